@@ -1,0 +1,45 @@
+# Sourced by scripts/test and scripts/demo: a virtual X screen, the project's Wine
+# prefix with a persistent wine server, and a CUPS PDF printer. Everything started
+# here is stopped when the sourcing script exits.
+root=${root:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
+export WINEPREFIX="$root/build/wineprefix"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+wineserver=$(command -v wineserver64 || true)
+[ -n "$wineserver" ] || wineserver=/usr/lib/wine/wineserver64
+[ -x "$wineserver" ] || wineserver=$(dpkg -L wine64 | grep '/wineserver64$' | head -n 1)
+as_root() { if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi; }
+
+session_stop() {
+  "$wineserver" -k 2>/dev/null || true
+  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+}
+trap session_stop EXIT
+
+# A PDF printer that Wine's PostScript driver prints to; pages land in ~/PDF.
+if ! pgrep -x cupsd >/dev/null; then as_root cupsd; sleep 1; fi
+if ! lpstat -p PDF >/dev/null 2>&1; then
+  ppd=$(ls /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd 2>/dev/null || true)
+  as_root lpadmin -p PDF -v cups-pdf:/ -E ${ppd:+-P "$ppd"}
+  as_root lpadmin -d PDF
+fi
+
+# A free display number for Xvfb.
+n=90
+while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+export DISPLAY=":$n"
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "== creating the Wine prefix"
+  "$root/scripts/wine-run" wineboot -i >/dev/null 2>&1 || true
+  # Without a window manager, dialogs otherwise wait seconds to close.
+  "$root/scripts/wine-run" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+  "$wineserver" -w
+fi
+# A persistent server with Wine's own services already running, their output away
+# from ours: a service started by the first test would hold CTest's pipes open.
+"$wineserver" -p >/dev/null 2>&1
+"$root/scripts/wine-run" wineboot >/dev/null 2>&1 </dev/null || true
