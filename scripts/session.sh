@@ -2,7 +2,8 @@
 # prefix with a persistent wine server, and a CUPS PDF printer. Everything started
 # here is stopped when the sourcing script exits.
 root=${root:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
-export WINEPREFIX="$root/build/wineprefix"
+build_root=${BUILD_ROOT:-$root/build}
+export WINEPREFIX="$build_root/wineprefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 wineserver=$(command -v wineserver64 || true)
