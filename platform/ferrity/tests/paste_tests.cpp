@@ -65,6 +65,21 @@ HGLOBAL metafilePicture() {
     return globalCopy(&picture, sizeof picture);
 }
 
+// A device-dependent bitmap of the quadrants, 4 pixels square, as painting programs copy.
+HBITMAP deviceBitmap() {
+    HDC screen = GetDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 4, 4);
+    HDC dc = CreateCompatibleDC(screen);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    const std::vector<uint8_t> dib = fixtures::packedDib();
+    SetDIBitsToDevice(dc, 0, 0, 4, 4, 0, 0, 0, 4, dib.data() + 40, reinterpret_cast<const BITMAPINFO*>(dib.data()),
+                      DIB_RGB_COLORS);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return bitmap;
+}
+
 TEST(Clipboard, PicturesOfOtherProgramsBecomeObjects) {
     Client client;
     ClipboardOwner owner;
@@ -79,6 +94,7 @@ TEST(Clipboard, PicturesOfOtherProgramsBecomeObjects) {
         {"enhanced metafile", CF_ENHMETAFILE, [] { return HANDLE(fixtures::enhMetafile()); }, 2540},
         {"metafile picture", CF_METAFILEPICT, [] { return HANDLE(metafilePicture()); }, 2540},
         {"device-independent bitmap", CF_DIB, [&] { return HANDLE(globalCopy(dib.data(), dib.size())); }, 102},
+        {"device bitmap, offered as a device-independent one", CF_BITMAP, [] { return HANDLE(deviceBitmap()); }, 106},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,10 +127,19 @@ TEST(Clipboard, NothingToPasteWithoutAPicture) {
     EXPECT_EQ(GoomPasteObject(client.id + 1000), 0u);  // unknown client
 }
 
+// Counts the notifications that reach a client.
+BOOL WINAPI countNotification(GoomObject, UINT, void* context) {
+    ++*static_cast<int*>(context);
+    return TRUE;
+}
+
 TEST(Clients, RegistrationAndObjectsOfAClient) {
+    int notifications = 0;
     GoomClientInfo info{};
     std::strcpy(info.documentName, "Untitled");
     std::strcpy(info.clientName, "GRE");
+    info.notify = countNotification;
+    info.context = &notifications;
     const GoomClient first = GoomRegisterClient(&info);
     const GoomClient second = GoomRegisterClient(&info);
     ASSERT_NE(first, 0u);
@@ -143,6 +168,10 @@ TEST(Clients, RegistrationAndObjectsOfAClient) {
     EXPECT_TRUE(GoomUnRegisterClient(third));
     EXPECT_TRUE(GoomUnRegisterClient(second));
     EXPECT_EQ(GoomQueryState(theirs), 0u);
+
+    // Pictures never change, so nothing calls back into the client, least of all from
+    // inside its own calls.
+    EXPECT_EQ(notifications, 0);
 }
 
 // Acts on the dialogs that the call under test shows, from a second thread, as a user
