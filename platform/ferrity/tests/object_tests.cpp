@@ -221,7 +221,7 @@ TEST(Objects, DamagedStoredBytesAreRefused) {
              {"kind says metafile", 8, {2, 0}},
              {"width 0", 12, {0, 0, 0, 0}},
              {"negative height", 16, {0xFF, 0xFF, 0xFF, 0xFF}},
-             {"width of a kilometre", 12, {0x00, 0xE1, 0xF5, 0x05}},
+             {"wider than 5 m", 12, {0x21, 0xA1, 0x07, 0x00}},
              {"data size one more", 20, {static_cast<uint8_t>(bmp.size() + 1), 0, 0, 0}},
              {"data size one less", 20, {static_cast<uint8_t>(bmp.size() - 1), 0, 0, 0}},
              {"one byte short", 24 + bmp.size() - 1, {}, true},
@@ -286,6 +286,17 @@ TEST(Objects, DamagedStoredBytesAreRefused) {
     EXPECT_EQ(GoomCreateObject(client.id, sound.data(), size, 2), 0u);
     EXPECT_EQ(GoomCreateObject(client.id + 1000, sound.data(), size, 1), 0u);
     EXPECT_EQ(GoomCreateObject(client.id, nullptr, size, 1), 0u);
+
+    // 5 m, the widest taken, still converts to thousandths of an inch in 32 bits.
+    std::vector<uint8_t> widest = sound;
+    const uint8_t fiveMetres[4] = {0x20, 0xA1, 0x07, 0x00};
+    std::copy(fiveMetres, fiveMetres + 4, widest.begin() + 12);
+    const GoomObject wide = GoomCreateObject(client.id, widest.data(), size, 1);
+    RECT bounds{};
+    ASSERT_TRUE(GoomQueryBounds(wide, &bounds));
+    EXPECT_EQ(bounds.right, 500'000);
+    EXPECT_EQ(bounds.right * 3937 / 10000, 196'850);
+    GoomDeleteObject(wide);
     GoomDeleteObject(object);
 }
 

@@ -21,8 +21,9 @@ struct Extent {
     int32_t cy = 0;
 };
 
-// The largest natural size that is taken for real (100 m); larger values mean damage.
-constexpr int32_t maxExtent = 10'000'000;
+// The largest natural size taken (5 m). Larger values mean damage, and callers convert
+// sizes to thousandths of an inch (x 3937 / 10000) in 32 bits, which this keeps safe.
+constexpr int32_t maxExtent = 500'000;
 
 struct Picture {
     Kind kind{};
