@@ -7,6 +7,7 @@
 
 #include "drawing_layer.h"
 #include "internal_errors.h"
+#include "spmtables.h"
 
 namespace {
 
@@ -232,16 +233,24 @@ TEST_F(RealizedFonts, MeasuringEmptyTextsAndBadHandles) {
     SpmReleaseRealizedFont(r);
 }
 
+// Both ways of measuring: the width tables, and the device itself (double-byte
+// text, or scripts whose characters join).
 TEST_F(RealizedFonts, CharsThatFitCountsWholeLeadingCharacters) {
     const uint32_t r = Realize(printer, Font("Arial", 1000));
-    const int32_t wa = SpmGetTextWidth(r, "W", 1, nullptr);
-    const int32_t wb = SpmGetTextWidth(r, "i", 1, nullptr);
-    ASSERT_GT(wb, 1);
-    const struct {
-        int32_t width, fit;
-    } cases[] = {{0, 0}, {wa - 1, 0}, {wa, 1}, {wa + wb - 1, 1}, {wa + wb, 2}, {100000, 2}};
-    for (const auto& c : cases) EXPECT_EQ(SpmCharsThatFit(r, "Wi", c.width), c.fit) << c.width;
-    EXPECT_EQ(SpmCharsThatFit(r, "", 100000), 0);
+    const int savedMode = g_spm.dbcs;
+    for (int onDevice : {0, 1}) {
+        SCOPED_TRACE(onDevice ? "device" : "tables");
+        g_spm.dbcs = onDevice;
+        const int32_t wa = SpmGetTextWidth(r, "W", 1, nullptr);
+        const int32_t wab = SpmGetTextWidth(r, "Wi", 2, nullptr);
+        ASSERT_GT(wab - wa, 1);
+        const struct {
+            int32_t width, fit;
+        } cases[] = {{0, 0}, {wa - 1, 0}, {wa, 1}, {wab - 1, 1}, {wab, 2}, {100000, 2}};
+        for (const auto& c : cases) EXPECT_EQ(SpmCharsThatFit(r, "Wi", c.width), c.fit) << c.width;
+        EXPECT_EQ(SpmCharsThatFit(r, "", 100000), 0);
+    }
+    g_spm.dbcs = savedMode;
     SpmReleaseRealizedFont(r);
 }
 
