@@ -1,4 +1,4 @@
-// Catches the engine's internal-error boxes while a piece of code runs: each box
+// Catches the engine's internal-error boxes while some code runs: each box
 // is read and closed, so no test waits for a user.
 #pragma once
 #include <functional>
