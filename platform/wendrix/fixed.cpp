@@ -1,0 +1,146 @@
+// Lengths in dialogs: integers with a fixed number of decimal places shown as inch text,
+// or as millimetres with two decimals when the units are metric.
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "picture.h"
+#include "wendrix.h"
+
+namespace {
+
+constexpr int kMaxDecimals = 9;
+
+int64_t pow10(int n) {
+    int64_t v = 1;
+    while (n-- > 0) v *= 10;
+    return v;
+}
+
+// Divides rounding half away from zero.
+int64_t divRound(int64_t num, int64_t den) {
+    const int64_t q = num / den, r = num % den;
+    if (2 * (r < 0 ? -r : r) >= den) return q + (num < 0 ? -1 : 1);
+    return q;
+}
+
+const char* decimalPoint() {
+    const char* d = wendrix::intl().decimal;
+    return d[0] ? d : ".";
+}
+
+int32_t writeFixed(int64_t value, int decimals, char* buffer) {
+    char digits[32];
+    int n = 0;
+    uint64_t v = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    do {
+        digits[n++] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v != 0 || n <= decimals);
+    char* p = buffer;
+    if (value < 0) *p++ = '-';
+    for (int i = n - 1; i >= 0; --i) {
+        *p++ = digits[i];
+        if (i == decimals && decimals > 0) {
+            for (const char* d = decimalPoint(); *d; ++d) *p++ = *d;
+        }
+    }
+    *p = '\0';
+    return static_cast<int32_t>(p - buffer);
+}
+
+// Hundredths of a millimetre of a length given in 10^-decimals inches.
+int64_t toHundredthsMm(int64_t value, int decimals) { return divRound(value * 2540, pow10(decimals)); }
+
+// A decimal text: sign, digits, the decimal point ("." or the system's), digits, blanks
+// around. mantissa / 10^scale is its value.
+bool readDecimal(const char* text, int64_t& mantissa, int& scale) {
+    const char* p = text;
+    while (*p == ' ' || *p == '\t') ++p;
+    bool negative = false;
+    if (*p == '-' || *p == '+') negative = *p++ == '-';
+    const char* point = decimalPoint();
+    const size_t pointLen = std::strlen(point);
+    int64_t m = 0;
+    int sc = 0;
+    bool afterPoint = false, any = false;
+    for (;;) {
+        if (*p >= '0' && *p <= '9') {
+            if (!afterPoint) {
+                if (m > 100000000000000LL) return false;  // far beyond any length
+                m = m * 10 + (*p - '0');
+            } else if (sc < 12 && m < 100000000000000000LL) {
+                m = m * 10 + (*p - '0');  // digits past the twelfth decimal change nothing
+                ++sc;
+            }
+            any = true;
+            ++p;
+        } else if (!afterPoint && (*p == '.' || std::strncmp(p, point, pointLen) == 0)) {
+            p += *p == '.' ? 1 : pointLen;
+            afterPoint = true;
+        } else {
+            break;
+        }
+    }
+    while (*p == ' ' || *p == '\t') ++p;
+    if (!any || *p != '\0') return false;
+    mantissa = negative ? -m : m;
+    scale = sc;
+    return true;
+}
+
+bool fitsInt32(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
+
+int clampDecimals(int32_t d) { return d < 0 ? 0 : (d > kMaxDecimals ? kMaxDecimals : d); }
+
+}  // namespace
+
+extern "C" {
+
+int32_t WINAPI ToolsFixedToText(int32_t value, int32_t reserved, char* buffer, int32_t decimals) {
+    if (!buffer) return 0;
+    return writeFixed(value, clampDecimals(decimals), buffer);
+}
+
+int32_t WINAPI ToolsMetricToText(int32_t value, int32_t reserved, char* buffer) {
+    if (!buffer) return 0;
+    return writeFixed(toHundredthsMm(value, 3), 2, buffer);
+}
+
+int32_t WINAPI ToolsGetDlgItemFixed(HWND dialog, int32_t id, BOOL* ok, int32_t reserved, BOOL metric,
+                                    int32_t decimals) {
+    if (ok) *ok = FALSE;
+    char text[64];
+    if (!GetDlgItemTextA(dialog, id, text, sizeof text) && GetLastError() != ERROR_SUCCESS) text[0] = '\0';
+    int64_t m = 0;
+    int scale = 0;
+    if (!readDecimal(text, m, scale)) return 0;
+    const int d = clampDecimals(decimals);
+    int64_t value;
+    if (metric) {
+        // millimetres to 10^-d inches: m / 10^scale / 25.4 x 10^d
+        const long double v = static_cast<long double>(m) * 10.0L * static_cast<long double>(pow10(d)) /
+                              (254.0L * static_cast<long double>(pow10(scale)));
+        if (!(std::fabs(v) < 4e9L)) return 0;
+        value = std::llround(v);
+    } else if (scale <= d) {
+        if (std::fabs(static_cast<long double>(m) * static_cast<long double>(pow10(d - scale))) > 4e9L) return 0;
+        value = m * pow10(d - scale);
+    } else {
+        value = divRound(m, pow10(scale - d));
+    }
+    if (!fitsInt32(value)) return 0;
+    if (ok) *ok = TRUE;
+    return static_cast<int32_t>(value);
+}
+
+BOOL WINAPI ToolsSetDlgItemFixed(HWND dialog, int32_t id, int32_t value, int32_t reserved, BOOL metric,
+                                 int32_t decimals) {
+    char text[TOOLS_FIXED_TEXT_SIZE + 8];
+    const int d = clampDecimals(decimals);
+    if (metric) writeFixed(toHundredthsMm(value, d), 2, text);
+    else writeFixed(value, d, text);
+    return SetDlgItemTextA(dialog, id, text);
+}
+
+}  // extern "C"

@@ -1,0 +1,259 @@
+// The print job: the spooler document, the printing dialog with its Cancel button,
+// copies and pages larger than the paper, all driven through the caller's procedures.
+#include <cstring>
+#include <string>
+
+#include "resources.h"
+#include "wendrix.h"
+
+extern "C" IMAGE_DOS_HEADER __ImageBase;
+
+namespace {
+
+HINSTANCE self() { return reinterpret_cast<HINSTANCE>(&__ImageBase); }
+
+// The one job that runs; jobs run on the user-interface thread and do not nest.
+struct Job {
+    HDC dc = nullptr;
+    HWND dialog = nullptr;
+    bool cancelled = false;
+    bool aborted = false;
+};
+Job* activeJob = nullptr;
+
+INT_PTR CALLBACK printingDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM) {
+    if (msg == WM_INITDIALOG) {
+        ToolsInitDialog(dialog);
+        return TRUE;
+    }
+    if (msg == WM_COMMAND && LOWORD(wParam) == IDCANCEL) {
+        if (activeJob) activeJob->cancelled = true;
+        EnableWindow(GetDlgItem(dialog, IDCANCEL), FALSE);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// Lets the printing dialog and the owner's windows work between pages.
+void pumpMessages(Job& job) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            job.cancelled = true;
+            break;
+        }
+        if (job.dialog && IsDialogMessageA(job.dialog, &msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+std::string loadString(UINT id) {
+    char buffer[256];
+    const int n = LoadStringA(self(), id, buffer, sizeof buffer);
+    return std::string(buffer, n > 0 ? n : 0);
+}
+
+bool hasText(const char* s) { return s && *s; }
+
+class DeviceContext {
+public:
+    explicit DeviceContext(const ToolsPrintRecord& r) {
+        char device[sizeof r.device + 1] = {}, driver[sizeof r.driver + 1] = {}, port[sizeof r.port + 1] = {};
+        std::memcpy(device, r.device, sizeof r.device);
+        std::memcpy(driver, r.driver, sizeof r.driver);
+        std::memcpy(port, r.port, sizeof r.port);
+        if (!device[0]) return;
+        dc_ = CreateDCA(driver[0] ? driver : nullptr, device, port[0] ? port : nullptr, r.devMode);
+        if (!dc_) dc_ = CreateDCA(nullptr, device, nullptr, r.devMode);
+    }
+    ~DeviceContext() {
+        if (dc_) DeleteDC(dc_);
+    }
+    DeviceContext(const DeviceContext&) = delete;
+    DeviceContext& operator=(const DeviceContext&) = delete;
+    HDC get() const { return dc_; }
+
+private:
+    HDC dc_ = nullptr;
+};
+
+// The printing dialog, shown while the job runs with its owner disabled.
+class PrintingDialog {
+public:
+    PrintingDialog(HWND owner, const ToolsPrintRecord& r, Job& job) : owner_(owner) {
+        if (r.flags & TOOLS_PRINT_QUIET) return;
+        job.dialog = dialog_ = CreateDialogParamA(self(), MAKEINTRESOURCEA(IDD_PRINTING), owner, printingDialogProc, 0);
+        if (!dialog_) return;
+        if (hasText(r.appText)) SetWindowTextA(dialog_, r.appText);
+        SetDlgItemTextA(dialog_, IDC_PRINT_DOCUMENT, r.documentName);
+        SetDlgItemTextA(dialog_, IDC_PRINT_INFO, hasText(r.infoText) ? r.infoText : "");
+        ShowWindow(dialog_, SW_SHOW);
+        UpdateWindow(dialog_);
+        if (owner_ && IsWindowEnabled(owner_)) {
+            EnableWindow(owner_, FALSE);
+            disabledOwner_ = true;
+        }
+    }
+    ~PrintingDialog() {
+        if (disabledOwner_) EnableWindow(owner_, TRUE);
+        if (dialog_) DestroyWindow(dialog_);
+    }
+    PrintingDialog(const PrintingDialog&) = delete;
+    PrintingDialog& operator=(const PrintingDialog&) = delete;
+
+    void showPage(int page) {
+        if (!dialog_) return;
+        char text[300];
+        wsprintfA(text, loadString(IDS_PRINT_PAGE).c_str(), page);
+        SetDlgItemTextA(dialog_, IDC_PRINT_PAGE, text);
+        UpdateWindow(dialog_);
+    }
+
+private:
+    HWND owner_;
+    HWND dialog_ = nullptr;
+    bool disabledOwner_ = false;
+};
+
+struct ActiveJobScope {
+    explicit ActiveJobScope(Job& job) { activeJob = &job; }
+    ~ActiveJobScope() { activeJob = nullptr; }
+    ActiveJobScope(const ActiveJobScope&) = delete;
+    ActiveJobScope& operator=(const ActiveJobScope&) = delete;
+};
+
+int tiles(int32_t size, int32_t printable, bool tile) {
+    if (!tile || printable <= 0 || size <= printable) return 1;
+    const int32_t n = (size + printable - 1) / printable;
+    return n > 32 ? 32 : n;
+}
+
+uint16_t statusOfSpoolError(int code) {
+    if (code == SP_OUTOFDISK) return TOOLS_JOB_NO_DISK;
+    if (code == SP_OUTOFMEMORY) return TOOLS_JOB_NO_MEMORY;
+    if (code == SP_USERABORT) return TOOLS_JOB_CANCELLED;
+    return TOOLS_JOB_SPOOL_ERROR;
+}
+
+}  // namespace
+
+extern "C" {
+
+BOOL CALLBACK ToolsPrintJobProc(HDC dc, int error) {
+    Job* job = activeJob;
+    if (!job) return TRUE;
+    pumpMessages(*job);
+    return !(job->cancelled || job->aborted);
+}
+
+BOOL WINAPI ToolsPrintAbort(HDC dc) {
+    if (!activeJob || (dc && activeJob->dc && dc != activeJob->dc)) return FALSE;
+    activeJob->aborted = true;
+    return TRUE;
+}
+
+BOOL WINAPI ToolsPrintJob(HWND owner, ToolsPrintRecord* r) {
+    if (!r || !r->pageProc || activeJob) return FALSE;
+    r->status = TOOLS_JOB_DONE;
+    r->pagesPrinted = r->sheetsPrinted = 0;
+    r->tilesAcross = r->tilesDown = 1;
+    const std::string name = hasText(r->docText)   ? r->docText
+                             : hasText(r->appText) ? r->appText
+                                                   : loadString(IDS_PRINT_DOCUMENT);
+    lstrcpynA(r->documentName, name.c_str(), sizeof r->documentName);
+
+    DeviceContext device(*r);
+    HDC dc = device.get();
+    if (!dc) {
+        r->status = TOOLS_JOB_NO_DC;
+        return FALSE;
+    }
+    Job job;
+    job.dc = dc;
+    ActiveJobScope scope(job);
+    if (r->useAbortProc && r->abortProc) SetAbortProc(dc, r->abortProc);
+    PrintingDialog dialog(owner, *r, job);
+
+    DOCINFOA doc{};
+    doc.cbSize = sizeof doc;
+    doc.lpszDocName = r->documentName;
+    doc.lpszOutput = hasText(r->outputFile) ? r->outputFile : nullptr;
+    const int started = StartDocA(dc, &doc);
+    if (started <= 0) {
+        r->status = started == SP_OUTOFDISK || started == SP_OUTOFMEMORY ? statusOfSpoolError(started)
+                                                                          : TOOLS_JOB_NOT_STARTED;
+        return FALSE;
+    }
+
+    // The printable area in device pixels and in thousandths of an inch.
+    const int horz = GetDeviceCaps(dc, HORZRES), vert = GetDeviceCaps(dc, VERTRES);
+    const int dpiX = GetDeviceCaps(dc, LOGPIXELSX), dpiY = GetDeviceCaps(dc, LOGPIXELSY);
+    const int32_t printableW = dpiX > 0 ? MulDiv(horz, 1000, dpiX) : 0;
+    const int32_t printableH = dpiY > 0 ? MulDiv(vert, 1000, dpiY) : 0;
+    const int across = tiles(r->pageWidth, printableW, r->tile != 0);
+    const int down = tiles(r->pageHeight, printableH, r->tile != 0);
+    r->tilesAcross = static_cast<int16_t>(across);
+    r->tilesDown = static_cast<int16_t>(down);
+    const int copies = r->copies > 0 ? r->copies : 1;
+    const BOOL banding = !(r->drawText && r->drawGraphics);
+
+    uint16_t status = TOOLS_JOB_DONE;
+    bool stop = false;
+    for (int page = 1; !stop; ++page) {
+        dialog.showPage(r->pageNumberProc ? r->pageNumberProc(r->userData) : page);
+        bool drew = false;
+        for (int copy = 0; copy < copies && !stop; ++copy) {
+            for (int ty = 0; ty < down && !stop; ++ty) {
+                for (int tx = 0; tx < across && !stop; ++tx) {
+                    pumpMessages(job);
+                    if (job.cancelled || job.aborted) {
+                        stop = true;
+                        break;
+                    }
+                    const int begun = StartPage(dc);
+                    if (begun <= 0) {
+                        status = statusOfSpoolError(begun);
+                        stop = true;
+                        break;
+                    }
+                    const int saved = SaveDC(dc);
+                    SetViewportOrgEx(dc, -tx * horz, -ty * vert, nullptr);
+                    const RECT band{tx * printableW, ty * printableH, (tx + 1) * printableW, (ty + 1) * printableH};
+                    const BOOL ok = r->pageProc(dc, &band, &band, r->job, banding, r->drawText != 0,
+                                                r->drawGraphics != 0);
+                    RestoreDC(dc, saved);
+                    if (job.aborted) {
+                        stop = true;
+                        break;
+                    }
+                    const int ended = EndPage(dc);
+                    if (ended <= 0) {
+                        status = statusOfSpoolError(ended);
+                        stop = true;
+                        break;
+                    }
+                    ++r->sheetsPrinted;
+                    if (!ok) stop = true;  // the page procedure has nothing more to give
+                    else drew = true;
+                }
+            }
+        }
+        if (drew) ++r->pagesPrinted;
+        if (stop) break;
+        if (!r->nextPageProc || !r->nextPageProc(r->job)) break;
+    }
+    if (status == TOOLS_JOB_DONE && job.cancelled) status = TOOLS_JOB_CANCELLED;
+    if (status == TOOLS_JOB_DONE && job.aborted) status = TOOLS_JOB_ABORTED;
+    if (status == TOOLS_JOB_DONE) {
+        const int ended = EndDoc(dc);
+        if (ended <= 0) status = statusOfSpoolError(ended);
+    } else {
+        AbortDoc(dc);
+    }
+    r->status = status;
+    return TRUE;
+}
+
+}  // extern "C"
