@@ -120,6 +120,12 @@ static_assert(offsetof(GEEITEM, category) == 79);
 static_assert(offsetof(GEEITEM, arguments) == 85);
 static_assert(sizeof(GEEITEM) == 91);
 static_assert(sizeof(GEEITEM4) == 109);
+#elif defined(_WIN64)
+static_assert(offsetof(GEEITEM, callbackName) == 8);
+static_assert(offsetof(GEEITEM, callback) == 16);
+static_assert(offsetof(GEEITEM, name) == 24);
+static_assert(offsetof(GEEITEM, argumentCount) == 89);
+static_assert(offsetof(GEEITEM, arguments) == 97);
 #endif
 static_assert(sizeof(GEEARG) == 6);
 

@@ -304,8 +304,8 @@ private:
         Expression* f = ctx_.findByName(name.text);
         if (!f || f->generated) failAt(GEE_ERR_UNKNOWN_FUNCTION, name);
         if (!args.empty()) failSpan(GEE_ERR_ARG_COUNT, args.front().start, args.back().end);
-        if (f == self_ || f->compiling) failAt(GEE_ERR_CIRCULAR, name);
-        if (f->pending) ctx_.compile(*f, nullptr);
+        // Restored formulas compile callees first; one still waiting is part of a cycle.
+        if (f == self_ || f->pending) failAt(GEE_ERR_CIRCULAR, name);
         if (self_ && reaches(f, self_)) failAt(GEE_ERR_CIRCULAR, name);
         const Type type = f->body ? f->body->type : f->type;
         if (f->body) depth = deeper(std::max(depth, f->body->depth), name);

@@ -297,30 +297,55 @@ void Context::replaceExpressions(std::vector<Stored> stored, uint32_t counter,
         list_.push_back(std::move(e));
     }
     generatedCounter_ = std::max(generatedCounter_, counter);
-    // Named formulas that are called compile first, on demand (compiler.cpp).
-    for (size_t i = 0; i < list_.size(); ++i)
-        if (list_[i]->pending) compile(*list_[i], nullptr);
-    for (const auto& e : list_)
-        if (!e->body) {
-            GEEERROR error;
-            compileText(*this, e->text, e.get(), error);
-            report(error, e->text);
+    for (size_t i : dependencyOrder()) {
+        Expression& e = *list_[i];
+        GEEERROR error;
+        BodyPtr body = compileText(*this, e.text, &e, error);
+        e.pending = false;
+        if (body) {
+            applyBody(e, std::move(body));
+        } else {
+            e.brokenCode = GEE_ERR_BROKEN;
+            report(error, e.text);
         }
+    }
 }
 
-void Context::compile(Expression& e, GEEERROR* error) {
-    e.pending = false;
-    e.compiling = true;
-    GEEERROR local;
-    BodyPtr body = compileText(*this, e.text, &e, local);
-    e.compiling = false;
-    if (body) {
-        applyBody(e, std::move(body));
-    } else {
-        e.body = nullptr;
-        e.brokenCode = GEE_ERR_BROKEN;
+std::vector<size_t> Context::dependencyOrder() const {
+    std::unordered_map<std::string, size_t> named;
+    for (size_t i = 0; i < list_.size(); ++i)
+        if (!list_[i]->generated) named.emplace(foldName(list_[i]->name), i);
+    // The named formulas that a text calls: a name followed by "(".
+    std::vector<std::vector<size_t>> calls(list_.size());
+    for (size_t i = 0; i < list_.size(); ++i) {
+        Lexer lx(list_[i]->text);
+        for (Token t = lx.next(); t.kind != Tok::End && t.kind != Tok::Error; t = lx.next())
+            if (t.kind == Tok::Name && lx.peek().kind == Tok::LParen)
+                if (const auto it = named.find(foldName(t.text)); it != named.end()) calls[i].push_back(it->second);
     }
-    if (error) *error = local;
+    // Depth-first without recursion: a formula follows everything it calls.
+    std::vector<size_t> order;
+    std::vector<char> state(list_.size(), 0);  // 0 new, 1 open, 2 done
+    for (size_t root = 0; root < list_.size(); ++root) {
+        if (state[root] || !list_[root]->pending) continue;
+        std::vector<std::pair<size_t, size_t>> stack{{root, 0}};
+        state[root] = 1;
+        while (!stack.empty()) {
+            auto& [node, next] = stack.back();
+            if (next < calls[node].size()) {
+                const size_t callee = calls[node][next++];
+                if (!state[callee]) {
+                    state[callee] = 1;
+                    stack.emplace_back(callee, 0);
+                }
+            } else {
+                state[node] = 2;
+                order.push_back(node);
+                stack.pop_back();
+            }
+        }
+    }
+    return order;
 }
 
 void Context::applyBody(Expression& e, BodyPtr body) {

@@ -66,8 +66,6 @@ public:
                             const std::function<void(const GEEERROR&, const std::string&)>& report);
     uint32_t generatedCounter() const { return generatedCounter_; }
 
-    // Compiles e's text into its body (used by the compiler for pending callees).
-    void compile(Expression& e, GEEERROR* error);
 
     // String result blocks of the tools allocator, reused between callback calls.
     void* takeBlock();
@@ -86,6 +84,8 @@ private:
     void recompileAll(const std::vector<Expression*>& list, long brokenCode);
     void retryBroken();
     void applyBody(Expression& e, BodyPtr body);
+    // Ordinals of the pending expressions, each after the named formulas its text calls.
+    std::vector<size_t> dependencyOrder() const;
 
     uint32_t id_;
     std::vector<std::unique_ptr<Expression>> list_;

@@ -49,20 +49,22 @@ using namespace exv;
 extern "C" BOOL WINAPI GEEErrorDisplay(HWND owner, const GEEERROR* error, LPCSTR text) {
     return guarded<BOOL>(FALSE, [&] {
         if (!error) return FALSE;
+        // Parse errors point into the formula; the others name what they concern.
+        const bool inFormula = error->code > GEE_ERR_EMPTY && error->code <= GEE_ERR_CIRCULAR;
+        const std::string shown = text ? std::string(text, std::min<size_t>(strlen(text), 300)) : std::string();
         std::string msg = errorText(error->code);
         if (msg.back() != '.') {
-            const LONG len = text ? static_cast<LONG>(strlen(text)) : 0;
-            if (text && error->position >= 0 && error->position <= len) {
-                const LONG spanLength = std::min<LONG>(std::max<LONG>(error->length, 0), len - error->position);
-                if (spanLength > 0) msg += ": \"" + std::string(text + error->position, std::min<LONG>(spanLength, 80)) + "\"";
+            const LONG len = static_cast<LONG>(shown.size());
+            if (inFormula && !shown.empty() && error->position >= 0 && error->position <= len) {
+                const LONG span = std::min<LONG>(std::max<LONG>(error->length, 0), len - error->position);
+                if (span > 0) msg += ": \"" + shown.substr(error->position, std::min<LONG>(span, 80)) + "\"";
                 msg += " (character " + std::to_string(error->position + 1) + ")";
+            } else if (!inFormula && !shown.empty()) {
+                msg += ": " + shown;
             }
             msg += ".";
         }
-        if (text && *text) {
-            std::string shown(text, std::min<size_t>(strlen(text), 300));
-            msg += "\n\n" + shown;
-        }
+        if (inFormula && !shown.empty()) msg += "\n\n" + shown;
         MessageBoxA(owner, msg.c_str(), "Formula Error", MB_OK | MB_ICONEXCLAMATION);
         return TRUE;
     });

@@ -61,9 +61,8 @@ struct Expression {
     bool simple = false;
     bool simpleInput = false;
     int subclass = 0;
-    // Set while restored contents are compiled in dependency order.
+    // Set until restored contents are compiled in dependency order.
     bool pending = false;
-    bool compiling = false;
 };
 
 // Evaluation state of one request.

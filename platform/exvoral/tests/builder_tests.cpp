@@ -236,6 +236,13 @@ TEST(ErrorDisplay, ShowsTheErrorWithItsSpan) {
     });
     EXPECT_TRUE(GEEErrorDisplay(nullptr, &damaged, nullptr));
     EXPECT_EQ(shown, "The stored formulas are damaged and were not loaded.");
+    const GEEERROR missing{0, 0, GEE_ERR_NO_CALLBACK};  // as restoring reports a value without its procedure
+    whenDialogShows("Formula Error", [&](HWND box) {
+        shown = boxText(box);
+        SendMessageA(box, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_TRUE(GEEErrorDisplay(nullptr, &missing, "Amount"));
+    EXPECT_EQ(shown, "The procedure of an item was not found: Amount.");
     EXPECT_FALSE(GEEErrorDisplay(nullptr, nullptr, text));
     GEEDestroyEC(ctx);
 }

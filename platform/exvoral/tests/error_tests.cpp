@@ -1,6 +1,8 @@
 // Malformed texts with their error code and span, and evaluations that fail.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "testhost.h"
 
 using namespace testhost;
@@ -22,6 +24,7 @@ TEST(ParseErrors, CodeAndSpanOfTheFault) {
         {"Region & 'abc", GEE_ERR_UNTERMINATED_STRING, 9, 4},
         {"'It's'", GEE_ERR_SYNTAX, 4, 1},  // an apostrophe inside must be doubled
         {"'a\\'b'", GEE_ERR_SYNTAX, 4, 1},  // a backslash does not escape it
+        {"'1'2'3'4'5'6'7'8'", GEE_ERR_SYNTAX, 3, 1},  // seven apostrophes left undoubled
         {"#1996-05-09", GEE_ERR_UNTERMINATED_DATE, 0, 11},
         {"#1996-02-30#", GEE_ERR_BAD_DATE, 0, 12},
         {"#12:30#", GEE_ERR_BAD_DATE, 0, 7},
@@ -183,6 +186,48 @@ TEST(EvaluationErrors, UnknownHandles) {
     EXPECT_EQ(GEEGetExpressionCount(a), 0);
     EXPECT_FALSE(GEEDestroyEC(a));
     GEEDestroyEC(b);
+}
+
+}  // namespace
+
+namespace {
+
+// A named value whose callback destroys what is being evaluated: the expression, its
+// item, or the whole context.
+int g_mode = 0;
+BOOL WINAPI destructive(HEC ctx, HEXP e, WORD, void** result, LPCSTR name) {
+    if (g_mode == 0) GEEDestroyEXP(ctx, e);
+    if (g_mode == 1) GEEDeleteExpItem(ctx, GEE_ITEM_VALUE, name, nullptr);
+    if (g_mode == 2) GEEDestroyEC(ctx);
+    static const unsigned char one[13] = {4, 0xC1, 1};
+    std::memcpy(*result, one, 13);
+    return TRUE;
+}
+
+TEST(EvaluationErrors, CallbacksMayDestroyWhatIsBeingEvaluated) {
+    for (g_mode = 0; g_mode < 3; ++g_mode) {
+        SCOPED_TRACE(g_mode);
+        HEC ctx = makeContext();
+        GEEITEM item{};
+        item.kind = GEE_ITEM_VALUE;
+        item.callbackName = "destructive";
+        item.callback = reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&destructive));
+        std::strcpy(item.name, "Fragile");
+        ASSERT_TRUE(GEEAddExpressionItem(ctx, &item));
+        HEXP e = parse(ctx, "Fragile + Fragile + Amount");
+        uint8_t cell[13];
+        const BOOL ok = GEEEvaluateExpression(ctx, e, 13, cell);
+        EXPECT_EQ(ok, g_mode == 1 ? FALSE : TRUE);  // mode 1: the item is gone for the second reference
+        if (g_mode == 0) {
+            EXPECT_EQ(GEEGetExpressionOrdinal(ctx, e), -1);
+        }
+        if (g_mode == 2) {
+            EXPECT_EQ(GEEGetExpressionCount(ctx), 0);
+            EXPECT_FALSE(GEEDestroyEC(ctx));
+        } else {
+            GEEDestroyEC(ctx);
+        }
+    }
 }
 
 }  // namespace
