@@ -77,17 +77,23 @@ TEST(Builder, EditsAnExpressionInPlace) {
 TEST(Builder, CancelAnswers0AndChangesNothing) {
     HEC ctx = makeContext();
     HEXP e = parse(ctx, "Amount * 2");
-    whenDialogShows(kBuilder, [](HWND dlg) {
+    bool help = true;
+    whenDialogShows(kBuilder, [&](HWND dlg) {
+        help = IsWindowEnabled(GetDlgItem(dlg, IDC_GEE_HELP)) != FALSE;
         SetDlgItemTextA(dlg, IDC_GEE_TEXT, "Amount * 5");
         click(dlg, IDCANCEL);
     });
     EXPECT_EQ(GEEBuildExpression(nullptr, ctx, e, 0), nullptr);
     EXPECT_EQ(text(ctx, e), "Amount * 2");
-    whenDialogShows(kBuilder, [](HWND dlg) {
+    EXPECT_FALSE(help);  // no help path given
+    GEESetHelpPath(ctx, "C:\\Help\\", 113);
+    whenDialogShows(kBuilder, [&](HWND dlg) {
+        help = IsWindowEnabled(GetDlgItem(dlg, IDC_GEE_HELP)) != FALSE;
         SetDlgItemTextA(dlg, IDC_GEE_TEXT, "1");
         click(dlg, IDCANCEL);
     });
     EXPECT_EQ(GEEBuildExpression(nullptr, ctx, nullptr, 0), nullptr);
+    EXPECT_TRUE(help);
     EXPECT_EQ(GEEGetExpressionCount(ctx), 1);
     EXPECT_EQ(GEEBuildExpression(nullptr, ctx, reinterpret_cast<HEXP>(99), 0), nullptr);  // unknown: no dialog
     GEEDestroyEC(ctx);
