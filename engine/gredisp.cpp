@@ -158,8 +158,8 @@ constexpr GreDispatchRow kRows[] = {
     {140, GreRoute::Handler, true, GrePending},  // WM_GRE_SET_BORDERS
     {141, GreRoute::Handler, false, GrePending},  // WM_GRE_FIELD_GET_WRAP_MODE
     {142, GreRoute::Handler, false, GrePending},  // WM_GRE_FIELD_SET_WRAP_MODE
-    {143, GreRoute::Handler, true, GrePending},  // WM_GRE_GET_MINIMUM_HEIGHT
-    {144, GreRoute::Handler, true, GrePending},  // WM_GRE_SET_MINIMUM_HEIGHT
+    {143, GreRoute::Handler, false, GrePending},  // WM_GRE_GET_MINIMUM_HEIGHT
+    {144, GreRoute::Handler, false, GrePending},  // WM_GRE_SET_MINIMUM_HEIGHT
     {145, GreRoute::Handler, false, GreOnGetPaperHeight},  // WM_GRE_GET_PAPER_HEIGHT
     {146, GreRoute::Handler, false, GreOnSetPaperHeight},  // WM_GRE_SET_PAPER_HEIGHT
     {147, GreRoute::Handler, false, GreOnGetPaletteShown2},  // WM_GRE_GET_PALETTE_SHOWN_2
@@ -201,7 +201,7 @@ constexpr GreDispatchRow kRows[] = {
     {183, GreRoute::Model, false, nullptr},  // WM_GRE_PICTURE_SET_INFO
     {184, GreRoute::Model, false, nullptr},  // WM_GRE_BLOCK_FIT_PICTURES
     {185, GreRoute::Model, false, nullptr},  // WM_GRE_BLOCK_LINE_FOR_PICTURES
-    {186, GreRoute::Handler, true, GrePending},  // WM_GRE_BLOCK_FIRST_PICTURE
+    {186, GreRoute::Handler, false, GrePending},  // WM_GRE_BLOCK_FIRST_PICTURE
     {187, GreRoute::Handler, false, GrePending},  // WM_GRE_PICTURE_DIALOG
     {188, GreRoute::Handler, false, GreOnGetObjectClient},  // WM_GRE_GET_OBJECT_CLIENT
     {189, GreRoute::Handler, false, GrePending},  // WM_GRE_PICTURE_GET_OBJECT
@@ -321,8 +321,8 @@ constexpr GreDispatchRow kRows[] = {
     {303, GreRoute::Handler, false, GreOnSetOption17},  // WM_GRE_SET_OPTION_17
     {304, GreRoute::Handler, false, GreOnGetOption17},  // WM_GRE_GET_OPTION_17
     {305, GreRoute::Handler, false, GrePending},  // WM_GRE_DISCARD_CACHED_PAGES
-    {306, GreRoute::Handler, true, GrePending},  // WM_GRE_BLOCK_SET_HEADER_FLAG
-    {307, GreRoute::Handler, true, GrePending},  // WM_GRE_BLOCK_GET_HEADER_FLAG
+    {306, GreRoute::Handler, false, GrePending},  // WM_GRE_BLOCK_SET_HEADER_FLAG
+    {307, GreRoute::Handler, false, GrePending},  // WM_GRE_BLOCK_GET_HEADER_FLAG
     {308, GreRoute::Handler, false, GrePending},  // WM_GRE_INPUT_FROM_INDEX
     {309, GreRoute::Handler, false, GreOnGetOption},  // WM_GRE_GET_DRAFT
     {310, GreRoute::Handler, false, GreOnSetOption},  // WM_GRE_SET_DRAFT
@@ -334,7 +334,7 @@ constexpr GreDispatchRow kRows[] = {
     {316, GreRoute::Model, false, nullptr},  // WM_GRE_GRAPH_SET_INFO
     {317, GreRoute::Model, false, nullptr},  // WM_GRE_BLOCK_FIT_GRAPHS
     {318, GreRoute::Model, false, nullptr},  // WM_GRE_BLOCK_LINE_FOR_GRAPHS
-    {319, GreRoute::Handler, true, GrePending},  // WM_GRE_BLOCK_FIRST_GRAPH
+    {319, GreRoute::Handler, false, GrePending},  // WM_GRE_BLOCK_FIRST_GRAPH
     {320, GreRoute::Unassigned, false, nullptr},
     {321, GreRoute::Handler, false, GrePending},  // WM_GRE_GRAPH_GET_VALUE
     {322, GreRoute::Handler, true, GrePending},  // WM_GRE_GRAPH_PACK_DATA

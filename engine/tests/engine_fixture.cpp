@@ -12,6 +12,28 @@ HMODULE Parvane() {
     return module;
 }
 
+namespace {
+
+// After every test: the engine's shut-down frees what the start made, and an engine
+// window asked for later is refused cleanly instead of using what was freed.
+class EngineShutdown : public ::testing::Environment {
+    void TearDown() override {
+        if (!Parvane()) return;
+        using Proc = int(WINAPI*)(HINSTANCE);
+        auto shutdown = reinterpret_cast<Proc>(reinterpret_cast<void*>(GetProcAddress(Parvane(), "GreEngineShutdown")));
+        ASSERT_NE(shutdown, nullptr);
+        EXPECT_EQ(shutdown(Parvane()), 1);
+        EXPECT_EQ(shutdown(Parvane()), 1);
+        HWND late = CreateWindowA(GRE_ENGINE_CLASS, "CGre", 0, 0, 0, 0, 0, nullptr, nullptr, GetModuleHandleA(nullptr),
+                                  nullptr);
+        EXPECT_EQ(late, nullptr) << "an engine window made after the engine's shut-down";
+        if (late) DestroyWindow(late);
+    }
+};
+const auto* const g_shutdown = ::testing::AddGlobalTestEnvironment(new EngineShutdown);
+
+}  // namespace
+
 EngineWindow::EngineWindow(const GreEngineCreateRecord* record) {
     EXPECT_NE(Parvane(), nullptr) << "parvane.dll did not load";
     window_ = CreateWindowA(GRE_ENGINE_CLASS, "CGre", 0, 0, 0, 0, 0, nullptr, nullptr, GetModuleHandleA(nullptr),

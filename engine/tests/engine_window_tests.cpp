@@ -85,6 +85,26 @@ TEST(EngineContext, IsMadeWithTheWindowAndItsCreationRecord) {
     EXPECT_EQ(ctx->report, 0u);
 }
 
+TEST(EngineContext, PaintingShowsTheEnginesMark) {
+    EngineWindow engine;
+    HWND w = engine.hwnd();
+    SetWindowPos(w, HWND_TOPMOST, 0, 0, 120, 40, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    UpdateWindow(w);
+    HDC dc = GetDC(w);
+    int dark = 0, white = 0;
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 60; ++x) {
+            const COLORREF c = GetPixel(dc, x, y);
+            dark += c == RGB(0, 0, 0);
+            white += c == RGB(255, 255, 255);
+        }
+    }
+    ReleaseDC(w, dc);
+    // Black text on the white background, not an unpainted area.
+    EXPECT_GT(dark, 20);
+    EXPECT_GT(white, 400);
+}
+
 TEST(EngineContext, DestroyingTheWindowTellsTheListenersLast) {
     NoticeLog log;
     EngineWindow engine;
