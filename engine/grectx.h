@@ -1,0 +1,112 @@
+// The engine context: the whole state of one report, one per engine window, kept in
+// the window's first extra word. Zero-filled at creation; each part of the engine
+// owns the fields of its group.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+
+#include "grehandle.h"
+#include "greproto.h"
+
+struct GreQueuedNotice;
+
+// Engine option flags (GreEngineContext::engineFlags).
+constexpr uint32_t GRE_FLAG_PREPARED = 0x1;         // the reference scan ran since the last change
+constexpr uint32_t GRE_FLAG_CACHE_PAGES = 0x400;    // keep preview pages
+constexpr uint32_t GRE_FLAG_DRAFT = 0x800;          // draft quality
+constexpr uint32_t GRE_FLAG_OPTION_16 = 0x10000;
+constexpr uint32_t GRE_FLAG_OPTION_17 = 0x20000;
+
+constexpr int GRE_PRINT_TEXTS = 4;
+constexpr int GRE_BLOCK_COLUMNS = 4;  // header, detail, footer, group
+constexpr int GRE_GROUP_COLUMN = 3;
+
+struct GreEngineContext {
+    // Window.
+    HWND window;
+    HWND owner;                   // owner of the engine's dialogs
+    HINSTANCE windowInstance;     // the window's own instance word
+    HINSTANCE resourceInstance;   // where strings and dialogs are loaded from
+
+    // Notices.
+    int32_t quiet;                // notices are dropped while set
+    GreListenerProc listeners[GRE_MAX_LISTENERS];
+    uintptr_t listenerUsers[GRE_MAX_LISTENERS];  // 0: the slot is free
+    int32_t batchOpen;
+    uint32_t queueCapacity;
+    uint32_t queueUsed;           // entries filled so far
+    GreQueuedNotice* queue;
+
+    // The report.
+    uint32_t report;              // the report's handle, 0 while no report exists
+    int32_t modified;
+    uint16_t defaultAdjust;       // 0 left, 1 centre, 2 right
+    uint16_t paperHeightFlag;
+    uint16_t reportMode;          // 0 design, 1 run
+    int32_t landscape;            // orientation: 0 portrait, 1 landscape
+    int32_t useDefaultPrinter;
+    uint32_t breakInputCount;
+    uint32_t inputCount;
+    uint32_t engineFlags;         // GRE_FLAG_...
+    uint32_t objectClient;        // the report's embedded-object client id
+
+    // The model: every record's handle, the block table and the four named lists.
+    GreObjectTable handles;
+    uint32_t blocks[GRE_GROUP_ROWS][GRE_BLOCK_COLUMNS];
+    uint32_t runBlocks[GRE_GROUP_ROWS][GRE_BLOCK_COLUMNS];  // the run's copy, when filled
+    uint32_t groupCount;          // break levels in use, 0 to 8
+    uint32_t firstInput;
+    uint32_t firstVariable;
+    uint32_t firstTotal;
+    uint32_t firstCrosstab;
+
+    // Devices.
+    HDC displayIC;                // the screen, from the device and font manager
+    uint32_t device;              // the report's device of the device and font manager
+    int32_t letterWidth;          // one "X" on the screen, thousandths of an inch
+    int32_t letterHeight;
+    HGLOBAL devMode;              // the printer's settings block
+    char deviceName[144];
+    char driverName[9];
+    char portName[128];
+    HDC printerIC;
+    int32_t printerSelected;
+    LOGFONTA defaultFont;
+
+    // The run.
+    int32_t runOpen;
+    int32_t zoomNumerator;
+    int32_t zoomDenominator;
+    int32_t zoomActive;           // distances are scaled by the zoom only while set
+    uint32_t runValue;
+
+    // Editing state.
+    HGLOBAL clipboardData;        // report data that the engine put on the clipboard
+    int32_t clipboardRendering;   // pages are being rendered from it right now
+    int32_t clipboardPages;       // the data are copied pages offered for rendering
+    uint32_t clipboardFormat;     // the report clipboard format, once registered
+    char fileDescription[GRE_FILE_DESC_SIZE];
+    char reportFileName[MAX_PATH];
+    int32_t paletteShown1;
+    int32_t paletteRect1[4];
+    int32_t paletteRect2[4];
+    uint16_t paletteValue;
+    int32_t paletteShown2;
+    int32_t metric;               // lengths in dialogs are metric
+    uint16_t defaultDateFormat;
+    char defaultDatePicture[64];
+    char pathText[MAX_PATH];      // handed to every engine dialog
+    char quoteText[4];            // quotes string literals in generated formulas
+    char* printTexts[GRE_PRINT_TEXTS];
+
+    // Lifetime: messages being served on this context, and whether the window went
+    // away meanwhile (the context is then freed when the outermost one returns).
+    int32_t busy;
+    int32_t destroyed;
+};
+
+// The context of an engine window, or null.
+inline GreEngineContext* GreContextOf(HWND window) {
+    return window ? reinterpret_cast<GreEngineContext*>(GetWindowLongPtrA(window, 0)) : nullptr;
+}

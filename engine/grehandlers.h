@@ -1,0 +1,75 @@
+// Handlers of the engine messages that work on the engine context itself and on
+// the objects of any kind (the rows of the dispatch table that name them).
+#pragma once
+#include <windows.h>
+
+struct GreEngineContext;
+
+#define GRE_HANDLER(name) LRESULT name(GreEngineContext* ctx, UINT message, WPARAM wParam, LPARAM lParam)
+
+// Report-level settings kept in the context.
+GRE_HANDLER(GreOnGetModified);
+GRE_HANDLER(GreOnSetDefaultAdjust);
+GRE_HANDLER(GreOnGetDefaultAdjust);
+GRE_HANDLER(GreOnSetPrintText);
+GRE_HANDLER(GreOnGetFileDesc);
+GRE_HANDLER(GreOnSetFileDesc);
+GRE_HANDLER(GreOnGetDefaultFont);
+GRE_HANDLER(GreOnGetInstanceText);
+GRE_HANDLER(GreOnCheckFont);
+GRE_HANDLER(GreOnReleaseFont);
+GRE_HANDLER(GreOnLookupPen);
+GRE_HANDLER(GreOnLookupBrush);
+GRE_HANDLER(GreOnGetDefaultFormat);
+GRE_HANDLER(GreOnGetPrinterIC);
+GRE_HANDLER(GreOnGetPrinterName);
+GRE_HANDLER(GreOnGetBuiltinNameSize);
+GRE_HANDLER(GreOnGetBuiltinName);
+GRE_HANDLER(GreOnGetOrientation);
+GRE_HANDLER(GreOnSetOrientation);
+GRE_HANDLER(GreOnGetUseDefaultPrinter);
+GRE_HANDLER(GreOnSetUseDefaultPrinter);
+GRE_HANDLER(GreOnGetPaletteShown1);
+GRE_HANDLER(GreOnSetPaletteShown1);
+GRE_HANDLER(GreOnGetPaletteRect);
+GRE_HANDLER(GreOnSetPaletteRect);
+GRE_HANDLER(GreOnGetPaletteValue);
+GRE_HANDLER(GreOnSetPaletteValue);
+GRE_HANDLER(GreOnGetPaletteShown2);
+GRE_HANDLER(GreOnSetPaletteShown2);
+GRE_HANDLER(GreOnGetPaperHeight);
+GRE_HANDLER(GreOnSetPaperHeight);
+GRE_HANDLER(GreOnGetReportMode);
+GRE_HANDLER(GreOnSetReportMode);
+GRE_HANDLER(GreOnGetInputCount);
+GRE_HANDLER(GreOnGetObjectClient);
+GRE_HANDLER(GreOnSetMetric);
+GRE_HANDLER(GreOnSetDefaultDateFormat);
+GRE_HANDLER(GreOnSetRunValue);
+GRE_HANDLER(GreOnGetOption);
+GRE_HANDLER(GreOnSetOption);
+GRE_HANDLER(GreOnGetOption17);
+GRE_HANDLER(GreOnSetOption17);
+GRE_HANDLER(GreOnSetReportFileName);
+GRE_HANDLER(GreOnSetOwnerWindow);
+GRE_HANDLER(GreOnGetGroup);
+GRE_HANDLER(GreOnGetBlock);
+GRE_HANDLER(GreOnMemAlloc);
+GRE_HANDLER(GreOnMemRealloc);
+GRE_HANDLER(GreOnMemFree);
+GRE_HANDLER(GreOnMemSize);
+GRE_HANDLER(GreOnGetDeviceMode);
+GRE_HANDLER(GreOnNotifyBatch);
+
+// Objects of any kind.
+GRE_HANDLER(GreOnGetObjectSize);
+GRE_HANDLER(GreOnGetObjectExtent);
+GRE_HANDLER(GreOnGetObjectKind);
+GRE_HANDLER(GreOnGetObjectRoom);
+GRE_HANDLER(GreOnLineSetEject);
+GRE_HANDLER(GreOnSetKeep);
+GRE_HANDLER(GreOnGetKeep);
+GRE_HANDLER(GreOnSetExpanded);
+GRE_HANDLER(GreOnGetExpanded);
+
+#undef GRE_HANDLER

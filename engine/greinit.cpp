@@ -1,0 +1,60 @@
+// The engine context of an engine window.
+#include "greinit.h"
+
+#include <cstring>
+
+#include "grectx.h"
+#include "gremain.h"
+#include "grerec.h"
+#include "spm.h"
+#include "wendrix.h"
+
+namespace {
+
+// Pixels to thousandths of an inch at the given resolution.
+int32_t toThousandths(int32_t pixels, int32_t perInch) { return perInch > 0 ? pixels * 1000 / perInch : 0; }
+
+}  // namespace
+
+void GreInitDateOptions(GreEngineContext* ctx) {
+    const ToolsIntlSettings* intl = ToolsLoadIntlSettings();
+    ctx->defaultDateFormat = intl && intl->dateForm == 0 ? 1 : 0;
+    ctx->defaultDatePicture[0] = '\0';
+}
+
+GreEngineContext* GreCreateEngineContext(HWND window, const GreEngineCreateRecord* record) {
+    auto* ctx = static_cast<GreEngineContext*>(ToolsMemAlloc(sizeof(GreEngineContext)));
+    if (!ctx) return nullptr;
+    ctx->window = window;
+    if (record) ctx->owner = record->owner;
+    ctx->resourceInstance = GreModuleInstance;
+    ctx->windowInstance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window, GWLP_HINSTANCE));
+    ctx->displayIC = SpmGetDisplayDC();
+    if (!ctx->displayIC) {
+        ToolsMemFree(ctx);
+        return nullptr;
+    }
+    SIZE letter = {};
+    GetTextExtentPoint32A(ctx->displayIC, "X", 1, &letter);
+    ctx->letterWidth = toThousandths(letter.cx, GetDeviceCaps(ctx->displayIC, LOGPIXELSX));
+    ctx->letterHeight = toThousandths(letter.cy, GetDeviceCaps(ctx->displayIC, LOGPIXELSY));
+    GreInitDateOptions(ctx);
+    std::memcpy(ctx->quoteText, "'", 2);
+    ctx->zoomNumerator = 1;
+    ctx->zoomDenominator = 1;
+    SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(ctx));
+    return ctx;
+}
+
+void GreFreeEngineContext(GreEngineContext* ctx) {
+    if (!ctx) return;
+    GreFreeAllRecords(ctx);
+    for (char*& text : ctx->printTexts) {
+        ToolsMemFree(text);
+        text = nullptr;
+    }
+    ToolsMemFree(ctx->queue);
+    if (ctx->clipboardData) GlobalFree(ctx->clipboardData);
+    if (ctx->devMode) GlobalFree(ctx->devMode);
+    ToolsMemFree(ctx);
+}

@@ -1,0 +1,167 @@
+// The common rules of the model-editing messages.
+#include "gremodel.h"
+
+#include "greclip.h"
+#include "grectx.h"
+#include "greobj.h"
+#include "greproto.h"
+
+namespace {
+
+using Operation = LRESULT (*)(GreEngineContext* ctx, WPARAM wParam, LPARAM lParam);
+
+enum Clip : uint8_t { NoRelease, Release, ReleaseOnChange };
+
+struct Case {
+    UINT message;
+    bool refusedInRun;
+    bool needsBlock;    // lParam must be non-null
+    bool needsWParam;   // and wParam non-zero
+    Clip clip;
+    bool marks;         // a non-zero result marks the report modified
+    Operation operation;  // null: comes with the part that owns the object
+};
+
+const GreObjectBlock* block(LPARAM lParam) { return reinterpret_cast<const GreObjectBlock*>(lParam); }
+const GreObjectValues* values(LPARAM lParam) { return reinterpret_cast<const GreObjectValues*>(lParam); }
+uint32_t handleOf(LPARAM lParam) { return static_cast<uint32_t>(lParam); }
+int32_t valueOf(WPARAM wParam) { return static_cast<int32_t>(wParam); }
+
+LRESULT deleteObject(GreEngineContext* ctx, WPARAM, LPARAM lParam) {
+    return static_cast<LRESULT>(GreDeleteObject(ctx, handleOf(lParam)));
+}
+LRESULT setLeft(GreEngineContext* ctx, WPARAM w, LPARAM l) { return GreSetObjectLeft(ctx, handleOf(l), valueOf(w)); }
+LRESULT setWidth(GreEngineContext* ctx, WPARAM w, LPARAM l) { return GreSetObjectWidth(ctx, handleOf(l), valueOf(w)); }
+LRESULT setTop(GreEngineContext* ctx, WPARAM w, LPARAM l) { return GreSetObjectTop(ctx, handleOf(l), valueOf(w)); }
+LRESULT setHeight(GreEngineContext* ctx, WPARAM w, LPARAM l) { return GreSetObjectHeight(ctx, handleOf(l), valueOf(w)); }
+LRESULT setLeftWidth(GreEngineContext* ctx, WPARAM, LPARAM l) {
+    const GreObjectValues* v = values(l);
+    return GreSetObjectLeftWidth(ctx, v->object, static_cast<int32_t>(v->first), static_cast<int32_t>(v->second));
+}
+LRESULT setTopHeight(GreEngineContext* ctx, WPARAM, LPARAM l) {
+    const GreObjectValues* v = values(l);
+    return GreSetObjectTopHeight(ctx, v->object, static_cast<int32_t>(v->first), static_cast<int32_t>(v->second));
+}
+LRESULT setModified(GreEngineContext* ctx, WPARAM w, LPARAM) {
+    GreSetModified(ctx, w != 0);
+    return 0;
+}
+LRESULT setBreakInputCount(GreEngineContext* ctx, WPARAM w, LPARAM) {
+    const uint32_t count = static_cast<uint32_t>(w);
+    if (count == ctx->breakInputCount) return 0;
+    GreReleaseClipboardData(ctx, 1);
+    ctx->breakInputCount = count;
+    return 1;
+}
+LRESULT moveObjects(GreEngineContext* ctx, WPARAM, LPARAM l) {
+    const GreObjectBlock* ob = block(l);
+    auto* list = static_cast<uint32_t*>(ob->pointer);
+    const int16_t dx = static_cast<int16_t>(ob->fourth & 0xFFFF);
+    const int16_t dy = static_cast<int16_t>(ob->fourth >> 16);
+    if (dx == 0 && dy == 0) {
+        GreMoveObjects(ctx, list, 0, 0);  // frees the list, moves nothing
+        return 1;
+    }
+    return GreMoveObjects(ctx, list, dx, dy);
+}
+
+// R: refused in a run; B: lParam needed; W: wParam needed too; clip; marks; operation.
+constexpr bool R = true, B = true, W = true, M = true, _ = false;
+const Case kCases[] = {
+    {WM_GRE_BLOCK_CREATE, R, B, _, Release, M, nullptr},
+    {WM_GRE_GROUP_CREATE, R, B, _, Release, M, nullptr},
+    {WM_GRE_GROUP_CREATE_WITH_BLOCKS, R, B, _, Release, M, nullptr},
+    {WM_GRE_FIELD_CREATE, R, B, _, Release, M, nullptr},
+    {WM_GRE_LINE_CREATE, R, B, _, Release, M, nullptr},
+    {WM_GRE_REPORT_CREATE, R, _, _, NoRelease, M, nullptr},
+    {WM_GRE_REPORT_NEW_LAYOUT, R, _, _, Release, M, nullptr},
+    {WM_GRE_OBJECT_DELETE, R, _, _, Release, _, deleteObject},
+    {WM_GRE_FIELD_SET_ADJUST, R, _, _, Release, M, nullptr},
+    {WM_GRE_OBJECT_SET_LEFT, R, _, _, Release, M, setLeft},
+    {WM_GRE_FIELD_SET_PICTURE, R, B, _, Release, M, nullptr},
+    {WM_GRE_FIELD_SET_FORMULA, R, B, _, NoRelease, M, nullptr},
+    {WM_GRE_OBJECT_SET_WIDTH, R, _, _, Release, M, setWidth},
+    {WM_GRE_GROUP_SET_BREAK_INPUT, R, B, _, Release, M, nullptr},
+    {WM_GRE_REPORT_SET_MARGINS, R, B, _, Release, M, nullptr},
+    {WM_GRE_REPORT_SET_PAGE_SIZE, R, _, _, Release, M, nullptr},
+    {WM_GRE_REPORT_SET_DATA_HEADER, _, _, _, NoRelease, _, nullptr},
+    {WM_GRE_REPORT_DEFAULT_LAYOUT, R, _, _, Release, M, nullptr},
+    {WM_GRE_SET_MODIFIED, _, _, _, NoRelease, _, setModified},
+    {WM_GRE_SET_BREAK_INPUT_COUNT, _, _, _, ReleaseOnChange, M, setBreakInputCount},
+    {WM_GRE_OBJECT_SET_LEFT_WIDTH, R, B, _, Release, M, setLeftWidth},
+    {WM_GRE_LINE_SET_BLANK_SUPPRESS, R, _, _, Release, M, nullptr},
+    {WM_GRE_LINE_SET_BLANK_TO_BOTTOM, R, _, _, Release, M, nullptr},
+    {WM_GRE_GROUP_CREATE_PER_INPUT, _, _, _, Release, M, nullptr},
+    {WM_GRE_FIELD_LINK, R, B, _, Release, M, nullptr},
+    {WM_GRE_FIELD_SET_FONT, R, B, _, Release, M, nullptr},
+    {WM_GRE_CLIPBOARD_COPY, R, B, W, NoRelease, M, nullptr},
+    {WM_GRE_CLIPBOARD_PASTE, R, _, _, Release, M, nullptr},
+    {WM_GRE_MOVE_OBJECTS, _, B, _, Release, M, moveObjects},
+    {WM_GRE_BOX_CREATE, R, B, _, Release, M, nullptr},
+    {WM_GRE_BOX_SET_INFO, R, B, _, Release, M, nullptr},
+    {WM_GRE_FIELD_SET_DROP_DOWN, R, _, _, Release, M, nullptr},
+    {WM_GRE_INPUT_SET_TYPE, R, B, _, Release, M, nullptr},
+    {WM_GRE_INPUT_SET_NAME, _, B, _, Release, M, nullptr},
+    {WM_GRE_GROUP_SET_LEVEL, R, _, _, Release, M, nullptr},
+    {WM_GRE_INPUTS_ORDER_BY_BREAKS, R, _, _, Release, M, nullptr},
+    {WM_GRE_FIELD_SET_SUPPRESS_REPEATING, R, _, _, Release, M, nullptr},
+    {WM_GRE_INPUT_SET_INDEX, R, _, _, Release, M, nullptr},
+    {WM_GRE_OBJECT_SET_HEIGHT, R, _, _, Release, M, setHeight},
+    {WM_GRE_OBJECT_SET_TOP, R, _, _, Release, M, setTop},
+    {WM_GRE_OBJECT_SET_TOP_HEIGHT, R, B, _, Release, M, setTopHeight},
+    {WM_GRE_INPUT_CREATE, R, B, _, Release, M, nullptr},
+    {WM_GRE_FIELD_SET_SUPPRESS_BREAK, R, B, _, Release, M, nullptr},
+    {WM_GRE_BLOCK_FIT_BOXES, R, _, _, Release, M, nullptr},
+    {WM_GRE_BLOCK_LINE_FOR_BOXES, R, _, _, Release, M, nullptr},
+    {WM_GRE_VARIABLE_CREATE, _, _, _, Release, M, nullptr},
+    {WM_GRE_PICTURE_CREATE, R, B, _, Release, M, nullptr},
+    {WM_GRE_PICTURE_SET_INFO, R, B, _, Release, M, nullptr},
+    {WM_GRE_BLOCK_FIT_PICTURES, R, _, _, Release, M, nullptr},
+    {WM_GRE_BLOCK_LINE_FOR_PICTURES, R, _, _, Release, M, nullptr},
+    {WM_GRE_TOTAL_CREATE, _, _, _, Release, M, nullptr},
+    {WM_GRE_REPORT_SET_TEXT, _, _, _, NoRelease, _, nullptr},
+    {WM_GRE_REPORT_BUILD_LAYOUT, R, B, _, Release, M, nullptr},
+    {WM_GRE_CROSSTAB_CREATE, _, _, _, Release, M, nullptr},
+    {WM_GRE_CLIPBOARD_HOLDS_ONE_FIELD, R, _, _, NoRelease, _, nullptr},
+    {WM_GRE_CLIPBOARD_PASTE_TABS, R, B, W, Release, M, nullptr},
+    {WM_GRE_LINE_SET_ALTERNATE, R, _, _, Release, M, nullptr},
+    {WM_GRE_GRAPH_CREATE, R, B, _, Release, M, nullptr},
+    {WM_GRE_GRAPH_SET_INFO, R, B, _, Release, M, nullptr},
+    {WM_GRE_BLOCK_FIT_GRAPHS, R, _, _, Release, M, nullptr},
+    {WM_GRE_BLOCK_LINE_FOR_GRAPHS, R, _, _, Release, M, nullptr},
+    {WM_GRE_GRAPH_SET_SERIES, R, B, _, Release, M, nullptr},
+    {WM_GRE_GRAPH_SET_LABEL, R, B, _, Release, M, nullptr},
+    {WM_GRE_CROSSTAB_SET_LABEL, R, B, _, Release, M, nullptr},
+};
+
+const Case* caseOf(UINT message) {
+    for (const Case& c : kCases)
+        if (c.message == message) return &c;
+    return nullptr;
+}
+
+}  // namespace
+
+bool GreModelOperationBuilt(UINT message) {
+    const Case* c = caseOf(message);
+    return c && c->operation;
+}
+
+LRESULT GreModelMessage(GreEngineContext* ctx, UINT message, WPARAM wParam, LPARAM lParam) {
+    const Case* c = caseOf(message);
+    if (!ctx || !c) return 0;
+    if (c->refusedInRun && ctx->runOpen) return 0;
+    if (c->needsBlock && (!lParam || (c->needsWParam && !wParam))) return 0;
+    // Deleting handle 0 deletes nothing: refused before anything is released.
+    if (message == WM_GRE_OBJECT_DELETE && lParam == 0) return -1;
+    if (!c->operation) return 0;
+    if (c->clip == Release) GreReleaseClipboardData(ctx, 1);
+    const LRESULT result = c->operation(ctx, wParam, lParam);
+    if (message == WM_GRE_OBJECT_DELETE) {
+        // Inverted: 0 is success.
+        if (result == 0) GreSetModified(ctx, 1);
+    } else if (result != 0 && c->marks) {
+        GreSetModified(ctx, 1);
+    }
+    return result;
+}

@@ -1,0 +1,152 @@
+// Records of the report model: the head every record begins with, the group and
+// block records of the block table, and the leading fields by which the records of
+// each other kind are linked into the model. The records of each kind begin with
+// the fields given here and go on with their own.
+//
+// Links between records are handles, never addresses: a record is reached from a
+// handle only through the context's handle table.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "greproto.h"
+
+struct GreEngineContext;
+
+#pragma pack(push, 1)
+
+// The first fields of every record.
+struct GreRecordHead {
+    uint32_t handle;  // the record's own handle
+    uint16_t kind;    // GreObjectKind
+};
+
+// The head of the records that carry a caller's value.
+struct GreObjectHead {
+    uint32_t handle;
+    uint16_t kind;
+    uint32_t user;  // the caller's value; the engine never reads it
+};
+
+// A break, detail, report or page group: the owner of one row of the block table.
+struct GreGroupRec {
+    GreObjectHead head;      // 0
+    uint16_t level;          // 10: the group type, the current level for break groups
+    uint32_t breakInput;     // 12: the input the group breaks on
+    uint32_t breakPosition;  // 16: 1-based position of that input, filled for a run
+    uint16_t keep;           // 20: 0 to 2
+    uint32_t flags;          // 22: GRE_GROUP_EXPANDED
+    uint8_t unused[8];       // 26
+};
+constexpr uint32_t GRE_GROUP_EXPANDED = 0x2;
+
+// A block: a band of lines, with the boxes, pictures and graphs placed in it.
+struct GreBlockRec {
+    GreObjectHead head;     // 0
+    uint16_t slot;          // 10: GreBlockSlot
+    int32_t width;          // 12: thousandths of an inch
+    int32_t height;         // 16: the sum of its lines' heights
+    int32_t widthPixels;    // 20
+    int32_t heightPixels;   // 24
+    uint32_t firstLine;     // 28
+    void* instances;        // 32: filled during a run; stands for the lines then
+    uint32_t lineCount;     // 36
+    uint32_t firstBox;      // 40
+    uint32_t boxCount;      // 44
+    uint32_t firstPicture;  // 48
+    uint32_t pictureCount;  // 52
+    uint32_t firstGraph;    // 56
+    uint32_t graphCount;    // 60
+    uint32_t group;         // 64: the owning group
+    uint16_t row;           // 68: the group type of its row
+    uint32_t condition;     // 70: the block's object formula
+    uint16_t keep;          // 74: 0 to 2
+    int32_t minimumHeight;  // 76
+    uint32_t flags;         // 80: GRE_BLOCK_EXPANDED, GRE_BLOCK_HEADER_FLAG
+    uint8_t unused[16];     // 84
+};
+constexpr uint32_t GRE_BLOCK_EXPANDED = 0x1;
+constexpr uint32_t GRE_BLOCK_HEADER_FLAG = 0x2;
+
+// Leading fields of an input: one of the context's input list.
+struct GreInputHead {
+    GreObjectHead head;  // 0
+    uint16_t dataType;   // 10
+    uint32_t next;       // 12
+    uint32_t nextAgain;  // 16: the list link is kept twice
+    uint32_t position;   // 20: 1-based position in the list
+    uint32_t length;     // 24
+    char name[65];       // 28
+};
+
+// Leading fields of a variable, a total and a crosstab: the context's other lists.
+struct GreVariableHead {
+    GreRecordHead head;  // 0
+    uint16_t dataType;   // 6
+    uint32_t next;       // 8
+    char name[65];       // 12
+};
+struct GreTotalHead {
+    GreRecordHead head;  // 0
+    uint32_t next;       // 6
+    char name[65];       // 10
+};
+struct GreCrosstabHead {
+    GreRecordHead head;  // 0
+    uint32_t next;       // 6
+    char name[65];       // 10
+};
+
+// Leading fields of a line: one of its block's lines, holding a list of fields.
+struct GreLineHead {
+    GreObjectHead head;   // 0
+    uint32_t block;       // 10
+    uint32_t next;        // 14
+    uint32_t firstField;  // 18
+};
+
+// Leading fields of a field (the record its handle names).
+struct GreFieldHead {
+    GreObjectHead head;  // 0
+    uint32_t line;       // 10
+    uint32_t next;       // 14
+};
+
+// Leading fields of a box or a picture, and of a graph (which has no caller's value).
+struct GreBlockItemHead {
+    GreObjectHead head;  // 0
+    uint32_t block;      // 10
+    uint32_t next;       // 14
+};
+struct GreGraphHead {
+    GreRecordHead head;  // 0
+    uint32_t block;      // 6
+    uint32_t next;       // 10
+};
+
+#pragma pack(pop)
+
+#if defined(__i386__)
+static_assert(sizeof(GreObjectHead) == 10);
+static_assert(sizeof(GreGroupRec) == 34 && offsetof(GreGroupRec, flags) == 22);
+static_assert(sizeof(GreBlockRec) == 100 && offsetof(GreBlockRec, group) == 64 && offsetof(GreBlockRec, flags) == 80);
+static_assert(offsetof(GreInputHead, name) == 28);
+#endif
+
+// Records ------------------------------------------------------------------------
+
+// A zero-filled record of the given size with its head filled and its handle
+// entered in the context's table; null when memory or handles run out.
+void* GreNewRecord(GreEngineContext* ctx, uint16_t kind, uint32_t size);
+// Takes the record's handle out of the table and frees it.
+void GreFreeRecord(GreEngineContext* ctx, void* record);
+// The record that a handle names when its kind is in the mask, else null.
+void* GreRecordOf(const GreEngineContext* ctx, uint32_t handle, uint16_t kindMask);
+
+template <typename T>
+T* GreRecordAs(const GreEngineContext* ctx, uint32_t handle, uint16_t kindMask) {
+    return static_cast<T*>(GreRecordOf(ctx, handle, kindMask));
+}
+
+// Frees every record that is still in the table (the context is going away).
+void GreFreeAllRecords(GreEngineContext* ctx);

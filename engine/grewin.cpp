@@ -1,0 +1,94 @@
+// The engine window procedure.
+#include "grewin.h"
+
+#include "greclip.h"
+#include "grectx.h"
+#include "greinit.h"
+#include "grenotif.h"
+#include "grepending.h"
+#include "grerec.h"
+#include "greobj.h"
+
+namespace {
+
+void onDestroy(GreEngineContext* ctx) {
+    if (ctx->runOpen) GreRunClose(ctx);
+    if (ctx->report) GreDeleteObject(ctx, ctx->report);
+    // Whatever an unclosed batch still holds goes out before the window's last notice.
+    GreNotifyBatch(ctx, 0);
+    GreNotify(ctx, 0, GRE_NOTE_ENGINE_DESTROYED, 0, 0, 0, 0);
+    // The system asked for every delayed format before the window went; what is
+    // left is the engine's own copy.
+    if (ctx->clipboardData) GlobalFree(ctx->clipboardData);
+    ctx->clipboardData = nullptr;
+    SetWindowLongPtrA(ctx->window, 0, 0);
+    ctx->destroyed = 1;
+}
+
+void paint(HWND window) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(window, &ps);
+    TextOutA(dc, 0, 0, "VLMGRE", 6);
+    EndPaint(window, &ps);
+}
+
+LRESULT serve(GreEngineContext* ctx, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_DESTROY:
+        onDestroy(ctx);
+        return 0;
+    case WM_PAINT:
+        paint(window);
+        return 0;
+    case WM_WININICHANGE:
+        GreOnWinIniChange(ctx, reinterpret_cast<const char*>(lParam));
+        return 0;
+    case WM_RENDERFORMAT:
+        return SendMessageA(window, WM_GRE_RENDER_FORMAT, wParam, lParam);
+    case WM_RENDERALLFORMATS:
+        // Rendered like one format at a time, so that copied data outlive the window.
+        return SendMessageA(window, WM_GRE_RENDER_ALL_FORMATS, wParam, lParam);
+    case WM_GRE_ADD_LISTENER:
+        return GreAddListener(ctx, wParam, reinterpret_cast<GreListenerProc>(lParam));
+    case WM_GRE_REMOVE_LISTENER:
+        return GreRemoveListener(ctx, wParam);
+    default:
+        return GreEngineDispatch(window, message, wParam, lParam);
+    }
+}
+
+}  // namespace
+
+LRESULT CALLBACK GreEngineWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CREATE) {
+        const auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        const auto* record = static_cast<const GreEngineCreateRecord*>(cs ? cs->lpCreateParams : nullptr);
+        // -1 makes CreateWindow fail and the system destroy the window.
+        return GreCreateEngineContext(window, record) ? 0 : -1;
+    }
+    GreEngineContext* ctx = GreContextOf(window);
+    if (!ctx) {
+        switch (message) {
+        case WM_PAINT:
+            ValidateRect(window, nullptr);  // nothing to draw, but no repeated paints either
+            return 0;
+        case WM_DESTROY:
+        case WM_WININICHANGE:
+        case WM_RENDERFORMAT:
+        case WM_RENDERALLFORMATS:
+            return 0;
+        default:
+            return message >= WM_USER ? 0 : DefWindowProcA(window, message, wParam, lParam);
+        }
+    }
+    const bool engineMessage = message >= WM_USER || message == WM_DESTROY || message == WM_PAINT ||
+                               message == WM_WININICHANGE || message == WM_RENDERFORMAT ||
+                               message == WM_RENDERALLFORMATS;
+    if (!engineMessage) return DefWindowProcA(window, message, wParam, lParam);
+    // A listener may destroy the window inside any message: the context then stays
+    // until the outermost message on it returns.
+    ++ctx->busy;
+    const LRESULT result = serve(ctx, window, message, wParam, lParam);
+    if (--ctx->busy == 0 && ctx->destroyed) GreFreeEngineContext(ctx);
+    return result;
+}

@@ -1,0 +1,34 @@
+// The engine window: its window procedure and the dispatcher of the engine
+// message protocol.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+
+struct GreEngineContext;
+
+// One handler of the protocol: the context and the message's own parameters.
+using GreHandler = LRESULT (*)(GreEngineContext* ctx, UINT message, WPARAM wParam, LPARAM lParam);
+
+LRESULT CALLBACK GreEngineWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// WM_USER+0 and WM_USER+3 upward: one table for +3 to +349, the default window
+// procedure for the rest. Without a context every message answers 0.
+LRESULT GreEngineDispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// How the dispatcher routes one message of the table.
+enum class GreRoute : uint8_t {
+    Unassigned,  // the default window procedure
+    Model,       // the model-editing rules, then the object's operation
+    Output,      // the run and output dispatcher
+    Handler,     // one handler with the context
+};
+
+struct GreDispatchRow {
+    uint16_t number;  // WM_USER + number
+    GreRoute route;
+    bool needsBlock;  // a null lParam answers 0 without calling the handler
+    GreHandler handler;
+};
+
+// The row of a message of the table (+3 to +349), or null.
+const GreDispatchRow* GreDispatchRowOf(UINT message);

@@ -1,0 +1,69 @@
+// The dispatcher's table against the protocol: every message from WM_USER+3 to
+// WM_USER+349 is routed once, and the list of messages still to come names exactly
+// those that have no handler yet.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+
+#include "gremodel.h"
+#include "grepending.h"
+#include "greproto.h"
+#include "grewin.h"
+
+namespace {
+
+constexpr UINT kUnassigned[] = {15, 52, 93, 221, 223, 320, 337, 338, 339};
+constexpr UINT kRunAndOutput[] = {28, 29, 30, 31, 32, 34, 36, 48, 65, 67, 213, 216, 265, 266};
+constexpr UINT kModelEditing[] = {3,   4,   5,   6,   7,   8,   9,   10,  11,  23,  24,  25,  26,  27,  33,  37,
+                                  38,  40,  41,  43,  46,  47,  49,  50,  53,  54,  55,  75,  76,  77,  78,  80,
+                                  83,  84,  85,  87,  88,  94,  95,  96,  97,  98,  157, 161, 163, 164, 171, 181,
+                                  183, 184, 185, 205, 214, 220, 226, 253, 254, 287, 314, 316, 317, 318, 331, 333, 335};
+
+template <size_t N>
+bool in(const UINT (&list)[N], UINT n) {
+    return std::find(std::begin(list), std::end(list), n) != std::end(list);
+}
+
+TEST(Dispatch, EveryMessageHasOneRoute) {
+    static_assert(std::size(kModelEditing) == 65);
+    EXPECT_EQ(GreDispatchRowOf(WM_USER + 2), nullptr);
+    EXPECT_EQ(GreDispatchRowOf(WM_USER + 350), nullptr);
+    for (UINT n = 3; n <= 349; ++n) {
+        const GreDispatchRow* row = GreDispatchRowOf(WM_USER + n);
+        ASSERT_NE(row, nullptr) << n;
+        EXPECT_EQ(row->number, n);
+        const GreRoute expected = in(kUnassigned, n)      ? GreRoute::Unassigned
+                                  : in(kRunAndOutput, n)  ? GreRoute::Output
+                                  : in(kModelEditing, n)  ? GreRoute::Model
+                                                          : GreRoute::Handler;
+        EXPECT_EQ(row->route, expected) << "WM_USER+" << n;
+        if (expected == GreRoute::Handler) {
+            EXPECT_NE(row->handler, nullptr) << n;
+        }
+    }
+}
+
+TEST(Dispatch, ThePendingListNamesExactlyWhatIsNotBuilt) {
+    for (UINT n = 3; n <= 349; ++n) {
+        const GreDispatchRow* row = GreDispatchRowOf(WM_USER + n);
+        bool built = true;
+        switch (row->route) {
+        case GreRoute::Unassigned:
+            built = true;
+            break;
+        case GreRoute::Output:
+            built = false;
+            break;
+        case GreRoute::Model:
+            built = n == 6 || GreModelOperationBuilt(WM_USER + n);
+            break;
+        case GreRoute::Handler:
+            built = row->handler != GrePending;
+            break;
+        }
+        EXPECT_EQ(GreIsPendingMessage(WM_USER + n), !built) << "WM_USER+" << n;
+    }
+}
+
+}  // namespace

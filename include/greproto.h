@@ -1,0 +1,657 @@
+// The report engine's window protocol: the private messages WM_USER+1 to WM_USER+349
+// of an engine window ("Velmora:Report:Engine"), their parameter blocks, the object
+// kinds, data types and value cell of the report model, and the change notices that
+// the engine sends to its listeners.
+//
+// Every request is one SendMessage to the engine window; arguments travel in wParam
+// and lParam, the answer is the message's result. 0 means "not found" or "refused".
+// Results narrower than 32 bits come in the low word with the high word 0.
+// Object handles are 32-bit ids issued by the engine; they are never reused, so a
+// handle of a deleted object is refused rather than mistaken for another object.
+#pragma once
+#include <windows.h>
+
+#include <cstddef>
+#include <cstdint>
+
+// ---------------------------------------------------------------------------------
+// Model vocabulary
+
+// Object kinds: bit values, also used as enumeration masks and as notice kinds.
+enum GreObjectKind : uint16_t {
+    GRE_KIND_REPORT = 1,
+    GRE_KIND_INPUT = 2,
+    GRE_KIND_GROUP = 4,
+    GRE_KIND_BLOCK = 8,
+    GRE_KIND_BOX = 16,
+    GRE_KIND_LINE = 32,
+    GRE_KIND_FIELD = 64,
+    GRE_KIND_VARIABLE = 128,
+    GRE_KIND_PICTURE = 256,
+    GRE_KIND_TOTAL = 512,
+    GRE_KIND_CROSSTAB = 1024,
+    GRE_KIND_GRAPH = 2048,
+};
+// Every kind that lives in the block table (groups, blocks and what blocks hold).
+constexpr uint16_t GRE_KIND_BAND_MASK = GRE_KIND_GROUP | GRE_KIND_BLOCK | GRE_KIND_BOX | GRE_KIND_LINE |
+                                        GRE_KIND_FIELD | GRE_KIND_PICTURE | GRE_KIND_GRAPH;
+constexpr uint16_t GRE_KIND_ALL_MASK = 0x0FFF;
+
+// Data types of inputs, variables and value cells (the same codes as the host's).
+enum GreDataType : uint16_t {
+    GRE_TYPE_NONE = 0,    // in a value cell: the input was not fetched
+    GRE_TYPE_DATE = 1,    // date and time: day number with the time as a fraction
+    GRE_TYPE_NUMBER = 3,  // 13-byte decimal number
+    GRE_TYPE_STRING = 4,
+    GRE_TYPE_OBJECT = 5,  // embedded object, or a long value
+};
+
+// Group types: the rows of the block table.
+enum GreGroupType : uint16_t {
+    GRE_GROUP_DETAIL = 0,
+    GRE_GROUP_BREAK_FIRST = 1,  // break levels 1 to 8
+    GRE_GROUP_BREAK_LAST = 8,
+    GRE_GROUP_REPORT = 9,
+    GRE_GROUP_PAGE = 10,
+};
+constexpr int GRE_GROUP_ROWS = 11;
+
+// Block slots within a row.
+enum GreBlockSlot : uint16_t {
+    GRE_SLOT_HEADER = 0,
+    GRE_SLOT_DETAIL = 1,
+    GRE_SLOT_FOOTER = 2,
+};
+constexpr int GRE_BLOCK_SLOTS = 3;
+
+// A decimal number: a length byte, then up to 12 stored bytes.
+typedef unsigned char GreNumber[13];
+
+#pragma pack(push, 1)
+// One value of a row: a data type and 13 value bytes. Numbers and dates hold the
+// decimal cell; strings a pointer to a zero-terminated text owned by the row (null
+// for no value); objects an embedded-object handle or a long. Unused bytes are zero.
+struct GreValueCell {
+    uint16_t type;  // GreDataType
+    unsigned char value[13];
+};
+#pragma pack(pop)
+static_assert(sizeof(GreValueCell) == 15, "a value cell is 15 bytes on every width");
+static_assert(sizeof(void*) <= sizeof(GreValueCell::value), "a text pointer fits a value cell");
+
+// Automatic placement values of lefts and widths.
+constexpr uint32_t GRE_AUTOMATIC = 0xFFFFFFFFu;
+// A colour with this value (or any negative value) is transparent.
+constexpr uint32_t GRE_TRANSPARENT = 0x80000000u;
+
+// ---------------------------------------------------------------------------------
+// Change notices
+
+enum GreNoticeAction : uint32_t {
+    GRE_NOTE_CREATED = 1,           // kind = the new object's kind
+    GRE_NOTE_DELETED = 2,
+    GRE_NOTE_ENGINE_DESTROYED = 4,  // object 0: the engine window is going away
+    GRE_NOTE_CHANGED = 5,           // detail = which property (bits, merged in a batch)
+    GRE_NOTE_RUN_CLOSED = 6,
+    GRE_NOTE_RUN_OPENED = 7,
+    GRE_NOTE_PAGE = 8,              // kind = 1, or the page number
+    GRE_NOTE_FORMULA_BOUND = 9,
+    GRE_NOTE_DEVICE_SELECTED = 10,  // kind 11
+    GRE_NOTE_GRID_CHANGED = 11,     // detail = (step << 16) | on
+    GRE_NOTE_PALETTE_SHOWN = 12,    // object 0, kind = the new tool-palette flag
+    GRE_NOTE_PRINT_BEGIN = 13,
+    GRE_NOTE_PRINT_END = 14,
+    GRE_NOTE_CLIPBOARD_FORMAT = 15,  // kind = the registered format
+    GRE_NOTE_BLOCK_PHASE0 = 16,      // block output, phase 0: + a GreBlockOutput value
+    GRE_NOTE_DRAW_BEGIN = 23,
+    GRE_NOTE_DRAW_END = 24,
+    GRE_NOTE_RENDER_BEGIN = 25,
+    GRE_NOTE_RENDER_END = 26,
+    GRE_NOTE_ITEM_EVENT = 27,        // field or line event
+    GRE_NOTE_BLOCK_PHASE1 = 28,
+    GRE_NOTE_BLOCK_PHASE2 = 35,
+};
+// Offsets from the three block-output phases; break blocks carry their level (1-8)
+// as the notice's kind.
+enum GreBlockOutput : uint32_t {
+    GRE_OUT_PAGE_HEADER = 0,
+    GRE_OUT_PAGE_FOOTER = 1,
+    GRE_OUT_REPORT_HEADER = 2,
+    GRE_OUT_REPORT_FOOTER = 3,
+    GRE_OUT_BREAK_HEADER = 4,
+    GRE_OUT_BREAK_FOOTER = 5,
+    GRE_OUT_DETAIL = 6,
+};
+
+// One change notice as the listeners receive it.
+struct GreNotice {
+    uint32_t object;    // the object's handle; 0 for notices about the engine itself
+    uint32_t action;    // GreNoticeAction
+    uint32_t kind;      // the object's kind, or the value the action names
+    uint32_t parent;    // the parent object's handle, or 0
+    uint32_t parentId;  // the parent's identifier, or 0
+    uint32_t detail;    // which property changed, or the value the action names
+};
+
+// A listener (WM_GRE_ADD_LISTENER). The user value is the one given at registration;
+// the result is ignored. Listeners may send engine messages back to the window.
+typedef void(CALLBACK* GreListenerProc)(uintptr_t user, HWND engine, uint32_t object, uint32_t action,
+                                        uint32_t kind, uint32_t parent, uint32_t parentId, uint32_t detail);
+constexpr int GRE_MAX_LISTENERS = 4;
+
+// ---------------------------------------------------------------------------------
+// Parameter blocks
+
+// The object block: the parameter record of most messages, zero-filled by the sender.
+// OB{h, p} means the handle at 0 and the value or pointer at 8. "At 12" is `fourth`.
+struct GreObjectBlock {
+    uint32_t object;  // 0
+    uint32_t second;  // 4
+    union {           // 8
+        uintptr_t value;
+        void* pointer;
+    };
+    uint32_t fourth;  // 12
+    uint32_t out1;    // 16: first out-value
+    uint32_t out2;    // 20: second out-value
+};
+
+// Hit test (OB whose pointer leads to a point in thousandths of an inch; the handler
+// writes the object found to out1 and a part code to out2).
+struct GrePoint {
+    int32_t x;
+    int32_t y;
+};
+
+// WM_GRE_GET_OBJECT_SIZE and WM_GRE_GET_OBJECT_EXTENT write this at the OB's pointer.
+struct GreObjectSize {
+    int32_t width;
+    int32_t height;
+};
+
+// WM_GRE_GET_OBJECT_KIND writes this at the OB's pointer.
+struct GreObjectKindInfo {
+    uint16_t kind;
+    uint16_t index;  // inputs: position among the inputs; others: low word of the place
+};
+
+// Visitor of WM_GRE_ENUM_OBJECTS: answers non-zero to go on.
+typedef BOOL(CALLBACK* GreEnumProc)(HWND engine, uint32_t object, uint32_t kind, uintptr_t user);
+
+#if defined(__i386__)
+#pragma pack(push, 1)
+#endif
+// WM_GRE_ENUM_OBJECTS: visit every object of the kinds in the mask.
+struct GreEnumObjectsRequest {
+    uint16_t kindMask;     // 0
+    GreEnumProc callback;  // 2
+    uintptr_t user;        // 6
+};
+// WM_GRE_ENUM_OBJECTS_TO_WINDOW: send `message` to `window` once per object, with
+// wParam 0 and lParam pointing to a GreEnumVisit; the result is the visit's answer.
+struct GreEnumToWindowRequest {
+    uint16_t kindMask;  // 0
+    HWND window;        // 2
+    uint16_t message;   // 6
+    uintptr_t user;     // 8
+};
+// The record that each window visit receives.
+struct GreEnumVisit {
+    HWND engine;      // 0
+    uint32_t object;  // 4
+    uint16_t kind;    // 8
+    uintptr_t user;   // 10
+    uint32_t zero1;   // 14
+    uint32_t zero2;   // 18
+};
+#if defined(__i386__)
+#pragma pack(pop)
+#endif
+
+#pragma pack(push, 1)
+// Indexed texts of crosstab formulas, statistic labels and headings (OB's pointer).
+struct GreIndexedText {
+    uint16_t index;
+    char text[];  // zero-terminated, in place (a buffer for the getters)
+};
+// Series labels of graphs and crosstabs (OB's pointer).
+struct GreIndexedLabel {
+    int32_t index;
+    char text[];
+};
+#pragma pack(pop)
+
+// Three values: WM_GRE_OBJECT_SET_LEFT_WIDTH {object, left, width}, WM_GRE_OBJECT_SET_TOP_HEIGHT
+// {object, top, height}, WM_GRE_FIELD_SET_SUPPRESS_BREAK, WM_GRE_CROSSTAB_SET_STAT_SHOWN,
+// WM_GRE_CROSSTAB_SET_ROW_LEVEL_FLAGS, WM_GRE_CROSSTAB_SET_COLUMN_LEVEL_FLAGS,
+// WM_GRE_CROSSTAB_SET_STAT_ORDER, WM_GRE_GRAPH_SET_SERIES.
+struct GreObjectValues {
+    uint32_t object;  // 0
+    uint32_t first;   // 4
+    uint32_t second;  // 8
+};
+
+// WM_GRE_INPUT_SET_TYPE.
+struct GreInputTypeRecord {
+    uint32_t input;
+    uint32_t type;
+};
+
+// WM_GRE_REPORT_SET_MARGINS, in thousandths of an inch.
+struct GreMargins {
+    int32_t left;
+    int32_t top;
+    int32_t right;
+    int32_t bottom;
+};
+
+// WM_GRE_PAGE_PLAY options.
+struct GrePagePlayOptions {
+    int32_t paperOutline;
+    int32_t marginOutline;
+};
+
+// WM_GRE_SET_PAGE_RANGE.
+struct GrePageRange {
+    int32_t first;
+    int32_t last;
+};
+
+// WM_GRE_COPY_PAGES_DIALOG.
+struct GreCopyPagesRecord {
+    int32_t all;
+    int32_t first;
+    int32_t last;
+};
+
+// WM_GRE_MOVE_OBJECTS travels in an object block: the pointer is a zero-ended list of
+// handles allocated with WM_GRE_MEM_ALLOC (the engine frees it), `fourth` the offset.
+constexpr uint32_t GreMoveOffset(int16_t dx, int16_t dy) {
+    return static_cast<uint16_t>(dx) | (static_cast<uint32_t>(static_cast<uint16_t>(dy)) << 16);
+}
+
+// Creation record of an engine window (the create parameter of CreateWindow).
+struct GreEngineCreateRecord {
+    HWND owner;  // the window that owns the engine's dialogs (the designer's window)
+};
+
+// Sizes of the whole records that the protocol names.
+constexpr uint32_t GRE_REPORT_CREATE_SIZE = 24;
+constexpr uint32_t GRE_RUN_OPTIONS_SIZE = 46;
+constexpr uint32_t GRE_PRINT_OPTIONS_SIZE = 36;
+constexpr uint32_t GRE_PRINT_DIALOG_RESULT_SIZE = 24;
+constexpr uint32_t GRE_DEFAULT_FONT_SIZE = 60;  // a LOGFONTA
+constexpr uint32_t GRE_DEFAULT_FORMAT_SIZE = 64;
+constexpr uint32_t GRE_FILE_DESC_SIZE = 522;
+constexpr uint32_t GRE_PALETTE_RECT_SIZE = 16;  // four 32-bit values
+constexpr uint32_t GRE_BUILTIN_NAME_SIZE = 25;
+constexpr uint32_t GRE_BUILTIN_COUNT = 24;
+
+#if defined(__i386__)
+static_assert(sizeof(GreObjectBlock) == 24 && offsetof(GreObjectBlock, value) == 8 &&
+              offsetof(GreObjectBlock, fourth) == 12 && offsetof(GreObjectBlock, out1) == 16 &&
+              offsetof(GreObjectBlock, out2) == 20);
+static_assert(sizeof(GreEnumObjectsRequest) == 10 && offsetof(GreEnumObjectsRequest, callback) == 2 &&
+              offsetof(GreEnumObjectsRequest, user) == 6);
+static_assert(sizeof(GreEnumToWindowRequest) == 12 && offsetof(GreEnumToWindowRequest, window) == 2 &&
+              offsetof(GreEnumToWindowRequest, message) == 6 && offsetof(GreEnumToWindowRequest, user) == 8);
+static_assert(sizeof(GreEnumVisit) == 22 && offsetof(GreEnumVisit, kind) == 8 && offsetof(GreEnumVisit, user) == 10);
+static_assert(sizeof(GreEngineCreateRecord) == 4);
+#endif
+static_assert(sizeof(LOGFONTA) == GRE_DEFAULT_FONT_SIZE);
+static_assert(offsetof(GreIndexedText, text) == 2 && offsetof(GreIndexedLabel, text) == 4);
+
+// ---------------------------------------------------------------------------------
+// Messages. Each line: wParam; lParam -> result. "h" is an object handle as the whole
+// lParam; OB an object block; HT an object block for a hit test. Messages of the run
+// and output family answer as their handlers document.
+
+constexpr UINT WM_GRE_ADD_LISTENER = WM_USER + 1;  // wParam user value (non-zero); lParam callback -> 1 added or already present; 0 all 4 slots taken
+constexpr UINT WM_GRE_REMOVE_LISTENER = WM_USER + 2;  // wParam user value -> 1 when a slot was cleared, else 0
+constexpr UINT WM_GRE_BLOCK_CREATE = WM_USER + 3;  // lParam block creation record -> new block handle or 0 [refused in a run, marks modified]
+constexpr UINT WM_GRE_GROUP_CREATE = WM_USER + 4;  // lParam group creation record (group type 1-8 break, 9 report, 10 page) -> new group handle or 0 [refused in a run, marks modified]
+constexpr UINT WM_GRE_GROUP_CREATE_WITH_BLOCKS = WM_USER + 5;  // lParam group creation record -> new group handle or 0 [refused in a run, marks modified]
+// WM_USER+6: not assigned.
+constexpr UINT WM_GRE_FIELD_CREATE = WM_USER + 7;  // lParam field creation record -> new field handle or 0 [refused in a run, marks modified]
+constexpr UINT WM_GRE_LINE_CREATE = WM_USER + 8;  // lParam line creation record -> new line handle or 0 [refused in a run, marks modified]
+constexpr UINT WM_GRE_REPORT_CREATE = WM_USER + 9;  // lParam 24-byte report-create record or null (zeros) -> report handle or 0 [refused in a run, marks modified]
+constexpr UINT WM_GRE_REPORT_NEW_LAYOUT = WM_USER + 10;  // no parameters -> 1 or 0 [refused in a run, marks modified]
+constexpr UINT WM_GRE_OBJECT_DELETE = WM_USER + 11;  // lParam h -> the delete result; 0 marks the report modified [refused in a run]
+constexpr UINT WM_GRE_ENUM_OBJECTS = WM_USER + 12;  // lParam packed enumeration request (+12 shape) -> 1, or 0 without report or callback
+constexpr UINT WM_GRE_BLOCK_GET_INFO = WM_USER + 13;  // lParam OB{block, out record} -> 1 or 0
+constexpr UINT WM_GRE_GROUP_GET_INFO = WM_USER + 14;  // lParam OB{group, out record} -> 1 or 0
+// WM_USER+15: not assigned.
+constexpr UINT WM_GRE_FIELD_GET_INFO = WM_USER + 16;  // lParam OB{field, out record} -> 1 or 0
+constexpr UINT WM_GRE_LINE_GET_INFO = WM_USER + 17;  // lParam OB{line, out record} -> 1 or 0
+constexpr UINT WM_GRE_REPORT_GET_PAGE_INFO = WM_USER + 18;  // lParam OB{-, out page record} -> 1 or 0
+constexpr UINT WM_GRE_GET_OBJECT_SIZE = WM_USER + 19;  // lParam OB{block or line, out {32-bit width, 32-bit height}} -> 1 or 0
+constexpr UINT WM_GRE_HIT_TEST_BLOCK = WM_USER + 20;  // lParam HT -> handler result
+constexpr UINT WM_GRE_HIT_TEST_LINE = WM_USER + 21;  // lParam HT -> handler result
+constexpr UINT WM_GRE_HIT_TEST_ITEM = WM_USER + 22;  // lParam HT -> handler result
+constexpr UINT WM_GRE_FIELD_SET_ADJUST = WM_USER + 23;  // wParam adjustment (0-2; 65535 report default); lParam field -> 1 or 0 [refused in a run, marks modified]
+constexpr UINT WM_GRE_OBJECT_SET_LEFT = WM_USER + 24;  // wParam left; lParam box, field, picture or graph -> 1 or 0 [refused in a run, marks modified]
+constexpr UINT WM_GRE_FIELD_SET_PICTURE = WM_USER + 25;  // lParam OB{field, picture text} -> 1 or 0 [refused in a run, marks modified]
+constexpr UINT WM_GRE_FIELD_SET_FORMULA = WM_USER + 26;  // lParam OB{field, formula} -> 1 or 0 [refused in a run, marks modified]
+constexpr UINT WM_GRE_OBJECT_SET_WIDTH = WM_USER + 27;  // wParam width; lParam box, field, picture or graph -> 1 or 0 [refused in a run, marks modified]
+constexpr UINT WM_GRE_RUN_CLOSE = WM_USER + 28;  // no parameters
+constexpr UINT WM_GRE_RUN_OPEN = WM_USER + 29;  // lParam 46-byte run options or null
+constexpr UINT WM_GRE_PAGE_PLAY = WM_USER + 30;  // wParam device context; lParam 8-byte options record {32-bit draw paper outline, 32-bit draw margin outline} or null -> 1 painted, 0 not
+constexpr UINT WM_GRE_RUN_FILL_FIRST_PAGE = WM_USER + 31;  // no parameters
+constexpr UINT WM_GRE_RUN_FILL_NEXT_PAGE = WM_USER + 32;  // no parameters
+constexpr UINT WM_GRE_GROUP_SET_BREAK_INPUT = WM_USER + 33;  // lParam OB{group, input} -> 1 or 0 [refused in a run, marks modified]
+constexpr UINT WM_GRE_SET_FETCH_CALLBACK = WM_USER + 34;  // wParam callback code 1-6; lParam callback
+constexpr UINT WM_GRE_LINE_SET_EJECT = WM_USER + 35;  // wParam setting; lParam line -> 16-bit handler result
+constexpr UINT WM_GRE_PRINT = WM_USER + 36;  // lParam 36-byte print options or null -> print result code
+constexpr UINT WM_GRE_REPORT_SET_MARGINS = WM_USER + 37;  // lParam margins {left, top, right, bottom} -> 1 or 0 [refused in a run, marks modified]
+constexpr UINT WM_GRE_REPORT_SET_PAGE_SIZE = WM_USER + 38;  // wParam paper code (256 custom); lParam size record -> 1 or 0 [refused in a run, marks modified]
+constexpr UINT WM_GRE_REPORT_GET_DATA_HEADER = WM_USER + 39;  // lParam data header -> handler result
+constexpr UINT WM_GRE_REPORT_SET_DATA_HEADER = WM_USER + 40;  // lParam data -> handler result
+constexpr UINT WM_GRE_REPORT_DEFAULT_LAYOUT = WM_USER + 41;  // wParam non-zero: clear blocks first (mode 1), else mode 0 -> handler result [refused in a run, marks modified]
+constexpr UINT WM_GRE_GET_MODIFIED = WM_USER + 42;  // no parameters -> the report's modified flag (1 or 0)
+constexpr UINT WM_GRE_SET_MODIFIED = WM_USER + 43;  // wParam flag -> 0
+constexpr UINT WM_GRE_SET_KEEP = WM_USER + 44;  // wParam keep setting 0-2; lParam group or block -> 16-bit handler result
+constexpr UINT WM_GRE_BLOCK_GET_CAPTION = WM_USER + 45;  // lParam OB{block, buffer} -> handler result
+constexpr UINT WM_GRE_SET_BREAK_INPUT_COUNT = WM_USER + 46;  // wParam count -> 1 when changed, 0 when equal [marks modified]
+constexpr UINT WM_GRE_OBJECT_SET_LEFT_WIDTH = WM_USER + 47;  // lParam {object at 0, left at 4, width at 8} -> 1 or 0 [refused in a run, marks modified]
+constexpr UINT WM_GRE_GET_FETCH_CALLBACK = WM_USER + 48;  // wParam callback code 1-6 -> the callback
+constexpr UINT WM_GRE_LINE_SET_BLANK_SUPPRESS = WM_USER + 49;  // wParam flag; lParam line -> 1 or 0 [refused in a run, marks modified]
+constexpr UINT WM_GRE_LINE_SET_BLANK_TO_BOTTOM = WM_USER + 50;  // wParam flag; lParam line -> 1 or 0 [refused in a run, marks modified]
+constexpr UINT WM_GRE_FILL_FORMAT_LIST = WM_USER + 51;  // wParam list box; lParam data type -> handler result
+// WM_USER+52: not assigned.
+constexpr UINT WM_GRE_GROUP_CREATE_PER_INPUT = WM_USER + 53;  // no parameters -> handler result [marks modified]
+constexpr UINT WM_GRE_FIELD_LINK = WM_USER + 54;  // lParam OB{field, target field} -> 1 or 0 [refused in a run, marks modified]
+constexpr UINT WM_GRE_FIELD_SET_FONT = WM_USER + 55;  // lParam OB{field, font record} -> 1 or 0 [refused in a run, marks modified]
+constexpr UINT WM_GRE_FILL_FORMAT_COMBO = WM_USER + 56;  // wParam combo box; lParam data type -> handler result
+constexpr UINT WM_GRE_FILL_BUILTIN_COMBO = WM_USER + 57;  // wParam combo box -> 1
+constexpr UINT WM_GRE_FILL_INPUT_COMBO = WM_USER + 58;  // wParam combo box -> 1
+constexpr UINT WM_GRE_FIND_INPUT = WM_USER + 59;  // lParam name text -> input handle or 0
+constexpr UINT WM_GRE_SET_DEFAULT_FONT = WM_USER + 60;  // lParam 60-byte font record -> handler result
+constexpr UINT WM_GRE_SET_DEFAULT_ADJUST = WM_USER + 61;  // wParam adjustment 0-2 -> 1; 0 for a larger value (nothing changes)
+constexpr UINT WM_GRE_SET_PRINT_TEXT_2 = WM_USER + 62;  // lParam text -> 1 or 0
+constexpr UINT WM_GRE_SET_PRINT_TEXT_1 = WM_USER + 63;  // lParam text -> 1 or 0
+constexpr UINT WM_GRE_FILL_FORMULA_LIST = WM_USER + 64;  // wParam combo box; lParam non-zero: inputs first -> handler result; 0 when wParam is no window
+constexpr UINT WM_GRE_SET_PAGE_RANGE = WM_USER + 65;  // lParam page range {32-bit first, 32-bit last}
+constexpr UINT WM_GRE_FILL_FONT_LIST = WM_USER + 66;  // wParam list control -> handler result
+constexpr UINT WM_GRE_RUN_GET_PAGE_COUNT = WM_USER + 67;  // no parameters
+constexpr UINT WM_GRE_REPORT_LOAD = WM_USER + 68;  // lParam file name -> the report handle word after loading
+constexpr UINT WM_GRE_REPORT_SAVE = WM_USER + 69;  // wParam flags; lParam file name -> report handle on success, else 0
+constexpr UINT WM_GRE_INPUTS_DIALOG = WM_USER + 70;  // wParam owner -> dialog result
+constexpr UINT WM_GRE_GROUPS_DIALOG = WM_USER + 71;  // wParam owner -> dialog result
+constexpr UINT WM_GRE_LINE_DIALOG = WM_USER + 72;  // wParam owner; lParam line -> dialog result
+constexpr UINT WM_GRE_PAGE_SETUP_DIALOG = WM_USER + 73;  // wParam owner -> dialog result
+constexpr UINT WM_GRE_PRINT_DIALOG = WM_USER + 74;  // wParam owner; lParam 24-byte print dialog result record -> dialog result
+constexpr UINT WM_GRE_CLIPBOARD_COPY = WM_USER + 75;  // wParam non-zero value; lParam target -> handler result [refused in a run, marks modified]
+constexpr UINT WM_GRE_CLIPBOARD_PASTE = WM_USER + 76;  // lParam target -> handler result [refused in a run, marks modified]
+constexpr UINT WM_GRE_MOVE_OBJECTS = WM_USER + 77;  // lParam {at 8: zero-ended handle list from the engine's allocator; at 12: packed offset, low word dx, high word dy, both signed} -> 1 [marks modified]
+constexpr UINT WM_GRE_BOX_CREATE = WM_USER + 78;  // lParam box creation record -> new box handle or 0 [refused in a run, marks modified]
+constexpr UINT WM_GRE_BOX_GET_INFO = WM_USER + 79;  // lParam OB{box, out record} -> 1 or 0
+constexpr UINT WM_GRE_BOX_SET_INFO = WM_USER + 80;  // lParam OB{box, record} -> 1 or 0 [refused in a run, marks modified]
+constexpr UINT WM_GRE_BOX_DIALOG = WM_USER + 81;  // wParam owner; lParam box -> dialog result
+constexpr UINT WM_GRE_GET_OBJECT_KIND = WM_USER + 82;  // lParam OB{object, out {16-bit kind; 16-bit index}} -> 1 or 0
+constexpr UINT WM_GRE_FIELD_SET_DROP_DOWN = WM_USER + 83;  // wParam value; lParam field -> 1 or 0 [refused in a run, marks modified]
+constexpr UINT WM_GRE_INPUT_SET_TYPE = WM_USER + 84;  // lParam {input at 0, type at 4} -> 1 or 0 [refused in a run, marks modified]
+constexpr UINT WM_GRE_INPUT_SET_NAME = WM_USER + 85;  // lParam OB{input, name text} -> 1 or 0 [marks modified]
+constexpr UINT WM_GRE_FILL_INPUT_LIST = WM_USER + 86;  // wParam list box -> 1
+constexpr UINT WM_GRE_GROUP_SET_LEVEL = WM_USER + 87;  // wParam level 1-8; lParam group -> 1 or 0 [refused in a run, marks modified]
+constexpr UINT WM_GRE_INPUTS_ORDER_BY_BREAKS = WM_USER + 88;  // no parameters -> handler result [refused in a run, marks modified]
+constexpr UINT WM_GRE_BORDERS_DIALOG = WM_USER + 89;  // wParam owner; lParam border record -> dialog result (without the inside border)
+constexpr UINT WM_GRE_GET_FILE_DESC = WM_USER + 90;  // lParam 522-byte buffer -> 0 (the buffer is filled)
+constexpr UINT WM_GRE_SET_FILE_DESC = WM_USER + 91;  // lParam 522-byte record -> 0 (marks modified itself) [marks modified]
+constexpr UINT WM_GRE_GET_INSTANCE_TEXT = WM_USER + 92;  // wParam buffer size; lParam buffer -> 1 when copied; 0 for size 0 or no buffer
+// WM_USER+93: not assigned.
+constexpr UINT WM_GRE_FIELD_SET_SUPPRESS_REPEATING = WM_USER + 94;  // wParam flag; lParam field -> 1 or 0 [refused in a run, marks modified]
+constexpr UINT WM_GRE_INPUT_SET_INDEX = WM_USER + 95;  // wParam position; lParam input -> 1 or 0 [refused in a run, marks modified]
+constexpr UINT WM_GRE_OBJECT_SET_HEIGHT = WM_USER + 96;  // wParam height; lParam box, picture or graph -> 1 or 0 [refused in a run, marks modified]
+constexpr UINT WM_GRE_OBJECT_SET_TOP = WM_USER + 97;  // wParam top; lParam box, picture or graph -> 1 or 0 [refused in a run, marks modified]
+constexpr UINT WM_GRE_OBJECT_SET_TOP_HEIGHT = WM_USER + 98;  // lParam {object at 0, top at 4, height at 8} -> 1 or 0 [refused in a run, marks modified]
+constexpr UINT WM_GRE_FIELD_GET_CHAIN = WM_USER + 99;  // lParam {field at 0, flag at 4; out at 16 and 20} -> handler result
+constexpr UINT WM_GRE_NOTIFY_BATCH = WM_USER + 100;  // wParam 1 open, 0 close and flush -> 1, or 0 when the queue cannot be allocated
+constexpr UINT WM_GRE_GET_DEFAULT_FONT = WM_USER + 101;  // lParam 60-byte buffer -> 1
+constexpr UINT WM_GRE_GET_DEFAULT_ADJUST = WM_USER + 102;  // no parameters -> 16-bit default adjustment
+constexpr UINT WM_GRE_GET_OBJECT_ROOM = WM_USER + 103;  // lParam box, field, picture or graph -> room to the right of the object; 0 for other kinds
+constexpr UINT WM_GRE_GET_TEXT_CHAR_POSITIONS = WM_USER + 104;  // wParam field; lParam request -> handler result
+constexpr UINT WM_GRE_CHECK_FONT = WM_USER + 105;  // lParam font description -> realized font handle
+constexpr UINT WM_GRE_PRINTER_SETUP_DIALOG = WM_USER + 106;  // wParam owner -> dialog result [marks modified]
+constexpr UINT WM_GRE_GET_DEFAULT_FORMAT = WM_USER + 107;  // wParam kind 1-3; lParam 64-byte buffer -> 1 for kinds 1-3, else 0
+constexpr UINT WM_GRE_GET_PRINTER_IC = WM_USER + 108;  // lParam out 32-bit: 1 when a printer is selected -> the printer information context
+constexpr UINT WM_GRE_GET_PRINTER_PORT = WM_USER + 109;  // lParam buffer -> 1, 0 without buffer
+constexpr UINT WM_GRE_GET_PRINTER_DRIVER = WM_USER + 110;  // lParam buffer -> 1, 0 without buffer
+constexpr UINT WM_GRE_GET_PRINTER_DEVICE = WM_USER + 111;  // lParam buffer -> 1, 0 without buffer
+constexpr UINT WM_GRE_GET_GRID = WM_USER + 112;  // no parameters -> (step << 16) or on
+constexpr UINT WM_GRE_SET_GRID = WM_USER + 113;  // lParam (step << 16) or on -> handler result [marks modified]
+constexpr UINT WM_GRE_GET_BUILTIN_NAME_SIZE = WM_USER + 114;  // no parameters -> 25
+constexpr UINT WM_GRE_GET_BUILTIN_NAME = WM_USER + 115;  // wParam number 1-25; lParam 25-character buffer -> characters copied; 0 out of range
+constexpr UINT WM_GRE_CHECK_PRINTER = WM_USER + 116;  // no parameters -> handler result
+constexpr UINT WM_GRE_SET_EXPANDED = WM_USER + 117;  // wParam flag; lParam group or block -> the old flag
+constexpr UINT WM_GRE_GET_EXPANDED = WM_USER + 118;  // lParam group or block -> the flag
+constexpr UINT WM_GRE_RELEASE_FONT = WM_USER + 119;  // wParam font handle -> 16-bit: 1 released, 0 not a cached font
+constexpr UINT WM_GRE_REPORT_SET_COLUMNS = WM_USER + 120;  // wParam columns (at least 1) -> handler result [marks modified]
+constexpr UINT WM_GRE_REPORT_GET_COLUMNS = WM_USER + 121;  // no parameters -> (column width << 16) or number of columns
+constexpr UINT WM_GRE_REPORT_SET_GUTTER = WM_USER + 122;  // wParam space -> handler result [marks modified]
+constexpr UINT WM_GRE_REPORT_GET_GUTTER = WM_USER + 123;  // no parameters -> 16-bit space between columns
+constexpr UINT WM_GRE_GET_KEEP = WM_USER + 124;  // lParam group or block -> 16-bit keep setting
+constexpr UINT WM_GRE_SAVE_OUTPUT_DIALOG = WM_USER + 125;  // wParam owner; lParam output record -> dialog result
+constexpr UINT WM_GRE_COPY_PAGES_DIALOG = WM_USER + 126;  // wParam owner; lParam {32-bit all; 32-bit first; 32-bit last} -> dialog result
+constexpr UINT WM_GRE_GET_ORIENTATION = WM_USER + 127;  // no parameters -> 16-bit: 0 portrait, 1 landscape
+constexpr UINT WM_GRE_SET_ORIENTATION = WM_USER + 128;  // wParam 0 portrait, 1 landscape (larger: no change) -> 16-bit orientation in force after the call [marks modified]
+constexpr UINT WM_GRE_GET_USE_DEFAULT_PRINTER = WM_USER + 129;  // no parameters -> 16-bit flag
+constexpr UINT WM_GRE_SET_USE_DEFAULT_PRINTER = WM_USER + 130;  // wParam non-zero = 1 -> 16-bit old value [marks modified]
+constexpr UINT WM_GRE_GET_PALETTE_SHOWN_1 = WM_USER + 131;  // no parameters -> 16-bit tool-palette flag
+constexpr UINT WM_GRE_SET_PALETTE_SHOWN_1 = WM_USER + 132;  // wParam non-zero = 1 -> 16-bit old value
+constexpr UINT WM_GRE_GET_PALETTE_RECT_1 = WM_USER + 133;  // lParam 16-byte buffer -> 1
+constexpr UINT WM_GRE_SET_PALETTE_RECT_1 = WM_USER + 134;  // lParam 16-byte record -> 1
+constexpr UINT WM_GRE_GET_PALETTE_RECT_2 = WM_USER + 135;  // lParam 16-byte buffer -> 1
+constexpr UINT WM_GRE_SET_PALETTE_RECT_2 = WM_USER + 136;  // lParam 16-byte record -> 1
+constexpr UINT WM_GRE_GET_PALETTE_VALUE = WM_USER + 137;  // no parameters -> 16-bit value 0-2
+constexpr UINT WM_GRE_SET_PALETTE_VALUE = WM_USER + 138;  // wParam 0-2 (larger: no change) -> 16-bit old value
+constexpr UINT WM_GRE_GET_BORDERS = WM_USER + 139;  // lParam OB{object, out 4 border codes} -> handler result
+constexpr UINT WM_GRE_SET_BORDERS = WM_USER + 140;  // lParam OB{object, 4 border codes} -> handler result
+constexpr UINT WM_GRE_FIELD_GET_WRAP_MODE = WM_USER + 141;  // lParam field -> handler result
+constexpr UINT WM_GRE_FIELD_SET_WRAP_MODE = WM_USER + 142;  // wParam mode; lParam field -> handler result
+constexpr UINT WM_GRE_GET_MINIMUM_HEIGHT = WM_USER + 143;  // lParam block or line -> handler result
+constexpr UINT WM_GRE_SET_MINIMUM_HEIGHT = WM_USER + 144;  // wParam height; lParam block or line -> handler result
+constexpr UINT WM_GRE_GET_PAPER_HEIGHT = WM_USER + 145;  // no parameters -> 16-bit paper-height flag
+constexpr UINT WM_GRE_SET_PAPER_HEIGHT = WM_USER + 146;  // wParam non-zero = 1 -> 16-bit old value [marks modified]
+constexpr UINT WM_GRE_GET_PALETTE_SHOWN_2 = WM_USER + 147;  // no parameters -> 16-bit flag
+constexpr UINT WM_GRE_SET_PALETTE_SHOWN_2 = WM_USER + 148;  // wParam non-zero = 1 -> 16-bit old value; notice action 12 with kind = the new value when it changes [marks modified]
+constexpr UINT WM_GRE_SET_PRINT_TEXT_N = WM_USER + 149;  // wParam 1 slot 3, 2 slot 4 (others: 0); lParam text -> 1 or 0
+constexpr UINT WM_GRE_GET_OBJECT_EXTENT = WM_USER + 150;  // lParam OB{object, out extent} -> handler result
+constexpr UINT WM_GRE_LINE_GET_INDEX = WM_USER + 151;  // lParam line -> handler result
+constexpr UINT WM_GRE_SET_USER_DATA = WM_USER + 152;  // lParam OB{object, value} -> handler result
+constexpr UINT WM_GRE_GET_USER_DATA = WM_USER + 153;  // lParam object -> the value
+constexpr UINT WM_GRE_FIELD_GET_PREVIOUS = WM_USER + 154;  // lParam field -> field handle or 0
+constexpr UINT WM_GRE_FORMULA_HELP = WM_USER + 155;  // wParam owner; lParam text (also copied to the context's path buffer) -> 0
+constexpr UINT WM_GRE_INPUT_GET_INFO = WM_USER + 156;  // lParam OB{input, out record} -> handler result
+constexpr UINT WM_GRE_INPUT_CREATE = WM_USER + 157;  // lParam input creation record -> new input handle or 0 [refused in a run, marks modified]
+constexpr UINT WM_GRE_BORDERS_DIALOG_INSIDE = WM_USER + 158;  // wParam owner; lParam border record -> dialog result (with the inside border)
+constexpr UINT WM_GRE_GET_REPORT_MODE = WM_USER + 159;  // no parameters -> 16-bit report mode
+constexpr UINT WM_GRE_GET_INPUT_COUNT = WM_USER + 160;  // no parameters -> (break-input count << 16) or input count
+constexpr UINT WM_GRE_FIELD_SET_SUPPRESS_BREAK = WM_USER + 161;  // lParam {field at 0, at 4, at 8} -> 1 or 0 [refused in a run, marks modified]
+constexpr UINT WM_GRE_FIELD_GET_SUPPRESS_BREAK = WM_USER + 162;  // lParam field -> bit 1 group break, bit 2 page break
+constexpr UINT WM_GRE_BLOCK_FIT_BOXES = WM_USER + 163;  // wParam non-zero: one block; lParam block (when wParam non-zero) -> handler result [refused in a run, marks modified]
+constexpr UINT WM_GRE_BLOCK_LINE_FOR_BOXES = WM_USER + 164;  // wParam non-zero: one block; lParam block (when wParam non-zero) -> handler result [refused in a run, marks modified]
+constexpr UINT WM_GRE_FIELD_GET_PARENTS = WM_USER + 165;  // lParam OB{field; out line at 16, block at 20} -> handler result
+constexpr UINT WM_GRE_GROUP_FIND_BY_INPUT = WM_USER + 166;  // lParam input -> group handle or 0
+constexpr UINT WM_GRE_IS_NAME_USED = WM_USER + 167;  // lParam OB{object, expression at 8} -> 1 when another object refers to the expression
+constexpr UINT WM_GRE_HIT_TEST_BLOCK_ITEM = WM_USER + 168;  // lParam HT -> handler result
+constexpr UINT WM_GRE_SET_OBJECT_FORMULA = WM_USER + 169;  // lParam OB{object, formula} -> handler result
+constexpr UINT WM_GRE_GET_OBJECT_FORMULA = WM_USER + 170;  // lParam object -> formula
+constexpr UINT WM_GRE_VARIABLE_CREATE = WM_USER + 171;  // wParam value; lParam variable creation record -> new variable handle or 0 [marks modified]
+constexpr UINT WM_GRE_VARIABLE_GET_TYPE = WM_USER + 172;  // lParam variable -> 16-bit data type
+constexpr UINT WM_GRE_VARIABLE_SET_VALUE_TEXT = WM_USER + 173;  // lParam OB{variable, text} -> handler result
+constexpr UINT WM_GRE_VARIABLE_GET_VALUE_LENGTH = WM_USER + 174;  // lParam variable -> length
+constexpr UINT WM_GRE_VARIABLE_GET_VALUE_TEXT = WM_USER + 175;  // lParam OB{variable, buffer} -> handler result
+constexpr UINT WM_GRE_FIND_VARIABLE = WM_USER + 176;  // lParam name text -> variable handle or 0
+constexpr UINT WM_GRE_VARIABLE_GET_NAME = WM_USER + 177;  // lParam OB{variable, buffer} -> handler result
+constexpr UINT WM_GRE_VARIABLES_DIALOG = WM_USER + 178;  // wParam owner -> dialog result
+constexpr UINT WM_GRE_VARIABLE_SET_NAME = WM_USER + 179;  // lParam OB{variable, name} -> handler result
+constexpr UINT WM_GRE_VARIABLE_SET_TYPE = WM_USER + 180;  // wParam data type 1, 3, 4 or 5; lParam variable -> handler result
+constexpr UINT WM_GRE_PICTURE_CREATE = WM_USER + 181;  // lParam picture creation record -> new picture handle or 0 [refused in a run, marks modified]
+constexpr UINT WM_GRE_PICTURE_GET_INFO = WM_USER + 182;  // lParam OB{picture, out record} -> handler result
+constexpr UINT WM_GRE_PICTURE_SET_INFO = WM_USER + 183;  // lParam OB{picture, record} -> 1 or 0 [refused in a run, marks modified]
+constexpr UINT WM_GRE_BLOCK_FIT_PICTURES = WM_USER + 184;  // lParam block, or null for all blocks -> handler result [refused in a run, marks modified]
+constexpr UINT WM_GRE_BLOCK_LINE_FOR_PICTURES = WM_USER + 185;  // lParam block, or null for all blocks -> handler result [refused in a run, marks modified]
+constexpr UINT WM_GRE_BLOCK_FIRST_PICTURE = WM_USER + 186;  // lParam block -> first picture of the block, 0 for other kinds
+constexpr UINT WM_GRE_PICTURE_DIALOG = WM_USER + 187;  // wParam owner; lParam picture -> dialog result
+constexpr UINT WM_GRE_GET_OBJECT_CLIENT = WM_USER + 188;  // no parameters -> the report's embedded-object client id
+constexpr UINT WM_GRE_PICTURE_GET_OBJECT = WM_USER + 189;  // lParam picture -> embedded object
+constexpr UINT WM_GRE_PICTURE_SET_OBJECT = WM_USER + 190;  // lParam OB{picture, object} -> handler result
+constexpr UINT WM_GRE_PICTURE_GET_CACHE = WM_USER + 191;  // lParam picture -> the picture's object cache value, 0 for other kinds
+constexpr UINT WM_GRE_PICTURE_LINK_SYMBOL = WM_USER + 192;  // lParam OB{picture, symbol} -> handler result
+constexpr UINT WM_GRE_PICTURE_GET_SYMBOL = WM_USER + 193;  // lParam OB{picture; out symbol at 16, its kind at 20} -> 1 or 0
+constexpr UINT WM_GRE_FILL_OBJECT_SYMBOL_LIST = WM_USER + 194;  // wParam list; lParam data type -> 1
+constexpr UINT WM_GRE_TOTALS_DIALOG = WM_USER + 195;  // wParam owner -> dialog result
+constexpr UINT WM_GRE_BUILD_EXPRESSION = WM_USER + 196;  // wParam owner; lParam formula -> the expression library's result; clears engine flag bit 1
+constexpr UINT WM_GRE_FILL_TOTAL_LIST = WM_USER + 197;  // wParam list box -> 1
+constexpr UINT WM_GRE_TOTAL_DIALOG = WM_USER + 198;  // wParam owner; lParam total -> dialog result
+constexpr UINT WM_GRE_FIND_TOTAL = WM_USER + 199;  // lParam name text -> total handle or 0
+constexpr UINT WM_GRE_TOTAL_GET_NAME = WM_USER + 200;  // lParam OB{total, buffer} -> handler result
+constexpr UINT WM_GRE_TOTAL_SET_FORMULA = WM_USER + 201;  // lParam OB{total, formula} -> handler result
+constexpr UINT WM_GRE_TOTAL_GET_FORMULA = WM_USER + 202;  // lParam total -> formula
+constexpr UINT WM_GRE_TOTAL_SET_PREPASS = WM_USER + 203;  // wParam flag; lParam total -> handler result
+constexpr UINT WM_GRE_TOTAL_GET_PREPASS = WM_USER + 204;  // lParam total -> flag
+constexpr UINT WM_GRE_TOTAL_CREATE = WM_USER + 205;  // lParam total creation record -> new total handle or 0 [marks modified]
+constexpr UINT WM_GRE_TOTAL_SET_KIND = WM_USER + 206;  // wParam aggregate kind; lParam total -> handler result
+constexpr UINT WM_GRE_TOTAL_GET_KIND = WM_USER + 207;  // lParam total -> 16-bit aggregate kind
+constexpr UINT WM_GRE_TOTAL_SET_BREAK_LEVEL = WM_USER + 208;  // wParam level; lParam total -> handler result
+constexpr UINT WM_GRE_TOTAL_GET_BREAK_LEVEL = WM_USER + 209;  // lParam total -> 16-bit level
+constexpr UINT WM_GRE_TOTAL_SET_NAME = WM_USER + 210;  // lParam OB{total, name} -> handler result
+constexpr UINT WM_GRE_FILL_TOTAL_FUNCTION_COMBO = WM_USER + 211;  // wParam combo box -> 16-bit handler result
+constexpr UINT WM_GRE_FILL_TOTAL_RESET_COMBO = WM_USER + 212;  // wParam combo box -> 16-bit handler result
+constexpr UINT WM_GRE_SAVE_OUTPUT = WM_USER + 213;  // lParam output request
+constexpr UINT WM_GRE_REPORT_SET_TEXT = WM_USER + 214;  // lParam text -> handler result
+constexpr UINT WM_GRE_REPORT_GET_TEXT = WM_USER + 215;  // wParam buffer size; lParam buffer -> handler result
+constexpr UINT WM_GRE_COPY_OUTPUT = WM_USER + 216;  // lParam output request
+constexpr UINT WM_GRE_FIELD_SET_TABS = WM_USER + 217;  // lParam OB{field, tab settings} -> handler result
+constexpr UINT WM_GRE_FIELD_GET_TAB_COUNT = WM_USER + 218;  // lParam field -> handler result
+constexpr UINT WM_GRE_FIELD_GET_TABS = WM_USER + 219;  // lParam OB{field, buffer} -> handler result
+constexpr UINT WM_GRE_REPORT_BUILD_LAYOUT = WM_USER + 220;  // lParam layout record -> handler result [refused in a run, marks modified]
+// WM_USER+221: not assigned.
+constexpr UINT WM_GRE_FILL_CROSSTAB_LIST = WM_USER + 222;  // wParam list box -> 1
+// WM_USER+223: not assigned.
+constexpr UINT WM_GRE_FIND_CROSSTAB = WM_USER + 224;  // lParam name text -> crosstab handle or 0
+constexpr UINT WM_GRE_CROSSTAB_GET_NAME = WM_USER + 225;  // lParam OB{crosstab, buffer} -> handler result
+constexpr UINT WM_GRE_CROSSTAB_CREATE = WM_USER + 226;  // wParam value; lParam crosstab creation record -> new crosstab handle or 0 [marks modified]
+constexpr UINT WM_GRE_CROSSTAB_SET_NAME = WM_USER + 227;  // lParam OB{crosstab, name} -> handler result
+constexpr UINT WM_GRE_CROSSTAB_SET_BREAK_LEVEL = WM_USER + 228;  // wParam level 0-8; lParam crosstab -> handler result
+constexpr UINT WM_GRE_CROSSTAB_GET_BREAK_LEVEL = WM_USER + 229;  // lParam crosstab -> 16-bit level
+constexpr UINT WM_GRE_CROSSTAB_SET_STAT_SHOWN = WM_USER + 230;  // lParam {crosstab at 0, statistic at 4, flag at 8} -> handler result
+constexpr UINT WM_GRE_CROSSTAB_GET_STAT_SHOWN = WM_USER + 231;  // wParam statistic; lParam crosstab -> handler result
+constexpr UINT WM_GRE_FILL_AGGREGATE_LIST = WM_USER + 232;  // wParam combo box -> 16-bit handler result
+constexpr UINT WM_GRE_FILL_CROSSTAB_RESET_COMBO = WM_USER + 233;  // wParam combo box -> handler result
+constexpr UINT WM_GRE_TOTAL_FUNCTION_FROM_NAME = WM_USER + 234;  // lParam name -> 16-bit index 0-7, or -1
+constexpr UINT WM_GRE_AGGREGATE_FROM_NAME = WM_USER + 235;  // lParam name -> 16-bit index 0-12, or -1
+constexpr UINT WM_GRE_TOTAL_FUNCTION_GET_NAME = WM_USER + 236;  // wParam index 0-7; lParam buffer -> 16-bit handler result
+constexpr UINT WM_GRE_AGGREGATE_GET_NAME = WM_USER + 237;  // wParam index 0-12; lParam buffer -> 16-bit handler result
+constexpr UINT WM_GRE_CROSSTAB_SET_FORMULA = WM_USER + 238;  // lParam OB{crosstab, indexed text record} -> handler result
+constexpr UINT WM_GRE_CROSSTAB_GET_FORMULA = WM_USER + 239;  // lParam OB{crosstab, indexed text record} -> handler result
+constexpr UINT WM_GRE_CROSSTAB_SET_TOTAL_FLAGS = WM_USER + 240;  // wParam flags; lParam crosstab -> handler result
+constexpr UINT WM_GRE_CROSSTAB_GET_TOTAL_FLAGS = WM_USER + 241;  // lParam crosstab -> 16-bit flags
+constexpr UINT WM_GRE_CROSSTAB_SET_SERIES_OPTION = WM_USER + 242;  // lParam OB{crosstab, value} -> handler result
+constexpr UINT WM_GRE_CROSSTAB_GET_SERIES_OPTION = WM_USER + 243;  // lParam crosstab -> value
+constexpr UINT WM_GRE_CROSSTAB_SET_ROW_FORMULAS = WM_USER + 244;  // lParam OB{crosstab, formula handles} -> handler result
+constexpr UINT WM_GRE_CROSSTAB_GET_ROW_FORMULAS = WM_USER + 245;  // lParam OB{crosstab, buffer} -> number of formulas
+constexpr UINT WM_GRE_CROSSTAB_SET_COLUMN_FORMULAS = WM_USER + 246;  // lParam OB{crosstab, formula handles} -> handler result
+constexpr UINT WM_GRE_CROSSTAB_GET_COLUMN_FORMULAS = WM_USER + 247;  // lParam OB{crosstab, buffer} -> number of formulas
+constexpr UINT WM_GRE_TABS_DIALOG = WM_USER + 248;  // wParam owner; lParam OB{-, at 8, at 12} -> dialog result
+constexpr UINT WM_GRE_FILL_TAB_LIST = WM_USER + 249;  // wParam list box; lParam tab settings -> handler result
+constexpr UINT WM_GRE_FILL_ADJUST_LIST = WM_USER + 250;  // wParam list -> handler result
+constexpr UINT WM_GRE_GET_ADJUST_FROM_LIST = WM_USER + 251;  // wParam list -> 16-bit adjustment
+constexpr UINT WM_GRE_SELECT_ADJUST_IN_LIST = WM_USER + 252;  // wParam list; lParam adjustment -> handler result
+constexpr UINT WM_GRE_CLIPBOARD_HOLDS_ONE_FIELD = WM_USER + 253;  // no parameters -> 1 or 0 [refused in a run]
+constexpr UINT WM_GRE_CLIPBOARD_PASTE_TABS = WM_USER + 254;  // wParam field count (non-zero); lParam array of fields -> handler result [refused in a run, marks modified]
+constexpr UINT WM_GRE_SET_METRIC = WM_USER + 255;  // wParam 1 metric, 0 inches (larger: 0, no change) -> 1
+constexpr UINT WM_GRE_CROSSTAB_SET_ROW_LEVEL_FLAGS = WM_USER + 256;  // lParam {crosstab at 0, level at 4, flags at 8} -> handler result
+constexpr UINT WM_GRE_CROSSTAB_GET_ROW_LEVEL_FLAGS = WM_USER + 257;  // wParam level; lParam crosstab -> 16-bit flags
+constexpr UINT WM_GRE_CROSSTAB_SET_COLUMN_LEVEL_FLAGS = WM_USER + 258;  // lParam {crosstab at 0, level at 4, flags at 8} -> handler result
+constexpr UINT WM_GRE_CROSSTAB_GET_COLUMN_LEVEL_FLAGS = WM_USER + 259;  // wParam level; lParam crosstab -> 16-bit flags
+constexpr UINT WM_GRE_CROSSTAB_SET_HEADING_1 = WM_USER + 260;  // lParam OB{crosstab, indexed text record} -> handler result
+constexpr UINT WM_GRE_CROSSTAB_GET_HEADING_1 = WM_USER + 261;  // lParam OB{crosstab, indexed text record} -> handler result
+constexpr UINT WM_GRE_CROSSTAB_SET_HEADING_0 = WM_USER + 262;  // lParam OB{crosstab, indexed text record} -> handler result
+constexpr UINT WM_GRE_CROSSTAB_GET_HEADING_0 = WM_USER + 263;  // lParam OB{crosstab, indexed text record} -> handler result
+constexpr UINT WM_GRE_ENUM_OBJECTS_TO_WINDOW = WM_USER + 264;  // lParam packed enumeration request (+264 shape) -> handler result
+constexpr UINT WM_GRE_RENDER_FORMAT = WM_USER + 265;  // wParam clipboard format
+constexpr UINT WM_GRE_RENDER_ALL_FORMATS = WM_USER + 266;  // no parameters
+constexpr UINT WM_GRE_RELEASE_CLIPBOARD = WM_USER + 267;  // wParam flag -> 0
+constexpr UINT WM_GRE_SET_DEFAULT_DATE_FORMAT = WM_USER + 268;  // wParam format code; lParam picture text, or null or empty for none -> 0
+constexpr UINT WM_GRE_SET_REPORT_MODE = WM_USER + 269;  // wParam mode -> 1
+constexpr UINT WM_GRE_SET_RUN_VALUE = WM_USER + 270;  // wParam value -> 0
+constexpr UINT WM_GRE_FIELD_DEFAULT_TABS = WM_USER + 271;  // lParam OB{field, record} -> handler result
+constexpr UINT WM_GRE_GET_OPTION_16 = WM_USER + 272;  // no parameters -> 16-bit: engine flag bit 0x10000
+constexpr UINT WM_GRE_SET_OPTION_16 = WM_USER + 273;  // wParam non-zero = set -> 16-bit old value [marks modified]
+constexpr UINT WM_GRE_GET_CACHE_PAGES = WM_USER + 274;  // no parameters -> 16-bit: engine flag bit 0x400
+constexpr UINT WM_GRE_SET_CACHE_PAGES = WM_USER + 275;  // wParam non-zero = set -> 16-bit old value [marks modified]
+constexpr UINT WM_GRE_GOTO_PAGE = WM_USER + 276;  // wParam page number -> 16-bit handler result
+constexpr UINT WM_GRE_SET_COLOR1 = WM_USER + 277;  // lParam OB{object, colour} -> handler result
+constexpr UINT WM_GRE_GET_COLOR1 = WM_USER + 278;  // lParam object -> colour
+constexpr UINT WM_GRE_SET_COLOR2 = WM_USER + 279;  // lParam OB{object, colour} -> handler result
+constexpr UINT WM_GRE_GET_COLOR2 = WM_USER + 280;  // lParam object -> colour
+constexpr UINT WM_GRE_SET_TEXT_COLOR = WM_USER + 281;  // lParam OB{object, colour} -> handler result
+constexpr UINT WM_GRE_GET_TEXT_COLOR = WM_USER + 282;  // lParam object -> colour
+constexpr UINT WM_GRE_FORMULA_PICKER = WM_USER + 283;  // wParam operation 1-6; lParam formula picker record -> 1 for 1-5 (5: handler result, mod); 6: handler result; other: 0
+constexpr UINT WM_GRE_LOOKUP_PEN = WM_USER + 284;  // lParam colour -> pen
+constexpr UINT WM_GRE_LOOKUP_BRUSH = WM_USER + 285;  // lParam colour -> brush
+constexpr UINT WM_GRE_EDIT_COLORS = WM_USER + 286;  // wParam owner; lParam object -> dialog result
+constexpr UINT WM_GRE_LINE_SET_ALTERNATE = WM_USER + 287;  // wParam flag; lParam line -> 1 or 0 [refused in a run, marks modified]
+constexpr UINT WM_GRE_LINE_GET_ALTERNATE = WM_USER + 288;  // lParam line -> flag
+constexpr UINT WM_GRE_CROSSTAB_SET_STAT_LABEL = WM_USER + 289;  // lParam OB{crosstab, indexed text record} -> handler result
+constexpr UINT WM_GRE_CROSSTAB_GET_STAT_LABEL = WM_USER + 290;  // lParam OB{crosstab, indexed text record} -> handler result
+constexpr UINT WM_GRE_CROSSTAB_SET_ROW_TOTAL_LABEL = WM_USER + 291;  // lParam OB{crosstab, text} -> handler result
+constexpr UINT WM_GRE_CROSSTAB_GET_ROW_TOTAL_LABEL = WM_USER + 292;  // lParam OB{crosstab, buffer} -> handler result
+constexpr UINT WM_GRE_CROSSTAB_SET_COLUMN_TOTAL_LABEL = WM_USER + 293;  // lParam OB{crosstab, text} -> handler result
+constexpr UINT WM_GRE_CROSSTAB_GET_COLUMN_TOTAL_LABEL = WM_USER + 294;  // lParam OB{crosstab, buffer} -> handler result
+constexpr UINT WM_GRE_CROSSTAB_SET_CELL_FORMULA = WM_USER + 295;  // wParam formula; lParam crosstab -> handler result
+constexpr UINT WM_GRE_CROSSTAB_GET_CELL_FORMULA = WM_USER + 296;  // lParam crosstab -> formula
+constexpr UINT WM_GRE_AGGREGATE_GET_TITLE = WM_USER + 297;  // wParam index; lParam 64-byte buffer -> handler result
+constexpr UINT WM_GRE_SET_REPORT_FILE_NAME = WM_USER + 298;  // lParam file name text, or null to empty it -> 0
+constexpr UINT WM_GRE_CROSSTAB_SET_STAT_ORDER = WM_USER + 299;  // lParam {crosstab at 0, position at 4, statistic at 8} -> handler result
+constexpr UINT WM_GRE_CROSSTAB_GET_STAT_ORDER = WM_USER + 300;  // wParam position; lParam crosstab -> 16-bit statistic
+constexpr UINT WM_GRE_SET_OWNER_WINDOW = WM_USER + 301;  // wParam window, or 0 -> 1; 0 when wParam is no window
+constexpr UINT WM_GRE_REPORT_LOAD_FILE = WM_USER + 302;  // lParam file name -> the report handle word after loading
+constexpr UINT WM_GRE_SET_OPTION_17 = WM_USER + 303;  // wParam flag (bit 0 used) -> old value in bit 16
+constexpr UINT WM_GRE_GET_OPTION_17 = WM_USER + 304;  // no parameters -> 0x10000 when engine flag bit 0x20000 is set, else 0
+constexpr UINT WM_GRE_DISCARD_CACHED_PAGES = WM_USER + 305;  // no parameters -> 16-bit handler result
+constexpr UINT WM_GRE_BLOCK_SET_HEADER_FLAG = WM_USER + 306;  // wParam 16-bit flag; lParam block -> handler result
+constexpr UINT WM_GRE_BLOCK_GET_HEADER_FLAG = WM_USER + 307;  // lParam block -> the flag
+constexpr UINT WM_GRE_INPUT_FROM_INDEX = WM_USER + 308;  // wParam index -> input handle or 0
+constexpr UINT WM_GRE_GET_DRAFT = WM_USER + 309;  // no parameters -> 16-bit: engine flag bit 0x800
+constexpr UINT WM_GRE_SET_DRAFT = WM_USER + 310;  // wParam non-zero = set -> 16-bit old value [marks modified]
+constexpr UINT WM_GRE_GET_GROUP = WM_USER + 311;  // lParam group type 0-10 in the low word -> group handle; 0 above 10
+constexpr UINT WM_GRE_GET_BLOCK = WM_USER + 312;  // lParam low word block kind 0-10, high word slot 0-2 -> block handle; 0 out of range
+constexpr UINT WM_GRE_BLOCK_ATTACH_LINE = WM_USER + 313;  // wParam position; lParam record -> handler result
+constexpr UINT WM_GRE_GRAPH_CREATE = WM_USER + 314;  // wParam value; lParam graph creation record -> new graph handle or 0 [refused in a run, marks modified]
+constexpr UINT WM_GRE_GRAPH_GET_INFO = WM_USER + 315;  // lParam OB{graph, out record} -> handler result
+constexpr UINT WM_GRE_GRAPH_SET_INFO = WM_USER + 316;  // lParam OB{graph, record} -> 1 or 0 [refused in a run, marks modified]
+constexpr UINT WM_GRE_BLOCK_FIT_GRAPHS = WM_USER + 317;  // lParam block, or null for all blocks -> handler result [refused in a run, marks modified]
+constexpr UINT WM_GRE_BLOCK_LINE_FOR_GRAPHS = WM_USER + 318;  // lParam block, or null for all blocks -> handler result [refused in a run, marks modified]
+constexpr UINT WM_GRE_BLOCK_FIRST_GRAPH = WM_USER + 319;  // lParam block -> first graph of the block, 0 for other kinds
+// WM_USER+320: not assigned.
+constexpr UINT WM_GRE_GRAPH_GET_VALUE = WM_USER + 321;  // lParam graph -> handler result
+constexpr UINT WM_GRE_GRAPH_PACK_DATA = WM_USER + 322;  // lParam request -> handler result
+constexpr UINT WM_GRE_GRAPH_SET_DATA = WM_USER + 323;  // lParam OB{graph, data} -> handler result (clipboard data released first)
+constexpr UINT WM_GRE_GRAPH_DIALOG = WM_USER + 324;  // wParam owner; lParam graph -> dialog result
+constexpr UINT WM_GRE_CROSSTAB_IS_HIDDEN = WM_USER + 325;  // lParam crosstab -> flag
+constexpr UINT WM_GRE_CROSSTAB_PACK_DATA = WM_USER + 326;  // lParam crosstab -> global-memory block of the packed crosstab data, or 0
+constexpr UINT WM_GRE_CROSSTAB_GET_SERIES_COUNT = WM_USER + 327;  // lParam crosstab -> count; -1 not a crosstab
+constexpr UINT WM_GRE_CROSSTAB_SET_SERIES_COUNT = WM_USER + 328;  // wParam count (at least 1); lParam crosstab -> handler result (clipboard data released first)
+constexpr UINT WM_GRE_GRAPH_GET_SERIES_COUNT = WM_USER + 329;  // lParam graph -> count; -1 not a graph
+constexpr UINT WM_GRE_GRAPH_SET_SERIES_COUNT = WM_USER + 330;  // wParam count (at least 1); lParam graph -> handler result (clipboard data released first)
+constexpr UINT WM_GRE_GRAPH_SET_SERIES = WM_USER + 331;  // lParam {graph at 0, at 4, at 8} -> 1 or 0 [refused in a run, marks modified]
+constexpr UINT WM_GRE_GRAPH_GET_SERIES = WM_USER + 332;  // wParam series index; lParam graph -> the series formula
+constexpr UINT WM_GRE_GRAPH_SET_LABEL = WM_USER + 333;  // lParam OB{graph, {signed 32-bit index; text}} -> 1 or 0 [refused in a run, marks modified]
+constexpr UINT WM_GRE_GRAPH_GET_LABEL = WM_USER + 334;  // lParam OB{graph, {signed 32-bit index; buffer}} -> handler result
+constexpr UINT WM_GRE_CROSSTAB_SET_LABEL = WM_USER + 335;  // lParam OB{crosstab, {signed 32-bit index; text}} -> 1 or 0 [refused in a run, marks modified]
+constexpr UINT WM_GRE_CROSSTAB_GET_LABEL = WM_USER + 336;  // lParam OB{crosstab, {signed 32-bit index; buffer}} -> handler result
+// WM_USER+337: not assigned.
+// WM_USER+338: not assigned.
+// WM_USER+339: not assigned.
+constexpr UINT WM_GRE_REPORT_LOAD_MEMORY = WM_USER + 340;  // wParam global memory block -> the report handle word after loading
+constexpr UINT WM_GRE_REPORT_SAVE_MEMORY = WM_USER + 341;  // wParam flags; lParam out record -> report handle on success, else 0
+constexpr UINT WM_GRE_SET_PRINTER = WM_USER + 342;  // lParam printer text -> handler result
+constexpr UINT WM_GRE_FORMAT_VALUE = WM_USER + 343;  // lParam OB{-, at 8, at 12} -> handler result
+constexpr UINT WM_GRE_VARIABLE_FROM_INDEX = WM_USER + 344;  // wParam index -> variable handle or 0
+constexpr UINT WM_GRE_MEM_ALLOC = WM_USER + 345;  // lParam size -> block, 0 for size 0 or failure
+constexpr UINT WM_GRE_MEM_REALLOC = WM_USER + 346;  // lParam {at 8 block, at 12 new size} -> the new block; 0 for no block
+constexpr UINT WM_GRE_MEM_FREE = WM_USER + 347;  // lParam block -> 0
+constexpr UINT WM_GRE_MEM_SIZE = WM_USER + 348;  // lParam block -> size; 0 for no block
+constexpr UINT WM_GRE_GET_DEVICE_MODE = WM_USER + 349;  // no parameters -> fresh copy of the printer settings block, or 0
