@@ -460,6 +460,8 @@ protected:
 }  // namespace
 
 TEST_F(DefaultPicture, CountsShowWholeNumbers) {
+    // A long formula that only begins with a total's name is not that total.
+    const std::string padded = "Orders" + std::string(70, ' ') + "+ 0.5";
     const struct {
         const char* formula;
         int result;
@@ -480,6 +482,7 @@ TEST_F(DefaultPicture, CountsShowWholeNumbers) {
         {"Amount", 0, ""},
         {"Region", 0, ""},
         {"Orders + 0.5", 0, ""},
+        {padded.c_str(), 0, ""},
     };
     for (const auto& c : cases) {
         char buffer[GRE_DEFAULT_PICTURE_SIZE] = "x";
