@@ -8,6 +8,7 @@
 #include "gremodel.h"
 #include "grepending.h"
 #include "greproto.h"
+#include "grevalue.h"
 #include "grewin.h"
 
 namespace {
@@ -358,7 +359,7 @@ constexpr GreDispatchRow kRows[] = {
     {340, GreRoute::Handler, false, GrePending},  // WM_GRE_REPORT_LOAD_MEMORY
     {341, GreRoute::Handler, true, GrePending},  // WM_GRE_REPORT_SAVE_MEMORY
     {342, GreRoute::Handler, true, GrePending},  // WM_GRE_SET_PRINTER
-    {343, GreRoute::Handler, true, GrePending},  // WM_GRE_FORMAT_VALUE
+    {343, GreRoute::Handler, true, GreOnFormatValue},  // WM_GRE_FORMAT_VALUE
     {344, GreRoute::Handler, false, GrePending},  // WM_GRE_VARIABLE_FROM_INDEX
     {345, GreRoute::Handler, false, GreOnMemAlloc},  // WM_GRE_MEM_ALLOC
     {346, GreRoute::Handler, true, GreOnMemRealloc},  // WM_GRE_MEM_REALLOC

@@ -264,6 +264,16 @@ struct GreCopyPagesRecord {
     int32_t last;
 };
 
+// WM_GRE_FORMAT_VALUE: the default picture of a formula. Begins like an object block;
+// the buffer holds GRE_DEFAULT_PICTURE_SIZE bytes.
+struct GreFormatValueRequest {
+    uint32_t object;      // 0: not read
+    uint32_t second;      // 4: not read
+    uint32_t expression;  // 8: the formula, 0 for none
+    char* buffer;         // 12
+};
+constexpr uint32_t GRE_DEFAULT_PICTURE_SIZE = 64;
+
 // WM_GRE_MOVE_OBJECTS travels in an object block: the pointer is a zero-ended list of
 // handles allocated with WM_GRE_MEM_ALLOC (the engine frees it), `fourth` the offset.
 constexpr uint32_t GreMoveOffset(int16_t dx, int16_t dy) {
@@ -297,6 +307,8 @@ static_assert(sizeof(GreEnumToWindowRequest) == 12 && offsetof(GreEnumToWindowRe
               offsetof(GreEnumToWindowRequest, message) == 6 && offsetof(GreEnumToWindowRequest, user) == 8);
 static_assert(sizeof(GreEnumVisit) == 22 && offsetof(GreEnumVisit, kind) == 8 && offsetof(GreEnumVisit, user) == 10);
 static_assert(sizeof(GreEngineCreateRecord) == 4);
+static_assert(sizeof(GreFormatValueRequest) == 16 && offsetof(GreFormatValueRequest, expression) == 8 &&
+              offsetof(GreFormatValueRequest, buffer) == 12);
 #endif
 static_assert(sizeof(LOGFONTA) == GRE_DEFAULT_FONT_SIZE);
 static_assert(offsetof(GreIndexedText, text) == 2 && offsetof(GreIndexedLabel, text) == 4);
@@ -648,7 +660,7 @@ constexpr UINT WM_GRE_CROSSTAB_GET_LABEL = WM_USER + 336;  // lParam OB{crosstab
 constexpr UINT WM_GRE_REPORT_LOAD_MEMORY = WM_USER + 340;  // wParam global memory block -> the report handle word after loading
 constexpr UINT WM_GRE_REPORT_SAVE_MEMORY = WM_USER + 341;  // wParam flags; lParam out record -> report handle on success, else 0
 constexpr UINT WM_GRE_SET_PRINTER = WM_USER + 342;  // lParam printer text -> handler result
-constexpr UINT WM_GRE_FORMAT_VALUE = WM_USER + 343;  // lParam OB{-, at 8, at 12} -> handler result
+constexpr UINT WM_GRE_FORMAT_VALUE = WM_USER + 343;  // lParam GreFormatValueRequest -> 1 with the default picture of the formula, else 0
 constexpr UINT WM_GRE_VARIABLE_FROM_INDEX = WM_USER + 344;  // wParam index -> variable handle or 0
 constexpr UINT WM_GRE_MEM_ALLOC = WM_USER + 345;  // lParam size -> block, 0 for size 0 or failure
 constexpr UINT WM_GRE_MEM_REALLOC = WM_USER + 346;  // lParam {at 8 block, at 12 new size} -> the new block; 0 for no block
