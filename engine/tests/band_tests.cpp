@@ -81,6 +81,16 @@ TEST_F(BandTest, BreakLevelsStayDense) {
     EXPECT_EQ(r.send(WM_GRE_GROUP_CREATE, 0, &record), 0);
 }
 
+TEST_F(BandTest, DeletingAGroupLeavesTheQuietFlagAsItWas) {
+    const uint32_t group = r.group(1, region);
+    r.take();
+    r.ctx()->quiet = 1;  // a caller that silenced the notices itself
+    EXPECT_EQ(r.send(WM_GRE_OBJECT_DELETE, 0, static_cast<LPARAM>(group)), 0);
+    EXPECT_EQ(r.ctx()->quiet, 1);
+    EXPECT_TRUE(r.take().empty());
+    r.ctx()->quiet = 0;
+}
+
 TEST_F(BandTest, FixedGroupsTakeTheirOwnRowsOnce) {
     const struct {
         uint16_t type;
