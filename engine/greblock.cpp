@@ -268,6 +268,19 @@ uint32_t GreBlockAddLine(GreEngineContext* ctx, uint32_t block) {
     return static_cast<uint32_t>(SendMessageA(ctx->window, WM_GRE_LINE_CREATE, 0, reinterpret_cast<LPARAM>(record)));
 }
 
+int GreForEachField(GreEngineContext* ctx, GreFieldVisitor visit, void* user) {
+    if (!ctx || !visit) return 1;
+    for (const auto& row : ctx->blocks)
+        for (int slot = 0; slot < GRE_BLOCK_SLOTS; ++slot)
+            if (const auto* block = GreRecordAs<GreBlockRec>(ctx, row[slot], GRE_KIND_BLOCK))
+                for (uint32_t l = block->firstLine; auto* line = GreRecordAs<GreLineHead>(ctx, l, GRE_KIND_LINE);
+                     l = line->next)
+                    for (uint32_t f = line->firstField; auto* field = GreRecordAs<GreFieldHead>(ctx, f, GRE_KIND_FIELD);
+                         f = field->next)
+                        if (!visit(ctx, f, user)) return 0;
+    return 1;
+}
+
 void GreBlockRecalcHeight(GreEngineContext* ctx, uint32_t handle) {
     auto* block = GreRecordAs<GreBlockRec>(ctx, handle, GRE_KIND_BLOCK);
     if (!block) return;

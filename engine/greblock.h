@@ -46,6 +46,11 @@ int GreBlockLineForItems(GreEngineContext* ctx, uint32_t block, uint16_t kind);
 // Sends the engine a line creation for the block (a line at its head).
 uint32_t GreBlockAddLine(GreEngineContext* ctx, uint32_t block);
 
+// Every field of the model's blocks (not the run's copies), in table order; the
+// visitor answers 0 to stop, and so does the walk.
+using GreFieldVisitor = int (*)(GreEngineContext* ctx, uint32_t field, void* user);
+int GreForEachField(GreEngineContext* ctx, GreFieldVisitor visit, void* user);
+
 // Height from the lines, and the pixel height.
 void GreBlockRecalcHeight(GreEngineContext* ctx, uint32_t block);
 // Widths and pixel sizes of every block after a change of page geometry or zoom.

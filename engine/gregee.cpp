@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "greblock.h"
 #include "grectx.h"
 #include "greerror.h"
 #include "gregeecb.h"
@@ -328,9 +329,10 @@ char* GreExpressionDisplayText(GreEngineContext* ctx, uint32_t expression, int32
 
 char* GreGetExpressionInfo(GreEngineContext* ctx, uint32_t field, int32_t* length) {
     if (length) *length = 0;
+    if (!ctx || !ctx->expressions) return nullptr;
     uint32_t formula = 0;
     GreFieldFormulasOf(ctx, field, &formula, nullptr);
-    if (!ctx || !ctx->expressions || !formula) return nullptr;
+    if (!formula) return nullptr;
     const SHORT type = GEEGetExpressionDataType(ctx->expressions, GreHexp(formula));
     if (type != GEE_TYPE_NUMBER && type != GEE_TYPE_DATETIME && type != GEE_TYPE_STRING) return nullptr;
     int32_t n = 0;
@@ -366,13 +368,13 @@ extern "C" BOOL WINAPI GreExpressionItemDeleted(HEC expressions, HEXP hexp) {
         uint32_t expression;
         GreHandleList fields;
     } collect{expression, {}};
-    GreForEachBandObject(
+    GreForEachField(
         ctx,
-        [](GreEngineContext* c, uint32_t object, uint16_t kind, void*, void* user) {
+        [](GreEngineContext* c, uint32_t field, void* user) {
             auto* k = static_cast<Collect*>(user);
             uint32_t data = 0;
-            if (kind == GRE_KIND_FIELD) GreFieldFormulasOf(c, object, &data, nullptr);
-            if (data == k->expression) k->fields.add(object);
+            GreFieldFormulasOf(c, field, &data, nullptr);
+            if (data == k->expression) k->fields.add(field);
             return 1;
         },
         &collect);

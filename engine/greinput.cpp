@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "greblock.h"
 #include "grectx.h"
 #include "grelist.h"
 #include "gregee.h"
@@ -151,14 +152,14 @@ int GreInputSetName(GreEngineContext* ctx, uint32_t input, const char* name) {
         const char* name;
         GreHandleList fields;
     } rebind{ctx->expressions, rec->name, {}};
-    GreForEachBandObject(
+    GreForEachField(
         ctx,
-        [](GreEngineContext* c, uint32_t object, uint16_t kind, void*, void* user) {
+        [](GreEngineContext* c, uint32_t field, void* user) {
             auto* r = static_cast<Rebind*>(user);
             uint32_t formula = 0;
-            if (kind == GRE_KIND_FIELD) GreFieldFormulasOf(c, object, &formula, nullptr);
+            GreFieldFormulasOf(c, field, &formula, nullptr);
             if (formula && GEEIsItemUsed(r->expressions, GreHexp(formula), GEE_ITEM_VALUE, r->name))
-                r->fields.add(object);
+                r->fields.add(field);
             return 1;
         },
         &rebind);
@@ -298,13 +299,13 @@ uint32_t* GreCollectFieldsUsingItem(GreEngineContext* ctx, uint32_t expression) 
         uint32_t expression;
         GreHandleList fields;
     } collect{expression, {}};
-    GreForEachBandObject(
+    GreForEachField(
         ctx,
-        [](GreEngineContext* c, uint32_t object, uint16_t kind, void*, void* user) {
+        [](GreEngineContext* c, uint32_t field, void* user) {
             auto* k = static_cast<Collect*>(user);
             uint32_t formula = 0;
-            if (kind == GRE_KIND_FIELD) GreFieldFormulasOf(c, object, &formula, nullptr);
-            if (formula && formula == k->expression) k->fields.add(object);
+            GreFieldFormulasOf(c, field, &formula, nullptr);
+            if (formula == k->expression) k->fields.add(field);
             return 1;
         },
         &collect);
