@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "exvoral.h"
 #include "grehandle.h"
 #include "greproto.h"
 
@@ -50,6 +51,44 @@ struct GreEngineContext {
     uint32_t inputCount;
     uint32_t engineFlags;         // GRE_FLAG_...
     uint32_t objectClient;        // the report's embedded-object client id
+    uint32_t heldObject;          // the embedded object the client last replaced
+    uint32_t reportUser;          // the caller's value for the report
+    int32_t deletingAll;          // the whole model is being destroyed: no relayout, no notices
+    int32_t defaultLineHeight;    // thousandths of an inch: the height of an empty line
+    int32_t reportOption;         // 1 when string 4371 begins with "1"
+    RECT reportRects[2];          // kept for other parts of the engine; empty at creation
+
+    // Page geometry, in thousandths of an inch.
+    int32_t pageWidth;
+    int32_t pageHeight;
+    int32_t marginLeft;
+    int32_t marginTop;
+    int32_t marginRight;
+    int32_t marginBottom;
+    int32_t columns;              // page columns, at least 1
+    int32_t gutter;               // space between page columns
+    int32_t columnWidth;          // computed from the above
+    uint16_t paperCode;           // the printer's paper code, 256 for a custom size
+    int32_t gridOn;
+    int32_t gridStep;             // sixteenths of an inch
+
+    // The caller's data stored with the report, and its description text.
+    uint16_t userDataType;
+    int32_t userDataLength;
+    void* userData;
+    char* reportText;
+
+    // Counts kept for the model's parts.
+    uint32_t fieldCount;
+    uint32_t headerFlagCount;     // break headers with their second flag set
+
+    // The report's expression context, and the callbacks put into its named items.
+    HEC expressions;
+    FARPROC linkProc;
+    FARPROC inputProc;
+    FARPROC totalProc;
+    FARPROC variableProc;
+    FARPROC crosstabProc;
 
     // The model: every record's handle, the block table and the four named lists.
     GreObjectTable handles;
@@ -76,6 +115,7 @@ struct GreEngineContext {
 
     // The run.
     int32_t runOpen;
+    int32_t pageNumber;           // the current page of the open run
     int32_t zoomNumerator;
     int32_t zoomDenominator;
     int32_t zoomActive;           // distances are scaled by the zoom only while set

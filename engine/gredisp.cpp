@@ -29,12 +29,12 @@ constexpr GreDispatchRow kRows[] = {
     {10, GreRoute::Model, false, nullptr},  // WM_GRE_REPORT_NEW_LAYOUT
     {11, GreRoute::Model, false, nullptr},  // WM_GRE_OBJECT_DELETE
     {12, GreRoute::Handler, true, GrePending},  // WM_GRE_ENUM_OBJECTS
-    {13, GreRoute::Handler, true, GrePending},  // WM_GRE_BLOCK_GET_INFO
-    {14, GreRoute::Handler, true, GrePending},  // WM_GRE_GROUP_GET_INFO
+    {13, GreRoute::Handler, true, GreOnBlockGetInfo},  // WM_GRE_BLOCK_GET_INFO
+    {14, GreRoute::Handler, true, GreOnGroupGetInfo},  // WM_GRE_GROUP_GET_INFO
     {15, GreRoute::Unassigned, false, nullptr},
     {16, GreRoute::Handler, true, GrePending},  // WM_GRE_FIELD_GET_INFO
     {17, GreRoute::Handler, true, GrePending},  // WM_GRE_LINE_GET_INFO
-    {18, GreRoute::Handler, true, GrePending},  // WM_GRE_REPORT_GET_PAGE_INFO
+    {18, GreRoute::Handler, true, GreOnReportGetPageInfo},  // WM_GRE_REPORT_GET_PAGE_INFO
     {19, GreRoute::Handler, true, GreOnGetObjectSize},  // WM_GRE_GET_OBJECT_SIZE
     {20, GreRoute::Handler, true, GrePending},  // WM_GRE_HIT_TEST_BLOCK
     {21, GreRoute::Handler, true, GrePending},  // WM_GRE_HIT_TEST_LINE
@@ -55,13 +55,13 @@ constexpr GreDispatchRow kRows[] = {
     {36, GreRoute::Output, false, nullptr},  // WM_GRE_PRINT
     {37, GreRoute::Model, false, nullptr},  // WM_GRE_REPORT_SET_MARGINS
     {38, GreRoute::Model, false, nullptr},  // WM_GRE_REPORT_SET_PAGE_SIZE
-    {39, GreRoute::Handler, false, GrePending},  // WM_GRE_REPORT_GET_DATA_HEADER
+    {39, GreRoute::Handler, false, GreOnReportGetData},  // WM_GRE_REPORT_GET_DATA_HEADER
     {40, GreRoute::Model, false, nullptr},  // WM_GRE_REPORT_SET_DATA_HEADER
     {41, GreRoute::Model, false, nullptr},  // WM_GRE_REPORT_DEFAULT_LAYOUT
     {42, GreRoute::Handler, false, GreOnGetModified},  // WM_GRE_GET_MODIFIED
     {43, GreRoute::Model, false, nullptr},  // WM_GRE_SET_MODIFIED
     {44, GreRoute::Handler, false, GreOnSetKeep},  // WM_GRE_SET_KEEP
-    {45, GreRoute::Handler, true, GrePending},  // WM_GRE_BLOCK_GET_CAPTION
+    {45, GreRoute::Handler, true, GreOnBlockGetCaption},  // WM_GRE_BLOCK_GET_CAPTION
     {46, GreRoute::Model, false, nullptr},  // WM_GRE_SET_BREAK_INPUT_COUNT
     {47, GreRoute::Model, false, nullptr},  // WM_GRE_OBJECT_SET_LEFT_WIDTH
     {48, GreRoute::Output, false, nullptr},  // WM_GRE_GET_FETCH_CALLBACK
@@ -128,18 +128,18 @@ constexpr GreDispatchRow kRows[] = {
     {109, GreRoute::Handler, true, GreOnGetPrinterName},  // WM_GRE_GET_PRINTER_PORT
     {110, GreRoute::Handler, true, GreOnGetPrinterName},  // WM_GRE_GET_PRINTER_DRIVER
     {111, GreRoute::Handler, true, GreOnGetPrinterName},  // WM_GRE_GET_PRINTER_DEVICE
-    {112, GreRoute::Handler, false, GrePending},  // WM_GRE_GET_GRID
-    {113, GreRoute::Handler, false, GrePending},  // WM_GRE_SET_GRID
+    {112, GreRoute::Handler, false, GreOnGetGrid},  // WM_GRE_GET_GRID
+    {113, GreRoute::Handler, false, GreOnSetGrid},  // WM_GRE_SET_GRID
     {114, GreRoute::Handler, false, GreOnGetBuiltinNameSize},  // WM_GRE_GET_BUILTIN_NAME_SIZE
     {115, GreRoute::Handler, true, GreOnGetBuiltinName},  // WM_GRE_GET_BUILTIN_NAME
     {116, GreRoute::Handler, false, GrePending},  // WM_GRE_CHECK_PRINTER
     {117, GreRoute::Handler, false, GreOnSetExpanded},  // WM_GRE_SET_EXPANDED
     {118, GreRoute::Handler, false, GreOnGetExpanded},  // WM_GRE_GET_EXPANDED
     {119, GreRoute::Handler, false, GreOnReleaseFont},  // WM_GRE_RELEASE_FONT
-    {120, GreRoute::Handler, false, GrePending},  // WM_GRE_REPORT_SET_COLUMNS
-    {121, GreRoute::Handler, false, GrePending},  // WM_GRE_REPORT_GET_COLUMNS
-    {122, GreRoute::Handler, false, GrePending},  // WM_GRE_REPORT_SET_GUTTER
-    {123, GreRoute::Handler, false, GrePending},  // WM_GRE_REPORT_GET_GUTTER
+    {120, GreRoute::Handler, false, GreOnSetColumns},  // WM_GRE_REPORT_SET_COLUMNS
+    {121, GreRoute::Handler, false, GreOnGetColumns},  // WM_GRE_REPORT_GET_COLUMNS
+    {122, GreRoute::Handler, false, GreOnSetGutter},  // WM_GRE_REPORT_SET_GUTTER
+    {123, GreRoute::Handler, false, GreOnGetGutter},  // WM_GRE_REPORT_GET_GUTTER
     {124, GreRoute::Handler, false, GreOnGetKeep},  // WM_GRE_GET_KEEP
     {125, GreRoute::Handler, true, GrePending},  // WM_GRE_SAVE_OUTPUT_DIALOG
     {126, GreRoute::Handler, true, GrePending},  // WM_GRE_COPY_PAGES_DIALOG
@@ -159,8 +159,8 @@ constexpr GreDispatchRow kRows[] = {
     {140, GreRoute::Handler, true, GrePending},  // WM_GRE_SET_BORDERS
     {141, GreRoute::Handler, false, GrePending},  // WM_GRE_FIELD_GET_WRAP_MODE
     {142, GreRoute::Handler, false, GrePending},  // WM_GRE_FIELD_SET_WRAP_MODE
-    {143, GreRoute::Handler, false, GrePending},  // WM_GRE_GET_MINIMUM_HEIGHT
-    {144, GreRoute::Handler, false, GrePending},  // WM_GRE_SET_MINIMUM_HEIGHT
+    {143, GreRoute::Handler, false, GreOnGetMinimumHeight},  // WM_GRE_GET_MINIMUM_HEIGHT
+    {144, GreRoute::Handler, false, GreOnSetMinimumHeight},  // WM_GRE_SET_MINIMUM_HEIGHT
     {145, GreRoute::Handler, false, GreOnGetPaperHeight},  // WM_GRE_GET_PAPER_HEIGHT
     {146, GreRoute::Handler, false, GreOnSetPaperHeight},  // WM_GRE_SET_PAPER_HEIGHT
     {147, GreRoute::Handler, false, GreOnGetPaletteShown2},  // WM_GRE_GET_PALETTE_SHOWN_2
@@ -171,8 +171,8 @@ constexpr GreDispatchRow kRows[] = {
     {152, GreRoute::Handler, true, GrePending},  // WM_GRE_SET_USER_DATA
     {153, GreRoute::Handler, false, GrePending},  // WM_GRE_GET_USER_DATA
     {154, GreRoute::Handler, false, GrePending},  // WM_GRE_FIELD_GET_PREVIOUS
-    {155, GreRoute::Handler, true, GrePending},  // WM_GRE_FORMULA_HELP
-    {156, GreRoute::Handler, true, GrePending},  // WM_GRE_INPUT_GET_INFO
+    {155, GreRoute::Handler, true, GreOnFormulaHelp},  // WM_GRE_FORMULA_HELP
+    {156, GreRoute::Handler, true, GreOnInputGetInfo},  // WM_GRE_INPUT_GET_INFO
     {157, GreRoute::Model, false, nullptr},  // WM_GRE_INPUT_CREATE
     {158, GreRoute::Handler, true, GrePending},  // WM_GRE_BORDERS_DIALOG_INSIDE
     {159, GreRoute::Handler, false, GreOnGetReportMode},  // WM_GRE_GET_REPORT_MODE
@@ -182,11 +182,11 @@ constexpr GreDispatchRow kRows[] = {
     {163, GreRoute::Model, false, nullptr},  // WM_GRE_BLOCK_FIT_BOXES
     {164, GreRoute::Model, false, nullptr},  // WM_GRE_BLOCK_LINE_FOR_BOXES
     {165, GreRoute::Handler, true, GrePending},  // WM_GRE_FIELD_GET_PARENTS
-    {166, GreRoute::Handler, false, GrePending},  // WM_GRE_GROUP_FIND_BY_INPUT
-    {167, GreRoute::Handler, true, GrePending},  // WM_GRE_IS_NAME_USED
+    {166, GreRoute::Handler, false, GreOnGroupFindByInput},  // WM_GRE_GROUP_FIND_BY_INPUT
+    {167, GreRoute::Handler, true, GreOnIsNameUsed},  // WM_GRE_IS_NAME_USED
     {168, GreRoute::Handler, true, GrePending},  // WM_GRE_HIT_TEST_BLOCK_ITEM
-    {169, GreRoute::Handler, true, GrePending},  // WM_GRE_SET_OBJECT_FORMULA
-    {170, GreRoute::Handler, false, GrePending},  // WM_GRE_GET_OBJECT_FORMULA
+    {169, GreRoute::Handler, true, GreOnSetObjectFormula},  // WM_GRE_SET_OBJECT_FORMULA
+    {170, GreRoute::Handler, false, GreOnGetObjectFormula},  // WM_GRE_GET_OBJECT_FORMULA
     {171, GreRoute::Model, false, nullptr},  // WM_GRE_VARIABLE_CREATE
     {172, GreRoute::Handler, false, GrePending},  // WM_GRE_VARIABLE_GET_TYPE
     {173, GreRoute::Handler, true, GrePending},  // WM_GRE_VARIABLE_SET_VALUE_TEXT
@@ -202,7 +202,7 @@ constexpr GreDispatchRow kRows[] = {
     {183, GreRoute::Model, false, nullptr},  // WM_GRE_PICTURE_SET_INFO
     {184, GreRoute::Model, false, nullptr},  // WM_GRE_BLOCK_FIT_PICTURES
     {185, GreRoute::Model, false, nullptr},  // WM_GRE_BLOCK_LINE_FOR_PICTURES
-    {186, GreRoute::Handler, false, GrePending},  // WM_GRE_BLOCK_FIRST_PICTURE
+    {186, GreRoute::Handler, false, GreOnBlockFirstPicture},  // WM_GRE_BLOCK_FIRST_PICTURE
     {187, GreRoute::Handler, false, GrePending},  // WM_GRE_PICTURE_DIALOG
     {188, GreRoute::Handler, false, GreOnGetObjectClient},  // WM_GRE_GET_OBJECT_CLIENT
     {189, GreRoute::Handler, false, GrePending},  // WM_GRE_PICTURE_GET_OBJECT
@@ -212,7 +212,7 @@ constexpr GreDispatchRow kRows[] = {
     {193, GreRoute::Handler, true, GrePending},  // WM_GRE_PICTURE_GET_SYMBOL
     {194, GreRoute::Handler, false, GrePending},  // WM_GRE_FILL_OBJECT_SYMBOL_LIST
     {195, GreRoute::Handler, false, GrePending},  // WM_GRE_TOTALS_DIALOG
-    {196, GreRoute::Handler, false, GrePending},  // WM_GRE_BUILD_EXPRESSION
+    {196, GreRoute::Handler, false, GreOnBuildExpression},  // WM_GRE_BUILD_EXPRESSION
     {197, GreRoute::Handler, false, GrePending},  // WM_GRE_FILL_TOTAL_LIST
     {198, GreRoute::Handler, false, GrePending},  // WM_GRE_TOTAL_DIALOG
     {199, GreRoute::Handler, true, GrePending},  // WM_GRE_FIND_TOTAL
@@ -231,7 +231,7 @@ constexpr GreDispatchRow kRows[] = {
     {212, GreRoute::Handler, false, GrePending},  // WM_GRE_FILL_TOTAL_RESET_COMBO
     {213, GreRoute::Output, false, nullptr},  // WM_GRE_SAVE_OUTPUT
     {214, GreRoute::Model, false, nullptr},  // WM_GRE_REPORT_SET_TEXT
-    {215, GreRoute::Handler, true, GrePending},  // WM_GRE_REPORT_GET_TEXT
+    {215, GreRoute::Handler, true, GreOnReportGetText},  // WM_GRE_REPORT_GET_TEXT
     {216, GreRoute::Output, false, nullptr},  // WM_GRE_COPY_OUTPUT
     {217, GreRoute::Handler, true, GrePending},  // WM_GRE_FIELD_SET_TABS
     {218, GreRoute::Handler, false, GrePending},  // WM_GRE_FIELD_GET_TAB_COUNT
@@ -283,7 +283,7 @@ constexpr GreDispatchRow kRows[] = {
     {264, GreRoute::Handler, true, GrePending},  // WM_GRE_ENUM_OBJECTS_TO_WINDOW
     {265, GreRoute::Output, false, nullptr},  // WM_GRE_RENDER_FORMAT
     {266, GreRoute::Output, false, nullptr},  // WM_GRE_RENDER_ALL_FORMATS
-    {267, GreRoute::Handler, false, GrePending},  // WM_GRE_RELEASE_CLIPBOARD
+    {267, GreRoute::Handler, false, GreOnReleaseClipboard},  // WM_GRE_RELEASE_CLIPBOARD
     {268, GreRoute::Handler, false, GreOnSetDefaultDateFormat},  // WM_GRE_SET_DEFAULT_DATE_FORMAT
     {269, GreRoute::Handler, false, GreOnSetReportMode},  // WM_GRE_SET_REPORT_MODE
     {270, GreRoute::Handler, false, GreOnSetRunValue},  // WM_GRE_SET_RUN_VALUE
@@ -322,20 +322,20 @@ constexpr GreDispatchRow kRows[] = {
     {303, GreRoute::Handler, false, GreOnSetOption17},  // WM_GRE_SET_OPTION_17
     {304, GreRoute::Handler, false, GreOnGetOption17},  // WM_GRE_GET_OPTION_17
     {305, GreRoute::Handler, false, GrePending},  // WM_GRE_DISCARD_CACHED_PAGES
-    {306, GreRoute::Handler, false, GrePending},  // WM_GRE_BLOCK_SET_HEADER_FLAG
-    {307, GreRoute::Handler, false, GrePending},  // WM_GRE_BLOCK_GET_HEADER_FLAG
-    {308, GreRoute::Handler, false, GrePending},  // WM_GRE_INPUT_FROM_INDEX
+    {306, GreRoute::Handler, false, GreOnBlockSetHeaderFlag},  // WM_GRE_BLOCK_SET_HEADER_FLAG
+    {307, GreRoute::Handler, false, GreOnBlockGetHeaderFlag},  // WM_GRE_BLOCK_GET_HEADER_FLAG
+    {308, GreRoute::Handler, false, GreOnInputFromIndex},  // WM_GRE_INPUT_FROM_INDEX
     {309, GreRoute::Handler, false, GreOnGetOption},  // WM_GRE_GET_DRAFT
     {310, GreRoute::Handler, false, GreOnSetOption},  // WM_GRE_SET_DRAFT
     {311, GreRoute::Handler, false, GreOnGetGroup},  // WM_GRE_GET_GROUP
     {312, GreRoute::Handler, false, GreOnGetBlock},  // WM_GRE_GET_BLOCK
-    {313, GreRoute::Handler, true, GrePending},  // WM_GRE_BLOCK_ATTACH_LINE
+    {313, GreRoute::Handler, true, GreOnBlockAttachLine},  // WM_GRE_BLOCK_ATTACH_LINE
     {314, GreRoute::Model, false, nullptr},  // WM_GRE_GRAPH_CREATE
     {315, GreRoute::Handler, true, GrePending},  // WM_GRE_GRAPH_GET_INFO
     {316, GreRoute::Model, false, nullptr},  // WM_GRE_GRAPH_SET_INFO
     {317, GreRoute::Model, false, nullptr},  // WM_GRE_BLOCK_FIT_GRAPHS
     {318, GreRoute::Model, false, nullptr},  // WM_GRE_BLOCK_LINE_FOR_GRAPHS
-    {319, GreRoute::Handler, false, GrePending},  // WM_GRE_BLOCK_FIRST_GRAPH
+    {319, GreRoute::Handler, false, GreOnBlockFirstGraph},  // WM_GRE_BLOCK_FIRST_GRAPH
     {320, GreRoute::Unassigned, false, nullptr},
     {321, GreRoute::Handler, false, GrePending},  // WM_GRE_GRAPH_GET_VALUE
     {322, GreRoute::Handler, true, GrePending},  // WM_GRE_GRAPH_PACK_DATA

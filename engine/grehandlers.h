@@ -72,4 +72,40 @@ GRE_HANDLER(GreOnGetKeep);
 GRE_HANDLER(GreOnSetExpanded);
 GRE_HANDLER(GreOnGetExpanded);
 
+// The report object.
+GRE_HANDLER(GreOnReportGetPageInfo);
+GRE_HANDLER(GreOnReportGetData);
+GRE_HANDLER(GreOnReportGetText);
+GRE_HANDLER(GreOnGetGrid);
+GRE_HANDLER(GreOnSetGrid);
+GRE_HANDLER(GreOnSetColumns);
+GRE_HANDLER(GreOnGetColumns);
+GRE_HANDLER(GreOnSetGutter);
+GRE_HANDLER(GreOnGetGutter);
+GRE_HANDLER(GreOnReleaseClipboard);
+
+// Inputs.
+GRE_HANDLER(GreOnInputGetInfo);
+GRE_HANDLER(GreOnInputFromIndex);
+
+// Groups and blocks.
+GRE_HANDLER(GreOnGroupGetInfo);
+GRE_HANDLER(GreOnGroupFindByInput);
+GRE_HANDLER(GreOnBlockGetInfo);
+GRE_HANDLER(GreOnBlockGetCaption);
+GRE_HANDLER(GreOnBlockFirstPicture);
+GRE_HANDLER(GreOnBlockFirstGraph);
+GRE_HANDLER(GreOnBlockSetHeaderFlag);
+GRE_HANDLER(GreOnBlockGetHeaderFlag);
+GRE_HANDLER(GreOnBlockAttachLine);
+GRE_HANDLER(GreOnSetMinimumHeight);
+GRE_HANDLER(GreOnGetMinimumHeight);
+GRE_HANDLER(GreOnSetObjectFormula);
+GRE_HANDLER(GreOnGetObjectFormula);
+
+// Expressions.
+GRE_HANDLER(GreOnFormulaHelp);
+GRE_HANDLER(GreOnIsNameUsed);
+GRE_HANDLER(GreOnBuildExpression);
+
 #undef GRE_HANDLER

@@ -1,10 +1,14 @@
 // The common rules of the model-editing messages.
 #include "gremodel.h"
 
+#include "greblock.h"
 #include "greclip.h"
 #include "grectx.h"
+#include "gregroup.h"
+#include "greinput.h"
 #include "greobj.h"
 #include "greproto.h"
+#include "grereport.h"
 
 namespace {
 
@@ -65,33 +69,110 @@ LRESULT moveObjects(GreEngineContext* ctx, WPARAM, LPARAM l) {
     return GreMoveObjects(ctx, list, dx, dy);
 }
 
+template <typename T>
+T* record(LPARAM lParam) {
+    return reinterpret_cast<T*>(lParam);
+}
+uint32_t valueAt8(LPARAM lParam) { return static_cast<uint32_t>(block(lParam)->value); }
+
+// The report.
+LRESULT createReport(GreEngineContext* ctx, WPARAM, LPARAM l) {
+    return GreReportCreate(ctx, record<const GreReportCreateRecord>(l));
+}
+LRESULT newLayout(GreEngineContext* ctx, WPARAM, LPARAM) { return GreReportInitLayout(ctx); }
+LRESULT setMargins(GreEngineContext* ctx, WPARAM, LPARAM l) {
+    return GreReportSetPageMargins(ctx, record<const GreMargins>(l));
+}
+LRESULT setPageSize(GreEngineContext* ctx, WPARAM w, LPARAM l) {
+    return GreReportSetPaperSize(ctx, static_cast<uint16_t>(w), record<const GrePageSize>(l));
+}
+LRESULT setDataHeader(GreEngineContext* ctx, WPARAM, LPARAM l) {
+    return GreReportSetData(ctx, record<const GreReportData>(l));
+}
+LRESULT setReportText(GreEngineContext* ctx, WPARAM, LPARAM l) {
+    return GreReportSetText(ctx, record<const char>(l), 1);
+}
+
+// Inputs.
+LRESULT createInput(GreEngineContext* ctx, WPARAM, LPARAM l) {
+    return GreInputCreate(ctx, record<const GreInputCreateRecord>(l));
+}
+LRESULT setInputType(GreEngineContext* ctx, WPARAM, LPARAM l) {
+    const auto* r = record<const GreInputTypeRecord>(l);
+    return GreInputSetType(ctx, r->input, r->type, 0);
+}
+LRESULT setInputName(GreEngineContext* ctx, WPARAM, LPARAM l) {
+    return GreInputSetName(ctx, block(l)->object, static_cast<const char*>(block(l)->pointer));
+}
+LRESULT setInputIndex(GreEngineContext* ctx, WPARAM w, LPARAM l) {
+    return GreInputSetPosition(ctx, handleOf(l), static_cast<uint32_t>(w));
+}
+LRESULT orderInputs(GreEngineContext* ctx, WPARAM, LPARAM) { return GreInputsOrderByBreaks(ctx); }
+
+// Groups and blocks.
+LRESULT createBlock(GreEngineContext* ctx, WPARAM, LPARAM l) {
+    return GreBlockCreate(ctx, record<const GreBlockCreateRecord>(l));
+}
+LRESULT createGroup(GreEngineContext* ctx, WPARAM, LPARAM l) {
+    return GreGroupCreateByType(ctx, record<GreGroupCreateRecord>(l));
+}
+LRESULT createGroupWithBlocks(GreEngineContext* ctx, WPARAM, LPARAM l) {
+    return GreGroupCreateWithBlocks(ctx, record<GreGroupCreateRecord>(l));
+}
+LRESULT createGroupsPerInput(GreEngineContext* ctx, WPARAM, LPARAM) { return GreGroupCreatePerInput(ctx); }
+LRESULT setBreakInput(GreEngineContext* ctx, WPARAM, LPARAM l) {
+    return GreGroupSetBreakInput(ctx, block(l)->object, valueAt8(l));
+}
+LRESULT setGroupLevel(GreEngineContext* ctx, WPARAM w, LPARAM l) {
+    return GreGroupSetLevel(ctx, handleOf(l), static_cast<uint32_t>(w));
+}
+// Boxes take a block only with a non-zero wParam; the others with a non-null lParam.
+LRESULT fitBoxes(GreEngineContext* ctx, WPARAM w, LPARAM l) {
+    if (w && !l) return 0;
+    return GreBlockFitItems(ctx, w ? handleOf(l) : 0, GRE_KIND_BOX);
+}
+LRESULT lineForBoxes(GreEngineContext* ctx, WPARAM w, LPARAM l) {
+    if (w && !l) return 0;
+    return GreBlockLineForItems(ctx, w ? handleOf(l) : 0, GRE_KIND_BOX);
+}
+LRESULT fitPictures(GreEngineContext* ctx, WPARAM, LPARAM l) {
+    return GreBlockFitItems(ctx, handleOf(l), GRE_KIND_PICTURE);
+}
+LRESULT lineForPictures(GreEngineContext* ctx, WPARAM, LPARAM l) {
+    return GreBlockLineForItems(ctx, handleOf(l), GRE_KIND_PICTURE);
+}
+LRESULT fitGraphs(GreEngineContext* ctx, WPARAM, LPARAM l) { return GreBlockFitItems(ctx, handleOf(l), GRE_KIND_GRAPH); }
+LRESULT lineForGraphs(GreEngineContext* ctx, WPARAM, LPARAM l) {
+    return GreBlockLineForItems(ctx, handleOf(l), GRE_KIND_GRAPH);
+}
+
 // R: refused in a run; B: lParam needed; W: wParam needed too; clip; marks; operation.
 constexpr bool R = true, B = true, W = true, M = true, _ = false;
 const Case kCases[] = {
-    {WM_GRE_BLOCK_CREATE, R, B, _, Release, M, nullptr},
-    {WM_GRE_GROUP_CREATE, R, B, _, Release, M, nullptr},
-    {WM_GRE_GROUP_CREATE_WITH_BLOCKS, R, B, _, Release, M, nullptr},
+    {WM_GRE_BLOCK_CREATE, R, B, _, Release, M, createBlock},
+    {WM_GRE_GROUP_CREATE, R, B, _, Release, M, createGroup},
+    {WM_GRE_GROUP_CREATE_WITH_BLOCKS, R, B, _, Release, M, createGroupWithBlocks},
     {WM_GRE_FIELD_CREATE, R, B, _, Release, M, nullptr},
     {WM_GRE_LINE_CREATE, R, B, _, Release, M, nullptr},
-    {WM_GRE_REPORT_CREATE, R, _, _, NoRelease, M, nullptr},
-    {WM_GRE_REPORT_NEW_LAYOUT, R, _, _, Release, M, nullptr},
+    {WM_GRE_REPORT_CREATE, R, _, _, NoRelease, M, createReport},
+    {WM_GRE_REPORT_NEW_LAYOUT, R, _, _, Release, M, newLayout},
     {WM_GRE_OBJECT_DELETE, R, _, _, Release, _, deleteObject},
     {WM_GRE_FIELD_SET_ADJUST, R, _, _, Release, M, nullptr},
     {WM_GRE_OBJECT_SET_LEFT, R, _, _, Release, M, setLeft},
     {WM_GRE_FIELD_SET_PICTURE, R, B, _, Release, M, nullptr},
     {WM_GRE_FIELD_SET_FORMULA, R, B, _, NoRelease, M, nullptr},
     {WM_GRE_OBJECT_SET_WIDTH, R, _, _, Release, M, setWidth},
-    {WM_GRE_GROUP_SET_BREAK_INPUT, R, B, _, Release, M, nullptr},
-    {WM_GRE_REPORT_SET_MARGINS, R, B, _, Release, M, nullptr},
-    {WM_GRE_REPORT_SET_PAGE_SIZE, R, _, _, Release, M, nullptr},
-    {WM_GRE_REPORT_SET_DATA_HEADER, _, _, _, NoRelease, _, nullptr},
+    {WM_GRE_GROUP_SET_BREAK_INPUT, R, B, _, Release, M, setBreakInput},
+    {WM_GRE_REPORT_SET_MARGINS, R, B, _, Release, M, setMargins},
+    {WM_GRE_REPORT_SET_PAGE_SIZE, R, _, _, Release, M, setPageSize},
+    {WM_GRE_REPORT_SET_DATA_HEADER, _, _, _, NoRelease, _, setDataHeader},
     {WM_GRE_REPORT_DEFAULT_LAYOUT, R, _, _, Release, M, nullptr},
     {WM_GRE_SET_MODIFIED, _, _, _, NoRelease, _, setModified},
     {WM_GRE_SET_BREAK_INPUT_COUNT, _, _, _, ReleaseOnChange, M, setBreakInputCount},
     {WM_GRE_OBJECT_SET_LEFT_WIDTH, R, B, _, Release, M, setLeftWidth},
     {WM_GRE_LINE_SET_BLANK_SUPPRESS, R, _, _, Release, M, nullptr},
     {WM_GRE_LINE_SET_BLANK_TO_BOTTOM, R, _, _, Release, M, nullptr},
-    {WM_GRE_GROUP_CREATE_PER_INPUT, _, _, _, Release, M, nullptr},
+    {WM_GRE_GROUP_CREATE_PER_INPUT, _, _, _, Release, M, createGroupsPerInput},
     {WM_GRE_FIELD_LINK, R, B, _, Release, M, nullptr},
     {WM_GRE_FIELD_SET_FONT, R, B, _, Release, M, nullptr},
     {WM_GRE_CLIPBOARD_COPY, R, B, W, NoRelease, M, nullptr},
@@ -100,26 +181,26 @@ const Case kCases[] = {
     {WM_GRE_BOX_CREATE, R, B, _, Release, M, nullptr},
     {WM_GRE_BOX_SET_INFO, R, B, _, Release, M, nullptr},
     {WM_GRE_FIELD_SET_DROP_DOWN, R, _, _, Release, M, nullptr},
-    {WM_GRE_INPUT_SET_TYPE, R, B, _, Release, M, nullptr},
-    {WM_GRE_INPUT_SET_NAME, _, B, _, Release, M, nullptr},
-    {WM_GRE_GROUP_SET_LEVEL, R, _, _, Release, M, nullptr},
-    {WM_GRE_INPUTS_ORDER_BY_BREAKS, R, _, _, Release, M, nullptr},
+    {WM_GRE_INPUT_SET_TYPE, R, B, _, Release, M, setInputType},
+    {WM_GRE_INPUT_SET_NAME, _, B, _, Release, M, setInputName},
+    {WM_GRE_GROUP_SET_LEVEL, R, _, _, Release, M, setGroupLevel},
+    {WM_GRE_INPUTS_ORDER_BY_BREAKS, R, _, _, Release, M, orderInputs},
     {WM_GRE_FIELD_SET_SUPPRESS_REPEATING, R, _, _, Release, M, nullptr},
-    {WM_GRE_INPUT_SET_INDEX, R, _, _, Release, M, nullptr},
+    {WM_GRE_INPUT_SET_INDEX, R, _, _, Release, M, setInputIndex},
     {WM_GRE_OBJECT_SET_HEIGHT, R, _, _, Release, M, setHeight},
     {WM_GRE_OBJECT_SET_TOP, R, _, _, Release, M, setTop},
     {WM_GRE_OBJECT_SET_TOP_HEIGHT, R, B, _, Release, M, setTopHeight},
-    {WM_GRE_INPUT_CREATE, R, B, _, Release, M, nullptr},
+    {WM_GRE_INPUT_CREATE, R, B, _, Release, M, createInput},
     {WM_GRE_FIELD_SET_SUPPRESS_BREAK, R, B, _, Release, M, nullptr},
-    {WM_GRE_BLOCK_FIT_BOXES, R, _, _, Release, M, nullptr},
-    {WM_GRE_BLOCK_LINE_FOR_BOXES, R, _, _, Release, M, nullptr},
+    {WM_GRE_BLOCK_FIT_BOXES, R, _, _, Release, M, fitBoxes},
+    {WM_GRE_BLOCK_LINE_FOR_BOXES, R, _, _, Release, M, lineForBoxes},
     {WM_GRE_VARIABLE_CREATE, _, _, _, Release, M, nullptr},
     {WM_GRE_PICTURE_CREATE, R, B, _, Release, M, nullptr},
     {WM_GRE_PICTURE_SET_INFO, R, B, _, Release, M, nullptr},
-    {WM_GRE_BLOCK_FIT_PICTURES, R, _, _, Release, M, nullptr},
-    {WM_GRE_BLOCK_LINE_FOR_PICTURES, R, _, _, Release, M, nullptr},
+    {WM_GRE_BLOCK_FIT_PICTURES, R, _, _, Release, M, fitPictures},
+    {WM_GRE_BLOCK_LINE_FOR_PICTURES, R, _, _, Release, M, lineForPictures},
     {WM_GRE_TOTAL_CREATE, _, _, _, Release, M, nullptr},
-    {WM_GRE_REPORT_SET_TEXT, _, _, _, NoRelease, _, nullptr},
+    {WM_GRE_REPORT_SET_TEXT, _, _, _, NoRelease, _, setReportText},
     {WM_GRE_REPORT_BUILD_LAYOUT, R, B, _, Release, M, nullptr},
     {WM_GRE_CROSSTAB_CREATE, _, _, _, Release, M, nullptr},
     {WM_GRE_CLIPBOARD_HOLDS_ONE_FIELD, R, _, _, NoRelease, _, nullptr},
@@ -127,8 +208,8 @@ const Case kCases[] = {
     {WM_GRE_LINE_SET_ALTERNATE, R, _, _, Release, M, nullptr},
     {WM_GRE_GRAPH_CREATE, R, B, _, Release, M, nullptr},
     {WM_GRE_GRAPH_SET_INFO, R, B, _, Release, M, nullptr},
-    {WM_GRE_BLOCK_FIT_GRAPHS, R, _, _, Release, M, nullptr},
-    {WM_GRE_BLOCK_LINE_FOR_GRAPHS, R, _, _, Release, M, nullptr},
+    {WM_GRE_BLOCK_FIT_GRAPHS, R, _, _, Release, M, fitGraphs},
+    {WM_GRE_BLOCK_LINE_FOR_GRAPHS, R, _, _, Release, M, lineForGraphs},
     {WM_GRE_GRAPH_SET_SERIES, R, B, _, Release, M, nullptr},
     {WM_GRE_GRAPH_SET_LABEL, R, B, _, Release, M, nullptr},
     {WM_GRE_CROSSTAB_SET_LABEL, R, B, _, Release, M, nullptr},

@@ -5,11 +5,14 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "greblock.h"
 #include "greclip.h"
 #include "grectx.h"
 #include "gregdi.h"
+#include "gregroup.h"
 #include "grenotif.h"
 #include "grepending.h"
+#include "grereport.h"
 #include "grerec.h"
 #include "wendrix.h"
 
@@ -251,20 +254,13 @@ int GreForEachBandObject(GreEngineContext* ctx, GreItemVisitor visit, void* user
 
 uint32_t GreDeleteObject(GreEngineContext* ctx, uint32_t object) {
     if (object == 0) return 0xFFFFFFFFu;  // names nothing; must not read as "deleted"
-    uint32_t* cell = nullptr;
     uint16_t kind = 0;
-    if (!GreFindObject(ctx, object, &cell, &kind, nullptr, nullptr)) return object;
+    if (!GreFindObject(ctx, object, nullptr, &kind, nullptr, nullptr)) return object;
     if (kind == GRE_KIND_REPORT) {
         GreReportDestroy(ctx);
         return ctx->report;
     }
-    if (kind == GRE_KIND_BLOCK) {
-        GreDeleteBlockContents(ctx, object);
-        GreFreeRecord(ctx, GreRecordOf(ctx, object, GRE_KIND_BLOCK));
-        *cell = 0;
-        GreNotify(ctx, object, GRE_NOTE_DELETED, GRE_KIND_BLOCK, 0, 0, 0);
-        return 0;
-    }
+    if (kind == GRE_KIND_BLOCK) return GreBlockDelete(ctx, object);
     return GreDeleteObjectOfKind(ctx, object, kind);
 }
 
@@ -465,6 +461,12 @@ int GreIsNameInUse(GreEngineContext* ctx, const char* name) {
     for (uint32_t h = ctx->firstCrosstab; auto* r = GreRecordAs<GreCrosstabHead>(ctx, h, GRE_KIND_CROSSTAB); h = r->next)
         if (taken(r->name)) return 1;
     return 0;
+}
+
+bool GreIsNameFree(GreEngineContext* ctx, const char* name) {
+    if (!ctx || !name) return false;
+    const size_t length = strnlen(name, GRE_NAME_SIZE);
+    return length >= 1 && length < GRE_NAME_SIZE && !GreIsNameInUse(ctx, name);
 }
 
 void* GreDuplicateBuffer(GreEngineContext*, HGLOBAL block) {

@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 
 #include "greproto.h"
@@ -53,6 +54,9 @@ int GreForEachBandObject(GreEngineContext* ctx, GreItemVisitor visit, void* user
 // WM_GRE_OBJECT_DELETE: 0 when deleted; the handle when it names no object, and a
 // non-zero value for handle 0, which names none.
 uint32_t GreDeleteObject(GreEngineContext* ctx, uint32_t object);
+// The deleter of each kind that lives in lists or in blocks: 0 when deleted, the
+// handle when the kind's deleter refused.
+uint32_t GreDeleteObjectOfKind(GreEngineContext* ctx, uint32_t object, uint16_t kind);
 // WM_GRE_MOVE_OBJECTS: moves the objects of a zero-ended list (which it frees) by
 // an offset in thousandths of an inch. 1, or 0 when memory runs out.
 int GreMoveObjects(GreEngineContext* ctx, uint32_t* list, int32_t dx, int32_t dy);
@@ -79,4 +83,8 @@ uint16_t GreLineSetEject(GreEngineContext* ctx, uint32_t line, uint32_t setting)
 void GreScaleByZoom(GreEngineContext* ctx, POINT* point);
 void GreMillimetersToInches(RECT* rect);
 int GreIsNameInUse(GreEngineContext* ctx, const char* name);
+// A name that an input, variable, total or crosstab may take: 1 to 64 characters and
+// in use by none of them.
+bool GreIsNameFree(GreEngineContext* ctx, const char* name);
+constexpr size_t GRE_NAME_SIZE = 65;  // the name fields: 64 characters and the terminator
 void* GreDuplicateBuffer(GreEngineContext* ctx, HGLOBAL block);

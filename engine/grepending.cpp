@@ -2,12 +2,15 @@
 #include "grepending.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <iterator>
 
 #include "grectx.h"
 #include "greproto.h"
 #include "grerec.h"
+#include "grestrings.h"
 
 namespace {
 
@@ -15,23 +18,6 @@ namespace {
 constexpr UINT kPending[] = {
     // borders and copy-pages dialogs
     WM_GRE_BORDERS_DIALOG, WM_GRE_COPY_PAGES_DIALOG, WM_GRE_BORDERS_DIALOG_INSIDE,
-    // report object
-    WM_GRE_REPORT_CREATE, WM_GRE_REPORT_NEW_LAYOUT, WM_GRE_REPORT_GET_PAGE_INFO, WM_GRE_REPORT_SET_MARGINS,
-    WM_GRE_REPORT_SET_PAGE_SIZE, WM_GRE_REPORT_GET_DATA_HEADER, WM_GRE_REPORT_SET_DATA_HEADER,
-    WM_GRE_GET_GRID, WM_GRE_SET_GRID, WM_GRE_REPORT_SET_COLUMNS, WM_GRE_REPORT_GET_COLUMNS,
-    WM_GRE_REPORT_SET_GUTTER, WM_GRE_REPORT_GET_GUTTER, WM_GRE_REPORT_SET_TEXT, WM_GRE_REPORT_GET_TEXT,
-    WM_GRE_RELEASE_CLIPBOARD,
-    // inputs
-    WM_GRE_INPUT_SET_TYPE, WM_GRE_INPUT_SET_NAME, WM_GRE_INPUTS_ORDER_BY_BREAKS, WM_GRE_INPUT_SET_INDEX,
-    WM_GRE_INPUT_GET_INFO, WM_GRE_INPUT_CREATE, WM_GRE_INPUT_FROM_INDEX,
-    // groups and blocks
-    WM_GRE_BLOCK_CREATE, WM_GRE_GROUP_CREATE, WM_GRE_GROUP_CREATE_WITH_BLOCKS, WM_GRE_BLOCK_GET_INFO,
-    WM_GRE_GROUP_GET_INFO, WM_GRE_GROUP_SET_BREAK_INPUT, WM_GRE_BLOCK_GET_CAPTION,
-    WM_GRE_GROUP_CREATE_PER_INPUT, WM_GRE_GROUP_SET_LEVEL, WM_GRE_BLOCK_FIT_BOXES,
-    WM_GRE_BLOCK_LINE_FOR_BOXES, WM_GRE_GROUP_FIND_BY_INPUT, WM_GRE_BLOCK_FIT_PICTURES,
-    WM_GRE_BLOCK_LINE_FOR_PICTURES, WM_GRE_BLOCK_FIRST_PICTURE, WM_GRE_BLOCK_SET_HEADER_FLAG,
-    WM_GRE_BLOCK_GET_HEADER_FLAG, WM_GRE_BLOCK_ATTACH_LINE, WM_GRE_BLOCK_FIT_GRAPHS,
-    WM_GRE_BLOCK_LINE_FOR_GRAPHS, WM_GRE_BLOCK_FIRST_GRAPH,
     // lines
     WM_GRE_LINE_CREATE, WM_GRE_LINE_GET_INFO, WM_GRE_LINE_SET_BLANK_SUPPRESS,
     WM_GRE_LINE_SET_BLANK_TO_BOTTOM, WM_GRE_LINE_GET_INDEX, WM_GRE_LINE_SET_ALTERNATE,
@@ -63,8 +49,7 @@ constexpr UINT kPending[] = {
     WM_GRE_ENUM_OBJECTS, WM_GRE_FILL_FORMAT_LIST, WM_GRE_FILL_FORMAT_COMBO, WM_GRE_FILL_BUILTIN_COMBO,
     WM_GRE_FILL_INPUT_COMBO, WM_GRE_FIND_INPUT, WM_GRE_FILL_FORMULA_LIST, WM_GRE_FILL_FONT_LIST,
     WM_GRE_FILL_INPUT_LIST, WM_GRE_GET_BORDERS, WM_GRE_SET_BORDERS, WM_GRE_FIELD_GET_WRAP_MODE,
-    WM_GRE_FIELD_SET_WRAP_MODE, WM_GRE_GET_MINIMUM_HEIGHT, WM_GRE_SET_MINIMUM_HEIGHT, WM_GRE_SET_USER_DATA,
-    WM_GRE_GET_USER_DATA, WM_GRE_SET_OBJECT_FORMULA, WM_GRE_GET_OBJECT_FORMULA,
+    WM_GRE_FIELD_SET_WRAP_MODE, WM_GRE_SET_USER_DATA, WM_GRE_GET_USER_DATA,
     WM_GRE_FILL_OBJECT_SYMBOL_LIST, WM_GRE_FILL_ADJUST_LIST, WM_GRE_GET_ADJUST_FROM_LIST,
     WM_GRE_SELECT_ADJUST_IN_LIST, WM_GRE_ENUM_OBJECTS_TO_WINDOW, WM_GRE_SET_COLOR1, WM_GRE_GET_COLOR1,
     WM_GRE_SET_COLOR2, WM_GRE_GET_COLOR2, WM_GRE_SET_TEXT_COLOR, WM_GRE_GET_TEXT_COLOR,
@@ -79,8 +64,6 @@ constexpr UINT kPending[] = {
     WM_GRE_CLIPBOARD_PASTE_TABS,
     // picture dialog
     WM_GRE_PICTURE_DIALOG,
-    // expressions
-    WM_GRE_FORMULA_HELP, WM_GRE_IS_NAME_USED, WM_GRE_BUILD_EXPRESSION,
     // crosstabs
     WM_GRE_FILL_CROSSTAB_LIST, WM_GRE_FIND_CROSSTAB, WM_GRE_CROSSTAB_GET_NAME, WM_GRE_CROSSTAB_CREATE,
     WM_GRE_CROSSTAB_SET_NAME, WM_GRE_CROSSTAB_SET_BREAK_LEVEL, WM_GRE_CROSSTAB_GET_BREAK_LEVEL,
@@ -145,6 +128,7 @@ constexpr UINT kPending[] = {
 
 }  // namespace
 
+
 bool GreIsPendingMessage(UINT message) {
     return std::find(std::begin(kPending), std::end(kPending), message) != std::end(kPending);
 }
@@ -152,11 +136,48 @@ bool GreIsPendingMessage(UINT message) {
 LRESULT GrePending(GreEngineContext*, UINT, WPARAM, LPARAM) { return 0; }
 LRESULT GreOutputMessage(GreEngineContext*, UINT, WPARAM, LPARAM) { return 0; }
 
-void GreRunClose(GreEngineContext*) {}
-void GreOnWinIniChange(GreEngineContext*, const char*) {}
-void GreReportDestroy(GreEngineContext*) {}
+// Run -----------------------------------------------------------------------------
 
-uint32_t GreDeleteObjectOfKind(GreEngineContext*, uint32_t object, uint16_t) { return object; }
+void GreRunClose(GreEngineContext*) {}
+const GreValueCell* GrePrefetchCell(GreEngineContext*, uint32_t) { return nullptr; }
+bool GreRunEndedEmpty(GreEngineContext*) { return false; }
+const GreValueCell* GreRowCell(GreEngineContext*, uint32_t) { return nullptr; }
+const void* GreStatisticsRow(GreEngineContext*, bool) { return nullptr; }
+int GreAccumulatorValue(GreEngineContext*, const void*, uint32_t, int, unsigned char*) { return 0; }
+
+// Devices and fonts -----------------------------------------------------------------
+
+void GreOnWinIniChange(GreEngineContext*, const char*) {}
+
+int GreSetDefaultFont(GreEngineContext* ctx) {
+    std::memset(&ctx->defaultFont, 0, sizeof ctx->defaultFont);
+    LoadStringA(ctx->resourceInstance, IDS_DEFAULT_FONT_FACE, ctx->defaultFont.lfFaceName, 32);
+    char height[5] = {};
+    LoadStringA(ctx->resourceInstance, IDS_DEFAULT_FONT_HEIGHT, height, sizeof height);
+    ctx->defaultFont.lfHeight = std::atoi(height) * 100;
+    return 1;
+}
+
+int GreSelectPrinter(GreEngineContext*, const char*, const char*, const char*) { return 0; }
+int GreCheckPrinter(GreEngineContext*, HDC) { return 0; }
+
+int GreSelectDisplayDevice(GreEngineContext* ctx) { return GreUpdateDefaultLineHeight(ctx); }
+
+int GreUpdateDefaultLineHeight(GreEngineContext* ctx) {
+    ctx->defaultLineHeight = 164;  // the height when no font gives one
+    return 1;
+}
+
+int GreGetPrinterPaper(GreEngineContext*, SIZE* size, int* landscape, uint16_t* paperCode) {
+    if (size) *size = SIZE{8500, 11000};
+    if (landscape) *landscape = 0;
+    if (paperCode) *paperCode = 0;
+    return 0;
+}
+
+int GreFieldsReleaseFonts(GreEngineContext*) { return 1; }
+
+// Blocks' contents --------------------------------------------------------------------
 
 void GreDeleteBlockContents(GreEngineContext* ctx, uint32_t blockHandle) {
     auto* block = GreRecordAs<GreBlockRec>(ctx, blockHandle, GRE_KIND_BLOCK);
@@ -183,16 +204,100 @@ void GreDeleteBlockContents(GreEngineContext* ctx, uint32_t blockHandle) {
     block->lineCount = block->boxCount = block->pictureCount = block->graphCount = 0;
 }
 
+uint32_t GreLineDelete(GreEngineContext*, uint32_t object) { return object; }
+uint32_t GreFieldDelete(GreEngineContext*, uint32_t object) { return object; }
+uint32_t GreBoxDelete(GreEngineContext*, uint32_t object) { return object; }
+uint32_t GrePictureDelete(GreEngineContext*, uint32_t object) { return object; }
+uint32_t GreGraphDelete(GreEngineContext*, uint32_t object) { return object; }
+
 int GreBoxSetGeometry(GreEngineContext*, uint32_t, UINT, int32_t, int32_t) { return 0; }
 int GrePictureSetGeometry(GreEngineContext*, uint32_t, UINT, int32_t, int32_t) { return 0; }
 int GreGraphSetGeometry(GreEngineContext*, uint32_t, UINT, int32_t, int32_t) { return 0; }
+void GreMoveItemBy(GreEngineContext*, uint32_t, uint16_t, int32_t, int32_t) {}
+int32_t GreGetRoomOfKind(GreEngineContext*, uint32_t, uint16_t) { return 0; }
+bool GreBlockItemTop(GreEngineContext*, uint32_t, uint16_t, int32_t*) { return false; }
+
+// Lines ------------------------------------------------------------------------------
+
+bool GreLineGetHeight(GreEngineContext*, uint32_t, int32_t*) { return false; }
+int GreLineSetBreak(GreEngineContext*, uint32_t, uint16_t) { return 0; }
+void GreLineClearBreak(GreEngineContext*, uint32_t) {}
+int32_t GreLineRecalcLayout(GreEngineContext*, uint32_t) { return 0; }
+uint32_t GreLineConditionOf(GreEngineContext*, uint32_t) { return 0; }
+int GreLineSetCondition(GreEngineContext*, uint32_t, uint32_t) { return 0; }
+int32_t GreLineSetMinimumHeight(GreEngineContext*, uint32_t, int32_t) { return 0; }
+int32_t GreLineGetMinimumHeight(GreEngineContext*, uint32_t) { return 0; }
+
+// Fields -----------------------------------------------------------------------------
+
 int GreFieldSetLeft(GreEngineContext*, uint32_t, int32_t) { return 0; }
 int GreFieldSetWidth(GreEngineContext*, uint32_t, int32_t) { return 0; }
 int GreFieldSetLeftWidth(GreEngineContext*, uint32_t, int32_t, int32_t) { return 0; }
-void GreMoveItemBy(GreEngineContext*, uint32_t, uint16_t, int32_t, int32_t) {}
 void GreMoveFieldBy(GreEngineContext*, uint32_t, int32_t, int32_t) {}
-int32_t GreGetRoomOfKind(GreEngineContext*, uint32_t, uint16_t) { return 0; }
-bool GreLineGetHeight(GreEngineContext*, uint32_t, int32_t*) { return false; }
-int GreLineSetBreak(GreEngineContext*, uint32_t, uint16_t) { return 0; }
-int GreGroupSetKeep(GreEngineContext*, uint32_t, uint16_t) { return 0; }
-int GreBlockSetKeep(GreEngineContext*, uint32_t, uint16_t) { return 0; }
+void GreFieldFormulasOf(GreEngineContext*, uint32_t, uint32_t* data, uint32_t* condition) {
+    if (data) *data = 0;
+    if (condition) *condition = 0;
+}
+int GreFieldSetFormula(GreEngineContext*, uint32_t, uint32_t, int) { return 0; }
+int GreFieldSetPicture(GreEngineContext*, uint32_t, const char*) { return 0; }
+int GreFieldSetObjectFormula(GreEngineContext*, uint32_t, uint32_t) { return 0; }
+bool GreFieldFollowedClosely(GreEngineContext*, uint32_t) { return false; }
+
+// Pictures ---------------------------------------------------------------------------
+
+BOOL WINAPI GreObjectClientNotify(GoomObject, UINT, void*) { return TRUE; }
+uint32_t* GrePicturesOfSymbol(GreEngineContext*, uint32_t) { return nullptr; }
+int GrePictureLinkSymbol(GreEngineContext*, uint32_t, uint32_t) { return 0; }
+
+// Variables, totals and crosstabs --------------------------------------------------------
+
+namespace {
+// Frees a list of records plainly (the report is going away).
+template <typename Head>
+void freeList(GreEngineContext* ctx, uint32_t& first, uint16_t kind) {
+    for (uint32_t h = first; auto* rec = GreRecordAs<Head>(ctx, h, kind);) {
+        h = rec->next;
+        GreFreeRecord(ctx, rec);
+    }
+    first = 0;
+}
+}  // namespace
+
+uint32_t GreVariableDelete(GreEngineContext*, uint32_t object) { return object; }
+uint32_t GreTotalDelete(GreEngineContext*, uint32_t object) { return object; }
+uint32_t GreCrosstabDelete(GreEngineContext*, uint32_t object) { return object; }
+int GreVariableDeleteAll(GreEngineContext* ctx) {
+    freeList<GreVariableHead>(ctx, ctx->firstVariable, GRE_KIND_VARIABLE);
+    return 1;
+}
+int GreTotalsDeleteAll(GreEngineContext* ctx) {
+    freeList<GreTotalHead>(ctx, ctx->firstTotal, GRE_KIND_TOTAL);
+    return 1;
+}
+int GreCrosstabDeleteAll(GreEngineContext* ctx) {
+    freeList<GreCrosstabHead>(ctx, ctx->firstCrosstab, GRE_KIND_CROSSTAB);
+    return 1;
+}
+
+const unsigned char* GreVariableCell(GreEngineContext*, uint32_t) { return nullptr; }
+const char* GreVariableText(GreEngineContext*, uint32_t) { return nullptr; }
+int GreTotalValue(GreEngineContext*, uint32_t, unsigned char* value) {
+    std::memset(value, 0, sizeof(GreNumber));
+    return 1;
+}
+void GreTotalsClearGroup(GreEngineContext*, uint32_t) {}
+void GreBreakGroupsRenumbered(GreEngineContext*) {}
+
+uint32_t GreCrosstabOwnExpression(GreEngineContext*, uint32_t) { return 0; }
+bool GreCrosstabRefersTo(GreEngineContext*, uint32_t, uint32_t) { return false; }
+void GreCrosstabUnbindExpression(GreEngineContext*, uint32_t, uint32_t) {}
+int32_t GreCrosstabResultCount(GreEngineContext*, uint32_t, bool) { return 0; }
+uint32_t GreCrosstabHeadingsLength(GreEngineContext*, uint32_t, bool, int32_t, const char*) { return 0; }
+void GreCrosstabGetHeadingsText(GreEngineContext*, uint32_t, bool, int32_t, const char*, char* buffer) {
+    if (buffer) buffer[0] = '\0';
+}
+
+// Graphs -----------------------------------------------------------------------------
+
+bool GreGraphRefersTo(GreEngineContext*, uint32_t, uint32_t) { return false; }
+void GreGraphUnbindExpression(GreEngineContext*, uint32_t, uint32_t) {}

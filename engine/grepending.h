@@ -1,12 +1,15 @@
 // What the engine does not do yet: the messages whose handlers come with later parts
 // of the engine, and the operations of the model's other kinds that the built parts
 // call. Each message listed here answers 0 and changes nothing; each operation
-// answers what "not done" means for its caller. As the parts arrive, their entries
-// leave this file.
+// answers what "not done" means for its caller (no run open, no such object part).
+// As the parts arrive, their entries leave this file.
 #pragma once
 #include <windows.h>
 
 #include <cstdint>
+
+#include "ferrity.h"
+#include "greproto.h"
 
 struct GreEngineContext;
 
@@ -17,25 +20,99 @@ LRESULT GrePending(GreEngineContext* ctx, UINT message, WPARAM wParam, LPARAM lP
 // The run and output dispatcher.
 LRESULT GreOutputMessage(GreEngineContext* ctx, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Run, devices and the report object.
+// Run: the values that the expression callbacks read. Without a run there is no
+// prefetch row, no row and no statistics row.
 void GreRunClose(GreEngineContext* ctx);
-void GreOnWinIniChange(GreEngineContext* ctx, const char* section);
-void GreReportDestroy(GreEngineContext* ctx);
+const GreValueCell* GrePrefetchCell(GreEngineContext* ctx, uint32_t index);  // null unless prefetching
+bool GreRunEndedEmpty(GreEngineContext* ctx);  // the data ended before the first row
+const GreValueCell* GreRowCell(GreEngineContext* ctx, uint32_t index);
+// The statistics row of the current break level, or the report-level row.
+const void* GreStatisticsRow(GreEngineContext* ctx, bool reportLevel);
+int GreAccumulatorValue(GreEngineContext* ctx, const void* row, uint32_t index, int kind, unsigned char* cell);
 
-// Operations of the kinds that live in blocks and lists. Deleting answers the
-// handle (not deleted); the block's own contents are freed plainly.
-uint32_t GreDeleteObjectOfKind(GreEngineContext* ctx, uint32_t object, uint16_t kind);
+// Devices and fonts of the report.
+void GreOnWinIniChange(GreEngineContext* ctx, const char* section);
+int GreSetDefaultFont(GreEngineContext* ctx);
+int GreSelectPrinter(GreEngineContext* ctx, const char* device, const char* driver, const char* port);
+int GreCheckPrinter(GreEngineContext* ctx, HDC dc);
+int GreSelectDisplayDevice(GreEngineContext* ctx);
+int GreUpdateDefaultLineHeight(GreEngineContext* ctx);
+int GreGetPrinterPaper(GreEngineContext* ctx, SIZE* size, int* landscape, uint16_t* paperCode);
+int GreFieldsReleaseFonts(GreEngineContext* ctx);
+
+// What blocks hold. Deleting answers the handle (not deleted); a block's own contents
+// are freed plainly.
 void GreDeleteBlockContents(GreEngineContext* ctx, uint32_t block);
+uint32_t GreLineDelete(GreEngineContext* ctx, uint32_t line);
+uint32_t GreFieldDelete(GreEngineContext* ctx, uint32_t field);
+uint32_t GreBoxDelete(GreEngineContext* ctx, uint32_t box);
+uint32_t GrePictureDelete(GreEngineContext* ctx, uint32_t picture);
+uint32_t GreGraphDelete(GreEngineContext* ctx, uint32_t graph);
 int GreBoxSetGeometry(GreEngineContext* ctx, uint32_t box, UINT message, int32_t a, int32_t b);
 int GrePictureSetGeometry(GreEngineContext* ctx, uint32_t picture, UINT message, int32_t a, int32_t b);
 int GreGraphSetGeometry(GreEngineContext* ctx, uint32_t graph, UINT message, int32_t a, int32_t b);
+void GreMoveItemBy(GreEngineContext* ctx, uint32_t item, uint16_t kind, int32_t dx, int32_t dy);
+int32_t GreGetRoomOfKind(GreEngineContext* ctx, uint32_t object, uint16_t kind);
+// The top of a box, picture or graph in its block; false when unknown.
+bool GreBlockItemTop(GreEngineContext* ctx, uint32_t item, uint16_t kind, int32_t* top);
+
+// Lines.
+bool GreLineGetHeight(GreEngineContext* ctx, uint32_t line, int32_t* height);
+int GreLineSetBreak(GreEngineContext* ctx, uint32_t line, uint16_t setting);
+// Clears the line's break setting without a notice (a keep setting overrides it).
+void GreLineClearBreak(GreEngineContext* ctx, uint32_t line);
+int32_t GreLineRecalcLayout(GreEngineContext* ctx, uint32_t line);
+uint32_t GreLineConditionOf(GreEngineContext* ctx, uint32_t line);
+int GreLineSetCondition(GreEngineContext* ctx, uint32_t line, uint32_t formula);
+int32_t GreLineSetMinimumHeight(GreEngineContext* ctx, uint32_t line, int32_t height);
+int32_t GreLineGetMinimumHeight(GreEngineContext* ctx, uint32_t line);
+
+// Fields.
 int GreFieldSetLeft(GreEngineContext* ctx, uint32_t field, int32_t left);
 int GreFieldSetWidth(GreEngineContext* ctx, uint32_t field, int32_t width);
 int GreFieldSetLeftWidth(GreEngineContext* ctx, uint32_t field, int32_t left, int32_t width);
-void GreMoveItemBy(GreEngineContext* ctx, uint32_t item, uint16_t kind, int32_t dx, int32_t dy);
 void GreMoveFieldBy(GreEngineContext* ctx, uint32_t field, int32_t dx, int32_t dy);
-int32_t GreGetRoomOfKind(GreEngineContext* ctx, uint32_t object, uint16_t kind);
-bool GreLineGetHeight(GreEngineContext* ctx, uint32_t line, int32_t* height);
-int GreLineSetBreak(GreEngineContext* ctx, uint32_t line, uint16_t setting);
-int GreGroupSetKeep(GreEngineContext* ctx, uint32_t group, uint16_t keep);
-int GreBlockSetKeep(GreEngineContext* ctx, uint32_t block, uint16_t keep);
+// The field's data formula and condition formula (0 for none); either may be null.
+void GreFieldFormulasOf(GreEngineContext* ctx, uint32_t field, uint32_t* data, uint32_t* condition);
+// Gives a field a data formula; release lets the old one go when nothing else uses it.
+int GreFieldSetFormula(GreEngineContext* ctx, uint32_t field, uint32_t formula, int release);
+int GreFieldSetPicture(GreEngineContext* ctx, uint32_t field, const char* picture);
+int GreFieldSetObjectFormula(GreEngineContext* ctx, uint32_t field, uint32_t formula);
+// The field's width is automatic and the next field of its line follows right after it.
+bool GreFieldFollowedClosely(GreEngineContext* ctx, uint32_t field);
+
+// Pictures: the embedded-object manager's notification procedure, and the pictures
+// that show an object input or variable.
+BOOL WINAPI GreObjectClientNotify(GoomObject object, UINT code, void* context);
+uint32_t* GrePicturesOfSymbol(GreEngineContext* ctx, uint32_t symbol);  // zero-ended, the caller frees it
+int GrePictureLinkSymbol(GreEngineContext* ctx, uint32_t picture, uint32_t symbol);
+
+// Variables, totals and crosstabs. The lists are freed plainly with the report.
+uint32_t GreVariableDelete(GreEngineContext* ctx, uint32_t variable);
+uint32_t GreTotalDelete(GreEngineContext* ctx, uint32_t total);
+uint32_t GreCrosstabDelete(GreEngineContext* ctx, uint32_t crosstab);
+int GreVariableDeleteAll(GreEngineContext* ctx);
+int GreTotalsDeleteAll(GreEngineContext* ctx);
+int GreCrosstabDeleteAll(GreEngineContext* ctx);
+// A variable's current date or number cell, or its text; null when it has none.
+const unsigned char* GreVariableCell(GreEngineContext* ctx, uint32_t variable);
+const char* GreVariableText(GreEngineContext* ctx, uint32_t variable);
+// A total's value for the expression callback (its result, or its pre-pass value).
+int GreTotalValue(GreEngineContext* ctx, uint32_t total, unsigned char* value);
+// A break group is deleted: totals that reset on it reset at the start only.
+void GreTotalsClearGroup(GreEngineContext* ctx, uint32_t group);
+// Break groups changed levels: totals and crosstabs take the level of their group.
+void GreBreakGroupsRenumbered(GreEngineContext* ctx);
+uint32_t GreCrosstabOwnExpression(GreEngineContext* ctx, uint32_t crosstab);
+// Any of the crosstab's own expression, series, row and column formulas.
+bool GreCrosstabRefersTo(GreEngineContext* ctx, uint32_t crosstab, uint32_t expression);
+void GreCrosstabUnbindExpression(GreEngineContext* ctx, uint32_t crosstab, uint32_t expression);
+int32_t GreCrosstabResultCount(GreEngineContext* ctx, uint32_t crosstab, bool columns);
+uint32_t GreCrosstabHeadingsLength(GreEngineContext* ctx, uint32_t crosstab, bool columns, int32_t level,
+                                   const char* separator);
+void GreCrosstabGetHeadingsText(GreEngineContext* ctx, uint32_t crosstab, bool columns, int32_t level,
+                                const char* separator, char* buffer);
+
+// Graphs.
+bool GreGraphRefersTo(GreEngineContext* ctx, uint32_t graph, uint32_t expression);
+void GreGraphUnbindExpression(GreEngineContext* ctx, uint32_t graph, uint32_t expression);

@@ -68,28 +68,39 @@ struct GreBlockRec {
 constexpr uint32_t GRE_BLOCK_EXPANDED = 0x1;
 constexpr uint32_t GRE_BLOCK_HEADER_FLAG = 0x2;
 
-// Leading fields of an input: one of the context's input list.
+// An input: one of the context's input list, the whole record.
 struct GreInputHead {
-    GreObjectHead head;  // 0
-    uint16_t dataType;   // 10
-    uint32_t next;       // 12
-    uint32_t nextAgain;  // 16: the list link is kept twice
-    uint32_t position;   // 20: 1-based position in the list
-    uint32_t length;     // 24
-    char name[65];       // 28
+    GreObjectHead head;   // 0
+    uint16_t dataType;    // 10
+    uint32_t next;        // 12
+    uint32_t nextAgain;   // 16: the list link is kept twice
+    uint32_t position;    // 20: 1-based position in the list
+    uint32_t length;      // 24
+    char name[65];        // 28
+    uint32_t expression;  // 93: the expression of its named item; 0 for objects
+    uint32_t flags;       // 97: GRE_INPUT_... use marks of the reference scan
 };
+using GreInputRec = GreInputHead;
+constexpr uint32_t GRE_INPUT_USED = 0x1;      // a formula, picture or break group uses it
+constexpr uint32_t GRE_INPUT_FETCHED = 0x2;   // the run asks the host for it
+constexpr uint32_t GRE_INPUT_IN_MAXIMUM = 0x4;
+constexpr uint32_t GRE_INPUT_IN_MINIMUM = 0x8;
+constexpr uint32_t GRE_INPUT_IN_SUM = 0x10;  // inside a sum or an average
 
 // Leading fields of a variable, a total and a crosstab: the context's other lists.
 struct GreVariableHead {
-    GreRecordHead head;  // 0
-    uint16_t dataType;   // 6
-    uint32_t next;       // 8
-    char name[65];       // 12
+    GreRecordHead head;   // 0
+    uint16_t dataType;    // 6
+    uint32_t next;        // 8
+    char name[65];        // 12
+    uint32_t expression;  // 77: the expression of its named item; 0 for objects
 };
 struct GreTotalHead {
-    GreRecordHead head;  // 0
-    uint32_t next;       // 6
-    char name[65];       // 10
+    GreRecordHead head;   // 0
+    uint32_t next;        // 6
+    char name[65];        // 10
+    uint32_t expression;  // 75: the expression of its named item
+    uint32_t formula;     // 79: the formula it totals, 0 for none
 };
 struct GreCrosstabHead {
     GreRecordHead head;  // 0
@@ -130,7 +141,8 @@ struct GreGraphHead {
 static_assert(sizeof(GreObjectHead) == 10);
 static_assert(sizeof(GreGroupRec) == 34 && offsetof(GreGroupRec, flags) == 22);
 static_assert(sizeof(GreBlockRec) == 100 && offsetof(GreBlockRec, group) == 64 && offsetof(GreBlockRec, flags) == 80);
-static_assert(offsetof(GreInputHead, name) == 28);
+static_assert(offsetof(GreInputHead, name) == 28 && sizeof(GreInputRec) == 101);
+static_assert(offsetof(GreVariableHead, expression) == 77 && offsetof(GreTotalHead, formula) == 79);
 #endif
 
 // Records ------------------------------------------------------------------------

@@ -280,6 +280,116 @@ constexpr uint32_t GreMoveOffset(int16_t dx, int16_t dy) {
     return static_cast<uint16_t>(dx) | (static_cast<uint32_t>(static_cast<uint16_t>(dy)) << 16);
 }
 
+#pragma pack(push, 1)
+// WM_GRE_REPORT_CREATE, in thousandths of an inch (a null record stands for zeros).
+struct GreReportCreateRecord {
+    int32_t pageWidth;
+    int32_t pageHeight;
+    int32_t left;
+    int32_t top;
+    int32_t right;
+    int32_t bottom;
+};
+
+// WM_GRE_REPORT_SET_PAGE_SIZE: the paper's size in thousandths of an inch.
+struct GrePageSize {
+    int32_t width;
+    int32_t height;
+};
+
+// WM_GRE_REPORT_GET_PAGE_INFO fills this at the OB's pointer.
+struct GrePageInfo {
+    uint32_t firstInput;         // 0
+    uint32_t groupCount;         // 4: break levels in use
+    int32_t pageWidth;           // 8
+    int32_t pageHeight;          // 12
+    int32_t left;                // 16
+    int32_t top;                 // 20
+    int32_t right;               // 24
+    int32_t bottom;              // 28
+    uint32_t inputCount;         // 32
+    uint32_t breakInputCount;    // 36
+    uint32_t clipboardFormat;    // 40: the report clipboard format, 0 before it is registered
+    uint32_t expressions;        // 44: the report's expression context
+    uint32_t unused;             // 48: not written
+    int32_t defaultLineHeight;   // 52
+    int32_t runOpen;             // 56
+    int32_t pageNumber;          // 60: the run's current page
+};
+
+// WM_GRE_INPUT_CREATE.
+struct GreInputCreateRecord {
+    uint32_t after;     // 0: the input after which the new one goes; 0: at the head
+    uint16_t type;      // 4: GreDataType 1, 3, 4 or 5
+    uint32_t length;    // 6: kept and given back unchanged
+    char name[65];      // 10: 1 to 64 characters
+};
+
+// WM_GRE_INPUT_GET_INFO fills this at the OB's pointer.
+struct GreInputInfo {
+    uint32_t next;      // 0
+    uint32_t previous;  // 4: 0 for the first input
+    uint16_t type;      // 8
+    uint32_t position;  // 10: from 1
+    uint32_t length;    // 14
+    char name[65];      // 18
+};
+
+// WM_GRE_GROUP_CREATE, WM_GRE_GROUP_CREATE_WITH_BLOCKS. For a break group the type is
+// the level wanted; the level given is written back.
+struct GreGroupCreateRecord {
+    uint16_t type;        // 0: GreGroupType
+    uint32_t breakInput;  // 2: the input a break group breaks on, or 0
+    uint16_t keep;        // 6: 0 to 2
+};
+
+// WM_GRE_GROUP_GET_INFO fills this at the OB's pointer.
+struct GreGroupInfo {
+    uint16_t kind;        // 0: GRE_KIND_GROUP
+    uint16_t level;       // 2: the group type, the level for break groups
+    uint32_t breakInput;  // 4
+    uint16_t keep;        // 8
+};
+
+// WM_GRE_BLOCK_CREATE.
+struct GreBlockCreateRecord {
+    uint32_t group;  // 0
+    uint16_t slot;   // 4: GreBlockSlot
+    uint16_t keep;   // 6: 0 to 2
+};
+
+// WM_GRE_BLOCK_GET_INFO fills this at the OB's pointer.
+struct GreBlockInfo {
+    uint16_t kind;       // 0: GRE_KIND_BLOCK
+    uint16_t slot;       // 2
+    uint16_t row;        // 4: the group type of its row
+    uint16_t keep;       // 6
+    uint32_t group;      // 8
+    uint32_t firstLine;  // 12
+    uint32_t firstBox;   // 16
+    int32_t width;       // 20: thousandths of an inch
+    int32_t height;      // 24
+    uint32_t lineCount;  // 28
+};
+#pragma pack(pop)
+
+#if defined(__i386__)
+#pragma pack(push, 1)
+#endif
+// WM_GRE_REPORT_GET_DATA_HEADER and WM_GRE_REPORT_SET_DATA_HEADER: the caller's data
+// block stored with the report.
+struct GreReportData {
+    uint16_t type;    // 0: the caller's tag
+    int32_t length;   // 2
+    void* bytes;      // 6
+};
+#if defined(__i386__)
+#pragma pack(pop)
+#endif
+
+// WM_GRE_BLOCK_GET_CAPTION writes at most this many bytes, the terminator included.
+constexpr uint32_t GRE_BLOCK_CAPTION_SIZE = 75;
+
 // Creation record of an engine window (the create parameter of CreateWindow).
 struct GreEngineCreateRecord {
     HWND owner;  // the window that owns the engine's dialogs (the designer's window)
@@ -309,9 +419,16 @@ static_assert(sizeof(GreEnumVisit) == 22 && offsetof(GreEnumVisit, kind) == 8 &&
 static_assert(sizeof(GreEngineCreateRecord) == 4);
 static_assert(sizeof(GreFormatValueRequest) == 16 && offsetof(GreFormatValueRequest, expression) == 8 &&
               offsetof(GreFormatValueRequest, buffer) == 12);
+static_assert(sizeof(GreReportData) == 10 && offsetof(GreReportData, bytes) == 6);
 #endif
 static_assert(sizeof(LOGFONTA) == GRE_DEFAULT_FONT_SIZE);
 static_assert(offsetof(GreIndexedText, text) == 2 && offsetof(GreIndexedLabel, text) == 4);
+static_assert(sizeof(GreReportCreateRecord) == GRE_REPORT_CREATE_SIZE && sizeof(GrePageInfo) == 64);
+static_assert(offsetof(GreInputCreateRecord, name) == 10 && offsetof(GreInputInfo, name) == 18 &&
+              sizeof(GreInputInfo) == 83);
+static_assert(sizeof(GreGroupCreateRecord) == 8 && offsetof(GreGroupCreateRecord, keep) == 6);
+static_assert(sizeof(GreGroupInfo) == 10 && offsetof(GreGroupInfo, keep) == 8);
+static_assert(sizeof(GreBlockCreateRecord) == 8 && sizeof(GreBlockInfo) == 32 && offsetof(GreBlockInfo, lineCount) == 28);
 
 // ---------------------------------------------------------------------------------
 // Messages. Each line: wParam; lParam -> result. "h" is an object handle as the whole

@@ -1,0 +1,63 @@
+// The engine messages of the report object that the dispatcher hands to one handler.
+#include "greclip.h"
+#include "grectx.h"
+#include "grehandlers.h"
+#include "grereport.h"
+
+namespace {
+
+const GreObjectBlock* block(LPARAM lParam) { return reinterpret_cast<const GreObjectBlock*>(lParam); }
+// 16-bit results travel in the low word.
+LRESULT word(uint32_t value) { return static_cast<LRESULT>(value & 0xFFFF); }
+
+}  // namespace
+
+LRESULT GreOnReportGetPageInfo(GreEngineContext* ctx, UINT, WPARAM, LPARAM lParam) {
+    return GreReportGetPageInfo(ctx, static_cast<GrePageInfo*>(block(lParam)->pointer));
+}
+
+LRESULT GreOnReportGetData(GreEngineContext* ctx, UINT, WPARAM, LPARAM lParam) {
+    return GreReportGetData(ctx, reinterpret_cast<GreReportData*>(lParam));
+}
+
+LRESULT GreOnReportGetText(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM lParam) {
+    return GreReportGetText(ctx, static_cast<uint32_t>(wParam), reinterpret_cast<char*>(lParam));
+}
+
+LRESULT GreOnGetGrid(GreEngineContext* ctx, UINT, WPARAM, LPARAM) {
+    return static_cast<LRESULT>((static_cast<uint32_t>(ctx->gridStep) << 16) | static_cast<uint32_t>(ctx->gridOn));
+}
+
+LRESULT GreOnSetGrid(GreEngineContext* ctx, UINT, WPARAM, LPARAM lParam) {
+    const int result = GreReportSetGrid(ctx, static_cast<uint32_t>(lParam));
+    if (result) GreSetModified(ctx, 1);
+    return result;
+}
+
+LRESULT GreOnSetColumns(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM) {
+    GreReleaseClipboardData(ctx, 1);
+    const int result = GreReportSetColumns(ctx, static_cast<int32_t>(wParam));
+    if (result) GreSetModified(ctx, 1);
+    return result;
+}
+
+LRESULT GreOnGetColumns(GreEngineContext* ctx, UINT, WPARAM, LPARAM) {
+    return static_cast<LRESULT>((static_cast<uint32_t>(ctx->columnWidth) << 16) |
+                                (static_cast<uint32_t>(ctx->columns) & 0xFFFF));
+}
+
+LRESULT GreOnSetGutter(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM) {
+    GreReleaseClipboardData(ctx, 1);
+    const int result = GreReportSetColumnsGutter(ctx, static_cast<int32_t>(wParam));
+    if (result) GreSetModified(ctx, 1);
+    return result;
+}
+
+LRESULT GreOnGetGutter(GreEngineContext* ctx, UINT, WPARAM, LPARAM) {
+    return word(static_cast<uint32_t>(ctx->gutter));
+}
+
+LRESULT GreOnReleaseClipboard(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM) {
+    GreFreeClipboardData(ctx, wParam != 0);
+    return 0;
+}

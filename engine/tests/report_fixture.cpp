@@ -1,0 +1,88 @@
+#include "report_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+Report::Report(const GreReportCreateRecord& page) {
+    handle = static_cast<uint32_t>(engine.send(WM_GRE_REPORT_CREATE, 0, &page));
+    EXPECT_NE(handle, 0u) << "no report";
+    engine.send(WM_GRE_ADD_LISTENER, UserOf(log), reinterpret_cast<LPARAM>(&NoticeLog::Callback));
+}
+
+LRESULT Report::sendBlock(UINT message, uint32_t object, uintptr_t value) const {
+    GreObjectBlock ob = {};
+    ob.object = object;
+    ob.value = value;
+    return engine.send(message, 0, &ob);
+}
+
+uint32_t Report::input(const char* name, uint16_t type, uint32_t after) const {
+    GreInputCreateRecord record = {};
+    record.after = after;
+    record.type = type;
+    record.length = 10;
+    std::memcpy(record.name, name, strnlen(name, sizeof record.name - 1));
+    return static_cast<uint32_t>(send(WM_GRE_INPUT_CREATE, 0, &record));
+}
+
+uint32_t Report::group(uint16_t type, uint32_t breakInput) const {
+    GreGroupCreateRecord record = {type, breakInput, 0};
+    return static_cast<uint32_t>(send(WM_GRE_GROUP_CREATE_WITH_BLOCKS, 0, &record));
+}
+
+uint32_t Report::block(uint16_t row, uint16_t slot) const {
+    return static_cast<uint32_t>(send(WM_GRE_GET_BLOCK, 0, MAKELPARAM(row, slot)));
+}
+
+GrePageInfo Report::pageInfo() const {
+    GrePageInfo info = {};
+    EXPECT_EQ(sendBlock(WM_GRE_REPORT_GET_PAGE_INFO, handle, reinterpret_cast<uintptr_t>(&info)), 1);
+    return info;
+}
+
+GreInputInfo Report::inputInfo(uint32_t input) const {
+    GreInputInfo info = {};
+    EXPECT_EQ(sendBlock(WM_GRE_INPUT_GET_INFO, input, reinterpret_cast<uintptr_t>(&info)), 1);
+    return info;
+}
+
+GreGroupInfo Report::groupInfo(uint32_t group) const {
+    GreGroupInfo info = {};
+    EXPECT_EQ(sendBlock(WM_GRE_GROUP_GET_INFO, group, reinterpret_cast<uintptr_t>(&info)), 1);
+    return info;
+}
+
+GreBlockInfo Report::blockInfo(uint32_t block) const {
+    GreBlockInfo info = {};
+    EXPECT_EQ(sendBlock(WM_GRE_BLOCK_GET_INFO, block, reinterpret_cast<uintptr_t>(&info)), 1);
+    return info;
+}
+
+std::string Report::caption(uint32_t block) const {
+    char text[GRE_BLOCK_CAPTION_SIZE] = {};
+    EXPECT_EQ(sendBlock(WM_GRE_BLOCK_GET_CAPTION, block, reinterpret_cast<uintptr_t>(text)), 1);
+    return text;
+}
+
+std::vector<std::string> Report::inputNames() const {
+    std::vector<std::string> names;
+    const uint32_t count = static_cast<uint32_t>(send(WM_GRE_GET_INPUT_COUNT)) & 0xFFFF;
+    for (uint32_t i = 1; i <= count; ++i) {
+        const auto input = static_cast<uint32_t>(send(WM_GRE_INPUT_FROM_INDEX, i));
+        GreInputInfo info = inputInfo(input);
+        EXPECT_EQ(info.position, i);
+        names.push_back(info.name);
+    }
+    return names;
+}
+
+HEC Report::expressions() const {
+    return reinterpret_cast<HEC>(static_cast<uintptr_t>(pageInfo().expressions));
+}
+
+std::vector<Seen> Report::take() {
+    std::vector<Seen> out;
+    out.swap(log.seen);
+    return out;
+}

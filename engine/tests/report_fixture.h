@@ -1,0 +1,49 @@
+// A report made through the engine messages as a host makes one: an engine window,
+// its report, a listener, and short forms of the creating and query messages.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine_fixture.h"
+#include "exvoral.h"
+
+// A letter page with 1.25-inch side margins and 1-inch top and bottom margins.
+constexpr GreReportCreateRecord kLetter = {8500, 11000, 1250, 1000, 1250, 1000};
+
+struct Report {
+    explicit Report(const GreReportCreateRecord& page = kLetter);
+
+    EngineWindow engine;
+    NoticeLog log;
+    uint32_t handle = 0;
+
+    GreEngineContext* ctx() const { return engine.ctx(); }
+    LRESULT send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const {
+        return engine.send(message, wParam, lParam);
+    }
+    template <typename T>
+    LRESULT send(UINT message, WPARAM wParam, T* record) const {
+        return engine.send(message, wParam, record);
+    }
+    // A message with an object block {object, value at 8}.
+    LRESULT sendBlock(UINT message, uint32_t object, uintptr_t value) const;
+
+    uint32_t input(const char* name, uint16_t type = GRE_TYPE_STRING, uint32_t after = 0) const;
+    // A group of a type (the level wanted for a break group) with its blocks.
+    uint32_t group(uint16_t type, uint32_t breakInput = 0) const;
+    uint32_t block(uint16_t row, uint16_t slot) const;
+
+    GrePageInfo pageInfo() const;
+    GreInputInfo inputInfo(uint32_t input) const;
+    GreGroupInfo groupInfo(uint32_t group) const;
+    GreBlockInfo blockInfo(uint32_t block) const;
+    std::string caption(uint32_t block) const;
+    // Input names in list order.
+    std::vector<std::string> inputNames() const;
+    HEC expressions() const;
+    // The notices seen since the last call, and the log emptied.
+    std::vector<Seen> take();
+    Seen seen(uint32_t object, uint32_t action, uint32_t kind, uint32_t parent = 0, uint32_t detail = 0) {
+        return Seen{UserOf(log), object, action, kind, parent, 0, detail};
+    }
+};
