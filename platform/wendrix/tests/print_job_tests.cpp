@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "unixshell.h"
 #include "wendrix.h"
 
 namespace {
@@ -19,45 +18,24 @@ struct PdfResult {
 };
 
 PdfResult readPdf(const std::string& token) {
-    const std::string base = "/tmp/wendrix-pdf-" + token;
-    {
-        std::ofstream script("Z:" + base + ".sh", std::ios::binary);
-        script << "f=\n"
-                  "for i in $(seq 1 300); do\n"
-                  "  f=$(ls -t \"$HOME\"/PDF/*" << token << "*.pdf 2>/dev/null | head -n 1)\n"
-                  "  if [ -n \"$f\" ]; then\n"
-                  "    a=$(stat -c %s \"$f\"); sleep 0.3; b=$(stat -c %s \"$f\")\n"
-                  "    [ \"$a\" = \"$b\" ] && [ \"$a\" -gt 0 ] && break\n"
-                  "  fi\n"
-                  "  sleep 0.2\n"
-                  "done\n"
-                  "{ pdfinfo \"$f\" | sed -n 's/^Pages: *//p'; pdftotext -layout \"$f\" -; } > "
-               << base << ".tmp 2>&1\n"
-               << "rm -f \"$f\"\nmv " << base << ".tmp " << base << ".out\n";
-    }
-    // A Unix program started from Wine runs on its own: its result is awaited as a file.
-    std::string cmd = "Z:\\bin\\sh " + base + ".sh";
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    if (!CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return {};
-    const std::string out = "Z:" + base + ".out";
+    const std::string out = runUnixScript("pdf-" + token,
+                                          "f=\n"
+                                          "for i in $(seq 1 300); do\n"
+                                          "  f=$(ls -t \"$HOME\"/PDF/*" + token + "*.pdf 2>/dev/null | head -n 1)\n"
+                                          "  if [ -n \"$f\" ]; then\n"
+                                          "    a=$(stat -c %s \"$f\"); sleep 0.3; b=$(stat -c %s \"$f\")\n"
+                                          "    [ \"$a\" = \"$b\" ] && [ \"$a\" -gt 0 ] && break\n"
+                                          "  fi\n"
+                                          "  sleep 0.2\n"
+                                          "done\n"
+                                          "{ pdfinfo \"$f\" | sed -n 's/^Pages: *//p'; pdftotext -layout \"$f\" -; } > "
+                                          "\"$OUT\" 2>&1\n"
+                                          "rm -f \"$f\"");
     PdfResult result;
-    for (int i = 0; i < 900; ++i) {
-        std::ifstream f(out, std::ios::binary);
-        if (f) {
-            std::stringstream all;
-            all << f.rdbuf();
-            const std::string s = all.str();
-            const size_t eol = s.find('\n');
-            result.pages = std::atoi(s.substr(0, eol).c_str());
-            result.text = eol == std::string::npos ? "" : s.substr(eol + 1);
-            break;
-        }
-        Sleep(100);
-    }
-    DeleteFileA(out.c_str());
-    DeleteFileA(("Z:" + base + ".sh").c_str());
+    const size_t eol = out.find('\n');
+    if (out == "<no result>" || eol == std::string::npos) return result;
+    result.pages = std::atoi(out.substr(0, eol).c_str());
+    result.text = out.substr(eol + 1);
     return result;
 }
 

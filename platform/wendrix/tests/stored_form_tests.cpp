@@ -93,9 +93,39 @@ protected:
         saved.push_back({key, present ? old : "", present});
         WriteProfileStringA("intl", key, value);
     }
+    std::string savedLocale, savedName;
+    void SetUp() override {
+        // Wine rewrites every [intl] value when a program starts under a locale other
+        // than the one recorded beside them (as the double-byte test's program does);
+        // the record is made to name this program's locale.
+        savedLocale = readValue("Locale");
+        savedName = readValue("LocaleName");
+        char id[16], name[LOCALE_NAME_MAX_LENGTH];
+        wsprintfA(id, "%08x", GetUserDefaultLCID());
+        GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SNAME, name, sizeof name);
+        writeValue("Locale", id);
+        writeValue("LocaleName", name);
+    }
+    static std::string readValue(const char* name) {
+        char text[128] = {};
+        DWORD size = sizeof text;
+        RegGetValueA(HKEY_CURRENT_USER, "Control Panel\\International", name, RRF_RT_REG_SZ, nullptr, text, &size);
+        return text;
+    }
+    static void writeValue(const char* name, const std::string& text) {
+        HKEY key;
+        if (text.empty() ||
+            RegOpenKeyExA(HKEY_CURRENT_USER, "Control Panel\\International", 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS)
+            return;
+        RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                       static_cast<DWORD>(text.size() + 1));
+        RegCloseKey(key);
+    }
     void TearDown() override {
         for (auto it = saved.rbegin(); it != saved.rend(); ++it)
             WriteProfileStringA("intl", it->key, it->present ? it->value.c_str() : nullptr);
+        writeValue("Locale", savedLocale);
+        writeValue("LocaleName", savedName);
     }
 };
 
