@@ -39,6 +39,13 @@ PdfResult readPdf(const std::string& token) {
     return result;
 }
 
+// How many PDFs of a document arrive within a few seconds (a cancelled job must give none).
+int pdfsArriving(const std::string& token) {
+    const std::string out = runUnixScript("count-" + token, "sleep 5; ls \"$HOME\"/PDF/*" + token +
+                                                                "*.pdf 2>/dev/null | wc -l > \"$OUT\"");
+    return std::atoi(out.c_str());
+}
+
 std::string uniqueToken() {
     static int n = 0;
     char t[64];
@@ -186,12 +193,14 @@ TEST(PrintJob, CancelInThePrintingDialogStopsTheJob) {
     job.pages = {"one", "two", "three"};
     job.appText = "Wendrix cancel test";
     job.cancelOnFirst = true;
-    ToolsPrintRecord r = recordFor(job, uniqueToken());
+    const std::string token = uniqueToken();
+    ToolsPrintRecord r = recordFor(job, token);
     ASSERT_TRUE(ToolsPrintJob(nullptr, &r));
     EXPECT_TRUE(job.sawDialog);
     EXPECT_EQ(r.status, TOOLS_JOB_CANCELLED);
     EXPECT_EQ(job.calls, 1);
     EXPECT_FALSE(FindWindowA("#32770", job.appText));  // the dialog is gone
+    EXPECT_EQ(pdfsArriving(token), 0);  // nothing of a cancelled job prints
 }
 
 TEST(PrintJob, AbortFromThePageProcedure) {
