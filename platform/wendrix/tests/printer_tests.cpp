@@ -52,6 +52,11 @@ TEST(Printers, DeviceModesForAPaper) {
         EXPECT_TRUE(letter.dm->dmFields & DM_PAPERSIZE);
         EXPECT_EQ(letter.dm->dmPaperSize, DMPAPER_LETTER);
     }
+    {
+        DevMode user(ToolsGetDevMode(kDevice, kDriver, kPort, DMPAPER_USER));
+        ASSERT_NE(user.dm, nullptr);
+        EXPECT_EQ(user.dm->dmPaperSize, DMPAPER_USER);  // the caller gives its length and width
+    }
     EXPECT_EQ(ToolsGetDevMode("No Such Printer", kDriver, kPort, 0), nullptr);
     EXPECT_EQ(ToolsGetDevMode("", kDriver, kPort, 0), nullptr);
 }
