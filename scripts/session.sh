@@ -44,3 +44,11 @@ fi
 # from ours: a service started by the first test would hold CTest's pipes open.
 "$wineserver" -p >/dev/null 2>&1
 "$root/scripts/wine-run" wineboot >/dev/null 2>&1 </dev/null || true
+# Arial, Times New Roman and Courier New as faces of their own, served by the
+# metric-compatible Liberation fonts; without this Wine draws every face alike.
+if ! grep -q 'Fonts\\\\Replacements' "$WINEPREFIX/user.reg" 2>/dev/null; then
+  for pair in "Arial=Liberation Sans" "Times New Roman=Liberation Serif" "Courier New=Liberation Mono"; do
+    "$root/scripts/wine-run" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${pair%%=*}" /t REG_SZ \
+      /d "${pair#*=}" /f >/dev/null 2>&1 </dev/null
+  done
+fi

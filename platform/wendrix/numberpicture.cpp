@@ -152,11 +152,11 @@ bool compileNumberPicture(const char* text, NumberPicture& pic) {
             if (part == kSuffix) return false;
             if (part == kPrefix) part = kInteger;
             if (part == kInteger) {
-                if (pic.intPlaces == 40) return false;
+                if (pic.intPlaces == 64) return false;
                 ++pic.intPlaces;
                 if (c == '0') ++pic.intZeros;
             } else {
-                if (pic.decMax == 40) return false;
+                if (pic.decMax == 64) return false;
                 ++pic.decMax;
                 if (c == '0') pic.decMin = pic.decMax;
             }

@@ -71,7 +71,7 @@ std::vector<char> devModeOf(const char* device, const DEVMODEA* in) {
     if (!printer.handle) return {};
     char* name = const_cast<char*>(device);
     const LONG size = DocumentPropertiesA(nullptr, printer.handle, name, nullptr, nullptr, 0);
-    if (size < static_cast<LONG>(sizeof(DEVMODEA) - 64)) return {};
+    if (size <= 0) return {};
     std::vector<char> out(size < static_cast<LONG>(sizeof(DEVMODEA)) ? sizeof(DEVMODEA) : size);
     auto* dm = reinterpret_cast<DEVMODEA*>(out.data());
     const DWORD mode = in ? DM_IN_BUFFER | DM_OUT_BUFFER : DM_OUT_BUFFER;
@@ -144,10 +144,12 @@ HGLOBAL WINAPI ToolsGetDevMode(const char* device, const char* driver, const cha
         mode->dmPaperSize = static_cast<short>(paperCode);
         std::vector<char> merged = devModeOf(device, mode);
         if (!merged.empty()) dm.swap(merged);
-        // A user-defined paper keeps its code: the caller sets its length and width.
-        mode = reinterpret_cast<DEVMODEA*>(dm.data());
-        mode->dmFields |= DM_PAPERSIZE;
-        mode->dmPaperSize = static_cast<short>(paperCode);
+        if (paperCode == DMPAPER_USER) {
+            // A user-defined paper keeps its code: the caller sets its length and width.
+            mode = reinterpret_cast<DEVMODEA*>(dm.data());
+            mode->dmFields |= DM_PAPERSIZE;
+            mode->dmPaperSize = DMPAPER_USER;
+        }
     }
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, dm.size());
     if (!block) return nullptr;

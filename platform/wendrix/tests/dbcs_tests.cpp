@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "unixshell.h"
+#include "wendrix.h"
+
+namespace {
+
+// The international values of the user, kept and put back: a program that starts under
+// another locale makes Wine rewrite them all for that locale.
+class InternationalValues {
+public:
+    InternationalValues() {
+        HKEY key;
+        if (RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return;
+        for (DWORD i = 0;; ++i) {
+            char name[256];
+            BYTE data[1024];
+            DWORD nameLen = sizeof name, dataLen = sizeof data, type = 0;
+            if (RegEnumValueA(key, i, name, &nameLen, nullptr, &type, data, &dataLen) != ERROR_SUCCESS) break;
+            values_.push_back({name, type, std::vector<BYTE>(data, data + dataLen)});
+        }
+        RegCloseKey(key);
+    }
+    ~InternationalValues() {
+        HKEY key;
+        if (values_.empty() || RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return;
+        for (const Value& v : values_)
+            RegSetValueExA(key, v.name.c_str(), 0, v.type, v.data.data(), static_cast<DWORD>(v.data.size()));
+        RegCloseKey(key);
+    }
+    InternationalValues(const InternationalValues&) = delete;
+    InternationalValues& operator=(const InternationalValues&) = delete;
+
+private:
+    static constexpr const char* kKey = "Control Panel\\International";
+    struct Value {
+        std::string name;
+        DWORD type;
+        std::vector<BYTE> data;
+    };
+    std::vector<Value> values_;
+};
+
+// The double-byte paths need a double-byte code page, which Wine takes from the locale
+// that a program starts in: this program runs once more under Japanese (code page 932).
+TEST(DoubleByte, TextRoutinesUnderAJapaneseCodePage) {
+    char path[MAX_PATH], loader[MAX_PATH], prefix[MAX_PATH];
+    GetModuleFileNameA(nullptr, path, sizeof path);
+    // Wine names its loader and prefix to its programs, not to Unix ones.
+    ASSERT_TRUE(GetEnvironmentVariableA("WINELOADER", loader, sizeof loader));
+    ASSERT_TRUE(GetEnvironmentVariableA("WINEPREFIX", prefix, sizeof prefix));
+    ToolsLoadIntlSettings();  // this program's settings are read before the other run
+    InternationalValues keep;
+    const std::string out = runUnixScript(
+        "dbcs-" + std::to_string(GetTickCount()),
+        std::string("cd /tmp; WINEPREFIX='") + prefix + "' LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 " +
+            "WENDRIX_DBCS_CHILD=1 '" + loader + "' '" + path +
+            "' --gtest_filter=DoubleByteChild.* > \"$OUT\" 2>&1; echo \"exit=$?\" >> \"$OUT\"");
+    EXPECT_NE(out.find("[  PASSED  ] 1 test."), std::string::npos) << out;
+    EXPECT_NE(out.find("exit=0"), std::string::npos) << out;
+}
+
+TEST(DoubleByteChild, CharactersAreNeverCut) {
+    if (!GetEnvironmentVariableA("WENDRIX_DBCS_CHILD", nullptr, 0)) GTEST_SKIP() << "runs inside DoubleByte";
+    ASSERT_EQ(GetACP(), 932u);
+    EXPECT_TRUE(ToolsIsDbcs());
+    EXPECT_TRUE(ToolsIsLeadByte(0x81));
+    EXPECT_TRUE(ToolsIsLeadByte(0xE0));
+    EXPECT_FALSE(ToolsIsLeadByte(0x41));
+    EXPECT_FALSE(ToolsIsLeadByte(0xA0));
+
+    // 0x95 0x5C is one character whose second byte is a backslash.
+    const char* text = "\x95\x5C-x\\y";
+    EXPECT_EQ(ToolsCharSize(text), 2);
+    EXPECT_EQ(ToolsCharCode(text), 0x955C);
+    EXPECT_EQ(ToolsStrChr(text, '\\'), text + 4);
+    EXPECT_EQ(ToolsStrChr(text, 0x955C), text);
+    EXPECT_EQ(ToolsStrFindAny("\x95\x5C\x5C", "\\"), 2);
+    int32_t start = -1;
+    EXPECT_EQ(ToolsStrToken(text, "-\\", &start), 2);
+    EXPECT_EQ(start, 0);
+    char buf[4];
+    EXPECT_EQ(ToolsStrCopyN(buf, "ab\x95\x5C", sizeof buf), 2);
+    EXPECT_STREQ(buf, "ab");
+
+    // Picture literals whose second byte is a letter: year, month and day marks, and a
+    // unit after a number.
+    const char* picture = "yyyy\x94\x4EM\x8C\x8E" "d\x93\xFA";
+    ASSERT_TRUE(ToolsIsDatePicture(picture));
+    ToolsPictureRequest r;
+    ToolsPictureInit(&r);
+    char out[64];
+    r.output = out;
+    r.outputSize = sizeof out;
+    r.kind = TOOLS_PIC_DATE;
+    r.picture1 = picture;
+    r.date = DateTimeRecord{3, 5, 2024, 0, 0, 0, 0};
+    ASSERT_TRUE(ToolsPictureFormatDate(&r));
+    EXPECT_STREQ(out, "2024\x94\x4E" "3\x8C\x8E" "5\x93\xFA");
+    r.text = "2024\x94\x4E" "12\x8C\x8E" "31\x93\xFA";
+    ASSERT_TRUE(ToolsPictureParseDate(&r));
+    EXPECT_EQ(r.date.month, 12);
+    EXPECT_EQ(r.date.day, 31);
+    r.kind = TOOLS_PIC_NUMBER_PICTURE;
+    r.picture1 = "#0\x83\x45";
+    ToolsNumFromText(r.number, "7");
+    ASSERT_TRUE(ToolsPictureFormatNumber(&r));
+    EXPECT_STREQ(out, "7\x83\x45");
+}
+
+}  // namespace

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "unixshell.h"
+#include "wendrix.h"
+
+namespace {
+
+// What came out of the PDF printer: its page count and its text, read by the poppler
+// tools outside Wine. The PDF lands in the printing user's ~/PDF under the document's
+// name a few seconds after the job.
+struct PdfResult {
+    int pages = -1;
+    std::string text;
+};
+
+PdfResult readPdf(const std::string& token) {
+    const std::string out = runUnixScript("pdf-" + token,
+                                          "f=\n"
+                                          "for i in $(seq 1 300); do\n"
+                                          "  f=$(ls -t \"$HOME\"/PDF/*" + token + "*.pdf 2>/dev/null | head -n 1)\n"
+                                          "  if [ -n \"$f\" ]; then\n"
+                                          "    a=$(stat -c %s \"$f\"); sleep 0.3; b=$(stat -c %s \"$f\")\n"
+                                          "    [ \"$a\" = \"$b\" ] && [ \"$a\" -gt 0 ] && break\n"
+                                          "  fi\n"
+                                          "  sleep 0.2\n"
+                                          "done\n"
+                                          "{ pdfinfo \"$f\" | sed -n 's/^Pages: *//p'; pdftotext -layout \"$f\" -; } > "
+                                          "\"$OUT\" 2>&1\n"
+                                          "rm -f \"$f\"");
+    PdfResult result;
+    const size_t eol = out.find('\n');
+    if (out == "<no result>" || eol == std::string::npos) return result;
+    result.pages = std::atoi(out.substr(0, eol).c_str());
+    result.text = out.substr(eol + 1);
+    return result;
+}
+
+// How many PDFs of a document arrive within a few seconds (a cancelled job must give none).
+int pdfsArriving(const std::string& token) {
+    const std::string out = runUnixScript("count-" + token, "sleep 5; ls \"$HOME\"/PDF/*" + token +
+                                                                "*.pdf 2>/dev/null | wc -l > \"$OUT\"");
+    return std::atoi(out.c_str());
+}
+
+std::string uniqueToken() {
+    static int n = 0;
+    char t[64];
+    std::snprintf(t, sizeof t, "wdxjob%lu%d", GetTickCount(), ++n);
+    return t;
+}
+
+// The caller's side of a job: the pages it draws and what it saw.
+struct TestJob {
+    std::vector<std::string> pages;  // text drawn on each page
+    int current = 0;
+    int calls = 0;
+    int numberCalls = 0;
+    std::vector<RECT> bands;
+    bool sawDialog = false;
+    std::string dialogPage;
+    // Actions inside the page procedure.
+    bool cancelOnFirst = false;
+    bool abortOnFirst = false;
+    const char* appText = nullptr;
+};
+
+BOOL WINAPI pageProc(HDC dc, const RECT* band, const RECT* clip, void* data, BOOL banding, BOOL textBand,
+                     BOOL graphicsBand) {
+    auto* job = static_cast<TestJob*>(data);
+    ++job->calls;
+    job->bands.push_back(*band);
+    SetMapMode(dc, MM_HIENGLISH);
+    HFONT font = CreateFontA(-300, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+    HGDIOBJ old = SelectObject(dc, font);
+    const std::string& text = job->pages[job->current];
+    const size_t cut = text.find('|');
+    if (cut == std::string::npos) {
+        TextOutA(dc, 1000, -1000, text.c_str(), static_cast<int>(text.size()));
+    } else {  // two texts far apart, for pages wider than the paper
+        TextOutA(dc, 1000, -1000, text.c_str(), static_cast<int>(cut));
+        TextOutA(dc, 9500, -1000, text.c_str() + cut + 1, static_cast<int>(text.size() - cut - 1));
+    }
+    SelectObject(dc, old);
+    DeleteObject(font);
+    if (job->calls == 1 && job->appText) {
+        HWND dialog = FindWindowA("#32770", job->appText);
+        job->sawDialog = dialog && IsWindowVisible(dialog);
+        char t[64] = {};
+        if (dialog) GetDlgItemTextA(dialog, 103, t, sizeof t);
+        job->dialogPage = t;
+        if (dialog && job->cancelOnFirst) PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    }
+    if (job->calls == 1 && job->abortOnFirst) ToolsPrintAbort(dc);
+    return TRUE;
+}
+
+BOOL WINAPI nextPageProc(void* data) {
+    auto* job = static_cast<TestJob*>(data);
+    if (job->current + 1 >= static_cast<int>(job->pages.size())) return FALSE;
+    ++job->current;
+    return TRUE;
+}
+
+int32_t WINAPI pageNumberProc(void* data) {
+    auto* job = static_cast<TestJob*>(data);
+    ++job->numberCalls;
+    return job->current + 1;
+}
+
+ToolsPrintRecord recordFor(TestJob& job, const std::string& name) {
+    ToolsPrintRecord r{};
+    r.copies = 1;
+    r.pageWidth = 8000;
+    r.pageHeight = 10000;
+    r.drawText = r.drawGraphics = r.tile = r.useAbortProc = 1;
+    r.userData = &job;
+    r.job = &job;
+    static std::string docName;
+    docName = name;
+    r.appText = job.appText;
+    r.docText = docName.c_str();
+    r.infoText = "";
+    r.pageNumberProc = pageNumberProc;
+    r.abortProc = ToolsPrintJobProc;
+    r.pageProc = pageProc;
+    r.nextPageProc = nextPageProc;
+    lstrcpyA(r.device, "PDF");
+    lstrcpyA(r.driver, "wineps");
+    lstrcpyA(r.port, "CUPS:PDF");
+    return r;
+}
+
+int count(const std::string& text, const std::string& word) {
+    int n = 0;
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
+    return n;
+}
+
+TEST(PrintJob, TwoPagesMakeATwoPagePdfOfTheTextDrawn) {
+    TestJob job;
+    job.pages = {"First page of the job", "Second page of the job"};
+    job.appText = "Wendrix print test";
+    const std::string token = uniqueToken();
+    ToolsPrintRecord r = recordFor(job, token);
+    ASSERT_TRUE(ToolsPrintJob(nullptr, &r));
+    EXPECT_EQ(r.status, TOOLS_JOB_DONE);
+    EXPECT_EQ(r.pagesPrinted, 2);
+    EXPECT_EQ(r.sheetsPrinted, 2);
+    EXPECT_EQ(job.calls, 2);
+    EXPECT_EQ(job.numberCalls, 2);
+    EXPECT_TRUE(job.sawDialog);
+    EXPECT_EQ(job.dialogPage, "Page 1");
+    EXPECT_STREQ(r.documentName, token.c_str());
+    const PdfResult pdf = readPdf(token);
+    EXPECT_EQ(pdf.pages, 2);
+    const size_t first = pdf.text.find("First page of the job");
+    const size_t second = pdf.text.find("Second page of the job");
+    EXPECT_NE(first, std::string::npos) << pdf.text;
+    EXPECT_NE(second, std::string::npos) << pdf.text;
+    EXPECT_LT(first, second);
+}
+
+TEST(PrintJob, CopiesAndPagesWiderThanThePaper) {
+    TestJob job;
+    job.pages = {"Left half|Right half"};
+    const std::string token = uniqueToken();
+    ToolsPrintRecord r = recordFor(job, token);
+    r.copies = 2;
+    r.pageWidth = 12000;  // wider than the printable width of any paper of the printer
+    r.pageHeight = 5000;
+    r.flags = TOOLS_PRINT_QUIET;
+    ASSERT_TRUE(ToolsPrintJob(nullptr, &r));
+    EXPECT_EQ(r.status, TOOLS_JOB_DONE);
+    EXPECT_EQ(r.tilesAcross, 2);
+    EXPECT_EQ(r.tilesDown, 1);
+    EXPECT_EQ(r.sheetsPrinted, 4);
+    EXPECT_EQ(r.pagesPrinted, 1);
+    ASSERT_EQ(job.bands.size(), 4u);
+    EXPECT_EQ(job.bands[0].left, 0);
+    EXPECT_EQ(job.bands[1].left, job.bands[0].right);  // the second sheet shows the page's right part
+    const PdfResult pdf = readPdf(token);
+    EXPECT_EQ(pdf.pages, 4);
+    EXPECT_EQ(count(pdf.text, "Left half"), 2) << pdf.text;
+    EXPECT_EQ(count(pdf.text, "Right half"), 2) << pdf.text;
+}
+
+TEST(PrintJob, CancelInThePrintingDialogStopsTheJob) {
+    TestJob job;
+    job.pages = {"one", "two", "three"};
+    job.appText = "Wendrix cancel test";
+    job.cancelOnFirst = true;
+    const std::string token = uniqueToken();
+    ToolsPrintRecord r = recordFor(job, token);
+    ASSERT_TRUE(ToolsPrintJob(nullptr, &r));
+    EXPECT_TRUE(job.sawDialog);
+    EXPECT_EQ(r.status, TOOLS_JOB_CANCELLED);
+    EXPECT_EQ(job.calls, 1);
+    EXPECT_FALSE(FindWindowA("#32770", job.appText));  // the dialog is gone
+    EXPECT_EQ(pdfsArriving(token), 0);  // nothing of a cancelled job prints
+}
+
+TEST(PrintJob, AbortFromThePageProcedure) {
+    TestJob job;
+    job.pages = {"one", "two"};
+    job.abortOnFirst = true;
+    ToolsPrintRecord r = recordFor(job, uniqueToken());
+    r.flags = TOOLS_PRINT_QUIET;
+    ASSERT_TRUE(ToolsPrintJob(nullptr, &r));
+    EXPECT_EQ(r.status, TOOLS_JOB_ABORTED);
+    EXPECT_EQ(job.calls, 1);
+    EXPECT_EQ(r.sheetsPrinted, 0);
+    EXPECT_FALSE(ToolsPrintAbort(nullptr));  // no job runs now
+}
+
+TEST(PrintJob, NoPrinterNoJob) {
+    TestJob job;
+    job.pages = {"one"};
+    ToolsPrintRecord r = recordFor(job, uniqueToken());
+    lstrcpyA(r.device, "No Such Printer");
+    EXPECT_FALSE(ToolsPrintJob(nullptr, &r));
+    EXPECT_EQ(r.status, TOOLS_JOB_NO_DC);
+    EXPECT_EQ(job.calls, 0);
+    EXPECT_FALSE(ToolsPrintJob(nullptr, nullptr));
+    r = recordFor(job, uniqueToken());
+    r.pageProc = nullptr;
+    EXPECT_FALSE(ToolsPrintJob(nullptr, &r));
+}
+
+}  // namespace

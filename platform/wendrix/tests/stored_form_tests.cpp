@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "wendrix.h"
+
+namespace {
+
+std::string forFile(const char* picture) {
+    char out[TOOLS_PICTURE_SIZE];
+    EXPECT_TRUE(ToolsPictureForFile(out, picture));
+    return out;
+}
+
+TEST(StoredPictures, NumberAndDatePicturesRoundTrip) {
+    struct Case {
+        const char* picture;
+        bool date;
+    } cases[] = {{"#,##0.00", false}, {"#0", false},     {"0.0000000000E+00", false}, {"$##0", false},
+                 {"0.%E_0%", false},  {"M/d/yy", true},  {"dd-MMM-yy", true},         {"hh:mm:ss AMPM", true},
+                 {"hhhh", true},      {"hhhh.mm.ss.mmmmmm", true}};
+    for (const Case& k : cases) {
+        const std::string stored = forFile(k.picture);
+        ASSERT_EQ(stored.size(), strlen(k.picture) + 1) << k.picture;
+        EXPECT_EQ(stored[0], k.date ? '\x01' : '\x02') << k.picture;
+        EXPECT_EQ(ToolsIsDatePictureText(stored.c_str()), k.date ? TRUE : FALSE) << k.picture;
+        char back[TOOLS_PICTURE_SIZE];
+        if (k.date) EXPECT_TRUE(ToolsDatePictureFromFile(back, stored.c_str())) << k.picture;
+        else EXPECT_TRUE(ToolsNumberPictureFromFile(back, stored.c_str())) << k.picture;
+        EXPECT_STREQ(back, k.picture);
+    }
+}
+
+TEST(StoredPictures, KeywordsEmptyAndUnknownPicturesStayAsTheyAre) {
+    for (const char* p : {"", "$", "E", "L", "S", "T", "ZZ9.99", "DD-MON-YY", "nonsense"})
+        EXPECT_EQ(forFile(p), p) << p;
+    EXPECT_TRUE(ToolsIsDatePictureText("L"));
+    EXPECT_TRUE(ToolsIsDatePictureText("T"));
+    EXPECT_FALSE(ToolsIsDatePictureText("$"));
+    EXPECT_FALSE(ToolsIsDatePictureText("E"));
+    EXPECT_FALSE(ToolsIsDatePictureText(""));
+    EXPECT_FALSE(ToolsIsDatePictureText("DD-MON-YY"));
+    char out[TOOLS_PICTURE_SIZE];
+    EXPECT_FALSE(ToolsNumberPictureFromFile(out, "nonsense"));
+    EXPECT_STREQ(out, "nonsense");  // nothing is lost
+    EXPECT_TRUE(ToolsNumberPictureFromFile(out, ""));
+    EXPECT_FALSE(ToolsDatePictureFromFile(out, "\x02#0"));
+    EXPECT_STREQ(out, "#0");
+}
+
+TEST(StoredPictures, FullLengthPicturesFitTheirFieldAndAreStillKnown) {
+    // 64 characters leave no room for the mark: stored as they are, sorted by their form.
+    std::string date = "dddd, MMMM d, yyyy";
+    while (date.size() < 64) date += ' ';
+    date.replace(58, 6, "hh:mm:");
+    date.resize(64);
+    ASSERT_TRUE(ToolsIsDatePicture(date.c_str()));
+    EXPECT_EQ(forFile(date.c_str()), date);
+    EXPECT_TRUE(ToolsIsDatePictureText(date.c_str()));
+    std::string number(61, '#');
+    number += "0.0";
+    EXPECT_EQ(forFile(number.c_str()), number);
+    EXPECT_FALSE(ToolsIsDatePictureText(number.c_str()));
+}
+
+TEST(StoredPictures, ConvertedInPlace) {
+    char picture[TOOLS_PICTURE_SIZE] = "#,##0.00";
+    ASSERT_TRUE(ToolsPictureForFile(picture, picture));
+    EXPECT_STREQ(picture, "\x02#,##0.00");
+    ASSERT_TRUE(ToolsNumberPictureFromFile(picture, picture));
+    EXPECT_STREQ(picture, "#,##0.00");
+    // A picture already in the stored form is not marked twice.
+    char stored[TOOLS_PICTURE_SIZE] = "\x01M/d/yy";
+    ASSERT_TRUE(ToolsPictureForFile(stored, stored));
+    EXPECT_STREQ(stored, "\x01M/d/yy");
+}
+
+// [intl] read from the system profile: the values are written, a second run of this
+// program reads them, and the old values are put back.
+class IntlProfile : public ::testing::Test {
+protected:
+    struct Saved {
+        const char* key;
+        std::string value;
+        bool present;
+    };
+    std::vector<Saved> saved;
+
+    void set(const char* key, const char* value) {
+        char old[256];
+        const bool present = GetProfileStringA("intl", key, "\x7f", old, sizeof old) > 0 && old[0] != '\x7f';
+        saved.push_back({key, present ? old : "", present});
+        WriteProfileStringA("intl", key, value);
+    }
+    std::string savedLocale, savedName;
+    void SetUp() override {
+        // Wine rewrites every [intl] value when a program starts under a locale other
+        // than the one recorded beside them (as the double-byte test's program does);
+        // the record is made to name this program's locale.
+        savedLocale = readValue("Locale");
+        savedName = readValue("LocaleName");
+        char id[16], name[LOCALE_NAME_MAX_LENGTH];
+        wsprintfA(id, "%08x", GetUserDefaultLCID());
+        GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SNAME, name, sizeof name);
+        writeValue("Locale", id);
+        writeValue("LocaleName", name);
+    }
+    static std::string readValue(const char* name) {
+        char text[128] = {};
+        DWORD size = sizeof text;
+        RegGetValueA(HKEY_CURRENT_USER, "Control Panel\\International", name, RRF_RT_REG_SZ, nullptr, text, &size);
+        return text;
+    }
+    static void writeValue(const char* name, const std::string& text) {
+        HKEY key;
+        if (text.empty() ||
+            RegOpenKeyExA(HKEY_CURRENT_USER, "Control Panel\\International", 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS)
+            return;
+        RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                       static_cast<DWORD>(text.size() + 1));
+        RegCloseKey(key);
+    }
+    void TearDown() override {
+        for (auto it = saved.rbegin(); it != saved.rend(); ++it)
+            WriteProfileStringA("intl", it->key, it->present ? it->value.c_str() : nullptr);
+        writeValue("Locale", savedLocale);
+        writeValue("LocaleName", savedName);
+    }
+};
+
+TEST_F(IntlProfile, SettingsComeFromTheSystemProfile) {
+    set("sShortDate", "dd.MM.yyyy");
+    set("sTimeFormat", "HH:mm:ss");
+    set("iDate", "1");
+    set("iTime", "1");
+    set("sDate", ".");
+    set("sDecimal", ",");
+    set("sThousand", ".");
+    set("sList", ";");
+    set("iMeasure", "0");
+    char path[MAX_PATH];
+    GetModuleFileNameA(nullptr, path, sizeof path);
+    std::string cmd = std::string("\"") + path + "\" --gtest_filter=IntlChild.*";
+    SetEnvironmentVariableA("WENDRIX_INTL_CHILD", "1");
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    const BOOL started = CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
+    SetEnvironmentVariableA("WENDRIX_INTL_CHILD", nullptr);
+    ASSERT_TRUE(started);
+    WaitForSingleObject(pi.hProcess, 60000);
+    DWORD code = 1;
+    GetExitCodeProcess(pi.hProcess, &code);
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+    EXPECT_EQ(code, 0u) << "the second run saw other settings";
+}
+
+TEST(IntlChild, ReadsTheWrittenSettings) {
+    if (!GetEnvironmentVariableA("WENDRIX_INTL_CHILD", nullptr, 0)) GTEST_SKIP() << "runs inside IntlProfile";
+    const ToolsIntlSettings* s = ToolsLoadIntlSettings();
+    EXPECT_STREQ(s->shortDate, "dd.MM.yyyy");
+    EXPECT_STREQ(s->timePicture, "hhhh:mm:ss");
+    EXPECT_EQ(s->dateForm, 1);
+    EXPECT_EQ(s->timeForm, 1);
+    EXPECT_EQ(s->measure, 0);
+    EXPECT_STREQ(s->list, ";");
+    ToolsPictureRequest r;
+    ToolsPictureInit(&r);
+    char out[64];
+    r.output = out;
+    r.outputSize = sizeof out;
+    r.kind = TOOLS_PIC_NUMBER_PICTURE;
+    r.picture1 = "#,##0.00";
+    ToolsNumFromText(r.number, "1234.5");
+    ASSERT_TRUE(ToolsPictureFormatNumber(&r));
+    EXPECT_STREQ(out, "1.234,50");
+    r.kind = TOOLS_PIC_DATETIME;
+    r.picture1 = s->shortDate;
+    r.picture2 = s->timePicture;
+    r.flags = TOOLS_PICF_PICTURES;
+    r.date = DateTimeRecord{3, 5, 2024, 14, 7, 9, 0};
+    ASSERT_TRUE(ToolsPictureFormatDate(&r));
+    EXPECT_STREQ(out, "05.03.2024 14:07:09");
+    r.picture1 = r.picture2 = "M/d/yy";
+    r.flags = TOOLS_PICF_WHOLE;
+    ASSERT_TRUE(ToolsPictureFormatDate(&r));
+    EXPECT_STREQ(out, "3.5.24");
+    r.kind = TOOLS_PIC_NUMBER;
+    r.text = "1.234,5";
+    ASSERT_TRUE(ToolsPictureParseNumber(&r));
+    r.kind = TOOLS_PIC_NUMBER;
+    r.picture1 = nullptr;
+    ASSERT_TRUE(ToolsPictureFormatNumber(&r));
+    EXPECT_STREQ(out, "1234,5");
+}
+
+}  // namespace
