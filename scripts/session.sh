@@ -52,3 +52,9 @@ if ! grep -q 'Fonts\\\\Replacements' "$WINEPREFIX/user.reg" 2>/dev/null; then
       /d "${pair#*=}" /f >/dev/null 2>&1 </dev/null
   done
 fi
+# A crashing test program must fail, not wait in the crash dialog for a user:
+# the debugger prints a backtrace and the program ends.
+if ! grep -q '"ShowCrashDialog"=dword:00000000' "$WINEPREFIX/user.reg" 2>/dev/null; then
+  "$root/scripts/wine-run" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+    >/dev/null 2>&1 </dev/null
+fi

@@ -10,8 +10,11 @@
 namespace {
 
 struct NoticeTest : ::testing::Test {
-    EngineWindow engine;
+    // The logs outlive the window, which tells its listeners when destroyed.
     NoticeLog log;
+    NoticeLog second;
+    NoticeLog others[4];
+    EngineWindow engine;
     GreEngineContext* ctx = engine.ctx();
 
     LRESULT listen(NoticeLog& l) {
@@ -26,7 +29,6 @@ struct NoticeTest : ::testing::Test {
 };
 
 TEST_F(NoticeTest, ListenerSlots) {
-    NoticeLog others[4];
     EXPECT_EQ(listen(log), 1);
     EXPECT_EQ(listen(log), 1);  // same user value and callback: still one slot
     EXPECT_EQ(engine.send(WM_GRE_ADD_LISTENER, 0, reinterpret_cast<LPARAM>(&NoticeLog::Callback)), 0);
@@ -46,7 +48,6 @@ TEST_F(NoticeTest, ListenerSlots) {
 }
 
 TEST_F(NoticeTest, WithoutABatchEachNoticeGoesOutAtOnceInSlotOrder) {
-    NoticeLog second;
     std::vector<int> order;
     log.react = [&](const Seen&) { order.push_back(1); };
     second.react = [&](const Seen&) { order.push_back(2); };
@@ -163,6 +164,7 @@ TEST_F(NoticeTest, ListenersAddedOrRemovedDuringDeliveryTakeEffectForLaterSlots)
     // The new listener sits in a later slot: it already hears the notice that was
     // being delivered.
     EXPECT_EQ(added.seen.size(), 2u);
+    engine.send(WM_GRE_REMOVE_LISTENER, UserOf(added));  // it goes before the window does
 }
 
 TEST_F(NoticeTest, ParentsOfNoticesComeFromTheModel) {

@@ -58,8 +58,8 @@ struct SmallReport {
 HGLOBAL ClipboardData() { return GlobalAlloc(GMEM_MOVEABLE, 16); }
 
 TEST(Protocol, WithoutAContextEveryEngineMessageAnswersZero) {
+    NoticeLog log;  // outlives the window, which tells its listeners when destroyed
     EngineWindow engine;
-    NoticeLog log;
     engine.send(WM_GRE_ADD_LISTENER, UserOf(log), reinterpret_cast<LPARAM>(&NoticeLog::Callback));
     GreEngineContext* ctx = engine.ctx();
     SetWindowLongPtrA(engine.hwnd(), 0, 0);
@@ -128,10 +128,10 @@ constexpr UINT kBlockMessages[] = {
 };
 
 TEST(Protocol, ANullParameterBlockAnswersZeroAndChangesNothing) {
+    NoticeLog log;  // outlives the window, which tells its listeners when destroyed
     EngineWindow engine;
     SmallReport model(engine.ctx());
     const auto before = Snapshot(engine.ctx());
-    NoticeLog log;
     engine.send(WM_GRE_ADD_LISTENER, UserOf(log), reinterpret_cast<LPARAM>(&NoticeLog::Callback));
     HGLOBAL data = ClipboardData();
     engine.ctx()->clipboardData = data;
@@ -162,10 +162,10 @@ constexpr UINT kRefusedInRun[] = {
 };
 
 TEST(Protocol, EditsAreRefusedWhileARunIsOpen) {
+    NoticeLog log;  // outlives the window, which tells its listeners when destroyed
     EngineWindow engine;
     SmallReport model(engine.ctx());
     const auto before = Snapshot(engine.ctx());
-    NoticeLog log;
     engine.send(WM_GRE_ADD_LISTENER, UserOf(log), reinterpret_cast<LPARAM>(&NoticeLog::Callback));
     HGLOBAL data = ClipboardData();
     engine.ctx()->clipboardData = data;

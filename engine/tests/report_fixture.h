@@ -13,8 +13,9 @@ constexpr GreReportCreateRecord kLetter = {8500, 11000, 1250, 1000, 1250, 1000};
 struct Report {
     explicit Report(const GreReportCreateRecord& page = kLetter);
 
-    EngineWindow engine;
+    // The log outlives the window: destroying the window still tells the listeners.
     NoticeLog log;
+    EngineWindow engine;
     uint32_t handle = 0;
 
     GreEngineContext* ctx() const { return engine.ctx(); }

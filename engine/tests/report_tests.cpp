@@ -12,8 +12,8 @@
 namespace {
 
 TEST(ReportObject, CreationGivesTheDefaultsAndOneNotice) {
+    NoticeLog log;  // outlives the window, which tells its listeners when destroyed
     EngineWindow engine;
-    NoticeLog log;
     engine.send(WM_GRE_ADD_LISTENER, UserOf(log), reinterpret_cast<LPARAM>(&NoticeLog::Callback));
     const auto report = static_cast<uint32_t>(engine.send(WM_GRE_REPORT_CREATE, 0, &kLetter));
     ASSERT_NE(report, 0u);
