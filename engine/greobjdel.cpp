@@ -3,6 +3,7 @@
 
 #include "gregroup.h"
 #include "greinput.h"
+#include "greitems.h"
 #include "grepending.h"
 
 uint32_t GreDeleteObjectOfKind(GreEngineContext* ctx, uint32_t object, uint16_t kind) {
