@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "grefield.h"
 #include "item_fixture.h"
 
 namespace {
@@ -118,6 +119,24 @@ TEST_F(FieldTest, CreationRefusesBadRecords) {
         EXPECT_EQ(create(bad), 0u) << c.what;
     }
     EXPECT_EQ(r.lineInfo(line).fieldCount, 1u);
+}
+
+TEST_F(FieldTest, FieldsMadeQuietlyKeepTheirRecordsInBounds) {
+    // The file reader and paste make fields without notices and with a font of their
+    // own; a picture that fills its field is cut to 63 characters, a drop-down below
+    // -1 taken as -1. (Made and deleted by this program's copy of the engine, whose
+    // font tables are its own.)
+    GreFieldCreateRecord record = spec();
+    std::memset(record.picture, '9', sizeof record.picture);
+    record.dropDown = -7;
+    const LOGFONTA font = Font("Arial", 900);
+    const uint32_t field = GreFieldCreate(r.ctx(), &record, &font, 0);
+    ASSERT_NE(field, 0u);
+    EXPECT_TRUE(r.take().empty());
+    const GreFieldInfo info = r.fieldInfo(field);
+    EXPECT_EQ(std::string(info.picture), std::string(63, '9'));
+    EXPECT_EQ(info.dropDown, -1);
+    EXPECT_EQ(GreFieldDelete(r.ctx(), field), 0u);
 }
 
 TEST_F(FieldTest, AdjustmentsAndTheReportsDefault) {

@@ -242,6 +242,9 @@ TEST_F(LayoutTest, FieldsFlowAndTheLargestFontSetsTheBaseline) {
     EXPECT_EQ(e.laidLeft, a.laidRight);
     EXPECT_EQ(e.laidRight, e.laidLeft + 500);
     EXPECT_EQ(std::vector<uint32_t>({n.position, a.position, e.position}), std::vector<uint32_t>({1, 2, 3}));
+    // The other value of an automatic left places a field the same way.
+    EXPECT_EQ(r.send(WM_GRE_OBJECT_SET_LEFT, GRE_AUTOMATIC_2, static_cast<LPARAM>(empty)), 1);
+    EXPECT_EQ(r.fieldInfo(empty).laidLeft, a.laidRight);
 
     const GreLineInfo info = r.lineInfo(line);
     EXPECT_EQ(info.height, big.leading + big.ascent + big.descent);
