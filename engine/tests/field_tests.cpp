@@ -20,7 +20,7 @@ struct FieldTest : ::testing::Test {
     uint32_t line = r.line(r.detail);
     FieldTest() { r.take(); }
 
-    GreFieldCreateRecord spec(uint32_t after = 0) {
+    GreFieldCreateRecord recordOf(uint32_t after = 0) {
         GreFieldCreateRecord record = {};
         record.line = line;
         record.after = after;
@@ -45,7 +45,7 @@ struct FieldTest : ::testing::Test {
 };
 
 TEST_F(FieldTest, TheCreationRecordAndTheInformationRecord) {
-    GreFieldCreateRecord record = spec();
+    GreFieldCreateRecord record = recordOf();
     record.left = 300;
     record.width = 1200;
     record.adjust = GRE_ADJUST_RIGHT;
@@ -97,7 +97,7 @@ TEST_F(FieldTest, TheCreationRecordAndTheInformationRecord) {
 TEST_F(FieldTest, CreationRefusesBadRecords) {
     const uint32_t other = r.field(r.line(r.header1), 0);
     std::string longest(63, '#');
-    GreFieldCreateRecord record = spec();
+    GreFieldCreateRecord record = recordOf();
     std::memcpy(record.picture, longest.c_str(), 63);
     EXPECT_NE(create(record), 0u) << "63 characters fit";
     record.picture[63] = '#';  // no terminator left
@@ -114,7 +114,7 @@ TEST_F(FieldTest, CreationRefusesBadRecords) {
         {"a formula the report does not have", [](GreFieldCreateRecord& c, uint32_t) { c.formula = 0x7FFF0000; }},
     };
     for (const auto& c : refused) {
-        GreFieldCreateRecord bad = spec();
+        GreFieldCreateRecord bad = recordOf();
         c.change(bad, other);
         EXPECT_EQ(create(bad), 0u) << c.what;
     }
@@ -126,7 +126,7 @@ TEST_F(FieldTest, FieldsMadeQuietlyKeepTheirRecordsInBounds) {
     // own; a picture that fills its field is cut to 63 characters, a drop-down below
     // -1 taken as -1. (Made and deleted by this program's copy of the engine, whose
     // font tables are its own.)
-    GreFieldCreateRecord record = spec();
+    GreFieldCreateRecord record = recordOf();
     std::memset(record.picture, '9', sizeof record.picture);
     record.dropDown = -7;
     const LOGFONTA font = Font("Arial", 900);
@@ -147,7 +147,7 @@ TEST_F(FieldTest, AdjustmentsAndTheReportsDefault) {
     } cases[] = {{1, 1, 1}, {GRE_ADJUST_DEFAULT, 1, 1}, {2, 2, 2}, {3, 0, 0}, {GRE_ADJUST_DEFAULT, 0, 0},
                  {65534, 0, 0}, {2, 2, 2}};
     for (const auto& c : cases) {
-        GreFieldCreateRecord record = spec();
+        GreFieldCreateRecord record = recordOf();
         record.width = 800;
         record.adjust = c.given;
         const uint32_t field = create(record);
@@ -155,7 +155,7 @@ TEST_F(FieldTest, AdjustmentsAndTheReportsDefault) {
         EXPECT_EQ(r.send(WM_GRE_GET_DEFAULT_ADJUST), c.defaultAfter) << c.given;
     }
     // An automatic width keeps to the left.
-    GreFieldCreateRecord record = spec();
+    GreFieldCreateRecord record = recordOf();
     record.adjust = GRE_ADJUST_CENTER;
     record.formula = r.formula("Name");
     const uint32_t field = create(record);
@@ -179,7 +179,7 @@ TEST_F(FieldTest, AdjustmentsAndTheReportsDefault) {
 }
 
 TEST_F(FieldTest, DropDownsAndOneRowFields) {
-    GreFieldCreateRecord record = spec();
+    GreFieldCreateRecord record = recordOf();
     record.flags = GRE_FIELD_CREATE_ONE_ROW;
     record.dropDown = 4;
     EXPECT_EQ(r.fieldInfo(create(record)).dropDown, -1);
@@ -192,7 +192,7 @@ TEST_F(FieldTest, DropDownsAndOneRowFields) {
     // Fields of page headers and footers never grow.
     ASSERT_NE(r.group(GRE_GROUP_PAGE), 0u);
     const uint32_t pageLine = r.line(r.block(GRE_GROUP_PAGE, GRE_SLOT_FOOTER));
-    GreFieldCreateRecord page = spec();
+    GreFieldCreateRecord page = recordOf();
     page.line = pageLine;
     page.dropDown = 5;
     const uint32_t pageField = create(page);

@@ -295,3 +295,32 @@ TEST_F(LayoutTest, FieldsLeavingTheLineShrinkIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LineTest, DuringARunTheLayoutStaysAndItsLooksMayChange) {
+    const uint32_t line = r.line(r.detail);
+    const uint32_t field = r.field(line, r.formula("Name"));
+    GreItemCreateRecord item = {};
+    item.block = r.detail;
+    r.ctx()->runOpen = 1;
+    r.take();
+    GreLineCreateRecord record = {r.detail, 0, 0, 0, 0};
+    GreFieldCreateRecord fieldRecord = {};
+    fieldRecord.line = line;
+    EXPECT_EQ(r.send(WM_GRE_LINE_CREATE, 0, &record), 0);
+    EXPECT_EQ(r.send(WM_GRE_FIELD_CREATE, 0, &fieldRecord), 0);
+    EXPECT_EQ(r.send(WM_GRE_PICTURE_CREATE, 0, &item), 0);
+    r.send(WM_GRE_OBJECT_DELETE, 0, static_cast<LPARAM>(field));  // refused, though it answers 0
+    EXPECT_EQ(r.lineInfo(line).fieldCount, 1u);
+    EXPECT_EQ(r.send(WM_GRE_FIELD_SET_ADJUST, 2, static_cast<LPARAM>(field)), 0);
+    EXPECT_EQ(r.sendBlock(WM_GRE_FIELD_SET_FORMULA, field, 0), 0);
+    EXPECT_TRUE(r.take().empty());
+    // Borders, colours and breaks are no layout edits.
+    EXPECT_EQ(setBorders(field, {1, 1, 1, 1}), 1);
+    EXPECT_EQ(r.sendBlock(WM_GRE_SET_COLOR1, line, 0xFFFF00), static_cast<LRESULT>(GRE_TRANSPARENT));
+    EXPECT_EQ(r.send(WM_GRE_LINE_SET_EJECT, 1, static_cast<LPARAM>(line)), 1);
+    r.ctx()->runOpen = 0;
+}
+
+}  // namespace

@@ -61,7 +61,7 @@ struct PictureTest : ::testing::Test {
         return GoomPasteFrom(r.engine.hwnd(), client, bitmap.path.c_str());
     }
     bool live(GoomObject o) { return (GoomQueryState(o) & GOOM_STATE_LIVE) != 0; }
-    GreItemCreateRecord spec(uint32_t block, const std::string& file = "") {
+    GreItemCreateRecord recordOf(uint32_t block, const std::string& file = "") {
         GreItemCreateRecord record = {};
         record.block = block;
         record.left = 100;
@@ -88,7 +88,7 @@ TEST_F(PictureTest, RecordsComeBackAsTheyWereGiven) {
                                 std::pair{WM_GRE_BOX_CREATE, WM_GRE_BOX_GET_INFO}}) {
         const bool isPicture = create == WM_GRE_PICTURE_CREATE;
         const uint16_t kind = isPicture ? GRE_KIND_PICTURE : GRE_KIND_BOX;
-        const GreItemCreateRecord record = spec(r.header1, bitmap.path);
+        const GreItemCreateRecord record = recordOf(r.header1, bitmap.path);
         const auto first = static_cast<uint32_t>(r.send(create, 0, &record));
         const auto second = static_cast<uint32_t>(r.send(create, 0, &record));
         ASSERT_TRUE(first && second);
@@ -126,7 +126,7 @@ TEST_F(PictureTest, RecordsComeBackAsTheyWereGiven) {
 
 TEST_F(PictureTest, AFileThatIsNoPictureIsToldOnceAndTheItemMadeAllTheSame) {
     uint32_t box = 0;
-    const GreItemCreateRecord record = spec(r.detail, text.path);
+    const GreItemCreateRecord record = recordOf(r.detail, text.path);
     const auto boxes = WatchBoxes([&] { box = static_cast<uint32_t>(r.send(WM_GRE_BOX_CREATE, 0, &record)); });
     ASSERT_NE(box, 0u);
     ASSERT_EQ(boxes.size(), 1u);
@@ -137,7 +137,7 @@ TEST_F(PictureTest, AFileThatIsNoPictureIsToldOnceAndTheItemMadeAllTheSame) {
     EXPECT_EQ(std::vector<uint8_t>(info.image, info.image + 16), std::vector<uint8_t>(16, 0));
 
     // Setting a usable file loads it and lets go of nothing that was not there.
-    GreItemCreateRecord good = spec(r.detail, bitmap.path);
+    GreItemCreateRecord good = recordOf(r.detail, bitmap.path);
     EXPECT_TRUE(WatchBoxes([&] { EXPECT_EQ(r.sendBlock(WM_GRE_BOX_SET_INFO, box, reinterpret_cast<uintptr_t>(&good)), 1); })
                     .empty());
     CtlPicture loaded = {};
@@ -151,23 +151,23 @@ TEST_F(PictureTest, AFileThatIsNoPictureIsToldOnceAndTheItemMadeAllTheSame) {
 }
 
 TEST_F(PictureTest, RefusedRecords) {
-    GreItemCreateRecord record = spec(line);
+    GreItemCreateRecord record = recordOf(line);
     EXPECT_EQ(r.send(WM_GRE_PICTURE_CREATE, 0, &record), 0) << "a line is no block";
-    record = spec(r.detail);
+    record = recordOf(r.detail);
     record.width = -1;
     EXPECT_EQ(r.send(WM_GRE_BOX_CREATE, 0, &record), 0);
-    record = spec(r.detail);
+    record = recordOf(r.detail);
     std::memset(record.fileName, 'a', sizeof record.fileName);  // no terminator
     const auto box = static_cast<uint32_t>(r.send(WM_GRE_BOX_CREATE, 0, &record));
     ASSERT_NE(box, 0u);
     EXPECT_EQ(std::strlen(r.itemInfo(WM_GRE_BOX_GET_INFO, box).fileName), sizeof record.fileName - 1);
-    record = spec(line);
+    record = recordOf(line);
     EXPECT_EQ(r.sendBlock(WM_GRE_BOX_SET_INFO, box, reinterpret_cast<uintptr_t>(&record)), 0);
     EXPECT_EQ(r.blockInfo(r.detail).firstBox, box);
 }
 
 TEST_F(PictureTest, GeometrySettersAndMoves) {
-    const GreItemCreateRecord record = spec(r.detail);
+    const GreItemCreateRecord record = recordOf(r.detail);
     const auto picture = static_cast<uint32_t>(r.send(WM_GRE_PICTURE_CREATE, 0, &record));
     const auto box = static_cast<uint32_t>(r.send(WM_GRE_BOX_CREATE, 0, &record));
     for (uint32_t item : {picture, box}) {
@@ -206,7 +206,7 @@ TEST_F(PictureTest, GeometrySettersAndMoves) {
 }
 
 TEST_F(PictureTest, APictureOwnsItsEmbeddedObject) {
-    const GreItemCreateRecord record = spec(r.detail);
+    const GreItemCreateRecord record = recordOf(r.detail);
     const auto picture = static_cast<uint32_t>(r.send(WM_GRE_PICTURE_CREATE, 0, &record));
     const auto other = static_cast<uint32_t>(r.send(WM_GRE_PICTURE_CREATE, 0, &record));
     const GoomObject first = object(), second = object();
@@ -246,7 +246,7 @@ TEST_F(PictureTest, APictureOwnsItsEmbeddedObject) {
 }
 
 TEST_F(PictureTest, PicturesShowObjectInputs) {
-    const GreItemCreateRecord record = spec(r.detail);
+    const GreItemCreateRecord record = recordOf(r.detail);
     const auto picture = static_cast<uint32_t>(r.send(WM_GRE_PICTURE_CREATE, 0, &record));
     const GoomObject shown = object();
     r.sendBlock(WM_GRE_PICTURE_SET_OBJECT, picture, shown);
