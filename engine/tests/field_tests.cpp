@@ -434,6 +434,31 @@ TEST_F(FieldTest, FormulasTheLibraryNamedGoWhenNoFieldUsesThem) {
     EXPECT_TRUE(alive(named));
 }
 
+TEST_F(FieldTest, AFieldShowingACrosstabsNameIsACrosstabField) {
+    // A crosstab's named value, as the crosstab model registers it.
+    GEEITEM item = {};
+    item.kind = GEE_ITEM_VALUE;
+    item.dataType = GEE_TYPE_STRING;
+    item.callbackName = "GreGeeEvalXTab";
+    std::strcpy(item.name, "Sales");
+    item.category = GEE_CAT_CROSSTAB;
+    ASSERT_TRUE(GEEAddExpressionItem(r.expressions(), &item));
+    const uint32_t field = r.field(line, 0);
+    const struct {
+        const char* formula;
+        uint32_t flags;
+    } cases[] = {{"Sales", GRE_FIELD_CREATE_SIMPLE | GRE_FIELD_CREATE_CROSSTAB},
+                 {"Name", GRE_FIELD_CREATE_SIMPLE},
+                 {"Sales & Name", 0},
+                 {"'text'", GRE_FIELD_CREATE_SIMPLE}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(r.sendBlock(WM_GRE_FIELD_SET_FORMULA, field, r.formula(c.formula)), 1);
+        EXPECT_EQ(r.fieldInfo(field).flags & 7u, c.flags) << c.formula;
+    }
+    EXPECT_EQ(r.sendBlock(WM_GRE_FIELD_SET_FORMULA, field, 0), 1);
+    EXPECT_EQ(r.fieldInfo(field).flags & 7u, 0u);
+}
+
 TEST_F(FieldTest, FieldsFollowTheInputsTheyShow) {
     const uint32_t field = r.field(line, r.formula("Name"));
     const int32_t width = r.fieldInfo(field).laidRight;

@@ -4,6 +4,7 @@
 // with the fonts of the screen.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "gregdi.h"
@@ -29,7 +30,10 @@ TEST_F(LineTest, LinesTakeTheirPlaceInTheirBlock) {
     const uint32_t order[] = {zeroth, first, second, third};
     int32_t top = 0;
     for (uint32_t i = 0; i < 4; ++i) {
-        const GreLineInfo info = r.lineInfo(order[i]);
+        GreLineInfo info;
+        std::memset(&info, 0x5A, sizeof info);
+        ASSERT_EQ(r.sendBlock(WM_GRE_LINE_GET_INFO, order[i], reinterpret_cast<uintptr_t>(&info)), 1);
+        EXPECT_EQ(info.unused, 0u);
         EXPECT_EQ(info.index, i + 1);
         EXPECT_EQ(info.block, r.detail);
         EXPECT_EQ(info.previous, i ? order[i - 1] : 0u);
