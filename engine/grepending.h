@@ -47,10 +47,8 @@ uint32_t GreLineDelete(GreEngineContext* ctx, uint32_t line);
 uint32_t GreFieldDelete(GreEngineContext* ctx, uint32_t field);
 uint32_t GreBoxDelete(GreEngineContext* ctx, uint32_t box);
 uint32_t GrePictureDelete(GreEngineContext* ctx, uint32_t picture);
-uint32_t GreGraphDelete(GreEngineContext* ctx, uint32_t graph);
 int GreBoxSetGeometry(GreEngineContext* ctx, uint32_t box, UINT message, int32_t a, int32_t b);
 int GrePictureSetGeometry(GreEngineContext* ctx, uint32_t picture, UINT message, int32_t a, int32_t b);
-int GreGraphSetGeometry(GreEngineContext* ctx, uint32_t graph, UINT message, int32_t a, int32_t b);
 void GreMoveItemBy(GreEngineContext* ctx, uint32_t item, uint16_t kind, int32_t dx, int32_t dy);
 int32_t GreGetRoomOfKind(GreEngineContext* ctx, uint32_t object, uint16_t kind);
 // The top of a box, picture or graph in its block; false when unknown.
@@ -87,13 +85,11 @@ BOOL WINAPI GreObjectClientNotify(GoomObject object, UINT code, void* context);
 uint32_t* GrePicturesOfSymbol(GreEngineContext* ctx, uint32_t symbol);  // zero-ended, the caller frees it
 int GrePictureLinkSymbol(GreEngineContext* ctx, uint32_t picture, uint32_t symbol);
 
-// Variables, totals and crosstabs. The lists are freed plainly with the report.
+// Variables and totals. The lists are freed plainly with the report.
 uint32_t GreVariableDelete(GreEngineContext* ctx, uint32_t variable);
 uint32_t GreTotalDelete(GreEngineContext* ctx, uint32_t total);
-uint32_t GreCrosstabDelete(GreEngineContext* ctx, uint32_t crosstab);
 int GreVariableDeleteAll(GreEngineContext* ctx);
 int GreTotalsDeleteAll(GreEngineContext* ctx);
-int GreCrosstabDeleteAll(GreEngineContext* ctx);
 // A variable's current date or number cell, or its text; null when it has none.
 const unsigned char* GreVariableCell(GreEngineContext* ctx, uint32_t variable);
 const char* GreVariableText(GreEngineContext* ctx, uint32_t variable);
@@ -101,18 +97,15 @@ const char* GreVariableText(GreEngineContext* ctx, uint32_t variable);
 int GreTotalValue(GreEngineContext* ctx, uint32_t total, unsigned char* value);
 // A break group is deleted: totals that reset on it reset at the start only.
 void GreTotalsClearGroup(GreEngineContext* ctx, uint32_t group);
-// Break groups changed levels: totals and crosstabs take the level of their group.
+// Break groups changed levels: totals and crosstabs take the level of their group
+// (the crosstabs through GreCrosstabsFollowGroups).
 void GreBreakGroupsRenumbered(GreEngineContext* ctx);
-uint32_t GreCrosstabOwnExpression(GreEngineContext* ctx, uint32_t crosstab);
-// Any of the crosstab's own expression, series, row and column formulas.
-bool GreCrosstabRefersTo(GreEngineContext* ctx, uint32_t crosstab, uint32_t expression);
-void GreCrosstabUnbindExpression(GreEngineContext* ctx, uint32_t crosstab, uint32_t expression);
-int32_t GreCrosstabResultCount(GreEngineContext* ctx, uint32_t crosstab, bool columns);
+
+// Crosstab results of a run: the headings text of one level of an axis, and a graph's
+// data loaded from its crosstab's results into the chart window (1, or 0 when there
+// are none).
 uint32_t GreCrosstabHeadingsLength(GreEngineContext* ctx, uint32_t crosstab, bool columns, int32_t level,
                                    const char* separator);
 void GreCrosstabGetHeadingsText(GreEngineContext* ctx, uint32_t crosstab, bool columns, int32_t level,
                                 const char* separator, char* buffer);
-
-// Graphs.
-bool GreGraphRefersTo(GreEngineContext* ctx, uint32_t graph, uint32_t expression);
-void GreGraphUnbindExpression(GreEngineContext* ctx, uint32_t graph, uint32_t expression);
+int GreGraphFillFromCrosstab(GreEngineContext* ctx, uint32_t graph, HWND window);

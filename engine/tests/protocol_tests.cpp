@@ -188,8 +188,11 @@ TEST(Protocol, EditsAreRefusedWhileARunIsOpen) {
     EXPECT_EQ(engine.send(WM_GRE_OBJECT_DELETE, 0, static_cast<LPARAM>(model.block)), 0);
     EXPECT_EQ(engine.ctx()->modified, 1);
     EXPECT_EQ(engine.ctx()->clipboardData, nullptr);
-    ASSERT_EQ(log.seen.size(), 1u);
-    EXPECT_EQ(log.seen[0], (Seen{UserOf(log), model.block, GRE_NOTE_DELETED, GRE_KIND_BLOCK, 0, 0, 0}));
+    // The block's graph goes first, with a notice of its own.
+    EXPECT_EQ(log.seen, (std::vector<Seen>{
+                            Seen{UserOf(log), model.graph, GRE_NOTE_DELETED, GRE_KIND_GRAPH, model.block, 0, 0},
+                            Seen{UserOf(log), model.block, GRE_NOTE_DELETED, GRE_KIND_BLOCK, 0, 0, 0},
+                        }));
 }
 
 TEST(Protocol, SomeEditsGoOnDuringARun) {
