@@ -92,6 +92,18 @@ uint32_t makeHidden(GreEngineContext* ctx, GreGraphRec* graph) {
     return handle;
 }
 
+// The crosstab of a name: an ordinary one before one that a graph owns, since names
+// of hidden crosstabs are not checked against the others.
+uint32_t namedCrosstab(GreEngineContext* ctx, const char* name) {
+    uint32_t hidden = 0;
+    for (uint32_t h = ctx->firstCrosstab; auto* xtab = GreCrosstabFromHandle(ctx, h); h = xtab->link.next) {
+        if (std::strcmp(xtab->link.name, name) != 0) continue;
+        if (!(xtab->flags & GRE_XTAB_GRAPH_OWNED)) return h;
+        if (!hidden) hidden = h;
+    }
+    return hidden;
+}
+
 }  // namespace
 
 void GreGraphBindCrosstab(GreEngineContext* ctx, uint32_t handle) {
@@ -106,7 +118,7 @@ void GreGraphBindCrosstab(GreEngineContext* ctx, uint32_t handle) {
         char name[GRE_XTAB_TEXT_SIZE] = {};
         std::memcpy(name, graph->crosstabName, strnlen(graph->crosstabName, GRE_XTAB_TEXT_SIZE - 1));
         if (char* blank = std::strchr(name, ' ')) *blank = '\0';
-        if (GreCrosstabRec* xtab = GreCrosstabFromHandle(ctx, GreFindCrosstabByName(ctx, name))) {
+        if (GreCrosstabRec* xtab = GreCrosstabFromHandle(ctx, namedCrosstab(ctx, name))) {
             graph->crosstab = xtab->link.head.handle;
             xtab->flags |= GRE_XTAB_USED_BY_GRAPH;
         }

@@ -90,6 +90,7 @@ TEST_F(CrosstabTest, NamesAreOneToSixtyFourCharactersAndUnique) {
     ASSERT_NE(longName, 0u);
     EXPECT_EQ(name(longName), k64);
     EXPECT_EQ(r.send(WM_GRE_CROSSTAB_GET_SERIES_COUNT, 0, static_cast<LPARAM>(region)), -1);
+    EXPECT_EQ(r.send(WM_GRE_CROSSTAB_GET_SERIES_COUNT, 0, static_cast<LPARAM>(r.crosstab("Three", 3))), 3);
 
     // Renaming: the same name answers 1 quietly; names in use and bad names are refused.
     r.take();
@@ -452,6 +453,14 @@ TEST_F(CrosstabTest, StatisticNamesTitlesAndLists) {
         entries.emplace_back(buffer);
     }
     EXPECT_EQ(entries, (std::vector<std::string>{"First Fetch", "Region", "Amount"}));
+    // The format lists take every statistic picture of every crosstab.
+    Text16 picture(3, "0.00%");
+    withText(WM_GRE_CROSSTAB_SET_FORMULA, picture);
+    SendMessageA(list, LB_RESETCONTENT, 0, 0);
+    EXPECT_EQ(GreCrosstabListFormats(r.ctx(), list, 0), 1);
+    ASSERT_EQ(SendMessageA(list, LB_GETCOUNT, 0, 0), 1);
+    SendMessageA(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(buffer));
+    EXPECT_STREQ(buffer, "0.00%");
     DestroyWindow(list);
 }
 
