@@ -388,6 +388,12 @@ TEST_F(GraphTest, DamagedBlocksAreRefusedAndTheGraphStaysAsItWas) {
     EXPECT_EQ(boundTo(graph), bound);
     EXPECT_EQ(r.send(WM_GRE_GET_MODIFIED), 0);
     EXPECT_TRUE(r.take().empty());
+    // A sound block waits while a run is open; taken, it marks the report.
+    r.ctx()->runOpen = 1;
+    EXPECT_EQ(unpack(graph, bySum().bytes()), 0);
+    r.ctx()->runOpen = 0;
+    EXPECT_EQ(unpack(graph, bySum().bytes()), 1);
+    EXPECT_EQ(r.send(WM_GRE_GET_MODIFIED), 1);
 }
 
 TEST_F(GraphTest, TextsWithoutTerminatorsAndAnEmptySeriesListAreHeldToTheirFields) {
