@@ -14,6 +14,7 @@
 #include "greinput.h"
 #include "grepending.h"
 #include "grerec.h"
+#include "grextab.h"
 #include "wendrix.h"
 
 namespace {

@@ -7,9 +7,11 @@
 #include <iterator>
 
 #include "grectx.h"
+#include "gregraph.h"
 #include "greproto.h"
 #include "grerec.h"
 #include "grestrings.h"
+#include "grextab.h"
 #include "spm.h"
 
 namespace {
@@ -46,29 +48,6 @@ constexpr UINT kPending[] = {
     WM_GRE_CLIPBOARD_PASTE_TABS,
     // picture dialog
     WM_GRE_PICTURE_DIALOG,
-    // crosstabs
-    WM_GRE_FILL_CROSSTAB_LIST, WM_GRE_FIND_CROSSTAB, WM_GRE_CROSSTAB_GET_NAME, WM_GRE_CROSSTAB_CREATE,
-    WM_GRE_CROSSTAB_SET_NAME, WM_GRE_CROSSTAB_SET_BREAK_LEVEL, WM_GRE_CROSSTAB_GET_BREAK_LEVEL,
-    WM_GRE_CROSSTAB_SET_STAT_SHOWN, WM_GRE_CROSSTAB_GET_STAT_SHOWN, WM_GRE_FILL_AGGREGATE_LIST,
-    WM_GRE_FILL_CROSSTAB_RESET_COMBO, WM_GRE_AGGREGATE_FROM_NAME, WM_GRE_AGGREGATE_GET_NAME,
-    WM_GRE_CROSSTAB_SET_FORMULA, WM_GRE_CROSSTAB_GET_FORMULA, WM_GRE_CROSSTAB_SET_TOTAL_FLAGS,
-    WM_GRE_CROSSTAB_GET_TOTAL_FLAGS, WM_GRE_CROSSTAB_SET_SERIES_OPTION, WM_GRE_CROSSTAB_GET_SERIES_OPTION,
-    WM_GRE_CROSSTAB_SET_ROW_FORMULAS, WM_GRE_CROSSTAB_GET_ROW_FORMULAS, WM_GRE_CROSSTAB_SET_COLUMN_FORMULAS,
-    WM_GRE_CROSSTAB_GET_COLUMN_FORMULAS, WM_GRE_CROSSTAB_SET_ROW_LEVEL_FLAGS,
-    WM_GRE_CROSSTAB_GET_ROW_LEVEL_FLAGS, WM_GRE_CROSSTAB_SET_COLUMN_LEVEL_FLAGS,
-    WM_GRE_CROSSTAB_GET_COLUMN_LEVEL_FLAGS, WM_GRE_CROSSTAB_SET_HEADING_1, WM_GRE_CROSSTAB_GET_HEADING_1,
-    WM_GRE_CROSSTAB_SET_HEADING_0, WM_GRE_CROSSTAB_GET_HEADING_0, WM_GRE_CROSSTAB_SET_STAT_LABEL,
-    WM_GRE_CROSSTAB_GET_STAT_LABEL, WM_GRE_CROSSTAB_SET_ROW_TOTAL_LABEL,
-    WM_GRE_CROSSTAB_GET_ROW_TOTAL_LABEL, WM_GRE_CROSSTAB_SET_COLUMN_TOTAL_LABEL,
-    WM_GRE_CROSSTAB_GET_COLUMN_TOTAL_LABEL, WM_GRE_CROSSTAB_SET_CELL_FORMULA,
-    WM_GRE_CROSSTAB_GET_CELL_FORMULA, WM_GRE_AGGREGATE_GET_TITLE, WM_GRE_CROSSTAB_SET_STAT_ORDER,
-    WM_GRE_CROSSTAB_GET_STAT_ORDER, WM_GRE_CROSSTAB_IS_HIDDEN, WM_GRE_CROSSTAB_GET_SERIES_COUNT,
-    WM_GRE_CROSSTAB_SET_SERIES_COUNT, WM_GRE_CROSSTAB_SET_LABEL, WM_GRE_CROSSTAB_GET_LABEL,
-    // graphs
-    WM_GRE_GRAPH_CREATE, WM_GRE_GRAPH_GET_INFO, WM_GRE_GRAPH_SET_INFO, WM_GRE_GRAPH_GET_VALUE,
-    WM_GRE_GRAPH_PACK_DATA, WM_GRE_GRAPH_SET_DATA, WM_GRE_CROSSTAB_PACK_DATA, WM_GRE_GRAPH_GET_SERIES_COUNT,
-    WM_GRE_GRAPH_SET_SERIES_COUNT, WM_GRE_GRAPH_SET_SERIES, WM_GRE_GRAPH_GET_SERIES, WM_GRE_GRAPH_SET_LABEL,
-    WM_GRE_GRAPH_GET_LABEL,
     // default layouts
     WM_GRE_REPORT_DEFAULT_LAYOUT, WM_GRE_REPORT_BUILD_LAYOUT,
     // formula pickers
@@ -179,26 +158,7 @@ int GreGetPrinterPaper(GreEngineContext*, SIZE* size, int* landscape, uint16_t* 
 
 int GreFieldsReleaseFonts(GreEngineContext*) { return 1; }
 
-// Graphs in blocks, until the report graphs come ----------------------------------------
-
-void GreDeleteBlockGraphs(GreEngineContext* ctx, uint32_t blockHandle) {
-    auto* block = GreRecordAs<GreBlockRec>(ctx, blockHandle, GRE_KIND_BLOCK);
-    if (!block) return;
-    for (uint32_t g = block->firstGraph; auto* graph = GreRecordAs<GreGraphHead>(ctx, g, GRE_KIND_GRAPH);) {
-        g = graph->next;
-        GreFreeRecord(ctx, graph);
-    }
-    block->firstGraph = 0;
-    block->graphCount = 0;
-}
-
-uint32_t GreGraphDelete(GreEngineContext*, uint32_t object) { return object; }
-int GreGraphSetGeometry(GreEngineContext*, uint32_t, UINT, int32_t, int32_t) { return 0; }
-void GreGraphMoveBy(GreEngineContext*, uint32_t, int32_t, int32_t) {}
-int32_t GreGraphGetRoom(GreEngineContext*, uint32_t) { return 0; }
-bool GreGraphGetTop(GreEngineContext*, uint32_t, int32_t*) { return false; }
-
-// Variables, totals and crosstabs --------------------------------------------------------
+// Variables and totals --------------------------------------------------------
 
 namespace {
 // Frees a list of records plainly (the report is going away).
@@ -214,17 +174,12 @@ void freeList(GreEngineContext* ctx, uint32_t& first, uint16_t kind) {
 
 uint32_t GreVariableDelete(GreEngineContext*, uint32_t object) { return object; }
 uint32_t GreTotalDelete(GreEngineContext*, uint32_t object) { return object; }
-uint32_t GreCrosstabDelete(GreEngineContext*, uint32_t object) { return object; }
 int GreVariableDeleteAll(GreEngineContext* ctx) {
     freeList<GreVariableHead>(ctx, ctx->firstVariable, GRE_KIND_VARIABLE);
     return 1;
 }
 int GreTotalsDeleteAll(GreEngineContext* ctx) {
     freeList<GreTotalHead>(ctx, ctx->firstTotal, GRE_KIND_TOTAL);
-    return 1;
-}
-int GreCrosstabDeleteAll(GreEngineContext* ctx) {
-    freeList<GreCrosstabHead>(ctx, ctx->firstCrosstab, GRE_KIND_CROSSTAB);
     return 1;
 }
 
@@ -235,18 +190,13 @@ int GreTotalValue(GreEngineContext*, uint32_t, unsigned char* value) {
     return 1;
 }
 void GreTotalsClearGroup(GreEngineContext*, uint32_t) {}
-void GreBreakGroupsRenumbered(GreEngineContext*) {}
+void GreBreakGroupsRenumbered(GreEngineContext* ctx) { GreCrosstabsFollowGroups(ctx); }
 
-uint32_t GreCrosstabOwnExpression(GreEngineContext*, uint32_t) { return 0; }
-bool GreCrosstabRefersTo(GreEngineContext*, uint32_t, uint32_t) { return false; }
-void GreCrosstabUnbindExpression(GreEngineContext*, uint32_t, uint32_t) {}
-int32_t GreCrosstabResultCount(GreEngineContext*, uint32_t, bool) { return 0; }
+// Crosstab results ---------------------------------------------------------------------
+
 uint32_t GreCrosstabHeadingsLength(GreEngineContext*, uint32_t, bool, int32_t, const char*) { return 0; }
 void GreCrosstabGetHeadingsText(GreEngineContext*, uint32_t, bool, int32_t, const char*, char* buffer) {
     if (buffer) buffer[0] = '\0';
 }
 
-// Graphs -----------------------------------------------------------------------------
-
-bool GreGraphRefersTo(GreEngineContext*, uint32_t, uint32_t) { return false; }
-void GreGraphUnbindExpression(GreEngineContext*, uint32_t, uint32_t) {}
+int GreGraphFillFromCrosstab(GreEngineContext*, uint32_t, HWND) { return 0; }

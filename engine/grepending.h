@@ -39,22 +39,11 @@ int GreUpdateDefaultLineHeight(GreEngineContext* ctx);
 int GreGetPrinterPaper(GreEngineContext* ctx, SIZE* size, int* landscape, uint16_t* paperCode);
 int GreFieldsReleaseFonts(GreEngineContext* ctx);
 
-// Graphs in blocks (owner: the report graphs). Deleting answers the handle (not
-// deleted); a block's graphs are freed plainly.
-void GreDeleteBlockGraphs(GreEngineContext* ctx, uint32_t block);
-uint32_t GreGraphDelete(GreEngineContext* ctx, uint32_t graph);
-int GreGraphSetGeometry(GreEngineContext* ctx, uint32_t graph, UINT message, int32_t a, int32_t b);
-void GreGraphMoveBy(GreEngineContext* ctx, uint32_t graph, int32_t dx, int32_t dy);
-int32_t GreGraphGetRoom(GreEngineContext* ctx, uint32_t graph);
-bool GreGraphGetTop(GreEngineContext* ctx, uint32_t graph, int32_t* top);
-
-// Variables, totals and crosstabs. The lists are freed plainly with the report.
+// Variables and totals. The lists are freed plainly with the report.
 uint32_t GreVariableDelete(GreEngineContext* ctx, uint32_t variable);
 uint32_t GreTotalDelete(GreEngineContext* ctx, uint32_t total);
-uint32_t GreCrosstabDelete(GreEngineContext* ctx, uint32_t crosstab);
 int GreVariableDeleteAll(GreEngineContext* ctx);
 int GreTotalsDeleteAll(GreEngineContext* ctx);
-int GreCrosstabDeleteAll(GreEngineContext* ctx);
 // A variable's current date or number cell, or its text; null when it has none.
 const unsigned char* GreVariableCell(GreEngineContext* ctx, uint32_t variable);
 const char* GreVariableText(GreEngineContext* ctx, uint32_t variable);
@@ -62,18 +51,15 @@ const char* GreVariableText(GreEngineContext* ctx, uint32_t variable);
 int GreTotalValue(GreEngineContext* ctx, uint32_t total, unsigned char* value);
 // A break group is deleted: totals that reset on it reset at the start only.
 void GreTotalsClearGroup(GreEngineContext* ctx, uint32_t group);
-// Break groups changed levels: totals and crosstabs take the level of their group.
+// Break groups changed levels: totals and crosstabs take the level of their group
+// (the crosstabs through GreCrosstabsFollowGroups).
 void GreBreakGroupsRenumbered(GreEngineContext* ctx);
-uint32_t GreCrosstabOwnExpression(GreEngineContext* ctx, uint32_t crosstab);
-// Any of the crosstab's own expression, series, row and column formulas.
-bool GreCrosstabRefersTo(GreEngineContext* ctx, uint32_t crosstab, uint32_t expression);
-void GreCrosstabUnbindExpression(GreEngineContext* ctx, uint32_t crosstab, uint32_t expression);
-int32_t GreCrosstabResultCount(GreEngineContext* ctx, uint32_t crosstab, bool columns);
+
+// Crosstab results of a run: the headings text of one level of an axis, and a graph's
+// data loaded from its crosstab's results into the chart window (1, or 0 when there
+// are none).
 uint32_t GreCrosstabHeadingsLength(GreEngineContext* ctx, uint32_t crosstab, bool columns, int32_t level,
                                    const char* separator);
 void GreCrosstabGetHeadingsText(GreEngineContext* ctx, uint32_t crosstab, bool columns, int32_t level,
                                 const char* separator, char* buffer);
-
-// Graphs.
-bool GreGraphRefersTo(GreEngineContext* ctx, uint32_t graph, uint32_t expression);
-void GreGraphUnbindExpression(GreEngineContext* ctx, uint32_t graph, uint32_t expression);
+int GreGraphFillFromCrosstab(GreEngineContext* ctx, uint32_t graph, HWND window);

@@ -435,14 +435,7 @@ TEST_F(FieldTest, FormulasTheLibraryNamedGoWhenNoFieldUsesThem) {
 }
 
 TEST_F(FieldTest, AFieldShowingACrosstabsNameIsACrosstabField) {
-    // A crosstab's named value, as the crosstab model registers it.
-    GEEITEM item = {};
-    item.kind = GEE_ITEM_VALUE;
-    item.dataType = GEE_TYPE_STRING;
-    item.callbackName = "GreGeeEvalXTab";
-    std::strcpy(item.name, "Sales");
-    item.category = GEE_CAT_CROSSTAB;
-    ASSERT_TRUE(GEEAddExpressionItem(r.expressions(), &item));
+    ASSERT_NE(r.crosstab("Sales"), 0u);
     const uint32_t field = r.field(line, 0);
     const struct {
         const char* formula;

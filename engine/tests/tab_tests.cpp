@@ -190,40 +190,20 @@ TEST_F(TabTest, TheDialogsListShowsEachColumn) {
     DestroyWindow(list);
 }
 
-// Stands in for the crosstab model: answers the engine's questions about one crosstab.
-struct CrosstabStandIn {
-    static inline WNDPROC engineProc = nullptr;
-    static inline std::string askedFor;
-    static inline uint32_t rows[3] = {};
-    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-        switch (message) {
-        case WM_GRE_FIND_CROSSTAB:
-            askedFor = reinterpret_cast<const char*>(lParam);
-            return askedFor == "Name" ? 0x7777 : 0;
-        case WM_GRE_CROSSTAB_GET_ROW_FORMULAS:
-            std::memcpy(reinterpret_cast<GreObjectBlock*>(lParam)->pointer, rows, sizeof rows);
-            return 3;
-        case WM_GRE_CROSSTAB_GET_STAT_SHOWN:
-            return lParam == 0x7777 && (wParam == 0 || wParam == 4 || wParam == 12);
-        default:
-            return CallWindowProcA(engineProc, window, message, wParam, lParam);
-        }
-    }
-};
-
 TEST_F(TabTest, ACrosstabFieldGetsAColumnPerHeadingAndPerStatistic) {
-    CrosstabStandIn::rows[0] = r.formula("Amount");
-    CrosstabStandIn::rows[1] = r.formula("Name");
-    CrosstabStandIn::rows[2] = r.formula("Day");
-    const uint32_t crosstab = r.formula("Name");
-    EXPECT_EQ(r.sendBlock(WM_GRE_FIELD_DEFAULT_TABS, field, crosstab), 0) << "no crosstab model";
-    CrosstabStandIn::engineProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
-        r.engine.hwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CrosstabStandIn::Proc)));
+    const uint32_t sales = r.crosstab("Sales");
+    ASSERT_NE(sales, 0u);
+    uint32_t rows[4] = {r.formula("Amount"), r.formula("Name"), r.formula("Day"), 0};
+    ASSERT_EQ(r.sendBlock(WM_GRE_CROSSTAB_SET_ROW_FORMULAS, sales, reinterpret_cast<uintptr_t>(rows)), 1);
+    for (uint32_t stat : {12, 0, 4}) ASSERT_EQ(r.sendValues(WM_GRE_CROSSTAB_SET_STAT_SHOWN, sales, stat, 1), 1);
     EXPECT_EQ(r.sendBlock(WM_GRE_FIELD_DEFAULT_TABS, field, r.formula("Amount")), 0) << "names no crosstab";
-    EXPECT_EQ(CrosstabStandIn::askedFor, "Amount");
-    EXPECT_EQ(r.sendBlock(WM_GRE_FIELD_DEFAULT_TABS, field, crosstab), 1);
-    SetWindowLongPtrA(r.engine.hwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CrosstabStandIn::engineProc));
+    EXPECT_EQ(r.sendBlock(WM_GRE_FIELD_DEFAULT_TABS, field, 0), 0) << "the field shows nothing";
+    EXPECT_EQ(count(field), 0);
+    // The field's own formula names the crosstab when none is given.
+    ASSERT_EQ(r.sendBlock(WM_GRE_FIELD_SET_FORMULA, field, r.formula("Sales")), 1);
+    EXPECT_EQ(r.sendBlock(WM_GRE_FIELD_DEFAULT_TABS, field, 0), 1);
 
+    // The headings by their types, then the statistics in their numbers' order.
     const Tabs expected({{0, 1000, 2, 2, 0},
                          {1000, 1250, 0, 2, 0},
                          {2250, 1000, 0, 2, 0},
@@ -237,7 +217,8 @@ TEST_F(TabTest, ACrosstabFieldGetsAColumnPerHeadingAndPerStatistic) {
     EXPECT_EQ(out.count, 6);
     EXPECT_EQ(std::memcmp(&out, &expected, 4 + 6 * 10), 0);
     // A field with settings keeps them.
-    EXPECT_EQ(r.sendBlock(WM_GRE_FIELD_DEFAULT_TABS, field, r.formula("Amount")), 1);
+    EXPECT_EQ(r.sendBlock(WM_GRE_CROSSTAB_SET_ROW_FORMULAS, sales, reinterpret_cast<uintptr_t>(rows + 2)), 1);
+    EXPECT_EQ(r.sendBlock(WM_GRE_FIELD_DEFAULT_TABS, field, 0), 1);
     EXPECT_EQ(count(field), 6);
 }
 
