@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "grectx.h"
+#include "grefile.h"
 #include "grehandlers.h"
 #include "gremodel.h"
 #include "grepending.h"
@@ -84,8 +85,8 @@ constexpr GreDispatchRow kRows[] = {
     {65, GreRoute::Output, false, nullptr},  // WM_GRE_SET_PAGE_RANGE
     {66, GreRoute::Handler, false, GrePending},  // WM_GRE_FILL_FONT_LIST
     {67, GreRoute::Output, false, nullptr},  // WM_GRE_RUN_GET_PAGE_COUNT
-    {68, GreRoute::Handler, false, GrePending},  // WM_GRE_REPORT_LOAD
-    {69, GreRoute::Handler, false, GrePending},  // WM_GRE_REPORT_SAVE
+    {68, GreRoute::Handler, false, GreOnReportLoad},  // WM_GRE_REPORT_LOAD
+    {69, GreRoute::Handler, false, GreOnReportSave},  // WM_GRE_REPORT_SAVE
     {70, GreRoute::Handler, false, GrePending},  // WM_GRE_INPUTS_DIALOG
     {71, GreRoute::Handler, false, GrePending},  // WM_GRE_GROUPS_DIALOG
     {72, GreRoute::Handler, false, GrePending},  // WM_GRE_LINE_DIALOG
@@ -318,7 +319,7 @@ constexpr GreDispatchRow kRows[] = {
     {299, GreRoute::Handler, true, GreOnCrosstabSetStatOrder},  // WM_GRE_CROSSTAB_SET_STAT_ORDER
     {300, GreRoute::Handler, false, GreOnCrosstabGetStatOrder},  // WM_GRE_CROSSTAB_GET_STAT_ORDER
     {301, GreRoute::Handler, false, GreOnSetOwnerWindow},  // WM_GRE_SET_OWNER_WINDOW
-    {302, GreRoute::Handler, false, GrePending},  // WM_GRE_REPORT_LOAD_FILE
+    {302, GreRoute::Handler, false, GreOnReportLoad},  // WM_GRE_REPORT_LOAD_FILE
     {303, GreRoute::Handler, false, GreOnSetOption17},  // WM_GRE_SET_OPTION_17
     {304, GreRoute::Handler, false, GreOnGetOption17},  // WM_GRE_GET_OPTION_17
     {305, GreRoute::Handler, false, GrePending},  // WM_GRE_DISCARD_CACHED_PAGES
@@ -356,8 +357,8 @@ constexpr GreDispatchRow kRows[] = {
     {337, GreRoute::Unassigned, false, nullptr},
     {338, GreRoute::Unassigned, false, nullptr},
     {339, GreRoute::Unassigned, false, nullptr},
-    {340, GreRoute::Handler, false, GrePending},  // WM_GRE_REPORT_LOAD_MEMORY
-    {341, GreRoute::Handler, true, GrePending},  // WM_GRE_REPORT_SAVE_MEMORY
+    {340, GreRoute::Handler, false, GreOnReportLoadMemory},  // WM_GRE_REPORT_LOAD_MEMORY
+    {341, GreRoute::Handler, true, GreOnReportSaveMemory},  // WM_GRE_REPORT_SAVE_MEMORY
     {342, GreRoute::Handler, true, GrePending},  // WM_GRE_SET_PRINTER
     {343, GreRoute::Handler, true, GreOnFormatValue},  // WM_GRE_FORMAT_VALUE
     {344, GreRoute::Handler, false, GrePending},  // WM_GRE_VARIABLE_FROM_INDEX

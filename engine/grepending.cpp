@@ -39,10 +39,6 @@ constexpr UINT kPending[] = {
     WM_GRE_SELECT_ADJUST_IN_LIST, WM_GRE_ENUM_OBJECTS_TO_WINDOW,
     // hit testing
     WM_GRE_HIT_TEST_BLOCK, WM_GRE_HIT_TEST_LINE, WM_GRE_HIT_TEST_ITEM, WM_GRE_HIT_TEST_BLOCK_ITEM,
-    // saving
-    WM_GRE_REPORT_SAVE, WM_GRE_REPORT_SAVE_MEMORY,
-    // loading
-    WM_GRE_REPORT_LOAD, WM_GRE_REPORT_LOAD_FILE, WM_GRE_REPORT_LOAD_MEMORY,
     // report clipboard
     WM_GRE_CLIPBOARD_COPY, WM_GRE_CLIPBOARD_PASTE, WM_GRE_CLIPBOARD_HOLDS_ONE_FIELD,
     WM_GRE_CLIPBOARD_PASTE_TABS,
@@ -157,6 +153,8 @@ int GreGetPrinterPaper(GreEngineContext*, SIZE* size, int* landscape, uint16_t* 
 }
 
 int GreFieldsReleaseFonts(GreEngineContext*) { return 1; }
+
+int GreScanReferences(GreEngineContext*) { return 1; }
 
 // Variables and totals --------------------------------------------------------
 

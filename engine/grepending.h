@@ -39,6 +39,10 @@ int GreUpdateDefaultLineHeight(GreEngineContext* ctx);
 int GreGetPrinterPaper(GreEngineContext* ctx, SIZE* size, int* landscape, uint16_t* paperCode);
 int GreFieldsReleaseFonts(GreEngineContext* ctx);
 
+// The reference scan (owner: the reference scan): marks what the report uses and
+// sets the prepared flag. The stand-in marks nothing and leaves the flag as it is.
+int GreScanReferences(GreEngineContext* ctx);
+
 // Variables and totals. The lists are freed plainly with the report.
 uint32_t GreVariableDelete(GreEngineContext* ctx, uint32_t variable);
 uint32_t GreTotalDelete(GreEngineContext* ctx, uint32_t total);

@@ -1,0 +1,51 @@
+// Report files and report memory blocks: opening, saving, and the engine messages
+// that do them.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+
+#include "grefilex.h"
+
+struct GreEngineContext;
+
+// Builds the whole model from a stream. Refused (0, nothing changes, no message)
+// while a run is open, while the engine holds a report, or without a stream. On
+// success the listeners hear one notice that the report was created. A load that
+// fails part way leaves no report behind. The stream is closed unless keepOpen.
+int GreOpenReportFile(GreEngineContext* ctx, const GreFileOps* ops, const char* fileName, GreStream stream,
+                      bool keepOpen);
+// A report file: 1 loaded, 0 not (the file is closed exactly once).
+int GreLoadReportFromFile(GreEngineContext* ctx, const char* fileName);
+// A report stream in a global-memory block, which stays as the caller gave it.
+int GreLoadReportFromMemory(GreEngineContext* ctx, HGLOBAL block);
+
+// Saves to a file through a temporary file in the target's folder that replaces the
+// target only when every record was written: 1, or 0 with the old target untouched.
+// Mode 1 design, 2 run, other: as the run is.
+int GreEngineSaveReport(GreEngineContext* ctx, uint32_t mode, const char* target);
+// Saves into the caller's block (a new one when the variable holds none); the
+// variable holds the block's handle afterwards, trimmed to the records.
+int GreEngineSaveReportToMemory(GreEngineContext* ctx, uint32_t mode, HGLOBAL* block);
+
+// The temporary file of a save: "hvl" and the window's handle in at least four
+// hexadecimal digits, in the target's drive and folder. 0 when the path is too long.
+int GreTemporarySavePath(const char* target, HWND window, char* path, size_t size);
+// Writes through a temporary file: creates it with the operations, lets the writer
+// fill it, and replaces the target with it only when the writer answered 1. Answers
+// 1 when the target holds what was written; on failure the target is as it was and
+// the temporary file is gone. The messages of a failed create or rename are shown.
+using GreStreamWriter = int (*)(void* user, const GreFileOps* ops, GreStream stream);
+int GreSaveThroughTemporary(GreEngineContext* ctx, const GreFileOps* ops, const char* target, const char* temporary,
+                            GreStreamWriter writer, void* user);
+
+LRESULT GreOnReportLoad(GreEngineContext* ctx, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT GreOnReportLoadMemory(GreEngineContext* ctx, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT GreOnReportSave(GreEngineContext* ctx, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT GreOnReportSaveMemory(GreEngineContext* ctx, UINT message, WPARAM wParam, LPARAM lParam);
+
+extern "C" {
+// The description text of a report file (its record 18, within the first records),
+// cut to the buffer: 1 when found, else 0 with an empty buffer. Exported by name.
+BOOL WINAPI GreGetReportFileDesc(LPCSTR fileName, LPSTR buffer, WORD size);
+}

@@ -1,0 +1,224 @@
+// The report reader's handlers of the named lists: inputs, variables, totals and
+// crosstabs.
+#include <cstring>
+
+#include "exvoral.h"
+#include "grectx.h"
+#include "grefo103r.h"
+#include "grefo103w.h"
+#include "gregee.h"
+#include "greinput.h"
+#include "greobj.h"
+#include "grerec.h"
+#include "grevalue.h"
+#include "grextab.h"
+
+namespace {
+
+uint32_t createInput(GreEngineContext* ctx, const char* name, uint16_t type, uint32_t length) {
+    GreInputCreateRecord create = {};
+    const GreInputRec* last = GreInputGetLast(ctx);
+    create.after = last ? last->head.handle : 0;
+    create.type = type;
+    create.length = length;
+    std::memcpy(create.name, name, strnlen(name, sizeof create.name - 1));
+    GEEInputNameIsKeyword(create.name, create.name);
+    return GreInputCreate(ctx, &create);
+}
+
+// A text of at most 64 characters in an item's data from an offset.
+void itemText(GreRecordIn& r, uint32_t at, uint32_t end, char* buffer) {
+    if (end <= at) {
+        r.damage();
+        buffer[0] = '\0';
+        return;
+    }
+    r.text(at, end - at, buffer, GRE_XTAB_TEXT_SIZE);
+}
+
+void checkedNumberPicture(char* picture) {
+    char copy[GRE_PICTURE_SIZE] = {};
+    std::memcpy(copy, picture, strnlen(picture, GRE_XTAB_TEXT_SIZE - 1));
+    if (GreCheckNumberPicture(copy)) std::memcpy(picture, copy, GRE_XTAB_TEXT_SIZE);
+}
+
+}  // namespace
+
+int GreReadInput(GreEngineContext* ctx, GreReportReader*, GreRecordIn& r) {
+    const uint16_t type = r.u16(6);
+    const uint16_t use = r.u16(8);
+    const uint16_t length = r.u16(10);
+    const uint32_t namePart = 6u + r.u16(22);
+    const uint32_t items = 6u + r.u16(32);
+    char name[GRE_NAME_SIZE];
+    r.text(namePart + 2, r.u16(namePart), name, sizeof name);
+    if (r.damaged()) return GRE_READ_DAMAGED;
+    const uint32_t input = createInput(ctx, name, type, length);
+    auto* rec = GreRecordAs<GreInputRec>(ctx, input, GRE_KIND_INPUT);
+    if (!rec) return GRE_READ_DAMAGED;
+    rec->flags = static_cast<uint32_t>(use & 0xF) << 1;
+    GreForEachTaggedItem(r, items, [&](uint16_t tag, uint32_t at, uint32_t size) {
+        if (tag == GRE_TAG_INPUT_SET && size >= 2) ctx->breakInputCount = r.u16(at);
+        return true;
+    });
+    return GRE_READ_OK;
+}
+
+int GreReadInputsOld(GreEngineContext* ctx, GreReportReader*, GreRecordIn& r) {
+    const uint16_t count = r.u16(6);
+    ctx->breakInputCount = r.u16(8);
+    if (!r.has(18, 69u * count)) return GRE_READ_DAMAGED;
+    for (uint32_t i = 0, at = 18; i < count; ++i, at += 69) {
+        char name[GRE_NAME_SIZE];
+        r.text(at + 4, 65, name, sizeof name);
+        if (r.damaged()) return GRE_READ_DAMAGED;
+        const int16_t length = r.s16(at + 2);
+        if (!createInput(ctx, name, r.u16(at), static_cast<uint32_t>(static_cast<int32_t>(length))))
+            return GRE_READ_DAMAGED;
+    }
+    return GRE_READ_OK;
+}
+
+int GreReadVariables(GreEngineContext*, GreReportReader*, GreRecordIn& r) {
+    const uint16_t count = r.u16(6);
+    if (!r.has(20, 71u * count)) return GRE_READ_DAMAGED;
+    // Variables are made by their own part of the engine; without it a report that
+    // has some cannot be read whole.
+    return count ? GRE_READ_DAMAGED : GRE_READ_OK;
+}
+
+int GreReadTotals(GreEngineContext*, GreReportReader*, GreRecordIn& r) {
+    const uint16_t count = r.u16(6);
+    const uint32_t entry = r.u16(8) ? 107 : 105;
+    if (!r.has(20, entry * count)) return GRE_READ_DAMAGED;
+    return count ? GRE_READ_DAMAGED : GRE_READ_OK;
+}
+
+// Crosstabs ------------------------------------------------------------------------
+
+namespace {
+
+void applyFormulas(GreEngineContext* ctx, GreRecordIn& r, GreCrosstabRec* x, uint32_t at, uint32_t size) {
+    if (size < 2) return r.damage();
+    uint32_t* formulas = r.u16(at) ? x->rowFormulas : x->columnFormulas;
+    const uint32_t n = size / 2 - 1;
+    if (n > GRE_AXIS_LEVELS) return r.damage();
+    std::memset(formulas, 0, GRE_AXIS_LEVELS * sizeof(uint32_t));
+    for (uint32_t i = 0; i < n; ++i) {
+        formulas[i] = GreRecordExpression(ctx, r, r.u16(at + 2 + 2 * i), false);
+        if (!formulas[i]) return r.damage();
+    }
+}
+
+void applyLevel(GreEngineContext* ctx, GreRecordIn& r, GreCrosstabRec* x, uint32_t at, uint32_t size) {
+    if (size < 6) return r.damage();
+    const bool rows = r.u16(at) != 0;
+    const uint16_t level = r.u16(at + 2);
+    if (level >= GRE_AXIS_LEVELS) return r.damage();
+    (rows ? x->rowLevels : x->columnLevels)[level] = r.u16(at + 4);
+    char* heading = (rows ? x->rowHeadings : x->columnHeadings)[level];
+    itemText(r, at + 6, at + size, heading);
+    if (GreExpressionType(ctx, (rows ? x->rowFormulas : x->columnFormulas)[level]) == GEE_TYPE_NUMBER)
+        checkedNumberPicture(heading);
+}
+
+// A statistic number of an item; one that is no statistic marks the record.
+uint32_t statOf(GreRecordIn& r, uint32_t at) {
+    const uint16_t stat = r.u16(at);
+    if (stat >= GRE_STAT_COUNT) r.damage();
+    return stat < GRE_STAT_COUNT ? stat : 0;
+}
+
+void applyCrosstabItem(GreEngineContext* ctx, GreRecordIn& r, GreCrosstabRec* x, uint16_t tag, uint32_t at,
+                       uint32_t size, bool& cell) {
+    switch (tag) {
+    case GRE_TAG_XT_LEVEL: applyLevel(ctx, r, x, at, size); break;
+    case GRE_TAG_XT_SHOWN:
+        for (uint32_t i = 0; i + 1 < size; i += 2) x->statShown[statOf(r, at + i)] = 1;
+        break;
+    case GRE_TAG_XT_FORMAT: {
+        if (size < 2) return r.damage();
+        char* picture = x->statFormats[statOf(r, at)];
+        itemText(r, at + 2, at + size, picture);
+        checkedNumberPicture(picture);
+        break;
+    }
+    case GRE_TAG_XT_CELL:
+        if (size < 2) return r.damage();
+        x->cell = r.u16(at);
+        cell = true;
+        break;
+    case GRE_TAG_XT_LABEL:
+        if (size < 2) return r.damage();
+        itemText(r, at + 2, at + size, x->statLabels[statOf(r, at)]);
+        break;
+    case GRE_TAG_XT_TOTAL_LABEL:
+        if (size < 2) return r.damage();
+        itemText(r, at + 2, at + size, r.u16(at) ? x->rowTotalLabel : x->columnTotalLabel);
+        break;
+    case GRE_TAG_XT_ORDER:
+        if (size / 2 > GRE_STAT_COUNT) return r.damage();
+        for (uint32_t p = 0; p < size / 2; ++p) x->statOrder[p] = static_cast<uint16_t>(statOf(r, at + 2 * p));
+        break;
+    case GRE_TAG_XT_SERIES: {
+        if (size < 4) return r.damage();
+        const uint16_t index = r.u16(at);
+        const auto ordinal = static_cast<uint16_t>(r.s16(at + 2));
+        if (index >= x->seriesCount) break;
+        x->series[index].expression = GreRecordExpression(ctx, r, ordinal, false);
+        itemText(r, at + 4, at + size, x->series[index].label);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+}  // namespace
+
+int GreReadCrosstab(GreEngineContext* ctx, GreReportReader*, GreRecordIn& r) {
+    const uint16_t level = r.u16(6);
+    const uint16_t firstSeries = r.u16(8);
+    const uint16_t totals = r.u16(10);
+    const uint16_t flags = r.u16(12);
+    const uint16_t form = r.u16(14);
+    const uint16_t seriesCount = form >= 2 ? r.u16(16) : 1;
+    const uint32_t namePart = 6u + r.u16(22);
+    const uint32_t items = 6u + r.u16(32);
+    char name[GRE_XTAB_TEXT_SIZE];
+    r.text(namePart + 2, r.u16(namePart), name, sizeof name);
+    if (r.damaged() || level > GRE_GROUP_BREAK_LAST) return GRE_READ_DAMAGED;
+    const uint32_t handle = (flags & 2) ? GreCrosstabCreateForGraph(ctx, name, seriesCount)
+                                        : GreCrosstabCreate(ctx, name, seriesCount);
+    GreCrosstabRec* x = GreCrosstabFromHandle(ctx, handle);
+    // A crosstab that cannot be made is left out; the rest of the report is read.
+    if (!x) return GRE_READ_OK;
+    GreCrosstabSetBreakLevel(ctx, handle, level);
+    x->totalOptions = totals;
+    if (flags & 1) x->flags |= GRE_XTAB_USED_BY_GRAPH;
+    if (form < 2 && firstSeries != 0xFFFF) x->series[0].expression = GreRecordExpression(ctx, r, firstSeries, false);
+    // The formulas first: the headings of number formulas are pictures.
+    GreForEachTaggedItem(r, items, [&](uint16_t tag, uint32_t at, uint32_t size) {
+        if (tag == GRE_TAG_XT_FORMULAS) applyFormulas(ctx, r, x, at, size);
+        return !r.damaged();
+    });
+    bool cell = false;
+    GreForEachTaggedItem(r, items, [&](uint16_t tag, uint32_t at, uint32_t size) {
+        applyCrosstabItem(ctx, r, x, tag, at, size, cell);
+        return !r.damaged();
+    });
+    if (!cell) {
+        x->cell = 0;
+        for (uint32_t i = 0; i < GRE_AXIS_LEVELS; ++i) {
+            x->rowLevels[i] &= ~2u;
+            x->columnLevels[i] &= ~2u;
+        }
+    }
+    if (form == 0) {
+        std::memset(x->statOrder, 0, sizeof x->statOrder);
+        uint32_t p = 0;
+        for (uint32_t stat = 1; stat < GRE_STAT_COUNT; ++stat)
+            if (x->statShown[stat]) x->statOrder[p++] = static_cast<uint16_t>(stat);
+    }
+    return r.damaged() ? GRE_READ_DAMAGED : GRE_READ_OK;
+}

@@ -1,0 +1,104 @@
+// Saving a report: to a file through a temporary file that replaces the target only
+// when it is complete, or into a caller's memory block.
+#include <cstdio>
+#include <cstring>
+
+#include "grectx.h"
+#include "grefile.h"
+#include "grefo103.h"
+#include "grestrings.h"
+#include "wendrix.h"
+
+namespace {
+
+void setReportMode(GreEngineContext* ctx, uint32_t mode) {
+    const uint16_t wanted = mode == 1 ? 0 : mode == 2 ? 1 : (ctx->runOpen ? 1 : 0);
+    if (ctx->reportMode != wanted) ctx->reportMode = wanted;
+}
+
+void fileMessage(GreEngineContext* ctx, UINT textId) {
+    ToolsMessageBox(ctx->resourceInstance, ctx->owner, textId, IDS_REPORT_FILE, nullptr,
+                    MB_OK | MB_ICONHAND | MB_TASKMODAL);
+}
+
+int writeReport(void* user, const GreFileOps* ops, GreStream stream) {
+    return GreWriteReportRecords(static_cast<GreEngineContext*>(user), ops, stream);
+}
+
+}  // namespace
+
+int GreTemporarySavePath(const char* target, HWND window, char* path, size_t size) {
+    if (!target || !path || !size) return 0;
+    // The target's drive and folder: everything up to its last separator.
+    size_t folder = 0;
+    for (size_t i = 0; target[i]; ++i)
+        if (target[i] == '\\' || target[i] == '/' || target[i] == ':') folder = i + 1;
+    char name[16];
+    std::snprintf(name, sizeof name, "hvl%04X", static_cast<unsigned>(reinterpret_cast<uintptr_t>(window)));
+    if (folder + std::strlen(name) + 1 > size) return 0;
+    std::memcpy(path, target, folder);
+    std::strcpy(path + folder, name);
+    return 1;
+}
+
+int GreSaveThroughTemporary(GreEngineContext* ctx, const GreFileOps* ops, const char* target, const char* temporary,
+                            GreStreamWriter writer, void* user) {
+    const GreStream stream = ops->open(temporary, GENERIC_WRITE, 0, CREATE_ALWAYS);
+    if (stream == GRE_NO_STREAM) {
+        fileMessage(ctx, IDS_SAVE_CREATE);
+        return 0;
+    }
+    const int written = writer(user, ops, stream);
+    ops->close(stream);
+    if (written <= 0) {
+        DeleteFileA(temporary);
+        return 0;
+    }
+    // One step replaces the old file with the new one, so that whatever fails, one
+    // of them is there whole.
+    if (!MoveFileExA(temporary, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        fileMessage(ctx, IDS_SAVE_RENAME);
+        DeleteFileA(temporary);
+        return 0;
+    }
+    return 1;
+}
+
+int GreEngineSaveReport(GreEngineContext* ctx, uint32_t mode, const char* target) {
+    if (!ctx || !ctx->report || !target || !*target) return 0;
+    setReportMode(ctx, mode);
+    GreFileOps ops;
+    GreGetFileOps(GRE_STREAM_FILE, &ops);
+    char temporary[MAX_PATH];
+    if (!GreTemporarySavePath(target, ctx->window, temporary, sizeof temporary)) {
+        fileMessage(ctx, IDS_SAVE_CREATE);
+        return 0;
+    }
+    if (!GreSaveThroughTemporary(ctx, &ops, target, temporary, writeReport, ctx)) return 0;
+    // The report names its file once the file holds it.
+    ToolsStrCopyN(ctx->reportFileName, target, sizeof ctx->reportFileName);
+    ctx->modified = 0;
+    return 1;
+}
+
+int GreEngineSaveReportToMemory(GreEngineContext* ctx, uint32_t mode, HGLOBAL* block) {
+    if (!ctx || !ctx->report || !block) return 0;
+    setReportMode(ctx, mode);
+    GreFileOps ops;
+    GreGetFileOps(GRE_STREAM_MEMORY, &ops);
+    const GreStream stream = ops.open(block, GENERIC_WRITE, 0, CREATE_ALWAYS);
+    if (stream == GRE_NO_STREAM) return 0;
+    const int result = GreWriteReportRecords(ctx, &ops, stream);
+    ops.close(stream);
+    return result > 0 ? 1 : 0;
+}
+
+LRESULT GreOnReportSave(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM lParam) {
+    const auto* target = reinterpret_cast<const char*>(lParam);
+    return GreEngineSaveReport(ctx, static_cast<uint32_t>(wParam), target) ? ctx->report : 0;
+}
+
+LRESULT GreOnReportSaveMemory(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM lParam) {
+    auto* block = reinterpret_cast<HGLOBAL*>(lParam);
+    return GreEngineSaveReportToMemory(ctx, static_cast<uint32_t>(wParam), block) ? ctx->report : 0;
+}
