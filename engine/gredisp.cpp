@@ -9,6 +9,8 @@
 #include "grepending.h"
 #include "greproto.h"
 #include "grevalue.h"
+#include "gretotal.h"
+#include "grevariable.h"
 #include "grewin.h"
 
 namespace {
@@ -188,15 +190,15 @@ constexpr GreDispatchRow kRows[] = {
     {169, GreRoute::Handler, true, GreOnSetObjectFormula},  // WM_GRE_SET_OBJECT_FORMULA
     {170, GreRoute::Handler, false, GreOnGetObjectFormula},  // WM_GRE_GET_OBJECT_FORMULA
     {171, GreRoute::Model, false, nullptr},  // WM_GRE_VARIABLE_CREATE
-    {172, GreRoute::Handler, false, GrePending},  // WM_GRE_VARIABLE_GET_TYPE
-    {173, GreRoute::Handler, true, GrePending},  // WM_GRE_VARIABLE_SET_VALUE_TEXT
-    {174, GreRoute::Handler, false, GrePending},  // WM_GRE_VARIABLE_GET_VALUE_LENGTH
-    {175, GreRoute::Handler, true, GrePending},  // WM_GRE_VARIABLE_GET_VALUE_TEXT
-    {176, GreRoute::Handler, true, GrePending},  // WM_GRE_FIND_VARIABLE
-    {177, GreRoute::Handler, true, GrePending},  // WM_GRE_VARIABLE_GET_NAME
+    {172, GreRoute::Handler, false, GreOnVariableGetType},  // WM_GRE_VARIABLE_GET_TYPE
+    {173, GreRoute::Handler, true, GreOnVariableSetValue},  // WM_GRE_VARIABLE_SET_VALUE_TEXT
+    {174, GreRoute::Handler, false, GreOnVariableGetValueLength},  // WM_GRE_VARIABLE_GET_VALUE_LENGTH
+    {175, GreRoute::Handler, true, GreOnVariableGetValue},  // WM_GRE_VARIABLE_GET_VALUE_TEXT
+    {176, GreRoute::Handler, true, GreOnFindVariable},  // WM_GRE_FIND_VARIABLE
+    {177, GreRoute::Handler, true, GreOnVariableGetName},  // WM_GRE_VARIABLE_GET_NAME
     {178, GreRoute::Handler, false, GrePending},  // WM_GRE_VARIABLES_DIALOG
-    {179, GreRoute::Handler, true, GrePending},  // WM_GRE_VARIABLE_SET_NAME
-    {180, GreRoute::Handler, false, GrePending},  // WM_GRE_VARIABLE_SET_TYPE
+    {179, GreRoute::Handler, true, GreOnVariableSetName},  // WM_GRE_VARIABLE_SET_NAME
+    {180, GreRoute::Handler, false, GreOnVariableSetType},  // WM_GRE_VARIABLE_SET_TYPE
     {181, GreRoute::Model, false, nullptr},  // WM_GRE_PICTURE_CREATE
     {182, GreRoute::Handler, true, GrePending},  // WM_GRE_PICTURE_GET_INFO
     {183, GreRoute::Model, false, nullptr},  // WM_GRE_PICTURE_SET_INFO
@@ -213,22 +215,22 @@ constexpr GreDispatchRow kRows[] = {
     {194, GreRoute::Handler, false, GrePending},  // WM_GRE_FILL_OBJECT_SYMBOL_LIST
     {195, GreRoute::Handler, false, GrePending},  // WM_GRE_TOTALS_DIALOG
     {196, GreRoute::Handler, false, GreOnBuildExpression},  // WM_GRE_BUILD_EXPRESSION
-    {197, GreRoute::Handler, false, GrePending},  // WM_GRE_FILL_TOTAL_LIST
+    {197, GreRoute::Handler, false, GreOnFillTotalList},  // WM_GRE_FILL_TOTAL_LIST
     {198, GreRoute::Handler, false, GrePending},  // WM_GRE_TOTAL_DIALOG
-    {199, GreRoute::Handler, true, GrePending},  // WM_GRE_FIND_TOTAL
-    {200, GreRoute::Handler, true, GrePending},  // WM_GRE_TOTAL_GET_NAME
-    {201, GreRoute::Handler, true, GrePending},  // WM_GRE_TOTAL_SET_FORMULA
-    {202, GreRoute::Handler, false, GrePending},  // WM_GRE_TOTAL_GET_FORMULA
-    {203, GreRoute::Handler, false, GrePending},  // WM_GRE_TOTAL_SET_PREPASS
-    {204, GreRoute::Handler, false, GrePending},  // WM_GRE_TOTAL_GET_PREPASS
+    {199, GreRoute::Handler, true, GreOnFindTotal},  // WM_GRE_FIND_TOTAL
+    {200, GreRoute::Handler, true, GreOnTotalGetName},  // WM_GRE_TOTAL_GET_NAME
+    {201, GreRoute::Handler, true, GreOnTotalSetFormula},  // WM_GRE_TOTAL_SET_FORMULA
+    {202, GreRoute::Handler, false, GreOnTotalGetFormula},  // WM_GRE_TOTAL_GET_FORMULA
+    {203, GreRoute::Handler, false, GreOnTotalSetPrepass},  // WM_GRE_TOTAL_SET_PREPASS
+    {204, GreRoute::Handler, false, GreOnTotalGetPrepass},  // WM_GRE_TOTAL_GET_PREPASS
     {205, GreRoute::Model, false, nullptr},  // WM_GRE_TOTAL_CREATE
-    {206, GreRoute::Handler, false, GrePending},  // WM_GRE_TOTAL_SET_KIND
-    {207, GreRoute::Handler, false, GrePending},  // WM_GRE_TOTAL_GET_KIND
-    {208, GreRoute::Handler, false, GrePending},  // WM_GRE_TOTAL_SET_BREAK_LEVEL
-    {209, GreRoute::Handler, false, GrePending},  // WM_GRE_TOTAL_GET_BREAK_LEVEL
-    {210, GreRoute::Handler, true, GrePending},  // WM_GRE_TOTAL_SET_NAME
-    {211, GreRoute::Handler, false, GrePending},  // WM_GRE_FILL_TOTAL_FUNCTION_COMBO
-    {212, GreRoute::Handler, false, GrePending},  // WM_GRE_FILL_TOTAL_RESET_COMBO
+    {206, GreRoute::Handler, false, GreOnTotalSetKind},  // WM_GRE_TOTAL_SET_KIND
+    {207, GreRoute::Handler, false, GreOnTotalGetKind},  // WM_GRE_TOTAL_GET_KIND
+    {208, GreRoute::Handler, false, GreOnTotalSetBreakLevel},  // WM_GRE_TOTAL_SET_BREAK_LEVEL
+    {209, GreRoute::Handler, false, GreOnTotalGetBreakLevel},  // WM_GRE_TOTAL_GET_BREAK_LEVEL
+    {210, GreRoute::Handler, true, GreOnTotalSetName},  // WM_GRE_TOTAL_SET_NAME
+    {211, GreRoute::Handler, false, GreOnFillTotalFunctionCombo},  // WM_GRE_FILL_TOTAL_FUNCTION_COMBO
+    {212, GreRoute::Handler, false, GreOnFillTotalResetCombo},  // WM_GRE_FILL_TOTAL_RESET_COMBO
     {213, GreRoute::Output, false, nullptr},  // WM_GRE_SAVE_OUTPUT
     {214, GreRoute::Model, false, nullptr},  // WM_GRE_REPORT_SET_TEXT
     {215, GreRoute::Handler, true, GreOnReportGetText},  // WM_GRE_REPORT_GET_TEXT
@@ -250,9 +252,9 @@ constexpr GreDispatchRow kRows[] = {
     {231, GreRoute::Handler, false, GrePending},  // WM_GRE_CROSSTAB_GET_STAT_SHOWN
     {232, GreRoute::Handler, false, GrePending},  // WM_GRE_FILL_AGGREGATE_LIST
     {233, GreRoute::Handler, false, GrePending},  // WM_GRE_FILL_CROSSTAB_RESET_COMBO
-    {234, GreRoute::Handler, false, GrePending},  // WM_GRE_TOTAL_FUNCTION_FROM_NAME
+    {234, GreRoute::Handler, true, GreOnTotalFunctionFromName},  // WM_GRE_TOTAL_FUNCTION_FROM_NAME
     {235, GreRoute::Handler, false, GrePending},  // WM_GRE_AGGREGATE_FROM_NAME
-    {236, GreRoute::Handler, true, GrePending},  // WM_GRE_TOTAL_FUNCTION_GET_NAME
+    {236, GreRoute::Handler, true, GreOnTotalFunctionGetName},  // WM_GRE_TOTAL_FUNCTION_GET_NAME
     {237, GreRoute::Handler, true, GrePending},  // WM_GRE_AGGREGATE_GET_NAME
     {238, GreRoute::Handler, true, GrePending},  // WM_GRE_CROSSTAB_SET_FORMULA
     {239, GreRoute::Handler, true, GrePending},  // WM_GRE_CROSSTAB_GET_FORMULA
@@ -360,7 +362,7 @@ constexpr GreDispatchRow kRows[] = {
     {341, GreRoute::Handler, true, GrePending},  // WM_GRE_REPORT_SAVE_MEMORY
     {342, GreRoute::Handler, true, GrePending},  // WM_GRE_SET_PRINTER
     {343, GreRoute::Handler, true, GreOnFormatValue},  // WM_GRE_FORMAT_VALUE
-    {344, GreRoute::Handler, false, GrePending},  // WM_GRE_VARIABLE_FROM_INDEX
+    {344, GreRoute::Handler, false, GreOnVariableFromIndex},  // WM_GRE_VARIABLE_FROM_INDEX
     {345, GreRoute::Handler, false, GreOnMemAlloc},  // WM_GRE_MEM_ALLOC
     {346, GreRoute::Handler, true, GreOnMemRealloc},  // WM_GRE_MEM_REALLOC
     {347, GreRoute::Handler, false, GreOnMemFree},  // WM_GRE_MEM_FREE

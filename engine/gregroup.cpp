@@ -12,6 +12,7 @@
 #include "greobj.h"
 #include "grepending.h"
 #include "grerec.h"
+#include "gretotal.h"
 
 namespace {
 

@@ -4,6 +4,8 @@
 #include "gregroup.h"
 #include "greinput.h"
 #include "grepending.h"
+#include "gretotal.h"
+#include "grevariable.h"
 
 uint32_t GreDeleteObjectOfKind(GreEngineContext* ctx, uint32_t object, uint16_t kind) {
     switch (kind) {

@@ -34,17 +34,6 @@ constexpr UINT kPending[] = {
     WM_GRE_BOX_CREATE, WM_GRE_BOX_GET_INFO, WM_GRE_BOX_SET_INFO, WM_GRE_PICTURE_CREATE,
     WM_GRE_PICTURE_GET_INFO, WM_GRE_PICTURE_SET_INFO, WM_GRE_PICTURE_GET_OBJECT, WM_GRE_PICTURE_SET_OBJECT,
     WM_GRE_PICTURE_GET_CACHE, WM_GRE_PICTURE_LINK_SYMBOL, WM_GRE_PICTURE_GET_SYMBOL,
-    // variables
-    WM_GRE_VARIABLE_CREATE, WM_GRE_VARIABLE_GET_TYPE, WM_GRE_VARIABLE_SET_VALUE_TEXT,
-    WM_GRE_VARIABLE_GET_VALUE_LENGTH, WM_GRE_VARIABLE_GET_VALUE_TEXT, WM_GRE_FIND_VARIABLE,
-    WM_GRE_VARIABLE_GET_NAME, WM_GRE_VARIABLE_SET_NAME, WM_GRE_VARIABLE_SET_TYPE,
-    WM_GRE_VARIABLE_FROM_INDEX,
-    // totals
-    WM_GRE_FILL_TOTAL_LIST, WM_GRE_FIND_TOTAL, WM_GRE_TOTAL_GET_NAME, WM_GRE_TOTAL_SET_FORMULA,
-    WM_GRE_TOTAL_GET_FORMULA, WM_GRE_TOTAL_SET_PREPASS, WM_GRE_TOTAL_GET_PREPASS, WM_GRE_TOTAL_CREATE,
-    WM_GRE_TOTAL_SET_KIND, WM_GRE_TOTAL_GET_KIND, WM_GRE_TOTAL_SET_BREAK_LEVEL,
-    WM_GRE_TOTAL_GET_BREAK_LEVEL, WM_GRE_TOTAL_SET_NAME, WM_GRE_FILL_TOTAL_FUNCTION_COMBO,
-    WM_GRE_FILL_TOTAL_RESET_COMBO, WM_GRE_TOTAL_FUNCTION_FROM_NAME, WM_GRE_TOTAL_FUNCTION_GET_NAME,
     // common properties, lists and enumeration
     WM_GRE_ENUM_OBJECTS, WM_GRE_FILL_FORMAT_LIST, WM_GRE_FILL_FORMAT_COMBO, WM_GRE_FILL_BUILTIN_COMBO,
     WM_GRE_FILL_INPUT_COMBO, WM_GRE_FIND_INPUT, WM_GRE_FILL_FORMULA_LIST, WM_GRE_FILL_FONT_LIST,
@@ -144,6 +133,7 @@ bool GreRunEndedEmpty(GreEngineContext*) { return false; }
 const GreValueCell* GreRowCell(GreEngineContext*, uint32_t) { return nullptr; }
 const void* GreStatisticsRow(GreEngineContext*, bool) { return nullptr; }
 int GreAccumulatorValue(GreEngineContext*, const void*, uint32_t, int, unsigned char*) { return 0; }
+uint32_t GreRunRowNumber(GreEngineContext*) { return 0; }
 
 // Devices and fonts -----------------------------------------------------------------
 
@@ -249,7 +239,7 @@ BOOL WINAPI GreObjectClientNotify(GoomObject, UINT, void*) { return TRUE; }
 uint32_t* GrePicturesOfSymbol(GreEngineContext*, uint32_t) { return nullptr; }
 int GrePictureLinkSymbol(GreEngineContext*, uint32_t, uint32_t) { return 0; }
 
-// Variables, totals and crosstabs --------------------------------------------------------
+// Crosstabs ---------------------------------------------------------------------------
 
 namespace {
 // Frees a list of records plainly (the report is going away).
@@ -263,30 +253,12 @@ void freeList(GreEngineContext* ctx, uint32_t& first, uint16_t kind) {
 }
 }  // namespace
 
-uint32_t GreVariableDelete(GreEngineContext*, uint32_t object) { return object; }
-uint32_t GreTotalDelete(GreEngineContext*, uint32_t object) { return object; }
 uint32_t GreCrosstabDelete(GreEngineContext*, uint32_t object) { return object; }
-int GreVariableDeleteAll(GreEngineContext* ctx) {
-    freeList<GreVariableHead>(ctx, ctx->firstVariable, GRE_KIND_VARIABLE);
-    return 1;
-}
-int GreTotalsDeleteAll(GreEngineContext* ctx) {
-    freeList<GreTotalHead>(ctx, ctx->firstTotal, GRE_KIND_TOTAL);
-    return 1;
-}
 int GreCrosstabDeleteAll(GreEngineContext* ctx) {
     freeList<GreCrosstabHead>(ctx, ctx->firstCrosstab, GRE_KIND_CROSSTAB);
     return 1;
 }
-
-const unsigned char* GreVariableCell(GreEngineContext*, uint32_t) { return nullptr; }
-const char* GreVariableText(GreEngineContext*, uint32_t) { return nullptr; }
-int GreTotalValue(GreEngineContext*, uint32_t, unsigned char* value) {
-    std::memset(value, 0, sizeof(GreNumber));
-    return 1;
-}
-void GreTotalsClearGroup(GreEngineContext*, uint32_t) {}
-void GreBreakGroupsRenumbered(GreEngineContext*) {}
+void GreCrosstabsFollowGroups(GreEngineContext*) {}
 
 uint32_t GreCrosstabOwnExpression(GreEngineContext*, uint32_t) { return 0; }
 bool GreCrosstabRefersTo(GreEngineContext*, uint32_t, uint32_t) { return false; }

@@ -29,6 +29,8 @@ const GreValueCell* GreRowCell(GreEngineContext* ctx, uint32_t index);
 // The statistics row of the current break level, or the report-level row.
 const void* GreStatisticsRow(GreEngineContext* ctx, bool reportLevel);
 int GreAccumulatorValue(GreEngineContext* ctx, const void* row, uint32_t index, int kind, unsigned char* cell);
+// The number of the run's current row, from 1 (the run's rows); 0 without one.
+uint32_t GreRunRowNumber(GreEngineContext* ctx);
 
 // Devices and fonts of the report.
 void GreOnWinIniChange(GreEngineContext* ctx, const char* section);
@@ -87,22 +89,12 @@ BOOL WINAPI GreObjectClientNotify(GoomObject object, UINT code, void* context);
 uint32_t* GrePicturesOfSymbol(GreEngineContext* ctx, uint32_t symbol);  // zero-ended, the caller frees it
 int GrePictureLinkSymbol(GreEngineContext* ctx, uint32_t picture, uint32_t symbol);
 
-// Variables, totals and crosstabs. The lists are freed plainly with the report.
-uint32_t GreVariableDelete(GreEngineContext* ctx, uint32_t variable);
-uint32_t GreTotalDelete(GreEngineContext* ctx, uint32_t total);
+// Crosstabs. The list is freed plainly with the report.
 uint32_t GreCrosstabDelete(GreEngineContext* ctx, uint32_t crosstab);
-int GreVariableDeleteAll(GreEngineContext* ctx);
-int GreTotalsDeleteAll(GreEngineContext* ctx);
 int GreCrosstabDeleteAll(GreEngineContext* ctx);
-// A variable's current date or number cell, or its text; null when it has none.
-const unsigned char* GreVariableCell(GreEngineContext* ctx, uint32_t variable);
-const char* GreVariableText(GreEngineContext* ctx, uint32_t variable);
-// A total's value for the expression callback (its result, or its pre-pass value).
-int GreTotalValue(GreEngineContext* ctx, uint32_t total, unsigned char* value);
-// A break group is deleted: totals that reset on it reset at the start only.
-void GreTotalsClearGroup(GreEngineContext* ctx, uint32_t group);
-// Break groups changed levels: totals and crosstabs take the level of their group.
-void GreBreakGroupsRenumbered(GreEngineContext* ctx);
+// Break groups changed levels: crosstabs take the levels of their groups (crosstab
+// model).
+void GreCrosstabsFollowGroups(GreEngineContext* ctx);
 uint32_t GreCrosstabOwnExpression(GreEngineContext* ctx, uint32_t crosstab);
 // Any of the crosstab's own expression, series, row and column formulas.
 bool GreCrosstabRefersTo(GreEngineContext* ctx, uint32_t crosstab, uint32_t expression);

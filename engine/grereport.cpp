@@ -16,6 +16,8 @@
 #include "grepending.h"
 #include "grerec.h"
 #include "grestrings.h"
+#include "gretotal.h"
+#include "grevariable.h"
 #include "spm.h"
 #include "wendrix.h"
 

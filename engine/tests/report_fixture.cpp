@@ -35,6 +35,16 @@ uint32_t Report::block(uint16_t row, uint16_t slot) const {
     return static_cast<uint32_t>(send(WM_GRE_GET_BLOCK, 0, MAKELPARAM(row, slot)));
 }
 
+uint32_t Report::variable(const char* name, uint16_t type) const {
+    return static_cast<uint32_t>(send(WM_GRE_VARIABLE_CREATE, type, name));
+}
+
+uint32_t Report::total(const char* name) const { return static_cast<uint32_t>(send(WM_GRE_TOTAL_CREATE, 0, name)); }
+
+uint32_t Report::formula(const char* text) const {
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(GEEParseString(expressions(), text, "", nullptr, nullptr)));
+}
+
 GrePageInfo Report::pageInfo() const {
     GrePageInfo info = {};
     EXPECT_EQ(sendBlock(WM_GRE_REPORT_GET_PAGE_INFO, handle, reinterpret_cast<uintptr_t>(&info)), 1);

@@ -34,6 +34,11 @@ struct Report {
     uint32_t group(uint16_t type, uint32_t breakInput = 0) const;
     uint32_t block(uint16_t row, uint16_t slot) const;
 
+    uint32_t variable(const char* name, uint16_t type = GRE_TYPE_NUMBER) const;
+    uint32_t total(const char* name) const;
+    // A formula of the report's expression context, 0 when it does not parse.
+    uint32_t formula(const char* text) const;
+
     GrePageInfo pageInfo() const;
     GreInputInfo inputInfo(uint32_t input) const;
     GreGroupInfo groupInfo(uint32_t group) const;
