@@ -3,7 +3,9 @@
 #include <cstddef>
 #include <iterator>
 
+#include "grecommon.h"
 #include "grectx.h"
+#include "grefill.h"
 #include "grehandlers.h"
 #include "gremodel.h"
 #include "grepending.h"
@@ -30,7 +32,7 @@ constexpr GreDispatchRow kRows[] = {
     {9, GreRoute::Model, false, nullptr},  // WM_GRE_REPORT_CREATE
     {10, GreRoute::Model, false, nullptr},  // WM_GRE_REPORT_NEW_LAYOUT
     {11, GreRoute::Model, false, nullptr},  // WM_GRE_OBJECT_DELETE
-    {12, GreRoute::Handler, true, GrePending},  // WM_GRE_ENUM_OBJECTS
+    {12, GreRoute::Handler, true, GreOnEnumObjects},  // WM_GRE_ENUM_OBJECTS
     {13, GreRoute::Handler, true, GreOnBlockGetInfo},  // WM_GRE_BLOCK_GET_INFO
     {14, GreRoute::Handler, true, GreOnGroupGetInfo},  // WM_GRE_GROUP_GET_INFO
     {15, GreRoute::Unassigned, false, nullptr},
@@ -75,14 +77,14 @@ constexpr GreDispatchRow kRows[] = {
     {54, GreRoute::Model, false, nullptr},  // WM_GRE_FIELD_LINK
     {55, GreRoute::Model, false, nullptr},  // WM_GRE_FIELD_SET_FONT
     {56, GreRoute::Handler, false, GrePending},  // WM_GRE_FILL_FORMAT_COMBO
-    {57, GreRoute::Handler, false, GrePending},  // WM_GRE_FILL_BUILTIN_COMBO
-    {58, GreRoute::Handler, false, GrePending},  // WM_GRE_FILL_INPUT_COMBO
-    {59, GreRoute::Handler, true, GrePending},  // WM_GRE_FIND_INPUT
+    {57, GreRoute::Handler, false, GreOnFillBuiltinCombo},  // WM_GRE_FILL_BUILTIN_COMBO
+    {58, GreRoute::Handler, false, GreOnFillInputCombo},  // WM_GRE_FILL_INPUT_COMBO
+    {59, GreRoute::Handler, true, GreOnFindInput},  // WM_GRE_FIND_INPUT
     {60, GreRoute::Handler, true, GrePending},  // WM_GRE_SET_DEFAULT_FONT
     {61, GreRoute::Handler, false, GreOnSetDefaultAdjust},  // WM_GRE_SET_DEFAULT_ADJUST
     {62, GreRoute::Handler, true, GreOnSetPrintText},  // WM_GRE_SET_PRINT_TEXT_2
     {63, GreRoute::Handler, true, GreOnSetPrintText},  // WM_GRE_SET_PRINT_TEXT_1
-    {64, GreRoute::Handler, false, GrePending},  // WM_GRE_FILL_FORMULA_LIST
+    {64, GreRoute::Handler, false, GreOnFillFormulaList},  // WM_GRE_FILL_FORMULA_LIST
     {65, GreRoute::Output, false, nullptr},  // WM_GRE_SET_PAGE_RANGE
     {66, GreRoute::Handler, false, GrePending},  // WM_GRE_FILL_FONT_LIST
     {67, GreRoute::Output, false, nullptr},  // WM_GRE_RUN_GET_PAGE_COUNT
@@ -104,7 +106,7 @@ constexpr GreDispatchRow kRows[] = {
     {83, GreRoute::Model, false, nullptr},  // WM_GRE_FIELD_SET_DROP_DOWN
     {84, GreRoute::Model, false, nullptr},  // WM_GRE_INPUT_SET_TYPE
     {85, GreRoute::Model, false, nullptr},  // WM_GRE_INPUT_SET_NAME
-    {86, GreRoute::Handler, false, GrePending},  // WM_GRE_FILL_INPUT_LIST
+    {86, GreRoute::Handler, false, GreOnFillInputList},  // WM_GRE_FILL_INPUT_LIST
     {87, GreRoute::Model, false, nullptr},  // WM_GRE_GROUP_SET_LEVEL
     {88, GreRoute::Model, false, nullptr},  // WM_GRE_INPUTS_ORDER_BY_BREAKS
     {89, GreRoute::Handler, true, GrePending},  // WM_GRE_BORDERS_DIALOG
@@ -170,8 +172,8 @@ constexpr GreDispatchRow kRows[] = {
     {149, GreRoute::Handler, true, GreOnSetPrintText},  // WM_GRE_SET_PRINT_TEXT_N
     {150, GreRoute::Handler, true, GreOnGetObjectExtent},  // WM_GRE_GET_OBJECT_EXTENT
     {151, GreRoute::Handler, false, GrePending},  // WM_GRE_LINE_GET_INDEX
-    {152, GreRoute::Handler, true, GrePending},  // WM_GRE_SET_USER_DATA
-    {153, GreRoute::Handler, false, GrePending},  // WM_GRE_GET_USER_DATA
+    {152, GreRoute::Handler, true, GreOnSetUserData},  // WM_GRE_SET_USER_DATA
+    {153, GreRoute::Handler, false, GreOnGetUserData},  // WM_GRE_GET_USER_DATA
     {154, GreRoute::Handler, false, GrePending},  // WM_GRE_FIELD_GET_PREVIOUS
     {155, GreRoute::Handler, true, GreOnFormulaHelp},  // WM_GRE_FORMULA_HELP
     {156, GreRoute::Handler, true, GreOnInputGetInfo},  // WM_GRE_INPUT_GET_INFO
@@ -212,7 +214,7 @@ constexpr GreDispatchRow kRows[] = {
     {191, GreRoute::Handler, false, GrePending},  // WM_GRE_PICTURE_GET_CACHE
     {192, GreRoute::Handler, true, GrePending},  // WM_GRE_PICTURE_LINK_SYMBOL
     {193, GreRoute::Handler, true, GrePending},  // WM_GRE_PICTURE_GET_SYMBOL
-    {194, GreRoute::Handler, false, GrePending},  // WM_GRE_FILL_OBJECT_SYMBOL_LIST
+    {194, GreRoute::Handler, false, GreOnFillObjectSymbolList},  // WM_GRE_FILL_OBJECT_SYMBOL_LIST
     {195, GreRoute::Handler, false, GrePending},  // WM_GRE_TOTALS_DIALOG
     {196, GreRoute::Handler, false, GreOnBuildExpression},  // WM_GRE_BUILD_EXPRESSION
     {197, GreRoute::Handler, false, GreOnFillTotalList},  // WM_GRE_FILL_TOTAL_LIST
@@ -268,9 +270,9 @@ constexpr GreDispatchRow kRows[] = {
     {247, GreRoute::Handler, true, GrePending},  // WM_GRE_CROSSTAB_GET_COLUMN_FORMULAS
     {248, GreRoute::Handler, true, GrePending},  // WM_GRE_TABS_DIALOG
     {249, GreRoute::Handler, false, GrePending},  // WM_GRE_FILL_TAB_LIST
-    {250, GreRoute::Handler, false, GrePending},  // WM_GRE_FILL_ADJUST_LIST
-    {251, GreRoute::Handler, false, GrePending},  // WM_GRE_GET_ADJUST_FROM_LIST
-    {252, GreRoute::Handler, false, GrePending},  // WM_GRE_SELECT_ADJUST_IN_LIST
+    {250, GreRoute::Handler, false, GreOnFillAdjustList},  // WM_GRE_FILL_ADJUST_LIST
+    {251, GreRoute::Handler, false, GreOnGetAdjustFromList},  // WM_GRE_GET_ADJUST_FROM_LIST
+    {252, GreRoute::Handler, false, GreOnSelectAdjustInList},  // WM_GRE_SELECT_ADJUST_IN_LIST
     {253, GreRoute::Model, false, nullptr},  // WM_GRE_CLIPBOARD_HOLDS_ONE_FIELD
     {254, GreRoute::Model, false, nullptr},  // WM_GRE_CLIPBOARD_PASTE_TABS
     {255, GreRoute::Handler, false, GreOnSetMetric},  // WM_GRE_SET_METRIC
@@ -282,7 +284,7 @@ constexpr GreDispatchRow kRows[] = {
     {261, GreRoute::Handler, true, GrePending},  // WM_GRE_CROSSTAB_GET_HEADING_1
     {262, GreRoute::Handler, true, GrePending},  // WM_GRE_CROSSTAB_SET_HEADING_0
     {263, GreRoute::Handler, true, GrePending},  // WM_GRE_CROSSTAB_GET_HEADING_0
-    {264, GreRoute::Handler, true, GrePending},  // WM_GRE_ENUM_OBJECTS_TO_WINDOW
+    {264, GreRoute::Handler, true, GreOnEnumObjectsToWindow},  // WM_GRE_ENUM_OBJECTS_TO_WINDOW
     {265, GreRoute::Output, false, nullptr},  // WM_GRE_RENDER_FORMAT
     {266, GreRoute::Output, false, nullptr},  // WM_GRE_RENDER_ALL_FORMATS
     {267, GreRoute::Handler, false, GreOnReleaseClipboard},  // WM_GRE_RELEASE_CLIPBOARD

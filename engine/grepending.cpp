@@ -34,14 +34,10 @@ constexpr UINT kPending[] = {
     WM_GRE_BOX_CREATE, WM_GRE_BOX_GET_INFO, WM_GRE_BOX_SET_INFO, WM_GRE_PICTURE_CREATE,
     WM_GRE_PICTURE_GET_INFO, WM_GRE_PICTURE_SET_INFO, WM_GRE_PICTURE_GET_OBJECT, WM_GRE_PICTURE_SET_OBJECT,
     WM_GRE_PICTURE_GET_CACHE, WM_GRE_PICTURE_LINK_SYMBOL, WM_GRE_PICTURE_GET_SYMBOL,
-    // common properties, lists and enumeration
-    WM_GRE_ENUM_OBJECTS, WM_GRE_FILL_FORMAT_LIST, WM_GRE_FILL_FORMAT_COMBO, WM_GRE_FILL_BUILTIN_COMBO,
-    WM_GRE_FILL_INPUT_COMBO, WM_GRE_FIND_INPUT, WM_GRE_FILL_FORMULA_LIST, WM_GRE_FILL_FONT_LIST,
-    WM_GRE_FILL_INPUT_LIST, WM_GRE_GET_BORDERS, WM_GRE_SET_BORDERS, WM_GRE_FIELD_GET_WRAP_MODE,
-    WM_GRE_FIELD_SET_WRAP_MODE, WM_GRE_SET_USER_DATA, WM_GRE_GET_USER_DATA,
-    WM_GRE_FILL_OBJECT_SYMBOL_LIST, WM_GRE_FILL_ADJUST_LIST, WM_GRE_GET_ADJUST_FROM_LIST,
-    WM_GRE_SELECT_ADJUST_IN_LIST, WM_GRE_ENUM_OBJECTS_TO_WINDOW, WM_GRE_SET_COLOR1, WM_GRE_GET_COLOR1,
-    WM_GRE_SET_COLOR2, WM_GRE_GET_COLOR2, WM_GRE_SET_TEXT_COLOR, WM_GRE_GET_TEXT_COLOR,
+    // common properties and lists
+    WM_GRE_FILL_FORMAT_LIST, WM_GRE_FILL_FORMAT_COMBO, WM_GRE_FILL_FONT_LIST, WM_GRE_GET_BORDERS,
+    WM_GRE_SET_BORDERS, WM_GRE_FIELD_GET_WRAP_MODE, WM_GRE_FIELD_SET_WRAP_MODE, WM_GRE_SET_COLOR1,
+    WM_GRE_GET_COLOR1, WM_GRE_SET_COLOR2, WM_GRE_GET_COLOR2, WM_GRE_SET_TEXT_COLOR, WM_GRE_GET_TEXT_COLOR,
     // hit testing
     WM_GRE_HIT_TEST_BLOCK, WM_GRE_HIT_TEST_LINE, WM_GRE_HIT_TEST_ITEM, WM_GRE_HIT_TEST_BLOCK_ITEM,
     // saving
@@ -273,3 +269,14 @@ void GreCrosstabGetHeadingsText(GreEngineContext*, uint32_t, bool, int32_t, cons
 
 bool GreGraphRefersTo(GreEngineContext*, uint32_t, uint32_t) { return false; }
 void GreGraphUnbindExpression(GreEngineContext*, uint32_t, uint32_t) {}
+
+// Graphs and crosstabs for the common properties and the reference scan --------------
+
+uint32_t* GreGraphUserSlot(GreEngineContext*, uint32_t) { return nullptr; }
+uint32_t* GreGraphFormulas(GreEngineContext*, uint32_t, uint32_t* crosstab) {
+    if (crosstab) *crosstab = 0;
+    return nullptr;
+}
+uint32_t* GreCrosstabFormulas(GreEngineContext*, uint32_t) { return nullptr; }
+void GreCrosstabMarkUsed(GreEngineContext*, uint32_t, bool) {}
+const char* GreCrosstabStatPicture(GreEngineContext*, uint32_t, int) { return nullptr; }

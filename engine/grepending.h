@@ -108,3 +108,17 @@ void GreCrosstabGetHeadingsText(GreEngineContext* ctx, uint32_t crosstab, bool c
 // Graphs.
 bool GreGraphRefersTo(GreEngineContext* ctx, uint32_t graph, uint32_t expression);
 void GreGraphUnbindExpression(GreEngineContext* ctx, uint32_t graph, uint32_t expression);
+
+// What the common properties, the format list and the reference scan ask of graphs
+// and crosstabs (owners: the report graphs and the crosstab model).
+// The caller's value of a graph; null while graphs keep none.
+uint32_t* GreGraphUserSlot(GreEngineContext* ctx, uint32_t graph);
+// The graph's own formulas (its titles), zero-ended in a tools-allocator block that
+// the caller frees (null for none), and the crosstab whose results it draws.
+uint32_t* GreGraphFormulas(GreEngineContext* ctx, uint32_t graph, uint32_t* crosstab);
+// Every formula a crosstab evaluates (rows, columns, series, cell), as above.
+uint32_t* GreCrosstabFormulas(GreEngineContext* ctx, uint32_t crosstab);
+// The crosstab's used mark, which the reference scan sets and the run reads.
+void GreCrosstabMarkUsed(GreEngineContext* ctx, uint32_t crosstab, bool used);
+// The format picture of one of a crosstab's statistics 0 to 12; null for none.
+const char* GreCrosstabStatPicture(GreEngineContext* ctx, uint32_t crosstab, int statistic);
