@@ -5,6 +5,7 @@
 #include "gregroup.h"
 #include "grehandlers.h"
 #include "greinput.h"
+#include "greitems.h"
 #include "greobj.h"
 #include "grepending.h"
 

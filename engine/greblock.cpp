@@ -7,6 +7,7 @@
 #include "greclip.h"
 #include "grectx.h"
 #include "gregdi.h"
+#include "greitems.h"
 #include "grelist.h"
 #include "grenotif.h"
 #include "greobj.h"

@@ -80,6 +80,8 @@ struct GreEngineContext {
 
     // Counts kept for the model's parts.
     uint32_t fieldCount;
+    uint32_t pictureCount;
+    uint32_t boxCount;
     uint32_t headerFlagCount;     // break headers with their second flag set
 
     // The report's expression context, and the callbacks put into its named items.

@@ -36,8 +36,8 @@ constexpr GreDispatchRow kRows[] = {
     {13, GreRoute::Handler, true, GreOnBlockGetInfo},  // WM_GRE_BLOCK_GET_INFO
     {14, GreRoute::Handler, true, GreOnGroupGetInfo},  // WM_GRE_GROUP_GET_INFO
     {15, GreRoute::Unassigned, false, nullptr},
-    {16, GreRoute::Handler, true, GrePending},  // WM_GRE_FIELD_GET_INFO
-    {17, GreRoute::Handler, true, GrePending},  // WM_GRE_LINE_GET_INFO
+    {16, GreRoute::Handler, true, GreOnFieldGetInfo},  // WM_GRE_FIELD_GET_INFO
+    {17, GreRoute::Handler, true, GreOnLineGetInfo},  // WM_GRE_LINE_GET_INFO
     {18, GreRoute::Handler, true, GreOnReportGetPageInfo},  // WM_GRE_REPORT_GET_PAGE_INFO
     {19, GreRoute::Handler, true, GreOnGetObjectSize},  // WM_GRE_GET_OBJECT_SIZE
     {20, GreRoute::Handler, true, GrePending},  // WM_GRE_HIT_TEST_BLOCK
@@ -99,7 +99,7 @@ constexpr GreDispatchRow kRows[] = {
     {76, GreRoute::Model, false, nullptr},  // WM_GRE_CLIPBOARD_PASTE
     {77, GreRoute::Model, false, nullptr},  // WM_GRE_MOVE_OBJECTS
     {78, GreRoute::Model, false, nullptr},  // WM_GRE_BOX_CREATE
-    {79, GreRoute::Handler, true, GrePending},  // WM_GRE_BOX_GET_INFO
+    {79, GreRoute::Handler, true, GreOnBoxGetInfo},  // WM_GRE_BOX_GET_INFO
     {80, GreRoute::Model, false, nullptr},  // WM_GRE_BOX_SET_INFO
     {81, GreRoute::Handler, false, GrePending},  // WM_GRE_BOX_DIALOG
     {82, GreRoute::Handler, true, GreOnGetObjectKind},  // WM_GRE_GET_OBJECT_KIND
@@ -119,7 +119,7 @@ constexpr GreDispatchRow kRows[] = {
     {96, GreRoute::Model, false, nullptr},  // WM_GRE_OBJECT_SET_HEIGHT
     {97, GreRoute::Model, false, nullptr},  // WM_GRE_OBJECT_SET_TOP
     {98, GreRoute::Model, false, nullptr},  // WM_GRE_OBJECT_SET_TOP_HEIGHT
-    {99, GreRoute::Handler, true, GrePending},  // WM_GRE_FIELD_GET_CHAIN
+    {99, GreRoute::Handler, true, GreOnFieldGetChain},  // WM_GRE_FIELD_GET_CHAIN
     {100, GreRoute::Handler, false, GreOnNotifyBatch},  // WM_GRE_NOTIFY_BATCH
     {101, GreRoute::Handler, true, GreOnGetDefaultFont},  // WM_GRE_GET_DEFAULT_FONT
     {102, GreRoute::Handler, false, GreOnGetDefaultAdjust},  // WM_GRE_GET_DEFAULT_ADJUST
@@ -159,10 +159,10 @@ constexpr GreDispatchRow kRows[] = {
     {136, GreRoute::Handler, true, GreOnSetPaletteRect},  // WM_GRE_SET_PALETTE_RECT_2
     {137, GreRoute::Handler, false, GreOnGetPaletteValue},  // WM_GRE_GET_PALETTE_VALUE
     {138, GreRoute::Handler, false, GreOnSetPaletteValue},  // WM_GRE_SET_PALETTE_VALUE
-    {139, GreRoute::Handler, true, GrePending},  // WM_GRE_GET_BORDERS
-    {140, GreRoute::Handler, true, GrePending},  // WM_GRE_SET_BORDERS
-    {141, GreRoute::Handler, false, GrePending},  // WM_GRE_FIELD_GET_WRAP_MODE
-    {142, GreRoute::Handler, false, GrePending},  // WM_GRE_FIELD_SET_WRAP_MODE
+    {139, GreRoute::Handler, true, GreOnGetBorders},  // WM_GRE_GET_BORDERS
+    {140, GreRoute::Handler, true, GreOnSetBorders},  // WM_GRE_SET_BORDERS
+    {141, GreRoute::Handler, false, GreOnFieldGetWrapMode},  // WM_GRE_FIELD_GET_WRAP_MODE
+    {142, GreRoute::Handler, false, GreOnFieldSetWrapMode},  // WM_GRE_FIELD_SET_WRAP_MODE
     {143, GreRoute::Handler, false, GreOnGetMinimumHeight},  // WM_GRE_GET_MINIMUM_HEIGHT
     {144, GreRoute::Handler, false, GreOnSetMinimumHeight},  // WM_GRE_SET_MINIMUM_HEIGHT
     {145, GreRoute::Handler, false, GreOnGetPaperHeight},  // WM_GRE_GET_PAPER_HEIGHT
@@ -171,10 +171,10 @@ constexpr GreDispatchRow kRows[] = {
     {148, GreRoute::Handler, false, GreOnSetPaletteShown2},  // WM_GRE_SET_PALETTE_SHOWN_2
     {149, GreRoute::Handler, true, GreOnSetPrintText},  // WM_GRE_SET_PRINT_TEXT_N
     {150, GreRoute::Handler, true, GreOnGetObjectExtent},  // WM_GRE_GET_OBJECT_EXTENT
-    {151, GreRoute::Handler, false, GrePending},  // WM_GRE_LINE_GET_INDEX
+    {151, GreRoute::Handler, false, GreOnLineGetIndex},  // WM_GRE_LINE_GET_INDEX
     {152, GreRoute::Handler, true, GreOnSetUserData},  // WM_GRE_SET_USER_DATA
     {153, GreRoute::Handler, false, GreOnGetUserData},  // WM_GRE_GET_USER_DATA
-    {154, GreRoute::Handler, false, GrePending},  // WM_GRE_FIELD_GET_PREVIOUS
+    {154, GreRoute::Handler, false, GreOnFieldGetPrevious},  // WM_GRE_FIELD_GET_PREVIOUS
     {155, GreRoute::Handler, true, GreOnFormulaHelp},  // WM_GRE_FORMULA_HELP
     {156, GreRoute::Handler, true, GreOnInputGetInfo},  // WM_GRE_INPUT_GET_INFO
     {157, GreRoute::Model, false, nullptr},  // WM_GRE_INPUT_CREATE
@@ -182,10 +182,10 @@ constexpr GreDispatchRow kRows[] = {
     {159, GreRoute::Handler, false, GreOnGetReportMode},  // WM_GRE_GET_REPORT_MODE
     {160, GreRoute::Handler, false, GreOnGetInputCount},  // WM_GRE_GET_INPUT_COUNT
     {161, GreRoute::Model, false, nullptr},  // WM_GRE_FIELD_SET_SUPPRESS_BREAK
-    {162, GreRoute::Handler, false, GrePending},  // WM_GRE_FIELD_GET_SUPPRESS_BREAK
+    {162, GreRoute::Handler, false, GreOnFieldGetSuppressBreak},  // WM_GRE_FIELD_GET_SUPPRESS_BREAK
     {163, GreRoute::Model, false, nullptr},  // WM_GRE_BLOCK_FIT_BOXES
     {164, GreRoute::Model, false, nullptr},  // WM_GRE_BLOCK_LINE_FOR_BOXES
-    {165, GreRoute::Handler, true, GrePending},  // WM_GRE_FIELD_GET_PARENTS
+    {165, GreRoute::Handler, true, GreOnFieldGetParents},  // WM_GRE_FIELD_GET_PARENTS
     {166, GreRoute::Handler, false, GreOnGroupFindByInput},  // WM_GRE_GROUP_FIND_BY_INPUT
     {167, GreRoute::Handler, true, GreOnIsNameUsed},  // WM_GRE_IS_NAME_USED
     {168, GreRoute::Handler, true, GrePending},  // WM_GRE_HIT_TEST_BLOCK_ITEM
@@ -202,18 +202,18 @@ constexpr GreDispatchRow kRows[] = {
     {179, GreRoute::Handler, true, GreOnVariableSetName},  // WM_GRE_VARIABLE_SET_NAME
     {180, GreRoute::Handler, false, GreOnVariableSetType},  // WM_GRE_VARIABLE_SET_TYPE
     {181, GreRoute::Model, false, nullptr},  // WM_GRE_PICTURE_CREATE
-    {182, GreRoute::Handler, true, GrePending},  // WM_GRE_PICTURE_GET_INFO
+    {182, GreRoute::Handler, true, GreOnPictureGetInfo},  // WM_GRE_PICTURE_GET_INFO
     {183, GreRoute::Model, false, nullptr},  // WM_GRE_PICTURE_SET_INFO
     {184, GreRoute::Model, false, nullptr},  // WM_GRE_BLOCK_FIT_PICTURES
     {185, GreRoute::Model, false, nullptr},  // WM_GRE_BLOCK_LINE_FOR_PICTURES
     {186, GreRoute::Handler, false, GreOnBlockFirstPicture},  // WM_GRE_BLOCK_FIRST_PICTURE
     {187, GreRoute::Handler, false, GrePending},  // WM_GRE_PICTURE_DIALOG
     {188, GreRoute::Handler, false, GreOnGetObjectClient},  // WM_GRE_GET_OBJECT_CLIENT
-    {189, GreRoute::Handler, false, GrePending},  // WM_GRE_PICTURE_GET_OBJECT
-    {190, GreRoute::Handler, true, GrePending},  // WM_GRE_PICTURE_SET_OBJECT
-    {191, GreRoute::Handler, false, GrePending},  // WM_GRE_PICTURE_GET_CACHE
-    {192, GreRoute::Handler, true, GrePending},  // WM_GRE_PICTURE_LINK_SYMBOL
-    {193, GreRoute::Handler, true, GrePending},  // WM_GRE_PICTURE_GET_SYMBOL
+    {189, GreRoute::Handler, false, GreOnPictureGetObject},  // WM_GRE_PICTURE_GET_OBJECT
+    {190, GreRoute::Handler, true, GreOnPictureSetObject},  // WM_GRE_PICTURE_SET_OBJECT
+    {191, GreRoute::Handler, false, GreOnPictureGetCache},  // WM_GRE_PICTURE_GET_CACHE
+    {192, GreRoute::Handler, true, GreOnPictureLinkSymbol},  // WM_GRE_PICTURE_LINK_SYMBOL
+    {193, GreRoute::Handler, true, GreOnPictureGetSymbol},  // WM_GRE_PICTURE_GET_SYMBOL
     {194, GreRoute::Handler, false, GreOnFillObjectSymbolList},  // WM_GRE_FILL_OBJECT_SYMBOL_LIST
     {195, GreRoute::Handler, false, GrePending},  // WM_GRE_TOTALS_DIALOG
     {196, GreRoute::Handler, false, GreOnBuildExpression},  // WM_GRE_BUILD_EXPRESSION
@@ -237,9 +237,9 @@ constexpr GreDispatchRow kRows[] = {
     {214, GreRoute::Model, false, nullptr},  // WM_GRE_REPORT_SET_TEXT
     {215, GreRoute::Handler, true, GreOnReportGetText},  // WM_GRE_REPORT_GET_TEXT
     {216, GreRoute::Output, false, nullptr},  // WM_GRE_COPY_OUTPUT
-    {217, GreRoute::Handler, true, GrePending},  // WM_GRE_FIELD_SET_TABS
-    {218, GreRoute::Handler, false, GrePending},  // WM_GRE_FIELD_GET_TAB_COUNT
-    {219, GreRoute::Handler, true, GrePending},  // WM_GRE_FIELD_GET_TABS
+    {217, GreRoute::Handler, true, GreOnFieldSetTabs},  // WM_GRE_FIELD_SET_TABS
+    {218, GreRoute::Handler, false, GreOnFieldGetTabCount},  // WM_GRE_FIELD_GET_TAB_COUNT
+    {219, GreRoute::Handler, true, GreOnFieldGetTabs},  // WM_GRE_FIELD_GET_TABS
     {220, GreRoute::Model, false, nullptr},  // WM_GRE_REPORT_BUILD_LAYOUT
     {221, GreRoute::Unassigned, false, nullptr},
     {222, GreRoute::Handler, false, GrePending},  // WM_GRE_FILL_CROSSTAB_LIST
@@ -269,7 +269,7 @@ constexpr GreDispatchRow kRows[] = {
     {246, GreRoute::Handler, true, GrePending},  // WM_GRE_CROSSTAB_SET_COLUMN_FORMULAS
     {247, GreRoute::Handler, true, GrePending},  // WM_GRE_CROSSTAB_GET_COLUMN_FORMULAS
     {248, GreRoute::Handler, true, GrePending},  // WM_GRE_TABS_DIALOG
-    {249, GreRoute::Handler, false, GrePending},  // WM_GRE_FILL_TAB_LIST
+    {249, GreRoute::Handler, false, GreOnFillTabList},  // WM_GRE_FILL_TAB_LIST
     {250, GreRoute::Handler, false, GreOnFillAdjustList},  // WM_GRE_FILL_ADJUST_LIST
     {251, GreRoute::Handler, false, GreOnGetAdjustFromList},  // WM_GRE_GET_ADJUST_FROM_LIST
     {252, GreRoute::Handler, false, GreOnSelectAdjustInList},  // WM_GRE_SELECT_ADJUST_IN_LIST
@@ -291,24 +291,24 @@ constexpr GreDispatchRow kRows[] = {
     {268, GreRoute::Handler, false, GreOnSetDefaultDateFormat},  // WM_GRE_SET_DEFAULT_DATE_FORMAT
     {269, GreRoute::Handler, false, GreOnSetReportMode},  // WM_GRE_SET_REPORT_MODE
     {270, GreRoute::Handler, false, GreOnSetRunValue},  // WM_GRE_SET_RUN_VALUE
-    {271, GreRoute::Handler, true, GrePending},  // WM_GRE_FIELD_DEFAULT_TABS
+    {271, GreRoute::Handler, true, GreOnFieldDefaultTabs},  // WM_GRE_FIELD_DEFAULT_TABS
     {272, GreRoute::Handler, false, GreOnGetOption},  // WM_GRE_GET_OPTION_16
     {273, GreRoute::Handler, false, GreOnSetOption},  // WM_GRE_SET_OPTION_16
     {274, GreRoute::Handler, false, GreOnGetOption},  // WM_GRE_GET_CACHE_PAGES
     {275, GreRoute::Handler, false, GreOnSetOption},  // WM_GRE_SET_CACHE_PAGES
     {276, GreRoute::Handler, false, GrePending},  // WM_GRE_GOTO_PAGE
-    {277, GreRoute::Handler, true, GrePending},  // WM_GRE_SET_COLOR1
-    {278, GreRoute::Handler, false, GrePending},  // WM_GRE_GET_COLOR1
-    {279, GreRoute::Handler, true, GrePending},  // WM_GRE_SET_COLOR2
-    {280, GreRoute::Handler, false, GrePending},  // WM_GRE_GET_COLOR2
-    {281, GreRoute::Handler, true, GrePending},  // WM_GRE_SET_TEXT_COLOR
-    {282, GreRoute::Handler, false, GrePending},  // WM_GRE_GET_TEXT_COLOR
+    {277, GreRoute::Handler, true, GreOnSetColor},  // WM_GRE_SET_COLOR1
+    {278, GreRoute::Handler, false, GreOnGetColor},  // WM_GRE_GET_COLOR1
+    {279, GreRoute::Handler, true, GreOnSetColor},  // WM_GRE_SET_COLOR2
+    {280, GreRoute::Handler, false, GreOnGetColor},  // WM_GRE_GET_COLOR2
+    {281, GreRoute::Handler, true, GreOnSetColor},  // WM_GRE_SET_TEXT_COLOR
+    {282, GreRoute::Handler, false, GreOnGetColor},  // WM_GRE_GET_TEXT_COLOR
     {283, GreRoute::Handler, true, GrePending},  // WM_GRE_FORMULA_PICKER
     {284, GreRoute::Handler, false, GreOnLookupPen},  // WM_GRE_LOOKUP_PEN
     {285, GreRoute::Handler, false, GreOnLookupBrush},  // WM_GRE_LOOKUP_BRUSH
     {286, GreRoute::Handler, false, GrePending},  // WM_GRE_EDIT_COLORS
     {287, GreRoute::Model, false, nullptr},  // WM_GRE_LINE_SET_ALTERNATE
-    {288, GreRoute::Handler, false, GrePending},  // WM_GRE_LINE_GET_ALTERNATE
+    {288, GreRoute::Handler, false, GreOnLineGetAlternate},  // WM_GRE_LINE_GET_ALTERNATE
     {289, GreRoute::Handler, true, GrePending},  // WM_GRE_CROSSTAB_SET_STAT_LABEL
     {290, GreRoute::Handler, true, GrePending},  // WM_GRE_CROSSTAB_GET_STAT_LABEL
     {291, GreRoute::Handler, true, GrePending},  // WM_GRE_CROSSTAB_SET_ROW_TOTAL_LABEL

@@ -1,4 +1,5 @@
 // List and combo box fillers of the model's names.
+#include "grefield.h"
 #include "grefill.h"
 
 #include <cstring>

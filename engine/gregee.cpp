@@ -9,6 +9,7 @@
 #include "grectx.h"
 #include "greerror.h"
 #include "gregeecb.h"
+#include "greitems.h"
 #include "grelist.h"
 #include "gremain.h"
 #include "grenotif.h"

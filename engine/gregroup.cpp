@@ -8,6 +8,7 @@
 #include "greclip.h"
 #include "grectx.h"
 #include "greinput.h"
+#include "greitems.h"
 #include "grenotif.h"
 #include "greobj.h"
 #include "grepending.h"

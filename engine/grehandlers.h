@@ -108,4 +108,32 @@ GRE_HANDLER(GreOnFormulaHelp);
 GRE_HANDLER(GreOnIsNameUsed);
 GRE_HANDLER(GreOnBuildExpression);
 
+// Lines, fields, tab settings, pictures and boxes.
+GRE_HANDLER(GreOnLineGetInfo);
+GRE_HANDLER(GreOnLineGetIndex);
+GRE_HANDLER(GreOnLineGetAlternate);
+GRE_HANDLER(GreOnFieldGetInfo);
+GRE_HANDLER(GreOnFieldGetChain);
+GRE_HANDLER(GreOnFieldGetPrevious);
+GRE_HANDLER(GreOnFieldGetParents);
+GRE_HANDLER(GreOnFieldGetSuppressBreak);
+GRE_HANDLER(GreOnFieldGetWrapMode);
+GRE_HANDLER(GreOnFieldSetWrapMode);
+GRE_HANDLER(GreOnGetBorders);
+GRE_HANDLER(GreOnSetBorders);
+GRE_HANDLER(GreOnSetColor);
+GRE_HANDLER(GreOnGetColor);
+GRE_HANDLER(GreOnFieldSetTabs);
+GRE_HANDLER(GreOnFieldGetTabCount);
+GRE_HANDLER(GreOnFieldGetTabs);
+GRE_HANDLER(GreOnFillTabList);
+GRE_HANDLER(GreOnFieldDefaultTabs);
+GRE_HANDLER(GreOnBoxGetInfo);
+GRE_HANDLER(GreOnPictureGetInfo);
+GRE_HANDLER(GreOnPictureGetObject);
+GRE_HANDLER(GreOnPictureSetObject);
+GRE_HANDLER(GreOnPictureGetCache);
+GRE_HANDLER(GreOnPictureLinkSymbol);
+GRE_HANDLER(GreOnPictureGetSymbol);
+
 #undef GRE_HANDLER

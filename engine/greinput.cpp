@@ -8,6 +8,7 @@
 #include "grelist.h"
 #include "gregee.h"
 #include "gregroup.h"
+#include "greitems.h"
 #include "grenotif.h"
 #include "greobj.h"
 #include "grepending.h"

@@ -1,4 +1,5 @@
 // Fields that show a renamed value.
+#include "grefield.h"
 #include "grenames.h"
 
 #include "greblock.h"

@@ -10,6 +10,7 @@
 #include "grectx.h"
 #include "gregdi.h"
 #include "gregroup.h"
+#include "greitems.h"
 #include "grenotif.h"
 #include "grepending.h"
 #include "grereport.h"

@@ -3,6 +3,7 @@
 
 #include "gregroup.h"
 #include "greinput.h"
+#include "greitems.h"
 #include "grepending.h"
 #include "gretotal.h"
 #include "grevariable.h"

@@ -4,13 +4,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
 #include <iterator>
 
 #include "grectx.h"
 #include "greproto.h"
 #include "grerec.h"
 #include "grestrings.h"
+#include "spm.h"
 
 namespace {
 
@@ -18,26 +18,8 @@ namespace {
 constexpr UINT kPending[] = {
     // borders and copy-pages dialogs
     WM_GRE_BORDERS_DIALOG, WM_GRE_COPY_PAGES_DIALOG, WM_GRE_BORDERS_DIALOG_INSIDE,
-    // lines
-    WM_GRE_LINE_CREATE, WM_GRE_LINE_GET_INFO, WM_GRE_LINE_SET_BLANK_SUPPRESS,
-    WM_GRE_LINE_SET_BLANK_TO_BOTTOM, WM_GRE_LINE_GET_INDEX, WM_GRE_LINE_SET_ALTERNATE,
-    WM_GRE_LINE_GET_ALTERNATE,
-    // fields
-    WM_GRE_FIELD_CREATE, WM_GRE_FIELD_GET_INFO, WM_GRE_FIELD_SET_ADJUST, WM_GRE_FIELD_SET_PICTURE,
-    WM_GRE_FIELD_SET_FORMULA, WM_GRE_FIELD_LINK, WM_GRE_FIELD_SET_FONT, WM_GRE_FIELD_SET_DROP_DOWN,
-    WM_GRE_FIELD_SET_SUPPRESS_REPEATING, WM_GRE_FIELD_GET_CHAIN, WM_GRE_FIELD_GET_PREVIOUS,
-    WM_GRE_FIELD_SET_SUPPRESS_BREAK, WM_GRE_FIELD_GET_SUPPRESS_BREAK, WM_GRE_FIELD_GET_PARENTS,
-    // tab settings
-    WM_GRE_FIELD_SET_TABS, WM_GRE_FIELD_GET_TAB_COUNT, WM_GRE_FIELD_GET_TABS, WM_GRE_FILL_TAB_LIST,
-    WM_GRE_FIELD_DEFAULT_TABS,
-    // pictures and boxes
-    WM_GRE_BOX_CREATE, WM_GRE_BOX_GET_INFO, WM_GRE_BOX_SET_INFO, WM_GRE_PICTURE_CREATE,
-    WM_GRE_PICTURE_GET_INFO, WM_GRE_PICTURE_SET_INFO, WM_GRE_PICTURE_GET_OBJECT, WM_GRE_PICTURE_SET_OBJECT,
-    WM_GRE_PICTURE_GET_CACHE, WM_GRE_PICTURE_LINK_SYMBOL, WM_GRE_PICTURE_GET_SYMBOL,
     // common properties and lists
-    WM_GRE_FILL_FORMAT_LIST, WM_GRE_FILL_FORMAT_COMBO, WM_GRE_FILL_FONT_LIST, WM_GRE_GET_BORDERS,
-    WM_GRE_SET_BORDERS, WM_GRE_FIELD_GET_WRAP_MODE, WM_GRE_FIELD_SET_WRAP_MODE, WM_GRE_SET_COLOR1,
-    WM_GRE_GET_COLOR1, WM_GRE_SET_COLOR2, WM_GRE_GET_COLOR2, WM_GRE_SET_TEXT_COLOR, WM_GRE_GET_TEXT_COLOR,
+    WM_GRE_FILL_FORMAT_LIST, WM_GRE_FILL_FORMAT_COMBO, WM_GRE_FILL_FONT_LIST,
     // hit testing
     WM_GRE_HIT_TEST_BLOCK, WM_GRE_HIT_TEST_LINE, WM_GRE_HIT_TEST_ITEM, WM_GRE_HIT_TEST_BLOCK_ITEM,
     // saving
@@ -147,10 +129,30 @@ int GreSetDefaultFont(GreEngineContext* ctx) {
 int GreSelectPrinter(GreEngineContext*, const char*, const char*, const char*) { return 0; }
 int GreCheckPrinter(GreEngineContext*, HDC) { return 0; }
 
-int GreSelectDisplayDevice(GreEngineContext* ctx) { return GreUpdateDefaultLineHeight(ctx); }
+// The screen as the report's device, so that the layout measures with real fonts
+// until the report devices bind printers.
+int GreSelectDisplayDevice(GreEngineContext* ctx) {
+    const uint32_t device = SpmAddDevice("", "DISPLAY", "");
+    if (!device) return 0;
+    if (ctx->device) SpmReleaseDevice(ctx->device);
+    ctx->device = device;
+    return GreUpdateDefaultLineHeight(ctx);
+}
 
 int GreUpdateDefaultLineHeight(GreEngineContext* ctx) {
-    ctx->defaultLineHeight = 164;  // the height when no font gives one
+    ctx->defaultLineHeight = 0;
+    if (ctx->device) {
+        SpmGetFaceInfo(ctx->device, ctx->defaultFont.lfFaceName, &ctx->defaultFont.lfPitchAndFamily,
+                       &ctx->defaultFont.lfCharSet);
+        if (const uint32_t font = SpmAddFont(&ctx->defaultFont)) {
+            if (const uint32_t realized = SpmRealizeFont(ctx->device, font)) {
+                ctx->defaultLineHeight = SpmGetFontLineHeight(realized);
+                SpmReleaseRealizedFont(realized);
+            }
+            SpmReleaseFont(font);
+        }
+    }
+    if (ctx->defaultLineHeight <= 0) ctx->defaultLineHeight = 164;  // the height when no font gives one
     return 1;
 }
 
@@ -163,77 +165,24 @@ int GreGetPrinterPaper(GreEngineContext*, SIZE* size, int* landscape, uint16_t* 
 
 int GreFieldsReleaseFonts(GreEngineContext*) { return 1; }
 
-// Blocks' contents --------------------------------------------------------------------
+// Graphs in blocks, until the report graphs come ----------------------------------------
 
-void GreDeleteBlockContents(GreEngineContext* ctx, uint32_t blockHandle) {
+void GreDeleteBlockGraphs(GreEngineContext* ctx, uint32_t blockHandle) {
     auto* block = GreRecordAs<GreBlockRec>(ctx, blockHandle, GRE_KIND_BLOCK);
     if (!block) return;
-    for (uint32_t l = block->firstLine; auto* line = GreRecordAs<GreLineHead>(ctx, l, GRE_KIND_LINE);) {
-        for (uint32_t f = line->firstField; auto* field = GreRecordAs<GreFieldHead>(ctx, f, GRE_KIND_FIELD);) {
-            f = field->next;
-            GreFreeRecord(ctx, field);
-        }
-        l = line->next;
-        GreFreeRecord(ctx, line);
-    }
-    for (uint32_t first : {block->firstBox, block->firstPicture}) {
-        for (uint32_t i = first; auto* item = GreRecordAs<GreBlockItemHead>(ctx, i, GRE_KIND_BOX | GRE_KIND_PICTURE);) {
-            i = item->next;
-            GreFreeRecord(ctx, item);
-        }
-    }
     for (uint32_t g = block->firstGraph; auto* graph = GreRecordAs<GreGraphHead>(ctx, g, GRE_KIND_GRAPH);) {
         g = graph->next;
         GreFreeRecord(ctx, graph);
     }
-    block->firstLine = block->firstBox = block->firstPicture = block->firstGraph = 0;
-    block->lineCount = block->boxCount = block->pictureCount = block->graphCount = 0;
+    block->firstGraph = 0;
+    block->graphCount = 0;
 }
 
-uint32_t GreLineDelete(GreEngineContext*, uint32_t object) { return object; }
-uint32_t GreFieldDelete(GreEngineContext*, uint32_t object) { return object; }
-uint32_t GreBoxDelete(GreEngineContext*, uint32_t object) { return object; }
-uint32_t GrePictureDelete(GreEngineContext*, uint32_t object) { return object; }
 uint32_t GreGraphDelete(GreEngineContext*, uint32_t object) { return object; }
-
-int GreBoxSetGeometry(GreEngineContext*, uint32_t, UINT, int32_t, int32_t) { return 0; }
-int GrePictureSetGeometry(GreEngineContext*, uint32_t, UINT, int32_t, int32_t) { return 0; }
 int GreGraphSetGeometry(GreEngineContext*, uint32_t, UINT, int32_t, int32_t) { return 0; }
-void GreMoveItemBy(GreEngineContext*, uint32_t, uint16_t, int32_t, int32_t) {}
-int32_t GreGetRoomOfKind(GreEngineContext*, uint32_t, uint16_t) { return 0; }
-bool GreBlockItemTop(GreEngineContext*, uint32_t, uint16_t, int32_t*) { return false; }
-
-// Lines ------------------------------------------------------------------------------
-
-bool GreLineGetHeight(GreEngineContext*, uint32_t, int32_t*) { return false; }
-int GreLineSetBreak(GreEngineContext*, uint32_t, uint16_t) { return 0; }
-void GreLineClearBreak(GreEngineContext*, uint32_t) {}
-int32_t GreLineRecalcLayout(GreEngineContext*, uint32_t) { return 0; }
-uint32_t GreLineConditionOf(GreEngineContext*, uint32_t) { return 0; }
-int GreLineSetCondition(GreEngineContext*, uint32_t, uint32_t) { return 0; }
-int32_t GreLineSetMinimumHeight(GreEngineContext*, uint32_t, int32_t) { return 0; }
-int32_t GreLineGetMinimumHeight(GreEngineContext*, uint32_t) { return 0; }
-
-// Fields -----------------------------------------------------------------------------
-
-int GreFieldSetLeft(GreEngineContext*, uint32_t, int32_t) { return 0; }
-int GreFieldSetWidth(GreEngineContext*, uint32_t, int32_t) { return 0; }
-int GreFieldSetLeftWidth(GreEngineContext*, uint32_t, int32_t, int32_t) { return 0; }
-void GreMoveFieldBy(GreEngineContext*, uint32_t, int32_t, int32_t) {}
-void GreFieldFormulasOf(GreEngineContext*, uint32_t, uint32_t* data, uint32_t* condition) {
-    if (data) *data = 0;
-    if (condition) *condition = 0;
-}
-int GreFieldSetFormula(GreEngineContext*, uint32_t, uint32_t, int) { return 0; }
-int GreFieldSetPicture(GreEngineContext*, uint32_t, const char*) { return 0; }
-int GreFieldSetObjectFormula(GreEngineContext*, uint32_t, uint32_t) { return 0; }
-bool GreFieldFollowedClosely(GreEngineContext*, uint32_t) { return false; }
-
-// Pictures ---------------------------------------------------------------------------
-
-BOOL WINAPI GreObjectClientNotify(GoomObject, UINT, void*) { return TRUE; }
-uint32_t* GrePicturesOfSymbol(GreEngineContext*, uint32_t) { return nullptr; }
-int GrePictureLinkSymbol(GreEngineContext*, uint32_t, uint32_t) { return 0; }
+void GreGraphMoveBy(GreEngineContext*, uint32_t, int32_t, int32_t) {}
+int32_t GreGraphGetRoom(GreEngineContext*, uint32_t) { return 0; }
+bool GreGraphGetTop(GreEngineContext*, uint32_t, int32_t*) { return false; }
 
 // Crosstabs ---------------------------------------------------------------------------
 

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 
-#include "ferrity.h"
 #include "greproto.h"
 
 struct GreEngineContext;
@@ -42,52 +41,14 @@ int GreUpdateDefaultLineHeight(GreEngineContext* ctx);
 int GreGetPrinterPaper(GreEngineContext* ctx, SIZE* size, int* landscape, uint16_t* paperCode);
 int GreFieldsReleaseFonts(GreEngineContext* ctx);
 
-// What blocks hold. Deleting answers the handle (not deleted); a block's own contents
-// are freed plainly.
-void GreDeleteBlockContents(GreEngineContext* ctx, uint32_t block);
-uint32_t GreLineDelete(GreEngineContext* ctx, uint32_t line);
-uint32_t GreFieldDelete(GreEngineContext* ctx, uint32_t field);
-uint32_t GreBoxDelete(GreEngineContext* ctx, uint32_t box);
-uint32_t GrePictureDelete(GreEngineContext* ctx, uint32_t picture);
+// Graphs in blocks (owner: the report graphs). Deleting answers the handle (not
+// deleted); a block's graphs are freed plainly.
+void GreDeleteBlockGraphs(GreEngineContext* ctx, uint32_t block);
 uint32_t GreGraphDelete(GreEngineContext* ctx, uint32_t graph);
-int GreBoxSetGeometry(GreEngineContext* ctx, uint32_t box, UINT message, int32_t a, int32_t b);
-int GrePictureSetGeometry(GreEngineContext* ctx, uint32_t picture, UINT message, int32_t a, int32_t b);
 int GreGraphSetGeometry(GreEngineContext* ctx, uint32_t graph, UINT message, int32_t a, int32_t b);
-void GreMoveItemBy(GreEngineContext* ctx, uint32_t item, uint16_t kind, int32_t dx, int32_t dy);
-int32_t GreGetRoomOfKind(GreEngineContext* ctx, uint32_t object, uint16_t kind);
-// The top of a box, picture or graph in its block; false when unknown.
-bool GreBlockItemTop(GreEngineContext* ctx, uint32_t item, uint16_t kind, int32_t* top);
-
-// Lines.
-bool GreLineGetHeight(GreEngineContext* ctx, uint32_t line, int32_t* height);
-int GreLineSetBreak(GreEngineContext* ctx, uint32_t line, uint16_t setting);
-// Clears the line's break setting without a notice (a keep setting overrides it).
-void GreLineClearBreak(GreEngineContext* ctx, uint32_t line);
-int32_t GreLineRecalcLayout(GreEngineContext* ctx, uint32_t line);
-uint32_t GreLineConditionOf(GreEngineContext* ctx, uint32_t line);
-int GreLineSetCondition(GreEngineContext* ctx, uint32_t line, uint32_t formula);
-int32_t GreLineSetMinimumHeight(GreEngineContext* ctx, uint32_t line, int32_t height);
-int32_t GreLineGetMinimumHeight(GreEngineContext* ctx, uint32_t line);
-
-// Fields.
-int GreFieldSetLeft(GreEngineContext* ctx, uint32_t field, int32_t left);
-int GreFieldSetWidth(GreEngineContext* ctx, uint32_t field, int32_t width);
-int GreFieldSetLeftWidth(GreEngineContext* ctx, uint32_t field, int32_t left, int32_t width);
-void GreMoveFieldBy(GreEngineContext* ctx, uint32_t field, int32_t dx, int32_t dy);
-// The field's data formula and condition formula (0 for none); either may be null.
-void GreFieldFormulasOf(GreEngineContext* ctx, uint32_t field, uint32_t* data, uint32_t* condition);
-// Gives a field a data formula; release lets the old one go when nothing else uses it.
-int GreFieldSetFormula(GreEngineContext* ctx, uint32_t field, uint32_t formula, int release);
-int GreFieldSetPicture(GreEngineContext* ctx, uint32_t field, const char* picture);
-int GreFieldSetObjectFormula(GreEngineContext* ctx, uint32_t field, uint32_t formula);
-// The field's width is automatic and the next field of its line follows right after it.
-bool GreFieldFollowedClosely(GreEngineContext* ctx, uint32_t field);
-
-// Pictures: the embedded-object manager's notification procedure, and the pictures
-// that show an object input or variable.
-BOOL WINAPI GreObjectClientNotify(GoomObject object, UINT code, void* context);
-uint32_t* GrePicturesOfSymbol(GreEngineContext* ctx, uint32_t symbol);  // zero-ended, the caller frees it
-int GrePictureLinkSymbol(GreEngineContext* ctx, uint32_t picture, uint32_t symbol);
+void GreGraphMoveBy(GreEngineContext* ctx, uint32_t graph, int32_t dx, int32_t dy);
+int32_t GreGraphGetRoom(GreEngineContext* ctx, uint32_t graph);
+bool GreGraphGetTop(GreEngineContext* ctx, uint32_t graph, int32_t* top);
 
 // Crosstabs. The list is freed plainly with the report.
 uint32_t GreCrosstabDelete(GreEngineContext* ctx, uint32_t crosstab);

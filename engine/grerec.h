@@ -6,6 +6,8 @@
 // Links between records are handles, never addresses: a record is reached from a
 // handle only through the context's handle table.
 #pragma once
+#include <windows.h>
+
 #include <cstddef>
 #include <cstdint>
 
@@ -151,26 +153,130 @@ struct GreCrosstabHead {
     char name[65];       // 10
 };
 
-// Leading fields of a line: one of its block's lines, holding a list of fields.
+// A line: one of its block's lines, holding a list of fields. Lengths in thousandths
+// of an inch.
 struct GreLineHead {
-    GreObjectHead head;   // 0
-    uint32_t block;       // 10
-    uint32_t next;        // 14
-    uint32_t firstField;  // 18
+    GreObjectHead head;     // 0
+    uint32_t block;         // 10
+    uint32_t next;          // 14
+    uint32_t firstField;    // 18
+    uint32_t borders[4];    // 22: GreBorderCode of left, top, right, bottom
+    uint32_t colour2;       // 38: the border colour, with its two pens
+    HPEN thinPen;           // 42
+    HPEN borderPen;         // 46
+    uint32_t colour1;       // 50: the background, GRE_TRANSPARENT for none, with its brush
+    HBRUSH brush;           // 54
+    int32_t height;         // 58
+    int32_t heightPixels;   // 62
+    int32_t top;            // 66: in the block
+    int32_t textHeight;     // 70: leading, ascent and descent of the line's text
+    int32_t baseline;       // 74: from the line's top
+    int32_t descent;        // 78
+    int32_t minimumHeight;  // 82
+    uint32_t fieldCount;    // 86
+    uint32_t condition;     // 90: the line prints only when the formula allows
+    uint16_t breakSetting;  // 94: GreLineBreak
+    uint32_t flags;         // 96: GRE_LINE_...
+    uint8_t unused[12];     // 100: the run's
 };
+using GreLineRec = GreLineHead;
+constexpr uint32_t GRE_LINE_BLANK_SUPPRESS = 0x1;  // no line spacing when the line is blank
+constexpr uint32_t GRE_LINE_BLANK_TO_BOTTOM = 0x2;  // that space goes to the bottom of the block
+constexpr uint32_t GRE_LINE_SUPPRESSED = 0x4;       // the run: its condition holds it back
+constexpr uint32_t GRE_LINE_ALTERNATE = 0x8;        // the colour option of the line's colours
 
-// Leading fields of a field (the record its handle names).
+// A field (the record its handle names): one text item of a line.
 struct GreFieldHead {
-    GreObjectHead head;  // 0
-    uint32_t line;       // 10
-    uint32_t next;       // 14
+    GreObjectHead head;                     // 0
+    uint32_t line;                          // 10
+    uint32_t next;                          // 14
+    uint32_t position;                      // 18: from 1 within the line (layout)
+    uint32_t borders[4];                    // 22: left, top, right; bottom in the low byte of the
+                                            //     fourth, the inside rule in its second byte
+    uint32_t colour2;                       // 38: the border colour, with its two pens
+    HPEN thinPen;                           // 42
+    HPEN borderPen;                         // 46
+    uint32_t colour1;                       // 50: the background, with its brush
+    HBRUSH brush;                           // 54
+    uint32_t colour3;                       // 58: the text
+    int32_t laidLeft;                       // 62: layout
+    int32_t top;                            // 66: layout, the field's top in its line
+    int32_t laidRight;                      // 70: layout
+    int32_t laidHeight;                     // 74: layout
+    uint32_t formula;                       // 78: the data formula, 0 for none
+    uint32_t condition;                     // 82: the field prints only when the formula allows
+    uint32_t left;                          // 86: GRE_AUTOMATIC: right after the previous field
+    uint32_t width;                         // 90: GRE_AUTOMATIC: from the formula's text
+    int32_t dropDown;                       // 94: -1, 0 or more rows
+    uint16_t adjust;                        // 98: GreAdjust
+    char picture[64];                       // 100: the format picture
+    uint32_t font;                          // 164: logical font of the device and font manager
+    uint32_t realized;                      // 168: that font on the report's device
+    HFONT fontHandle;                       // 172
+    int32_t lineHeight;                     // 176
+    int32_t metrics[4];                     // 180: height, descent, ascent, external leading
+    GreTabSettings* tabs;                   // 196: the field's own copy, or null
+    uint16_t tabIndex;                      // 200: from 1 in the report's tab table while saving
+    uint32_t flags;                         // 202: GRE_FIELD_...
+    uint8_t unused[42];                     // 206: the run's
 };
+using GreFieldRec = GreFieldHead;
+constexpr uint32_t GRE_FIELD_ONE_ROW = 0x1;             // made as a one-row field (drop-down -1)
+constexpr uint32_t GRE_FIELD_CROSSTAB = 0x2;            // the formula is a crosstab's name
+constexpr uint32_t GRE_FIELD_SIMPLE = 0x4;              // the formula is a single value
+constexpr uint32_t GRE_FIELD_SUPPRESS_REPEATING = 0x10;
+constexpr uint32_t GRE_FIELD_WRAP = 0x20;
+constexpr uint32_t GRE_FIELD_WRAP_2 = 0x40;             // cleared with the wrap bit
+constexpr uint32_t GRE_FIELD_RESET_ON_GROUP = 0x80;     // repeated values show again after a group break
+constexpr uint32_t GRE_FIELD_RESET_ON_PAGE = 0x100;     // ... and on each new page
+constexpr uint32_t GRE_FIELD_SUPPRESSED = 0x2000;       // the run: its condition holds it back
 
 // Leading fields of a box or a picture, and of a graph (which has no caller's value).
 struct GreBlockItemHead {
     GreObjectHead head;  // 0
     uint32_t block;      // 10
     uint32_t next;       // 14
+};
+
+// A picture: an image file, an embedded object, or the object value of an input or
+// variable, in a rectangle of its block (thousandths of an inch).
+struct GrePictureRec {
+    GreBlockItemHead item;         // 0
+    int32_t left;                  // 18
+    int32_t top;                   // 22
+    int32_t width;                 // 26
+    int32_t height;                // 30
+    uint32_t object;               // 34: the embedded object, 0 for none
+    uint32_t symbol;               // 38: the input or variable shown, 0 for none
+    uint16_t symbolKind;           // 42: GRE_KIND_INPUT, GRE_KIND_VARIABLE or 0
+    uint16_t border;               // 44
+    uint32_t settingWord;          // 46
+    uint8_t settingBytes[12];      // 50
+    uint16_t scaleMode;            // 62
+    int32_t scaleX;                // 64
+    int32_t scaleY;                // 68
+    uint16_t sourceKind;           // 72
+    char fileName[520];            // 74
+    uint8_t image[16];             // 594: the custom controls' slot of the loaded file
+    uint32_t objectCache;          // 610: cleared whenever the object reports a change
+};
+
+// A box: a framed rectangle of its block, which may show an image file.
+struct GreBoxRec {
+    GreBlockItemHead item;         // 0
+    int32_t left;                  // 18
+    int32_t top;                   // 22
+    int32_t width;                 // 26
+    int32_t height;                // 30
+    uint16_t border;               // 34
+    uint32_t settingWord;          // 36
+    uint8_t settingBytes[12];      // 40
+    uint16_t scaleMode;            // 52
+    int32_t scaleX;                // 54
+    int32_t scaleY;                // 58
+    uint16_t sourceKind;           // 62
+    char fileName[520];            // 64
+    uint8_t image[16];             // 584
 };
 struct GreGraphHead {
     GreRecordHead head;  // 0
@@ -191,6 +297,12 @@ static_assert(offsetof(GreVariableRec, number) == 94 && offsetof(GreVariableRec,
 static_assert(offsetof(GreTotalRec, breakGroup) == 87 && offsetof(GreTotalRec, runningSum) == 143 &&
               offsetof(GreTotalRec, distinct) == 164 && offsetof(GreTotalRec, flags) == 180 &&
               sizeof(GreTotalRec) == 188);
+static_assert(sizeof(GreLineRec) == 112 && offsetof(GreLineRec, height) == 58 && offsetof(GreLineRec, flags) == 96);
+static_assert(sizeof(GreFieldRec) == 248 && offsetof(GreFieldRec, picture) == 100 && offsetof(GreFieldRec, tabs) == 196 &&
+              offsetof(GreFieldRec, flags) == 202);
+static_assert(sizeof(GrePictureRec) == 614 && offsetof(GrePictureRec, fileName) == 74 &&
+              offsetof(GrePictureRec, objectCache) == 610);
+static_assert(sizeof(GreBoxRec) == 600 && offsetof(GreBoxRec, fileName) == 64 && offsetof(GreBoxRec, image) == 584);
 #endif
 static_assert(sizeof(GreTotalPrepassEntry) == 17);
 #if defined(_WIN64)

@@ -10,6 +10,7 @@
 #include "gregee.h"
 #include "gregroup.h"
 #include "greinput.h"
+#include "greitems.h"
 #include "gremain.h"
 #include "grenotif.h"
 #include "greobj.h"
@@ -36,6 +37,8 @@ void setDefaults(GreEngineContext* ctx, const GreReportCreateRecord& r) {
     ctx->columns = 1;
     ctx->gutter = 250;
     ctx->fieldCount = 0;
+    ctx->pictureCount = 0;
+    ctx->boxCount = 0;
     ctx->inputCount = 0;
     ctx->groupCount = 0;
     ctx->firstInput = 0;
@@ -173,6 +176,8 @@ void GreReportDestroy(GreEngineContext* ctx) {
     ctx->firstInput = 0;
     ctx->inputCount = 0;
     ctx->fieldCount = 0;
+    ctx->pictureCount = 0;
+    ctx->boxCount = 0;
     ctx->headerFlagCount = 0;
     ctx->reportFileName[0] = '\0';
     GreNotify(ctx, report, GRE_NOTE_DELETED, GRE_KIND_REPORT, 0, 0, 0);

@@ -2,6 +2,9 @@
 // value, directly or through named formulas; it cannot say inside which function
 // call, so the marks of use inside the statistics functions are given to every input
 // of an expression that calls the function: more than needed at times, never less.
+#include "grefield.h"
+#include "greline.h"
+#include "grepict.h"
 #include "grescan.h"
 
 #include <algorithm>

@@ -1,4 +1,6 @@
 // Report variables: creation, deletion, names and types, and the values of a run.
+#include "grefield.h"
+#include "grepict.h"
 #include "grevariable.h"
 
 #include <cstring>

@@ -111,6 +111,23 @@ enum GreNoticeAction : uint32_t {
     GRE_NOTE_BLOCK_PHASE1 = 28,
     GRE_NOTE_BLOCK_PHASE2 = 35,
 };
+// Details of the change notices of fields: what changed (a field told of a change of
+// another field's place gets GRE_DETAIL_MOVED, or GRE_DETAIL_PLACE after a move).
+enum GreFieldDetail : uint32_t {
+    GRE_DETAIL_ADJUST = 1,
+    GRE_DETAIL_MOVED = 4,
+    GRE_DETAIL_SUPPRESS = 16,
+    GRE_DETAIL_WIDTH_KIND = 32,  // added when the width switched between automatic and fixed
+    GRE_DETAIL_WIDTH = 64,       // width or drop-down
+    GRE_DETAIL_FIXED_WIDTH = 65, // the width and the adjustment together
+    GRE_DETAIL_PLACE = 68,
+    GRE_DETAIL_FONT = 70,
+    GRE_DETAIL_PICTURE = 72,
+    GRE_DETAIL_FORMULA = 96,
+    GRE_DETAIL_ORDER = 100,
+    GRE_DETAIL_BORDERS = 196,
+    GRE_DETAIL_WRAP = 256,
+};
 // Offsets from the three block-output phases; break blocks carry their level (1-8)
 // as the notice's kind.
 enum GreBlockOutput : uint32_t {
@@ -390,6 +407,183 @@ struct GreReportData {
 // WM_GRE_BLOCK_GET_CAPTION writes at most this many bytes, the terminator included.
 constexpr uint32_t GRE_BLOCK_CAPTION_SIZE = 75;
 
+// ---------------------------------------------------------------------------------
+// Lines, fields, tab settings, pictures and boxes
+
+// Border codes of lines and fields: none, one screen pixel, three of them.
+enum GreBorderCode : uint32_t { GRE_BORDER_NONE = 0, GRE_BORDER_THIN = 1, GRE_BORDER_THICK = 2 };
+// Break settings of lines.
+enum GreLineBreak : uint16_t { GRE_BREAK_NONE = 0, GRE_BREAK_PAGE = 1, GRE_BREAK_COLUMN = 2 };
+// Adjustments of fields; GRE_ADJUST_DEFAULT takes the report's default.
+enum GreAdjust : uint16_t { GRE_ADJUST_LEFT = 0, GRE_ADJUST_CENTER = 1, GRE_ADJUST_RIGHT = 2 };
+constexpr uint16_t GRE_ADJUST_DEFAULT = 65535;
+// A left that places a field right after the previous one (either value).
+constexpr uint32_t GRE_AUTOMATIC_2 = 0xFFFFFFFEu;
+// Format pictures of fields: at most 63 characters and the terminator.
+constexpr uint32_t GRE_FIELD_PICTURE_SIZE = 64;
+// Image file names of pictures and boxes: at most 519 characters and the terminator.
+constexpr uint32_t GRE_ITEM_FILE_SIZE = 520;
+
+#pragma pack(push, 1)
+// WM_GRE_LINE_CREATE (zero-filled by the sender).
+struct GreLineCreateRecord {
+    uint32_t block;          // 0
+    uint32_t after;          // 4: the line after which the new one goes; 0: at the head
+    uint16_t breakSetting;   // 8: GreLineBreak
+    uint32_t blankSuppress;  // 10: bit 0: no line spacing when the line is blank
+    uint32_t blankToBottom;  // 14: bit 0: that space goes to the bottom of the block
+};
+
+// WM_GRE_LINE_GET_INFO fills this at the OB's pointer.
+struct GreLineInfo {
+    uint32_t block;          // 0
+    uint32_t previous;       // 4
+    uint32_t next;           // 8
+    uint32_t firstField;     // 12
+    int32_t height;          // 16: thousandths of an inch
+    int32_t top;             // 20: in the block
+    int32_t baseline;        // 24: from the line's top
+    uint32_t index;          // 28: from 1 within the block
+    uint32_t fieldCount;     // 32
+    uint16_t breakSetting;   // 36
+    uint32_t blankSuppress;  // 38: 0 or 1
+    uint32_t blankToBottom;  // 42: 0 or 1
+    uint32_t unused;         // 46: written as 0
+    uint32_t borders[4];     // 50: left, top, right, bottom
+};
+
+// WM_GRE_SET_BORDERS and WM_GRE_GET_BORDERS: at the OB's pointer. A field's bottom
+// value holds the bottom code in its low byte and the inside code (the rule between
+// wrapped rows) in its second byte.
+struct GreBorders {
+    uint32_t left;
+    uint32_t top;
+    uint32_t right;
+    uint32_t bottom;
+};
+
+// WM_GRE_FIELD_CREATE (zero-filled by the sender).
+struct GreFieldCreateRecord {
+    uint32_t line;                          // 0
+    uint32_t after;                         // 4: the field after which the new one goes; 0: at the head
+    uint32_t left;                          // 8: GRE_AUTOMATIC: right after the previous field
+    uint32_t width;                         // 12: GRE_AUTOMATIC: from the formula's text
+    uint16_t adjust;                        // 16: GreAdjust, or GRE_ADJUST_DEFAULT
+    uint32_t formula;                       // 18: the data formula, 0 for none
+    char picture[GRE_FIELD_PICTURE_SIZE];   // 22: the format picture
+    int32_t dropDown;                       // 86: -1, 0 or more rows
+    uint32_t flags;                         // 90: GRE_FIELD_CREATE_...
+    uint8_t unused[16];                     // 94
+    uint32_t suppressRepeating;             // 110: bit 0: suppress repeated values
+};
+constexpr uint32_t GRE_FIELD_CREATE_ONE_ROW = 0x1;    // the field keeps to one row (drop-down -1)
+constexpr uint32_t GRE_FIELD_CREATE_SIMPLE = 0x2;     // the formula is a single value
+constexpr uint32_t GRE_FIELD_CREATE_CROSSTAB = 0x4;   // the formula names a crosstab
+
+// One column of a field's tab settings, in thousandths of an inch from the field's left.
+struct GreTabEntry {
+    int16_t position;
+    int16_t width;
+    uint16_t alignment;   // GreAdjust
+    uint16_t alignment2;  // 0 to 2, read by drawing
+    uint16_t repeat;      // non-zero: the column belongs to the repeating part
+};
+// Tab settings: count x 10 + 4 bytes.
+struct GreTabSettings {
+    int16_t count;
+    int16_t repeat;  // non-zero: the pattern repeats past the last entry
+    GreTabEntry entries[];
+};
+
+// WM_GRE_PICTURE_CREATE, WM_GRE_BOX_CREATE, and the records of WM_GRE_PICTURE_SET_INFO
+// and WM_GRE_BOX_SET_INFO (zero-filled by the sender). Lengths in thousandths of an inch.
+struct GreItemCreateRecord {
+    uint32_t block;                      // 0
+    int32_t left;                        // 4
+    int32_t top;                         // 8
+    int32_t width;                       // 12
+    int32_t height;                      // 16
+    uint16_t border;                     // 20: GreBorderCode
+    uint32_t settingWord;                // 22: handed to drawing
+    uint8_t settingBytes[12];            // 26: handed to drawing
+    uint16_t scaleMode;                  // 38: bit 1 best fit; else bit 0 fit; else the percentages
+    int32_t scaleX;                      // 40: percent
+    int32_t scaleY;                      // 44
+    char fileName[GRE_ITEM_FILE_SIZE];   // 48
+    uint16_t sourceKind;                 // 568: GRE_SOURCE_FILE for an image file
+    uint32_t objectCache;                // 570: pictures only
+};
+constexpr uint16_t GRE_SOURCE_FILE = 2;
+
+// WM_GRE_PICTURE_GET_INFO and WM_GRE_BOX_GET_INFO fill this at the OB's pointer.
+struct GreItemInfo {
+    uint16_t unused1;                    // 0: written as 0
+    uint32_t block;                      // 2
+    int32_t left;                        // 6
+    int32_t top;                         // 10
+    int32_t width;                       // 14
+    int32_t height;                      // 18
+    uint16_t border;                     // 22
+    uint32_t settingWord;                // 24
+    uint8_t settingBytes[12];            // 28
+    uint16_t scaleMode;                  // 40
+    int32_t scaleX;                      // 42
+    int32_t scaleY;                      // 46
+    uint16_t sourceKind;                 // 50
+    uint32_t unused2;                    // 52: written as 0
+    char fileName[GRE_ITEM_FILE_SIZE];   // 56
+    uint8_t image[16];                   // 576: the loaded image's slot
+    uint32_t objectCache;                // 592: pictures only
+};
+#pragma pack(pop)
+
+#if defined(__i386__)
+#pragma pack(push, 1)
+#endif
+// WM_GRE_FIELD_GET_INFO fills this at the OB's pointer. When a buffer is given, the
+// formula's text is copied into it, cut to size - 1 characters.
+struct GreFieldInfo {
+    uint32_t line;                          // 0
+    uint32_t next;                          // 4
+    uint32_t position;                      // 8: from 1 within the line
+    int32_t laidLeft;                       // 12
+    int32_t top;                            // 16: the field's top in its line
+    int32_t laidRight;                      // 20
+    int32_t laidHeight;                     // 24
+    uint32_t formula;                       // 28
+    uint32_t left;                          // 32
+    uint32_t width;                         // 36
+    int32_t dropDown;                       // 40
+    uint16_t adjust;                        // 44
+    char* textBuffer;                       // 46: in
+    uint32_t textSize;                      // 50: in
+    char picture[GRE_FIELD_PICTURE_SIZE];   // 54
+    LOGFONTA font;                          // 118
+    uint32_t flags;                         // 178: GRE_FIELD_CREATE_... bits; others untouched
+    uint32_t borders[4];                    // 182
+    uint32_t suppressRepeating;             // 198: 0 or 1
+};
+// WM_GRE_FIELD_GET_CHAIN: the run of fields that flow after one fixed field. The
+// chain is a zero-ended array of field handles: a global memory block when `global`
+// is set, else a block of the engine's allocator (WM_GRE_MEM_FREE frees it).
+struct GreFieldChainRequest {
+    uint32_t field;   // 0
+    uint32_t global;  // 4
+    uint32_t unused[2];
+    void* chain;      // 16: out; a HGLOBAL when global
+    uint32_t count;   // 20: out
+};
+// WM_GRE_FIELD_GET_PARENTS.
+struct GreFieldParentsRequest {
+    uint32_t field;  // 0
+    uint32_t unused[3];
+    uint32_t line;   // 16: out
+    uint32_t block;  // 20: out
+};
+#if defined(__i386__)
+#pragma pack(pop)
+#endif
+
 // Creation record of an engine window (the create parameter of CreateWindow).
 struct GreEngineCreateRecord {
     HWND owner;  // the window that owns the engine's dialogs (the designer's window)
@@ -420,6 +614,13 @@ static_assert(sizeof(GreEngineCreateRecord) == 4);
 static_assert(sizeof(GreFormatValueRequest) == 16 && offsetof(GreFormatValueRequest, expression) == 8 &&
               offsetof(GreFormatValueRequest, buffer) == 12);
 static_assert(sizeof(GreReportData) == 10 && offsetof(GreReportData, bytes) == 6);
+static_assert(sizeof(GreFieldInfo) == 202 && offsetof(GreFieldInfo, textBuffer) == 46 &&
+              offsetof(GreFieldInfo, picture) == 54 && offsetof(GreFieldInfo, font) == 118 &&
+              offsetof(GreFieldInfo, flags) == 178 && offsetof(GreFieldInfo, borders) == 182 &&
+              offsetof(GreFieldInfo, suppressRepeating) == 198);
+static_assert(sizeof(GreFieldChainRequest) == 24 && offsetof(GreFieldChainRequest, chain) == 16 &&
+              offsetof(GreFieldChainRequest, count) == 20);
+static_assert(sizeof(GreFieldParentsRequest) == 24 && offsetof(GreFieldParentsRequest, line) == 16);
 #endif
 static_assert(sizeof(LOGFONTA) == GRE_DEFAULT_FONT_SIZE);
 static_assert(offsetof(GreIndexedText, text) == 2 && offsetof(GreIndexedLabel, text) == 4);
@@ -429,6 +630,15 @@ static_assert(offsetof(GreInputCreateRecord, name) == 10 && offsetof(GreInputInf
 static_assert(sizeof(GreGroupCreateRecord) == 8 && offsetof(GreGroupCreateRecord, keep) == 6);
 static_assert(sizeof(GreGroupInfo) == 10 && offsetof(GreGroupInfo, keep) == 8);
 static_assert(sizeof(GreBlockCreateRecord) == 8 && sizeof(GreBlockInfo) == 32 && offsetof(GreBlockInfo, lineCount) == 28);
+static_assert(sizeof(GreLineCreateRecord) == 18 && sizeof(GreLineInfo) == 66 && offsetof(GreLineInfo, borders) == 50);
+static_assert(sizeof(GreBorders) == 16 && sizeof(GreTabEntry) == 10 && sizeof(GreTabSettings) == 4);
+static_assert(offsetof(GreFieldCreateRecord, picture) == 22 && offsetof(GreFieldCreateRecord, dropDown) == 86 &&
+              offsetof(GreFieldCreateRecord, flags) == 90 && offsetof(GreFieldCreateRecord, suppressRepeating) == 110);
+static_assert(sizeof(GreItemCreateRecord) == 574 && offsetof(GreItemCreateRecord, fileName) == 48 &&
+              offsetof(GreItemCreateRecord, sourceKind) == 568 && offsetof(GreItemCreateRecord, objectCache) == 570);
+static_assert(sizeof(GreItemInfo) == 596 && offsetof(GreItemInfo, sourceKind) == 50 &&
+              offsetof(GreItemInfo, fileName) == 56 && offsetof(GreItemInfo, image) == 576 &&
+              offsetof(GreItemInfo, objectCache) == 592);
 
 // ---------------------------------------------------------------------------------
 // Messages. Each line: wParam; lParam -> result. "h" is an object handle as the whole

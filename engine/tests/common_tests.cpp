@@ -118,7 +118,7 @@ TEST(Conditions, AConditionHoldsItsObjectBackWhenItIsFalse) {
     } cases[] = {
         {"0", 1},          {"1", 0},          {"-5", 0},     {"N", 1},  // N is null
         {"0.0001", 0},     {"D", 1},          {"#2024-01-31#", 0},       {"''", 1},
-        {"'x'", 0},        {"S", 1},          {"1 / 0", 0},  // a failed evaluation lets it print
+        {"'x'", 0},        {"S", 1},          {"Number(S & 'x')", 0},  // a failed evaluation lets it print
         {"N = NULL", 0},
     };
     for (const auto& c : cases)

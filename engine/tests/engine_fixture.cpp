@@ -96,7 +96,7 @@ void append(GreEngineContext* ctx, uint32_t& first, uint16_t kind, uint32_t hand
 
 uint32_t ModelBuilder::line(uint32_t blockHandle) {
     auto* block = GreRecordAs<GreBlockRec>(ctx_, blockHandle, GRE_KIND_BLOCK);
-    auto* rec = static_cast<GreLineHead*>(GreNewRecord(ctx_, GRE_KIND_LINE, 112));
+    auto* rec = static_cast<GreLineHead*>(GreNewRecord(ctx_, GRE_KIND_LINE, sizeof(GreLineRec)));
     rec->block = blockHandle;
     append<GreLineHead>(ctx_, block->firstLine, GRE_KIND_LINE, rec->head.handle);
     ++block->lineCount;
@@ -105,7 +105,7 @@ uint32_t ModelBuilder::line(uint32_t blockHandle) {
 
 uint32_t ModelBuilder::field(uint32_t lineHandle) {
     auto* line = GreRecordAs<GreLineHead>(ctx_, lineHandle, GRE_KIND_LINE);
-    auto* rec = static_cast<GreFieldHead*>(GreNewRecord(ctx_, GRE_KIND_FIELD, 248));
+    auto* rec = static_cast<GreFieldHead*>(GreNewRecord(ctx_, GRE_KIND_FIELD, sizeof(GreFieldRec)));
     rec->line = lineHandle;
     append<GreFieldHead>(ctx_, line->firstField, GRE_KIND_FIELD, rec->head.handle);
     return rec->head.handle;
@@ -120,7 +120,7 @@ uint32_t ModelBuilder::item(uint32_t blockHandle, uint16_t kind) {
         ++block->graphCount;
         return rec->head.handle;
     }
-    auto* rec = static_cast<GreBlockItemHead*>(GreNewRecord(ctx_, kind, kind == GRE_KIND_BOX ? 600 : 614));
+    auto* rec = static_cast<GreBlockItemHead*>(GreNewRecord(ctx_, kind, kind == GRE_KIND_BOX ? sizeof(GreBoxRec) : sizeof(GrePictureRec)));
     rec->block = blockHandle;
     append<GreBlockItemHead>(ctx_, kind == GRE_KIND_BOX ? block->firstBox : block->firstPicture, kind,
                              rec->head.handle);

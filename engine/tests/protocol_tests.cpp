@@ -188,8 +188,15 @@ TEST(Protocol, EditsAreRefusedWhileARunIsOpen) {
     EXPECT_EQ(engine.send(WM_GRE_OBJECT_DELETE, 0, static_cast<LPARAM>(model.block)), 0);
     EXPECT_EQ(engine.ctx()->modified, 1);
     EXPECT_EQ(engine.ctx()->clipboardData, nullptr);
-    ASSERT_EQ(log.seen.size(), 1u);
-    EXPECT_EQ(log.seen[0], (Seen{UserOf(log), model.block, GRE_NOTE_DELETED, GRE_KIND_BLOCK, 0, 0, 0}));
+    // What the block held goes with it, each deletion told; the block's own comes last.
+    const std::vector<Seen> deleted = {
+        {UserOf(log), model.field, GRE_NOTE_DELETED, GRE_KIND_FIELD, model.block, model.line, 0},
+        {UserOf(log), model.line, GRE_NOTE_DELETED, GRE_KIND_LINE, model.block, 0, 0},
+        {UserOf(log), model.box, GRE_NOTE_DELETED, GRE_KIND_BOX, model.block, 0, 0},
+        {UserOf(log), model.picture, GRE_NOTE_DELETED, GRE_KIND_PICTURE, model.block, 0, 0},
+        {UserOf(log), model.block, GRE_NOTE_DELETED, GRE_KIND_BLOCK, 0, 0, 0},
+    };
+    EXPECT_EQ(log.seen, deleted);
 }
 
 TEST(Protocol, SomeEditsGoOnDuringARun) {

@@ -41,8 +41,67 @@ uint32_t Report::variable(const char* name, uint16_t type) const {
 
 uint32_t Report::total(const char* name) const { return static_cast<uint32_t>(send(WM_GRE_TOTAL_CREATE, 0, name)); }
 
+uint32_t Report::line(uint32_t block, uint32_t after, uint16_t breakSetting) const {
+    GreLineCreateRecord record = {};
+    record.block = block;
+    record.after = after;
+    record.breakSetting = breakSetting;
+    return static_cast<uint32_t>(send(WM_GRE_LINE_CREATE, 0, &record));
+}
+
+uint32_t Report::field(uint32_t line, uint32_t formula, uint32_t left, uint32_t width, uint32_t after) const {
+    GreFieldCreateRecord record = {};
+    record.line = line;
+    record.after = after;
+    record.left = left;
+    record.width = width;
+    record.adjust = GRE_ADJUST_DEFAULT;
+    record.formula = formula;
+    return static_cast<uint32_t>(send(WM_GRE_FIELD_CREATE, 0, &record));
+}
+
+uint32_t Report::item(UINT createMessage, uint32_t block, int32_t left, int32_t top, int32_t width, int32_t height,
+                      const char* file) const {
+    GreItemCreateRecord record = {};
+    record.block = block;
+    record.left = left;
+    record.top = top;
+    record.width = width;
+    record.height = height;
+    record.border = GRE_BORDER_THIN;
+    record.scaleMode = 1;
+    record.scaleX = record.scaleY = 100;
+    if (*file) {
+        record.sourceKind = GRE_SOURCE_FILE;
+        std::memcpy(record.fileName, file, strnlen(file, sizeof record.fileName - 1));
+    }
+    return static_cast<uint32_t>(send(createMessage, 0, &record));
+}
+
 uint32_t Report::formula(const char* text) const {
-    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(GEEParseString(expressions(), text, "", nullptr, nullptr)));
+    GEEERROR error = {};
+    LONG info = 0;
+    HEXP expression = GEEParseString(expressions(), text, "", &error, &info);
+    EXPECT_NE(expression, nullptr) << text;
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(expression));
+}
+
+GreLineInfo Report::lineInfo(uint32_t line) const {
+    GreLineInfo info = {};
+    EXPECT_EQ(sendBlock(WM_GRE_LINE_GET_INFO, line, reinterpret_cast<uintptr_t>(&info)), 1);
+    return info;
+}
+
+GreFieldInfo Report::fieldInfo(uint32_t field) const {
+    GreFieldInfo info = {};
+    EXPECT_EQ(sendBlock(WM_GRE_FIELD_GET_INFO, field, reinterpret_cast<uintptr_t>(&info)), 1);
+    return info;
+}
+
+GreItemInfo Report::itemInfo(UINT infoMessage, uint32_t item) const {
+    GreItemInfo info = {};
+    EXPECT_EQ(sendBlock(infoMessage, item, reinterpret_cast<uintptr_t>(&info)), 1);
+    return info;
 }
 
 GrePageInfo Report::pageInfo() const {

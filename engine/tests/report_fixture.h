@@ -36,10 +36,19 @@ struct Report {
 
     uint32_t variable(const char* name, uint16_t type = GRE_TYPE_NUMBER) const;
     uint32_t total(const char* name) const;
-    // A formula of the report's expression context, 0 when it does not parse.
+    // Lines, fields, boxes and pictures made by their creation messages.
+    uint32_t line(uint32_t block, uint32_t after = 0, uint16_t breakSetting = 0) const;
+    uint32_t field(uint32_t line, uint32_t formula, uint32_t left = GRE_AUTOMATIC, uint32_t width = GRE_AUTOMATIC,
+                   uint32_t after = 0) const;
+    uint32_t item(UINT createMessage, uint32_t block, int32_t left, int32_t top, int32_t width, int32_t height,
+                  const char* file = "") const;
+    // A formula of the report's expressions (a new one for each call).
     uint32_t formula(const char* text) const;
 
     GrePageInfo pageInfo() const;
+    GreLineInfo lineInfo(uint32_t line) const;
+    GreFieldInfo fieldInfo(uint32_t field) const;
+    GreItemInfo itemInfo(UINT infoMessage, uint32_t item) const;
     GreInputInfo inputInfo(uint32_t input) const;
     GreGroupInfo groupInfo(uint32_t group) const;
     GreBlockInfo blockInfo(uint32_t block) const;
