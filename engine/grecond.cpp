@@ -3,6 +3,7 @@
 
 #include "grectx.h"
 #include "gregee.h"
+#include "grerec.h"
 #include "wendrix.h"
 
 namespace {
@@ -33,4 +34,24 @@ int GreEvalConditionFormula(GreEngineContext* ctx, uint32_t formula) {
     }
     default: return 0;
     }
+}
+
+int GreEvalBlockCondition(GreEngineContext* ctx, uint32_t blockHandle) {
+    auto* block = ctx ? GreRecordAs<GreBlockRec>(ctx, blockHandle, GRE_KIND_BLOCK) : nullptr;
+    if (!block) return 0;
+    auto mark = [](uint32_t& flags, uint32_t bit, bool on) { flags = on ? flags | bit : flags & ~bit; };
+    mark(block->flags, GRE_BLOCK_SUPPRESSED, GreEvalConditionFormula(ctx, block->condition) != 0);
+    if (block->flags & GRE_BLOCK_SUPPRESSED) return 1;
+    if (!block->firstLine) {
+        mark(block->flags, GRE_BLOCK_SUPPRESSED, block->slot == GRE_SLOT_DETAIL && block->minimumHeight == 0);
+        return (block->flags & GRE_BLOCK_SUPPRESSED) ? 1 : 0;
+    }
+    for (uint32_t l = block->firstLine; auto* line = GreRecordAs<GreLineRec>(ctx, l, GRE_KIND_LINE); l = line->next) {
+        mark(line->flags, GRE_LINE_SUPPRESSED, GreEvalConditionFormula(ctx, line->condition) != 0);
+        if (line->flags & GRE_LINE_SUPPRESSED) continue;
+        for (uint32_t f = line->firstField; auto* field = GreRecordAs<GreFieldRec>(ctx, f, GRE_KIND_FIELD);
+             f = field->next)
+            mark(field->flags, GRE_FIELD_SUPPRESSED, GreEvalConditionFormula(ctx, field->condition) != 0);
+    }
+    return 0;
 }

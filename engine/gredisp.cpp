@@ -7,6 +7,7 @@
 #include "grectx.h"
 #include "grefill.h"
 #include "grehandlers.h"
+#include "grehit.h"
 #include "gremodel.h"
 #include "grepending.h"
 #include "greproto.h"
@@ -40,9 +41,9 @@ constexpr GreDispatchRow kRows[] = {
     {17, GreRoute::Handler, true, GreOnLineGetInfo},  // WM_GRE_LINE_GET_INFO
     {18, GreRoute::Handler, true, GreOnReportGetPageInfo},  // WM_GRE_REPORT_GET_PAGE_INFO
     {19, GreRoute::Handler, true, GreOnGetObjectSize},  // WM_GRE_GET_OBJECT_SIZE
-    {20, GreRoute::Handler, true, GrePending},  // WM_GRE_HIT_TEST_BLOCK
-    {21, GreRoute::Handler, true, GrePending},  // WM_GRE_HIT_TEST_LINE
-    {22, GreRoute::Handler, true, GrePending},  // WM_GRE_HIT_TEST_ITEM
+    {20, GreRoute::Handler, true, GreOnHitTestBlock},  // WM_GRE_HIT_TEST_BLOCK
+    {21, GreRoute::Handler, true, GreOnHitTestLine},  // WM_GRE_HIT_TEST_LINE
+    {22, GreRoute::Handler, true, GreOnHitTestItem},  // WM_GRE_HIT_TEST_ITEM
     {23, GreRoute::Model, false, nullptr},  // WM_GRE_FIELD_SET_ADJUST
     {24, GreRoute::Model, false, nullptr},  // WM_GRE_OBJECT_SET_LEFT
     {25, GreRoute::Model, false, nullptr},  // WM_GRE_FIELD_SET_PICTURE
@@ -71,12 +72,12 @@ constexpr GreDispatchRow kRows[] = {
     {48, GreRoute::Output, false, nullptr},  // WM_GRE_GET_FETCH_CALLBACK
     {49, GreRoute::Model, false, nullptr},  // WM_GRE_LINE_SET_BLANK_SUPPRESS
     {50, GreRoute::Model, false, nullptr},  // WM_GRE_LINE_SET_BLANK_TO_BOTTOM
-    {51, GreRoute::Handler, false, GrePending},  // WM_GRE_FILL_FORMAT_LIST
+    {51, GreRoute::Handler, false, GreOnFillFormatList},  // WM_GRE_FILL_FORMAT_LIST
     {52, GreRoute::Unassigned, false, nullptr},
     {53, GreRoute::Model, false, nullptr},  // WM_GRE_GROUP_CREATE_PER_INPUT
     {54, GreRoute::Model, false, nullptr},  // WM_GRE_FIELD_LINK
     {55, GreRoute::Model, false, nullptr},  // WM_GRE_FIELD_SET_FONT
-    {56, GreRoute::Handler, false, GrePending},  // WM_GRE_FILL_FORMAT_COMBO
+    {56, GreRoute::Handler, false, GreOnFillFormatCombo},  // WM_GRE_FILL_FORMAT_COMBO
     {57, GreRoute::Handler, false, GreOnFillBuiltinCombo},  // WM_GRE_FILL_BUILTIN_COMBO
     {58, GreRoute::Handler, false, GreOnFillInputCombo},  // WM_GRE_FILL_INPUT_COMBO
     {59, GreRoute::Handler, true, GreOnFindInput},  // WM_GRE_FIND_INPUT
@@ -86,7 +87,7 @@ constexpr GreDispatchRow kRows[] = {
     {63, GreRoute::Handler, true, GreOnSetPrintText},  // WM_GRE_SET_PRINT_TEXT_1
     {64, GreRoute::Handler, false, GreOnFillFormulaList},  // WM_GRE_FILL_FORMULA_LIST
     {65, GreRoute::Output, false, nullptr},  // WM_GRE_SET_PAGE_RANGE
-    {66, GreRoute::Handler, false, GrePending},  // WM_GRE_FILL_FONT_LIST
+    {66, GreRoute::Handler, false, GreOnFillFontList},  // WM_GRE_FILL_FONT_LIST
     {67, GreRoute::Output, false, nullptr},  // WM_GRE_RUN_GET_PAGE_COUNT
     {68, GreRoute::Handler, false, GrePending},  // WM_GRE_REPORT_LOAD
     {69, GreRoute::Handler, false, GrePending},  // WM_GRE_REPORT_SAVE
@@ -188,7 +189,7 @@ constexpr GreDispatchRow kRows[] = {
     {165, GreRoute::Handler, true, GreOnFieldGetParents},  // WM_GRE_FIELD_GET_PARENTS
     {166, GreRoute::Handler, false, GreOnGroupFindByInput},  // WM_GRE_GROUP_FIND_BY_INPUT
     {167, GreRoute::Handler, true, GreOnIsNameUsed},  // WM_GRE_IS_NAME_USED
-    {168, GreRoute::Handler, true, GrePending},  // WM_GRE_HIT_TEST_BLOCK_ITEM
+    {168, GreRoute::Handler, true, GreOnHitTestBlockItem},  // WM_GRE_HIT_TEST_BLOCK_ITEM
     {169, GreRoute::Handler, true, GreOnSetObjectFormula},  // WM_GRE_SET_OBJECT_FORMULA
     {170, GreRoute::Handler, false, GreOnGetObjectFormula},  // WM_GRE_GET_OBJECT_FORMULA
     {171, GreRoute::Model, false, nullptr},  // WM_GRE_VARIABLE_CREATE

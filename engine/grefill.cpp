@@ -12,6 +12,8 @@
 #include "grepending.h"
 #include "grerec.h"
 #include "grestrings.h"
+#include "grevalue.h"
+#include "spm.h"
 #include "wendrix.h"
 
 namespace {
@@ -23,6 +25,23 @@ void addInputs(GreEngineContext* ctx, HWND box, bool combo) {
     for (uint32_t h = ctx->firstInput; auto* rec = GreRecordAs<GreInputRec>(ctx, h, GRE_KIND_INPUT); h = rec->next)
         GreBoxAdd(box, combo, rec->name);
 }
+
+// Adds a text unless it is empty or the box holds it already.
+void addOnce(HWND box, bool combo, const char* text) {
+    if (!text || !*text) return;
+    const LRESULT found = SendMessageA(box, combo ? CB_FINDSTRINGEXACT : LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                       reinterpret_cast<LPARAM>(text));
+    if (found < 0) GreBoxAdd(box, combo, text);
+}
+
+struct Fill {
+    HWND box;
+    bool combo;
+    int dataType;
+};
+
+// Statistics of crosstabs: 0 to 12.
+constexpr int kStatistics = 13;
 
 HWND boxOf(WPARAM wParam) { return reinterpret_cast<HWND>(wParam); }
 LRESULT word(int value) { return static_cast<uint16_t>(value); }
@@ -42,6 +61,59 @@ int GreFillBuiltinList(GreEngineContext* ctx, HWND box, bool combo) {
         GreLoadString(ctx->resourceInstance, GreGetBuiltinNameId(n), name, sizeof name);
         GreBoxAdd(box, combo, name);
     }
+    return 1;
+}
+
+int GreFillFormatList(GreEngineContext* ctx, HWND box, bool combo, int dataType) {
+    if (!ctx || !GreBoxReset(box, combo)) return 0;
+    Fill fill{box, combo, dataType};
+    GreForEachField(
+        ctx,
+        [](GreEngineContext* c, uint32_t field, void* user) {
+            const auto* f = static_cast<Fill*>(user);
+            const auto* rec = GreRecordAs<GreFieldRec>(c, field, GRE_KIND_FIELD);
+            if (!rec || !rec->formula || !c->expressions) return 1;
+            if (GEEGetExpressionDataType(c->expressions, GreHexp(rec->formula)) != f->dataType) return 1;
+            char picture[sizeof rec->picture + 1] = {};
+            std::memcpy(picture, rec->picture, sizeof rec->picture);
+            addOnce(f->box, f->combo, picture);
+            return 1;
+        },
+        &fill);
+    if (dataType == GEE_TYPE_NUMBER) {
+        for (uint32_t h = ctx->firstCrosstab; auto* x = GreRecordAs<GreCrosstabHead>(ctx, h, GRE_KIND_CROSSTAB);
+             h = x->next)
+            for (int statistic = 0; statistic < kStatistics; ++statistic)
+                addOnce(box, combo, GreCrosstabStatPicture(ctx, h, statistic));
+        // The stock pictures are kept in the report file's form.
+        for (UINT id = IDS_NUMBER_PICTURE_FIRST;; ++id) {
+            char picture[GRE_PICTURE_SIZE] = {};
+            if (LoadStringA(ctx->resourceInstance, id, picture, sizeof picture) <= 0) break;
+            if (GreCheckNumberPicture(picture)) addOnce(box, combo, picture);
+        }
+    } else if (dataType == GEE_TYPE_DATETIME) {
+        for (UINT id = IDS_DATE_PICTURE_FIRST;; ++id) {
+            char picture[GRE_PICTURE_SIZE] = {};
+            if (LoadStringA(ctx->resourceInstance, id, picture, sizeof picture) <= 0) break;
+            addOnce(box, combo, picture);
+        }
+    }
+    return 1;
+}
+
+int GreFillFontList(GreEngineContext* ctx, HWND box, bool combo) {
+    if (!ctx || !box || !IsWindow(box)) return 0;
+    Fill fill{box, combo, 0};
+    GreForEachField(
+        ctx,
+        [](GreEngineContext* c, uint32_t field, void* user) {
+            const auto* f = static_cast<Fill*>(user);
+            const auto* rec = GreRecordAs<GreFieldRec>(c, field, GRE_KIND_FIELD);
+            LOGFONTA font = {};
+            if (rec && rec->font && SpmGetLogFont(rec->font, &font)) addOnce(f->box, f->combo, font.lfFaceName);
+            return 1;
+        },
+        &fill);
     return 1;
 }
 
@@ -134,20 +206,26 @@ LRESULT GreOnFillBuiltinCombo(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM
     return GreFillBuiltinList(ctx, boxOf(wParam), true);
 }
 
+LRESULT GreOnFillFormatList(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM lParam) {
+    return GreFillFormatList(ctx, boxOf(wParam), false, static_cast<int>(lParam));
+}
+
+LRESULT GreOnFillFormatCombo(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM lParam) {
+    return GreFillFormatList(ctx, boxOf(wParam), true, static_cast<int>(lParam));
+}
+
+LRESULT GreOnFillFontList(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM) {
+    return GreFillFontList(ctx, boxOf(wParam), GreIsComboBox(boxOf(wParam)));
+}
+
 LRESULT GreOnFillFormulaList(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM lParam) {
     return GreFillFormulaTextList(ctx, boxOf(wParam), true, lParam != 0);
 }
 
 LRESULT GreOnFillObjectSymbolList(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM lParam) {
-    // The picture dialog passes the mask in wParam and its combo box in lParam; the
-    // other order is taken too.
+    // As the picture dialog sends it: the kind mask in wParam, its box in lParam.
     HWND box = reinterpret_cast<HWND>(lParam);
-    auto mask = static_cast<uint32_t>(wParam);
-    if (!IsWindow(box) && IsWindow(boxOf(wParam))) {
-        box = boxOf(wParam);
-        mask = static_cast<uint32_t>(lParam);
-    }
-    return GreFillObjectSymbolList(ctx, box, mask, GreIsComboBox(box)) ? 1 : 0;
+    return GreFillObjectSymbolList(ctx, box, static_cast<uint32_t>(wParam), GreIsComboBox(box));
 }
 
 LRESULT GreOnFillAdjustList(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM) {

@@ -18,10 +18,6 @@ namespace {
 constexpr UINT kPending[] = {
     // borders and copy-pages dialogs
     WM_GRE_BORDERS_DIALOG, WM_GRE_COPY_PAGES_DIALOG, WM_GRE_BORDERS_DIALOG_INSIDE,
-    // common properties and lists
-    WM_GRE_FILL_FORMAT_LIST, WM_GRE_FILL_FORMAT_COMBO, WM_GRE_FILL_FONT_LIST,
-    // hit testing
-    WM_GRE_HIT_TEST_BLOCK, WM_GRE_HIT_TEST_LINE, WM_GRE_HIT_TEST_ITEM, WM_GRE_HIT_TEST_BLOCK_ITEM,
     // saving
     WM_GRE_REPORT_SAVE, WM_GRE_REPORT_SAVE_MEMORY,
     // loading

@@ -70,6 +70,7 @@ struct GreBlockRec {
 };
 constexpr uint32_t GRE_BLOCK_EXPANDED = 0x1;
 constexpr uint32_t GRE_BLOCK_HEADER_FLAG = 0x2;
+constexpr uint32_t GRE_BLOCK_SUPPRESSED = 0x4;  // the run: its condition holds it back
 
 // An input: one of the context's input list, the whole record.
 struct GreInputHead {

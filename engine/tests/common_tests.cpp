@@ -17,6 +17,11 @@ TEST(CommonProperties, TheCallersValueOfEachKindThatHasOne) {
     const uint32_t block = r.block(GRE_GROUP_DETAIL, GRE_SLOT_DETAIL);
     const uint32_t variable = r.variable("Rate");
     const uint32_t total = r.total("Sum");
+    const uint32_t line = r.line(block);
+    const uint32_t field = r.field(line, r.formula("Name"));
+    const uint32_t box = r.item(WM_GRE_BOX_CREATE, block, 0, 0, 100, 100);
+    const uint32_t picture = r.item(WM_GRE_PICTURE_CREATE, block, 0, 0, 100, 100);
+    ASSERT_TRUE(line && field && box && picture);
     r.take();
     const struct {
         const char* what;
@@ -24,8 +29,9 @@ TEST(CommonProperties, TheCallersValueOfEachKindThatHasOne) {
         bool has;
     } cases[] = {
         {"report by handle 0", 0, true}, {"input", input, true},     {"group", group, true},
-        {"block", block, true},          {"variable", variable, false}, {"total", total, false},
-        {"no object", 0x7FFFFF00u, false},
+        {"block", block, true},          {"line", line, true},       {"field", field, true},
+        {"box", box, true},              {"picture", picture, true}, {"variable", variable, false},
+        {"total", total, false},         {"no object", 0x7FFFFF00u, false},
     };
     uint32_t value = 100;
     for (const auto& c : cases) {
@@ -41,6 +47,52 @@ TEST(CommonProperties, TheCallersValueOfEachKindThatHasOne) {
     r.send(WM_GRE_SET_MODIFIED, 0);
     r.sendBlock(WM_GRE_SET_USER_DATA, input, 9);
     EXPECT_EQ(r.ctx()->modified, 0);
+}
+
+TEST(Conditions, ABlockSetsTheSuppressedMarksOfItsLinesAndFields) {
+    Report r;
+    r.group(GRE_GROUP_DETAIL);
+    r.group(GRE_GROUP_REPORT);
+    const uint32_t detail = r.block(GRE_GROUP_DETAIL, GRE_SLOT_DETAIL);
+    const uint32_t header = r.block(GRE_GROUP_REPORT, GRE_SLOT_HEADER);
+    auto flags = [&](uint32_t object) -> uint32_t {
+        if (auto* b = GreRecordAs<GreBlockRec>(r.ctx(), object, GRE_KIND_BLOCK)) return b->flags;
+        if (auto* l = GreRecordAs<GreLineRec>(r.ctx(), object, GRE_KIND_LINE)) return l->flags;
+        return GreRecordAs<GreFieldRec>(r.ctx(), object, GRE_KIND_FIELD)->flags;
+    };
+    auto condition = [&](uint32_t object, const char* formula) {
+        r.sendBlock(WM_GRE_SET_OBJECT_FORMULA, object, formula ? r.formula(formula) : 0);
+    };
+    // Blocks without lines: a detail block needs a minimum height to print.
+    EXPECT_EQ(GreEvalBlockCondition(r.ctx(), detail), 1);
+    EXPECT_EQ(GreEvalBlockCondition(r.ctx(), header), 0);
+    r.send(WM_GRE_SET_MINIMUM_HEIGHT, 100, detail);
+    EXPECT_EQ(GreEvalBlockCondition(r.ctx(), detail), 0);
+    EXPECT_EQ(flags(detail) & GRE_BLOCK_SUPPRESSED, 0u);
+
+    const uint32_t shown = r.line(detail);
+    const uint32_t hidden = r.line(detail, shown);
+    const uint32_t kept = r.field(shown, r.formula("'a'"));
+    const uint32_t dropped = r.field(shown, r.formula("'b'"));
+    const uint32_t inHidden = r.field(hidden, r.formula("'c'"));
+    condition(hidden, "0");
+    condition(dropped, "''");
+    condition(kept, "1");
+    EXPECT_EQ(GreEvalBlockCondition(r.ctx(), detail), 0);
+    EXPECT_EQ(flags(shown) & GRE_LINE_SUPPRESSED, 0u);
+    EXPECT_NE(flags(hidden) & GRE_LINE_SUPPRESSED, 0u);
+    EXPECT_EQ(flags(kept) & GRE_FIELD_SUPPRESSED, 0u);
+    EXPECT_NE(flags(dropped) & GRE_FIELD_SUPPRESSED, 0u);
+    EXPECT_EQ(flags(inHidden) & GRE_FIELD_SUPPRESSED, 0u);  // its line is held back whole
+    // Conditions that change are read again; a held-back block stops there.
+    condition(hidden, nullptr);
+    condition(detail, "0");
+    EXPECT_EQ(GreEvalBlockCondition(r.ctx(), detail), 1);
+    EXPECT_NE(flags(detail) & GRE_BLOCK_SUPPRESSED, 0u);
+    EXPECT_NE(flags(hidden) & GRE_LINE_SUPPRESSED, 0u);  // left as it was
+    condition(detail, nullptr);
+    EXPECT_EQ(GreEvalBlockCondition(r.ctx(), detail), 0);
+    EXPECT_EQ(flags(hidden) & GRE_LINE_SUPPRESSED, 0u);
 }
 
 TEST(CommonProperties, SymbolsAreFoundByHandleAndKind) {

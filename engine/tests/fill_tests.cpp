@@ -1,6 +1,7 @@
 // The fillers of dialog lists: inputs, built-in functions, object symbols, adjustments.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,49 @@ TEST_F(FillTest, InputsInListOrderAndTheBuiltInNames) {
     EXPECT_EQ(names.back(), "StrTabRowSuppress");
 }
 
+TEST_F(FillTest, FormatPicturesFontsAndFormulaTextsOfTheFields) {
+    r.input("Day", GRE_TYPE_DATE, r.input("Amount", GRE_TYPE_NUMBER));
+    r.group(GRE_GROUP_DETAIL);
+    const uint32_t line = r.line(r.block(GRE_GROUP_DETAIL, GRE_SLOT_DETAIL));
+    const struct {
+        const char* formula;
+        const char* picture;
+    } fields[] = {{"Amount", "#,##0.00"}, {"Amount * 2", "#,##0.00"}, {"'text'", ""}, {"Day", "dd-MMM-yy"}};
+    uint32_t made[4] = {};
+    int n = 0;
+    for (const auto& f : fields) {
+        made[n] = r.field(line, r.formula(f.formula), GRE_AUTOMATIC, GRE_AUTOMATIC, n ? made[n - 1] : 0);
+        ASSERT_EQ(r.sendBlock(WM_GRE_FIELD_SET_PICTURE, made[n], reinterpret_cast<uintptr_t>(f.picture)), 1);
+        ++n;
+    }
+    // Numbers: the fields' pictures once each, then the stock pictures.
+    EXPECT_EQ(r.send(WM_GRE_FILL_FORMAT_COMBO, w(combo), GEE_TYPE_NUMBER), 1);
+    EXPECT_EQ(entries(combo),
+              (std::vector<std::string>{"#,##0.00", "0", "0.00", "#,##0", "$#,##0.00", "$", "0.00E+00"}));
+    EXPECT_EQ(r.send(WM_GRE_FILL_FORMAT_LIST, w(list), GEE_TYPE_DATETIME), 1);
+    const auto dates = entries(list);
+    ASSERT_GE(dates.size(), 3u);
+    EXPECT_EQ(dates[0], "dd-MMM-yy");
+    EXPECT_EQ(dates[1], "hh:mm:ss AMPM");
+    EXPECT_EQ(dates[2], "hhhh.mm.ss.mmmmmm");
+    EXPECT_EQ(r.send(WM_GRE_FILL_FORMAT_LIST, 0x7FFF0000, 0), 0);
+
+    // Fonts: the box keeps what its owner put there and gains each face once.
+    LOGFONTA font = {};
+    font.lfHeight = 1000;
+    std::strcpy(font.lfFaceName, "Arial");
+    ASSERT_EQ(r.sendBlock(WM_GRE_FIELD_SET_FONT, made[1], reinterpret_cast<uintptr_t>(&font)), 1);
+    SendMessageA(combo, CB_RESETCONTENT, 0, 0);
+    SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Courier New"));
+    EXPECT_EQ(r.send(WM_GRE_FILL_FONT_LIST, w(combo)), 1);
+    EXPECT_EQ(entries(combo), (std::vector<std::string>{"Courier New", "Times New Roman", "Arial"}));
+
+    // Formula texts of the fields' data formulas, after the inputs when asked.
+    EXPECT_EQ(r.send(WM_GRE_FILL_FORMULA_LIST, w(combo), 1), 1);
+    EXPECT_EQ(entries(combo),
+              (std::vector<std::string>{"Amount", "Day", "Amount", "Amount * 2", "'text'", "Day"}));
+}
+
 TEST_F(FillTest, ObjectSymbolsOfTheKindsInTheMask) {
     r.input("Photo", GRE_TYPE_OBJECT);
     r.input("Name");
@@ -68,11 +112,10 @@ TEST_F(FillTest, ObjectSymbolsOfTheKindsInTheMask) {
         {0, {}},
     };
     for (const auto& c : cases) {
-        // The picture dialog sends the mask with its combo box; the box first works too.
-        EXPECT_EQ(r.send(WM_GRE_FILL_OBJECT_SYMBOL_LIST, c.mask, reinterpret_cast<LPARAM>(combo)), 1);
-        EXPECT_EQ(entries(combo), c.names) << c.mask;
-        EXPECT_EQ(r.send(WM_GRE_FILL_OBJECT_SYMBOL_LIST, w(list), c.mask), 1);
-        EXPECT_EQ(entries(list), c.names) << c.mask;
+        for (HWND box : {combo, list}) {
+            EXPECT_EQ(r.send(WM_GRE_FILL_OBJECT_SYMBOL_LIST, c.mask, reinterpret_cast<LPARAM>(box)), 1);
+            EXPECT_EQ(entries(box), c.names) << c.mask;
+        }
     }
 }
 

@@ -84,6 +84,31 @@ TEST_F(ScanTest, InputsInsideTheStatisticsFunctionsAndBreakInputs) {
     EXPECT_EQ(marks(summed), 0u);
 }
 
+TEST_F(ScanTest, FieldsLinesAndPicturesOfTheLayout) {
+    const uint32_t byName = r.total("ByName");
+    const uint32_t inCondition = r.total("InCondition");
+    const uint32_t quantity = r.input("Quantity", GRE_TYPE_NUMBER);
+    const uint32_t region = r.input("Region");
+    const uint32_t photo = r.input("Photo", GRE_TYPE_OBJECT);
+    const uint32_t logo = r.input("Logo", GRE_TYPE_OBJECT);
+    totalOver(byName, "Quantity");
+    const uint32_t line = r.line(detail);
+    r.field(line, r.formula("ByName"));  // a field that shows the total by its name
+    const uint32_t other = r.field(line, r.formula("'text'"));
+    ASSERT_EQ(r.sendBlock(WM_GRE_SET_OBJECT_FORMULA, other, r.formula("InCondition > 0")), 1);
+    ASSERT_EQ(r.sendBlock(WM_GRE_SET_OBJECT_FORMULA, line, r.formula("Region <> ''")), 1);
+    const uint32_t picture = r.item(WM_GRE_PICTURE_CREATE, detail, 0, 0, 500, 500);
+    ASSERT_EQ(r.sendBlock(WM_GRE_PICTURE_LINK_SYMBOL, picture, photo), 1);
+    ASSERT_EQ(GreScanReferences(r.ctx()), 1);
+    EXPECT_TRUE(used(byName));
+    EXPECT_TRUE(used(inCondition));
+    const uint32_t fetched = GRE_INPUT_USED | GRE_INPUT_FETCHED;
+    EXPECT_EQ(marks(quantity), fetched);
+    EXPECT_EQ(marks(region), fetched);
+    EXPECT_EQ(marks(photo), fetched);
+    EXPECT_EQ(marks(logo), 0u);
+}
+
 TEST_F(ScanTest, AReportWithoutNamedValuesIsPreparedAtOnce) {
     condition(detail, "1 + 1");
     r.ctx()->engineFlags &= ~GRE_FLAG_PREPARED;
