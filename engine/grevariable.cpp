@@ -211,7 +211,8 @@ int GreVariableSetValue(GreEngineContext* ctx, uint32_t variable, uintptr_t valu
     switch (rec->dataType) {
     case GRE_TYPE_DATE:
     case GRE_TYPE_NUMBER:
-        if (!source) return 0;
+        // A cell holds at most 12 bytes after its length byte; more would be read past it.
+        if (!source || *static_cast<const unsigned char*>(source) >= sizeof(GreNumber)) return 0;
         std::memcpy(rec->dataType == GRE_TYPE_DATE ? rec->date : rec->number, source, sizeof(GreNumber));
         return 1;
     case GRE_TYPE_STRING: {

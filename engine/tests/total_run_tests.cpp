@@ -137,6 +137,10 @@ TEST_F(TotalRunTest, ARowWhoseFormulaFailsIsNotCountedAndUnusedTotalsStayStill) 
     const uint32_t count = total("Rows", GRE_AGGREGATE_COUNT, 0, "10 / V");
     const uint32_t nulls = total("Nulls", GRE_AGGREGATE_COUNT_NULL, 0, "10 / V");
     const uint32_t sum = total("Sum", GRE_AGGREGATE_SUM, 0, "10 / V");
+    const uint32_t text = r.variable("Text", GRE_TYPE_STRING);
+    r.sendBlock(WM_GRE_VARIABLE_SET_VALUE_TEXT, text, reinterpret_cast<uintptr_t>("12"));
+    const uint32_t texts = total("Texts", GRE_AGGREGATE_COUNT, 0, "Text");
+    const uint32_t textSum = total("TextSum", GRE_AGGREGATE_SUM, 0, "Text");
     const uint32_t unused = total("Unused", GRE_AGGREGATE_COUNT, 0);
     GreRecordAs<GreTotalRec>(r.ctx(), unused, GRE_KIND_TOTAL)->flags &= ~GRE_TOTAL_USED;
     GreTotalsBeginRun(r.ctx());
@@ -149,6 +153,9 @@ TEST_F(TotalRunTest, ARowWhoseFormulaFailsIsNotCountedAndUnusedTotalsStayStill) 
     EXPECT_TRUE(same(value(nulls), 1));
     EXPECT_TRUE(same(value(sum), 7));
     EXPECT_TRUE(same(value(unused), {}));
+    // A text formula counts its rows but gives no number to add.
+    EXPECT_TRUE(same(value(texts), 4));
+    EXPECT_TRUE(same(value(textSum), {}));
 }
 
 TEST_F(TotalRunTest, PageTotalsStartEachPageWithTheRowThatBeginsIt) {

@@ -145,6 +145,9 @@ TEST_F(VariableTest, ValuesWorkOnlyDuringARunAndKeepTheirBuffer) {
     EXPECT_EQ(std::memcmp(back, cell, 13), 0);
     EXPECT_EQ(evaluate("Rate * 2"), 84);  // formulas see the value
     EXPECT_EQ(set(number, nullptr), 0);
+    unsigned char broken[13] = {200};  // a length no cell has
+    EXPECT_EQ(set(number, broken), 0);
+    EXPECT_EQ(evaluate("Rate"), 42);
 
     // A shorter text keeps the block, a longer one grows it, a null text empties it.
     ASSERT_EQ(set(text, "a longer text"), 1);
@@ -245,6 +248,22 @@ TEST_F(VariableTest, ChangingTheTypeRegistersTheNameAgainAndDropsTheOldValue) {
     for (WPARAM refused : {0, 2, 6}) EXPECT_EQ(r.send(WM_GRE_VARIABLE_SET_TYPE, refused, variable), 0);
     EXPECT_EQ(changes(), 0);
     EXPECT_EQ(r.send(WM_GRE_VARIABLE_GET_TYPE, 0, variable), GRE_TYPE_DATE);
+}
+
+TEST_F(VariableTest, DeletingAnObjectVariableUnlinksItsPictures) {
+    r.group(GRE_GROUP_DETAIL);
+    const uint32_t logo = r.variable("Logo", GRE_TYPE_OBJECT);
+    const uint32_t picture = r.item(WM_GRE_PICTURE_CREATE, r.block(GRE_GROUP_DETAIL, GRE_SLOT_DETAIL), 0, 0, 500, 500);
+    ASSERT_EQ(r.sendBlock(WM_GRE_PICTURE_LINK_SYMBOL, picture, logo), 1);
+    auto symbol = [&] {
+        GreObjectBlock ob = {};
+        ob.object = picture;
+        r.send(WM_GRE_PICTURE_GET_SYMBOL, 0, &ob);
+        return ob.out1;
+    };
+    EXPECT_EQ(symbol(), logo);
+    ASSERT_EQ(r.send(WM_GRE_OBJECT_DELETE, 0, logo), 0);
+    EXPECT_EQ(symbol(), 0u);
 }
 
 TEST_F(VariableTest, DeletingUnbindsTheNameAndIsRefusedDuringARun) {
