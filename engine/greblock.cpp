@@ -7,6 +7,7 @@
 #include "greclip.h"
 #include "grectx.h"
 #include "gregdi.h"
+#include "gregraph.h"
 #include "greitems.h"
 #include "grelist.h"
 #include "grenotif.h"
@@ -56,7 +57,8 @@ void fitBlock(GreEngineContext* ctx, uint32_t handle, uint16_t kind) {
     const int32_t bottom = block->minimumHeight > block->height ? block->minimumHeight : block->height;
     for (uint32_t item : items) {
         int32_t top = 0;
-        if (GreBlockItemTop(ctx, item, kind, &top) && top >= bottom) GreSetObjectTop(ctx, item, 0);
+        const bool known = kind == GRE_KIND_GRAPH ? GreGraphGetTop(ctx, item, &top) : GreBlockItemTop(ctx, item, kind, &top);
+        if (known && top >= bottom) GreSetObjectTop(ctx, item, 0);
     }
 }
 

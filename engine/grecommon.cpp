@@ -4,7 +4,6 @@
 #include "grectx.h"
 #include "greinput.h"
 #include "greobj.h"
-#include "grepending.h"
 #include "grerec.h"
 
 namespace {
@@ -25,8 +24,7 @@ uint32_t* userSlot(GreEngineContext* ctx, uint32_t object) {
     case GRE_KIND_LINE:
     case GRE_KIND_FIELD:
     case GRE_KIND_PICTURE: return &static_cast<GreObjectHead*>(record)->user;
-    case GRE_KIND_GRAPH: return GreGraphUserSlot(ctx, object);
-    default: return nullptr;  // variables, totals and crosstabs have none
+    default: return nullptr;  // graphs keep none in their record; variables, totals, crosstabs neither
     }
 }
 

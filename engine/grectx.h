@@ -143,6 +143,12 @@ struct GreEngineContext {
     char quoteText[4];            // quotes string literals in generated formulas
     char* printTexts[GRE_PRINT_TEXTS];
 
+    // Graphs: how many the report has, and the one hidden report chart window that
+    // draws them, made with the first graph and destroyed with the last.
+    uint32_t graphCount;
+    HWND chartWindow;
+    int32_t printing;             // a print job is running: charts take their printed form
+
     // Lifetime: messages being served on this context, and whether the window went
     // away meanwhile (the context is then freed when the outermost one returns).
     int32_t busy;

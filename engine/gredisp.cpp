@@ -243,32 +243,32 @@ constexpr GreDispatchRow kRows[] = {
     {219, GreRoute::Handler, true, GreOnFieldGetTabs},  // WM_GRE_FIELD_GET_TABS
     {220, GreRoute::Model, false, nullptr},  // WM_GRE_REPORT_BUILD_LAYOUT
     {221, GreRoute::Unassigned, false, nullptr},
-    {222, GreRoute::Handler, false, GrePending},  // WM_GRE_FILL_CROSSTAB_LIST
+    {222, GreRoute::Handler, false, GreOnFillCrosstabList},  // WM_GRE_FILL_CROSSTAB_LIST
     {223, GreRoute::Unassigned, false, nullptr},
-    {224, GreRoute::Handler, true, GrePending},  // WM_GRE_FIND_CROSSTAB
-    {225, GreRoute::Handler, true, GrePending},  // WM_GRE_CROSSTAB_GET_NAME
+    {224, GreRoute::Handler, true, GreOnFindCrosstab},  // WM_GRE_FIND_CROSSTAB
+    {225, GreRoute::Handler, true, GreOnCrosstabGetName},  // WM_GRE_CROSSTAB_GET_NAME
     {226, GreRoute::Model, false, nullptr},  // WM_GRE_CROSSTAB_CREATE
-    {227, GreRoute::Handler, true, GrePending},  // WM_GRE_CROSSTAB_SET_NAME
-    {228, GreRoute::Handler, false, GrePending},  // WM_GRE_CROSSTAB_SET_BREAK_LEVEL
-    {229, GreRoute::Handler, false, GrePending},  // WM_GRE_CROSSTAB_GET_BREAK_LEVEL
-    {230, GreRoute::Handler, true, GrePending},  // WM_GRE_CROSSTAB_SET_STAT_SHOWN
-    {231, GreRoute::Handler, false, GrePending},  // WM_GRE_CROSSTAB_GET_STAT_SHOWN
-    {232, GreRoute::Handler, false, GrePending},  // WM_GRE_FILL_AGGREGATE_LIST
-    {233, GreRoute::Handler, false, GrePending},  // WM_GRE_FILL_CROSSTAB_RESET_COMBO
+    {227, GreRoute::Handler, true, GreOnCrosstabSetName},  // WM_GRE_CROSSTAB_SET_NAME
+    {228, GreRoute::Handler, false, GreOnCrosstabSetBreakLevel},  // WM_GRE_CROSSTAB_SET_BREAK_LEVEL
+    {229, GreRoute::Handler, false, GreOnCrosstabGetBreakLevel},  // WM_GRE_CROSSTAB_GET_BREAK_LEVEL
+    {230, GreRoute::Handler, true, GreOnCrosstabSetStatShown},  // WM_GRE_CROSSTAB_SET_STAT_SHOWN
+    {231, GreRoute::Handler, false, GreOnCrosstabGetStatShown},  // WM_GRE_CROSSTAB_GET_STAT_SHOWN
+    {232, GreRoute::Handler, false, GreOnFillAggregateList},  // WM_GRE_FILL_AGGREGATE_LIST
+    {233, GreRoute::Handler, false, GreOnFillBreakLevelList},  // WM_GRE_FILL_CROSSTAB_RESET_COMBO
     {234, GreRoute::Handler, true, GreOnTotalFunctionFromName},  // WM_GRE_TOTAL_FUNCTION_FROM_NAME
-    {235, GreRoute::Handler, false, GrePending},  // WM_GRE_AGGREGATE_FROM_NAME
+    {235, GreRoute::Handler, true, GreOnAggregateFromName},  // WM_GRE_AGGREGATE_FROM_NAME
     {236, GreRoute::Handler, true, GreOnTotalFunctionGetName},  // WM_GRE_TOTAL_FUNCTION_GET_NAME
-    {237, GreRoute::Handler, true, GrePending},  // WM_GRE_AGGREGATE_GET_NAME
-    {238, GreRoute::Handler, true, GrePending},  // WM_GRE_CROSSTAB_SET_FORMULA
-    {239, GreRoute::Handler, true, GrePending},  // WM_GRE_CROSSTAB_GET_FORMULA
-    {240, GreRoute::Handler, false, GrePending},  // WM_GRE_CROSSTAB_SET_TOTAL_FLAGS
-    {241, GreRoute::Handler, false, GrePending},  // WM_GRE_CROSSTAB_GET_TOTAL_FLAGS
-    {242, GreRoute::Handler, true, GrePending},  // WM_GRE_CROSSTAB_SET_SERIES_OPTION
-    {243, GreRoute::Handler, false, GrePending},  // WM_GRE_CROSSTAB_GET_SERIES_OPTION
-    {244, GreRoute::Handler, true, GrePending},  // WM_GRE_CROSSTAB_SET_ROW_FORMULAS
-    {245, GreRoute::Handler, true, GrePending},  // WM_GRE_CROSSTAB_GET_ROW_FORMULAS
-    {246, GreRoute::Handler, true, GrePending},  // WM_GRE_CROSSTAB_SET_COLUMN_FORMULAS
-    {247, GreRoute::Handler, true, GrePending},  // WM_GRE_CROSSTAB_GET_COLUMN_FORMULAS
+    {237, GreRoute::Handler, true, GreOnAggregateGetName},  // WM_GRE_AGGREGATE_GET_NAME
+    {238, GreRoute::Handler, true, GreOnCrosstabStatText},  // WM_GRE_CROSSTAB_SET_FORMULA
+    {239, GreRoute::Handler, true, GreOnCrosstabStatText},  // WM_GRE_CROSSTAB_GET_FORMULA
+    {240, GreRoute::Handler, false, GreOnCrosstabSetTotalFlags},  // WM_GRE_CROSSTAB_SET_TOTAL_FLAGS
+    {241, GreRoute::Handler, false, GreOnCrosstabGetTotalFlags},  // WM_GRE_CROSSTAB_GET_TOTAL_FLAGS
+    {242, GreRoute::Handler, true, GreOnCrosstabSetSeriesOption},  // WM_GRE_CROSSTAB_SET_SERIES_OPTION
+    {243, GreRoute::Handler, false, GreOnCrosstabGetSeriesOption},  // WM_GRE_CROSSTAB_GET_SERIES_OPTION
+    {244, GreRoute::Handler, true, GreOnCrosstabAxisFormulas},  // WM_GRE_CROSSTAB_SET_ROW_FORMULAS
+    {245, GreRoute::Handler, true, GreOnCrosstabAxisFormulas},  // WM_GRE_CROSSTAB_GET_ROW_FORMULAS
+    {246, GreRoute::Handler, true, GreOnCrosstabAxisFormulas},  // WM_GRE_CROSSTAB_SET_COLUMN_FORMULAS
+    {247, GreRoute::Handler, true, GreOnCrosstabAxisFormulas},  // WM_GRE_CROSSTAB_GET_COLUMN_FORMULAS
     {248, GreRoute::Handler, true, GrePending},  // WM_GRE_TABS_DIALOG
     {249, GreRoute::Handler, false, GreOnFillTabList},  // WM_GRE_FILL_TAB_LIST
     {250, GreRoute::Handler, false, GreOnFillAdjustList},  // WM_GRE_FILL_ADJUST_LIST
@@ -277,14 +277,14 @@ constexpr GreDispatchRow kRows[] = {
     {253, GreRoute::Model, false, nullptr},  // WM_GRE_CLIPBOARD_HOLDS_ONE_FIELD
     {254, GreRoute::Model, false, nullptr},  // WM_GRE_CLIPBOARD_PASTE_TABS
     {255, GreRoute::Handler, false, GreOnSetMetric},  // WM_GRE_SET_METRIC
-    {256, GreRoute::Handler, true, GrePending},  // WM_GRE_CROSSTAB_SET_ROW_LEVEL_FLAGS
-    {257, GreRoute::Handler, false, GrePending},  // WM_GRE_CROSSTAB_GET_ROW_LEVEL_FLAGS
-    {258, GreRoute::Handler, true, GrePending},  // WM_GRE_CROSSTAB_SET_COLUMN_LEVEL_FLAGS
-    {259, GreRoute::Handler, false, GrePending},  // WM_GRE_CROSSTAB_GET_COLUMN_LEVEL_FLAGS
-    {260, GreRoute::Handler, true, GrePending},  // WM_GRE_CROSSTAB_SET_HEADING_1
-    {261, GreRoute::Handler, true, GrePending},  // WM_GRE_CROSSTAB_GET_HEADING_1
-    {262, GreRoute::Handler, true, GrePending},  // WM_GRE_CROSSTAB_SET_HEADING_0
-    {263, GreRoute::Handler, true, GrePending},  // WM_GRE_CROSSTAB_GET_HEADING_0
+    {256, GreRoute::Handler, true, GreOnCrosstabLevelFlags},  // WM_GRE_CROSSTAB_SET_ROW_LEVEL_FLAGS
+    {257, GreRoute::Handler, false, GreOnCrosstabLevelFlags},  // WM_GRE_CROSSTAB_GET_ROW_LEVEL_FLAGS
+    {258, GreRoute::Handler, true, GreOnCrosstabLevelFlags},  // WM_GRE_CROSSTAB_SET_COLUMN_LEVEL_FLAGS
+    {259, GreRoute::Handler, false, GreOnCrosstabLevelFlags},  // WM_GRE_CROSSTAB_GET_COLUMN_LEVEL_FLAGS
+    {260, GreRoute::Handler, true, GreOnCrosstabHeading},  // WM_GRE_CROSSTAB_SET_HEADING_1
+    {261, GreRoute::Handler, true, GreOnCrosstabHeading},  // WM_GRE_CROSSTAB_GET_HEADING_1
+    {262, GreRoute::Handler, true, GreOnCrosstabHeading},  // WM_GRE_CROSSTAB_SET_HEADING_0
+    {263, GreRoute::Handler, true, GreOnCrosstabHeading},  // WM_GRE_CROSSTAB_GET_HEADING_0
     {264, GreRoute::Handler, true, GreOnEnumObjectsToWindow},  // WM_GRE_ENUM_OBJECTS_TO_WINDOW
     {265, GreRoute::Output, false, nullptr},  // WM_GRE_RENDER_FORMAT
     {266, GreRoute::Output, false, nullptr},  // WM_GRE_RENDER_ALL_FORMATS
@@ -310,18 +310,18 @@ constexpr GreDispatchRow kRows[] = {
     {286, GreRoute::Handler, false, GrePending},  // WM_GRE_EDIT_COLORS
     {287, GreRoute::Model, false, nullptr},  // WM_GRE_LINE_SET_ALTERNATE
     {288, GreRoute::Handler, false, GreOnLineGetAlternate},  // WM_GRE_LINE_GET_ALTERNATE
-    {289, GreRoute::Handler, true, GrePending},  // WM_GRE_CROSSTAB_SET_STAT_LABEL
-    {290, GreRoute::Handler, true, GrePending},  // WM_GRE_CROSSTAB_GET_STAT_LABEL
-    {291, GreRoute::Handler, true, GrePending},  // WM_GRE_CROSSTAB_SET_ROW_TOTAL_LABEL
-    {292, GreRoute::Handler, true, GrePending},  // WM_GRE_CROSSTAB_GET_ROW_TOTAL_LABEL
-    {293, GreRoute::Handler, true, GrePending},  // WM_GRE_CROSSTAB_SET_COLUMN_TOTAL_LABEL
-    {294, GreRoute::Handler, true, GrePending},  // WM_GRE_CROSSTAB_GET_COLUMN_TOTAL_LABEL
-    {295, GreRoute::Handler, false, GrePending},  // WM_GRE_CROSSTAB_SET_CELL_FORMULA
-    {296, GreRoute::Handler, false, GrePending},  // WM_GRE_CROSSTAB_GET_CELL_FORMULA
-    {297, GreRoute::Handler, true, GrePending},  // WM_GRE_AGGREGATE_GET_TITLE
+    {289, GreRoute::Handler, true, GreOnCrosstabStatText},  // WM_GRE_CROSSTAB_SET_STAT_LABEL
+    {290, GreRoute::Handler, true, GreOnCrosstabStatText},  // WM_GRE_CROSSTAB_GET_STAT_LABEL
+    {291, GreRoute::Handler, true, GreOnCrosstabTotalLabel},  // WM_GRE_CROSSTAB_SET_ROW_TOTAL_LABEL
+    {292, GreRoute::Handler, true, GreOnCrosstabTotalLabel},  // WM_GRE_CROSSTAB_GET_ROW_TOTAL_LABEL
+    {293, GreRoute::Handler, true, GreOnCrosstabTotalLabel},  // WM_GRE_CROSSTAB_SET_COLUMN_TOTAL_LABEL
+    {294, GreRoute::Handler, true, GreOnCrosstabTotalLabel},  // WM_GRE_CROSSTAB_GET_COLUMN_TOTAL_LABEL
+    {295, GreRoute::Handler, false, GreOnCrosstabSetCellFormula},  // WM_GRE_CROSSTAB_SET_CELL_FORMULA
+    {296, GreRoute::Handler, false, GreOnCrosstabGetCellFormula},  // WM_GRE_CROSSTAB_GET_CELL_FORMULA
+    {297, GreRoute::Handler, true, GreOnAggregateGetTitle},  // WM_GRE_AGGREGATE_GET_TITLE
     {298, GreRoute::Handler, false, GreOnSetReportFileName},  // WM_GRE_SET_REPORT_FILE_NAME
-    {299, GreRoute::Handler, true, GrePending},  // WM_GRE_CROSSTAB_SET_STAT_ORDER
-    {300, GreRoute::Handler, false, GrePending},  // WM_GRE_CROSSTAB_GET_STAT_ORDER
+    {299, GreRoute::Handler, true, GreOnCrosstabSetStatOrder},  // WM_GRE_CROSSTAB_SET_STAT_ORDER
+    {300, GreRoute::Handler, false, GreOnCrosstabGetStatOrder},  // WM_GRE_CROSSTAB_GET_STAT_ORDER
     {301, GreRoute::Handler, false, GreOnSetOwnerWindow},  // WM_GRE_SET_OWNER_WINDOW
     {302, GreRoute::Handler, false, GrePending},  // WM_GRE_REPORT_LOAD_FILE
     {303, GreRoute::Handler, false, GreOnSetOption17},  // WM_GRE_SET_OPTION_17
@@ -336,28 +336,28 @@ constexpr GreDispatchRow kRows[] = {
     {312, GreRoute::Handler, false, GreOnGetBlock},  // WM_GRE_GET_BLOCK
     {313, GreRoute::Handler, true, GreOnBlockAttachLine},  // WM_GRE_BLOCK_ATTACH_LINE
     {314, GreRoute::Model, false, nullptr},  // WM_GRE_GRAPH_CREATE
-    {315, GreRoute::Handler, true, GrePending},  // WM_GRE_GRAPH_GET_INFO
+    {315, GreRoute::Handler, true, GreOnGraphGetInfo},  // WM_GRE_GRAPH_GET_INFO
     {316, GreRoute::Model, false, nullptr},  // WM_GRE_GRAPH_SET_INFO
     {317, GreRoute::Model, false, nullptr},  // WM_GRE_BLOCK_FIT_GRAPHS
     {318, GreRoute::Model, false, nullptr},  // WM_GRE_BLOCK_LINE_FOR_GRAPHS
     {319, GreRoute::Handler, false, GreOnBlockFirstGraph},  // WM_GRE_BLOCK_FIRST_GRAPH
     {320, GreRoute::Unassigned, false, nullptr},
-    {321, GreRoute::Handler, false, GrePending},  // WM_GRE_GRAPH_GET_VALUE
-    {322, GreRoute::Handler, true, GrePending},  // WM_GRE_GRAPH_PACK_DATA
-    {323, GreRoute::Handler, true, GrePending},  // WM_GRE_GRAPH_SET_DATA
+    {321, GreRoute::Handler, false, GreOnGraphGetValue},  // WM_GRE_GRAPH_GET_VALUE
+    {322, GreRoute::Handler, true, GreOnGraphPackData},  // WM_GRE_GRAPH_PACK_DATA
+    {323, GreRoute::Handler, true, GreOnGraphSetData},  // WM_GRE_GRAPH_SET_DATA
     {324, GreRoute::Handler, false, GrePending},  // WM_GRE_GRAPH_DIALOG
-    {325, GreRoute::Handler, false, GrePending},  // WM_GRE_CROSSTAB_IS_HIDDEN
-    {326, GreRoute::Handler, false, GrePending},  // WM_GRE_CROSSTAB_PACK_DATA
-    {327, GreRoute::Handler, false, GrePending},  // WM_GRE_CROSSTAB_GET_SERIES_COUNT
-    {328, GreRoute::Handler, false, GrePending},  // WM_GRE_CROSSTAB_SET_SERIES_COUNT
-    {329, GreRoute::Handler, false, GrePending},  // WM_GRE_GRAPH_GET_SERIES_COUNT
-    {330, GreRoute::Handler, false, GrePending},  // WM_GRE_GRAPH_SET_SERIES_COUNT
+    {325, GreRoute::Handler, false, GreOnCrosstabIsHidden},  // WM_GRE_CROSSTAB_IS_HIDDEN
+    {326, GreRoute::Handler, false, GreOnCrosstabPackData},  // WM_GRE_CROSSTAB_PACK_DATA
+    {327, GreRoute::Handler, false, GreOnCrosstabGetSeriesCount},  // WM_GRE_CROSSTAB_GET_SERIES_COUNT
+    {328, GreRoute::Handler, false, GreOnCrosstabSetSeriesCount},  // WM_GRE_CROSSTAB_SET_SERIES_COUNT
+    {329, GreRoute::Handler, false, GreOnGraphGetSeriesCount},  // WM_GRE_GRAPH_GET_SERIES_COUNT
+    {330, GreRoute::Handler, false, GreOnGraphSetSeriesCount},  // WM_GRE_GRAPH_SET_SERIES_COUNT
     {331, GreRoute::Model, false, nullptr},  // WM_GRE_GRAPH_SET_SERIES
-    {332, GreRoute::Handler, false, GrePending},  // WM_GRE_GRAPH_GET_SERIES
+    {332, GreRoute::Handler, false, GreOnGraphGetSeries},  // WM_GRE_GRAPH_GET_SERIES
     {333, GreRoute::Model, false, nullptr},  // WM_GRE_GRAPH_SET_LABEL
-    {334, GreRoute::Handler, true, GrePending},  // WM_GRE_GRAPH_GET_LABEL
+    {334, GreRoute::Handler, true, GreOnGraphGetLabel},  // WM_GRE_GRAPH_GET_LABEL
     {335, GreRoute::Model, false, nullptr},  // WM_GRE_CROSSTAB_SET_LABEL
-    {336, GreRoute::Handler, true, GrePending},  // WM_GRE_CROSSTAB_GET_LABEL
+    {336, GreRoute::Handler, true, GreOnCrosstabGetLabel},  // WM_GRE_CROSSTAB_GET_LABEL
     {337, GreRoute::Unassigned, false, nullptr},
     {338, GreRoute::Unassigned, false, nullptr},
     {339, GreRoute::Unassigned, false, nullptr},

@@ -662,7 +662,7 @@ void GreMoveFieldBy(GreEngineContext* ctx, uint32_t handle, int32_t dx, int32_t 
         announce(ctx, handle, GRE_DETAIL_PLACE, GRE_DETAIL_PLACE, true, oldRight);
         return;
     }
-    // The fields that flowed after it stay where they were.
+    // The field that flowed after it takes its place, as after a deletion.
     unlinkField(ctx, field, oldLeft);
     field->left = static_cast<uint32_t>(left);
     const bool oldResized = GreLayoutLine(ctx, oldLine);

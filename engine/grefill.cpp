@@ -1,5 +1,4 @@
 // List and combo box fillers of the model's names.
-#include "grefield.h"
 #include "grefill.h"
 
 #include <cstring>
@@ -7,12 +6,13 @@
 #include "greblock.h"
 #include "grebox.h"
 #include "grectx.h"
+#include "grefield.h"
 #include "gregee.h"
 #include "gremain.h"
-#include "grepending.h"
 #include "grerec.h"
 #include "grestrings.h"
 #include "grevalue.h"
+#include "grextab.h"
 #include "spm.h"
 #include "wendrix.h"
 
@@ -39,9 +39,6 @@ struct Fill {
     bool combo;
     int dataType;
 };
-
-// Statistics of crosstabs: 0 to 12.
-constexpr int kStatistics = 13;
 
 HWND boxOf(WPARAM wParam) { return reinterpret_cast<HWND>(wParam); }
 LRESULT word(int value) { return static_cast<uint16_t>(value); }
@@ -81,10 +78,8 @@ int GreFillFormatList(GreEngineContext* ctx, HWND box, bool combo, int dataType)
         },
         &fill);
     if (dataType == GEE_TYPE_NUMBER) {
-        for (uint32_t h = ctx->firstCrosstab; auto* x = GreRecordAs<GreCrosstabHead>(ctx, h, GRE_KIND_CROSSTAB);
-             h = x->next)
-            for (int statistic = 0; statistic < kStatistics; ++statistic)
-                addOnce(box, combo, GreCrosstabStatPicture(ctx, h, statistic));
+        for (uint32_t h = ctx->firstCrosstab; auto* x = GreCrosstabFromHandle(ctx, h); h = x->link.next)
+            for (const char* picture : x->statFormats) addOnce(box, combo, picture);
         // The stock pictures are kept in the report file's form.
         for (UINT id = IDS_NUMBER_PICTURE_FIRST;; ++id) {
             char picture[GRE_PICTURE_SIZE] = {};

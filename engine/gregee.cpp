@@ -9,6 +9,7 @@
 #include "grectx.h"
 #include "greerror.h"
 #include "gregeecb.h"
+#include "gregraph.h"
 #include "greitems.h"
 #include "grelist.h"
 #include "gremain.h"
@@ -16,6 +17,7 @@
 #include "greobj.h"
 #include "grepending.h"
 #include "grerec.h"
+#include "grextab.h"
 #include "wendrix.h"
 
 namespace {
@@ -259,6 +261,31 @@ uint32_t GreAddXTabItem(GreEngineContext* ctx, const char* name) {
 int GreDeleteExpressionItem(GreEngineContext* ctx, int itemKind, const char* name) {
     if (ctx && ctx->expressions && name) GEEDeleteExpItem(ctx->expressions, itemKind, name, GreExpressionItemDeleted);
     return 1;
+}
+
+void GreResetFieldsUsingItem(GreEngineContext* ctx, const char* name) {
+    if (!ctx || !ctx->expressions || !name) return;
+    struct Rebind {
+        HEC expressions;
+        const char* name;
+        GreHandleList fields;
+    } rebind{ctx->expressions, name, {}};
+    GreForEachField(
+        ctx,
+        [](GreEngineContext* c, uint32_t field, void* user) {
+            auto* r = static_cast<Rebind*>(user);
+            uint32_t formula = 0;
+            GreFieldFormulasOf(c, field, &formula, nullptr);
+            if (formula && GEEIsItemUsed(r->expressions, GreHexp(formula), GEE_ITEM_VALUE, r->name))
+                r->fields.add(field);
+            return 1;
+        },
+        &rebind);
+    for (uint32_t field : rebind.fields) {
+        uint32_t formula = 0;
+        GreFieldFormulasOf(ctx, field, &formula, nullptr);
+        GreFieldSetFormula(ctx, field, formula, 0);
+    }
 }
 
 uint32_t GreParseExpression(GreEngineContext* ctx, const char* text) {

@@ -40,6 +40,10 @@ uint32_t GreAddXTabItem(GreEngineContext* ctx, const char* name);
 // and destroyed unless something else still keeps it. 1.
 int GreDeleteExpressionItem(GreEngineContext* ctx, int itemKind, const char* name);
 
+// Fields whose data formula uses the named item take their formula again, for the
+// flags and the layout that come with it (after the item was renamed).
+void GreResetFieldsUsingItem(GreEngineContext* ctx, const char* name);
+
 // The expression of a text: the one the context has already, or a new one (0 for an
 // empty text or one that does not parse).
 uint32_t GreParseExpression(GreEngineContext* ctx, const char* text);

@@ -16,6 +16,7 @@
 #include "grerec.h"
 #include "gretotal.h"
 #include "grevariable.h"
+#include "grextab.h"
 #include "wendrix.h"
 
 namespace {

@@ -135,5 +135,47 @@ GRE_HANDLER(GreOnPictureSetObject);
 GRE_HANDLER(GreOnPictureGetCache);
 GRE_HANDLER(GreOnPictureLinkSymbol);
 GRE_HANDLER(GreOnPictureGetSymbol);
+// Crosstabs.
+GRE_HANDLER(GreOnFillCrosstabList);
+GRE_HANDLER(GreOnFindCrosstab);
+GRE_HANDLER(GreOnCrosstabGetName);
+GRE_HANDLER(GreOnCrosstabSetName);
+GRE_HANDLER(GreOnCrosstabSetBreakLevel);
+GRE_HANDLER(GreOnCrosstabGetBreakLevel);
+GRE_HANDLER(GreOnCrosstabSetStatShown);
+GRE_HANDLER(GreOnCrosstabGetStatShown);
+GRE_HANDLER(GreOnFillAggregateList);
+GRE_HANDLER(GreOnFillBreakLevelList);
+GRE_HANDLER(GreOnAggregateFromName);
+GRE_HANDLER(GreOnAggregateGetName);
+GRE_HANDLER(GreOnAggregateGetTitle);
+GRE_HANDLER(GreOnCrosstabStatText);
+GRE_HANDLER(GreOnCrosstabHeading);
+GRE_HANDLER(GreOnCrosstabTotalLabel);
+GRE_HANDLER(GreOnCrosstabSetTotalFlags);
+GRE_HANDLER(GreOnCrosstabGetTotalFlags);
+GRE_HANDLER(GreOnCrosstabSetSeriesOption);
+GRE_HANDLER(GreOnCrosstabGetSeriesOption);
+GRE_HANDLER(GreOnCrosstabAxisFormulas);
+GRE_HANDLER(GreOnCrosstabLevelFlags);
+GRE_HANDLER(GreOnCrosstabSetCellFormula);
+GRE_HANDLER(GreOnCrosstabGetCellFormula);
+GRE_HANDLER(GreOnCrosstabSetStatOrder);
+GRE_HANDLER(GreOnCrosstabGetStatOrder);
+GRE_HANDLER(GreOnCrosstabIsHidden);
+GRE_HANDLER(GreOnCrosstabPackData);
+GRE_HANDLER(GreOnCrosstabGetSeriesCount);
+GRE_HANDLER(GreOnCrosstabSetSeriesCount);
+GRE_HANDLER(GreOnCrosstabGetLabel);
+
+// Graphs.
+GRE_HANDLER(GreOnGraphGetInfo);
+GRE_HANDLER(GreOnGraphGetValue);
+GRE_HANDLER(GreOnGraphPackData);
+GRE_HANDLER(GreOnGraphSetData);
+GRE_HANDLER(GreOnGraphGetSeriesCount);
+GRE_HANDLER(GreOnGraphSetSeriesCount);
+GRE_HANDLER(GreOnGraphGetSeries);
+GRE_HANDLER(GreOnGraphGetLabel);
 
 #undef GRE_HANDLER

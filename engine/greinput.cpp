@@ -146,29 +146,7 @@ int GreInputSetName(GreEngineContext* ctx, uint32_t input, const char* name) {
     std::memset(rec->name, 0, sizeof rec->name);
     std::memcpy(rec->name, name, strnlen(name, GRE_NAME_SIZE));
     GreNotify(ctx, input, GRE_NOTE_CHANGED, GRE_KIND_INPUT, 0, 0, 0);
-    if (!rec->expression) return 1;
-    // Fields whose formulas name the input take them again, for their flags and layout.
-    struct Rebind {
-        HEC expressions;
-        const char* name;
-        GreHandleList fields;
-    } rebind{ctx->expressions, rec->name, {}};
-    GreForEachField(
-        ctx,
-        [](GreEngineContext* c, uint32_t field, void* user) {
-            auto* r = static_cast<Rebind*>(user);
-            uint32_t formula = 0;
-            GreFieldFormulasOf(c, field, &formula, nullptr);
-            if (formula && GEEIsItemUsed(r->expressions, GreHexp(formula), GEE_ITEM_VALUE, r->name))
-                r->fields.add(field);
-            return 1;
-        },
-        &rebind);
-    for (uint32_t field : rebind.fields) {
-        uint32_t formula = 0;
-        GreFieldFormulasOf(ctx, field, &formula, nullptr);
-        GreFieldSetFormula(ctx, field, formula, 0);
-    }
+    if (rec->expression) GreResetFieldsUsingItem(ctx, rec->name);
     return 1;
 }
 

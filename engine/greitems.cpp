@@ -3,8 +3,8 @@
 #include "greitems.h"
 
 #include "grectx.h"
+#include "gregraph.h"
 #include "grenotif.h"
-#include "grepending.h"
 #include "grerec.h"
 
 namespace {
@@ -21,14 +21,14 @@ void GreDeleteBlockContents(GreEngineContext* ctx, uint32_t block) {
     GreDeleteBlockLines(ctx, block);
     GreBlockDeleteBoxes(ctx, block);
     GreDeleteBlockPictures(ctx, block);
-    GreDeleteBlockGraphs(ctx, block);
+    GreBlockDeleteGraphs(ctx, block);
 }
 
 void GreMoveItemBy(GreEngineContext* ctx, uint32_t item, uint16_t kind, int32_t dx, int32_t dy) {
     switch (kind) {
     case GRE_KIND_BOX: GreBoxMove(ctx, item, dx, dy); return;
     case GRE_KIND_PICTURE: GrePictureMove(ctx, item, dx, dy); return;
-    case GRE_KIND_GRAPH: GreGraphMoveBy(ctx, item, dx, dy); return;
+    case GRE_KIND_GRAPH: GreGraphMove(ctx, item, dx, dy); return;
     default: return;
     }
 }
@@ -38,7 +38,7 @@ int32_t GreGetRoomOfKind(GreEngineContext* ctx, uint32_t object, uint16_t kind) 
     case GRE_KIND_FIELD: return GreFieldGetRoom(ctx, object);
     case GRE_KIND_BOX: return GreBoxRoom(ctx, object);
     case GRE_KIND_PICTURE: return GrePictureRoom(ctx, object);
-    case GRE_KIND_GRAPH: return GreGraphGetRoom(ctx, object);
+    case GRE_KIND_GRAPH: return GreGraphGetRightSpace(ctx, object);
     default: return 0;
     }
 }

@@ -4,6 +4,7 @@
 #include "greblock.h"
 #include "greclip.h"
 #include "grectx.h"
+#include "gregraph.h"
 #include "gregroup.h"
 #include "greinput.h"
 #include "greitemops.h"
@@ -12,6 +13,7 @@
 #include "grereport.h"
 #include "gretotal.h"
 #include "grevariable.h"
+#include "grextab.h"
 
 namespace {
 
@@ -155,6 +157,29 @@ LRESULT lineForGraphs(GreEngineContext* ctx, WPARAM, LPARAM l) {
     return GreBlockLineForItems(ctx, handleOf(l), GRE_KIND_GRAPH);
 }
 
+// Crosstabs and graphs.
+LRESULT createCrosstab(GreEngineContext* ctx, WPARAM w, LPARAM l) {
+    return GreCrosstabCreate(ctx, record<const char>(l), static_cast<uint32_t>(w));
+}
+LRESULT setCrosstabLabel(GreEngineContext* ctx, WPARAM, LPARAM l) {
+    const auto* label = static_cast<const GreIndexedLabel*>(block(l)->pointer);
+    return label ? GreCrosstabSetLabel(ctx, block(l)->object, label->index, label->text) : 0;
+}
+LRESULT createGraph(GreEngineContext* ctx, WPARAM w, LPARAM l) {
+    return GreGraphCreate(ctx, record<const GreGraphInfo>(l), static_cast<uint32_t>(w), 1);
+}
+LRESULT setGraphInfo(GreEngineContext* ctx, WPARAM, LPARAM l) {
+    return GreGraphSetInfo(ctx, block(l)->object, static_cast<const GreGraphInfo*>(block(l)->pointer));
+}
+LRESULT setGraphSeries(GreEngineContext* ctx, WPARAM, LPARAM l) {
+    const GreObjectValues* v = values(l);
+    return GreGraphSetSeries(ctx, v->object, v->second, static_cast<int32_t>(v->first));
+}
+LRESULT setGraphLabel(GreEngineContext* ctx, WPARAM, LPARAM l) {
+    const auto* label = static_cast<const GreIndexedLabel*>(block(l)->pointer);
+    return label ? GreGraphSetLabel(ctx, block(l)->object, label->index, label->text) : 0;
+}
+
 // R: refused in a run; B: lParam needed; W: wParam needed too; clip; marks; operation.
 constexpr bool R = true, B = true, W = true, M = true, _ = false;
 const Case kCases[] = {
@@ -211,17 +236,17 @@ const Case kCases[] = {
     {WM_GRE_TOTAL_CREATE, _, B, _, Release, M, createTotal},
     {WM_GRE_REPORT_SET_TEXT, _, _, _, NoRelease, _, setReportText},
     {WM_GRE_REPORT_BUILD_LAYOUT, R, B, _, Release, M, nullptr},
-    {WM_GRE_CROSSTAB_CREATE, _, _, _, Release, M, nullptr},
+    {WM_GRE_CROSSTAB_CREATE, _, B, _, Release, M, createCrosstab},
     {WM_GRE_CLIPBOARD_HOLDS_ONE_FIELD, R, _, _, NoRelease, _, nullptr},
     {WM_GRE_CLIPBOARD_PASTE_TABS, R, B, W, Release, M, nullptr},
     {WM_GRE_LINE_SET_ALTERNATE, R, _, _, Release, M, GreOpLineSetAlternate},
-    {WM_GRE_GRAPH_CREATE, R, B, _, Release, M, nullptr},
-    {WM_GRE_GRAPH_SET_INFO, R, B, _, Release, M, nullptr},
+    {WM_GRE_GRAPH_CREATE, R, B, _, Release, M, createGraph},
+    {WM_GRE_GRAPH_SET_INFO, R, B, _, Release, M, setGraphInfo},
     {WM_GRE_BLOCK_FIT_GRAPHS, R, _, _, Release, M, fitGraphs},
     {WM_GRE_BLOCK_LINE_FOR_GRAPHS, R, _, _, Release, M, lineForGraphs},
-    {WM_GRE_GRAPH_SET_SERIES, R, B, _, Release, M, nullptr},
-    {WM_GRE_GRAPH_SET_LABEL, R, B, _, Release, M, nullptr},
-    {WM_GRE_CROSSTAB_SET_LABEL, R, B, _, Release, M, nullptr},
+    {WM_GRE_GRAPH_SET_SERIES, R, B, _, Release, M, setGraphSeries},
+    {WM_GRE_GRAPH_SET_LABEL, R, B, _, Release, M, setGraphLabel},
+    {WM_GRE_CROSSTAB_SET_LABEL, R, B, _, Release, M, setCrosstabLabel},
 };
 
 const Case* caseOf(UINT message) {

@@ -1,13 +1,12 @@
 // Fields that show a renamed value.
-#include "grefield.h"
 #include "grenames.h"
 
 #include "greblock.h"
 #include "grectx.h"
+#include "grefield.h"
 #include "gregee.h"
 #include "grelist.h"
 #include "greobj.h"
-#include "grepending.h"
 
 void GreStoreName(char* field, const char* name) {
     std::memset(field, 0, GRE_NAME_SIZE);

@@ -9,6 +9,7 @@
 #include "greclip.h"
 #include "grectx.h"
 #include "gregdi.h"
+#include "gregraph.h"
 #include "gregroup.h"
 #include "greitems.h"
 #include "grenotif.h"
@@ -286,8 +287,10 @@ int GreMoveObjects(GreEngineContext* ctx, uint32_t* list, int32_t dx, int32_t dy
         switch (entries[i].kind) {
         case GRE_KIND_BOX:
         case GRE_KIND_PICTURE:
-        case GRE_KIND_GRAPH:
             GreMoveItemBy(ctx, entries[i].handle, entries[i].kind, dx, dy);
+            break;
+        case GRE_KIND_GRAPH:
+            GreGraphMove(ctx, entries[i].handle, dx, dy);
             break;
         case GRE_KIND_FIELD:
             GreMoveFieldBy(ctx, entries[i].handle, dx, dy);
@@ -381,7 +384,8 @@ int GreGetObjectExtent(GreEngineContext* ctx, uint32_t object, GreObjectSize* ou
 int32_t GreGetObjectRoom(GreEngineContext* ctx, uint32_t object) {
     uint16_t kind = 0;
     if (!GreFindObject(ctx, object, nullptr, &kind, nullptr, nullptr)) return 0;
-    if (!(kind & (GRE_KIND_BOX | GRE_KIND_FIELD | GRE_KIND_PICTURE | GRE_KIND_GRAPH))) return 0;
+    if (kind == GRE_KIND_GRAPH) return GreGraphGetRightSpace(ctx, object);
+    if (!(kind & (GRE_KIND_BOX | GRE_KIND_FIELD | GRE_KIND_PICTURE))) return 0;
     return GreGetRoomOfKind(ctx, object, kind);
 }
 

@@ -1,12 +1,14 @@
 // Deleting an object of a kind that lives in a list or in a block, by its kind.
 #include "greobj.h"
 
+#include "gregraph.h"
 #include "gregroup.h"
 #include "greinput.h"
 #include "greitems.h"
 #include "grepending.h"
 #include "gretotal.h"
 #include "grevariable.h"
+#include "grextab.h"
 
 uint32_t GreDeleteObjectOfKind(GreEngineContext* ctx, uint32_t object, uint16_t kind) {
     switch (kind) {

@@ -7,9 +7,11 @@
 #include <iterator>
 
 #include "grectx.h"
+#include "gregraph.h"
 #include "greproto.h"
 #include "grerec.h"
 #include "grestrings.h"
+#include "grextab.h"
 #include "spm.h"
 
 namespace {
@@ -27,29 +29,6 @@ constexpr UINT kPending[] = {
     WM_GRE_CLIPBOARD_PASTE_TABS,
     // picture dialog
     WM_GRE_PICTURE_DIALOG,
-    // crosstabs
-    WM_GRE_FILL_CROSSTAB_LIST, WM_GRE_FIND_CROSSTAB, WM_GRE_CROSSTAB_GET_NAME, WM_GRE_CROSSTAB_CREATE,
-    WM_GRE_CROSSTAB_SET_NAME, WM_GRE_CROSSTAB_SET_BREAK_LEVEL, WM_GRE_CROSSTAB_GET_BREAK_LEVEL,
-    WM_GRE_CROSSTAB_SET_STAT_SHOWN, WM_GRE_CROSSTAB_GET_STAT_SHOWN, WM_GRE_FILL_AGGREGATE_LIST,
-    WM_GRE_FILL_CROSSTAB_RESET_COMBO, WM_GRE_AGGREGATE_FROM_NAME, WM_GRE_AGGREGATE_GET_NAME,
-    WM_GRE_CROSSTAB_SET_FORMULA, WM_GRE_CROSSTAB_GET_FORMULA, WM_GRE_CROSSTAB_SET_TOTAL_FLAGS,
-    WM_GRE_CROSSTAB_GET_TOTAL_FLAGS, WM_GRE_CROSSTAB_SET_SERIES_OPTION, WM_GRE_CROSSTAB_GET_SERIES_OPTION,
-    WM_GRE_CROSSTAB_SET_ROW_FORMULAS, WM_GRE_CROSSTAB_GET_ROW_FORMULAS, WM_GRE_CROSSTAB_SET_COLUMN_FORMULAS,
-    WM_GRE_CROSSTAB_GET_COLUMN_FORMULAS, WM_GRE_CROSSTAB_SET_ROW_LEVEL_FLAGS,
-    WM_GRE_CROSSTAB_GET_ROW_LEVEL_FLAGS, WM_GRE_CROSSTAB_SET_COLUMN_LEVEL_FLAGS,
-    WM_GRE_CROSSTAB_GET_COLUMN_LEVEL_FLAGS, WM_GRE_CROSSTAB_SET_HEADING_1, WM_GRE_CROSSTAB_GET_HEADING_1,
-    WM_GRE_CROSSTAB_SET_HEADING_0, WM_GRE_CROSSTAB_GET_HEADING_0, WM_GRE_CROSSTAB_SET_STAT_LABEL,
-    WM_GRE_CROSSTAB_GET_STAT_LABEL, WM_GRE_CROSSTAB_SET_ROW_TOTAL_LABEL,
-    WM_GRE_CROSSTAB_GET_ROW_TOTAL_LABEL, WM_GRE_CROSSTAB_SET_COLUMN_TOTAL_LABEL,
-    WM_GRE_CROSSTAB_GET_COLUMN_TOTAL_LABEL, WM_GRE_CROSSTAB_SET_CELL_FORMULA,
-    WM_GRE_CROSSTAB_GET_CELL_FORMULA, WM_GRE_AGGREGATE_GET_TITLE, WM_GRE_CROSSTAB_SET_STAT_ORDER,
-    WM_GRE_CROSSTAB_GET_STAT_ORDER, WM_GRE_CROSSTAB_IS_HIDDEN, WM_GRE_CROSSTAB_GET_SERIES_COUNT,
-    WM_GRE_CROSSTAB_SET_SERIES_COUNT, WM_GRE_CROSSTAB_SET_LABEL, WM_GRE_CROSSTAB_GET_LABEL,
-    // graphs
-    WM_GRE_GRAPH_CREATE, WM_GRE_GRAPH_GET_INFO, WM_GRE_GRAPH_SET_INFO, WM_GRE_GRAPH_GET_VALUE,
-    WM_GRE_GRAPH_PACK_DATA, WM_GRE_GRAPH_SET_DATA, WM_GRE_CROSSTAB_PACK_DATA, WM_GRE_GRAPH_GET_SERIES_COUNT,
-    WM_GRE_GRAPH_SET_SERIES_COUNT, WM_GRE_GRAPH_SET_SERIES, WM_GRE_GRAPH_GET_SERIES, WM_GRE_GRAPH_SET_LABEL,
-    WM_GRE_GRAPH_GET_LABEL,
     // default layouts
     WM_GRE_REPORT_DEFAULT_LAYOUT, WM_GRE_REPORT_BUILD_LAYOUT,
     // formula pickers
@@ -161,67 +140,11 @@ int GreGetPrinterPaper(GreEngineContext*, SIZE* size, int* landscape, uint16_t* 
 
 int GreFieldsReleaseFonts(GreEngineContext*) { return 1; }
 
-// Graphs in blocks, until the report graphs come ----------------------------------------
+// Crosstab results ---------------------------------------------------------------------
 
-void GreDeleteBlockGraphs(GreEngineContext* ctx, uint32_t blockHandle) {
-    auto* block = GreRecordAs<GreBlockRec>(ctx, blockHandle, GRE_KIND_BLOCK);
-    if (!block) return;
-    for (uint32_t g = block->firstGraph; auto* graph = GreRecordAs<GreGraphHead>(ctx, g, GRE_KIND_GRAPH);) {
-        g = graph->next;
-        GreFreeRecord(ctx, graph);
-    }
-    block->firstGraph = 0;
-    block->graphCount = 0;
-}
-
-uint32_t GreGraphDelete(GreEngineContext*, uint32_t object) { return object; }
-int GreGraphSetGeometry(GreEngineContext*, uint32_t, UINT, int32_t, int32_t) { return 0; }
-void GreGraphMoveBy(GreEngineContext*, uint32_t, int32_t, int32_t) {}
-int32_t GreGraphGetRoom(GreEngineContext*, uint32_t) { return 0; }
-bool GreGraphGetTop(GreEngineContext*, uint32_t, int32_t*) { return false; }
-
-// Crosstabs ---------------------------------------------------------------------------
-
-namespace {
-// Frees a list of records plainly (the report is going away).
-template <typename Head>
-void freeList(GreEngineContext* ctx, uint32_t& first, uint16_t kind) {
-    for (uint32_t h = first; auto* rec = GreRecordAs<Head>(ctx, h, kind);) {
-        h = rec->next;
-        GreFreeRecord(ctx, rec);
-    }
-    first = 0;
-}
-}  // namespace
-
-uint32_t GreCrosstabDelete(GreEngineContext*, uint32_t object) { return object; }
-int GreCrosstabDeleteAll(GreEngineContext* ctx) {
-    freeList<GreCrosstabHead>(ctx, ctx->firstCrosstab, GRE_KIND_CROSSTAB);
-    return 1;
-}
-void GreCrosstabsFollowGroups(GreEngineContext*) {}
-
-uint32_t GreCrosstabOwnExpression(GreEngineContext*, uint32_t) { return 0; }
-bool GreCrosstabRefersTo(GreEngineContext*, uint32_t, uint32_t) { return false; }
-void GreCrosstabUnbindExpression(GreEngineContext*, uint32_t, uint32_t) {}
-int32_t GreCrosstabResultCount(GreEngineContext*, uint32_t, bool) { return 0; }
 uint32_t GreCrosstabHeadingsLength(GreEngineContext*, uint32_t, bool, int32_t, const char*) { return 0; }
 void GreCrosstabGetHeadingsText(GreEngineContext*, uint32_t, bool, int32_t, const char*, char* buffer) {
     if (buffer) buffer[0] = '\0';
 }
 
-// Graphs -----------------------------------------------------------------------------
-
-bool GreGraphRefersTo(GreEngineContext*, uint32_t, uint32_t) { return false; }
-void GreGraphUnbindExpression(GreEngineContext*, uint32_t, uint32_t) {}
-
-// Graphs and crosstabs for the common properties and the reference scan --------------
-
-uint32_t* GreGraphUserSlot(GreEngineContext*, uint32_t) { return nullptr; }
-uint32_t* GreGraphFormulas(GreEngineContext*, uint32_t, uint32_t* crosstab) {
-    if (crosstab) *crosstab = 0;
-    return nullptr;
-}
-uint32_t* GreCrosstabFormulas(GreEngineContext*, uint32_t) { return nullptr; }
-void GreCrosstabMarkUsed(GreEngineContext*, uint32_t, bool) {}
-const char* GreCrosstabStatPicture(GreEngineContext*, uint32_t, int) { return nullptr; }
+int GreGraphFillFromCrosstab(GreEngineContext*, uint32_t, HWND) { return 0; }

@@ -154,6 +154,47 @@ struct GreCrosstabHead {
     char name[65];       // 10
 };
 
+// The leading fields of a crosstab's run state, which the run makes and owns.
+struct GreCrosstabRunHead {
+    uint32_t rowCount;     // row categories
+    uint32_t columnCount;  // column categories
+};
+
+// One series of a crosstab: the formula whose values the cells accumulate.
+struct GreCrosstabSeries {
+    uint32_t expression;  // 0
+    char label[65];       // 4
+    uint16_t option;      // 69: kept for the run
+};
+
+// A crosstab: a table of row categories by column categories.
+struct GreCrosstabRec {
+    GreCrosstabHead link;               // 0
+    uint32_t statShown[13];             // 75: per statistic 0..12
+    uint16_t statOrder[13];             // 127: the statistic at each display position
+    char statFormats[13][65];           // 153: per statistic, its value picture
+    char statLabels[13][65];            // 998
+    uint32_t cell;                      // 1843: 1 at creation
+    uint32_t ownExpression;             // 1847: the expression of its name; 0 for a graph's
+    uint32_t rowFormulas[8];            // 1851: used up to the first empty one
+    uint32_t columnFormulas[8];         // 1883
+    uint16_t breakLevel;                // 1915: 0 the whole report, 1..8
+    uint32_t breakGroup;                // 1917: the group of that level when it had one
+    uint16_t totalOptions;              // 1921: GRE_XTAB_TOTAL_...
+    char rowTotalLabel[65];             // 1923
+    char columnTotalLabel[65];          // 1988
+    uint16_t rowLevels[8];              // 2053: option words of the row levels
+    uint16_t columnLevels[8];           // 2069
+    char rowHeadings[8][65];            // 2085
+    char columnHeadings[8][65];         // 2605
+    GreCrosstabRunHead* run;            // 3125: the run's state, while a run has one
+    uint32_t flags;                     // GRE_XTAB_...
+    uint32_t seriesCount;               // at least 1
+    GreCrosstabSeries* series;          // seriesCount entries, a block of its own
+};
+constexpr uint32_t GRE_XTAB_USED_BY_GRAPH = 0x1;   // a graph binds to it (the run's active flag too)
+constexpr uint32_t GRE_XTAB_GRAPH_OWNED = 0x2;     // made for a graph: hidden, not a named value
+
 // A line: one of its block's lines, holding a list of fields. Lengths in thousandths
 // of an inch.
 struct GreLineHead {
@@ -285,6 +326,44 @@ struct GreGraphHead {
     uint32_t next;       // 10
 };
 
+// One series of a graph.
+struct GreGraphSeries {
+    uint32_t expression;  // 0
+    char label[65];       // 4
+};
+
+// A graph: a chart in a block, drawn from a crosstab's results.
+struct GreGraphRec {
+    GreGraphHead link;            // 0
+    int32_t left;                 // 14: thousandths of an inch, in the block
+    int32_t top;                  // 18
+    int32_t width;                // 22
+    int32_t height;               // 26
+    uint32_t crosstab;            // 30: the bound crosstab, 0 for none
+    uint32_t singleAxis;          // 34: its own crosstab has no column formulas
+    uint32_t rowFormulas[8];      // 38: used up to the first empty one
+    uint32_t columnFormulas[8];   // 70
+    int32_t stats[13];            // 102: statistic numbers in display order, ended by -1
+    uint16_t rowLevels[8];        // 154
+    uint16_t columnLevels[8];     // 170
+    char rowHeadings[8][65];      // 186
+    char columnHeadings[8][65];   // 706
+    char statLabels[13][65];      // 1226: per statistic number
+    uint32_t mainTitle;           // 2071: title formulas
+    uint32_t bottomTitle;         // 2075
+    uint32_t leftTitle;           // 2079
+    uint16_t borderStyle;         // 2083
+    uint32_t borderOption;        // 2085
+    uint8_t borderSetting[12];    // 2089
+    int32_t dataOption1;          // 2101: 0 at creation
+    int32_t dataOption2;          // 2105: 1 at creation
+    char crosstabName[65];        // 2109: "[Report]", a crosstab's name, or empty
+    uint8_t settings[3055];       // 2174: the chart settings record
+    uint32_t seriesCount;         // 5229: at least 1
+    GreGraphSeries* series;       // 5233: seriesCount entries, a block of its own
+    uint8_t unused[3];            // 5237
+};
+
 #pragma pack(pop)
 
 #if defined(__i386__)
@@ -304,8 +383,11 @@ static_assert(sizeof(GreFieldRec) == 248 && offsetof(GreFieldRec, picture) == 10
 static_assert(sizeof(GrePictureRec) == 614 && offsetof(GrePictureRec, fileName) == 74 &&
               offsetof(GrePictureRec, objectCache) == 610);
 static_assert(sizeof(GreBoxRec) == 600 && offsetof(GreBoxRec, fileName) == 64 && offsetof(GreBoxRec, image) == 584);
+static_assert(offsetof(GreCrosstabRec, cell) == 1843 && offsetof(GreCrosstabRec, run) == 3125);
+static_assert(sizeof(GreGraphRec) == 5240 && offsetof(GreGraphRec, settings) == 2174);
 #endif
 static_assert(sizeof(GreTotalPrepassEntry) == 17);
+static_assert(sizeof(GreCrosstabSeries) == 71 && sizeof(GreGraphSeries) == 69);
 #if defined(_WIN64)
 static_assert(offsetof(GreVariableRec, text) % 8 == 0 && offsetof(GreTotalRec, distinct) % 8 == 0 &&
               offsetof(GreTotalRec, prepass) % 8 == 0);

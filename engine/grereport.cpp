@@ -16,6 +16,7 @@
 #include "greobj.h"
 #include "grepending.h"
 #include "grerec.h"
+#include "grextab.h"
 #include "grestrings.h"
 #include "gretotal.h"
 #include "grevariable.h"

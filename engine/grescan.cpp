@@ -2,20 +2,21 @@
 // value, directly or through named formulas; it cannot say inside which function
 // call, so the marks of use inside the statistics functions are given to every input
 // of an expression that calls the function: more than needed at times, never less.
-#include "grefield.h"
-#include "greline.h"
-#include "grepict.h"
 #include "grescan.h"
 
 #include <algorithm>
 #include <iterator>
 
 #include "grectx.h"
+#include "grefield.h"
 #include "gregee.h"
+#include "gregraph.h"
+#include "greline.h"
 #include "grelist.h"
-#include "grepending.h"
+#include "grepict.h"
 #include "grerec.h"
 #include "grestrings.h"
+#include "grextab.h"
 #include "wendrix.h"
 
 namespace {
@@ -52,20 +53,18 @@ struct Scan {
     void add(uint32_t formula) {
         if (formula && !contains(formulas, formula)) formulas.add(formula);
     }
-    // Takes a zero-ended block of formulas and frees it.
-    void addAll(uint32_t* list) {
-        if (!list) return;
-        for (uint32_t* f = list; *f; ++f) add(*f);
-        ToolsMemFree(list);
-    }
     bool uses(uint32_t formula, uint32_t item, const char* name) const {
         return formula == item || GEEIsItemUsed(expressions, GreHexp(formula), GEE_ITEM_VALUE, name);
     }
+    // A crosstab is used: the run keeps it active, and its formulas are followed.
     void markCrosstab(uint32_t crosstab) {
-        if (!crosstab || contains(crosstabs, crosstab)) return;
+        GreCrosstabRec* x = GreCrosstabFromHandle(ctx, crosstab);
+        if (!x || contains(crosstabs, crosstab)) return;
         crosstabs.add(crosstab);
-        GreCrosstabMarkUsed(ctx, crosstab, true);
-        addAll(GreCrosstabFormulas(ctx, crosstab));
+        x->flags |= GRE_XTAB_USED_BY_GRAPH;
+        for (uint32_t formula : x->rowFormulas) add(formula);
+        for (uint32_t formula : x->columnFormulas) add(formula);
+        for (uint32_t i = 0; x->series && i < x->seriesCount; ++i) add(x->series[i].expression);
     }
 
     // The formulas of the layout: every block's condition, its graphs, its lines'
@@ -77,11 +76,16 @@ struct Scan {
                 const auto* block = GreRecordAs<GreBlockRec>(ctx, row[slot], GRE_KIND_BLOCK);
                 if (!block) continue;
                 add(block->condition);
-                for (uint32_t g = block->firstGraph; auto* graph = GreRecordAs<GreGraphHead>(ctx, g, GRE_KIND_GRAPH);
-                     g = graph->next) {
-                    uint32_t crosstab = 0;
-                    addAll(GreGraphFormulas(ctx, g, &crosstab));
-                    markCrosstab(crosstab);
+                // Graphs: their titles and the crosstab whose results they draw; their own
+                // formulas too, which a graph not bound yet keeps by itself.
+                for (uint32_t g = block->firstGraph; const GreGraphRec* graph = GreGraphOf(ctx, g);
+                     g = graph->link.next) {
+                    for (uint32_t title : {graph->mainTitle, graph->bottomTitle, graph->leftTitle}) add(title);
+                    for (uint32_t formula : graph->rowFormulas) add(formula);
+                    for (uint32_t formula : graph->columnFormulas) add(formula);
+                    for (uint32_t i = 0; graph->series && i < graph->seriesCount; ++i)
+                        add(graph->series[i].expression);
+                    markCrosstab(graph->crosstab);
                 }
                 for (uint32_t l = block->firstLine; auto* line = GreRecordAs<GreLineHead>(ctx, l, GRE_KIND_LINE);
                      l = line->next) {
@@ -134,8 +138,8 @@ int GreScanReferences(GreEngineContext* ctx) {
         in->flags &= ~kInputMarks;
     for (uint32_t h = ctx->firstTotal; auto* t = GreRecordAs<GreTotalRec>(ctx, h, GRE_KIND_TOTAL); h = t->next)
         t->flags &= ~GRE_TOTAL_USED;
-    for (uint32_t h = ctx->firstCrosstab; auto* x = GreRecordAs<GreCrosstabHead>(ctx, h, GRE_KIND_CROSSTAB); h = x->next)
-        GreCrosstabMarkUsed(ctx, h, false);
+    for (uint32_t h = ctx->firstCrosstab; auto* x = GreCrosstabFromHandle(ctx, h); h = x->link.next)
+        x->flags &= ~GRE_XTAB_USED_BY_GRAPH;
 
     Scan scan{ctx, ctx->expressions, {}, {}};
     // Break groups need their inputs, and pictures the inputs that they show.

@@ -35,11 +35,16 @@
 #define IDS_COUNT_PICTURE 4435
 #define IDS_DEVICE_NOT_SUPPORTED 4464
 #define IDS_OUT_OF_MEMORY 5634
+#define IDS_STAT_NAME_FIRST 6401  // statistic names 1 to 12 at 6400 + number
+#define IDS_STAT_VALUE 6413       // the name of statistic 0
+#define IDS_FIRST_FETCH 6416
 #define IDS_ALIGN_CENTER 6432
 #define IDS_ALIGN_LEFT 6433
 #define IDS_ALIGN_RIGHT 6434
+#define IDS_STAT_TITLE_FIRST 6469  // statistic titles 0 to 12 at 6469 + number
 #define IDS_YES 6496
 #define IDS_NO 6497
+#define IDS_REPORT_DATA 6498
 #define IDS_LOW_RESOURCES 6499
 #define IDS_TOTAL_FUNCTION_FIRST 6144  /* "Value" ... "CountUnique": 6144 to 6151 */
 #define IDS_TOTAL_FIRST_FETCH 6272

@@ -218,9 +218,10 @@ void GreTabsScanText(const char* text, int32_t* maxTabs, int32_t* rows, bool* ha
             rowOpen = false;
             continue;
         }
+        if (*p == '\n') continue;  // the rest of a line end
         rowOpen = true;
         if (*p == '\t') ++tabs;
-        else if (*p != '\n') anyText = true;
+        else anyText = true;
     }
     if (rowOpen) {
         most = std::max(most, tabs);

@@ -10,7 +10,7 @@
 #include "grenames.h"
 #include "grenotif.h"
 #include "greobj.h"
-#include "grepending.h"
+#include "grextab.h"
 #include "unique.h"
 #include "wendrix.h"
 

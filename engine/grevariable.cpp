@@ -1,6 +1,4 @@
 // Report variables: creation, deletion, names and types, and the values of a run.
-#include "grefield.h"
-#include "grepict.h"
 #include "grevariable.h"
 
 #include <cstring>
@@ -8,12 +6,13 @@
 #include "ferrity.h"
 #include "greclip.h"
 #include "grectx.h"
+#include "grefield.h"
 #include "gregee.h"
 #include "greinput.h"
 #include "grenames.h"
 #include "grenotif.h"
 #include "greobj.h"
-#include "grepending.h"
+#include "grepict.h"
 #include "wendrix.h"
 
 namespace {

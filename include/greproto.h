@@ -584,6 +584,100 @@ struct GreFieldParentsRequest {
 #pragma pack(pop)
 #endif
 
+// ---------------------------------------------------------------------------------
+// Crosstabs and graphs
+
+// Statistics of crosstabs and graphs: numbers 0 to 12 (Value, Average, ColumnCount%,
+// ColumnSum%, Count, CountUnique, Maximum, Minimum, RowCount%, RowSum%, Sum,
+// TotalCount%, TotalSum%).
+constexpr uint32_t GRE_STAT_COUNT = 13;
+// Row and column levels of a crosstab or a graph, each with its formula.
+constexpr uint32_t GRE_AXIS_LEVELS = 8;
+// Texts of crosstabs and graphs (names, labels, headings, pictures): 64 characters
+// and the terminator.
+constexpr uint32_t GRE_XTAB_TEXT_SIZE = 65;
+// Series counts are kept in 16 bits by the report file.
+constexpr uint32_t GRE_MAX_SERIES = 65535;
+
+// Crosstab total options (WM_GRE_CROSSTAB_SET_TOTAL_FLAGS).
+constexpr uint16_t GRE_XTAB_TOTAL_ROW = 0x1;
+constexpr uint16_t GRE_XTAB_TOTAL_COLUMN = 0x2;
+constexpr uint16_t GRE_XTAB_GRAND_TOTALS = 0x4;
+
+#pragma pack(push, 1)
+// WM_GRE_GRAPH_CREATE and WM_GRE_GRAPH_SET_INFO: where a graph stands, in thousandths
+// of an inch relative to its block, and its border.
+struct GreGraphInfo {
+    uint32_t block;             // 0
+    int32_t left;               // 4
+    int32_t top;                // 8
+    int32_t width;              // 12
+    int32_t height;             // 16
+    uint16_t borderStyle;       // 20: 0 none, 1 single, 2 thick
+    uint32_t borderOption;      // 22
+    uint8_t borderSetting[12];  // 26
+};
+// WM_GRE_GRAPH_GET_INFO fills this at the OB's pointer from offset 2 on; the first two
+// bytes stay as they were.
+struct GreGraphInfoOut {
+    uint16_t untouched;         // 0
+    uint32_t block;             // 2
+    uint32_t next;              // 6: the next graph of the block
+    int32_t left;               // 10
+    int32_t top;                // 14
+    int32_t width;              // 18
+    int32_t height;             // 22
+    uint16_t borderStyle;       // 26
+    uint32_t borderOption;      // 28
+    uint8_t borderSetting[12];  // 32
+};
+
+// The packed graph data block (WM_GRE_GRAPH_PACK_DATA, WM_GRE_GRAPH_SET_DATA, the
+// report clipboard and the report chart window): moveable global memory, zero-filled.
+// It begins with the graph's chart settings record, whose title texts and border
+// fields the engine fills; the crosstab name overlays the record's last byte.
+constexpr uint32_t GRE_CHART_SETTINGS_SIZE = 3055;
+constexpr uint32_t GRE_FORMULA_TEXT_SIZE = 79;  // formula texts: 78 characters and the terminator
+
+// One entry of a packed block: a row, column or series formula with its heading or
+// label and level option, or a statistic's title with its label.
+struct GreGraphDataEntry {
+    char formula[80];   // 0: the formula text (or statistic title), at most 78 characters
+    uint16_t dataType;  // 80: the expression library's type of the formula
+    char text[65];      // 82: heading, series label or statistic label
+    uint8_t unused[15];
+    uint16_t level;     // 162: the level option of a row or column entry
+};
+struct GreGraphDataHeader {
+    uint8_t settings[3054];  // 0: the chart settings record but its last byte
+    char crosstabName[80];   // 3054: "[Report]", a crosstab's name, or empty
+    int32_t dataOption1;     // 3134
+    int32_t dataOption2;     // 3138
+    uint32_t rowCount;       // 3142: entries of each kind, in this order
+    uint32_t columnCount;    // 3146
+    uint32_t seriesCount;    // 3150
+    uint32_t statCount;      // 3154
+    // 3158: the entries
+};
+// A block's size: this much and one entry size per entry.
+constexpr uint32_t GRE_GRAPH_DATA_BASE = 3160;
+constexpr uint32_t GRE_GRAPH_DATA_ENTRY = 164;
+
+// The packed crosstab data block (WM_GRE_CROSSTAB_PACK_DATA): 105 bytes and one entry
+// per row, column and series formula and per shown statistic.
+struct GreCrosstabDataHeader {
+    char name[80];         // 0
+    uint32_t zero;         // 80
+    uint32_t cell;         // 84: the crosstab's cell word
+    uint32_t rowCount;     // 88
+    uint32_t columnCount;  // 92
+    uint32_t seriesCount;  // 96
+    uint32_t statCount;    // 100
+    // 104: the entries
+};
+constexpr uint32_t GRE_XTAB_DATA_BASE = 105;
+#pragma pack(pop)
+
 // Creation record of an engine window (the create parameter of CreateWindow).
 struct GreEngineCreateRecord {
     HWND owner;  // the window that owns the engine's dialogs (the designer's window)
@@ -639,6 +733,17 @@ static_assert(sizeof(GreItemCreateRecord) == 574 && offsetof(GreItemCreateRecord
 static_assert(sizeof(GreItemInfo) == 596 && offsetof(GreItemInfo, sourceKind) == 50 &&
               offsetof(GreItemInfo, fileName) == 56 && offsetof(GreItemInfo, image) == 576 &&
               offsetof(GreItemInfo, objectCache) == 592);
+static_assert(sizeof(GreGraphInfo) == 38 && offsetof(GreGraphInfo, borderOption) == 22 &&
+              offsetof(GreGraphInfo, borderSetting) == 26);
+static_assert(sizeof(GreGraphInfoOut) == 44 && offsetof(GreGraphInfoOut, block) == 2 &&
+              offsetof(GreGraphInfoOut, borderStyle) == 26 && offsetof(GreGraphInfoOut, borderSetting) == 32);
+static_assert(sizeof(GreGraphDataEntry) == GRE_GRAPH_DATA_ENTRY && offsetof(GreGraphDataEntry, dataType) == 80 &&
+              offsetof(GreGraphDataEntry, text) == 82 && offsetof(GreGraphDataEntry, level) == 162);
+static_assert(offsetof(GreGraphDataHeader, crosstabName) == 3054 && offsetof(GreGraphDataHeader, dataOption1) == 3134 &&
+              offsetof(GreGraphDataHeader, rowCount) == 3142 && offsetof(GreGraphDataHeader, statCount) == 3154 &&
+              sizeof(GreGraphDataHeader) == 3158);
+static_assert(offsetof(GreCrosstabDataHeader, cell) == 84 && offsetof(GreCrosstabDataHeader, statCount) == 100 &&
+              sizeof(GreCrosstabDataHeader) == 104);
 
 // ---------------------------------------------------------------------------------
 // Messages. Each line: wParam; lParam -> result. "h" is an object handle as the whole
@@ -870,7 +975,7 @@ constexpr UINT WM_GRE_FILL_CROSSTAB_LIST = WM_USER + 222;  // wParam list box ->
 // WM_USER+223: not assigned.
 constexpr UINT WM_GRE_FIND_CROSSTAB = WM_USER + 224;  // lParam name text -> crosstab handle or 0
 constexpr UINT WM_GRE_CROSSTAB_GET_NAME = WM_USER + 225;  // lParam OB{crosstab, buffer} -> handler result
-constexpr UINT WM_GRE_CROSSTAB_CREATE = WM_USER + 226;  // wParam value; lParam crosstab creation record -> new crosstab handle or 0 [marks modified]
+constexpr UINT WM_GRE_CROSSTAB_CREATE = WM_USER + 226;  // wParam series count; lParam name text -> new crosstab handle or 0 [marks modified]
 constexpr UINT WM_GRE_CROSSTAB_SET_NAME = WM_USER + 227;  // lParam OB{crosstab, name} -> handler result
 constexpr UINT WM_GRE_CROSSTAB_SET_BREAK_LEVEL = WM_USER + 228;  // wParam level 0-8; lParam crosstab -> handler result
 constexpr UINT WM_GRE_CROSSTAB_GET_BREAK_LEVEL = WM_USER + 229;  // lParam crosstab -> 16-bit level
@@ -958,7 +1063,7 @@ constexpr UINT WM_GRE_SET_DRAFT = WM_USER + 310;  // wParam non-zero = set -> 16
 constexpr UINT WM_GRE_GET_GROUP = WM_USER + 311;  // lParam group type 0-10 in the low word -> group handle; 0 above 10
 constexpr UINT WM_GRE_GET_BLOCK = WM_USER + 312;  // lParam low word block kind 0-10, high word slot 0-2 -> block handle; 0 out of range
 constexpr UINT WM_GRE_BLOCK_ATTACH_LINE = WM_USER + 313;  // wParam position; lParam record -> handler result
-constexpr UINT WM_GRE_GRAPH_CREATE = WM_USER + 314;  // wParam value; lParam graph creation record -> new graph handle or 0 [refused in a run, marks modified]
+constexpr UINT WM_GRE_GRAPH_CREATE = WM_USER + 314;  // wParam series count; lParam GreGraphInfo -> new graph handle or 0 [refused in a run, marks modified]
 constexpr UINT WM_GRE_GRAPH_GET_INFO = WM_USER + 315;  // lParam OB{graph, out record} -> handler result
 constexpr UINT WM_GRE_GRAPH_SET_INFO = WM_USER + 316;  // lParam OB{graph, record} -> 1 or 0 [refused in a run, marks modified]
 constexpr UINT WM_GRE_BLOCK_FIT_GRAPHS = WM_USER + 317;  // lParam block, or null for all blocks -> handler result [refused in a run, marks modified]
@@ -966,7 +1071,7 @@ constexpr UINT WM_GRE_BLOCK_LINE_FOR_GRAPHS = WM_USER + 318;  // lParam block, o
 constexpr UINT WM_GRE_BLOCK_FIRST_GRAPH = WM_USER + 319;  // lParam block -> first graph of the block, 0 for other kinds
 // WM_USER+320: not assigned.
 constexpr UINT WM_GRE_GRAPH_GET_VALUE = WM_USER + 321;  // lParam graph -> handler result
-constexpr UINT WM_GRE_GRAPH_PACK_DATA = WM_USER + 322;  // lParam request -> handler result
+constexpr UINT WM_GRE_GRAPH_PACK_DATA = WM_USER + 322;  // lParam graph -> packed graph data block (the caller frees it), or 0
 constexpr UINT WM_GRE_GRAPH_SET_DATA = WM_USER + 323;  // lParam OB{graph, data} -> handler result (clipboard data released first)
 constexpr UINT WM_GRE_GRAPH_DIALOG = WM_USER + 324;  // wParam owner; lParam graph -> dialog result
 constexpr UINT WM_GRE_CROSSTAB_IS_HIDDEN = WM_USER + 325;  // lParam crosstab -> flag

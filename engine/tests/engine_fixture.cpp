@@ -114,7 +114,7 @@ uint32_t ModelBuilder::field(uint32_t lineHandle) {
 uint32_t ModelBuilder::item(uint32_t blockHandle, uint16_t kind) {
     auto* block = GreRecordAs<GreBlockRec>(ctx_, blockHandle, GRE_KIND_BLOCK);
     if (kind == GRE_KIND_GRAPH) {
-        auto* rec = static_cast<GreGraphHead*>(GreNewRecord(ctx_, kind, 64));
+        auto* rec = static_cast<GreGraphHead*>(GreNewRecord(ctx_, kind, sizeof(GreGraphRec)));
         rec->block = blockHandle;
         append<GreGraphHead>(ctx_, block->firstGraph, kind, rec->head.handle);
         ++block->graphCount;
@@ -156,7 +156,7 @@ uint32_t ModelBuilder::total(const char* name) {
 }
 
 uint32_t ModelBuilder::crosstab(const char* name) {
-    auto* rec = static_cast<GreCrosstabHead*>(GreNewRecord(ctx_, GRE_KIND_CROSSTAB, 1200));
+    auto* rec = static_cast<GreCrosstabHead*>(GreNewRecord(ctx_, GRE_KIND_CROSSTAB, sizeof(GreCrosstabRec)));
     std::strcpy(rec->name, name);
     append<GreCrosstabHead>(ctx_, ctx_->firstCrosstab, GRE_KIND_CROSSTAB, rec->head.handle);
     return rec->head.handle;

@@ -4,6 +4,7 @@
 // with the fonts of the screen.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "gregdi.h"
@@ -29,7 +30,10 @@ TEST_F(LineTest, LinesTakeTheirPlaceInTheirBlock) {
     const uint32_t order[] = {zeroth, first, second, third};
     int32_t top = 0;
     for (uint32_t i = 0; i < 4; ++i) {
-        const GreLineInfo info = r.lineInfo(order[i]);
+        GreLineInfo info;
+        std::memset(&info, 0x5A, sizeof info);
+        ASSERT_EQ(r.sendBlock(WM_GRE_LINE_GET_INFO, order[i], reinterpret_cast<uintptr_t>(&info)), 1);
+        EXPECT_EQ(info.unused, 0u);
         EXPECT_EQ(info.index, i + 1);
         EXPECT_EQ(info.block, r.detail);
         EXPECT_EQ(info.previous, i ? order[i - 1] : 0u);
@@ -242,6 +246,9 @@ TEST_F(LayoutTest, FieldsFlowAndTheLargestFontSetsTheBaseline) {
     EXPECT_EQ(e.laidLeft, a.laidRight);
     EXPECT_EQ(e.laidRight, e.laidLeft + 500);
     EXPECT_EQ(std::vector<uint32_t>({n.position, a.position, e.position}), std::vector<uint32_t>({1, 2, 3}));
+    // The other value of an automatic left places a field the same way.
+    EXPECT_EQ(r.send(WM_GRE_OBJECT_SET_LEFT, GRE_AUTOMATIC_2, static_cast<LPARAM>(empty)), 1);
+    EXPECT_EQ(r.fieldInfo(empty).laidLeft, a.laidRight);
 
     const GreLineInfo info = r.lineInfo(line);
     EXPECT_EQ(info.height, big.leading + big.ascent + big.descent);
@@ -289,6 +296,35 @@ TEST_F(LayoutTest, FieldsLeavingTheLineShrinkIt) {
     EXPECT_EQ(r.send(WM_GRE_OBJECT_DELETE, 0, static_cast<LPARAM>(empty)), 0);
     EXPECT_EQ(r.lineInfo(line).height, r.pageInfo().defaultLineHeight);
     EXPECT_EQ(r.lineInfo(line).fieldCount, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LineTest, DuringARunTheLayoutStaysAndItsLooksMayChange) {
+    const uint32_t line = r.line(r.detail);
+    const uint32_t field = r.field(line, r.formula("Name"));
+    GreItemCreateRecord item = {};
+    item.block = r.detail;
+    r.ctx()->runOpen = 1;
+    r.take();
+    GreLineCreateRecord record = {r.detail, 0, 0, 0, 0};
+    GreFieldCreateRecord fieldRecord = {};
+    fieldRecord.line = line;
+    EXPECT_EQ(r.send(WM_GRE_LINE_CREATE, 0, &record), 0);
+    EXPECT_EQ(r.send(WM_GRE_FIELD_CREATE, 0, &fieldRecord), 0);
+    EXPECT_EQ(r.send(WM_GRE_PICTURE_CREATE, 0, &item), 0);
+    r.send(WM_GRE_OBJECT_DELETE, 0, static_cast<LPARAM>(field));  // refused, though it answers 0
+    EXPECT_EQ(r.lineInfo(line).fieldCount, 1u);
+    EXPECT_EQ(r.send(WM_GRE_FIELD_SET_ADJUST, 2, static_cast<LPARAM>(field)), 0);
+    EXPECT_EQ(r.sendBlock(WM_GRE_FIELD_SET_FORMULA, field, 0), 0);
+    EXPECT_TRUE(r.take().empty());
+    // Borders, colours and breaks are no layout edits.
+    EXPECT_EQ(setBorders(field, {1, 1, 1, 1}), 1);
+    EXPECT_EQ(r.sendBlock(WM_GRE_SET_COLOR1, line, 0xFFFF00), static_cast<LRESULT>(GRE_TRANSPARENT));
+    EXPECT_EQ(r.send(WM_GRE_LINE_SET_EJECT, 1, static_cast<LPARAM>(line)), 1);
+    r.ctx()->runOpen = 0;
 }
 
 }  // namespace

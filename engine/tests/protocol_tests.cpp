@@ -194,6 +194,7 @@ TEST(Protocol, EditsAreRefusedWhileARunIsOpen) {
         {UserOf(log), model.line, GRE_NOTE_DELETED, GRE_KIND_LINE, model.block, 0, 0},
         {UserOf(log), model.box, GRE_NOTE_DELETED, GRE_KIND_BOX, model.block, 0, 0},
         {UserOf(log), model.picture, GRE_NOTE_DELETED, GRE_KIND_PICTURE, model.block, 0, 0},
+        {UserOf(log), model.graph, GRE_NOTE_DELETED, GRE_KIND_GRAPH, model.block, 0, 0},
         {UserOf(log), model.block, GRE_NOTE_DELETED, GRE_KIND_BLOCK, 0, 0, 0},
     };
     EXPECT_EQ(log.seen, deleted);

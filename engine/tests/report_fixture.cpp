@@ -78,10 +78,30 @@ uint32_t Report::item(UINT createMessage, uint32_t block, int32_t left, int32_t 
     return static_cast<uint32_t>(send(createMessage, 0, &record));
 }
 
-uint32_t Report::formula(const char* text) const {
+uint32_t Report::crosstab(const char* name, uint32_t seriesCount) const {
+    return static_cast<uint32_t>(send(WM_GRE_CROSSTAB_CREATE, seriesCount, name));
+}
+
+uint32_t Report::graph(uint32_t block, int32_t left, int32_t top, int32_t width, int32_t height,
+                       uint32_t seriesCount) const {
+    GreGraphInfo info = {};
+    info.block = block;
+    info.left = left;
+    info.top = top;
+    info.width = width;
+    info.height = height;
+    return static_cast<uint32_t>(send(WM_GRE_GRAPH_CREATE, seriesCount, &info));
+}
+
+LRESULT Report::sendValues(UINT message, uint32_t object, uint32_t first, uint32_t second) const {
+    GreObjectValues values = {object, first, second};
+    return engine.send(message, 0, &values);
+}
+
+uint32_t Report::formula(const char* text, const char* name) const {
     GEEERROR error = {};
     LONG info = 0;
-    HEXP expression = GEEParseString(expressions(), text, "", &error, &info);
+    HEXP expression = GEEParseString(expressions(), text, name, &error, &info);
     EXPECT_NE(expression, nullptr) << text;
     return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(expression));
 }

@@ -42,8 +42,14 @@ struct Report {
                    uint32_t after = 0) const;
     uint32_t item(UINT createMessage, uint32_t block, int32_t left, int32_t top, int32_t width, int32_t height,
                   const char* file = "") const;
-    // A formula of the report's expressions (a new one for each call).
-    uint32_t formula(const char* text) const;
+    // A crosstab (WM_GRE_CROSSTAB_CREATE) and a graph in a block (WM_GRE_GRAPH_CREATE).
+    uint32_t crosstab(const char* name, uint32_t seriesCount = 1) const;
+    uint32_t graph(uint32_t block, int32_t left = 100, int32_t top = 50, int32_t width = 3000, int32_t height = 2000,
+                   uint32_t seriesCount = 1) const;
+    // A message with the three values {object, first at 4, second at 8}.
+    LRESULT sendValues(UINT message, uint32_t object, uint32_t first, uint32_t second) const;
+    // A formula of the report's expression context, named when a name is given.
+    uint32_t formula(const char* text, const char* name = "") const;
 
     GrePageInfo pageInfo() const;
     GreLineInfo lineInfo(uint32_t line) const;

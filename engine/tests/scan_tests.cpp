@@ -109,6 +109,35 @@ TEST_F(ScanTest, FieldsLinesAndPicturesOfTheLayout) {
     EXPECT_EQ(marks(logo), 0u);
 }
 
+TEST_F(ScanTest, CrosstabsNamedByFormulasOrDrawnByGraphs) {
+    const uint32_t region = r.input("Region");
+    const uint32_t amount = r.input("Amount", GRE_TYPE_NUMBER);
+    const uint32_t quantity = r.input("Quantity", GRE_TYPE_NUMBER);
+    const uint32_t idleInput = r.input("Idle", GRE_TYPE_NUMBER);
+    const uint32_t sales = r.crosstab("Sales");
+    const uint32_t idle = r.crosstab("Unshown");
+    uint32_t rows[GRE_AXIS_LEVELS] = {r.formula("Region")};
+    ASSERT_EQ(r.sendBlock(WM_GRE_CROSSTAB_SET_ROW_FORMULAS, sales, reinterpret_cast<uintptr_t>(rows)), 1);
+    ASSERT_EQ(r.sendBlock(WM_GRE_CROSSTAB_SET_SERIES_OPTION, sales, r.formula("Amount")), 1);
+    ASSERT_EQ(r.sendBlock(WM_GRE_CROSSTAB_SET_SERIES_OPTION, idle, r.formula("Idle")), 1);
+    r.field(r.line(detail), r.formula("Sales"));  // the crosstab shown by its name
+    // A graph of the report's own data draws a hidden crosstab of its formulas.
+    const uint32_t graph = r.graph(header);
+    ASSERT_NE(graph, 0u);
+    ASSERT_EQ(r.sendValues(WM_GRE_GRAPH_SET_SERIES, graph, 0, r.formula("Quantity")), 1);
+    ASSERT_EQ(GreScanReferences(r.ctx()), 1);
+    auto active = [&](uint32_t crosstab) {
+        return (GreRecordAs<GreCrosstabRec>(r.ctx(), crosstab, GRE_KIND_CROSSTAB)->flags & GRE_XTAB_USED_BY_GRAPH) != 0;
+    };
+    EXPECT_TRUE(active(sales));
+    EXPECT_FALSE(active(idle));
+    const uint32_t fetched = GRE_INPUT_USED | GRE_INPUT_FETCHED;
+    EXPECT_EQ(marks(region), fetched);
+    EXPECT_EQ(marks(amount), fetched);
+    EXPECT_EQ(marks(quantity), fetched);
+    EXPECT_EQ(marks(idleInput), 0u);
+}
+
 TEST_F(ScanTest, AReportWithoutNamedValuesIsPreparedAtOnce) {
     condition(detail, "1 + 1");
     r.ctx()->engineFlags &= ~GRE_FLAG_PREPARED;

@@ -1,0 +1,69 @@
+// Graphs: the engine's report chart window and the rendering of a graph through it.
+#include <cstring>
+
+#include "grectx.h"
+#include "gregdi.h"
+#include "gregee.h"
+#include "gregraph.h"
+#include "grepending.h"
+#include "repgraph.h"
+#include "wendrix.h"
+
+void GreChartWindowCreate(GreEngineContext* ctx) {
+    if (!ctx || ctx->chartWindow) return;
+    // Without the chart window class the report has no graph output; all else works.
+    ctx->chartWindow = CreateWindowExA(0, GRE_CHART_CLASS, "", WS_CHILD | WS_CLIPSIBLINGS | GRE_CHART_STYLE_HIDDEN, 0,
+                                       0, 0, 0, ctx->window, reinterpret_cast<HMENU>(INT_PTR{GRE_CHART_WINDOW_ID}),
+                                       ctx->resourceInstance, nullptr);
+}
+
+void GreChartWindowDestroy(GreEngineContext* ctx) {
+    if (!ctx || !ctx->chartWindow) return;
+    HWND window = ctx->chartWindow;
+    ctx->chartWindow = nullptr;
+    if (IsWindow(window)) DestroyWindow(window);
+}
+
+uint32_t GreGraphFillControl(GreEngineContext* ctx, uint32_t handle) {
+    const GreGraphRec* graph = GreGraphOf(ctx, handle);
+    HWND chart = ctx ? ctx->chartWindow : nullptr;
+    if (!graph || !chart) return 0;
+    SetWindowPos(chart, nullptr, 0, 0, GreGetScreenPixels(graph->width, 0), GreGetScreenPixels(graph->height, 1),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    HGLOBAL block = GreGraphPackData(ctx, handle);
+    if (!block) return 0;
+    if (ctx->printing) {
+        // A printed chart takes the settings word meant for print in place of the screen's.
+        if (auto* bytes = static_cast<uint8_t*>(GlobalLock(block))) {
+            std::memmove(bytes + GRE_CHART_SCREEN_WORD_AT, bytes + GRE_CHART_PRINT_WORD_AT, sizeof(uint32_t));
+            GlobalUnlock(block);
+        }
+    }
+    if (!SendMessageA(chart, WM_CHART_LOAD_FROM_MEMORY, reinterpret_cast<WPARAM>(block), 0)) {
+        GlobalFree(block);
+        return 0;
+    }
+    if (!graph->crosstab || !GreGraphFillFromCrosstab(ctx, handle, chart)) {
+        SendMessageA(chart, WM_CHART_SET_DATA_SOURCE, 0, 0);
+    } else {
+        const struct {
+            WPARAM which;
+            uint32_t formula;
+        } titles[] = {{GRE_CHART_TITLE_MAIN, graph->mainTitle},
+                      {GRE_CHART_TITLE_BOTTOM, graph->bottomTitle},
+                      {GRE_CHART_TITLE_LEFT, graph->leftTitle}};
+        for (const auto& title : titles) {
+            void* text = nullptr;
+            LONG size = 0;
+            const bool evaluated = title.formula && ctx->expressions &&
+                                   GEEEvaluateExpressionExt(ctx->expressions, GreHexp(title.formula), &size, &text);
+            SendMessageA(chart, WM_CHART_SET_TITLE, title.which,
+                         reinterpret_cast<LPARAM>(evaluated && text ? static_cast<const char*>(text) : ""));
+            ToolsMemFree(text);
+        }
+    }
+    const LRESULT object = SendMessageA(chart, WM_CHART_RENDER_PICTURE, reinterpret_cast<WPARAM>(ctx->window),
+                                        static_cast<LPARAM>(ctx->objectClient));
+    GlobalFree(block);
+    return static_cast<uint32_t>(object);
+}

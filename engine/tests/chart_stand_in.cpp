@@ -1,0 +1,59 @@
+#include "chart_stand_in.h"
+
+#include "repgraph.h"
+
+namespace {
+
+ChartStandIn* g_current = nullptr;
+std::vector<ChartCall> g_calls;
+
+LRESULT CALLBACK ChartProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message < WM_USER + 100 || message > WM_USER + 143 || !g_current)
+        return DefWindowProcA(window, message, wParam, lParam);
+    ChartCall call{message, wParam, lParam, {}, {}};
+    switch (message) {
+    case WM_CHART_SET_TITLE:
+    case WM_CHART_SET_LABEL:
+    case WM_CHART_SET_LEGEND:
+        call.text = reinterpret_cast<const char*>(lParam);
+        break;
+    case WM_CHART_LOAD_FROM_MEMORY: {
+        HGLOBAL block = reinterpret_cast<HGLOBAL>(wParam);
+        const auto* bytes = static_cast<const uint8_t*>(GlobalLock(block));
+        if (bytes) call.bytes.assign(bytes, bytes + GlobalSize(block));
+        GlobalUnlock(block);
+        break;
+    }
+    default:
+        break;
+    }
+    g_calls.push_back(call);
+    if (message == WM_CHART_LOAD_FROM_MEMORY) return g_current->loadAnswer;
+    if (message == WM_CHART_RENDER_PICTURE) return g_current->renderAnswer;
+    return 1;
+}
+
+}  // namespace
+
+ChartStandIn::ChartStandIn() {
+    WNDCLASSA wc = {};
+    wc.style = CS_GLOBALCLASS;
+    wc.lpfnWndProc = ChartProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = GRE_CHART_CLASS;
+    registered_ = RegisterClassA(&wc) != 0;
+    g_current = this;
+    g_calls.clear();
+}
+
+ChartStandIn::~ChartStandIn() {
+    g_current = nullptr;
+    g_calls.clear();
+    if (registered_) UnregisterClassA(GRE_CHART_CLASS, GetModuleHandleA(nullptr));
+}
+
+std::vector<ChartCall> ChartStandIn::take() {
+    std::vector<ChartCall> out;
+    out.swap(g_calls);
+    return out;
+}
