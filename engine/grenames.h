@@ -1,6 +1,5 @@
 // What the lists of named values (variables and totals) share: linking records into
-// a list of the context, finding them by name, and the fields that show a renamed
-// value taking their formula again.
+// a list of the context, finding them by name, storing their names.
 #pragma once
 #include <cstdint>
 #include <cstring>
@@ -49,7 +48,3 @@ Rec* GreNamedListFind(GreEngineContext* ctx, uint32_t first, uint16_t kind, cons
 
 // Stores a name that GreIsNameFree accepted into a 65-byte name field.
 void GreStoreName(char* field, const char* name);
-
-// Fields whose data formula uses the named value take that formula again, so that
-// their layout follows the new name.
-void GreRebindFieldsUsingName(GreEngineContext* ctx, const char* name);

@@ -110,7 +110,7 @@ int GreTotalSetName(GreEngineContext* ctx, uint32_t total, const char* name) {
     ctx->engineFlags &= ~GRE_FLAG_PREPARED;
     GreStoreName(rec->name, name);
     changed(ctx, total);
-    GreRebindFieldsUsingName(ctx, rec->name);
+    GreResetFieldsUsingItem(ctx, rec->name);
     return 1;
 }
 

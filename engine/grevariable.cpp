@@ -135,7 +135,7 @@ int GreVariableSetName(GreEngineContext* ctx, uint32_t variable, const char* nam
     GreStoreName(rec->name, name);
     GreSetModified(ctx, 1);
     GreNotify(ctx, variable, GRE_NOTE_CHANGED, GRE_KIND_VARIABLE, 0, 0, 0);
-    if (rec->expression) GreRebindFieldsUsingName(ctx, rec->name);
+    if (rec->expression) GreResetFieldsUsingItem(ctx, rec->name);
     return 1;
 }
 
