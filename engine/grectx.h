@@ -122,6 +122,7 @@ struct GreEngineContext {
     int32_t zoomDenominator;
     int32_t zoomActive;           // distances are scaled by the zoom only while set
     uint32_t runValue;
+    int32_t totalsPrepass;        // some total that the run uses needs the pre-pass
 
     // Editing state.
     HGLOBAL clipboardData;        // report data that the engine put on the clipboard

@@ -3,13 +3,18 @@
 #include <cstddef>
 #include <iterator>
 
+#include "grecommon.h"
 #include "grectx.h"
 #include "grefile.h"
+#include "grefill.h"
 #include "grehandlers.h"
+#include "grehit.h"
 #include "gremodel.h"
 #include "grepending.h"
 #include "greproto.h"
 #include "grevalue.h"
+#include "gretotal.h"
+#include "grevariable.h"
 #include "grewin.h"
 
 namespace {
@@ -29,7 +34,7 @@ constexpr GreDispatchRow kRows[] = {
     {9, GreRoute::Model, false, nullptr},  // WM_GRE_REPORT_CREATE
     {10, GreRoute::Model, false, nullptr},  // WM_GRE_REPORT_NEW_LAYOUT
     {11, GreRoute::Model, false, nullptr},  // WM_GRE_OBJECT_DELETE
-    {12, GreRoute::Handler, true, GrePending},  // WM_GRE_ENUM_OBJECTS
+    {12, GreRoute::Handler, true, GreOnEnumObjects},  // WM_GRE_ENUM_OBJECTS
     {13, GreRoute::Handler, true, GreOnBlockGetInfo},  // WM_GRE_BLOCK_GET_INFO
     {14, GreRoute::Handler, true, GreOnGroupGetInfo},  // WM_GRE_GROUP_GET_INFO
     {15, GreRoute::Unassigned, false, nullptr},
@@ -37,9 +42,9 @@ constexpr GreDispatchRow kRows[] = {
     {17, GreRoute::Handler, true, GreOnLineGetInfo},  // WM_GRE_LINE_GET_INFO
     {18, GreRoute::Handler, true, GreOnReportGetPageInfo},  // WM_GRE_REPORT_GET_PAGE_INFO
     {19, GreRoute::Handler, true, GreOnGetObjectSize},  // WM_GRE_GET_OBJECT_SIZE
-    {20, GreRoute::Handler, true, GrePending},  // WM_GRE_HIT_TEST_BLOCK
-    {21, GreRoute::Handler, true, GrePending},  // WM_GRE_HIT_TEST_LINE
-    {22, GreRoute::Handler, true, GrePending},  // WM_GRE_HIT_TEST_ITEM
+    {20, GreRoute::Handler, true, GreOnHitTestBlock},  // WM_GRE_HIT_TEST_BLOCK
+    {21, GreRoute::Handler, true, GreOnHitTestLine},  // WM_GRE_HIT_TEST_LINE
+    {22, GreRoute::Handler, true, GreOnHitTestItem},  // WM_GRE_HIT_TEST_ITEM
     {23, GreRoute::Model, false, nullptr},  // WM_GRE_FIELD_SET_ADJUST
     {24, GreRoute::Model, false, nullptr},  // WM_GRE_OBJECT_SET_LEFT
     {25, GreRoute::Model, false, nullptr},  // WM_GRE_FIELD_SET_PICTURE
@@ -68,22 +73,22 @@ constexpr GreDispatchRow kRows[] = {
     {48, GreRoute::Output, false, nullptr},  // WM_GRE_GET_FETCH_CALLBACK
     {49, GreRoute::Model, false, nullptr},  // WM_GRE_LINE_SET_BLANK_SUPPRESS
     {50, GreRoute::Model, false, nullptr},  // WM_GRE_LINE_SET_BLANK_TO_BOTTOM
-    {51, GreRoute::Handler, false, GrePending},  // WM_GRE_FILL_FORMAT_LIST
+    {51, GreRoute::Handler, false, GreOnFillFormatList},  // WM_GRE_FILL_FORMAT_LIST
     {52, GreRoute::Unassigned, false, nullptr},
     {53, GreRoute::Model, false, nullptr},  // WM_GRE_GROUP_CREATE_PER_INPUT
     {54, GreRoute::Model, false, nullptr},  // WM_GRE_FIELD_LINK
     {55, GreRoute::Model, false, nullptr},  // WM_GRE_FIELD_SET_FONT
-    {56, GreRoute::Handler, false, GrePending},  // WM_GRE_FILL_FORMAT_COMBO
-    {57, GreRoute::Handler, false, GrePending},  // WM_GRE_FILL_BUILTIN_COMBO
-    {58, GreRoute::Handler, false, GrePending},  // WM_GRE_FILL_INPUT_COMBO
-    {59, GreRoute::Handler, true, GrePending},  // WM_GRE_FIND_INPUT
+    {56, GreRoute::Handler, false, GreOnFillFormatCombo},  // WM_GRE_FILL_FORMAT_COMBO
+    {57, GreRoute::Handler, false, GreOnFillBuiltinCombo},  // WM_GRE_FILL_BUILTIN_COMBO
+    {58, GreRoute::Handler, false, GreOnFillInputCombo},  // WM_GRE_FILL_INPUT_COMBO
+    {59, GreRoute::Handler, true, GreOnFindInput},  // WM_GRE_FIND_INPUT
     {60, GreRoute::Handler, true, GrePending},  // WM_GRE_SET_DEFAULT_FONT
     {61, GreRoute::Handler, false, GreOnSetDefaultAdjust},  // WM_GRE_SET_DEFAULT_ADJUST
     {62, GreRoute::Handler, true, GreOnSetPrintText},  // WM_GRE_SET_PRINT_TEXT_2
     {63, GreRoute::Handler, true, GreOnSetPrintText},  // WM_GRE_SET_PRINT_TEXT_1
-    {64, GreRoute::Handler, false, GrePending},  // WM_GRE_FILL_FORMULA_LIST
+    {64, GreRoute::Handler, false, GreOnFillFormulaList},  // WM_GRE_FILL_FORMULA_LIST
     {65, GreRoute::Output, false, nullptr},  // WM_GRE_SET_PAGE_RANGE
-    {66, GreRoute::Handler, false, GrePending},  // WM_GRE_FILL_FONT_LIST
+    {66, GreRoute::Handler, false, GreOnFillFontList},  // WM_GRE_FILL_FONT_LIST
     {67, GreRoute::Output, false, nullptr},  // WM_GRE_RUN_GET_PAGE_COUNT
     {68, GreRoute::Handler, false, GreOnReportLoad},  // WM_GRE_REPORT_LOAD
     {69, GreRoute::Handler, false, GreOnReportSave},  // WM_GRE_REPORT_SAVE
@@ -103,7 +108,7 @@ constexpr GreDispatchRow kRows[] = {
     {83, GreRoute::Model, false, nullptr},  // WM_GRE_FIELD_SET_DROP_DOWN
     {84, GreRoute::Model, false, nullptr},  // WM_GRE_INPUT_SET_TYPE
     {85, GreRoute::Model, false, nullptr},  // WM_GRE_INPUT_SET_NAME
-    {86, GreRoute::Handler, false, GrePending},  // WM_GRE_FILL_INPUT_LIST
+    {86, GreRoute::Handler, false, GreOnFillInputList},  // WM_GRE_FILL_INPUT_LIST
     {87, GreRoute::Model, false, nullptr},  // WM_GRE_GROUP_SET_LEVEL
     {88, GreRoute::Model, false, nullptr},  // WM_GRE_INPUTS_ORDER_BY_BREAKS
     {89, GreRoute::Handler, true, GrePending},  // WM_GRE_BORDERS_DIALOG
@@ -169,8 +174,8 @@ constexpr GreDispatchRow kRows[] = {
     {149, GreRoute::Handler, true, GreOnSetPrintText},  // WM_GRE_SET_PRINT_TEXT_N
     {150, GreRoute::Handler, true, GreOnGetObjectExtent},  // WM_GRE_GET_OBJECT_EXTENT
     {151, GreRoute::Handler, false, GreOnLineGetIndex},  // WM_GRE_LINE_GET_INDEX
-    {152, GreRoute::Handler, true, GrePending},  // WM_GRE_SET_USER_DATA
-    {153, GreRoute::Handler, false, GrePending},  // WM_GRE_GET_USER_DATA
+    {152, GreRoute::Handler, true, GreOnSetUserData},  // WM_GRE_SET_USER_DATA
+    {153, GreRoute::Handler, false, GreOnGetUserData},  // WM_GRE_GET_USER_DATA
     {154, GreRoute::Handler, false, GreOnFieldGetPrevious},  // WM_GRE_FIELD_GET_PREVIOUS
     {155, GreRoute::Handler, true, GreOnFormulaHelp},  // WM_GRE_FORMULA_HELP
     {156, GreRoute::Handler, true, GreOnInputGetInfo},  // WM_GRE_INPUT_GET_INFO
@@ -185,19 +190,19 @@ constexpr GreDispatchRow kRows[] = {
     {165, GreRoute::Handler, true, GreOnFieldGetParents},  // WM_GRE_FIELD_GET_PARENTS
     {166, GreRoute::Handler, false, GreOnGroupFindByInput},  // WM_GRE_GROUP_FIND_BY_INPUT
     {167, GreRoute::Handler, true, GreOnIsNameUsed},  // WM_GRE_IS_NAME_USED
-    {168, GreRoute::Handler, true, GrePending},  // WM_GRE_HIT_TEST_BLOCK_ITEM
+    {168, GreRoute::Handler, true, GreOnHitTestBlockItem},  // WM_GRE_HIT_TEST_BLOCK_ITEM
     {169, GreRoute::Handler, true, GreOnSetObjectFormula},  // WM_GRE_SET_OBJECT_FORMULA
     {170, GreRoute::Handler, false, GreOnGetObjectFormula},  // WM_GRE_GET_OBJECT_FORMULA
     {171, GreRoute::Model, false, nullptr},  // WM_GRE_VARIABLE_CREATE
-    {172, GreRoute::Handler, false, GrePending},  // WM_GRE_VARIABLE_GET_TYPE
-    {173, GreRoute::Handler, true, GrePending},  // WM_GRE_VARIABLE_SET_VALUE_TEXT
-    {174, GreRoute::Handler, false, GrePending},  // WM_GRE_VARIABLE_GET_VALUE_LENGTH
-    {175, GreRoute::Handler, true, GrePending},  // WM_GRE_VARIABLE_GET_VALUE_TEXT
-    {176, GreRoute::Handler, true, GrePending},  // WM_GRE_FIND_VARIABLE
-    {177, GreRoute::Handler, true, GrePending},  // WM_GRE_VARIABLE_GET_NAME
+    {172, GreRoute::Handler, false, GreOnVariableGetType},  // WM_GRE_VARIABLE_GET_TYPE
+    {173, GreRoute::Handler, true, GreOnVariableSetValue},  // WM_GRE_VARIABLE_SET_VALUE_TEXT
+    {174, GreRoute::Handler, false, GreOnVariableGetValueLength},  // WM_GRE_VARIABLE_GET_VALUE_LENGTH
+    {175, GreRoute::Handler, true, GreOnVariableGetValue},  // WM_GRE_VARIABLE_GET_VALUE_TEXT
+    {176, GreRoute::Handler, true, GreOnFindVariable},  // WM_GRE_FIND_VARIABLE
+    {177, GreRoute::Handler, true, GreOnVariableGetName},  // WM_GRE_VARIABLE_GET_NAME
     {178, GreRoute::Handler, false, GrePending},  // WM_GRE_VARIABLES_DIALOG
-    {179, GreRoute::Handler, true, GrePending},  // WM_GRE_VARIABLE_SET_NAME
-    {180, GreRoute::Handler, false, GrePending},  // WM_GRE_VARIABLE_SET_TYPE
+    {179, GreRoute::Handler, true, GreOnVariableSetName},  // WM_GRE_VARIABLE_SET_NAME
+    {180, GreRoute::Handler, false, GreOnVariableSetType},  // WM_GRE_VARIABLE_SET_TYPE
     {181, GreRoute::Model, false, nullptr},  // WM_GRE_PICTURE_CREATE
     {182, GreRoute::Handler, true, GreOnPictureGetInfo},  // WM_GRE_PICTURE_GET_INFO
     {183, GreRoute::Model, false, nullptr},  // WM_GRE_PICTURE_SET_INFO
@@ -211,25 +216,25 @@ constexpr GreDispatchRow kRows[] = {
     {191, GreRoute::Handler, false, GreOnPictureGetCache},  // WM_GRE_PICTURE_GET_CACHE
     {192, GreRoute::Handler, true, GreOnPictureLinkSymbol},  // WM_GRE_PICTURE_LINK_SYMBOL
     {193, GreRoute::Handler, true, GreOnPictureGetSymbol},  // WM_GRE_PICTURE_GET_SYMBOL
-    {194, GreRoute::Handler, false, GrePending},  // WM_GRE_FILL_OBJECT_SYMBOL_LIST
+    {194, GreRoute::Handler, false, GreOnFillObjectSymbolList},  // WM_GRE_FILL_OBJECT_SYMBOL_LIST
     {195, GreRoute::Handler, false, GrePending},  // WM_GRE_TOTALS_DIALOG
     {196, GreRoute::Handler, false, GreOnBuildExpression},  // WM_GRE_BUILD_EXPRESSION
-    {197, GreRoute::Handler, false, GrePending},  // WM_GRE_FILL_TOTAL_LIST
+    {197, GreRoute::Handler, false, GreOnFillTotalList},  // WM_GRE_FILL_TOTAL_LIST
     {198, GreRoute::Handler, false, GrePending},  // WM_GRE_TOTAL_DIALOG
-    {199, GreRoute::Handler, true, GrePending},  // WM_GRE_FIND_TOTAL
-    {200, GreRoute::Handler, true, GrePending},  // WM_GRE_TOTAL_GET_NAME
-    {201, GreRoute::Handler, true, GrePending},  // WM_GRE_TOTAL_SET_FORMULA
-    {202, GreRoute::Handler, false, GrePending},  // WM_GRE_TOTAL_GET_FORMULA
-    {203, GreRoute::Handler, false, GrePending},  // WM_GRE_TOTAL_SET_PREPASS
-    {204, GreRoute::Handler, false, GrePending},  // WM_GRE_TOTAL_GET_PREPASS
+    {199, GreRoute::Handler, true, GreOnFindTotal},  // WM_GRE_FIND_TOTAL
+    {200, GreRoute::Handler, true, GreOnTotalGetName},  // WM_GRE_TOTAL_GET_NAME
+    {201, GreRoute::Handler, true, GreOnTotalSetFormula},  // WM_GRE_TOTAL_SET_FORMULA
+    {202, GreRoute::Handler, false, GreOnTotalGetFormula},  // WM_GRE_TOTAL_GET_FORMULA
+    {203, GreRoute::Handler, false, GreOnTotalSetPrepass},  // WM_GRE_TOTAL_SET_PREPASS
+    {204, GreRoute::Handler, false, GreOnTotalGetPrepass},  // WM_GRE_TOTAL_GET_PREPASS
     {205, GreRoute::Model, false, nullptr},  // WM_GRE_TOTAL_CREATE
-    {206, GreRoute::Handler, false, GrePending},  // WM_GRE_TOTAL_SET_KIND
-    {207, GreRoute::Handler, false, GrePending},  // WM_GRE_TOTAL_GET_KIND
-    {208, GreRoute::Handler, false, GrePending},  // WM_GRE_TOTAL_SET_BREAK_LEVEL
-    {209, GreRoute::Handler, false, GrePending},  // WM_GRE_TOTAL_GET_BREAK_LEVEL
-    {210, GreRoute::Handler, true, GrePending},  // WM_GRE_TOTAL_SET_NAME
-    {211, GreRoute::Handler, false, GrePending},  // WM_GRE_FILL_TOTAL_FUNCTION_COMBO
-    {212, GreRoute::Handler, false, GrePending},  // WM_GRE_FILL_TOTAL_RESET_COMBO
+    {206, GreRoute::Handler, false, GreOnTotalSetKind},  // WM_GRE_TOTAL_SET_KIND
+    {207, GreRoute::Handler, false, GreOnTotalGetKind},  // WM_GRE_TOTAL_GET_KIND
+    {208, GreRoute::Handler, false, GreOnTotalSetBreakLevel},  // WM_GRE_TOTAL_SET_BREAK_LEVEL
+    {209, GreRoute::Handler, false, GreOnTotalGetBreakLevel},  // WM_GRE_TOTAL_GET_BREAK_LEVEL
+    {210, GreRoute::Handler, true, GreOnTotalSetName},  // WM_GRE_TOTAL_SET_NAME
+    {211, GreRoute::Handler, false, GreOnFillTotalFunctionCombo},  // WM_GRE_FILL_TOTAL_FUNCTION_COMBO
+    {212, GreRoute::Handler, false, GreOnFillTotalResetCombo},  // WM_GRE_FILL_TOTAL_RESET_COMBO
     {213, GreRoute::Output, false, nullptr},  // WM_GRE_SAVE_OUTPUT
     {214, GreRoute::Model, false, nullptr},  // WM_GRE_REPORT_SET_TEXT
     {215, GreRoute::Handler, true, GreOnReportGetText},  // WM_GRE_REPORT_GET_TEXT
@@ -251,9 +256,9 @@ constexpr GreDispatchRow kRows[] = {
     {231, GreRoute::Handler, false, GreOnCrosstabGetStatShown},  // WM_GRE_CROSSTAB_GET_STAT_SHOWN
     {232, GreRoute::Handler, false, GreOnFillAggregateList},  // WM_GRE_FILL_AGGREGATE_LIST
     {233, GreRoute::Handler, false, GreOnFillBreakLevelList},  // WM_GRE_FILL_CROSSTAB_RESET_COMBO
-    {234, GreRoute::Handler, false, GrePending},  // WM_GRE_TOTAL_FUNCTION_FROM_NAME
+    {234, GreRoute::Handler, true, GreOnTotalFunctionFromName},  // WM_GRE_TOTAL_FUNCTION_FROM_NAME
     {235, GreRoute::Handler, true, GreOnAggregateFromName},  // WM_GRE_AGGREGATE_FROM_NAME
-    {236, GreRoute::Handler, true, GrePending},  // WM_GRE_TOTAL_FUNCTION_GET_NAME
+    {236, GreRoute::Handler, true, GreOnTotalFunctionGetName},  // WM_GRE_TOTAL_FUNCTION_GET_NAME
     {237, GreRoute::Handler, true, GreOnAggregateGetName},  // WM_GRE_AGGREGATE_GET_NAME
     {238, GreRoute::Handler, true, GreOnCrosstabStatText},  // WM_GRE_CROSSTAB_SET_FORMULA
     {239, GreRoute::Handler, true, GreOnCrosstabStatText},  // WM_GRE_CROSSTAB_GET_FORMULA
@@ -267,9 +272,9 @@ constexpr GreDispatchRow kRows[] = {
     {247, GreRoute::Handler, true, GreOnCrosstabAxisFormulas},  // WM_GRE_CROSSTAB_GET_COLUMN_FORMULAS
     {248, GreRoute::Handler, true, GrePending},  // WM_GRE_TABS_DIALOG
     {249, GreRoute::Handler, false, GreOnFillTabList},  // WM_GRE_FILL_TAB_LIST
-    {250, GreRoute::Handler, false, GrePending},  // WM_GRE_FILL_ADJUST_LIST
-    {251, GreRoute::Handler, false, GrePending},  // WM_GRE_GET_ADJUST_FROM_LIST
-    {252, GreRoute::Handler, false, GrePending},  // WM_GRE_SELECT_ADJUST_IN_LIST
+    {250, GreRoute::Handler, false, GreOnFillAdjustList},  // WM_GRE_FILL_ADJUST_LIST
+    {251, GreRoute::Handler, false, GreOnGetAdjustFromList},  // WM_GRE_GET_ADJUST_FROM_LIST
+    {252, GreRoute::Handler, false, GreOnSelectAdjustInList},  // WM_GRE_SELECT_ADJUST_IN_LIST
     {253, GreRoute::Model, false, nullptr},  // WM_GRE_CLIPBOARD_HOLDS_ONE_FIELD
     {254, GreRoute::Model, false, nullptr},  // WM_GRE_CLIPBOARD_PASTE_TABS
     {255, GreRoute::Handler, false, GreOnSetMetric},  // WM_GRE_SET_METRIC
@@ -281,7 +286,7 @@ constexpr GreDispatchRow kRows[] = {
     {261, GreRoute::Handler, true, GreOnCrosstabHeading},  // WM_GRE_CROSSTAB_GET_HEADING_1
     {262, GreRoute::Handler, true, GreOnCrosstabHeading},  // WM_GRE_CROSSTAB_SET_HEADING_0
     {263, GreRoute::Handler, true, GreOnCrosstabHeading},  // WM_GRE_CROSSTAB_GET_HEADING_0
-    {264, GreRoute::Handler, true, GrePending},  // WM_GRE_ENUM_OBJECTS_TO_WINDOW
+    {264, GreRoute::Handler, true, GreOnEnumObjectsToWindow},  // WM_GRE_ENUM_OBJECTS_TO_WINDOW
     {265, GreRoute::Output, false, nullptr},  // WM_GRE_RENDER_FORMAT
     {266, GreRoute::Output, false, nullptr},  // WM_GRE_RENDER_ALL_FORMATS
     {267, GreRoute::Handler, false, GreOnReleaseClipboard},  // WM_GRE_RELEASE_CLIPBOARD
@@ -361,7 +366,7 @@ constexpr GreDispatchRow kRows[] = {
     {341, GreRoute::Handler, true, GreOnReportSaveMemory},  // WM_GRE_REPORT_SAVE_MEMORY
     {342, GreRoute::Handler, true, GrePending},  // WM_GRE_SET_PRINTER
     {343, GreRoute::Handler, true, GreOnFormatValue},  // WM_GRE_FORMAT_VALUE
-    {344, GreRoute::Handler, false, GrePending},  // WM_GRE_VARIABLE_FROM_INDEX
+    {344, GreRoute::Handler, false, GreOnVariableFromIndex},  // WM_GRE_VARIABLE_FROM_INDEX
     {345, GreRoute::Handler, false, GreOnMemAlloc},  // WM_GRE_MEM_ALLOC
     {346, GreRoute::Handler, true, GreOnMemRealloc},  // WM_GRE_MEM_REALLOC
     {347, GreRoute::Handler, false, GreOnMemFree},  // WM_GRE_MEM_FREE

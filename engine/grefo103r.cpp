@@ -17,6 +17,7 @@
 #include "grepending.h"
 #include "grereport.h"
 #include "grestrings.h"
+#include "gretotal.h"
 #include "gretabs.h"
 #include "grextab.h"
 #include "wendrix.h"
@@ -242,6 +243,7 @@ int GreOpenReportFile(GreEngineContext* ctx, const GreFileOps* ops, const char* 
 
     if (result == GRE_READ_OK) {
         linkCrosstabGroups(ctx);
+        GreTotalsFollowGroups(ctx);
         ctx->modified = reader.modifiedAfter;
     } else if (ctx->report) {
         // Never a part of a report taken for the whole: what was built goes.

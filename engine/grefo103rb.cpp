@@ -16,6 +16,7 @@
 #include "grerec.h"
 #include "gretabs.h"
 #include "grevalue.h"
+#include "grevariable.h"
 #include "grextab.h"
 #include "repgraph.h"
 
@@ -262,12 +263,7 @@ int GreReadPicture(GreEngineContext* ctx, GreReportReader* reader, GreRecordIn& 
     } else if (linkKind == GRE_KIND_INPUT) {
         GrePictureLinkSymbol(ctx, picture, GreInputFromIndex(ctx, position));
     } else if (linkKind == GRE_KIND_VARIABLE) {
-        uint32_t variable = ctx->firstVariable;
-        for (uint32_t i = 1; i < position && variable; ++i) {
-            const auto* v = GreRecordAs<GreVariableHead>(ctx, variable, GRE_KIND_VARIABLE);
-            variable = v ? v->next : 0;
-        }
-        if (position) GrePictureLinkSymbol(ctx, picture, variable);
+        GrePictureLinkSymbol(ctx, picture, GreVariableFromIndex(ctx, position));
     }
     return GRE_READ_OK;
 }

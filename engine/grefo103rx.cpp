@@ -10,6 +10,8 @@
 #include "greinput.h"
 #include "greobj.h"
 #include "grerec.h"
+#include "gretotal.h"
+#include "grevariable.h"
 #include "grevalue.h"
 #include "grextab.h"
 
@@ -79,19 +81,38 @@ int GreReadInputsOld(GreEngineContext* ctx, GreReportReader*, GreRecordIn& r) {
     return GRE_READ_OK;
 }
 
-int GreReadVariables(GreEngineContext*, GreReportReader*, GreRecordIn& r) {
+int GreReadVariables(GreEngineContext* ctx, GreReportReader*, GreRecordIn& r) {
     const uint16_t count = r.u16(6);
     if (!r.has(20, 71u * count)) return GRE_READ_DAMAGED;
-    // Variables are made by their own part of the engine; without it a report that
-    // has some cannot be read whole.
-    return count ? GRE_READ_DAMAGED : GRE_READ_OK;
+    for (uint32_t i = 0, at = 20; i < count; ++i, at += 71) {
+        char name[GRE_NAME_SIZE];
+        r.text(at + 4, 65, name, sizeof name);
+        // The variable's expression comes back with the formulas: only name and type.
+        if (r.damaged() || !GreVariableCreate(ctx, name, r.u16(at))) return GRE_READ_DAMAGED;
+    }
+    return GRE_READ_OK;
 }
 
-int GreReadTotals(GreEngineContext*, GreReportReader*, GreRecordIn& r) {
+int GreReadTotals(GreEngineContext* ctx, GreReportReader*, GreRecordIn& r) {
     const uint16_t count = r.u16(6);
-    const uint32_t entry = r.u16(8) ? 107 : 105;
+    const bool current = r.u16(8) != 0;
+    const uint32_t entry = current ? 107 : 105;
     if (!r.has(20, entry * count)) return GRE_READ_DAMAGED;
-    return count ? GRE_READ_DAMAGED : GRE_READ_OK;
+    for (uint32_t i = 0, at = 20; i < count; ++i, at += entry) {
+        char name[GRE_NAME_SIZE];
+        r.text(at + 6, 65, name, sizeof name);
+        const uint32_t formula = GreRecordExpression(ctx, r, r.u16(at + 4), false);
+        const uint32_t flags = current ? (r.u16(at + 71) & 1) | ((r.u16(at + 73) & 1) << 1) : r.u32(at + 71) & 3;
+        if (r.damaged()) return GRE_READ_DAMAGED;
+        const uint32_t total = GreTotalCreate(ctx, name);
+        auto* rec = GreRecordAs<GreTotalRec>(ctx, total, GRE_KIND_TOTAL);
+        if (!rec || (formula && !GreTotalSetFormula(ctx, total, formula))) return GRE_READ_DAMAGED;
+        GreTotalSetPrepass(ctx, total, flags & GRE_TOTAL_PREPASS);
+        if (flags & GRE_TOTAL_USED) rec->flags |= GRE_TOTAL_USED;
+        if (!GreTotalSetKind(ctx, total, r.u16(at)) || !GreTotalSetBreakLevel(ctx, total, r.u16(at + 2)))
+            return GRE_READ_DAMAGED;
+    }
+    return GRE_READ_OK;
 }
 
 // Crosstabs ------------------------------------------------------------------------

@@ -7,7 +7,7 @@
 #include "grectx.h"
 #include "grefo103w.h"
 #include "gregee.h"
-#include "grepending.h"
+#include "grescan.h"
 #include "grestrings.h"
 #include "gretabs.h"
 #include "grevalue.h"

@@ -9,6 +9,7 @@
 #include "greinput.h"
 #include "grerec.h"
 #include "grevalue.h"
+#include "grevariable.h"
 #include "grextab.h"
 #include "spm.h"
 
@@ -136,14 +137,8 @@ int writePicture(const Writer& w, const GrePictureRec* picture) {
         r.put16(14, GRE_KIND_INPUT);
         r.put16(16, GreInputGetIndex(w.ctx, picture->symbol));
     } else if (live && picture->symbolKind == GRE_KIND_VARIABLE) {
-        uint32_t position = 0;
-        for (uint32_t h = w.ctx->firstVariable; auto* v = GreRecordAs<GreVariableHead>(w.ctx, h, GRE_KIND_VARIABLE);
-             h = v->next) {
-            ++position;
-            if (h == picture->symbol) break;
-        }
         r.put16(14, GRE_KIND_VARIABLE);
-        r.put16(16, position);
+        r.put16(16, GreVariableGetIndex(w.ctx, picture->symbol));
     }
     r.put16(178, size >> 16);
     r.put16(180, size & 0xFFFF);

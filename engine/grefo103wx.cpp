@@ -5,6 +5,7 @@
 #include "grectx.h"
 #include "grefo103w.h"
 #include "grerec.h"
+#include "gretotal.h"
 #include "grevalue.h"
 #include "grextab.h"
 
@@ -51,15 +52,19 @@ int writeVariables(GreEngineContext* ctx, const GreFileOps* ops, GreStream strea
 
 int writeTotals(GreEngineContext* ctx, const GreFileOps* ops, GreStream stream) {
     uint32_t n = 0;
-    for (uint32_t h = ctx->firstTotal; auto* t = GreRecordAs<GreTotalHead>(ctx, h, GRE_KIND_TOTAL); h = t->next) ++n;
+    for (uint32_t h = ctx->firstTotal; auto* t = GreRecordAs<GreTotalRec>(ctx, h, GRE_KIND_TOTAL); h = t->next) ++n;
     GreRecordOut r(22 + 107 * n, GRE_REC_TOTALS);
     if (!r.ok()) return 0;
     r.put16(6, n);
     r.put16(8, 1);
     uint32_t at = 20;
-    for (uint32_t h = ctx->firstTotal; auto* t = GreRecordAs<GreTotalHead>(ctx, h, GRE_KIND_TOTAL); h = t->next, at += 107) {
+    for (uint32_t h = ctx->firstTotal; auto* t = GreRecordAs<GreTotalRec>(ctx, h, GRE_KIND_TOTAL); h = t->next, at += 107) {
+        r.put16(at, t->aggregate);
+        r.put16(at + 2, t->breakLevel);
         r.put16(at + 4, GreOrdinalOrNone(ctx, t->formula));
         r.putText(at + 6, t->name, GRE_XTAB_TEXT_SIZE);
+        r.put16(at + 71, (t->flags & GRE_TOTAL_PREPASS) ? 1 : 0);
+        r.put16(at + 73, (t->flags & GRE_TOTAL_USED) ? 1 : 0);
     }
     return GreWriteRecord(ctx, ops, stream, r);
 }

@@ -8,6 +8,7 @@
 #include "greblock.h"
 #include "grectx.h"
 #include "greerror.h"
+#include "greinput.h"
 #include "gregeecb.h"
 #include "gregraph.h"
 #include "greitems.h"
@@ -392,21 +393,10 @@ extern "C" BOOL WINAPI GreExpressionItemDeleted(HEC expressions, HEXP hexp) {
     if (!ctx) return FALSE;
     const uint32_t expression = GreExpHandle(hexp);
     // Fields that showed it show nothing.
-    struct Collect {
-        uint32_t expression;
-        GreHandleList fields;
-    } collect{expression, {}};
-    GreForEachField(
-        ctx,
-        [](GreEngineContext* c, uint32_t field, void* user) {
-            auto* k = static_cast<Collect*>(user);
-            uint32_t data = 0;
-            GreFieldFormulasOf(c, field, &data, nullptr);
-            if (data == k->expression) k->fields.add(field);
-            return 1;
-        },
-        &collect);
-    for (uint32_t field : collect.fields) GreFieldSetFormula(ctx, field, 0, 0);
+    if (uint32_t* fields = GreCollectFieldsUsingItem(ctx, expression)) {
+        for (const uint32_t* f = fields; *f; ++f) GreFieldSetFormula(ctx, *f, 0, 0);
+        ToolsMemFree(fields);
+    }
     // Crosstabs and graphs drop it from their formula lists and series.
     for (uint32_t h = ctx->firstCrosstab; auto* r = GreRecordAs<GreCrosstabHead>(ctx, h, GRE_KIND_CROSSTAB); h = r->next)
         GreCrosstabUnbindExpression(ctx, h, expression);

@@ -14,6 +14,8 @@
 #include "greinput.h"
 #include "grepending.h"
 #include "grerec.h"
+#include "gretotal.h"
+#include "grevariable.h"
 #include "grextab.h"
 #include "wendrix.h"
 

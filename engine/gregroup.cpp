@@ -13,6 +13,7 @@
 #include "greobj.h"
 #include "grepending.h"
 #include "grerec.h"
+#include "gretotal.h"
 
 namespace {
 

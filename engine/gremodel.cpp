@@ -11,6 +11,8 @@
 #include "greobj.h"
 #include "greproto.h"
 #include "grereport.h"
+#include "gretotal.h"
+#include "grevariable.h"
 #include "grextab.h"
 
 namespace {
@@ -111,6 +113,12 @@ LRESULT setInputIndex(GreEngineContext* ctx, WPARAM w, LPARAM l) {
     return GreInputSetPosition(ctx, handleOf(l), static_cast<uint32_t>(w));
 }
 LRESULT orderInputs(GreEngineContext* ctx, WPARAM, LPARAM) { return GreInputsOrderByBreaks(ctx); }
+
+// Variables and totals.
+LRESULT createVariable(GreEngineContext* ctx, WPARAM w, LPARAM l) {
+    return GreVariableCreate(ctx, record<const char>(l), static_cast<uint32_t>(w));
+}
+LRESULT createTotal(GreEngineContext* ctx, WPARAM, LPARAM l) { return GreTotalCreate(ctx, record<const char>(l)); }
 
 // Groups and blocks.
 LRESULT createBlock(GreEngineContext* ctx, WPARAM, LPARAM l) {
@@ -220,12 +228,12 @@ const Case kCases[] = {
     {WM_GRE_FIELD_SET_SUPPRESS_BREAK, R, B, _, Release, M, GreOpFieldSetSuppressBreak},
     {WM_GRE_BLOCK_FIT_BOXES, R, _, _, Release, M, fitBoxes},
     {WM_GRE_BLOCK_LINE_FOR_BOXES, R, _, _, Release, M, lineForBoxes},
-    {WM_GRE_VARIABLE_CREATE, _, _, _, Release, M, nullptr},
+    {WM_GRE_VARIABLE_CREATE, _, B, _, Release, M, createVariable},
     {WM_GRE_PICTURE_CREATE, R, B, _, Release, M, GreOpPictureCreate},
     {WM_GRE_PICTURE_SET_INFO, R, B, _, Release, M, GreOpPictureSetInfo},
     {WM_GRE_BLOCK_FIT_PICTURES, R, _, _, Release, M, fitPictures},
     {WM_GRE_BLOCK_LINE_FOR_PICTURES, R, _, _, Release, M, lineForPictures},
-    {WM_GRE_TOTAL_CREATE, _, _, _, Release, M, nullptr},
+    {WM_GRE_TOTAL_CREATE, _, B, _, Release, M, createTotal},
     {WM_GRE_REPORT_SET_TEXT, _, _, _, NoRelease, _, setReportText},
     {WM_GRE_REPORT_BUILD_LAYOUT, R, B, _, Release, M, nullptr},
     {WM_GRE_CROSSTAB_CREATE, _, B, _, Release, M, createCrosstab},

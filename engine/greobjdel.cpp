@@ -6,6 +6,8 @@
 #include "greinput.h"
 #include "greitems.h"
 #include "grepending.h"
+#include "gretotal.h"
+#include "grevariable.h"
 #include "grextab.h"
 
 uint32_t GreDeleteObjectOfKind(GreEngineContext* ctx, uint32_t object, uint16_t kind) {

@@ -20,25 +20,6 @@ namespace {
 constexpr UINT kPending[] = {
     // borders and copy-pages dialogs
     WM_GRE_BORDERS_DIALOG, WM_GRE_COPY_PAGES_DIALOG, WM_GRE_BORDERS_DIALOG_INSIDE,
-    // variables
-    WM_GRE_VARIABLE_CREATE, WM_GRE_VARIABLE_GET_TYPE, WM_GRE_VARIABLE_SET_VALUE_TEXT,
-    WM_GRE_VARIABLE_GET_VALUE_LENGTH, WM_GRE_VARIABLE_GET_VALUE_TEXT, WM_GRE_FIND_VARIABLE,
-    WM_GRE_VARIABLE_GET_NAME, WM_GRE_VARIABLE_SET_NAME, WM_GRE_VARIABLE_SET_TYPE,
-    WM_GRE_VARIABLE_FROM_INDEX,
-    // totals
-    WM_GRE_FILL_TOTAL_LIST, WM_GRE_FIND_TOTAL, WM_GRE_TOTAL_GET_NAME, WM_GRE_TOTAL_SET_FORMULA,
-    WM_GRE_TOTAL_GET_FORMULA, WM_GRE_TOTAL_SET_PREPASS, WM_GRE_TOTAL_GET_PREPASS, WM_GRE_TOTAL_CREATE,
-    WM_GRE_TOTAL_SET_KIND, WM_GRE_TOTAL_GET_KIND, WM_GRE_TOTAL_SET_BREAK_LEVEL,
-    WM_GRE_TOTAL_GET_BREAK_LEVEL, WM_GRE_TOTAL_SET_NAME, WM_GRE_FILL_TOTAL_FUNCTION_COMBO,
-    WM_GRE_FILL_TOTAL_RESET_COMBO, WM_GRE_TOTAL_FUNCTION_FROM_NAME, WM_GRE_TOTAL_FUNCTION_GET_NAME,
-    // common properties, lists and enumeration
-    WM_GRE_ENUM_OBJECTS, WM_GRE_FILL_FORMAT_LIST, WM_GRE_FILL_FORMAT_COMBO, WM_GRE_FILL_BUILTIN_COMBO,
-    WM_GRE_FILL_INPUT_COMBO, WM_GRE_FIND_INPUT, WM_GRE_FILL_FORMULA_LIST, WM_GRE_FILL_FONT_LIST,
-    WM_GRE_FILL_INPUT_LIST, WM_GRE_SET_USER_DATA, WM_GRE_GET_USER_DATA,
-    WM_GRE_FILL_OBJECT_SYMBOL_LIST, WM_GRE_FILL_ADJUST_LIST, WM_GRE_GET_ADJUST_FROM_LIST,
-    WM_GRE_SELECT_ADJUST_IN_LIST, WM_GRE_ENUM_OBJECTS_TO_WINDOW,
-    // hit testing
-    WM_GRE_HIT_TEST_BLOCK, WM_GRE_HIT_TEST_LINE, WM_GRE_HIT_TEST_ITEM, WM_GRE_HIT_TEST_BLOCK_ITEM,
     // report clipboard
     WM_GRE_CLIPBOARD_COPY, WM_GRE_CLIPBOARD_PASTE, WM_GRE_CLIPBOARD_HOLDS_ONE_FIELD,
     WM_GRE_CLIPBOARD_PASTE_TABS,
@@ -101,6 +82,7 @@ bool GreRunEndedEmpty(GreEngineContext*) { return false; }
 const GreValueCell* GreRowCell(GreEngineContext*, uint32_t) { return nullptr; }
 const void* GreStatisticsRow(GreEngineContext*, bool) { return nullptr; }
 int GreAccumulatorValue(GreEngineContext*, const void*, uint32_t, int, unsigned char*) { return 0; }
+uint32_t GreRunRowNumber(GreEngineContext*) { return 0; }
 
 // Devices and fonts -----------------------------------------------------------------
 
@@ -153,42 +135,6 @@ int GreGetPrinterPaper(GreEngineContext*, SIZE* size, int* landscape, uint16_t* 
 }
 
 int GreFieldsReleaseFonts(GreEngineContext*) { return 1; }
-
-int GreScanReferences(GreEngineContext*) { return 1; }
-
-// Variables and totals --------------------------------------------------------
-
-namespace {
-// Frees a list of records plainly (the report is going away).
-template <typename Head>
-void freeList(GreEngineContext* ctx, uint32_t& first, uint16_t kind) {
-    for (uint32_t h = first; auto* rec = GreRecordAs<Head>(ctx, h, kind);) {
-        h = rec->next;
-        GreFreeRecord(ctx, rec);
-    }
-    first = 0;
-}
-}  // namespace
-
-uint32_t GreVariableDelete(GreEngineContext*, uint32_t object) { return object; }
-uint32_t GreTotalDelete(GreEngineContext*, uint32_t object) { return object; }
-int GreVariableDeleteAll(GreEngineContext* ctx) {
-    freeList<GreVariableHead>(ctx, ctx->firstVariable, GRE_KIND_VARIABLE);
-    return 1;
-}
-int GreTotalsDeleteAll(GreEngineContext* ctx) {
-    freeList<GreTotalHead>(ctx, ctx->firstTotal, GRE_KIND_TOTAL);
-    return 1;
-}
-
-const unsigned char* GreVariableCell(GreEngineContext*, uint32_t) { return nullptr; }
-const char* GreVariableText(GreEngineContext*, uint32_t) { return nullptr; }
-int GreTotalValue(GreEngineContext*, uint32_t, unsigned char* value) {
-    std::memset(value, 0, sizeof(GreNumber));
-    return 1;
-}
-void GreTotalsClearGroup(GreEngineContext*, uint32_t) {}
-void GreBreakGroupsRenumbered(GreEngineContext* ctx) { GreCrosstabsFollowGroups(ctx); }
 
 // Crosstab results ---------------------------------------------------------------------
 

@@ -28,6 +28,8 @@ const GreValueCell* GreRowCell(GreEngineContext* ctx, uint32_t index);
 // The statistics row of the current break level, or the report-level row.
 const void* GreStatisticsRow(GreEngineContext* ctx, bool reportLevel);
 int GreAccumulatorValue(GreEngineContext* ctx, const void* row, uint32_t index, int kind, unsigned char* cell);
+// The number of the run's current row, from 1 (the run's rows); 0 without one.
+uint32_t GreRunRowNumber(GreEngineContext* ctx);
 
 // Devices and fonts of the report.
 void GreOnWinIniChange(GreEngineContext* ctx, const char* section);
@@ -38,26 +40,6 @@ int GreSelectDisplayDevice(GreEngineContext* ctx);
 int GreUpdateDefaultLineHeight(GreEngineContext* ctx);
 int GreGetPrinterPaper(GreEngineContext* ctx, SIZE* size, int* landscape, uint16_t* paperCode);
 int GreFieldsReleaseFonts(GreEngineContext* ctx);
-
-// The reference scan (owner: the reference scan): marks what the report uses and
-// sets the prepared flag. The stand-in marks nothing and leaves the flag as it is.
-int GreScanReferences(GreEngineContext* ctx);
-
-// Variables and totals. The lists are freed plainly with the report.
-uint32_t GreVariableDelete(GreEngineContext* ctx, uint32_t variable);
-uint32_t GreTotalDelete(GreEngineContext* ctx, uint32_t total);
-int GreVariableDeleteAll(GreEngineContext* ctx);
-int GreTotalsDeleteAll(GreEngineContext* ctx);
-// A variable's current date or number cell, or its text; null when it has none.
-const unsigned char* GreVariableCell(GreEngineContext* ctx, uint32_t variable);
-const char* GreVariableText(GreEngineContext* ctx, uint32_t variable);
-// A total's value for the expression callback (its result, or its pre-pass value).
-int GreTotalValue(GreEngineContext* ctx, uint32_t total, unsigned char* value);
-// A break group is deleted: totals that reset on it reset at the start only.
-void GreTotalsClearGroup(GreEngineContext* ctx, uint32_t group);
-// Break groups changed levels: totals and crosstabs take the level of their group
-// (the crosstabs through GreCrosstabsFollowGroups).
-void GreBreakGroupsRenumbered(GreEngineContext* ctx);
 
 // Crosstab results of a run: the headings text of one level of an axis, and a graph's
 // data loaded from its crosstab's results into the chart window (1, or 0 when there

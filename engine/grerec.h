@@ -14,6 +14,7 @@
 #include "greproto.h"
 
 struct GreEngineContext;
+struct GreUniqueList;
 
 #pragma pack(push, 1)
 
@@ -69,6 +70,7 @@ struct GreBlockRec {
 };
 constexpr uint32_t GRE_BLOCK_EXPANDED = 0x1;
 constexpr uint32_t GRE_BLOCK_HEADER_FLAG = 0x2;
+constexpr uint32_t GRE_BLOCK_SUPPRESSED = 0x4;  // the run: its condition holds it back
 
 // An input: one of the context's input list, the whole record.
 struct GreInputHead {
@@ -96,14 +98,56 @@ struct GreVariableHead {
     uint32_t next;        // 8
     char name[65];        // 12
     uint32_t expression;  // 77: the expression of its named item; 0 for objects
+    // The value the host set during a run, by the data type.
+    GreNumber date;       // 81
+    GreNumber number;     // 94
+#if defined(_WIN64)
+    uint8_t alignText[5];
+#endif
+    char* text;             // 107: tools-allocator block, or null
+    uint32_t textCapacity;  // 111: bytes of the block
+    uint32_t textLength;    // 115
+    uint32_t object;        // 119: embedded object; the variable owns it
+    uint8_t unused[4];      // 123
 };
+using GreVariableRec = GreVariableHead;
+
+// One result of a total's pre-pass: the last row of a group and the group's value.
+struct GreTotalPrepassEntry {
+    uint32_t row;
+    GreNumber result;
+};
+
 struct GreTotalHead {
     GreRecordHead head;   // 0
     uint32_t next;        // 6
     char name[65];        // 10
     uint32_t expression;  // 75: the expression of its named item
     uint32_t formula;     // 79: the formula it totals, 0 for none
+    uint16_t aggregate;   // 83: GreAggregateKind
+    uint16_t breakLevel;  // 85: 0 start of the run, 1 to 8 a break level, 65535 each page
+    uint32_t breakGroup;  // 87: the group of the break level when it was set, else 0
+    // The run's values.
+    GreNumber current;     // 91: the formula's value on the current row
+    GreNumber result;      // 104
+    GreNumber previous;    // 117: the result before the last row was taken in
+    GreNumber saved;       // 130: the result kept across a page break
+    GreNumber runningSum;  // 143: Average and Sum
+    uint32_t nullCount;    // 156
+    uint32_t rowCount;     // 160
+#if defined(_WIN64)
+    uint8_t alignDistinct[4];
+#endif
+    GreUniqueList* distinct;           // 164: CountUnique
+    uint32_t prepassCapacity;         // 168: entries
+    uint32_t prepassCount;            // 172
+    GreTotalPrepassEntry* prepass;    // 176
+    uint32_t flags;                   // 180: GRE_TOTAL_...
+    uint8_t unused[4];                // 184
 };
+using GreTotalRec = GreTotalHead;
+constexpr uint32_t GRE_TOTAL_PREPASS = 0x1;  // the user asked for the pre-pass
+constexpr uint32_t GRE_TOTAL_USED = 0x2;     // set by the reference scan
 struct GreCrosstabHead {
     GreRecordHead head;  // 0
     uint32_t next;       // 6
@@ -328,6 +372,11 @@ static_assert(sizeof(GreGroupRec) == 34 && offsetof(GreGroupRec, flags) == 22);
 static_assert(sizeof(GreBlockRec) == 100 && offsetof(GreBlockRec, group) == 64 && offsetof(GreBlockRec, flags) == 80);
 static_assert(offsetof(GreInputHead, name) == 28 && sizeof(GreInputRec) == 101);
 static_assert(offsetof(GreVariableHead, expression) == 77 && offsetof(GreTotalHead, formula) == 79);
+static_assert(offsetof(GreVariableRec, number) == 94 && offsetof(GreVariableRec, text) == 107 &&
+              offsetof(GreVariableRec, object) == 119 && sizeof(GreVariableRec) == 127);
+static_assert(offsetof(GreTotalRec, breakGroup) == 87 && offsetof(GreTotalRec, runningSum) == 143 &&
+              offsetof(GreTotalRec, distinct) == 164 && offsetof(GreTotalRec, flags) == 180 &&
+              sizeof(GreTotalRec) == 188);
 static_assert(sizeof(GreLineRec) == 112 && offsetof(GreLineRec, height) == 58 && offsetof(GreLineRec, flags) == 96);
 static_assert(sizeof(GreFieldRec) == 248 && offsetof(GreFieldRec, picture) == 100 && offsetof(GreFieldRec, tabs) == 196 &&
               offsetof(GreFieldRec, flags) == 202);
@@ -337,7 +386,12 @@ static_assert(sizeof(GreBoxRec) == 600 && offsetof(GreBoxRec, fileName) == 64 &&
 static_assert(offsetof(GreCrosstabRec, cell) == 1843 && offsetof(GreCrosstabRec, run) == 3125);
 static_assert(sizeof(GreGraphRec) == 5240 && offsetof(GreGraphRec, settings) == 2174);
 #endif
+static_assert(sizeof(GreTotalPrepassEntry) == 17);
 static_assert(sizeof(GreCrosstabSeries) == 71 && sizeof(GreGraphSeries) == 69);
+#if defined(_WIN64)
+static_assert(offsetof(GreVariableRec, text) % 8 == 0 && offsetof(GreTotalRec, distinct) % 8 == 0 &&
+              offsetof(GreTotalRec, prepass) % 8 == 0);
+#endif
 
 // Records ------------------------------------------------------------------------
 

@@ -18,6 +18,8 @@
 #include "grerec.h"
 #include "grextab.h"
 #include "grestrings.h"
+#include "gretotal.h"
+#include "grevariable.h"
 #include "spm.h"
 #include "wendrix.h"
 

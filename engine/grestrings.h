@@ -56,3 +56,11 @@
 #define IDS_NO 6497
 #define IDS_REPORT_DATA 6498
 #define IDS_LOW_RESOURCES 6499
+#define IDS_TOTAL_FUNCTION_FIRST 6144  /* "Value" ... "CountUnique": 6144 to 6151 */
+#define IDS_TOTAL_FIRST_FETCH 6272
+#define IDS_TOTAL_PAGE_BREAK 6273
+#define IDS_ADJUST_CENTER 6432
+#define IDS_ADJUST_LEFT 6433
+#define IDS_ADJUST_RIGHT 6434
+#define IDS_NUMBER_PICTURE_FIRST 20000  /* stock number pictures, in the stored form */
+#define IDS_DATE_PICTURE_FIRST 20100    /* stock date and time pictures */

@@ -142,14 +142,14 @@ uint32_t ModelBuilder::input(const char* name) {
 }
 
 uint32_t ModelBuilder::variable(const char* name) {
-    auto* rec = static_cast<GreVariableHead*>(GreNewRecord(ctx_, GRE_KIND_VARIABLE, 127));
+    auto* rec = static_cast<GreVariableHead*>(GreNewRecord(ctx_, GRE_KIND_VARIABLE, sizeof(GreVariableRec)));
     std::strcpy(rec->name, name);
     append<GreVariableHead>(ctx_, ctx_->firstVariable, GRE_KIND_VARIABLE, rec->head.handle);
     return rec->head.handle;
 }
 
 uint32_t ModelBuilder::total(const char* name) {
-    auto* rec = static_cast<GreTotalHead*>(GreNewRecord(ctx_, GRE_KIND_TOTAL, 188));
+    auto* rec = static_cast<GreTotalHead*>(GreNewRecord(ctx_, GRE_KIND_TOTAL, sizeof(GreTotalRec)));
     std::strcpy(rec->name, name);
     append<GreTotalHead>(ctx_, ctx_->firstTotal, GRE_KIND_TOTAL, rec->head.handle);
     return rec->head.handle;

@@ -219,7 +219,18 @@ FullReport::FullReport(const TempFolder& folder) {
     send(WM_GRE_REPORT_SET_DATA_HEADER, 0, &header);
     send(WM_GRE_SET_DEFAULT_DATE_FORMAT, 2, "dd.MM.yyyy");
 
-    total = formula("Amount * 2", "Total");
+    // Variables and totals; the totals come before the formula that uses one.
+    send(WM_GRE_VARIABLE_CREATE, GRE_TYPE_NUMBER, "Rate");
+    logo = static_cast<uint32_t>(send(WM_GRE_VARIABLE_CREATE, GRE_TYPE_OBJECT, "Logo"));
+    const auto sum = static_cast<uint32_t>(send(WM_GRE_TOTAL_CREATE, 0, "SumAmount"));
+    sendBlock(WM_GRE_TOTAL_SET_FORMULA, sum, formula("Amount"));
+    send(WM_GRE_TOTAL_SET_KIND, 6, static_cast<LPARAM>(sum));
+    send(WM_GRE_TOTAL_SET_BREAK_LEVEL, 1, static_cast<LPARAM>(sum));
+    send(WM_GRE_TOTAL_SET_PREPASS, 1, static_cast<LPARAM>(sum));
+    const auto count = static_cast<uint32_t>(send(WM_GRE_TOTAL_CREATE, 0, "Rows"));
+    send(WM_GRE_TOTAL_SET_KIND, 2, static_cast<LPARAM>(count));
+    send(WM_GRE_TOTAL_SET_BREAK_LEVEL, 65535, static_cast<LPARAM>(count));
+    total = formula("Amount * 2 + SumAmount", "Total");
     const uint32_t positive = formula("Amount > 0");
     const uint32_t title = formula("'Region: '");
 
@@ -284,6 +295,8 @@ FullReport::FullReport(const TempFolder& folder) {
     linked = item(WM_GRE_PICTURE_CREATE, detail, 3000, 10, 500, 500);
     EXPECT_EQ(sendBlock(WM_GRE_PICTURE_LINK_SYMBOL, linked, photo), 1);
     fromFile = item(WM_GRE_PICTURE_CREATE, header1, 10, 10, 400, 300, imageFile.c_str());
+    const uint32_t logoPicture = item(WM_GRE_PICTURE_CREATE, header1, 500, 10, 400, 300);
+    EXPECT_EQ(sendBlock(WM_GRE_PICTURE_LINK_SYMBOL, logoPicture, logo), 1);
 
     // A crosstab of every setting, and graphs of the report's data and of the crosstab.
     sales = crosstab("Sales", 2);

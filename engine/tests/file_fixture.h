@@ -64,6 +64,7 @@ struct FullReport : SampleReport {
     std::string imageFile;
     uint32_t total = 0;       // the named formula "Total"
     uint32_t sales = 0;       // the crosstab
+    uint32_t logo = 0;        // an object variable
     uint32_t nameField = 0;   // a field of the detail line
     uint32_t amountField = 0;
     uint32_t firstLine = 0, secondLine = 0;

@@ -51,6 +51,9 @@ TEST_F(FileTest, EveryKindOfObjectComesBackByteForByte) {
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(fileBytes, first) << "a file and a memory block hold the same stream";
     const std::vector<uint16_t> start = {1, 14, 18, 11, 19, 12, 3, 10, 23, 22, 22, 22, 22, 15, 17, 21, 21, 5};
+    const auto all = Records(first);
+    EXPECT_EQ(Find(all, GRE_REC_VARIABLES)->bytes.size(), 22u + 2 * 71) << "two variables";
+    EXPECT_EQ(Find(all, GRE_REC_TOTALS)->bytes.size(), 22u + 2 * 107) << "two totals";
     const auto types = TypesOf(Records(first));
     ASSERT_GE(types.size(), start.size());
     EXPECT_EQ(std::vector<uint16_t>(types.begin(), types.begin() + start.size()), start);

@@ -35,6 +35,12 @@ uint32_t Report::block(uint16_t row, uint16_t slot) const {
     return static_cast<uint32_t>(send(WM_GRE_GET_BLOCK, 0, MAKELPARAM(row, slot)));
 }
 
+uint32_t Report::variable(const char* name, uint16_t type) const {
+    return static_cast<uint32_t>(send(WM_GRE_VARIABLE_CREATE, type, name));
+}
+
+uint32_t Report::total(const char* name) const { return static_cast<uint32_t>(send(WM_GRE_TOTAL_CREATE, 0, name)); }
+
 uint32_t Report::line(uint32_t block, uint32_t after, uint16_t breakSetting) const {
     GreLineCreateRecord record = {};
     record.block = block;

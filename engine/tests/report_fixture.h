@@ -34,6 +34,8 @@ struct Report {
     uint32_t group(uint16_t type, uint32_t breakInput = 0) const;
     uint32_t block(uint16_t row, uint16_t slot) const;
 
+    uint32_t variable(const char* name, uint16_t type = GRE_TYPE_NUMBER) const;
+    uint32_t total(const char* name) const;
     // Lines, fields, boxes and pictures made by their creation messages.
     uint32_t line(uint32_t block, uint32_t after = 0, uint16_t breakSetting = 0) const;
     uint32_t field(uint32_t line, uint32_t formula, uint32_t left = GRE_AUTOMATIC, uint32_t width = GRE_AUTOMATIC,

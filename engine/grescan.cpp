@@ -1,0 +1,177 @@
+// The reference scan. The expression library says whether an expression uses a named
+// value, directly or through named formulas; it cannot say inside which function
+// call, so the marks of use inside the statistics functions are given to every input
+// of an expression that calls the function: more than needed at times, never less.
+#include "grescan.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "grectx.h"
+#include "grefield.h"
+#include "gregee.h"
+#include "gregraph.h"
+#include "greline.h"
+#include "grelist.h"
+#include "grepict.h"
+#include "grerec.h"
+#include "grestrings.h"
+#include "grextab.h"
+#include "wendrix.h"
+
+namespace {
+
+constexpr uint32_t kInputMarks = GRE_INPUT_USED | GRE_INPUT_FETCHED | GRE_INPUT_IN_MAXIMUM | GRE_INPUT_IN_MINIMUM |
+                                 GRE_INPUT_IN_SUM;
+
+// The built-in functions whose inputs the run keeps statistics of, and the mark each
+// gives.
+struct Statistic {
+    UINT id;
+    uint32_t mark;
+};
+constexpr Statistic kStatistics[] = {
+    {IDS_FN_MAXIMUM, GRE_INPUT_IN_MAXIMUM}, {IDS_FN_REPORT_MAXIMUM, GRE_INPUT_IN_MAXIMUM},
+    {IDS_FN_MINIMUM, GRE_INPUT_IN_MINIMUM}, {IDS_FN_REPORT_MINIMUM, GRE_INPUT_IN_MINIMUM},
+    {IDS_FN_SUM, GRE_INPUT_IN_SUM},         {IDS_FN_REPORT_SUM, GRE_INPUT_IN_SUM},
+    {IDS_FN_AVERAGE, GRE_INPUT_IN_SUM},     {IDS_FN_REPORT_AVERAGE, GRE_INPUT_IN_SUM},
+};
+
+constexpr size_t kStatisticCount = std::size(kStatistics);
+using StatisticNames = char[kStatisticCount][GRE_BUILTIN_NAME_SIZE];
+
+bool contains(const GreHandleList& list, uint32_t handle) {
+    return std::find(list.begin(), list.end(), handle) != list.end();
+}
+
+struct Scan {
+    GreEngineContext* ctx;
+    HEC expressions;
+    GreHandleList formulas;   // every formula the run evaluates, each once
+    GreHandleList crosstabs;  // the crosstabs marked so far
+
+    void add(uint32_t formula) {
+        if (formula && !contains(formulas, formula)) formulas.add(formula);
+    }
+    bool uses(uint32_t formula, uint32_t item, const char* name) const {
+        return formula == item || GEEIsItemUsed(expressions, GreHexp(formula), GEE_ITEM_VALUE, name);
+    }
+    // A crosstab is used: the run keeps it active, and its formulas are followed.
+    void markCrosstab(uint32_t crosstab) {
+        GreCrosstabRec* x = GreCrosstabFromHandle(ctx, crosstab);
+        if (!x || contains(crosstabs, crosstab)) return;
+        crosstabs.add(crosstab);
+        x->flags |= GRE_XTAB_USED_BY_GRAPH;
+        for (uint32_t formula : x->rowFormulas) add(formula);
+        for (uint32_t formula : x->columnFormulas) add(formula);
+        for (uint32_t i = 0; x->series && i < x->seriesCount; ++i) add(x->series[i].expression);
+    }
+
+    // The formulas of the layout: every block's condition, its graphs, its lines'
+    // conditions and its fields' data and conditions. Single names are kept too: a
+    // value shown only by its name must still be fetched or accumulated.
+    void collectLayout() {
+        for (const auto& row : ctx->blocks)
+            for (int slot = 0; slot < GRE_BLOCK_SLOTS; ++slot) {
+                const auto* block = GreRecordAs<GreBlockRec>(ctx, row[slot], GRE_KIND_BLOCK);
+                if (!block) continue;
+                add(block->condition);
+                // Graphs: their titles and the crosstab whose results they draw; their own
+                // formulas too, which a graph not bound yet keeps by itself.
+                for (uint32_t g = block->firstGraph; const GreGraphRec* graph = GreGraphOf(ctx, g);
+                     g = graph->link.next) {
+                    for (uint32_t title : {graph->mainTitle, graph->bottomTitle, graph->leftTitle}) add(title);
+                    for (uint32_t formula : graph->rowFormulas) add(formula);
+                    for (uint32_t formula : graph->columnFormulas) add(formula);
+                    for (uint32_t i = 0; graph->series && i < graph->seriesCount; ++i)
+                        add(graph->series[i].expression);
+                    markCrosstab(graph->crosstab);
+                }
+                for (uint32_t l = block->firstLine; auto* line = GreRecordAs<GreLineHead>(ctx, l, GRE_KIND_LINE);
+                     l = line->next) {
+                    add(GreLineConditionOf(ctx, l));
+                    for (uint32_t f = line->firstField;
+                         auto* field = GreRecordAs<GreFieldHead>(ctx, f, GRE_KIND_FIELD); f = field->next) {
+                        uint32_t data = 0, condition = 0;
+                        GreFieldFormulasOf(ctx, f, &data, &condition);
+                        add(data);
+                        add(condition);
+                    }
+                }
+            }
+    }
+
+    // What one formula uses: crosstabs and totals (whose own formulas join the list)
+    // and inputs.
+    void follow(uint32_t formula, const StatisticNames& statistics) {
+        for (uint32_t h = ctx->firstCrosstab; auto* x = GreRecordAs<GreCrosstabHead>(ctx, h, GRE_KIND_CROSSTAB);
+             h = x->next)
+            if (!contains(crosstabs, h) && uses(formula, GreCrosstabOwnExpression(ctx, h), x->name)) markCrosstab(h);
+        for (uint32_t h = ctx->firstTotal; auto* t = GreRecordAs<GreTotalRec>(ctx, h, GRE_KIND_TOTAL); h = t->next)
+            if (!(t->flags & GRE_TOTAL_USED) && uses(formula, t->expression, t->name)) {
+                t->flags |= GRE_TOTAL_USED;
+                add(t->formula);
+            }
+        uint32_t inside = 0;
+        bool insideKnown = false;
+        for (uint32_t h = ctx->firstInput; auto* in = GreRecordAs<GreInputRec>(ctx, h, GRE_KIND_INPUT); h = in->next) {
+            if (!uses(formula, in->expression, in->name)) continue;
+            if (!insideKnown) {
+                for (size_t i = 0; i < kStatisticCount; ++i)
+                    if (statistics[i][0] &&
+                        GEEIsItemUsed(expressions, GreHexp(formula), GEE_ITEM_FUNCTION, statistics[i]))
+                        inside |= kStatistics[i].mark;
+                insideKnown = true;
+            }
+            in->flags |= GRE_INPUT_USED | inside;
+        }
+    }
+};
+
+}  // namespace
+
+int GreScanReferences(GreEngineContext* ctx) {
+    if (!ctx) return 0;
+    ctx->engineFlags |= GRE_FLAG_PREPARED;
+    if (!ctx->firstInput && !ctx->firstTotal && !ctx->firstCrosstab) return 1;
+    for (uint32_t h = ctx->firstInput; auto* in = GreRecordAs<GreInputRec>(ctx, h, GRE_KIND_INPUT); h = in->next)
+        in->flags &= ~kInputMarks;
+    for (uint32_t h = ctx->firstTotal; auto* t = GreRecordAs<GreTotalRec>(ctx, h, GRE_KIND_TOTAL); h = t->next)
+        t->flags &= ~GRE_TOTAL_USED;
+    for (uint32_t h = ctx->firstCrosstab; auto* x = GreCrosstabFromHandle(ctx, h); h = x->link.next)
+        x->flags &= ~GRE_XTAB_USED_BY_GRAPH;
+
+    Scan scan{ctx, ctx->expressions, {}, {}};
+    // Break groups need their inputs, and pictures the inputs that they show.
+    for (uint32_t level = GRE_GROUP_BREAK_FIRST; level <= GRE_GROUP_BREAK_LAST; ++level)
+        if (const auto* group = GreRecordAs<GreGroupRec>(ctx, ctx->blocks[level][GRE_GROUP_COLUMN], GRE_KIND_GROUP))
+            if (auto* in = GreRecordAs<GreInputRec>(ctx, group->breakInput, GRE_KIND_INPUT)) in->flags |= GRE_INPUT_USED;
+    for (uint32_t h = ctx->firstInput; auto* in = GreRecordAs<GreInputRec>(ctx, h, GRE_KIND_INPUT); h = in->next)
+        if (uint32_t* pictures = GrePicturesOfSymbol(ctx, h)) {
+            if (pictures[0]) in->flags |= GRE_INPUT_USED;
+            ToolsMemFree(pictures);
+        }
+    scan.collectLayout();
+
+    if (scan.expressions) {
+        StatisticNames statistics = {};
+        for (size_t i = 0; i < kStatisticCount; ++i)
+            if (LoadStringA(ctx->resourceInstance, kStatistics[i].id, statistics[i], GRE_BUILTIN_NAME_SIZE) <= 0)
+                statistics[i][0] = '\0';
+        // The list grows while crosstabs and totals are found; each formula is
+        // followed once.
+        for (uint32_t i = 0; i < scan.formulas.count; ++i) scan.follow(scan.formulas.items[i], statistics);
+    }
+    for (uint32_t h = ctx->firstInput; auto* in = GreRecordAs<GreInputRec>(ctx, h, GRE_KIND_INPUT); h = in->next)
+        if (in->flags & GRE_INPUT_USED) in->flags |= GRE_INPUT_FETCHED;
+    return 1;
+}
+
+int GreMarkBreakInputs(GreEngineContext* ctx) {
+    if (!ctx) return 0;
+    for (uint32_t level = GRE_GROUP_BREAK_FIRST; level <= GRE_GROUP_BREAK_LAST; ++level)
+        if (const auto* group = GreRecordAs<GreGroupRec>(ctx, ctx->blocks[level][GRE_GROUP_COLUMN], GRE_KIND_GROUP))
+            if (auto* in = GreRecordAs<GreInputRec>(ctx, group->breakInput, GRE_KIND_INPUT))
+                in->flags |= GRE_INPUT_FETCHED;
+    return 1;
+}
