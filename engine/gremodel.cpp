@@ -3,6 +3,7 @@
 
 #include "greblock.h"
 #include "greclip.h"
+#include "greclipfmt.h"
 #include "grectx.h"
 #include "gregraph.h"
 #include "gregroup.h"
@@ -180,6 +181,16 @@ LRESULT setGraphLabel(GreEngineContext* ctx, WPARAM, LPARAM l) {
     return label ? GreGraphSetLabel(ctx, block(l)->object, label->index, label->text) : 0;
 }
 
+// The report clipboard.
+LRESULT clipboardCopy(GreEngineContext* ctx, WPARAM w, LPARAM l) {
+    return GreCopyToClipboard(ctx, static_cast<uint32_t>(w), record<const uint32_t>(l));
+}
+LRESULT clipboardPaste(GreEngineContext* ctx, WPARAM, LPARAM l) { return GrePasteFromClipboard(ctx, handleOf(l)); }
+LRESULT clipboardHoldsOneField(GreEngineContext* ctx, WPARAM, LPARAM) { return GreClipboardHoldsOneField(ctx); }
+LRESULT clipboardPasteTabs(GreEngineContext* ctx, WPARAM w, LPARAM l) {
+    return GrePasteTabSettings(ctx, static_cast<uint32_t>(w), record<const uint32_t>(l));
+}
+
 // R: refused in a run; B: lParam needed; W: wParam needed too; clip; marks; operation.
 constexpr bool R = true, B = true, W = true, M = true, _ = false;
 const Case kCases[] = {
@@ -209,8 +220,8 @@ const Case kCases[] = {
     {WM_GRE_GROUP_CREATE_PER_INPUT, _, _, _, Release, M, createGroupsPerInput},
     {WM_GRE_FIELD_LINK, R, B, _, Release, M, GreOpFieldLink},
     {WM_GRE_FIELD_SET_FONT, R, B, _, Release, M, GreOpFieldSetFont},
-    {WM_GRE_CLIPBOARD_COPY, R, B, W, NoRelease, M, nullptr},
-    {WM_GRE_CLIPBOARD_PASTE, R, _, _, Release, M, nullptr},
+    {WM_GRE_CLIPBOARD_COPY, R, B, W, NoRelease, _, clipboardCopy},
+    {WM_GRE_CLIPBOARD_PASTE, R, _, _, Release, M, clipboardPaste},
     {WM_GRE_MOVE_OBJECTS, _, B, _, Release, M, moveObjects},
     {WM_GRE_BOX_CREATE, R, B, _, Release, M, GreOpBoxCreate},
     {WM_GRE_BOX_SET_INFO, R, B, _, Release, M, GreOpBoxSetInfo},
@@ -237,8 +248,8 @@ const Case kCases[] = {
     {WM_GRE_REPORT_SET_TEXT, _, _, _, NoRelease, _, setReportText},
     {WM_GRE_REPORT_BUILD_LAYOUT, R, B, _, Release, M, nullptr},
     {WM_GRE_CROSSTAB_CREATE, _, B, _, Release, M, createCrosstab},
-    {WM_GRE_CLIPBOARD_HOLDS_ONE_FIELD, R, _, _, NoRelease, _, nullptr},
-    {WM_GRE_CLIPBOARD_PASTE_TABS, R, B, W, Release, M, nullptr},
+    {WM_GRE_CLIPBOARD_HOLDS_ONE_FIELD, R, _, _, NoRelease, _, clipboardHoldsOneField},
+    {WM_GRE_CLIPBOARD_PASTE_TABS, R, B, W, Release, M, clipboardPasteTabs},
     {WM_GRE_LINE_SET_ALTERNATE, R, _, _, Release, M, GreOpLineSetAlternate},
     {WM_GRE_GRAPH_CREATE, R, B, _, Release, M, createGraph},
     {WM_GRE_GRAPH_SET_INFO, R, B, _, Release, M, setGraphInfo},

@@ -20,9 +20,6 @@ namespace {
 constexpr UINT kPending[] = {
     // borders and copy-pages dialogs
     WM_GRE_BORDERS_DIALOG, WM_GRE_COPY_PAGES_DIALOG, WM_GRE_BORDERS_DIALOG_INSIDE,
-    // report clipboard
-    WM_GRE_CLIPBOARD_COPY, WM_GRE_CLIPBOARD_PASTE, WM_GRE_CLIPBOARD_HOLDS_ONE_FIELD,
-    WM_GRE_CLIPBOARD_PASTE_TABS,
     // picture dialog
     WM_GRE_PICTURE_DIALOG,
     // default layouts
