@@ -56,6 +56,9 @@ constexpr uint16_t GRE_HDR_NO_CACHE = 0x80;
 constexpr uint16_t GRE_HDR_NO_DRAFT = 0x100;
 constexpr uint16_t GRE_HDR_DEVMODE = 0x200;  // the printer record's device mode is of the current form
 
+// Field records: a flag beside the adjustment that the picture is taken as stored.
+constexpr uint16_t GRE_FIELD_PICTURE_AS_STORED = 0x8;
+
 // Item tags of input records.
 constexpr uint16_t GRE_TAG_INPUT_SET = 14;
 // Item tags of crosstab records.

@@ -59,7 +59,7 @@ int GreReadFieldOld(GreEngineContext* ctx, GreReportReader* reader, GreRecordIn&
     GreFieldValues v;
     v.left = r.u16(6) == 0xFFFF ? GRE_AUTOMATIC : r.u16(6);
     v.width = r.u16(8) == 0xFFFF ? GRE_AUTOMATIC : r.u16(8);
-    v.adjust = r.u16(10);
+    v.adjust = r.u16(10) & ~GRE_FIELD_PICTURE_AS_STORED;
     v.objectFormula = GreRecordExpression(ctx, r, r.u16(12), true);
     v.dataFormula = GreRecordExpression(ctx, r, r.u16(16), false);
     v.suppressRepeating = r.u16(18);
@@ -69,7 +69,7 @@ int GreReadFieldOld(GreEngineContext* ctx, GreReportReader* reader, GreRecordIn&
     const uint16_t suppress = r.u16(type8 ? 90 : 98);
     v.suppressBreak = ((suppress & 1) ? 0u : 1u) | ((suppress & 2) ? 0u : 2u);
     const uint8_t flags = static_cast<uint8_t>(r.u16(98) & 0xFF);
-    v.pictureAsStored = (r.u16(10) & 8) != 0;
+    v.pictureAsStored = (r.u16(10) & GRE_FIELD_PICTURE_AS_STORED) != 0;
     const uint32_t picture = type8 ? r.u16(14) : 8u + r.u16(102);
     r.text(picture, sizeof v.picture, v.picture, sizeof v.picture);
     if (r.damaged()) return GRE_READ_DAMAGED;

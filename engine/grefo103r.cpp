@@ -423,8 +423,8 @@ int GreReadPrinter(GreEngineContext* ctx, GreReportReader* reader, GreRecordIn& 
     DEVMODEA mode;
     bool haveMode = false;
     const uint16_t at = r.u16(22);
-    if (at && reader->deviceModeCurrent) {
-        if (r.u16(at) != 1) return GRE_READ_DAMAGED;
+    // A device-mode part of another form is left out: the printer's names still hold.
+    if (at && reader->deviceModeCurrent && r.u16(at) == 1) {
         const uint16_t size = r.u16(at + 2);
         haveMode = copyDeviceMode(r.bytes(at + 4, size), size, &mode);
         if (r.damaged()) return GRE_READ_DAMAGED;

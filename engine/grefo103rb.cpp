@@ -194,7 +194,7 @@ int GreReadField(GreEngineContext* ctx, GreReportReader* reader, GreRecordIn& r)
     GreFieldValues v;
     v.left = placeValue(r.u16(6));
     v.width = r.u16(8) == 0xFFFF ? GRE_AUTOMATIC : r.u16(8);
-    v.adjust = r.u16(10);
+    v.adjust = r.u16(10) & ~GRE_FIELD_PICTURE_AS_STORED;
     v.objectFormula = GreRecordExpression(ctx, r, r.u16(12), true);
     v.dataFormula = GreRecordExpression(ctx, r, r.u16(16), false);
     v.suppressRepeating = r.u16(18);
@@ -208,7 +208,7 @@ int GreReadField(GreEngineContext* ctx, GreReportReader* reader, GreRecordIn& r)
     v.suppressBreak = ((flags & 1) ? 0u : 1u) | ((flags & 2) ? 0u : 2u);
     v.creationFlags = ((flags & 4) ? GRE_FIELD_CREATE_ONE_ROW : 0) | ((flags & 8) ? GRE_FIELD_CREATE_SIMPLE : 0) |
                       ((flags & 16) ? GRE_FIELD_CREATE_CROSSTAB : 0);
-    v.pictureAsStored = (r.u16(10) & 8) != 0;
+    v.pictureAsStored = (r.u16(10) & GRE_FIELD_PICTURE_AS_STORED) != 0;
     const uint32_t picturePart = 6u + r.u16(76);
     const uint16_t pictureRoom = r.u16(picturePart);
     if (pictureRoom > sizeof v.picture) return GRE_READ_DAMAGED;

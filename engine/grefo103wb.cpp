@@ -71,7 +71,9 @@ int writeField(const Writer& w, const GreFieldRec* field) {
     if (!r.ok()) return 0;
     r.put16(6, field->left & 0xFFFF);
     r.put16(8, field->width & 0xFFFF);
-    r.put16(10, field->adjust);
+    // A date picture is stored as it stands; the flag tells the reader to take it so.
+    const bool datePicture = GreExpressionType(w.ctx, field->formula) == GEE_TYPE_DATETIME;
+    r.put16(10, field->adjust | (datePicture ? GRE_FIELD_PICTURE_AS_STORED : 0));
     r.put16(12, GreOrdinalPlusOne(w.ctx, field->condition));
     r.put16(16, GreOrdinalOrNone(w.ctx, field->formula));
     r.put16(18, (field->flags & GRE_FIELD_SUPPRESS_REPEATING) ? 1 : 0);

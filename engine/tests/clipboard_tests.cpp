@@ -75,8 +75,10 @@ struct ClipboardTest : ::testing::Test {
 TEST_F(ClipboardTest, OneFieldMakesTheBlockOfTheFormat) {
     const uint32_t field = r.field(r.line(r.detail), total, 500, 1000);
     r.send(WM_GRE_SET_MODIFIED, 0);
+    r.take();
     ASSERT_EQ(copy({field}), 1);
     EXPECT_EQ(r.send(WM_GRE_GET_MODIFIED), 0) << "a copy changes nothing";
+    EXPECT_EQ(r.take(), (std::vector<Seen>{r.seen(0, GRE_NOTE_CLIPBOARD_FORMAT, Format())})) << "the format made known";
     const Bytes b = ClipboardBlock();
     ASSERT_EQ(b.size(), 1491u);
     EXPECT_EQ(TextAt(b, 0), "GRCB");

@@ -649,3 +649,54 @@ TEST(StreamTest, MemoryStreamsKeepToTheirBlocks) {
 }
 
 }  // namespace
+
+namespace {
+
+// Number pictures travel in the stored form and date pictures as they stand; both
+// come back as the user gave them. A date picture of an older file is in the file's
+// own form and is brought into the picture language.
+TEST_F(FileTest, FormatPicturesComeBackAsTheyWere) {
+    const char* numbers[] = {"#,##0.00", "#0", "0.000", "$#,##0.00", "0.00%", "#,##0;(#,##0)", "'Amount: '#0", "$"};
+    const char* dates[] = {"dd-MMM-yy", "dd-MMM-yy hh:mm", "L", "T", "MM/dd/yyyy", "dddd, MMMM d, yyyy", "hh:mm:ss AMPM"};
+    SampleReport r;
+    const uint32_t l = r.line(r.detail);
+    std::vector<std::string> given;
+    uint32_t after = 0;
+    auto add = [&](const char* formula, const char* picture) {
+        after = r.field(l, r.formula(formula), GRE_AUTOMATIC, GRE_AUTOMATIC, after);
+        r.sendBlock(WM_GRE_FIELD_SET_PICTURE, after, reinterpret_cast<uintptr_t>(picture));
+        given.push_back(picture);
+    };
+    for (const char* p : numbers) add("Amount", p);
+    for (const char* p : dates) add("Day", p);
+    const Bytes stream = SaveToMemory(r.engine);
+    auto picturesOf = [](const EngineWindow& e) {
+        std::vector<std::string> out;
+        const GreEngineContext* ctx = e.ctx();
+        const auto* block = GreRecordAs<GreBlockRec>(ctx, ctx->blocks[GRE_GROUP_DETAIL][GRE_SLOT_DETAIL], GRE_KIND_BLOCK);
+        const auto* line = GreRecordAs<GreLineRec>(ctx, block->firstLine, GRE_KIND_LINE);
+        for (uint32_t f = line->firstField; auto* field = GreRecordAs<GreFieldRec>(ctx, f, GRE_KIND_FIELD); f = field->next)
+            out.push_back(field->picture);
+        return out;
+    };
+    EngineWindow opened;
+    ASSERT_NE(LoadFromMemory(opened, stream), 0);
+    EXPECT_EQ(picturesOf(opened), given);
+    EXPECT_EQ(SaveToMemory(opened), stream);
+
+    // An older writer's date field: the picture in the file's form, no flag beside
+    // the adjustment.
+    auto records = Records(stream);
+    for (Record& rec : records) {
+        if (rec.type != GRE_REC_FIELD || TextAt(rec.bytes, 88) != "dd-MMM-yy hh:mm") continue;
+        Bytes payload(rec.bytes.begin() + 6, rec.bytes.end());
+        Put16(payload, 10 - 6, GRE_ADJUST_LEFT);
+        std::memcpy(payload.data() + 88 - 6, "DD-MON-YY HH:MI", 15);
+        rec = MakeRecord(GRE_REC_FIELD, payload);
+    }
+    EngineWindow older;
+    ASSERT_NE(LoadFromMemory(older, Join(records)), 0);
+    EXPECT_EQ(picturesOf(older)[std::size(numbers) + 1], "dd-MMM-yy hhhh:mm");
+}
+
+}  // namespace
