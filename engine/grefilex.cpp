@@ -10,13 +10,44 @@ namespace {
 
 constexpr char kModule[] = "FILEX.C";
 
-HANDLE fileOf(GreStream stream) { return reinterpret_cast<HANDLE>(stream); }
+// A disk file, read through a buffer: a report is read in many small pieces.
+struct FileStream {
+    HANDLE file;
+    uint32_t at;      // the next byte of the buffer
+    uint32_t filled;  // bytes in the buffer
+    uint8_t buffer[65536];
+};
 
-// Disk files ------------------------------------------------------------------------
+FileStream* fileOf(GreStream stream) { return reinterpret_cast<FileStream*>(stream); }
+
+// Gives the buffered bytes back to the file, so that its pointer is the stream's.
+void dropBuffer(FileStream* f) {
+    if (f->at < f->filled) SetFilePointer(f->file, -static_cast<LONG>(f->filled - f->at), nullptr, FILE_CURRENT);
+    f->at = f->filled = 0;
+}
 
 uint32_t fileRead(GreStream stream, void* buffer, uint32_t count) {
-    DWORD done = 0;
-    if (!ReadFile(fileOf(stream), buffer, count, &done, nullptr)) return 0;
+    FileStream* f = fileOf(stream);
+    auto* to = static_cast<uint8_t*>(buffer);
+    uint32_t done = 0;
+    while (done < count) {
+        if (f->at == f->filled) {
+            DWORD got = 0;
+            const uint32_t wanted = count - done;
+            if (wanted >= sizeof f->buffer) {
+                // A long piece goes straight into the caller's buffer.
+                if (!ReadFile(f->file, to + done, wanted, &got, nullptr)) return done;
+                return done + got;
+            }
+            if (!ReadFile(f->file, f->buffer, sizeof f->buffer, &got, nullptr) || got == 0) return done;
+            f->at = 0;
+            f->filled = got;
+        }
+        const uint32_t n = count - done < f->filled - f->at ? count - done : f->filled - f->at;
+        std::memcpy(to + done, f->buffer + f->at, n);
+        f->at += n;
+        done += n;
+    }
     return done;
 }
 
@@ -25,23 +56,37 @@ GreStream fileOpen(const void* name, DWORD access, DWORD share, DWORD dispositio
     SECURITY_ATTRIBUTES security = {sizeof security, nullptr, FALSE};
     HANDLE file = CreateFileA(static_cast<const char*>(name), access, share, &security, disposition,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
-    return file == INVALID_HANDLE_VALUE ? GRE_NO_STREAM : reinterpret_cast<GreStream>(file);
+    if (file == INVALID_HANDLE_VALUE) return GRE_NO_STREAM;
+    auto* f = new (std::nothrow) FileStream;
+    if (!f) {
+        CloseHandle(file);
+        return GRE_NO_STREAM;
+    }
+    f->file = file;
+    f->at = f->filled = 0;
+    return reinterpret_cast<GreStream>(f);
 }
 
 uint32_t fileWrite(GreStream stream, const void* buffer, uint32_t count) {
+    FileStream* f = fileOf(stream);
+    dropBuffer(f);
     DWORD done = 0;
-    if (!WriteFile(fileOf(stream), buffer, count, &done, nullptr)) return 0;
+    if (!WriteFile(f->file, buffer, count, &done, nullptr)) return 0;
     return done;
 }
 
 int32_t fileSeek(GreStream stream, int32_t offset, int origin) {
+    FileStream* f = fileOf(stream);
+    dropBuffer(f);
     const DWORD method = origin == 0 ? FILE_BEGIN : origin == 1 ? FILE_CURRENT : FILE_END;
-    const DWORD at = SetFilePointer(fileOf(stream), offset, nullptr, method);
+    const DWORD at = SetFilePointer(f->file, offset, nullptr, method);
     return at == INVALID_SET_FILE_POINTER ? -1 : static_cast<int32_t>(at);
 }
 
 int32_t fileClose(GreStream stream) {
-    CloseHandle(fileOf(stream));
+    FileStream* f = fileOf(stream);
+    CloseHandle(f->file);
+    delete f;
     return 0;
 }
 

@@ -700,3 +700,36 @@ TEST_F(FileTest, FormatPicturesComeBackAsTheyWere) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file cut short inside a record: refused with a message, nothing of it kept, and
+// so nothing that a later save could write over the good file with.
+TEST_F(FileTest, AFileCutShortIsRefusedWhole) {
+    Bytes stream;
+    {
+        SmallReport r;
+        stream = SaveToMemory(r.engine);
+    }
+    const auto records = Records(stream);
+    size_t inside = 0;
+    for (size_t i = 0; i + 1 < records.size(); ++i) inside += records[i].bytes.size();
+    inside += 20;  // into the last record
+    const std::string good = folder.file("good.hvl"), cut = folder.file("cut.hvl");
+    WriteBytes(good, stream);
+    for (size_t length : {inside, stream.size() - 1, size_t{40}}) {
+        WriteBytes(cut, Bytes(stream.begin(), stream.begin() + length));
+        EngineWindow engine;
+        std::vector<Box> boxes = WatchBoxes([&] { EXPECT_EQ(engine.send(WM_GRE_REPORT_LOAD_FILE, 0, cut.c_str()), 0); });
+        ASSERT_EQ(boxes.size(), 1u) << length;
+        EXPECT_EQ(boxes[0].text, "RW_NOTREPFILE: File: " + cut + ", is not a valid Report file.");
+        EXPECT_EQ(engine.ctx()->report, 0u);
+        EXPECT_STREQ(engine.ctx()->reportFileName, "");
+        EXPECT_EQ(engine.send(WM_GRE_REPORT_SAVE, 1, good.c_str()), 0) << "no report to save";
+    }
+    EXPECT_EQ(ReadBytes(good), stream);
+    EngineWindow engine;
+    EXPECT_EQ(engine.send(WM_GRE_REPORT_LOAD_FILE, 0, folder.file("missing.hvl").c_str()), 0);
+}
+
+}  // namespace
