@@ -343,5 +343,12 @@ FullReport::FullReport(const TempFolder& folder) {
     GlobalUnlock(bound);
     EXPECT_EQ(sendBlock(WM_GRE_GRAPH_SET_DATA, salesGraph, reinterpret_cast<uintptr_t>(bound)), 1);
     GlobalFree(bound);
+    // A graph that names no data at all.
+    const uint32_t unbound = graph(footer2, 0, 0, 1000, 1000, 1);
+    HGLOBAL none = Global(PackedGraph("Name", "Amount", {}));
+    std::memset(static_cast<char*>(GlobalLock(none)) + 3054, 0, 80);
+    GlobalUnlock(none);
+    EXPECT_EQ(sendBlock(WM_GRE_GRAPH_SET_DATA, unbound, reinterpret_cast<uintptr_t>(none)), 1);
+    GlobalFree(none);
     take();
 }

@@ -10,6 +10,7 @@
 #include "grefile.h"
 #include "grefo103.h"
 #include "grefo103r.h"
+#include "gretotal.h"
 #include "wendrix.h"
 
 namespace {
@@ -70,6 +71,11 @@ TEST_F(FileTest, EveryKindOfObjectComesBackByteForByte) {
         });
         EXPECT_TRUE(boxes.empty()) << boxes[0].text;
         EXPECT_EQ(second.send(WM_GRE_GET_MODIFIED), 0);
+        // Read before the groups, the crosstab and the total of level 1 keep to its group.
+        const GreEngineContext* ctx = second.ctx();
+        const uint32_t level1 = ctx->blocks[1][GRE_GROUP_COLUMN];
+        EXPECT_EQ(GreRecordAs<GreCrosstabRec>(ctx, ctx->firstCrosstab, GRE_KIND_CROSSTAB)->breakGroup, level1);
+        EXPECT_EQ(GreRecordAs<GreTotalRec>(ctx, ctx->firstTotal, GRE_KIND_TOTAL)->breakGroup, level1);
         EXPECT_EQ(std::string(second.ctx()->reportFileName), fromFile ? path : "");
         const Bytes again = SaveToMemory(second);
         const auto a = Records(first), b = Records(again);
