@@ -1,5 +1,7 @@
 #include "chart_stand_in.h"
 
+#include <cstring>
+
 #include "repgraph.h"
 
 namespace {
@@ -30,6 +32,15 @@ LRESULT CALLBACK ChartProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     g_calls.push_back(call);
     if (message == WM_CHART_LOAD_FROM_MEMORY) return g_current->loadAnswer;
     if (message == WM_CHART_RENDER_PICTURE) return g_current->renderAnswer;
+    if (message == WM_CHART_SAVE_TO_MEMORY) {
+        if (g_current->saved.empty()) return 0;
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, g_current->saved.size());
+        if (void* bytes = block ? GlobalLock(block) : nullptr) {
+            std::memcpy(bytes, g_current->saved.data(), g_current->saved.size());
+            GlobalUnlock(block);
+        }
+        return reinterpret_cast<LRESULT>(block);
+    }
     return 1;
 }
 

@@ -30,6 +30,7 @@ public:
 
     LRESULT loadAnswer = 1;       // WM_CHART_LOAD_FROM_MEMORY
     LRESULT renderAnswer = 0x51;  // WM_CHART_RENDER_PICTURE: the new object
+    std::vector<uint8_t> saved;   // WM_CHART_SAVE_TO_MEMORY: a new block of these bytes; none when empty
 
 private:
     bool registered_ = false;

@@ -6,11 +6,13 @@
 #include <cstring>
 #include <string>
 
+#include "chart_stand_in.h"
 #include "file_fixture.h"
 #include "grefile.h"
 #include "grefo103.h"
 #include "grefo103r.h"
 #include "gretotal.h"
+#include "repgraph.h"
 #include "wendrix.h"
 
 namespace {
@@ -736,6 +738,59 @@ TEST_F(FileTest, AFileCutShortIsRefusedWhole) {
     EXPECT_EQ(ReadBytes(good), stream);
     EngineWindow engine;
     EXPECT_EQ(engine.send(WM_GRE_REPORT_LOAD_FILE, 0, folder.file("missing.hvl").c_str()), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A graph's chart settings of the first version: taken into a fresh record of the
+// chart window's current version, or left out when there is no chart window.
+TEST_F(FileTest, OlderChartSettingsAreBroughtIntoTheCurrentForm) {
+    Bytes stream;
+    {
+        SmallReport r;
+        r.graph(r.detail);
+        stream = SaveToMemory(r.engine);
+    }
+    auto records = Records(stream);
+    for (Record& rec : records) {
+        if (rec.type != GRE_REC_GRAPH) continue;
+        for (size_t at = 44; at + 4 <= rec.bytes.size() && Get16(rec.bytes, at);) {
+            if (Get16(rec.bytes, at) == GRE_TAG_GR_SETTINGS) {
+                std::fill(rec.bytes.begin() + at + 4, rec.bytes.begin() + at + 4 + GRE_CHART_SETTINGS_SIZE, 0);
+                Put16(rec.bytes, at + 4 + 2, 1);
+                std::memcpy(rec.bytes.data() + at + 4 + 4, "Older backdrop", 14);
+            }
+            at += 4 + Get16(rec.bytes, at + 2);
+        }
+    }
+    const Bytes older = Join(records);
+    auto settingsOf = [](const EngineWindow& e) {
+        const GreEngineContext* ctx = e.ctx();
+        const auto* block = GreRecordAs<GreBlockRec>(ctx, ctx->blocks[GRE_GROUP_DETAIL][GRE_SLOT_DETAIL], GRE_KIND_BLOCK);
+        const auto* graph = GreRecordAs<GreGraphRec>(ctx, block->firstGraph, GRE_KIND_GRAPH);
+        return Bytes(graph->settings, graph->settings + GRE_CHART_SETTINGS_SIZE);
+    };
+    {
+        ChartStandIn chart;
+        chart.saved.assign(GRE_CHART_SETTINGS_SIZE, 0);
+        Put16(chart.saved, 4, 2);
+        Put32(chart.saved, 3038, 0xABCD);  // a value the older record does not hold
+        EngineWindow engine;
+        ASSERT_NE(LoadFromMemory(engine, older), 0);
+        const Bytes settings = settingsOf(engine);
+        EXPECT_EQ(Get16(settings, 4), 2);
+        EXPECT_EQ(TextAt(settings, 6), "Older backdrop");
+        EXPECT_EQ(Get32(settings, 1790), 1u);
+        EXPECT_EQ(Get32(settings, 3038), 0xABCDu) << "the fresh record's own values stay";
+        bool unbound = false;
+        for (const ChartCall& call : chart.take()) unbound = unbound || (call.message == WM_CHART_SET_BOUND && call.wParam == 0);
+        EXPECT_TRUE(unbound);
+    }
+    EngineWindow withoutChart;
+    ASSERT_NE(LoadFromMemory(withoutChart, older), 0);
+    EXPECT_EQ(settingsOf(withoutChart), Bytes(GRE_CHART_SETTINGS_SIZE, 0)) << "left out";
 }
 
 }  // namespace
