@@ -817,14 +817,14 @@ constexpr UINT WM_GRE_FILL_FORMULA_LIST = WM_USER + 64;  // wParam combo box; lP
 constexpr UINT WM_GRE_SET_PAGE_RANGE = WM_USER + 65;  // lParam page range {32-bit first, 32-bit last}
 constexpr UINT WM_GRE_FILL_FONT_LIST = WM_USER + 66;  // wParam list control -> handler result
 constexpr UINT WM_GRE_RUN_GET_PAGE_COUNT = WM_USER + 67;  // no parameters
-constexpr UINT WM_GRE_REPORT_LOAD = WM_USER + 68;  // lParam file name -> the report handle word after loading
+constexpr UINT WM_GRE_REPORT_LOAD = WM_USER + 68;  // lParam file name -> the report handle when the load succeeded, else 0
 constexpr UINT WM_GRE_REPORT_SAVE = WM_USER + 69;  // wParam flags; lParam file name -> report handle on success, else 0
 constexpr UINT WM_GRE_INPUTS_DIALOG = WM_USER + 70;  // wParam owner -> dialog result
 constexpr UINT WM_GRE_GROUPS_DIALOG = WM_USER + 71;  // wParam owner -> dialog result
 constexpr UINT WM_GRE_LINE_DIALOG = WM_USER + 72;  // wParam owner; lParam line -> dialog result
 constexpr UINT WM_GRE_PAGE_SETUP_DIALOG = WM_USER + 73;  // wParam owner -> dialog result
 constexpr UINT WM_GRE_PRINT_DIALOG = WM_USER + 74;  // wParam owner; lParam 24-byte print dialog result record -> dialog result
-constexpr UINT WM_GRE_CLIPBOARD_COPY = WM_USER + 75;  // wParam non-zero value; lParam target -> handler result [refused in a run, marks modified]
+constexpr UINT WM_GRE_CLIPBOARD_COPY = WM_USER + 75;  // wParam number of handles (non-zero); lParam array of handles -> 1 or 0 [refused in a run]
 constexpr UINT WM_GRE_CLIPBOARD_PASTE = WM_USER + 76;  // lParam target -> handler result [refused in a run, marks modified]
 constexpr UINT WM_GRE_MOVE_OBJECTS = WM_USER + 77;  // lParam {at 8: zero-ended handle list from the engine's allocator; at 12: packed offset, low word dx, high word dy, both signed} -> 1 [marks modified]
 constexpr UINT WM_GRE_BOX_CREATE = WM_USER + 78;  // lParam box creation record -> new box handle or 0 [refused in a run, marks modified]
@@ -1051,7 +1051,7 @@ constexpr UINT WM_GRE_SET_REPORT_FILE_NAME = WM_USER + 298;  // lParam file name
 constexpr UINT WM_GRE_CROSSTAB_SET_STAT_ORDER = WM_USER + 299;  // lParam {crosstab at 0, position at 4, statistic at 8} -> handler result
 constexpr UINT WM_GRE_CROSSTAB_GET_STAT_ORDER = WM_USER + 300;  // wParam position; lParam crosstab -> 16-bit statistic
 constexpr UINT WM_GRE_SET_OWNER_WINDOW = WM_USER + 301;  // wParam window, or 0 -> 1; 0 when wParam is no window
-constexpr UINT WM_GRE_REPORT_LOAD_FILE = WM_USER + 302;  // lParam file name -> the report handle word after loading
+constexpr UINT WM_GRE_REPORT_LOAD_FILE = WM_USER + 302;  // lParam file name -> the report handle when the load succeeded, else 0
 constexpr UINT WM_GRE_SET_OPTION_17 = WM_USER + 303;  // wParam flag (bit 0 used) -> old value in bit 16
 constexpr UINT WM_GRE_GET_OPTION_17 = WM_USER + 304;  // no parameters -> 0x10000 when engine flag bit 0x20000 is set, else 0
 constexpr UINT WM_GRE_DISCARD_CACHED_PAGES = WM_USER + 305;  // no parameters -> 16-bit handler result
@@ -1089,7 +1089,7 @@ constexpr UINT WM_GRE_CROSSTAB_GET_LABEL = WM_USER + 336;  // lParam OB{crosstab
 // WM_USER+337: not assigned.
 // WM_USER+338: not assigned.
 // WM_USER+339: not assigned.
-constexpr UINT WM_GRE_REPORT_LOAD_MEMORY = WM_USER + 340;  // wParam global memory block -> the report handle word after loading
+constexpr UINT WM_GRE_REPORT_LOAD_MEMORY = WM_USER + 340;  // wParam global memory block (left as it was) -> the report handle when the load succeeded, else 0
 constexpr UINT WM_GRE_REPORT_SAVE_MEMORY = WM_USER + 341;  // wParam flags; lParam out record -> report handle on success, else 0
 constexpr UINT WM_GRE_SET_PRINTER = WM_USER + 342;  // lParam printer text -> handler result
 constexpr UINT WM_GRE_FORMAT_VALUE = WM_USER + 343;  // lParam GreFormatValueRequest -> 1 with the default picture of the formula, else 0
