@@ -3,11 +3,11 @@
 // figures; checks nothing.
 #include <windows.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "benchtiming.h"
 #include "exvoral.h"
 #include "greproto.h"
 
@@ -70,14 +70,6 @@ bool build(HWND engine) {
     return true;
 }
 
-template <class F>
-double milliseconds(F&& f) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kRounds; ++i) f();
-    const std::chrono::duration<double, std::milli> ms = std::chrono::steady_clock::now() - start;
-    return ms.count() / kRounds;
-}
-
 }  // namespace
 
 int main() {
@@ -92,17 +84,16 @@ int main() {
     const std::string path = std::string(folder) + "gre-file-bench.hvl";
 
     HGLOBAL block = nullptr;
-    const double saveMemory = milliseconds([&] { send(engine, WM_GRE_REPORT_SAVE_MEMORY, 1, &block); });
-    const double saveFile = milliseconds([&] { send(engine, WM_GRE_REPORT_SAVE, 1, path.c_str()); });
+    const double saveMemory = BenchMilliseconds(kRounds, [&](int) { send(engine, WM_GRE_REPORT_SAVE_MEMORY, 1, &block); });
+    const double saveFile = BenchMilliseconds(kRounds, [&](int) { send(engine, WM_GRE_REPORT_SAVE, 1, path.c_str()); });
     const SIZE_T bytes = GlobalSize(block);
     // Each open needs an engine window of its own; only the load is timed.
     auto openTime = [&](UINT message, WPARAM wParam, const void* lParam) {
         double total = 0;
         for (int i = 0; i < kRounds; ++i) {
             HWND fresh = newEngine();
-            const auto start = std::chrono::steady_clock::now();
-            const LRESULT ok = send(fresh, message, wParam, lParam);
-            total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            LRESULT ok = 0;
+            total += BenchMilliseconds(1, [&](int) { ok = send(fresh, message, wParam, lParam); });
             DestroyWindow(fresh);
             if (!ok) return -1.0;
         }

@@ -1,11 +1,11 @@
 // Calls per second of the value formatting that every field of every row goes through:
 // numbers by one picture, by the four pictures of a line of fields in turn, dates by a
 // picture and by the system's forms. Prints its figures; checks nothing.
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
+#include "benchtiming.h"
 #include "diclave.h"
 #include "grectx.h"
 #include "grevalue.h"
@@ -14,14 +14,6 @@
 namespace {
 
 volatile size_t sink;
-
-template <class F>
-double perSecond(int n, F&& f) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < n; ++i) f(i);
-    const std::chrono::duration<double> s = std::chrono::steady_clock::now() - start;
-    return n / s.count();
-}
 
 }  // namespace
 
@@ -49,19 +41,19 @@ int main() {
     ctx->defaultDateFormat = 1;
     char out[GRE_FORMATTED_SIZE];
 
-    const double one = perSecond(n, [&](int i) {
+    const double one = BenchPerSecond(n, [&](int i) {
         GreFormatText(numbers[i % 1000], fields[0].picture, out, sizeof out);
         sink = sink + static_cast<unsigned char>(out[0]);
     });
-    const double line = perSecond(n, [&](int i) {
+    const double line = BenchPerSecond(n, [&](int i) {
         GreFormatText(numbers[i % 1000], fields[i % 4].picture, out, sizeof out);
         sink = sink + static_cast<unsigned char>(out[0]);
     });
-    const double date = perSecond(n, [&](int i) {
+    const double date = BenchPerSecond(n, [&](int i) {
         GreFormatDateValue(ctx.get(), dates[i % 1000], datePicture, out, sizeof out);
         sink = sink + static_cast<unsigned char>(out[0]);
     });
-    const double system = perSecond(n, [&](int i) {
+    const double system = BenchPerSecond(n, [&](int i) {
         GreFormatDateValue(ctx.get(), dates[i % 1000], "", out, sizeof out);
         sink = sink + static_cast<unsigned char>(out[0]);
     });

@@ -2,23 +2,15 @@
 // every row: numbers with "#,##0.00" and dates with "dd-MMM-yy hh:mm", each with a
 // request prepared per call (as the engine does) and with one request kept. Prints its
 // figures; checks nothing.
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 
+#include "benchtiming.h"
 #include "wendrix.h"
 
 namespace {
 
 volatile size_t sink;
-
-template <class F>
-double perSecond(int n, F&& f) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < n; ++i) f(i);
-    const std::chrono::duration<double> s = std::chrono::steady_clock::now() - start;
-    return n / s.count();
-}
 
 }  // namespace
 
@@ -58,19 +50,19 @@ int main() {
     };
 
     ToolsPictureInit(&kept);
-    const double numbersFresh = perSecond(n, [&](int i) {
+    const double numbersFresh = BenchPerSecond(n, [&](int i) {
         ToolsPictureRequest r;
         ToolsPictureInit(&r);
         formatNumber(r, i);
     });
-    const double numbersKept = perSecond(n, [&](int i) { formatNumber(kept, i); });
+    const double numbersKept = BenchPerSecond(n, [&](int i) { formatNumber(kept, i); });
     ToolsPictureInit(&kept);
-    const double datesFresh = perSecond(n, [&](int i) {
+    const double datesFresh = BenchPerSecond(n, [&](int i) {
         ToolsPictureRequest r;
         ToolsPictureInit(&r);
         formatDate(r, i);
     });
-    const double datesKept = perSecond(n, [&](int i) { formatDate(kept, i); });
+    const double datesKept = BenchPerSecond(n, [&](int i) { formatDate(kept, i); });
 
     std::printf("numbers \"#,##0.00\"        request per call %12.0f calls/s   request kept %12.0f calls/s\n",
                 numbersFresh, numbersKept);
