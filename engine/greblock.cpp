@@ -132,13 +132,10 @@ int GreBlockSetKeep(GreEngineContext* ctx, uint32_t handle, uint16_t keep) {
     GreBlockRec* block = blockOf(ctx, handle);
     if (!block || keep > 2) return 0;
     const uint16_t old = block->keep;
-    if (old == keep) return old;
-    GreReleaseClipboardData(ctx, 1);
-    block->keep = keep;
+    if (!GreEditValue(ctx, block->keep, keep)) return old;
     if (keep)
         for (uint32_t l = block->firstLine; auto* line = GreRecordAs<GreLineHead>(ctx, l, GRE_KIND_LINE); l = line->next)
             GreLineClearBreak(ctx, l);
-    GreSetModified(ctx, 1);
     GreNotify(ctx, handle, GRE_NOTE_CHANGED, GRE_KIND_BLOCK, 0, 0, 0);
     return old;
 }
@@ -152,11 +149,7 @@ int32_t GreBlockSetMinimumHeight(GreEngineContext* ctx, uint32_t handle, int32_t
     GreBlockRec* block = blockOf(ctx, handle);
     if (!block || height < 0) return 0;
     const int32_t old = block->minimumHeight;
-    if (old == height) return old;
-    GreReleaseClipboardData(ctx, 1);
-    block->minimumHeight = height;
-    GreSetModified(ctx, 1);
-    GreNotify(ctx, handle, GRE_NOTE_CHANGED, GRE_KIND_BLOCK, 0, 0, 0);
+    if (GreEditValue(ctx, block->minimumHeight, height)) GreNotify(ctx, handle, GRE_NOTE_CHANGED, GRE_KIND_BLOCK, 0, 0, 0);
     return old;
 }
 

@@ -13,3 +13,22 @@ void GreReleaseClipboardData(GreEngineContext* ctx, int ask);
 // keep them (everything is rendered now), else the clipboard is emptied. Then the
 // engine's copy is freed. Nothing happens while pages are being rendered from it.
 void GreFreeClipboardData(GreEngineContext* ctx, int ask);
+
+// One change of the model under the rules of every edit: the engine's clipboard data
+// go first, then the change is made, then the report is marked modified.
+template <typename Change>
+void GreEdit(GreEngineContext* ctx, Change&& change) {
+    GreReleaseClipboardData(ctx, 1);
+    change();
+    GreSetModified(ctx, 1);
+}
+
+// Stores a value under the same rules; a value equal to the one stored changes
+// nothing. True when it changed.
+template <typename Slot, typename Value>
+bool GreEditValue(GreEngineContext* ctx, Slot& slot, Value value) {
+    const auto stored = static_cast<Slot>(value);
+    if (slot == stored) return false;
+    GreEdit(ctx, [&] { slot = stored; });
+    return true;
+}

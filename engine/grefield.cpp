@@ -5,7 +5,7 @@
 
 #include "greclip.h"
 #include "grectx.h"
-#include "gregdi.h"
+#include "grecolours.h"
 #include "gregee.h"
 #include "greitems.h"
 #include "gremain.h"
@@ -64,9 +64,7 @@ void realize(GreEngineContext* ctx, GreFieldRec* field) {
 }
 
 void releaseGdi(GreFieldRec* field) {
-    GreReleaseBrush(field->colour1);
-    GreReleaseThinPen(field->colour2);
-    GreReleaseBorderPen(field->colour2);
+    GreReleaseColours(field);
     if (field->realized) SpmReleaseRealizedFont(field->realized);
     if (field->font) SpmReleaseFont(field->font);
     field->realized = field->font = 0;
@@ -127,21 +125,9 @@ void announce(GreEngineContext* ctx, uint32_t handle, uint32_t detail, uint32_t 
 }
 
 void setColour(GreFieldRec* field, int selector, uint32_t colour) {
-    if (selector == 1) {
-        const uint32_t old = field->colour1;
-        field->colour1 = colour;
-        field->brush = GreAcquireBrush(colour);
-        GreReleaseBrush(old);
-    } else if (selector == 2) {
-        const uint32_t old = field->colour2;
-        field->colour2 = colour;
-        field->thinPen = GreAcquireThinPen(colour);
-        field->borderPen = GreAcquireBorderPen(colour);
-        GreReleaseThinPen(old);
-        GreReleaseBorderPen(old);
-    } else {
-        field->colour3 = colour;
-    }
+    if (selector == 1) GreSetBackgroundColour(field, colour);
+    else if (selector == 2) GreSetBorderColour(field, colour);
+    else field->colour3 = colour;
 }
 
 // Takes the field out of its line. A field that flowed after it takes its place.
@@ -214,10 +200,7 @@ uint32_t GreFieldCreate(GreEngineContext* ctx, const GreFieldCreateRecord* r, co
     field->line = r->line;
     field->left = r->left;
     field->width = r->width;
-    field->colour1 = GRE_TRANSPARENT;
-    field->brush = GreAcquireBrush(GRE_TRANSPARENT);
-    field->thinPen = GreAcquireThinPen(0);
-    field->borderPen = GreAcquireBorderPen(0);
+    GreTakeDefaultColours(field);
     field->flags = GRE_FIELD_RESET_ON_GROUP | GRE_FIELD_RESET_ON_PAGE;
     if (r->flags & GRE_FIELD_CREATE_ONE_ROW) field->flags |= GRE_FIELD_ONE_ROW;
     if (r->flags & GRE_FIELD_CREATE_SIMPLE) field->flags |= GRE_FIELD_SIMPLE;
@@ -514,11 +497,7 @@ int GreFieldSetWrap(GreEngineContext* ctx, uint32_t handle, int on) {
     GreFieldRec* field = fieldOf(ctx, handle);
     if (!field) return 0;
     const uint32_t flags = on ? (field->flags | GRE_FIELD_WRAP) : (field->flags & ~(GRE_FIELD_WRAP | GRE_FIELD_WRAP_2));
-    if (flags == field->flags) return 1;
-    GreReleaseClipboardData(ctx, 1);
-    field->flags = flags;
-    GreSetModified(ctx, 1);
-    GreNoteField(ctx, handle, GRE_NOTE_CHANGED, GRE_DETAIL_WRAP);
+    if (GreEditValue(ctx, field->flags, flags)) GreNoteField(ctx, handle, GRE_NOTE_CHANGED, GRE_DETAIL_WRAP);
     return 1;
 }
 
@@ -530,20 +509,16 @@ int GreFieldGetWrap(GreEngineContext* ctx, uint32_t handle) {
 int GreFieldSetBorders(GreEngineContext* ctx, uint32_t handle, const GreBorders* borders) {
     GreFieldRec* field = fieldOf(ctx, handle);
     if (!field || !GreBordersValid(borders)) return 0;
-    const uint32_t codes[4] = {borders->left, borders->top, borders->right, borders->bottom};
-    if (std::memcmp(field->borders, codes, sizeof codes) == 0) return 1;
-    GreReleaseClipboardData(ctx, 1);
     const int32_t oldRight = field->laidRight;
-    std::memcpy(field->borders, codes, sizeof codes);
-    GreSetModified(ctx, 1);
-    announce(ctx, handle, GRE_DETAIL_BORDERS, GRE_DETAIL_MOVED, false, oldRight);
+    if (GreEditBorders(ctx, field->borders, *borders))
+        announce(ctx, handle, GRE_DETAIL_BORDERS, GRE_DETAIL_MOVED, false, oldRight);
     return 1;
 }
 
 int GreFieldGetBorders(GreEngineContext* ctx, uint32_t handle, GreBorders* borders) {
     const GreFieldRec* field = fieldOf(ctx, handle);
     if (!field || !borders) return 0;
-    *borders = GreBorders{field->borders[0], field->borders[1], field->borders[2], field->borders[3]};
+    *borders = GreBordersOf(field->borders);
     return 1;
 }
 
@@ -552,9 +527,7 @@ uint32_t GreFieldSetColor(GreEngineContext* ctx, uint32_t handle, int selector, 
     if (!field || selector < 1 || selector > 3) return 0;
     const uint32_t old = GreFieldGetColor(ctx, handle, selector);
     if (old == colour) return 0;
-    GreReleaseClipboardData(ctx, 1);
-    setColour(field, selector, colour);
-    GreSetModified(ctx, 1);
+    GreEdit(ctx, [&] { setColour(field, selector, colour); });
     GreNoteField(ctx, handle, GRE_NOTE_ITEM_EVENT, static_cast<uint32_t>(selector));
     return old;
 }
@@ -573,11 +546,7 @@ uint32_t GreFieldGetColor(GreEngineContext* ctx, uint32_t handle, int selector) 
 int GreFieldSetObjectFormula(GreEngineContext* ctx, uint32_t handle, uint32_t formula) {
     GreFieldRec* field = fieldOf(ctx, handle);
     if (!field || (formula && !formulaKnown(ctx, formula))) return 0;
-    if (field->condition == formula) return 1;
-    GreReleaseClipboardData(ctx, 1);
-    field->condition = formula;
-    ctx->engineFlags &= ~GRE_FLAG_PREPARED;
-    GreSetModified(ctx, 1);
+    if (GreEditValue(ctx, field->condition, formula)) ctx->engineFlags &= ~GRE_FLAG_PREPARED;
     return 1;
 }
 

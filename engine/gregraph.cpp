@@ -192,10 +192,10 @@ int GreGraphSetSeriesCount(GreEngineContext* ctx, uint32_t handle, uint32_t coun
     // The new entries come zero-filled; on failure the old table stays.
     auto* table = static_cast<GreGraphSeries*>(ToolsMemRealloc(graph->series, count * sizeof(GreGraphSeries)));
     if (!table) return 0;
-    GreReleaseClipboardData(ctx, 1);
-    graph->series = table;
-    graph->seriesCount = count;
-    GreSetModified(ctx, 1);
+    GreEdit(ctx, [&] {
+        graph->series = table;
+        graph->seriesCount = count;
+    });
     changed(ctx, graph);
     return 1;
 }

@@ -216,9 +216,7 @@ int GreGroupSetKeep(GreEngineContext* ctx, uint32_t handle, uint16_t keep) {
     // The detail, report and page groups keep nothing together.
     if (!group || keep > 2 || !isBreakLevel(group->level)) return 0;
     const uint16_t old = group->keep;
-    if (old == keep) return old;
-    GreReleaseClipboardData(ctx, 1);
-    group->keep = keep;
+    if (!GreEditValue(ctx, group->keep, keep)) return old;
     if (keep) {
         // Page breaks before lines inside the kept group would contradict it.
         for (uint32_t row = group->level; row <= GRE_GROUP_BREAK_LAST; ++row) {
@@ -227,7 +225,6 @@ int GreGroupSetKeep(GreEngineContext* ctx, uint32_t handle, uint16_t keep) {
         }
         clearLineBreaks(ctx, ctx->blocks[GRE_GROUP_DETAIL][GRE_SLOT_DETAIL]);
     }
-    GreSetModified(ctx, 1);
     GreNotify(ctx, handle, GRE_NOTE_CHANGED, GRE_KIND_GROUP, 0, 0, 0);
     return old;
 }

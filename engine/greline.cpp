@@ -4,6 +4,7 @@
 
 #include "greclip.h"
 #include "grectx.h"
+#include "grecolours.h"
 #include "gregdi.h"
 #include "gregee.h"
 #include "greitems.h"
@@ -55,22 +56,6 @@ uint32_t previousOf(GreEngineContext* ctx, const GreLineRec* line) {
     return previous;
 }
 
-void setColour1(GreLineRec* line, uint32_t colour) {
-    const uint32_t old = line->colour1;
-    line->colour1 = colour;
-    line->brush = GreAcquireBrush(colour);
-    GreReleaseBrush(old);
-}
-
-void setColour2(GreLineRec* line, uint32_t colour) {
-    const uint32_t old = line->colour2;
-    line->colour2 = colour;
-    line->thinPen = GreAcquireThinPen(colour);
-    line->borderPen = GreAcquireBorderPen(colour);
-    GreReleaseThinPen(old);
-    GreReleaseBorderPen(old);
-}
-
 // A change of the line that may change its size: laid out, told.
 void changed(GreEngineContext* ctx, uint32_t line) {
     const bool resized = GreLayoutLine(ctx, line);
@@ -98,10 +83,7 @@ uint32_t GreLineCreate(GreEngineContext* ctx, const GreLineCreateRecord* r, int 
     line->block = r->block;
     line->height = ctx->defaultLineHeight;
     line->heightPixels = GreGetScreenPixels(line->height, 1);
-    line->colour1 = GRE_TRANSPARENT;
-    line->brush = GreAcquireBrush(GRE_TRANSPARENT);
-    line->thinPen = GreAcquireThinPen(0);
-    line->borderPen = GreAcquireBorderPen(0);
+    GreTakeDefaultColours(line);
     // Page headers and footers are never left out and never break the page.
     if (block->row != GRE_GROUP_PAGE) {
         line->flags = ((r->blankSuppress & 1) ? GRE_LINE_BLANK_SUPPRESS : 0) |
@@ -138,9 +120,7 @@ uint32_t GreLineRemove(GreEngineContext* ctx, uint32_t handle, bool blockGoing) 
         line = lineOf(ctx, handle);
         if (!line) return 0;
     }
-    GreReleaseBrush(line->colour1);
-    GreReleaseThinPen(line->colour2);
-    GreReleaseBorderPen(line->colour2);
+    GreReleaseColours(line);
     const uint32_t below = line->next;
     if (GreBlockRec* block = GreRecordAs<GreBlockRec>(ctx, blockHandle, GRE_KIND_BLOCK)) {
         if (block->firstLine == handle) {
@@ -203,12 +183,8 @@ int GreLineSetFlag(GreEngineContext* ctx, uint32_t handle, uint32_t flag, int on
     const int old = (line->flags & flag) ? 1 : 0;
     // Page headers and footers are never left out.
     if (!alternate && on && inPageBlock(ctx, line)) return 0;
-    if (old != (on ? 1 : 0)) {
-        GreReleaseClipboardData(ctx, 1);
-        line->flags = on ? (line->flags | flag) : (line->flags & ~flag);
-        GreSetModified(ctx, 1);
+    if (GreEditValue(ctx, line->flags, on ? (line->flags | flag) : (line->flags & ~flag)))
         GreNoteLine(ctx, handle, GRE_NOTE_CHANGED, 0);
-    }
     return alternate ? old : 1;
 }
 
@@ -222,11 +198,8 @@ int GreLineSetBreak(GreEngineContext* ctx, uint32_t handle, uint16_t setting) {
     if (!line || setting > GRE_BREAK_COLUMN) return 0;
     // A break before a page header's line would break every page again.
     if (setting && inPageBlock(ctx, line)) return 0;
-    if (line->breakSetting == setting) return setting;
-    GreReleaseClipboardData(ctx, 1);
-    line->breakSetting = setting;
+    if (!GreEditValue(ctx, line->breakSetting, setting)) return setting;
     if (setting) endKeeps(ctx, line->block);
-    GreSetModified(ctx, 1);
     GreNoteLine(ctx, handle, GRE_NOTE_CHANGED, 0);
     return setting;
 }
@@ -238,19 +211,14 @@ void GreLineClearBreak(GreEngineContext* ctx, uint32_t handle) {
 int GreLineSetBorders(GreEngineContext* ctx, uint32_t handle, const GreBorders* borders) {
     GreLineRec* line = lineOf(ctx, handle);
     if (!line || !GreBordersValid(borders)) return 0;
-    const uint32_t codes[4] = {borders->left, borders->top, borders->right, borders->bottom};
-    if (std::memcmp(line->borders, codes, sizeof codes) == 0) return 1;
-    GreReleaseClipboardData(ctx, 1);
-    std::memcpy(line->borders, codes, sizeof codes);
-    GreSetModified(ctx, 1);
-    changed(ctx, handle);
+    if (GreEditBorders(ctx, line->borders, *borders)) changed(ctx, handle);
     return 1;
 }
 
 int GreLineGetBorders(GreEngineContext* ctx, uint32_t handle, GreBorders* borders) {
     const GreLineRec* line = lineOf(ctx, handle);
     if (!line || !borders) return 0;
-    *borders = GreBorders{line->borders[0], line->borders[1], line->borders[2], line->borders[3]};
+    *borders = GreBordersOf(line->borders);
     return 1;
 }
 
@@ -258,11 +226,7 @@ int32_t GreLineSetMinimumHeight(GreEngineContext* ctx, uint32_t handle, int32_t 
     GreLineRec* line = lineOf(ctx, handle);
     if (!line || height < 0) return 0;
     const int32_t old = line->minimumHeight;
-    if (old == height) return old;
-    GreReleaseClipboardData(ctx, 1);
-    line->minimumHeight = height;
-    GreSetModified(ctx, 1);
-    changed(ctx, handle);
+    if (GreEditValue(ctx, line->minimumHeight, height)) changed(ctx, handle);
     return old;
 }
 
@@ -275,11 +239,7 @@ int GreLineSetCondition(GreEngineContext* ctx, uint32_t handle, uint32_t formula
     GreLineRec* line = lineOf(ctx, handle);
     if (!line) return 0;
     if (formula && GEEGetExpressionDataType(ctx->expressions, GreHexp(formula)) < 0) return 0;
-    if (line->condition == formula) return 1;
-    GreReleaseClipboardData(ctx, 1);
-    line->condition = formula;
-    ctx->engineFlags &= ~GRE_FLAG_PREPARED;
-    GreSetModified(ctx, 1);
+    if (GreEditValue(ctx, line->condition, formula)) ctx->engineFlags &= ~GRE_FLAG_PREPARED;
     return 1;
 }
 
@@ -293,10 +253,10 @@ uint32_t GreLineSetColor(GreEngineContext* ctx, uint32_t handle, int selector, u
     if (!line || (selector != 1 && selector != 2)) return 0;
     const uint32_t old = selector == 1 ? line->colour1 : line->colour2;
     if (old == colour) return 0;
-    GreReleaseClipboardData(ctx, 1);
-    if (selector == 1) setColour1(line, colour);
-    else setColour2(line, colour);
-    GreSetModified(ctx, 1);
+    GreEdit(ctx, [&] {
+        if (selector == 1) GreSetBackgroundColour(line, colour);
+        else GreSetBorderColour(line, colour);
+    });
     GreNoteLine(ctx, handle, GRE_NOTE_ITEM_EVENT, static_cast<uint32_t>(selector));
     return old;
 }
@@ -328,3 +288,12 @@ bool GreLineGetHeight(GreEngineContext* ctx, uint32_t handle, int32_t* height) {
     if (height) *height = line->height;
     return true;
 }
+
+bool GreEditBorders(GreEngineContext* ctx, uint32_t (&codes)[4], const GreBorders& borders) {
+    const uint32_t wanted[4] = {borders.left, borders.top, borders.right, borders.bottom};
+    if (std::memcmp(codes, wanted, sizeof wanted) == 0) return false;
+    GreEdit(ctx, [&] { std::memcpy(codes, wanted, sizeof wanted); });
+    return true;
+}
+
+GreBorders GreBordersOf(const uint32_t (&codes)[4]) { return GreBorders{codes[0], codes[1], codes[2], codes[3]}; }

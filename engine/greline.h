@@ -54,3 +54,7 @@ void GreLayoutBlockLines(GreEngineContext* ctx, uint32_t block);
 // Width in thousandths of an inch of a border code (the low byte is read).
 int32_t GreBorderWidth(uint32_t code);
 bool GreBordersValid(const GreBorders* borders);
+// Stores valid border codes in a line's or a field's record under the rules of every
+// edit; false when they are the codes there already.
+bool GreEditBorders(GreEngineContext* ctx, uint32_t (&codes)[4], const GreBorders& borders);
+GreBorders GreBordersOf(const uint32_t (&codes)[4]);

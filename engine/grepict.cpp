@@ -319,15 +319,15 @@ int GrePictureSetObject(GreEngineContext* ctx, uint32_t handle, GoomObject objec
     if (picture->object == object) return 1;
     // Each object has one owner, and only a live object can be shown.
     if (object && (!(GoomQueryState(object) & GOOM_STATE_LIVE) || pictureHolding(ctx, object))) return 0;
-    GreReleaseClipboardData(ctx, 1);
-    if (picture->object) GoomDeleteObject(picture->object);
-    picture->object = object;
-    if (picture->symbol || picture->symbolKind) {
-        picture->symbol = 0;
-        ctx->engineFlags &= ~GRE_FLAG_PREPARED;
-    }
-    picture->symbolKind = 0;
-    GreSetModified(ctx, 1);
+    GreEdit(ctx, [&] {
+        if (picture->object) GoomDeleteObject(picture->object);
+        picture->object = object;
+        if (picture->symbol || picture->symbolKind) {
+            picture->symbol = 0;
+            ctx->engineFlags &= ~GRE_FLAG_PREPARED;
+        }
+        picture->symbolKind = 0;
+    });
     note(ctx, picture, GRE_NOTE_CHANGED);
     return 1;
 }
@@ -343,15 +343,15 @@ int GrePictureLinkSymbol(GreEngineContext* ctx, uint32_t handle, uint32_t symbol
     const uint16_t kind = symbol ? objectSymbolKind(ctx, symbol) : 0;
     if (symbol && !kind) return 0;
     if (picture->symbol == symbol && picture->symbolKind == kind && (!symbol || !picture->object)) return 1;
-    GreReleaseClipboardData(ctx, 1);
-    if (symbol && picture->object) {
-        GoomDeleteObject(picture->object);
-        picture->object = 0;
-    }
-    picture->symbol = symbol;
-    picture->symbolKind = kind;
-    ctx->engineFlags &= ~GRE_FLAG_PREPARED;
-    GreSetModified(ctx, 1);
+    GreEdit(ctx, [&] {
+        if (symbol && picture->object) {
+            GoomDeleteObject(picture->object);
+            picture->object = 0;
+        }
+        picture->symbol = symbol;
+        picture->symbolKind = kind;
+        ctx->engineFlags &= ~GRE_FLAG_PREPARED;
+    });
     note(ctx, picture, GRE_NOTE_CHANGED);
     return 1;
 }

@@ -10,6 +10,15 @@ const GreObjectBlock* block(LPARAM lParam) { return reinterpret_cast<const GreOb
 // 16-bit results travel in the low word.
 LRESULT word(uint32_t value) { return static_cast<LRESULT>(value & 0xFFFF); }
 
+// A column setting: the clipboard data go first, a setting taken marks the report.
+template <typename Set>
+LRESULT setColumnSetting(GreEngineContext* ctx, Set set) {
+    GreReleaseClipboardData(ctx, 1);
+    const int result = set();
+    if (result) GreSetModified(ctx, 1);
+    return result;
+}
+
 }  // namespace
 
 LRESULT GreOnReportGetPageInfo(GreEngineContext* ctx, UINT, WPARAM, LPARAM lParam) {
@@ -35,10 +44,7 @@ LRESULT GreOnSetGrid(GreEngineContext* ctx, UINT, WPARAM, LPARAM lParam) {
 }
 
 LRESULT GreOnSetColumns(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM) {
-    GreReleaseClipboardData(ctx, 1);
-    const int result = GreReportSetColumns(ctx, static_cast<int32_t>(wParam));
-    if (result) GreSetModified(ctx, 1);
-    return result;
+    return setColumnSetting(ctx, [&] { return GreReportSetColumns(ctx, static_cast<int32_t>(wParam)); });
 }
 
 LRESULT GreOnGetColumns(GreEngineContext* ctx, UINT, WPARAM, LPARAM) {
@@ -47,10 +53,7 @@ LRESULT GreOnGetColumns(GreEngineContext* ctx, UINT, WPARAM, LPARAM) {
 }
 
 LRESULT GreOnSetGutter(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM) {
-    GreReleaseClipboardData(ctx, 1);
-    const int result = GreReportSetColumnsGutter(ctx, static_cast<int32_t>(wParam));
-    if (result) GreSetModified(ctx, 1);
-    return result;
+    return setColumnSetting(ctx, [&] { return GreReportSetColumnsGutter(ctx, static_cast<int32_t>(wParam)); });
 }
 
 LRESULT GreOnGetGutter(GreEngineContext* ctx, UINT, WPARAM, LPARAM) {

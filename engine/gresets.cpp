@@ -33,12 +33,7 @@ void copyText(char* to, size_t size, const char* from) {
 // Stores a flag; a change lets go of the clipboard data and marks the report.
 uint32_t setReportFlag(GreEngineContext* ctx, int32_t& flag, WPARAM wParam) {
     const int32_t old = flag;
-    const int32_t now = wParam ? 1 : 0;
-    if (now != old) {
-        GreReleaseClipboardData(ctx, 1);
-        flag = now;
-        GreSetModified(ctx, 1);
-    }
+    GreEditValue(ctx, flag, wParam ? 1 : 0);
     return static_cast<uint32_t>(old);
 }
 
@@ -172,9 +167,7 @@ LRESULT GreOnGetOrientation(GreEngineContext* ctx, UINT, WPARAM, LPARAM) { retur
 
 LRESULT GreOnSetOrientation(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM) {
     if (wParam > 1 || static_cast<int32_t>(wParam) == ctx->landscape) return word(ctx->landscape);
-    GreReleaseClipboardData(ctx, 1);
-    ctx->landscape = static_cast<int32_t>(wParam);
-    GreSetModified(ctx, 1);
+    GreEdit(ctx, [&] { ctx->landscape = static_cast<int32_t>(wParam); });
     if (ctx->devMode) {
         if (auto* mode = static_cast<DEVMODEA*>(GlobalLock(ctx->devMode))) {
             mode->dmOrientation = ctx->landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;

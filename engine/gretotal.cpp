@@ -35,10 +35,7 @@ uint32_t groupAtLevel(GreEngineContext* ctx, uint32_t level) {
 }
 
 // The common end of every setter that changed something.
-void changed(GreEngineContext* ctx, uint32_t total) {
-    GreSetModified(ctx, 1);
-    GreNotify(ctx, total, GRE_NOTE_CHANGED, GRE_KIND_TOTAL, 0, 0, 0);
-}
+void changed(GreEngineContext* ctx, uint32_t total) { GreNotify(ctx, total, GRE_NOTE_CHANGED, GRE_KIND_TOTAL, 0, 0, 0); }
 
 }  // namespace
 
@@ -106,9 +103,10 @@ int GreTotalSetName(GreEngineContext* ctx, uint32_t total, const char* name) {
     // Its own name is in use too; the name field takes 64 characters.
     if (!rec || !GreIsNameFree(ctx, name)) return 0;
     if (!GEERenameExpressionItem(ctx->expressions, GEE_ITEM_VALUE, rec->name, name)) return 0;
-    GreReleaseClipboardData(ctx, 1);
-    ctx->engineFlags &= ~GRE_FLAG_PREPARED;
-    GreStoreName(rec->name, name);
+    GreEdit(ctx, [&] {
+        ctx->engineFlags &= ~GRE_FLAG_PREPARED;
+        GreStoreName(rec->name, name);
+    });
     changed(ctx, total);
     GreResetFieldsUsingItem(ctx, rec->name);
     return 1;
@@ -120,9 +118,10 @@ int GreTotalSetFormula(GreEngineContext* ctx, uint32_t total, uint32_t formula) 
     if (rec->formula == formula) return 1;
     // A handle the report's context does not know would fail every row.
     if (formula && GEEGetExpressionOrdinal(ctx->expressions, GreHexp(formula)) < 0) return 0;
-    GreReleaseClipboardData(ctx, 1);
-    rec->formula = formula;
-    ctx->engineFlags &= ~GRE_FLAG_PREPARED;
+    GreEdit(ctx, [&] {
+        rec->formula = formula;
+        ctx->engineFlags &= ~GRE_FLAG_PREPARED;
+    });
     changed(ctx, total);
     return 1;
 }
@@ -136,10 +135,7 @@ int GreTotalSetPrepass(GreEngineContext* ctx, uint32_t total, int prepass) {
     GreTotalRec* rec = totalOf(ctx, total);
     if (!rec) return 0;
     const uint32_t flags = prepass ? rec->flags | GRE_TOTAL_PREPASS : rec->flags & ~GRE_TOTAL_PREPASS;
-    if (flags == rec->flags) return 1;
-    GreReleaseClipboardData(ctx, 1);
-    rec->flags = flags;
-    changed(ctx, total);
+    if (GreEditValue(ctx, rec->flags, flags)) changed(ctx, total);
     return 1;
 }
 
@@ -152,10 +148,7 @@ int GreTotalSetKind(GreEngineContext* ctx, uint32_t total, uint32_t kind) {
     GreTotalRec* rec = totalOf(ctx, total);
     // A kind that no list names and no run computes is refused rather than stored.
     if (!rec || kind >= GRE_AGGREGATE_KINDS) return 0;
-    if (rec->aggregate == kind) return 1;
-    GreReleaseClipboardData(ctx, 1);
-    rec->aggregate = static_cast<uint16_t>(kind);
-    changed(ctx, total);
+    if (GreEditValue(ctx, rec->aggregate, kind)) changed(ctx, total);
     return 1;
 }
 
@@ -167,9 +160,7 @@ uint16_t GreTotalGetKind(GreEngineContext* ctx, uint32_t total) {
 int GreTotalSetBreakLevel(GreEngineContext* ctx, uint32_t total, uint32_t level) {
     GreTotalRec* rec = totalOf(ctx, total);
     if (!rec || !(level == GRE_TOTAL_FIRST_FETCH || isBreakLevel(level) || level == GRE_TOTAL_PAGE)) return 0;
-    if (rec->breakLevel == level) return 1;
-    GreReleaseClipboardData(ctx, 1);
-    rec->breakLevel = static_cast<uint16_t>(level);
+    if (!GreEditValue(ctx, rec->breakLevel, level)) return 1;
     rec->breakGroup = groupAtLevel(ctx, level);
     changed(ctx, total);
     return 1;

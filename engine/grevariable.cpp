@@ -131,9 +131,7 @@ int GreVariableSetName(GreEngineContext* ctx, uint32_t variable, const char* nam
     // name field takes 64 characters.
     if (!rec || !GreIsNameFree(ctx, name)) return 0;
     if (rec->expression && !GEERenameExpressionItem(ctx->expressions, GEE_ITEM_VALUE, rec->name, name)) return 0;
-    GreReleaseClipboardData(ctx, 1);
-    GreStoreName(rec->name, name);
-    GreSetModified(ctx, 1);
+    GreEdit(ctx, [&] { GreStoreName(rec->name, name); });
     GreNotify(ctx, variable, GRE_NOTE_CHANGED, GRE_KIND_VARIABLE, 0, 0, 0);
     if (rec->expression) GreResetFieldsUsingItem(ctx, rec->name);
     return 1;

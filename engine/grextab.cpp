@@ -153,12 +153,12 @@ int GreCrosstabSetName(GreEngineContext* ctx, uint32_t crosstab, const char* nam
     if (lstrcmpiA(rec->link.name, name) != 0 && GreIsNameInUse(ctx, name)) return 0;
     if (rec->ownExpression && !GEERenameExpressionItem(ctx->expressions, GEE_ITEM_VALUE, rec->link.name, name))
         return 0;
-    GreReleaseClipboardData(ctx, 1);
-    ctx->engineFlags &= ~GRE_FLAG_PREPARED;
-    std::memset(rec->link.name, 0, sizeof rec->link.name);
-    std::memcpy(rec->link.name, name, std::strlen(name));
-    GreGraphsSyncCrosstab(ctx, crosstab);
-    GreSetModified(ctx, 1);
+    GreEdit(ctx, [&] {
+        ctx->engineFlags &= ~GRE_FLAG_PREPARED;
+        std::memset(rec->link.name, 0, sizeof rec->link.name);
+        std::memcpy(rec->link.name, name, std::strlen(name));
+        GreGraphsSyncCrosstab(ctx, crosstab);
+    });
     GreNotify(ctx, crosstab, GRE_NOTE_CHANGED, GRE_KIND_CROSSTAB, 0, 0, 0);
     if (rec->ownExpression) GreResetFieldsUsingItem(ctx, rec->link.name);
     return 1;

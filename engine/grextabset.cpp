@@ -19,10 +19,10 @@ enum Effect : unsigned { Plain = 0, Graphs = 1, Prepared = 2 };
 template <typename Store>
 int change(GreEngineContext* ctx, GreCrosstabRec* rec, bool differs, unsigned effects, Store store) {
     if (!differs) return 1;
-    GreReleaseClipboardData(ctx, 1);
-    store();
-    if (effects & Prepared) ctx->engineFlags &= ~GRE_FLAG_PREPARED;
-    GreSetModified(ctx, 1);
+    GreEdit(ctx, [&] {
+        store();
+        if (effects & Prepared) ctx->engineFlags &= ~GRE_FLAG_PREPARED;
+    });
     const uint32_t handle = rec->link.head.handle;
     GreNotify(ctx, handle, GRE_NOTE_CHANGED, GRE_KIND_CROSSTAB, 0, 0, 0);
     if (effects & Graphs) GreGraphsSyncCrosstab(ctx, handle);
