@@ -17,13 +17,6 @@
 
 namespace {
 
-GreBlockRec* blockOf(GreEngineContext* ctx, uint32_t handle) {
-    uint16_t kind = 0;
-    void* record = nullptr;
-    if (!GreFindObject(ctx, handle, nullptr, &kind, nullptr, &record) || kind != GRE_KIND_BLOCK) return nullptr;
-    return static_cast<GreBlockRec*>(record);
-}
-
 int32_t bandWidth(const GreEngineContext* ctx) { return ctx->pageWidth - ctx->marginLeft - ctx->marginRight; }
 
 // The first item of a kind in a block, and the link to the next one.
@@ -70,6 +63,13 @@ int lineFor(GreEngineContext* ctx, uint32_t handle, uint16_t kind) {
 
 }  // namespace
 
+GreBlockRec* GreBlockOf(GreEngineContext* ctx, uint32_t handle) {
+    uint16_t kind = 0;
+    void* record = nullptr;
+    if (!GreFindObject(ctx, handle, nullptr, &kind, nullptr, &record) || kind != GRE_KIND_BLOCK) return nullptr;
+    return static_cast<GreBlockRec*>(record);
+}
+
 uint32_t GreBlockCreate(GreEngineContext* ctx, const GreBlockCreateRecord* record) {
     if (!ctx || !ctx->report || !record || record->slot >= GRE_BLOCK_SLOTS || record->keep > 2) return 0;
     uint16_t kind = 0;
@@ -113,7 +113,7 @@ void GreBlockDeleteAll(GreEngineContext* ctx) {
 }
 
 int GreBlockGetInfo(GreEngineContext* ctx, uint32_t handle, GreBlockInfo* info) {
-    const GreBlockRec* block = blockOf(ctx, handle);
+    const GreBlockRec* block = GreBlockOf(ctx, handle);
     if (!block || !info) return 0;
     info->kind = GRE_KIND_BLOCK;
     info->slot = block->slot;
@@ -129,7 +129,7 @@ int GreBlockGetInfo(GreEngineContext* ctx, uint32_t handle, GreBlockInfo* info) 
 }
 
 int GreBlockSetKeep(GreEngineContext* ctx, uint32_t handle, uint16_t keep) {
-    GreBlockRec* block = blockOf(ctx, handle);
+    GreBlockRec* block = GreBlockOf(ctx, handle);
     if (!block || keep > 2) return 0;
     const uint16_t old = block->keep;
     if (!GreEditValue(ctx, block->keep, keep)) return old;
@@ -141,12 +141,12 @@ int GreBlockSetKeep(GreEngineContext* ctx, uint32_t handle, uint16_t keep) {
 }
 
 uint16_t GreBlockGetKeep(GreEngineContext* ctx, uint32_t handle) {
-    const GreBlockRec* block = blockOf(ctx, handle);
+    const GreBlockRec* block = GreBlockOf(ctx, handle);
     return block ? block->keep : 0;
 }
 
 int32_t GreBlockSetMinimumHeight(GreEngineContext* ctx, uint32_t handle, int32_t height) {
-    GreBlockRec* block = blockOf(ctx, handle);
+    GreBlockRec* block = GreBlockOf(ctx, handle);
     if (!block || height < 0) return 0;
     const int32_t old = block->minimumHeight;
     if (GreEditValue(ctx, block->minimumHeight, height)) GreNotify(ctx, handle, GRE_NOTE_CHANGED, GRE_KIND_BLOCK, 0, 0, 0);
@@ -154,12 +154,12 @@ int32_t GreBlockSetMinimumHeight(GreEngineContext* ctx, uint32_t handle, int32_t
 }
 
 int32_t GreBlockGetMinimumHeight(GreEngineContext* ctx, uint32_t handle) {
-    const GreBlockRec* block = blockOf(ctx, handle);
+    const GreBlockRec* block = GreBlockOf(ctx, handle);
     return block ? block->minimumHeight : 0;
 }
 
 int GreBlockSetCondition(GreEngineContext* ctx, uint32_t handle, uint32_t formula) {
-    GreBlockRec* block = blockOf(ctx, handle);
+    GreBlockRec* block = GreBlockOf(ctx, handle);
     if (!block) return 0;
     block->condition = formula;
     ctx->engineFlags &= ~GRE_FLAG_PREPARED;
@@ -167,7 +167,7 @@ int GreBlockSetCondition(GreEngineContext* ctx, uint32_t handle, uint32_t formul
 }
 
 int GreBlockSetHeaderFlag(GreEngineContext* ctx, uint32_t handle, int flag) {
-    GreBlockRec* block = blockOf(ctx, handle);
+    GreBlockRec* block = GreBlockOf(ctx, handle);
     if (!block || block->slot != GRE_SLOT_HEADER || block->row < GRE_GROUP_BREAK_FIRST ||
         block->row > GRE_GROUP_BREAK_LAST)
         return 0;
@@ -185,12 +185,12 @@ int GreBlockSetHeaderFlag(GreEngineContext* ctx, uint32_t handle, int flag) {
 }
 
 int GreBlockGetHeaderFlag(GreEngineContext* ctx, uint32_t handle) {
-    const GreBlockRec* block = blockOf(ctx, handle);
+    const GreBlockRec* block = GreBlockOf(ctx, handle);
     return block && (block->flags & GRE_BLOCK_HEADER_FLAG) ? 1 : 0;
 }
 
 uint32_t GreBlockGetLastLine(GreEngineContext* ctx, uint32_t handle) {
-    const GreBlockRec* block = blockOf(ctx, handle);
+    const GreBlockRec* block = GreBlockOf(ctx, handle);
     uint32_t last = 0;
     if (block)
         for (uint32_t l = block->firstLine; auto* line = GreRecordAs<GreLineHead>(ctx, l, GRE_KIND_LINE); l = line->next)
@@ -199,7 +199,7 @@ uint32_t GreBlockGetLastLine(GreEngineContext* ctx, uint32_t handle) {
 }
 
 uint32_t GreBlockLineAt(GreEngineContext* ctx, uint32_t handle, uint32_t index) {
-    const GreBlockRec* block = blockOf(ctx, handle);
+    const GreBlockRec* block = GreBlockOf(ctx, handle);
     if (!block) return 0;
     uint32_t n = 0;
     for (uint32_t l = block->firstLine; auto* line = GreRecordAs<GreLineHead>(ctx, l, GRE_KIND_LINE); l = line->next)
@@ -208,17 +208,17 @@ uint32_t GreBlockLineAt(GreEngineContext* ctx, uint32_t handle, uint32_t index) 
 }
 
 uint32_t GreBlockFirstPicture(GreEngineContext* ctx, uint32_t handle) {
-    const GreBlockRec* block = blockOf(ctx, handle);
+    const GreBlockRec* block = GreBlockOf(ctx, handle);
     return block ? block->firstPicture : 0;
 }
 
 uint32_t GreBlockFirstGraph(GreEngineContext* ctx, uint32_t handle) {
-    const GreBlockRec* block = blockOf(ctx, handle);
+    const GreBlockRec* block = GreBlockOf(ctx, handle);
     return block ? block->firstGraph : 0;
 }
 
 int GreBlockGetCaption(GreEngineContext* ctx, uint32_t handle, char* buffer) {
-    const GreBlockRec* block = blockOf(ctx, handle);
+    const GreBlockRec* block = GreBlockOf(ctx, handle);
     if (!block || !buffer) return 0;
     const auto* group = GreRecordAs<GreGroupRec>(ctx, block->group, GRE_KIND_GROUP);
     const char* side = block->slot == GRE_SLOT_HEADER ? "Header" : block->slot == GRE_SLOT_FOOTER ? "Footer" : "";
@@ -237,7 +237,7 @@ int GreBlockGetCaption(GreEngineContext* ctx, uint32_t handle, char* buffer) {
 int GreBlockFitItems(GreEngineContext* ctx, uint32_t handle, uint16_t kind) {
     if (!ctx) return 0;
     if (handle) {
-        if (!blockOf(ctx, handle)) return 0;
+        if (!GreBlockOf(ctx, handle)) return 0;
         fitBlock(ctx, handle, kind);
         return 1;
     }
@@ -248,7 +248,7 @@ int GreBlockFitItems(GreEngineContext* ctx, uint32_t handle, uint16_t kind) {
 
 int GreBlockLineForItems(GreEngineContext* ctx, uint32_t handle, uint16_t kind) {
     if (!ctx) return 0;
-    if (handle) return blockOf(ctx, handle) ? lineFor(ctx, handle, kind) : 0;
+    if (handle) return GreBlockOf(ctx, handle) ? lineFor(ctx, handle, kind) : 0;
     int result = 1;
     for (auto& row : ctx->blocks)
         for (int slot = 0; slot < GRE_BLOCK_SLOTS; ++slot)

@@ -6,6 +6,11 @@
 #include "greproto.h"
 
 struct GreEngineContext;
+struct GreBlockRec;
+
+// The block that the handle names while it is in the block table (or in a run's
+// table), else null.
+GreBlockRec* GreBlockOf(GreEngineContext* ctx, uint32_t handle);
 
 // WM_GRE_BLOCK_CREATE: the new block's handle, 0 when refused.
 uint32_t GreBlockCreate(GreEngineContext* ctx, const GreBlockCreateRecord* record);

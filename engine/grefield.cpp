@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "greblock.h"
 #include "greclip.h"
-#include "grectx.h"
 #include "grecolours.h"
+#include "grectx.h"
 #include "gregee.h"
 #include "greitems.h"
 #include "gremain.h"
 #include "grenotif.h"
-#include "greblock.h"
 #include "grerec.h"
 #include "spm.h"
 #include "wendrix.h"

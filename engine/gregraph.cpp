@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "greblock.h"
 #include "greclip.h"
 #include "grectx.h"
 #include "grenotif.h"
@@ -12,11 +13,6 @@
 #include "wendrix.h"
 
 namespace {
-
-bool isBlock(GreEngineContext* ctx, uint32_t block) {
-    uint16_t kind = 0;
-    return GreFindObject(ctx, block, nullptr, &kind, nullptr, nullptr) && kind == GRE_KIND_BLOCK;
-}
 
 void changed(GreEngineContext* ctx, const GreGraphRec* graph) {
     GreNotify(ctx, graph->link.head.handle, GRE_NOTE_CHANGED, GRE_KIND_GRAPH, graph->link.block, 0, 0);
@@ -49,7 +45,7 @@ void GreReportDataName(GreEngineContext* ctx, char* buffer) {
 }
 
 uint32_t GreGraphCreate(GreEngineContext* ctx, const GreGraphInfo* info, uint32_t seriesCount, int notify) {
-    if (!ctx || !info || !isBlock(ctx, info->block)) return 0;
+    if (!ctx || !info || !GreBlockOf(ctx, info->block)) return 0;
     if (seriesCount < 1) seriesCount = 1;
     if (seriesCount > GRE_MAX_SERIES) return 0;
     auto* graph = static_cast<GreGraphRec*>(GreNewRecord(ctx, GRE_KIND_GRAPH, sizeof(GreGraphRec)));
@@ -174,7 +170,7 @@ int GreGraphGetInfo(GreEngineContext* ctx, uint32_t handle, GreGraphInfoOut* inf
 int GreGraphSetInfo(GreEngineContext* ctx, uint32_t handle, const GreGraphInfo* info) {
     GreGraphRec* graph = GreGraphOf(ctx, handle);
     // The record must name a block, but the graph stays in its own.
-    if (!graph || !info || !isBlock(ctx, info->block)) return 0;
+    if (!graph || !info || !GreBlockOf(ctx, info->block)) return 0;
     takeInfo(graph, info);
     changed(ctx, graph);
     return 1;

@@ -2,9 +2,10 @@
 // condition and colours, and their place in the block.
 #include <cstring>
 
+#include "greblock.h"
 #include "greclip.h"
-#include "grectx.h"
 #include "grecolours.h"
+#include "grectx.h"
 #include "gregdi.h"
 #include "gregee.h"
 #include "greitems.h"
@@ -16,13 +17,6 @@
 namespace {
 
 GreLineRec* lineOf(GreEngineContext* ctx, uint32_t handle) { return GreRecordAs<GreLineRec>(ctx, handle, GRE_KIND_LINE); }
-
-GreBlockRec* blockOf(GreEngineContext* ctx, uint32_t handle) {
-    uint16_t kind = 0;
-    void* record = nullptr;
-    if (!GreFindObject(ctx, handle, nullptr, &kind, nullptr, &record) || kind != GRE_KIND_BLOCK) return nullptr;
-    return static_cast<GreBlockRec*>(record);
-}
 
 bool inPageBlock(GreEngineContext* ctx, const GreLineRec* line) {
     const auto* block = GreRecordAs<GreBlockRec>(ctx, line->block, GRE_KIND_BLOCK);
@@ -67,7 +61,7 @@ void changed(GreEngineContext* ctx, uint32_t line) {
 
 uint32_t GreLineCreate(GreEngineContext* ctx, const GreLineCreateRecord* r, int notify) {
     if (!ctx || !r || r->breakSetting > GRE_BREAK_COLUMN) return 0;
-    GreBlockRec* block = blockOf(ctx, r->block);
+    GreBlockRec* block = GreBlockOf(ctx, r->block);
     if (!block) return 0;
     GreLineRec* after = nullptr;
     if (r->after) {

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <type_traits>
 
+#include "greblock.h"
 #include "greclip.h"
 #include "grectx.h"
 #include "greitems.h"
@@ -20,13 +21,6 @@
 #include "wendrix.h"
 
 namespace {
-
-GreBlockRec* blockOf(GreEngineContext* ctx, uint32_t handle) {
-    uint16_t kind = 0;
-    void* record = nullptr;
-    if (!GreFindObject(ctx, handle, nullptr, &kind, nullptr, &record) || kind != GRE_KIND_BLOCK) return nullptr;
-    return static_cast<GreBlockRec*>(record);
-}
 
 template <typename Rec>
 constexpr uint16_t kindOf() {
@@ -104,7 +98,7 @@ void note(GreEngineContext* ctx, const Rec* rec, uint32_t action) {
 template <typename Rec>
 uint32_t create(GreEngineContext* ctx, const GreItemCreateRecord* r, int notify) {
     if (!ctx || !r || !geometryValid(r->left, r->top, r->width, r->height)) return 0;
-    GreBlockRec* block = blockOf(ctx, r->block);
+    GreBlockRec* block = GreBlockOf(ctx, r->block);
     if (!block) return 0;
     auto* rec = static_cast<Rec*>(GreNewRecord(ctx, kindOf<Rec>(), sizeof(Rec)));
     if (!rec) {
@@ -116,7 +110,7 @@ uint32_t create(GreEngineContext* ctx, const GreItemCreateRecord* r, int notify)
     if constexpr (std::is_same_v<Rec, GrePictureRec>) rec->objectCache = r->objectCache;
     loadImage(ctx, rec);
     // Listeners and the message box may have changed the model meanwhile.
-    block = blockOf(ctx, r->block);
+    block = GreBlockOf(ctx, r->block);
     if (!block) {
         freeImage(rec);
         GreFreeRecord(ctx, rec);
@@ -191,7 +185,7 @@ int getInfo(GreEngineContext* ctx, uint32_t handle, GreItemInfo* info) {
 template <typename Rec>
 int setInfo(GreEngineContext* ctx, uint32_t handle, const GreItemCreateRecord* r) {
     Rec* rec = itemOf<Rec>(ctx, handle);
-    if (!rec || !r || !blockOf(ctx, r->block) || !geometryValid(r->left, r->top, r->width, r->height)) return 0;
+    if (!rec || !r || !GreBlockOf(ctx, r->block) || !geometryValid(r->left, r->top, r->width, r->height)) return 0;
     freeImage(rec);
     copySettings(rec, r);
     loadImage(ctx, rec);
