@@ -3,6 +3,7 @@
 
 #include "grectx.h"
 #include "greinput.h"
+#include "gremsgargs.h"
 #include "greobj.h"
 #include "grerec.h"
 
@@ -27,8 +28,6 @@ uint32_t* userSlot(GreEngineContext* ctx, uint32_t object) {
     default: return nullptr;  // graphs keep none in their record; variables, totals, crosstabs neither
     }
 }
-
-const GreObjectBlock* block(LPARAM lParam) { return reinterpret_cast<const GreObjectBlock*>(lParam); }
 
 }  // namespace
 
@@ -82,7 +81,7 @@ static int GreEnumObjectsPacked(GreEngineContext* ctx, const GreEnumToWindowRequ
 }
 
 LRESULT GreOnSetUserData(GreEngineContext* ctx, UINT, WPARAM, LPARAM lParam) {
-    return GreSetUserData(ctx, block(lParam)->object, static_cast<uint32_t>(block(lParam)->value));
+    return GreSetUserData(ctx, GreArgBlock(lParam)->object, GreArgValue(lParam));
 }
 
 LRESULT GreOnGetUserData(GreEngineContext* ctx, UINT, WPARAM, LPARAM lParam) {

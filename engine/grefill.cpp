@@ -9,6 +9,7 @@
 #include "grefield.h"
 #include "gregee.h"
 #include "gremain.h"
+#include "gremsgargs.h"
 #include "grerec.h"
 #include "grestrings.h"
 #include "grevalue.h"
@@ -39,9 +40,6 @@ struct Fill {
     bool combo;
     int dataType;
 };
-
-HWND boxOf(WPARAM wParam) { return reinterpret_cast<HWND>(wParam); }
-LRESULT word(int value) { return static_cast<uint16_t>(value); }
 
 }  // namespace
 
@@ -190,31 +188,31 @@ int GreSelectAdjustInList(GreEngineContext* ctx, HWND box, bool combo, uint32_t 
 }
 
 LRESULT GreOnFillInputCombo(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM) {
-    return GreFillInputList(ctx, boxOf(wParam), true);
+    return GreFillInputList(ctx, GreArgWindow(wParam), true);
 }
 
 LRESULT GreOnFillInputList(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM) {
-    return GreFillInputList(ctx, boxOf(wParam), false);
+    return GreFillInputList(ctx, GreArgWindow(wParam), false);
 }
 
 LRESULT GreOnFillBuiltinCombo(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM) {
-    return GreFillBuiltinList(ctx, boxOf(wParam), true);
+    return GreFillBuiltinList(ctx, GreArgWindow(wParam), true);
 }
 
 LRESULT GreOnFillFormatList(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM lParam) {
-    return GreFillFormatList(ctx, boxOf(wParam), false, static_cast<int>(lParam));
+    return GreFillFormatList(ctx, GreArgWindow(wParam), false, static_cast<int>(lParam));
 }
 
 LRESULT GreOnFillFormatCombo(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM lParam) {
-    return GreFillFormatList(ctx, boxOf(wParam), true, static_cast<int>(lParam));
+    return GreFillFormatList(ctx, GreArgWindow(wParam), true, static_cast<int>(lParam));
 }
 
 LRESULT GreOnFillFontList(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM) {
-    return GreFillFontList(ctx, boxOf(wParam), GreIsComboBox(boxOf(wParam)));
+    return GreFillFontList(ctx, GreArgWindow(wParam), GreIsComboBox(GreArgWindow(wParam)));
 }
 
 LRESULT GreOnFillFormulaList(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM lParam) {
-    return GreFillFormulaTextList(ctx, boxOf(wParam), true, lParam != 0);
+    return GreFillFormulaTextList(ctx, GreArgWindow(wParam), true, lParam != 0);
 }
 
 LRESULT GreOnFillObjectSymbolList(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM lParam) {
@@ -224,13 +222,14 @@ LRESULT GreOnFillObjectSymbolList(GreEngineContext* ctx, UINT, WPARAM wParam, LP
 }
 
 LRESULT GreOnFillAdjustList(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM) {
-    return GreFillAdjustList(ctx, boxOf(wParam), GreIsComboBox(boxOf(wParam)));
+    return GreFillAdjustList(ctx, GreArgWindow(wParam), GreIsComboBox(GreArgWindow(wParam)));
 }
 
 LRESULT GreOnGetAdjustFromList(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM) {
-    return word(GreGetAdjustFromList(ctx, boxOf(wParam), GreIsComboBox(boxOf(wParam))));
+    return GreLowWord(GreGetAdjustFromList(ctx, GreArgWindow(wParam), GreIsComboBox(GreArgWindow(wParam))));
 }
 
 LRESULT GreOnSelectAdjustInList(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM lParam) {
-    return GreSelectAdjustInList(ctx, boxOf(wParam), GreIsComboBox(boxOf(wParam)), static_cast<uint32_t>(lParam));
+    return GreSelectAdjustInList(ctx, GreArgWindow(wParam), GreIsComboBox(GreArgWindow(wParam)),
+                                 static_cast<uint32_t>(lParam));
 }

@@ -2,19 +2,14 @@
 #include "grectx.h"
 #include "gregee.h"
 #include "grehandlers.h"
-
-namespace {
-
-const GreObjectBlock* block(LPARAM lParam) { return reinterpret_cast<const GreObjectBlock*>(lParam); }
-
-}  // namespace
+#include "gremsgargs.h"
 
 LRESULT GreOnFormulaHelp(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM lParam) {
     return GreSetExpressionHelpPath(ctx, static_cast<int32_t>(wParam), reinterpret_cast<const char*>(lParam));
 }
 
 LRESULT GreOnIsNameUsed(GreEngineContext* ctx, UINT, WPARAM, LPARAM lParam) {
-    return GreFindExpressionUser(ctx, static_cast<uint32_t>(block(lParam)->value), block(lParam)->object);
+    return GreFindExpressionUser(ctx, GreArgValue(lParam), GreArgBlock(lParam)->object);
 }
 
 LRESULT GreOnBuildExpression(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM lParam) {

@@ -6,32 +6,21 @@
 #include "grehandlers.h"
 #include "greitemops.h"
 #include "greitems.h"
+#include "gremsgargs.h"
 #include "greobj.h"
 #include "grerec.h"
 
 namespace {
 
-const GreObjectBlock* block(LPARAM lParam) { return reinterpret_cast<const GreObjectBlock*>(lParam); }
-uint32_t handleOf(LPARAM lParam) { return static_cast<uint32_t>(lParam); }
-uint32_t valueAt8(LPARAM lParam) { return static_cast<uint32_t>(block(lParam)->value); }
 template <typename T>
 T* record(LPARAM lParam) {
     return reinterpret_cast<T*>(lParam);
 }
-template <typename T>
-T* pointerAt8(LPARAM lParam) {
-    return static_cast<T*>(block(lParam)->pointer);
-}
-
-uint16_t kindOf(GreEngineContext* ctx, uint32_t object) {
-    uint16_t kind = 0;
-    return GreFindObject(ctx, object, nullptr, &kind, nullptr, nullptr) ? kind : 0;
-}
 
 LRESULT setColor(GreEngineContext* ctx, LPARAM lParam, int selector) {
-    const uint32_t object = block(lParam)->object;
-    const uint32_t colour = valueAt8(lParam);
-    switch (kindOf(ctx, object)) {
+    const uint32_t object = GreArgBlock(lParam)->object;
+    const uint32_t colour = GreArgValue(lParam);
+    switch (GreKindOf(ctx, object)) {
     case GRE_KIND_LINE: return selector == 3 ? 0 : GreLineSetColor(ctx, object, selector, colour);
     case GRE_KIND_FIELD: return GreFieldSetColor(ctx, object, selector, colour);
     default: return 0;
@@ -39,8 +28,8 @@ LRESULT setColor(GreEngineContext* ctx, LPARAM lParam, int selector) {
 }
 
 LRESULT getColor(GreEngineContext* ctx, LPARAM lParam, int selector) {
-    const uint32_t object = handleOf(lParam);
-    switch (kindOf(ctx, object)) {
+    const uint32_t object = GreArgHandle(lParam);
+    switch (GreKindOf(ctx, object)) {
     case GRE_KIND_LINE: return selector == 3 ? 0 : GreLineGetColor(ctx, object, selector);
     case GRE_KIND_FIELD: return GreFieldGetColor(ctx, object, selector);
     default: return 0;
@@ -55,39 +44,39 @@ LRESULT GreOpLineCreate(GreEngineContext* ctx, WPARAM, LPARAM l) {
     return GreLineCreate(ctx, record<const GreLineCreateRecord>(l), 1);
 }
 LRESULT GreOpLineSetBlankSuppress(GreEngineContext* ctx, WPARAM w, LPARAM l) {
-    return GreLineSetFlag(ctx, handleOf(l), GRE_LINE_BLANK_SUPPRESS, w != 0);
+    return GreLineSetFlag(ctx, GreArgHandle(l), GRE_LINE_BLANK_SUPPRESS, w != 0);
 }
 LRESULT GreOpLineSetBlankToBottom(GreEngineContext* ctx, WPARAM w, LPARAM l) {
-    return GreLineSetFlag(ctx, handleOf(l), GRE_LINE_BLANK_TO_BOTTOM, w != 0);
+    return GreLineSetFlag(ctx, GreArgHandle(l), GRE_LINE_BLANK_TO_BOTTOM, w != 0);
 }
 LRESULT GreOpLineSetAlternate(GreEngineContext* ctx, WPARAM w, LPARAM l) {
-    return GreLineSetFlag(ctx, handleOf(l), GRE_LINE_ALTERNATE, w != 0);
+    return GreLineSetFlag(ctx, GreArgHandle(l), GRE_LINE_ALTERNATE, w != 0);
 }
 LRESULT GreOpFieldCreate(GreEngineContext* ctx, WPARAM, LPARAM l) {
     return GreFieldCreate(ctx, record<const GreFieldCreateRecord>(l), nullptr, 1);
 }
 LRESULT GreOpFieldSetAdjust(GreEngineContext* ctx, WPARAM w, LPARAM l) {
-    return GreFieldSetAdjust(ctx, handleOf(l), static_cast<uint32_t>(w));
+    return GreFieldSetAdjust(ctx, GreArgHandle(l), static_cast<uint32_t>(w));
 }
 LRESULT GreOpFieldSetPicture(GreEngineContext* ctx, WPARAM, LPARAM l) {
-    return GreFieldSetPicture(ctx, block(l)->object, pointerAt8<const char>(l));
+    return GreFieldSetPicture(ctx, GreArgBlock(l)->object, GreArgPointer<const char>(l));
 }
 LRESULT GreOpFieldSetFormula(GreEngineContext* ctx, WPARAM, LPARAM l) {
-    if (!GreRecordAs<GreFieldRec>(ctx, block(l)->object, GRE_KIND_FIELD)) return 0;
+    if (!GreRecordAs<GreFieldRec>(ctx, GreArgBlock(l)->object, GRE_KIND_FIELD)) return 0;
     GreReleaseClipboardData(ctx, 1);
-    return GreFieldSetFormula(ctx, block(l)->object, valueAt8(l), 1);
+    return GreFieldSetFormula(ctx, GreArgBlock(l)->object, GreArgValue(l), 1);
 }
 LRESULT GreOpFieldLink(GreEngineContext* ctx, WPARAM, LPARAM l) {
-    return GreFieldReorder(ctx, block(l)->object, valueAt8(l));
+    return GreFieldReorder(ctx, GreArgBlock(l)->object, GreArgValue(l));
 }
 LRESULT GreOpFieldSetFont(GreEngineContext* ctx, WPARAM, LPARAM l) {
-    return GreFieldSetFont(ctx, block(l)->object, pointerAt8<const LOGFONTA>(l), 1);
+    return GreFieldSetFont(ctx, GreArgBlock(l)->object, GreArgPointer<const LOGFONTA>(l), 1);
 }
 LRESULT GreOpFieldSetDropDown(GreEngineContext* ctx, WPARAM w, LPARAM l) {
-    return GreFieldSetDropDown(ctx, handleOf(l), static_cast<int32_t>(w));
+    return GreFieldSetDropDown(ctx, GreArgHandle(l), static_cast<int32_t>(w));
 }
 LRESULT GreOpFieldSetSuppressRepeating(GreEngineContext* ctx, WPARAM w, LPARAM l) {
-    return GreFieldSetSuppressRepeating(ctx, handleOf(l), w != 0);
+    return GreFieldSetSuppressRepeating(ctx, GreArgHandle(l), w != 0);
 }
 LRESULT GreOpFieldSetSuppressBreak(GreEngineContext* ctx, WPARAM, LPARAM l) {
     const auto* v = record<const GreObjectValues>(l);
@@ -97,27 +86,29 @@ LRESULT GreOpBoxCreate(GreEngineContext* ctx, WPARAM, LPARAM l) {
     return GreBoxCreate(ctx, record<const GreItemCreateRecord>(l), 1);
 }
 LRESULT GreOpBoxSetInfo(GreEngineContext* ctx, WPARAM, LPARAM l) {
-    return GreBoxSetInfo(ctx, block(l)->object, pointerAt8<const GreItemCreateRecord>(l));
+    return GreBoxSetInfo(ctx, GreArgBlock(l)->object, GreArgPointer<const GreItemCreateRecord>(l));
 }
 LRESULT GreOpPictureCreate(GreEngineContext* ctx, WPARAM, LPARAM l) {
     return GrePictureCreate(ctx, record<const GreItemCreateRecord>(l), 1);
 }
 LRESULT GreOpPictureSetInfo(GreEngineContext* ctx, WPARAM, LPARAM l) {
-    return GrePictureSetInfo(ctx, block(l)->object, pointerAt8<const GreItemCreateRecord>(l));
+    return GrePictureSetInfo(ctx, GreArgBlock(l)->object, GreArgPointer<const GreItemCreateRecord>(l));
 }
 
 // Handlers --------------------------------------------------------------------------
 
 LRESULT GreOnLineGetInfo(GreEngineContext* ctx, UINT, WPARAM, LPARAM l) {
-    return GreLineGetInfo(ctx, block(l)->object, pointerAt8<GreLineInfo>(l));
+    return GreLineGetInfo(ctx, GreArgBlock(l)->object, GreArgPointer<GreLineInfo>(l));
 }
-LRESULT GreOnLineGetIndex(GreEngineContext* ctx, UINT, WPARAM, LPARAM l) { return GreLineGetIndex(ctx, handleOf(l)); }
+LRESULT GreOnLineGetIndex(GreEngineContext* ctx, UINT, WPARAM, LPARAM l) {
+    return GreLineGetIndex(ctx, GreArgHandle(l));
+}
 LRESULT GreOnLineGetAlternate(GreEngineContext* ctx, UINT, WPARAM, LPARAM l) {
-    return GreLineGetColorFlag(ctx, handleOf(l));
+    return GreLineGetColorFlag(ctx, GreArgHandle(l));
 }
 
 LRESULT GreOnFieldGetInfo(GreEngineContext* ctx, UINT, WPARAM, LPARAM l) {
-    return GreFieldGetInfo(ctx, block(l)->object, pointerAt8<GreFieldInfo>(l));
+    return GreFieldGetInfo(ctx, GreArgBlock(l)->object, GreArgPointer<GreFieldInfo>(l));
 }
 LRESULT GreOnFieldGetChain(GreEngineContext* ctx, UINT, WPARAM, LPARAM l) {
     auto* request = record<GreFieldChainRequest>(l);
@@ -126,33 +117,35 @@ LRESULT GreOnFieldGetChain(GreEngineContext* ctx, UINT, WPARAM, LPARAM l) {
     return request->count;
 }
 LRESULT GreOnFieldGetPrevious(GreEngineContext* ctx, UINT, WPARAM, LPARAM l) {
-    return GreFieldGetPrevious(ctx, handleOf(l));
+    return GreFieldGetPrevious(ctx, GreArgHandle(l));
 }
 LRESULT GreOnFieldGetParents(GreEngineContext* ctx, UINT, WPARAM, LPARAM l) {
     auto* request = record<GreFieldParentsRequest>(l);
     return GreFieldGetParents(ctx, request->field, &request->line, &request->block);
 }
 LRESULT GreOnFieldGetSuppressBreak(GreEngineContext* ctx, UINT, WPARAM, LPARAM l) {
-    return GreFieldGetSuppressBreak(ctx, handleOf(l));
+    return GreFieldGetSuppressBreak(ctx, GreArgHandle(l));
 }
-LRESULT GreOnFieldGetWrapMode(GreEngineContext* ctx, UINT, WPARAM, LPARAM l) { return GreFieldGetWrap(ctx, handleOf(l)); }
+LRESULT GreOnFieldGetWrapMode(GreEngineContext* ctx, UINT, WPARAM, LPARAM l) {
+    return GreFieldGetWrap(ctx, GreArgHandle(l));
+}
 LRESULT GreOnFieldSetWrapMode(GreEngineContext* ctx, UINT, WPARAM w, LPARAM l) {
-    return GreFieldSetWrap(ctx, handleOf(l), w != 0);
+    return GreFieldSetWrap(ctx, GreArgHandle(l), w != 0);
 }
 
 LRESULT GreOnGetBorders(GreEngineContext* ctx, UINT, WPARAM, LPARAM l) {
-    const uint32_t object = block(l)->object;
-    auto* borders = pointerAt8<GreBorders>(l);
-    switch (kindOf(ctx, object)) {
+    const uint32_t object = GreArgBlock(l)->object;
+    auto* borders = GreArgPointer<GreBorders>(l);
+    switch (GreKindOf(ctx, object)) {
     case GRE_KIND_LINE: return GreLineGetBorders(ctx, object, borders);
     case GRE_KIND_FIELD: return GreFieldGetBorders(ctx, object, borders);
     default: return 0;
     }
 }
 LRESULT GreOnSetBorders(GreEngineContext* ctx, UINT, WPARAM, LPARAM l) {
-    const uint32_t object = block(l)->object;
-    const auto* borders = pointerAt8<const GreBorders>(l);
-    switch (kindOf(ctx, object)) {
+    const uint32_t object = GreArgBlock(l)->object;
+    const auto* borders = GreArgPointer<const GreBorders>(l);
+    switch (GreKindOf(ctx, object)) {
     case GRE_KIND_LINE: return GreLineSetBorders(ctx, object, borders);
     case GRE_KIND_FIELD: return GreFieldSetBorders(ctx, object, borders);
     default: return 0;
@@ -166,38 +159,38 @@ LRESULT GreOnGetColor(GreEngineContext* ctx, UINT message, WPARAM, LPARAM l) {
 }
 
 LRESULT GreOnFieldSetTabs(GreEngineContext* ctx, UINT, WPARAM, LPARAM l) {
-    return GreFieldSetTabs(ctx, block(l)->object, pointerAt8<const GreTabSettings>(l));
+    return GreFieldSetTabs(ctx, GreArgBlock(l)->object, GreArgPointer<const GreTabSettings>(l));
 }
 LRESULT GreOnFieldGetTabCount(GreEngineContext* ctx, UINT, WPARAM, LPARAM l) {
-    return GreFieldGetTabCount(ctx, handleOf(l));
+    return GreFieldGetTabCount(ctx, GreArgHandle(l));
 }
 LRESULT GreOnFieldGetTabs(GreEngineContext* ctx, UINT, WPARAM, LPARAM l) {
-    return GreFieldGetTabs(ctx, block(l)->object, pointerAt8<GreTabSettings>(l));
+    return GreFieldGetTabs(ctx, GreArgBlock(l)->object, GreArgPointer<GreTabSettings>(l));
 }
 LRESULT GreOnFillTabList(GreEngineContext* ctx, UINT, WPARAM w, LPARAM l) {
     return GreFillTabList(ctx, reinterpret_cast<HWND>(w), record<const GreTabSettings>(l));
 }
 LRESULT GreOnFieldDefaultTabs(GreEngineContext* ctx, UINT, WPARAM, LPARAM l) {
-    return GreTabsDefaultForCrosstab(ctx, block(l)->object, valueAt8(l));
+    return GreTabsDefaultForCrosstab(ctx, GreArgBlock(l)->object, GreArgValue(l));
 }
 
 LRESULT GreOnBoxGetInfo(GreEngineContext* ctx, UINT, WPARAM, LPARAM l) {
-    return GreBoxGetInfo(ctx, block(l)->object, pointerAt8<GreItemInfo>(l));
+    return GreBoxGetInfo(ctx, GreArgBlock(l)->object, GreArgPointer<GreItemInfo>(l));
 }
 LRESULT GreOnPictureGetInfo(GreEngineContext* ctx, UINT, WPARAM, LPARAM l) {
-    return GrePictureGetInfo(ctx, block(l)->object, pointerAt8<GreItemInfo>(l));
+    return GrePictureGetInfo(ctx, GreArgBlock(l)->object, GreArgPointer<GreItemInfo>(l));
 }
 LRESULT GreOnPictureGetObject(GreEngineContext* ctx, UINT, WPARAM, LPARAM l) {
-    return GrePictureGetObject(ctx, handleOf(l));
+    return GrePictureGetObject(ctx, GreArgHandle(l));
 }
 LRESULT GreOnPictureSetObject(GreEngineContext* ctx, UINT, WPARAM, LPARAM l) {
-    return GrePictureSetObject(ctx, block(l)->object, valueAt8(l));
+    return GrePictureSetObject(ctx, GreArgBlock(l)->object, GreArgValue(l));
 }
 LRESULT GreOnPictureGetCache(GreEngineContext* ctx, UINT, WPARAM, LPARAM l) {
-    return GrePictureGetCache(ctx, handleOf(l));
+    return GrePictureGetCache(ctx, GreArgHandle(l));
 }
 LRESULT GreOnPictureLinkSymbol(GreEngineContext* ctx, UINT, WPARAM, LPARAM l) {
-    return GrePictureLinkSymbol(ctx, block(l)->object, valueAt8(l));
+    return GrePictureLinkSymbol(ctx, GreArgBlock(l)->object, GreArgValue(l));
 }
 LRESULT GreOnPictureGetSymbol(GreEngineContext* ctx, UINT, WPARAM, LPARAM l) {
     auto* ob = record<GreObjectBlock>(l);

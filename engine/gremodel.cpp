@@ -9,6 +9,7 @@
 #include "gregroup.h"
 #include "greinput.h"
 #include "greitemops.h"
+#include "gremsgargs.h"
 #include "greobj.h"
 #include "greproto.h"
 #include "grereport.h"
@@ -32,24 +33,27 @@ struct Case {
     Operation operation;  // null: comes with the part that owns the object
 };
 
-const GreObjectBlock* block(LPARAM lParam) { return reinterpret_cast<const GreObjectBlock*>(lParam); }
-const GreObjectValues* values(LPARAM lParam) { return reinterpret_cast<const GreObjectValues*>(lParam); }
-uint32_t handleOf(LPARAM lParam) { return static_cast<uint32_t>(lParam); }
 int32_t valueOf(WPARAM wParam) { return static_cast<int32_t>(wParam); }
 
 LRESULT deleteObject(GreEngineContext* ctx, WPARAM, LPARAM lParam) {
-    return static_cast<LRESULT>(GreDeleteObject(ctx, handleOf(lParam)));
+    return static_cast<LRESULT>(GreDeleteObject(ctx, GreArgHandle(lParam)));
 }
-LRESULT setLeft(GreEngineContext* ctx, WPARAM w, LPARAM l) { return GreSetObjectLeft(ctx, handleOf(l), valueOf(w)); }
-LRESULT setWidth(GreEngineContext* ctx, WPARAM w, LPARAM l) { return GreSetObjectWidth(ctx, handleOf(l), valueOf(w)); }
-LRESULT setTop(GreEngineContext* ctx, WPARAM w, LPARAM l) { return GreSetObjectTop(ctx, handleOf(l), valueOf(w)); }
-LRESULT setHeight(GreEngineContext* ctx, WPARAM w, LPARAM l) { return GreSetObjectHeight(ctx, handleOf(l), valueOf(w)); }
+LRESULT setLeft(GreEngineContext* ctx, WPARAM w, LPARAM l) {
+    return GreSetObjectLeft(ctx, GreArgHandle(l), valueOf(w));
+}
+LRESULT setWidth(GreEngineContext* ctx, WPARAM w, LPARAM l) {
+    return GreSetObjectWidth(ctx, GreArgHandle(l), valueOf(w));
+}
+LRESULT setTop(GreEngineContext* ctx, WPARAM w, LPARAM l) { return GreSetObjectTop(ctx, GreArgHandle(l), valueOf(w)); }
+LRESULT setHeight(GreEngineContext* ctx, WPARAM w, LPARAM l) {
+    return GreSetObjectHeight(ctx, GreArgHandle(l), valueOf(w));
+}
 LRESULT setLeftWidth(GreEngineContext* ctx, WPARAM, LPARAM l) {
-    const GreObjectValues* v = values(l);
+    const GreObjectValues* v = GreArgValues(l);
     return GreSetObjectLeftWidth(ctx, v->object, static_cast<int32_t>(v->first), static_cast<int32_t>(v->second));
 }
 LRESULT setTopHeight(GreEngineContext* ctx, WPARAM, LPARAM l) {
-    const GreObjectValues* v = values(l);
+    const GreObjectValues* v = GreArgValues(l);
     return GreSetObjectTopHeight(ctx, v->object, static_cast<int32_t>(v->first), static_cast<int32_t>(v->second));
 }
 LRESULT setModified(GreEngineContext* ctx, WPARAM w, LPARAM) {
@@ -64,7 +68,7 @@ LRESULT setBreakInputCount(GreEngineContext* ctx, WPARAM w, LPARAM) {
     return 1;
 }
 LRESULT moveObjects(GreEngineContext* ctx, WPARAM, LPARAM l) {
-    const GreObjectBlock* ob = block(l);
+    const GreObjectBlock* ob = GreArgBlock(l);
     auto* list = static_cast<uint32_t*>(ob->pointer);
     const int16_t dx = static_cast<int16_t>(ob->fourth & 0xFFFF);
     const int16_t dy = static_cast<int16_t>(ob->fourth >> 16);
@@ -79,7 +83,6 @@ template <typename T>
 T* record(LPARAM lParam) {
     return reinterpret_cast<T*>(lParam);
 }
-uint32_t valueAt8(LPARAM lParam) { return static_cast<uint32_t>(block(lParam)->value); }
 
 // The report.
 LRESULT createReport(GreEngineContext* ctx, WPARAM, LPARAM l) {
@@ -108,10 +111,10 @@ LRESULT setInputType(GreEngineContext* ctx, WPARAM, LPARAM l) {
     return GreInputSetType(ctx, r->input, r->type, 0);
 }
 LRESULT setInputName(GreEngineContext* ctx, WPARAM, LPARAM l) {
-    return GreInputSetName(ctx, block(l)->object, static_cast<const char*>(block(l)->pointer));
+    return GreInputSetName(ctx, GreArgBlock(l)->object, GreArgPointer<const char>(l));
 }
 LRESULT setInputIndex(GreEngineContext* ctx, WPARAM w, LPARAM l) {
-    return GreInputSetPosition(ctx, handleOf(l), static_cast<uint32_t>(w));
+    return GreInputSetPosition(ctx, GreArgHandle(l), static_cast<uint32_t>(w));
 }
 LRESULT orderInputs(GreEngineContext* ctx, WPARAM, LPARAM) { return GreInputsOrderByBreaks(ctx); }
 
@@ -133,29 +136,31 @@ LRESULT createGroupWithBlocks(GreEngineContext* ctx, WPARAM, LPARAM l) {
 }
 LRESULT createGroupsPerInput(GreEngineContext* ctx, WPARAM, LPARAM) { return GreGroupCreatePerInput(ctx); }
 LRESULT setBreakInput(GreEngineContext* ctx, WPARAM, LPARAM l) {
-    return GreGroupSetBreakInput(ctx, block(l)->object, valueAt8(l));
+    return GreGroupSetBreakInput(ctx, GreArgBlock(l)->object, GreArgValue(l));
 }
 LRESULT setGroupLevel(GreEngineContext* ctx, WPARAM w, LPARAM l) {
-    return GreGroupSetLevel(ctx, handleOf(l), static_cast<uint32_t>(w));
+    return GreGroupSetLevel(ctx, GreArgHandle(l), static_cast<uint32_t>(w));
 }
 // Boxes take a block only with a non-zero wParam; the others with a non-null lParam.
 LRESULT fitBoxes(GreEngineContext* ctx, WPARAM w, LPARAM l) {
     if (w && !l) return 0;
-    return GreBlockFitItems(ctx, w ? handleOf(l) : 0, GRE_KIND_BOX);
+    return GreBlockFitItems(ctx, w ? GreArgHandle(l) : 0, GRE_KIND_BOX);
 }
 LRESULT lineForBoxes(GreEngineContext* ctx, WPARAM w, LPARAM l) {
     if (w && !l) return 0;
-    return GreBlockLineForItems(ctx, w ? handleOf(l) : 0, GRE_KIND_BOX);
+    return GreBlockLineForItems(ctx, w ? GreArgHandle(l) : 0, GRE_KIND_BOX);
 }
 LRESULT fitPictures(GreEngineContext* ctx, WPARAM, LPARAM l) {
-    return GreBlockFitItems(ctx, handleOf(l), GRE_KIND_PICTURE);
+    return GreBlockFitItems(ctx, GreArgHandle(l), GRE_KIND_PICTURE);
 }
 LRESULT lineForPictures(GreEngineContext* ctx, WPARAM, LPARAM l) {
-    return GreBlockLineForItems(ctx, handleOf(l), GRE_KIND_PICTURE);
+    return GreBlockLineForItems(ctx, GreArgHandle(l), GRE_KIND_PICTURE);
 }
-LRESULT fitGraphs(GreEngineContext* ctx, WPARAM, LPARAM l) { return GreBlockFitItems(ctx, handleOf(l), GRE_KIND_GRAPH); }
+LRESULT fitGraphs(GreEngineContext* ctx, WPARAM, LPARAM l) {
+    return GreBlockFitItems(ctx, GreArgHandle(l), GRE_KIND_GRAPH);
+}
 LRESULT lineForGraphs(GreEngineContext* ctx, WPARAM, LPARAM l) {
-    return GreBlockLineForItems(ctx, handleOf(l), GRE_KIND_GRAPH);
+    return GreBlockLineForItems(ctx, GreArgHandle(l), GRE_KIND_GRAPH);
 }
 
 // Crosstabs and graphs.
@@ -163,29 +168,29 @@ LRESULT createCrosstab(GreEngineContext* ctx, WPARAM w, LPARAM l) {
     return GreCrosstabCreate(ctx, record<const char>(l), static_cast<uint32_t>(w));
 }
 LRESULT setCrosstabLabel(GreEngineContext* ctx, WPARAM, LPARAM l) {
-    const auto* label = static_cast<const GreIndexedLabel*>(block(l)->pointer);
-    return label ? GreCrosstabSetLabel(ctx, block(l)->object, label->index, label->text) : 0;
+    const auto* label = GreArgPointer<const GreIndexedLabel>(l);
+    return label ? GreCrosstabSetLabel(ctx, GreArgBlock(l)->object, label->index, label->text) : 0;
 }
 LRESULT createGraph(GreEngineContext* ctx, WPARAM w, LPARAM l) {
     return GreGraphCreate(ctx, record<const GreGraphInfo>(l), static_cast<uint32_t>(w), 1);
 }
 LRESULT setGraphInfo(GreEngineContext* ctx, WPARAM, LPARAM l) {
-    return GreGraphSetInfo(ctx, block(l)->object, static_cast<const GreGraphInfo*>(block(l)->pointer));
+    return GreGraphSetInfo(ctx, GreArgBlock(l)->object, GreArgPointer<const GreGraphInfo>(l));
 }
 LRESULT setGraphSeries(GreEngineContext* ctx, WPARAM, LPARAM l) {
-    const GreObjectValues* v = values(l);
+    const GreObjectValues* v = GreArgValues(l);
     return GreGraphSetSeries(ctx, v->object, v->second, static_cast<int32_t>(v->first));
 }
 LRESULT setGraphLabel(GreEngineContext* ctx, WPARAM, LPARAM l) {
-    const auto* label = static_cast<const GreIndexedLabel*>(block(l)->pointer);
-    return label ? GreGraphSetLabel(ctx, block(l)->object, label->index, label->text) : 0;
+    const auto* label = GreArgPointer<const GreIndexedLabel>(l);
+    return label ? GreGraphSetLabel(ctx, GreArgBlock(l)->object, label->index, label->text) : 0;
 }
 
 // The report clipboard.
 LRESULT clipboardCopy(GreEngineContext* ctx, WPARAM w, LPARAM l) {
     return GreCopyToClipboard(ctx, static_cast<uint32_t>(w), record<const uint32_t>(l));
 }
-LRESULT clipboardPaste(GreEngineContext* ctx, WPARAM, LPARAM l) { return GrePasteFromClipboard(ctx, handleOf(l)); }
+LRESULT clipboardPaste(GreEngineContext* ctx, WPARAM, LPARAM l) { return GrePasteFromClipboard(ctx, GreArgHandle(l)); }
 LRESULT clipboardHoldsOneField(GreEngineContext* ctx, WPARAM, LPARAM) { return GreClipboardHoldsOneField(ctx); }
 LRESULT clipboardPasteTabs(GreEngineContext* ctx, WPARAM w, LPARAM l) {
     return GrePasteTabSettings(ctx, static_cast<uint32_t>(w), record<const uint32_t>(l));

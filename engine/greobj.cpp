@@ -180,6 +180,11 @@ int GreFindObject(GreEngineContext* ctx, uint32_t handle, uint32_t** slot, uint1
     return 1;
 }
 
+uint16_t GreKindOf(GreEngineContext* ctx, uint32_t handle) {
+    uint16_t kind = 0;
+    return GreFindObject(ctx, handle, nullptr, &kind, nullptr, nullptr) ? kind : 0;
+}
+
 int GreVisitObject(GreEngineContext* ctx, const GreEnumRequest* request, uint32_t object, uint16_t kind) {
     if (request->delivery == GRE_ENUM_TO_WINDOW) {
         GreEnumVisit visit = {};

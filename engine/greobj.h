@@ -17,6 +17,8 @@ struct GreEngineContext;
 // record. Every out pointer may be null. 0 when the handle names no object.
 int GreFindObject(GreEngineContext* ctx, uint32_t handle, uint32_t** slot, uint16_t* kind, uint32_t* place,
                   void** record);
+// The kind of the object that the handle names, 0 when it names none.
+uint16_t GreKindOf(GreEngineContext* ctx, uint32_t handle);
 
 // A walk over the objects of a report.
 struct GreEnumRequest {

@@ -2,13 +2,10 @@
 #include "greclip.h"
 #include "grectx.h"
 #include "grehandlers.h"
+#include "gremsgargs.h"
 #include "grereport.h"
 
 namespace {
-
-const GreObjectBlock* block(LPARAM lParam) { return reinterpret_cast<const GreObjectBlock*>(lParam); }
-// 16-bit results travel in the low word.
-LRESULT word(uint32_t value) { return static_cast<LRESULT>(value & 0xFFFF); }
 
 // A column setting: the clipboard data go first, a setting taken marks the report.
 template <typename Set>
@@ -22,7 +19,7 @@ LRESULT setColumnSetting(GreEngineContext* ctx, Set set) {
 }  // namespace
 
 LRESULT GreOnReportGetPageInfo(GreEngineContext* ctx, UINT, WPARAM, LPARAM lParam) {
-    return GreReportGetPageInfo(ctx, static_cast<GrePageInfo*>(block(lParam)->pointer));
+    return GreReportGetPageInfo(ctx, GreArgPointer<GrePageInfo>(lParam));
 }
 
 LRESULT GreOnReportGetData(GreEngineContext* ctx, UINT, WPARAM, LPARAM lParam) {
@@ -57,7 +54,7 @@ LRESULT GreOnSetGutter(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM) {
 }
 
 LRESULT GreOnGetGutter(GreEngineContext* ctx, UINT, WPARAM, LPARAM) {
-    return word(static_cast<uint32_t>(ctx->gutter));
+    return GreLowWord(static_cast<uint32_t>(ctx->gutter));
 }
 
 LRESULT GreOnReleaseClipboard(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM) {

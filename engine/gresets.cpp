@@ -5,6 +5,7 @@
 #include "grectx.h"
 #include "grehandlers.h"
 #include "gremain.h"
+#include "gremsgargs.h"
 #include "grenotif.h"
 #include "greobj.h"
 #include "gregdi.h"
@@ -13,9 +14,6 @@
 #include "wendrix.h"
 
 namespace {
-
-// 16-bit results travel in the low word, the high word 0.
-LRESULT word(uint32_t value) { return static_cast<LRESULT>(value & 0xFFFF); }
 
 template <typename T>
 T* out(LPARAM lParam) {
@@ -60,7 +58,7 @@ LRESULT GreOnSetDefaultAdjust(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM
     return 1;
 }
 
-LRESULT GreOnGetDefaultAdjust(GreEngineContext* ctx, UINT, WPARAM, LPARAM) { return word(ctx->defaultAdjust); }
+LRESULT GreOnGetDefaultAdjust(GreEngineContext* ctx, UINT, WPARAM, LPARAM) { return GreLowWord(ctx->defaultAdjust); }
 
 LRESULT GreOnSetPrintText(GreEngineContext* ctx, UINT message, WPARAM wParam, LPARAM lParam) {
     int slot = -1;
@@ -123,7 +121,7 @@ LRESULT GreOnCheckFont(GreEngineContext* ctx, UINT, WPARAM, LPARAM lParam) {
 
 LRESULT GreOnReleaseFont(GreEngineContext*, UINT, WPARAM wParam, LPARAM) {
     const uint32_t scaled = SpmFindScaledFont(reinterpret_cast<HFONT>(wParam));
-    return scaled ? word(static_cast<uint32_t>(SpmReleaseScaledFont(scaled))) : 0;
+    return scaled ? GreLowWord(static_cast<uint32_t>(SpmReleaseScaledFont(scaled))) : 0;
 }
 
 LRESULT GreOnLookupPen(GreEngineContext*, UINT, WPARAM, LPARAM lParam) {
@@ -163,10 +161,10 @@ LRESULT GreOnGetBuiltinName(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM l
     return LoadStringA(ctx->resourceInstance, id, out<char>(lParam), GRE_BUILTIN_NAME_SIZE);
 }
 
-LRESULT GreOnGetOrientation(GreEngineContext* ctx, UINT, WPARAM, LPARAM) { return word(ctx->landscape); }
+LRESULT GreOnGetOrientation(GreEngineContext* ctx, UINT, WPARAM, LPARAM) { return GreLowWord(ctx->landscape); }
 
 LRESULT GreOnSetOrientation(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM) {
-    if (wParam > 1 || static_cast<int32_t>(wParam) == ctx->landscape) return word(ctx->landscape);
+    if (wParam > 1 || static_cast<int32_t>(wParam) == ctx->landscape) return GreLowWord(ctx->landscape);
     GreEdit(ctx, [&] { ctx->landscape = static_cast<int32_t>(wParam); });
     if (ctx->devMode) {
         if (auto* mode = static_cast<DEVMODEA*>(GlobalLock(ctx->devMode))) {
@@ -175,22 +173,24 @@ LRESULT GreOnSetOrientation(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM) 
             GlobalUnlock(ctx->devMode);
         }
     }
-    return word(ctx->landscape);
+    return GreLowWord(ctx->landscape);
 }
 
-LRESULT GreOnGetUseDefaultPrinter(GreEngineContext* ctx, UINT, WPARAM, LPARAM) { return word(ctx->useDefaultPrinter); }
+LRESULT GreOnGetUseDefaultPrinter(GreEngineContext* ctx, UINT, WPARAM, LPARAM) {
+    return GreLowWord(ctx->useDefaultPrinter);
+}
 
 LRESULT GreOnSetUseDefaultPrinter(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM) {
     GreReleaseClipboardData(ctx, 1);
-    return word(setReportFlag(ctx, ctx->useDefaultPrinter, wParam));
+    return GreLowWord(setReportFlag(ctx, ctx->useDefaultPrinter, wParam));
 }
 
-LRESULT GreOnGetPaletteShown1(GreEngineContext* ctx, UINT, WPARAM, LPARAM) { return word(ctx->paletteShown1); }
+LRESULT GreOnGetPaletteShown1(GreEngineContext* ctx, UINT, WPARAM, LPARAM) { return GreLowWord(ctx->paletteShown1); }
 
 LRESULT GreOnSetPaletteShown1(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM) {
     const int32_t old = ctx->paletteShown1;
     ctx->paletteShown1 = wParam ? 1 : 0;
-    return word(old);
+    return GreLowWord(old);
 }
 
 LRESULT GreOnGetPaletteRect(GreEngineContext* ctx, UINT message, WPARAM, LPARAM lParam) {
@@ -205,15 +205,15 @@ LRESULT GreOnSetPaletteRect(GreEngineContext* ctx, UINT message, WPARAM, LPARAM 
     return 1;
 }
 
-LRESULT GreOnGetPaletteValue(GreEngineContext* ctx, UINT, WPARAM, LPARAM) { return word(ctx->paletteValue); }
+LRESULT GreOnGetPaletteValue(GreEngineContext* ctx, UINT, WPARAM, LPARAM) { return GreLowWord(ctx->paletteValue); }
 
 LRESULT GreOnSetPaletteValue(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM) {
     const uint16_t old = ctx->paletteValue;
     if (wParam <= 2) ctx->paletteValue = static_cast<uint16_t>(wParam);
-    return word(old);
+    return GreLowWord(old);
 }
 
-LRESULT GreOnGetPaletteShown2(GreEngineContext* ctx, UINT, WPARAM, LPARAM) { return word(ctx->paletteShown2); }
+LRESULT GreOnGetPaletteShown2(GreEngineContext* ctx, UINT, WPARAM, LPARAM) { return GreLowWord(ctx->paletteShown2); }
 
 LRESULT GreOnSetPaletteShown2(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM) {
     const int32_t old = ctx->paletteShown2;
@@ -223,19 +223,19 @@ LRESULT GreOnSetPaletteShown2(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM
         GreSetModified(ctx, 1);
         GreNotify(ctx, 0, GRE_NOTE_PALETTE_SHOWN, static_cast<uint32_t>(now), 0, 0, 0);
     }
-    return word(old);
+    return GreLowWord(old);
 }
 
-LRESULT GreOnGetPaperHeight(GreEngineContext* ctx, UINT, WPARAM, LPARAM) { return word(ctx->paperHeightFlag); }
+LRESULT GreOnGetPaperHeight(GreEngineContext* ctx, UINT, WPARAM, LPARAM) { return GreLowWord(ctx->paperHeightFlag); }
 
 LRESULT GreOnSetPaperHeight(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM) {
     int32_t flag = ctx->paperHeightFlag;
     const uint32_t old = setReportFlag(ctx, flag, wParam);
     ctx->paperHeightFlag = static_cast<uint16_t>(flag);
-    return word(old);
+    return GreLowWord(old);
 }
 
-LRESULT GreOnGetReportMode(GreEngineContext* ctx, UINT, WPARAM, LPARAM) { return word(ctx->reportMode); }
+LRESULT GreOnGetReportMode(GreEngineContext* ctx, UINT, WPARAM, LPARAM) { return GreLowWord(ctx->reportMode); }
 
 LRESULT GreOnSetReportMode(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM) {
     ctx->reportMode = static_cast<uint16_t>(wParam);
@@ -274,7 +274,7 @@ LRESULT GreOnSetOption(GreEngineContext* ctx, UINT message, WPARAM wParam, LPARA
     int32_t flag = (ctx->engineFlags & bit) ? 1 : 0;
     const uint32_t old = setReportFlag(ctx, flag, wParam);
     ctx->engineFlags = flag ? (ctx->engineFlags | bit) : (ctx->engineFlags & ~bit);
-    return word(old);
+    return GreLowWord(old);
 }
 
 LRESULT GreOnGetOption17(GreEngineContext* ctx, UINT, WPARAM, LPARAM) {

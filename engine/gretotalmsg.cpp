@@ -1,19 +1,10 @@
 // The engine messages of totals.
 #include "grectx.h"
+#include "gremsgargs.h"
 #include "gretotal.h"
 
-namespace {
-
-const GreObjectBlock* block(LPARAM lParam) { return reinterpret_cast<const GreObjectBlock*>(lParam); }
-uint32_t handleOf(LPARAM lParam) { return static_cast<uint32_t>(lParam); }
-HWND boxOf(WPARAM wParam) { return reinterpret_cast<HWND>(wParam); }
-// Results narrower than 32 bits travel in the low word.
-LRESULT word(int value) { return static_cast<uint16_t>(value); }
-
-}  // namespace
-
 LRESULT GreOnFillTotalList(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM) {
-    return GreFillTotalList(ctx, boxOf(wParam), false);
+    return GreFillTotalList(ctx, GreArgWindow(wParam), false);
 }
 
 LRESULT GreOnFindTotal(GreEngineContext* ctx, UINT, WPARAM, LPARAM lParam) {
@@ -22,57 +13,57 @@ LRESULT GreOnFindTotal(GreEngineContext* ctx, UINT, WPARAM, LPARAM lParam) {
 }
 
 LRESULT GreOnTotalGetName(GreEngineContext* ctx, UINT, WPARAM, LPARAM lParam) {
-    return GreTotalGetName(ctx, block(lParam)->object, static_cast<char*>(block(lParam)->pointer));
+    return GreTotalGetName(ctx, GreArgBlock(lParam)->object, GreArgPointer<char>(lParam));
 }
 
 LRESULT GreOnTotalSetFormula(GreEngineContext* ctx, UINT, WPARAM, LPARAM lParam) {
-    return GreTotalSetFormula(ctx, block(lParam)->object, static_cast<uint32_t>(block(lParam)->value));
+    return GreTotalSetFormula(ctx, GreArgBlock(lParam)->object, GreArgValue(lParam));
 }
 
 LRESULT GreOnTotalGetFormula(GreEngineContext* ctx, UINT, WPARAM, LPARAM lParam) {
-    return GreTotalGetFormula(ctx, handleOf(lParam));
+    return GreTotalGetFormula(ctx, GreArgHandle(lParam));
 }
 
 LRESULT GreOnTotalSetPrepass(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM lParam) {
-    return GreTotalSetPrepass(ctx, handleOf(lParam), wParam != 0);
+    return GreTotalSetPrepass(ctx, GreArgHandle(lParam), wParam != 0);
 }
 
 LRESULT GreOnTotalGetPrepass(GreEngineContext* ctx, UINT, WPARAM, LPARAM lParam) {
-    return GreTotalGetPrepass(ctx, handleOf(lParam));
+    return GreTotalGetPrepass(ctx, GreArgHandle(lParam));
 }
 
 LRESULT GreOnTotalSetKind(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM lParam) {
-    return GreTotalSetKind(ctx, handleOf(lParam), static_cast<uint32_t>(wParam));
+    return GreTotalSetKind(ctx, GreArgHandle(lParam), static_cast<uint32_t>(wParam));
 }
 
 LRESULT GreOnTotalGetKind(GreEngineContext* ctx, UINT, WPARAM, LPARAM lParam) {
-    return GreTotalGetKind(ctx, handleOf(lParam));
+    return GreTotalGetKind(ctx, GreArgHandle(lParam));
 }
 
 LRESULT GreOnTotalSetBreakLevel(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM lParam) {
-    return GreTotalSetBreakLevel(ctx, handleOf(lParam), static_cast<uint32_t>(wParam));
+    return GreTotalSetBreakLevel(ctx, GreArgHandle(lParam), static_cast<uint32_t>(wParam));
 }
 
 LRESULT GreOnTotalGetBreakLevel(GreEngineContext* ctx, UINT, WPARAM, LPARAM lParam) {
-    return GreTotalGetBreakLevel(ctx, handleOf(lParam));
+    return GreTotalGetBreakLevel(ctx, GreArgHandle(lParam));
 }
 
 LRESULT GreOnTotalSetName(GreEngineContext* ctx, UINT, WPARAM, LPARAM lParam) {
-    return GreTotalSetName(ctx, block(lParam)->object, static_cast<const char*>(block(lParam)->pointer));
+    return GreTotalSetName(ctx, GreArgBlock(lParam)->object, GreArgPointer<const char>(lParam));
 }
 
 LRESULT GreOnFillTotalFunctionCombo(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM) {
-    return word(GreFillTotalFunctionList(ctx, boxOf(wParam), true));
+    return GreLowWord(GreFillTotalFunctionList(ctx, GreArgWindow(wParam), true));
 }
 
 LRESULT GreOnFillTotalResetCombo(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM) {
-    return word(GreFillTotalResetList(ctx, boxOf(wParam), true));
+    return GreLowWord(GreFillTotalResetList(ctx, GreArgWindow(wParam), true));
 }
 
 LRESULT GreOnTotalFunctionFromName(GreEngineContext* ctx, UINT, WPARAM, LPARAM lParam) {
-    return word(GreTotalFunctionFromName(ctx, reinterpret_cast<const char*>(lParam)));
+    return GreLowWord(GreTotalFunctionFromName(ctx, reinterpret_cast<const char*>(lParam)));
 }
 
 LRESULT GreOnTotalFunctionGetName(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM lParam) {
-    return word(GreTotalFunctionGetName(ctx, static_cast<uint32_t>(wParam), reinterpret_cast<char*>(lParam)));
+    return GreLowWord(GreTotalFunctionGetName(ctx, static_cast<uint32_t>(wParam), reinterpret_cast<char*>(lParam)));
 }

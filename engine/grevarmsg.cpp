@@ -1,28 +1,22 @@
 // The engine messages of report variables.
 #include "grectx.h"
+#include "gremsgargs.h"
 #include "grevariable.h"
 
-namespace {
-
-const GreObjectBlock* block(LPARAM lParam) { return reinterpret_cast<const GreObjectBlock*>(lParam); }
-uint32_t handleOf(LPARAM lParam) { return static_cast<uint32_t>(lParam); }
-
-}  // namespace
-
 LRESULT GreOnVariableGetType(GreEngineContext* ctx, UINT, WPARAM, LPARAM lParam) {
-    return GreVariableGetType(ctx, handleOf(lParam));
+    return GreVariableGetType(ctx, GreArgHandle(lParam));
 }
 
 LRESULT GreOnVariableSetValue(GreEngineContext* ctx, UINT, WPARAM, LPARAM lParam) {
-    return GreVariableSetValue(ctx, block(lParam)->object, block(lParam)->value);
+    return GreVariableSetValue(ctx, GreArgBlock(lParam)->object, GreArgBlock(lParam)->value);
 }
 
 LRESULT GreOnVariableGetValueLength(GreEngineContext* ctx, UINT, WPARAM, LPARAM lParam) {
-    return GreVariableGetValueLength(ctx, handleOf(lParam));
+    return GreVariableGetValueLength(ctx, GreArgHandle(lParam));
 }
 
 LRESULT GreOnVariableGetValue(GreEngineContext* ctx, UINT, WPARAM, LPARAM lParam) {
-    return GreVariableGetValue(ctx, block(lParam)->object, block(lParam)->pointer);
+    return GreVariableGetValue(ctx, GreArgBlock(lParam)->object, GreArgBlock(lParam)->pointer);
 }
 
 LRESULT GreOnFindVariable(GreEngineContext* ctx, UINT, WPARAM, LPARAM lParam) {
@@ -31,15 +25,15 @@ LRESULT GreOnFindVariable(GreEngineContext* ctx, UINT, WPARAM, LPARAM lParam) {
 }
 
 LRESULT GreOnVariableGetName(GreEngineContext* ctx, UINT, WPARAM, LPARAM lParam) {
-    return GreVariableGetName(ctx, block(lParam)->object, static_cast<char*>(block(lParam)->pointer));
+    return GreVariableGetName(ctx, GreArgBlock(lParam)->object, GreArgPointer<char>(lParam));
 }
 
 LRESULT GreOnVariableSetName(GreEngineContext* ctx, UINT, WPARAM, LPARAM lParam) {
-    return GreVariableSetName(ctx, block(lParam)->object, static_cast<const char*>(block(lParam)->pointer));
+    return GreVariableSetName(ctx, GreArgBlock(lParam)->object, GreArgPointer<const char>(lParam));
 }
 
 LRESULT GreOnVariableSetType(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM lParam) {
-    return GreVariableSetType(ctx, handleOf(lParam), static_cast<uint32_t>(wParam));
+    return GreVariableSetType(ctx, GreArgHandle(lParam), static_cast<uint32_t>(wParam));
 }
 
 LRESULT GreOnVariableFromIndex(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM) {

@@ -4,18 +4,11 @@
 #include "grectx.h"
 #include "gregraph.h"
 #include "grehandlers.h"
+#include "gremsgargs.h"
 #include "greproto.h"
 #include "grextab.h"
 
 namespace {
-
-uint32_t handleOf(LPARAM lParam) { return static_cast<uint32_t>(lParam); }
-const GreObjectBlock* block(LPARAM lParam) { return reinterpret_cast<const GreObjectBlock*>(lParam); }
-const GreObjectValues* values(LPARAM lParam) { return reinterpret_cast<const GreObjectValues*>(lParam); }
-template <typename T>
-T* pointerAt8(LPARAM lParam) {
-    return static_cast<T*>(block(lParam)->pointer);
-}
 
 // Lists are filled with the combo-box messages when the window is a combo box.
 int comboSelector(HWND window) {
@@ -29,7 +22,7 @@ int comboSelector(HWND window) {
 bool refusedInRun(const GreEngineContext* ctx) { return ctx->runOpen != 0; }
 
 // The indexed texts: {16-bit index; text}.
-GreIndexedText* indexed(LPARAM lParam) { return pointerAt8<GreIndexedText>(lParam); }
+GreIndexedText* indexed(LPARAM lParam) { return GreArgPointer<GreIndexedText>(lParam); }
 
 }  // namespace
 
@@ -42,30 +35,32 @@ HANDLER(GreOnFillCrosstabList) {
 
 HANDLER(GreOnFindCrosstab) { return GreFindCrosstabByName(ctx, reinterpret_cast<const char*>(lParam)); }
 
-HANDLER(GreOnCrosstabGetName) { return GreCrosstabGetName(ctx, block(lParam)->object, pointerAt8<char>(lParam)); }
+HANDLER(GreOnCrosstabGetName) {
+    return GreCrosstabGetName(ctx, GreArgBlock(lParam)->object, GreArgPointer<char>(lParam));
+}
 
 HANDLER(GreOnCrosstabSetName) {
-    return GreCrosstabSetName(ctx, block(lParam)->object, pointerAt8<const char>(lParam));
+    return GreCrosstabSetName(ctx, GreArgBlock(lParam)->object, GreArgPointer<const char>(lParam));
 }
 
 HANDLER(GreOnCrosstabSetBreakLevel) {
-    return GreCrosstabSetBreakLevel(ctx, handleOf(lParam), static_cast<uint32_t>(wParam));
+    return GreCrosstabSetBreakLevel(ctx, GreArgHandle(lParam), static_cast<uint32_t>(wParam));
 }
 
 HANDLER(GreOnCrosstabGetBreakLevel) {
     uint16_t level = 0;
-    GreCrosstabGetBreakLevel(ctx, handleOf(lParam), &level);
+    GreCrosstabGetBreakLevel(ctx, GreArgHandle(lParam), &level);
     return level;
 }
 
 HANDLER(GreOnCrosstabSetStatShown) {
-    const GreObjectValues* v = values(lParam);
+    const GreObjectValues* v = GreArgValues(lParam);
     return GreCrosstabSetStatShown(ctx, v->object, v->first, v->second);
 }
 
 HANDLER(GreOnCrosstabGetStatShown) {
     uint32_t shown = 0;
-    GreCrosstabGetStatShown(ctx, handleOf(lParam), static_cast<uint32_t>(wParam), &shown);
+    GreCrosstabGetStatShown(ctx, GreArgHandle(lParam), static_cast<uint32_t>(wParam), &shown);
     return shown;
 }
 
@@ -96,7 +91,7 @@ HANDLER(GreOnAggregateGetTitle) {
 HANDLER(GreOnCrosstabStatText) {
     GreIndexedText* record = indexed(lParam);
     if (!record) return 0;
-    const uint32_t crosstab = block(lParam)->object;
+    const uint32_t crosstab = GreArgBlock(lParam)->object;
     switch (message) {
     case WM_GRE_CROSSTAB_SET_FORMULA: return GreCrosstabSetStatFormat(ctx, crosstab, record->index, record->text);
     case WM_GRE_CROSSTAB_GET_FORMULA: return GreCrosstabGetStatFormat(ctx, crosstab, record->index, record->text);
@@ -110,7 +105,7 @@ HANDLER(GreOnCrosstabStatText) {
 HANDLER(GreOnCrosstabHeading) {
     GreIndexedText* record = indexed(lParam);
     if (!record) return 0;
-    const uint32_t crosstab = block(lParam)->object;
+    const uint32_t crosstab = GreArgBlock(lParam)->object;
     const int rows = message == WM_GRE_CROSSTAB_SET_HEADING_1 || message == WM_GRE_CROSSTAB_GET_HEADING_1;
     if (message == WM_GRE_CROSSTAB_SET_HEADING_1 || message == WM_GRE_CROSSTAB_SET_HEADING_0)
         return GreCrosstabSetHeading(ctx, crosstab, rows, record->index, record->text);
@@ -119,38 +114,38 @@ HANDLER(GreOnCrosstabHeading) {
 
 // Total labels: +291/+292 the row total, +293/+294 the column total.
 HANDLER(GreOnCrosstabTotalLabel) {
-    const uint32_t crosstab = block(lParam)->object;
+    const uint32_t crosstab = GreArgBlock(lParam)->object;
     const int rows = message == WM_GRE_CROSSTAB_SET_ROW_TOTAL_LABEL || message == WM_GRE_CROSSTAB_GET_ROW_TOTAL_LABEL;
     if (message == WM_GRE_CROSSTAB_SET_ROW_TOTAL_LABEL || message == WM_GRE_CROSSTAB_SET_COLUMN_TOTAL_LABEL)
-        return GreCrosstabSetTotalLabel(ctx, crosstab, rows, pointerAt8<const char>(lParam));
-    return GreCrosstabGetTotalLabel(ctx, crosstab, rows, pointerAt8<char>(lParam));
+        return GreCrosstabSetTotalLabel(ctx, crosstab, rows, GreArgPointer<const char>(lParam));
+    return GreCrosstabGetTotalLabel(ctx, crosstab, rows, GreArgPointer<char>(lParam));
 }
 
 HANDLER(GreOnCrosstabSetTotalFlags) {
-    return GreCrosstabSetTotalFlags(ctx, handleOf(lParam), static_cast<uint16_t>(wParam));
+    return GreCrosstabSetTotalFlags(ctx, GreArgHandle(lParam), static_cast<uint16_t>(wParam));
 }
 
 HANDLER(GreOnCrosstabGetTotalFlags) {
     uint16_t flags = 0;
-    GreCrosstabGetTotalFlags(ctx, handleOf(lParam), &flags);
+    GreCrosstabGetTotalFlags(ctx, GreArgHandle(lParam), &flags);
     return flags;
 }
 
 HANDLER(GreOnCrosstabSetSeriesOption) {
     if (refusedInRun(ctx)) return 0;
-    return GreCrosstabSetSeriesOption(ctx, block(lParam)->object, static_cast<uint32_t>(block(lParam)->value));
+    return GreCrosstabSetSeriesOption(ctx, GreArgBlock(lParam)->object, GreArgValue(lParam));
 }
 
 HANDLER(GreOnCrosstabGetSeriesOption) {
     uint32_t expression = 0;
-    GreCrosstabGetSeriesOption(ctx, handleOf(lParam), &expression);
+    GreCrosstabGetSeriesOption(ctx, GreArgHandle(lParam), &expression);
     return expression;
 }
 
 // Formulas of the rows (+244/+245) and columns (+246/+247).
 HANDLER(GreOnCrosstabAxisFormulas) {
-    const uint32_t crosstab = block(lParam)->object;
-    auto* formulas = pointerAt8<uint32_t>(lParam);
+    const uint32_t crosstab = GreArgBlock(lParam)->object;
+    auto* formulas = GreArgPointer<uint32_t>(lParam);
     const int rows = message == WM_GRE_CROSSTAB_SET_ROW_FORMULAS || message == WM_GRE_CROSSTAB_GET_ROW_FORMULAS;
     if (message == WM_GRE_CROSSTAB_SET_ROW_FORMULAS || message == WM_GRE_CROSSTAB_SET_COLUMN_FORMULAS)
         return refusedInRun(ctx) ? 0 : GreCrosstabSetAxisFormulas(ctx, crosstab, rows, formulas);
@@ -161,51 +156,51 @@ HANDLER(GreOnCrosstabAxisFormulas) {
 HANDLER(GreOnCrosstabLevelFlags) {
     const int rows = message == WM_GRE_CROSSTAB_SET_ROW_LEVEL_FLAGS || message == WM_GRE_CROSSTAB_GET_ROW_LEVEL_FLAGS;
     if (message == WM_GRE_CROSSTAB_SET_ROW_LEVEL_FLAGS || message == WM_GRE_CROSSTAB_SET_COLUMN_LEVEL_FLAGS) {
-        const GreObjectValues* v = values(lParam);
+        const GreObjectValues* v = GreArgValues(lParam);
         return GreCrosstabSetLevelFlags(ctx, v->object, rows, v->first, static_cast<uint16_t>(v->second));
     }
     uint16_t flags = 0;
-    GreCrosstabGetLevelFlags(ctx, handleOf(lParam), rows, static_cast<uint32_t>(wParam), &flags);
+    GreCrosstabGetLevelFlags(ctx, GreArgHandle(lParam), rows, static_cast<uint32_t>(wParam), &flags);
     return flags;
 }
 
 HANDLER(GreOnCrosstabSetCellFormula) {
-    return GreCrosstabSetCellFormula(ctx, handleOf(lParam), static_cast<uint32_t>(wParam));
+    return GreCrosstabSetCellFormula(ctx, GreArgHandle(lParam), static_cast<uint32_t>(wParam));
 }
 
 HANDLER(GreOnCrosstabGetCellFormula) {
     uint32_t cell = 0;
-    GreCrosstabGetCellFormula(ctx, handleOf(lParam), &cell);
+    GreCrosstabGetCellFormula(ctx, GreArgHandle(lParam), &cell);
     return cell;
 }
 
 HANDLER(GreOnCrosstabSetStatOrder) {
-    const GreObjectValues* v = values(lParam);
+    const GreObjectValues* v = GreArgValues(lParam);
     return GreCrosstabSetStatOrder(ctx, v->object, v->second, v->first);
 }
 
 HANDLER(GreOnCrosstabGetStatOrder) {
     uint16_t stat = 0;
-    GreCrosstabGetStatOrder(ctx, handleOf(lParam), static_cast<uint32_t>(wParam), &stat);
+    GreCrosstabGetStatOrder(ctx, GreArgHandle(lParam), static_cast<uint32_t>(wParam), &stat);
     return stat;
 }
 
-HANDLER(GreOnCrosstabIsHidden) { return GreCrosstabIsGraphOwned(ctx, handleOf(lParam)); }
+HANDLER(GreOnCrosstabIsHidden) { return GreCrosstabIsGraphOwned(ctx, GreArgHandle(lParam)); }
 
 HANDLER(GreOnCrosstabPackData) {
-    return reinterpret_cast<LRESULT>(GreCrosstabPackData(ctx, handleOf(lParam)));
+    return reinterpret_cast<LRESULT>(GreCrosstabPackData(ctx, GreArgHandle(lParam)));
 }
 
-HANDLER(GreOnCrosstabGetSeriesCount) { return GreCrosstabGetSeriesCount(ctx, handleOf(lParam)); }
+HANDLER(GreOnCrosstabGetSeriesCount) { return GreCrosstabGetSeriesCount(ctx, GreArgHandle(lParam)); }
 
 HANDLER(GreOnCrosstabSetSeriesCount) {
     if (refusedInRun(ctx)) return 0;
-    return GreCrosstabSetSeriesCount(ctx, handleOf(lParam), static_cast<uint32_t>(wParam));
+    return GreCrosstabSetSeriesCount(ctx, GreArgHandle(lParam), static_cast<uint32_t>(wParam));
 }
 
 HANDLER(GreOnCrosstabGetLabel) {
-    auto* record = pointerAt8<GreIndexedLabel>(lParam);
-    return record ? GreCrosstabGetLabel(ctx, block(lParam)->object, record->index, record->text) : 0;
+    auto* record = GreArgPointer<GreIndexedLabel>(lParam);
+    return record ? GreCrosstabGetLabel(ctx, GreArgBlock(lParam)->object, record->index, record->text) : 0;
 }
 
 #undef HANDLER

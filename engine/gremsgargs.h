@@ -1,0 +1,23 @@
+// How the engine messages carry their arguments: an object handle in lParam, or
+// lParam pointing at an object block {object; second; value or pointer at 8; ...} or
+// at an object-values block {object; first; second}; a window in wParam. Results
+// narrower than 32 bits travel in the low word.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+
+#include "greproto.h"
+
+inline uint32_t GreArgHandle(LPARAM lParam) { return static_cast<uint32_t>(lParam); }
+inline const GreObjectBlock* GreArgBlock(LPARAM lParam) { return reinterpret_cast<const GreObjectBlock*>(lParam); }
+inline const GreObjectValues* GreArgValues(LPARAM lParam) { return reinterpret_cast<const GreObjectValues*>(lParam); }
+// The 32-bit value at 8 of an object block.
+inline uint32_t GreArgValue(LPARAM lParam) { return static_cast<uint32_t>(GreArgBlock(lParam)->value); }
+// The pointer at 8 of an object block.
+template <typename T>
+T* GreArgPointer(LPARAM lParam) {
+    return static_cast<T*>(GreArgBlock(lParam)->pointer);
+}
+inline HWND GreArgWindow(WPARAM wParam) { return reinterpret_cast<HWND>(wParam); }
+inline LRESULT GreLowWord(uint32_t value) { return static_cast<LRESULT>(value & 0xFFFF); }
