@@ -2,6 +2,7 @@
 // pictures and graphs. Their sizes, keep settings, captions and maintenance.
 #pragma once
 #include <cstdint>
+#include <type_traits>
 
 #include "greproto.h"
 
@@ -55,6 +56,14 @@ uint32_t GreBlockAddLine(GreEngineContext* ctx, uint32_t block);
 // visitor answers 0 to stop, and so does the walk.
 using GreFieldVisitor = int (*)(GreEngineContext* ctx, uint32_t field, void* user);
 int GreForEachField(GreEngineContext* ctx, GreFieldVisitor visit, void* user);
+// The same with a callable visit(field) that answers true to go on.
+template <typename Visit>
+int GreForEachField(GreEngineContext* ctx, Visit&& visit) {
+    using V = std::remove_reference_t<Visit>;
+    return GreForEachField(
+        ctx, [](GreEngineContext*, uint32_t field, void* user) { return (*static_cast<V*>(user))(field) ? 1 : 0; },
+        static_cast<void*>(&visit));
+}
 
 // Height from the lines, and the pixel height.
 void GreBlockRecalcHeight(GreEngineContext* ctx, uint32_t block);

@@ -72,20 +72,13 @@ void releaseGdi(GreFieldRec* field) {
 }
 
 bool usedByAnotherField(GreEngineContext* ctx, uint32_t formula, uint32_t except) {
-    struct Find {
-        uint32_t formula, except;
-        bool found;
-    } find{formula, except, false};
-    GreForEachField(
-        ctx,
-        [](GreEngineContext* c, uint32_t field, void* user) {
-            auto* k = static_cast<Find*>(user);
-            const GreFieldRec* rec = fieldOf(c, field);
-            if (field != k->except && rec && rec->formula == k->formula) k->found = true;
-            return k->found ? 0 : 1;
-        },
-        &find);
-    return find.found;
+    bool found = false;
+    GreForEachField(ctx, [&](uint32_t field) {
+        const GreFieldRec* rec = fieldOf(ctx, field);
+        found = field != except && rec && rec->formula == formula;
+        return !found;
+    });
+    return found;
 }
 
 // A data formula that a field let go of: a formula the library named for it goes

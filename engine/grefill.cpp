@@ -35,12 +35,6 @@ void addOnce(HWND box, bool combo, const char* text) {
     if (found < 0) GreBoxAdd(box, combo, text);
 }
 
-struct Fill {
-    HWND box;
-    bool combo;
-    int dataType;
-};
-
 }  // namespace
 
 int GreFillInputList(GreEngineContext* ctx, HWND box, bool combo) {
@@ -61,20 +55,15 @@ int GreFillBuiltinList(GreEngineContext* ctx, HWND box, bool combo) {
 
 int GreFillFormatList(GreEngineContext* ctx, HWND box, bool combo, int dataType) {
     if (!ctx || !GreBoxReset(box, combo)) return 0;
-    Fill fill{box, combo, dataType};
-    GreForEachField(
-        ctx,
-        [](GreEngineContext* c, uint32_t field, void* user) {
-            const auto* f = static_cast<Fill*>(user);
-            const auto* rec = GreRecordAs<GreFieldRec>(c, field, GRE_KIND_FIELD);
-            if (!rec || !rec->formula || !c->expressions) return 1;
-            if (GEEGetExpressionDataType(c->expressions, GreHexp(rec->formula)) != f->dataType) return 1;
-            char picture[sizeof rec->picture + 1] = {};
-            std::memcpy(picture, rec->picture, sizeof rec->picture);
-            addOnce(f->box, f->combo, picture);
-            return 1;
-        },
-        &fill);
+    GreForEachField(ctx, [&](uint32_t field) {
+        const auto* rec = GreRecordAs<GreFieldRec>(ctx, field, GRE_KIND_FIELD);
+        if (!rec || !rec->formula || !ctx->expressions) return true;
+        if (GEEGetExpressionDataType(ctx->expressions, GreHexp(rec->formula)) != dataType) return true;
+        char picture[sizeof rec->picture + 1] = {};
+        std::memcpy(picture, rec->picture, sizeof rec->picture);
+        addOnce(box, combo, picture);
+        return true;
+    });
     if (dataType == GEE_TYPE_NUMBER) {
         for (uint32_t h = ctx->firstCrosstab; auto* x = GreCrosstabFromHandle(ctx, h); h = x->link.next)
             for (const char* picture : x->statFormats) addOnce(box, combo, picture);
@@ -96,44 +85,31 @@ int GreFillFormatList(GreEngineContext* ctx, HWND box, bool combo, int dataType)
 
 int GreFillFontList(GreEngineContext* ctx, HWND box, bool combo) {
     if (!ctx || !box || !IsWindow(box)) return 0;
-    Fill fill{box, combo, 0};
-    GreForEachField(
-        ctx,
-        [](GreEngineContext* c, uint32_t field, void* user) {
-            const auto* f = static_cast<Fill*>(user);
-            const auto* rec = GreRecordAs<GreFieldRec>(c, field, GRE_KIND_FIELD);
-            LOGFONTA font = {};
-            if (rec && rec->font && SpmGetLogFont(rec->font, &font)) addOnce(f->box, f->combo, font.lfFaceName);
-            return 1;
-        },
-        &fill);
+    GreForEachField(ctx, [&](uint32_t field) {
+        const auto* rec = GreRecordAs<GreFieldRec>(ctx, field, GRE_KIND_FIELD);
+        LOGFONTA font = {};
+        if (rec && rec->font && SpmGetLogFont(rec->font, &font)) addOnce(box, combo, font.lfFaceName);
+        return true;
+    });
     return 1;
 }
 
 int GreFillFormulaTextList(GreEngineContext* ctx, HWND box, bool combo, bool inputsFirst) {
     if (!ctx || !GreBoxReset(box, combo)) return 0;
     if (inputsFirst) addInputs(ctx, box, combo);
-    struct Fill {
-        HWND box;
-        bool combo;
-    } fill{box, combo};
-    GreForEachField(
-        ctx,
-        [](GreEngineContext* c, uint32_t field, void* user) {
-            const auto* f = static_cast<Fill*>(user);
-            uint32_t formula = 0;
-            GreFieldFormulasOf(c, field, &formula, nullptr);
-            if (!formula || !c->expressions) return 1;
-            const LONG length = GEEGetExpressionTextLength(c->expressions, GreHexp(formula));
-            if (length < 0) return 1;
-            auto* text = static_cast<char*>(ToolsMemAlloc(static_cast<uint32_t>(length) + 1));
-            if (!text) return 1;
-            GEEGetExpressionText(c->expressions, GreHexp(formula), length + 1, text);
-            GreBoxAdd(f->box, f->combo, text);
-            ToolsMemFree(text);
-            return 1;
-        },
-        &fill);
+    GreForEachField(ctx, [&](uint32_t field) {
+        uint32_t formula = 0;
+        GreFieldFormulasOf(ctx, field, &formula, nullptr);
+        if (!formula || !ctx->expressions) return true;
+        const LONG length = GEEGetExpressionTextLength(ctx->expressions, GreHexp(formula));
+        if (length < 0) return true;
+        auto* text = static_cast<char*>(ToolsMemAlloc(static_cast<uint32_t>(length) + 1));
+        if (!text) return true;
+        GEEGetExpressionText(ctx->expressions, GreHexp(formula), length + 1, text);
+        GreBoxAdd(box, combo, text);
+        ToolsMemFree(text);
+        return true;
+    });
     return 1;
 }
 

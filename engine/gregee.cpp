@@ -266,23 +266,14 @@ int GreDeleteExpressionItem(GreEngineContext* ctx, int itemKind, const char* nam
 
 void GreResetFieldsUsingItem(GreEngineContext* ctx, const char* name) {
     if (!ctx || !ctx->expressions || !name) return;
-    struct Rebind {
-        HEC expressions;
-        const char* name;
-        GreHandleList fields;
-    } rebind{ctx->expressions, name, {}};
-    GreForEachField(
-        ctx,
-        [](GreEngineContext* c, uint32_t field, void* user) {
-            auto* r = static_cast<Rebind*>(user);
-            uint32_t formula = 0;
-            GreFieldFormulasOf(c, field, &formula, nullptr);
-            if (formula && GEEIsItemUsed(r->expressions, GreHexp(formula), GEE_ITEM_VALUE, r->name))
-                r->fields.add(field);
-            return 1;
-        },
-        &rebind);
-    for (uint32_t field : rebind.fields) {
+    GreHandleList fields;
+    GreForEachField(ctx, [&](uint32_t field) {
+        uint32_t formula = 0;
+        GreFieldFormulasOf(ctx, field, &formula, nullptr);
+        if (formula && GEEIsItemUsed(ctx->expressions, GreHexp(formula), GEE_ITEM_VALUE, name)) fields.add(field);
+        return true;
+    });
+    for (uint32_t field : fields) {
         uint32_t formula = 0;
         GreFieldFormulasOf(ctx, field, &formula, nullptr);
         GreFieldSetFormula(ctx, field, formula, 0);

@@ -180,21 +180,14 @@ int GreGroupGetInfo(GreEngineContext* ctx, uint32_t handle, GreGroupInfo* info) 
 }
 
 uint32_t GreGroupFindByInput(GreEngineContext* ctx, uint32_t input) {
-    struct Find {
-        uint32_t input, found;
-    } find{input, 0};
     if (!ctx || !input) return 0;
-    GreForEachGroup(
-        ctx,
-        [](GreEngineContext* c, uint32_t group, uint32_t, void* user) {
-            auto* f = static_cast<Find*>(user);
-            const auto* rec = GreRecordAs<GreGroupRec>(c, group, GRE_KIND_GROUP);
-            if (!rec || rec->breakInput != f->input) return 1;
-            f->found = group;
-            return 0;
-        },
-        &find);
-    return find.found;
+    uint32_t found = 0;
+    GreForEachGroup(ctx, [&](uint32_t group, uint32_t) {
+        const auto* rec = GreRecordAs<GreGroupRec>(ctx, group, GRE_KIND_GROUP);
+        if (rec && rec->breakInput == input) found = group;
+        return !found;
+    });
+    return found;
 }
 
 uint32_t GreGroupFindByLevel(GreEngineContext* ctx, uint32_t level) {

@@ -3,6 +3,7 @@
 // one is inserted, deleted or moved to another level.
 #pragma once
 #include <cstdint>
+#include <type_traits>
 
 #include "greproto.h"
 
@@ -34,3 +35,14 @@ uint16_t GreGroupGetKeep(GreEngineContext* ctx, uint32_t group);
 // copy (or itself); a visit answering 0 stops the walk, which then answers 0.
 using GreGroupVisitor = int (*)(GreEngineContext* ctx, uint32_t group, uint32_t runGroup, void* user);
 int GreForEachGroup(GreEngineContext* ctx, GreGroupVisitor visit, void* user);
+// The same with a callable visit(group, runGroup) that answers true to go on.
+template <typename Visit>
+int GreForEachGroup(GreEngineContext* ctx, Visit&& visit) {
+    using V = std::remove_reference_t<Visit>;
+    return GreForEachGroup(
+        ctx,
+        [](GreEngineContext*, uint32_t group, uint32_t runGroup, void* user) {
+            return (*static_cast<V*>(user))(group, runGroup) ? 1 : 0;
+        },
+        static_cast<void*>(&visit));
+}

@@ -9,6 +9,7 @@
 #include "gregee.h"
 #include "gregroup.h"
 #include "greitems.h"
+#include "grenames.h"
 #include "grenotif.h"
 #include "greobj.h"
 #include "grepending.h"
@@ -117,10 +118,7 @@ uint32_t GreInputDelete(GreEngineContext* ctx, uint32_t input) {
 
 int GreInputDeleteAll(GreEngineContext* ctx) {
     if (!ctx) return 0;
-    // Bounded by the count of records, so that a broken list cannot hold the loop.
-    for (uint32_t n = ctx->handles.count + 1; ctx->firstInput && n; --n)
-        if (GreInputDelete(ctx, ctx->firstInput) != 0) break;
-    ctx->firstInput = 0;
+    GreNamedListDeleteAll(ctx, ctx->firstInput, GreInputDelete);
     ctx->inputCount = 0;
     return 1;
 }
@@ -202,22 +200,16 @@ int GreInputSetPosition(GreEngineContext* ctx, uint32_t input, uint32_t position
 
 int GreInputsOrderByBreaks(GreEngineContext* ctx) {
     if (!ctx || !ctx->report) return 0;
-    struct Order {
-        GreInputRec* last;
-    } order{nullptr};
-    GreForEachGroup(
-        ctx,
-        [](GreEngineContext* c, uint32_t group, uint32_t, void* user) {
-            auto* o = static_cast<Order*>(user);
-            const auto* g = GreRecordAs<GreGroupRec>(c, group, GRE_KIND_GROUP);
-            GreInputRec* rec = g ? inputOf(c, g->breakInput) : nullptr;
-            if (!rec || rec == o->last) return 1;
-            unlink(c, rec);
-            linkAfter(c, rec, o->last);
-            o->last = rec;
-            return 1;
-        },
-        &order);
+    GreInputRec* last = nullptr;
+    GreForEachGroup(ctx, [&](uint32_t group, uint32_t) {
+        const auto* g = GreRecordAs<GreGroupRec>(ctx, group, GRE_KIND_GROUP);
+        GreInputRec* rec = g ? inputOf(ctx, g->breakInput) : nullptr;
+        if (!rec || rec == last) return true;
+        unlink(ctx, rec);
+        linkAfter(ctx, rec, last);
+        last = rec;
+        return true;
+    });
     renumber(ctx);
     GreNotify(ctx, ctx->report, GRE_NOTE_CHANGED, GRE_KIND_REPORT, 0, 0, 0);
     return 1;
@@ -274,19 +266,12 @@ void GreInputCountByType(GreEngineContext* ctx, uint32_t* dates, uint32_t* numbe
 
 uint32_t* GreCollectFieldsUsingItem(GreEngineContext* ctx, uint32_t expression) {
     if (!ctx || !expression) return nullptr;
-    struct Collect {
-        uint32_t expression;
-        GreHandleList fields;
-    } collect{expression, {}};
-    GreForEachField(
-        ctx,
-        [](GreEngineContext* c, uint32_t field, void* user) {
-            auto* k = static_cast<Collect*>(user);
-            uint32_t formula = 0;
-            GreFieldFormulasOf(c, field, &formula, nullptr);
-            if (formula == k->expression) k->fields.add(field);
-            return 1;
-        },
-        &collect);
-    return collect.fields.release();
+    GreHandleList fields;
+    GreForEachField(ctx, [&](uint32_t field) {
+        uint32_t formula = 0;
+        GreFieldFormulasOf(ctx, field, &formula, nullptr);
+        if (formula == expression) fields.add(field);
+        return true;
+    });
+    return fields.release();
 }

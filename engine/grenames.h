@@ -1,5 +1,6 @@
-// What the lists of named values (variables and totals) share: linking records into
-// a list of the context, finding them by name, storing their names.
+// What the lists of named records of the context (inputs, variables, totals,
+// crosstabs) share: linking records into a list, finding them by name, storing their
+// names, emptying a list.
 #pragma once
 #include <cstdint>
 #include <cstring>
@@ -45,6 +46,11 @@ Rec* GreNamedListFind(GreEngineContext* ctx, uint32_t first, uint16_t kind, cons
         if (r->name[0] == name[0] && std::strcmp(r->name, name) == 0) return r;
     return nullptr;
 }
+
+// Deletes every record of the list through the kind's own deletion (which unlinks
+// it, answering 0). Bounded by the count of records, so that a broken list cannot
+// hold the loop; the list is empty afterwards.
+void GreNamedListDeleteAll(GreEngineContext* ctx, uint32_t& first, uint32_t (*erase)(GreEngineContext*, uint32_t));
 
 // Stores a name that GreIsNameFree accepted into a 65-byte name field.
 void GreStoreName(char* field, const char* name);

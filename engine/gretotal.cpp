@@ -75,9 +75,7 @@ uint32_t GreTotalDelete(GreEngineContext* ctx, uint32_t total) {
 
 int GreTotalsDeleteAll(GreEngineContext* ctx) {
     if (!ctx) return 0;
-    for (uint32_t n = ctx->handles.count + 1; ctx->firstTotal && n; --n)
-        if (GreTotalDelete(ctx, ctx->firstTotal) != 0) break;
-    ctx->firstTotal = 0;
+    GreNamedListDeleteAll(ctx, ctx->firstTotal, GreTotalDelete);
     return 1;
 }
 

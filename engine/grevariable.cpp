@@ -101,10 +101,7 @@ uint32_t GreVariableDelete(GreEngineContext* ctx, uint32_t variable) {
 
 int GreVariableDeleteAll(GreEngineContext* ctx) {
     if (!ctx) return 0;
-    // Bounded by the count of records, so that a broken list cannot hold the loop.
-    for (uint32_t n = ctx->handles.count + 1; ctx->firstVariable && n; --n)
-        if (GreVariableDelete(ctx, ctx->firstVariable) != 0) break;
-    ctx->firstVariable = 0;
+    GreNamedListDeleteAll(ctx, ctx->firstVariable, GreVariableDelete);
     return 1;
 }
 

@@ -11,6 +11,7 @@
 #include "gregraph.h"
 #include "gregroup.h"
 #include "gremain.h"
+#include "grenames.h"
 #include "grenotif.h"
 #include "greobj.h"
 #include "wendrix.h"
@@ -114,12 +115,7 @@ uint32_t GreCrosstabDelete(GreEngineContext* ctx, uint32_t crosstab) {
 
 int GreCrosstabDeleteAll(GreEngineContext* ctx) {
     if (!ctx) return 0;
-    while (ctx->firstCrosstab) {
-        if (GreCrosstabDelete(ctx, ctx->firstCrosstab) != 0) {
-            ctx->firstCrosstab = 0;  // a broken list: nothing more can be reached
-            break;
-        }
-    }
+    GreNamedListDeleteAll(ctx, ctx->firstCrosstab, GreCrosstabDelete);
     return 1;
 }
 
