@@ -17,14 +17,9 @@ LOGFONTA normalized(const LOGFONTA& lf) {
     return n;
 }
 
-uint32_t findEqual(const LOGFONTA& lf) {
-    for (size_t i = 0; i < g_spm.fonts.size(); ++i) {
-        const SpmLogFont& f = g_spm.fonts[i];
-        if (f.count > 0 && f.logfont.lfHeight == lf.lfHeight && f.logfont.lfFaceName[0] == lf.lfFaceName[0] &&
-            std::memcmp(&f.logfont, &lf, sizeof lf) == 0)
-            return static_cast<uint32_t>(i + 1);
-    }
-    return 0;
+bool equal(const SpmLogFont& f, const LOGFONTA& lf) {
+    return f.logfont.lfHeight == lf.lfHeight && f.logfont.lfFaceName[0] == lf.lfFaceName[0] &&
+           std::memcmp(&f.logfont, &lf, sizeof lf) == 0;
 }
 
 }  // namespace
@@ -32,17 +27,18 @@ uint32_t findEqual(const LOGFONTA& lf) {
 uint32_t SpmAddFont(const LOGFONTA* logfont) {
     if (!logfont) return 0;
     const LOGFONTA lf = normalized(*logfont);
-    if (const uint32_t h = findEqual(lf)) {
-        ++g_spm.fonts[h - 1].count;
-        return h;
-    }
+    if (const uint32_t h = spmShare(g_spm.fonts, [&](const SpmLogFont& f) { return equal(f, lf); })) return h;
     const uint32_t h = spmFreeSlot(g_spm.fonts);
     if (!h) return 0;
     g_spm.fonts[h - 1] = {lf, 1};
     return h;
 }
 
-uint32_t SpmFindFont(const LOGFONTA* logfont) { return logfont ? findEqual(normalized(*logfont)) : 0; }
+uint32_t SpmFindFont(const LOGFONTA* logfont) {
+    if (!logfont) return 0;
+    const LOGFONTA lf = normalized(*logfont);
+    return spmFind(g_spm.fonts, [&](const SpmLogFont& f) { return equal(f, lf); });
+}
 
 int SpmGetLogFont(uint32_t font, LOGFONTA* out) {
     if (font == 0) GreInternalError(kSpmModule, 954);

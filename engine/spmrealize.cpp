@@ -5,11 +5,6 @@
 
 namespace {
 
-// Hundredths of a point to thousandths of an inch, as a character height.
-LONG charHeight(LONG hundredthsOfPoint) { return -static_cast<int16_t>((hundredthsOfPoint * 10 + 36) / 72); }
-// Points to thousandths of an inch.
-LONG charWidth(LONG points) { return points ? -static_cast<int16_t>((points * 1000 + 36) / 72) : 0; }
-
 // Metrics and the 256 widths of the font selected into dc (thousandths of an inch).
 void measure(HDC dc, SpmRealizedFont& r) {
     GetTextMetricsA(dc, &r.metrics);
@@ -34,16 +29,12 @@ uint32_t SpmRealizeFont(uint32_t device, uint32_t font) {
     const SpmDeviceEntry* d = spmEntry(g_spm.devices, device);
     const SpmLogFont* f = spmEntry(g_spm.fonts, font);
     if (!d || !f) return 0;
-    for (size_t i = 0; i < g_spm.realized.size(); ++i) {
-        SpmRealizedFont& r = g_spm.realized[i];
-        if (r.count > 0 && r.device == device && r.font == font) {
-            ++r.count;
-            return static_cast<uint32_t>(i + 1);
-        }
-    }
+    if (const uint32_t shared =
+            spmShare(g_spm.realized, [&](const SpmRealizedFont& r) { return r.device == device && r.font == font; }))
+        return shared;
     LOGFONTA lf = f->logfont;
-    lf.lfHeight = charHeight(lf.lfHeight);
-    lf.lfWidth = charWidth(lf.lfWidth);
+    lf.lfHeight = -spmHundredthsToInches(lf.lfHeight);
+    lf.lfWidth = lf.lfWidth ? -spmPointsToInches(lf.lfWidth) : 0;
     lf.lfOutPrecision = OUT_TT_PRECIS;
     HFONT hfont = CreateFontIndirectA(&lf);
     if (!hfont) return 0;
@@ -57,11 +48,10 @@ uint32_t SpmRealizeFont(uint32_t device, uint32_t font) {
     r.device = device;
     r.font = font;
     r.hfont = hfont;
-    const int oldMode = SetMapMode(dc, MM_HIENGLISH);
-    const HGDIOBJ old = SelectObject(dc, hfont);
-    measure(dc, r);
-    SelectObject(dc, old);
-    SetMapMode(dc, oldMode);
+    {
+        const SpmFontOnDevice selected(dc, hfont);
+        measure(dc, r);
+    }
     r.count = 1;
     return handle;
 }
@@ -87,10 +77,7 @@ int SpmGetTextMetrics(uint32_t realized, TEXTMETRICA* out) {
 }
 
 uint32_t SpmFindRealizedFont(HFONT font) {
-    if (!font) return 0;
-    for (size_t i = 0; i < g_spm.realized.size(); ++i)
-        if (g_spm.realized[i].count > 0 && g_spm.realized[i].hfont == font) return static_cast<uint32_t>(i + 1);
-    return 0;
+    return font ? spmFind(g_spm.realized, [&](const SpmRealizedFont& r) { return r.hfont == font; }) : 0;
 }
 
 int SpmReleaseRealizedFont(uint32_t realized) {

@@ -16,21 +16,17 @@ uint32_t SpmRealizeScaledFont(uint32_t device, uint32_t font, int32_t numerator,
     const SpmDeviceEntry* d = spmEntry(g_spm.devices, device);
     const SpmLogFont* f = spmEntry(g_spm.fonts, font);
     if (!d || !f) return 0;
-    for (size_t i = 0; i < g_spm.scaled.size(); ++i) {
-        SpmScaledFont& s = g_spm.scaled[i];
-        if (s.count > 0 && s.device == device && s.font == font && s.numerator == numerator &&
-            s.denominator == denominator) {
-            ++s.count;
-            return static_cast<uint32_t>(i + 1);
-        }
-    }
+    if (const uint32_t shared = spmShare(g_spm.scaled, [&](const SpmScaledFont& s) {
+            return s.device == device && s.font == font && s.numerator == numerator && s.denominator == denominator;
+        }))
+        return shared;
 
     // Probe the font at its own size on the device, in thousandths of an inch, for
     // the face the device really uses and the height of its characters. The zoom
     // is applied once, to the screen size below.
     LOGFONTA lf = f->logfont;
     const LONG widthPoints = lf.lfWidth;
-    lf.lfHeight = -static_cast<int16_t>((lf.lfHeight * 10 + 36) / 72);
+    lf.lfHeight = -spmHundredthsToInches(lf.lfHeight);
     lf.lfWidth = 0;
     lf.lfQuality = DEFAULT_QUALITY;
     lf.lfOutPrecision = OUT_TT_PRECIS;
@@ -39,18 +35,14 @@ uint32_t SpmRealizeScaledFont(uint32_t device, uint32_t font, int32_t numerator,
     TEXTMETRICA tm{};
     char face[LF_FACESIZE] = {};
     {
-        const HDC dc = d->dc;
-        const int oldMode = SetMapMode(dc, MM_HIENGLISH);
-        const HGDIOBJ old = SelectObject(dc, probe);
-        GetTextMetricsA(dc, &tm);
-        GetTextFaceA(dc, LF_FACESIZE, face);
-        SelectObject(dc, old);
-        SetMapMode(dc, oldMode);
-        DeleteObject(probe);
+        const SpmFontOnDevice selected(d->dc, probe);
+        GetTextMetricsA(d->dc, &tm);
+        GetTextFaceA(d->dc, LF_FACESIZE, face);
     }
+    DeleteObject(probe);
 
     int32_t p = GreGetScreenPixels(tm.tmAscent - tm.tmInternalLeading + tm.tmDescent, 1);
-    int32_t w = widthPoints ? GreGetScreenPixels(static_cast<int16_t>((widthPoints * 1000 + 36) / 72), 0) : 0;
+    int32_t w = widthPoints ? GreGetScreenPixels(spmPointsToInches(widthPoints), 0) : 0;
     if (zoomed(numerator, denominator)) {
         p = MulDiv(p, numerator, denominator);
         w = MulDiv(w, numerator, denominator);
@@ -101,10 +93,7 @@ int SpmGetCharWidths(uint32_t scaled, int32_t* widths256) {
 }
 
 uint32_t SpmFindScaledFont(HFONT font) {
-    if (!font) return 0;
-    for (size_t i = 0; i < g_spm.scaled.size(); ++i)
-        if (g_spm.scaled[i].count > 0 && g_spm.scaled[i].hfont == font) return static_cast<uint32_t>(i + 1);
-    return 0;
+    return font ? spmFind(g_spm.scaled, [&](const SpmScaledFont& s) { return s.hfont == font; }) : 0;
 }
 
 int SpmReleaseScaledFont(uint32_t scaled) {

@@ -81,6 +81,22 @@ Entry* spmEntry(std::vector<Entry>& table, uint32_t handle) {
     return e.count > 0 ? &e : nullptr;
 }
 
+// The handle of the first entry in use that the match accepts, else 0.
+template <typename Entry, typename Match>
+uint32_t spmFind(const std::vector<Entry>& table, Match match) {
+    for (size_t i = 0; i < table.size(); ++i)
+        if (table[i].count > 0 && match(table[i])) return static_cast<uint32_t>(i + 1);
+    return 0;
+}
+
+// The same, and that entry has one more user.
+template <typename Entry, typename Match>
+uint32_t spmShare(std::vector<Entry>& table, Match match) {
+    const uint32_t handle = spmFind(table, match);
+    if (handle) ++table[handle - 1].count;
+    return handle;
+}
+
 // The handle of a free entry (count 0), reused before the table grows by one;
 // 0 when memory runs out. The entry is zero-filled.
 template <typename Entry>
@@ -98,6 +114,28 @@ uint32_t spmFreeSlot(std::vector<Entry>& table) {
     }
     return static_cast<uint32_t>(table.size());
 }
+
+// Font sizes to thousandths of an inch, kept in 16 bits as the font tables keep them:
+// hundredths of a point (heights) and points (widths).
+inline int32_t spmHundredthsToInches(LONG hundredths) { return static_cast<int16_t>((hundredths * 10 + 36) / 72); }
+inline int32_t spmPointsToInches(LONG points) { return static_cast<int16_t>((points * 1000 + 36) / 72); }
+
+// A font selected into a device's context in thousandths of an inch, for the scope.
+class SpmFontOnDevice {
+public:
+    SpmFontOnDevice(HDC dc, HFONT font) : dc_(dc), mode_(SetMapMode(dc, MM_HIENGLISH)), old_(SelectObject(dc, font)) {}
+    ~SpmFontOnDevice() {
+        SelectObject(dc_, old_);
+        SetMapMode(dc_, mode_);
+    }
+    SpmFontOnDevice(const SpmFontOnDevice&) = delete;
+    SpmFontOnDevice& operator=(const SpmFontOnDevice&) = delete;
+
+private:
+    HDC dc_;
+    int mode_;
+    HGDIOBJ old_;
+};
 
 // Font lists (ToolsEnumFonts): a 16-bit count, then 115-byte entries beginning
 // with a LOGFONT.

@@ -20,12 +20,9 @@ int32_t tableExtent(const SpmRealizedFont& r, const char* text, int32_t length) 
 int32_t deviceExtent(const SpmRealizedFont& r, const char* text, int32_t length) {
     const SpmDeviceEntry* d = spmEntry(g_spm.devices, r.device);
     if (!d) return tableExtent(r, text, length);
-    const int oldMode = SetMapMode(d->dc, MM_HIENGLISH);
-    const HGDIOBJ old = SelectObject(d->dc, r.hfont);
+    const SpmFontOnDevice selected(d->dc, r.hfont);
     SIZE size{};
     GetTextExtentPoint32A(d->dc, text, length, &size);
-    SelectObject(d->dc, old);
-    SetMapMode(d->dc, oldMode);
     return size.cx;
 }
 
