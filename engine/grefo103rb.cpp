@@ -6,6 +6,7 @@
 #include "ferrity.h"
 #include "greblock.h"
 #include "grectx.h"
+#include "grefo103axis.h"
 #include "grefo103r.h"
 #include "grefo103w.h"
 #include "gregee.h"
@@ -272,21 +273,6 @@ int GreReadPicture(GreEngineContext* ctx, GreReportReader* reader, GreRecordIn& 
 
 namespace {
 
-void graphText(GreRecordIn& r, uint32_t at, uint32_t end, char* buffer) {
-    if (end <= at) {
-        r.damage();
-        buffer[0] = '\0';
-        return;
-    }
-    r.text(at, end - at, buffer, GRE_XTAB_TEXT_SIZE);
-}
-
-uint32_t graphStat(GreRecordIn& r, uint32_t at) {
-    const uint16_t stat = r.u16(at);
-    if (stat >= GRE_STAT_COUNT) r.damage();
-    return stat < GRE_STAT_COUNT ? stat : 0;
-}
-
 void graphSettings(GreEngineContext* ctx, GreRecordIn& r, GreGraphRec* g, uint32_t at, uint32_t size) {
     const uint8_t* settings = size == GRE_CHART_SETTINGS_SIZE ? r.bytes(at, size) : nullptr;
     if (!settings) return r.damage();
@@ -313,50 +299,19 @@ void graphSettings(GreEngineContext* ctx, GreRecordIn& r, GreGraphRec* g, uint32
 void graphItem(GreEngineContext* ctx, GreRecordIn& r, GreGraphRec* g, uint16_t tag, uint32_t at, uint32_t size) {
     const uint32_t end = at + size;
     switch (tag) {
-    case GRE_TAG_GR_CROSSTAB: graphText(r, at, end, g->crosstabName); break;
-    case GRE_TAG_GR_FORMULAS: {
-        if (size < 2 || size / 2 - 1 > GRE_AXIS_LEVELS) return r.damage();
-        uint32_t* formulas = r.u16(at) ? g->rowFormulas : g->columnFormulas;
-        std::memset(formulas, 0, GRE_AXIS_LEVELS * sizeof(uint32_t));
-        for (uint32_t i = 0; i + 1 < size / 2; ++i)
-            if (!(formulas[i] = GreRecordExpression(ctx, r, r.u16(at + 2 + 2 * i), false))) return r.damage();
-        break;
-    }
-    case GRE_TAG_GR_LEVEL: {
-        if (size < 6) return r.damage();
-        const bool rows = r.u16(at) != 0;
-        const uint16_t level = r.u16(at + 2);
-        if (level >= GRE_AXIS_LEVELS) return r.damage();
-        (rows ? g->rowLevels : g->columnLevels)[level] = r.u16(at + 4);
-        char* heading = (rows ? g->rowHeadings : g->columnHeadings)[level];
-        graphText(r, at + 6, end, heading);
-        if (GreExpressionType(ctx, (rows ? g->rowFormulas : g->columnFormulas)[level]) == GEE_TYPE_NUMBER) {
-            char checked[GRE_PICTURE_SIZE] = {};
-            std::memcpy(checked, heading, GRE_XTAB_TEXT_SIZE);
-            if (GreCheckNumberPicture(checked)) std::memcpy(heading, checked, GRE_XTAB_TEXT_SIZE);
-        }
-        break;
-    }
-    case GRE_TAG_GR_SERIES: {
-        if (size < 4) return r.damage();
-        const uint16_t index = r.u16(at);
-        if (index >= g->seriesCount) break;
-        g->series[index].expression = GreRecordExpression(ctx, r, r.u16(at + 2), false);
-        graphText(r, at + 4, end, g->series[index].label);
-        break;
-    }
+    case GRE_TAG_GR_CROSSTAB: GreReadItemText(r, at, end, g->crosstabName); break;
+    case GRE_TAG_GR_FORMULAS: GreReadAxisFormulas(ctx, r, g, at, size); break;
+    case GRE_TAG_GR_LEVEL: GreReadAxisLevel(ctx, r, g, at, size); break;
+    case GRE_TAG_GR_SERIES: GreReadSeriesItem(ctx, r, g, at, size); break;
     case GRE_TAG_GR_STATS:
         if (size / 2 > GRE_STAT_COUNT) return r.damage();
-        for (uint32_t p = 0; p < size / 2; ++p) g->stats[p] = static_cast<int32_t>(graphStat(r, at + 2 * p));
+        for (uint32_t p = 0; p < size / 2; ++p) g->stats[p] = static_cast<int32_t>(GreReadItemStat(r, at + 2 * p));
         break;
-    case GRE_TAG_GR_LABEL:
-        if (size < 2) return r.damage();
-        graphText(r, at + 2, end, g->statLabels[graphStat(r, at)]);
-        break;
+    case GRE_TAG_GR_LABEL: GreReadStatLabel(r, g, at, size); break;
     case GRE_TAG_GR_SETTINGS: graphSettings(ctx, r, g, at, size); break;
     case GRE_TAG_GR_BOUND: {
         char name[GRE_XTAB_TEXT_SIZE];
-        graphText(r, at, end, name);
+        GreReadItemText(r, at, end, name);
         if (const uint32_t crosstab = GreFindCrosstabByName(ctx, name)) g->crosstab = crosstab;
         break;
     }

@@ -4,6 +4,7 @@
 
 #include "exvoral.h"
 #include "grectx.h"
+#include "grefo103axis.h"
 #include "grefo103r.h"
 #include "grefo103w.h"
 #include "gregee.h"
@@ -28,8 +29,9 @@ uint32_t createInput(GreEngineContext* ctx, const char* name, uint16_t type, uin
     return GreInputCreate(ctx, &create);
 }
 
-// A text of at most 64 characters in an item's data from an offset.
-void itemText(GreRecordIn& r, uint32_t at, uint32_t end, char* buffer) {
+}  // namespace
+
+void GreReadItemText(GreRecordIn& r, uint32_t at, uint32_t end, char* buffer) {
     if (end <= at) {
         r.damage();
         buffer[0] = '\0';
@@ -38,13 +40,17 @@ void itemText(GreRecordIn& r, uint32_t at, uint32_t end, char* buffer) {
     r.text(at, end - at, buffer, GRE_XTAB_TEXT_SIZE);
 }
 
-void checkedNumberPicture(char* picture) {
-    char copy[GRE_PICTURE_SIZE] = {};
-    std::memcpy(copy, picture, strnlen(picture, GRE_XTAB_TEXT_SIZE - 1));
-    if (GreCheckNumberPicture(copy)) std::memcpy(picture, copy, GRE_XTAB_TEXT_SIZE);
+uint32_t GreReadItemStat(GreRecordIn& r, uint32_t at) {
+    const uint16_t stat = r.u16(at);
+    if (stat >= GRE_STAT_COUNT) r.damage();
+    return stat < GRE_STAT_COUNT ? stat : 0;
 }
 
-}  // namespace
+void GreReadHeadingPicture(char* heading) {
+    char copy[GRE_PICTURE_SIZE] = {};
+    std::memcpy(copy, heading, strnlen(heading, GRE_XTAB_TEXT_SIZE - 1));
+    if (GreCheckNumberPicture(copy)) std::memcpy(heading, copy, GRE_XTAB_TEXT_SIZE);
+}
 
 int GreReadInput(GreEngineContext* ctx, GreReportReader*, GreRecordIn& r) {
     const uint16_t type = r.u16(6);
@@ -119,49 +125,18 @@ int GreReadTotals(GreEngineContext* ctx, GreReportReader*, GreRecordIn& r) {
 
 namespace {
 
-void applyFormulas(GreEngineContext* ctx, GreRecordIn& r, GreCrosstabRec* x, uint32_t at, uint32_t size) {
-    if (size < 2) return r.damage();
-    uint32_t* formulas = r.u16(at) ? x->rowFormulas : x->columnFormulas;
-    const uint32_t n = size / 2 - 1;
-    if (n > GRE_AXIS_LEVELS) return r.damage();
-    std::memset(formulas, 0, GRE_AXIS_LEVELS * sizeof(uint32_t));
-    for (uint32_t i = 0; i < n; ++i) {
-        formulas[i] = GreRecordExpression(ctx, r, r.u16(at + 2 + 2 * i), false);
-        if (!formulas[i]) return r.damage();
-    }
-}
-
-void applyLevel(GreEngineContext* ctx, GreRecordIn& r, GreCrosstabRec* x, uint32_t at, uint32_t size) {
-    if (size < 6) return r.damage();
-    const bool rows = r.u16(at) != 0;
-    const uint16_t level = r.u16(at + 2);
-    if (level >= GRE_AXIS_LEVELS) return r.damage();
-    (rows ? x->rowLevels : x->columnLevels)[level] = r.u16(at + 4);
-    char* heading = (rows ? x->rowHeadings : x->columnHeadings)[level];
-    itemText(r, at + 6, at + size, heading);
-    if (GreExpressionType(ctx, (rows ? x->rowFormulas : x->columnFormulas)[level]) == GEE_TYPE_NUMBER)
-        checkedNumberPicture(heading);
-}
-
-// A statistic number of an item; one that is no statistic marks the record.
-uint32_t statOf(GreRecordIn& r, uint32_t at) {
-    const uint16_t stat = r.u16(at);
-    if (stat >= GRE_STAT_COUNT) r.damage();
-    return stat < GRE_STAT_COUNT ? stat : 0;
-}
-
 void applyCrosstabItem(GreEngineContext* ctx, GreRecordIn& r, GreCrosstabRec* x, uint16_t tag, uint32_t at,
                        uint32_t size, bool& cell) {
     switch (tag) {
-    case GRE_TAG_XT_LEVEL: applyLevel(ctx, r, x, at, size); break;
+    case GRE_TAG_XT_LEVEL: GreReadAxisLevel(ctx, r, x, at, size); break;
     case GRE_TAG_XT_SHOWN:
-        for (uint32_t i = 0; i + 1 < size; i += 2) x->statShown[statOf(r, at + i)] = 1;
+        for (uint32_t i = 0; i + 1 < size; i += 2) x->statShown[GreReadItemStat(r, at + i)] = 1;
         break;
     case GRE_TAG_XT_FORMAT: {
         if (size < 2) return r.damage();
-        char* picture = x->statFormats[statOf(r, at)];
-        itemText(r, at + 2, at + size, picture);
-        checkedNumberPicture(picture);
+        char* picture = x->statFormats[GreReadItemStat(r, at)];
+        GreReadItemText(r, at + 2, at + size, picture);
+        GreReadHeadingPicture(picture);
         break;
     }
     case GRE_TAG_XT_CELL:
@@ -169,27 +144,16 @@ void applyCrosstabItem(GreEngineContext* ctx, GreRecordIn& r, GreCrosstabRec* x,
         x->cell = r.u16(at);
         cell = true;
         break;
-    case GRE_TAG_XT_LABEL:
-        if (size < 2) return r.damage();
-        itemText(r, at + 2, at + size, x->statLabels[statOf(r, at)]);
-        break;
+    case GRE_TAG_XT_LABEL: GreReadStatLabel(r, x, at, size); break;
     case GRE_TAG_XT_TOTAL_LABEL:
         if (size < 2) return r.damage();
-        itemText(r, at + 2, at + size, r.u16(at) ? x->rowTotalLabel : x->columnTotalLabel);
+        GreReadItemText(r, at + 2, at + size, r.u16(at) ? x->rowTotalLabel : x->columnTotalLabel);
         break;
     case GRE_TAG_XT_ORDER:
         if (size / 2 > GRE_STAT_COUNT) return r.damage();
-        for (uint32_t p = 0; p < size / 2; ++p) x->statOrder[p] = static_cast<uint16_t>(statOf(r, at + 2 * p));
+        for (uint32_t p = 0; p < size / 2; ++p) x->statOrder[p] = static_cast<uint16_t>(GreReadItemStat(r, at + 2 * p));
         break;
-    case GRE_TAG_XT_SERIES: {
-        if (size < 4) return r.damage();
-        const uint16_t index = r.u16(at);
-        const auto ordinal = static_cast<uint16_t>(r.s16(at + 2));
-        if (index >= x->seriesCount) break;
-        x->series[index].expression = GreRecordExpression(ctx, r, ordinal, false);
-        itemText(r, at + 4, at + size, x->series[index].label);
-        break;
-    }
+    case GRE_TAG_XT_SERIES: GreReadSeriesItem(ctx, r, x, at, size); break;
     default:
         break;
     }
@@ -220,7 +184,7 @@ int GreReadCrosstab(GreEngineContext* ctx, GreReportReader*, GreRecordIn& r) {
     if (form < 2 && firstSeries != 0xFFFF) x->series[0].expression = GreRecordExpression(ctx, r, firstSeries, false);
     // The formulas first: the headings of number formulas are pictures.
     GreForEachTaggedItem(r, items, [&](uint16_t tag, uint32_t at, uint32_t size) {
-        if (tag == GRE_TAG_XT_FORMULAS) applyFormulas(ctx, r, x, at, size);
+        if (tag == GRE_TAG_XT_FORMULAS) GreReadAxisFormulas(ctx, r, x, at, size);
         return !r.damaged();
     });
     bool cell = false;

@@ -4,6 +4,7 @@
 
 #include "ferrity.h"
 #include "grectx.h"
+#include "grefo103axis.h"
 #include "grefo103w.h"
 #include "gregraph.h"
 #include "greinput.h"
@@ -154,51 +155,15 @@ void graphItems(GreEngineContext* ctx, const GreGraphRec* g, GreItemSink& s) {
         s.item(GRE_TAG_GR_CROSSTAB, size);
         s.text(g->crosstabName, size);
     }
-    for (int rows = 1; rows >= 0; --rows) {
-        const uint32_t* formulas = rows ? g->rowFormulas : g->columnFormulas;
-        const uint32_t n = GreCountFormulas(formulas);
-        if (!n) continue;
-        s.item(GRE_TAG_GR_FORMULAS, 2 + 2 * n);
-        s.u16(static_cast<uint32_t>(rows));
-        for (uint32_t i = 0; i < n; ++i) s.u16(GreOrdinalOrNone(ctx, formulas[i]));
-    }
-    for (int rows = 1; rows >= 0; --rows) {
-        const uint32_t* formulas = rows ? g->rowFormulas : g->columnFormulas;
-        const uint16_t* options = rows ? g->rowLevels : g->columnLevels;
-        const auto& headings = rows ? g->rowHeadings : g->columnHeadings;
-        for (uint32_t level = 0; level < GRE_AXIS_LEVELS; ++level) {
-            if (!formulas[level] && !options[level] && !headings[level][0]) continue;
-            char heading[GRE_PICTURE_SIZE];
-            if (GreExpressionType(ctx, formulas[level]) == GEE_TYPE_NUMBER) GreStoredNumberPicture(headings[level], heading);
-            else std::memcpy(heading, headings[level], GRE_XTAB_TEXT_SIZE);
-            const uint32_t size = GreEvenTextSize(heading);
-            s.item(GRE_TAG_GR_LEVEL, 6 + size);
-            s.u16(static_cast<uint32_t>(rows));
-            s.u16(level);
-            s.u16(options[level]);
-            s.text(heading, size);
-        }
-    }
-    for (uint32_t i = 0; g->series && i < g->seriesCount; ++i) {
-        const uint32_t size = GreEvenTextSize(g->series[i].label);
-        s.item(GRE_TAG_GR_SERIES, 4 + size);
-        s.u16(i);
-        s.u16(GreOrdinalOrNone(ctx, g->series[i].expression));
-        s.text(g->series[i].label, size);
-    }
+    GreWriteAxisItems(ctx, g, s, GRE_TAG_GR_FORMULAS, GRE_TAG_GR_LEVEL);
+    GreWriteSeriesItems(ctx, g, s, GRE_TAG_GR_SERIES);
     uint32_t listed = 0;
     while (listed < GRE_STAT_COUNT && g->stats[listed] >= 0) ++listed;
     if (listed) {
         s.item(GRE_TAG_GR_STATS, 2 * listed);
         for (uint32_t p = 0; p < listed; ++p) s.u16(static_cast<uint32_t>(g->stats[p]));
     }
-    for (uint32_t stat = 0; stat < GRE_STAT_COUNT; ++stat) {
-        if (!g->statLabels[stat][0]) continue;
-        const uint32_t size = GreEvenTextSize(g->statLabels[stat]);
-        s.item(GRE_TAG_GR_LABEL, 2 + size);
-        s.u16(stat);
-        s.text(g->statLabels[stat], size);
-    }
+    GreWriteStatLabels(g, s, GRE_TAG_GR_LABEL);
     s.item(GRE_TAG_GR_SETTINGS, GRE_CHART_SETTINGS_SIZE);
     s.bytes(g->settings, GRE_CHART_SETTINGS_SIZE);
     if (const auto* bound = GreRecordAs<GreCrosstabHead>(ctx, g->crosstab, GRE_KIND_CROSSTAB)) {

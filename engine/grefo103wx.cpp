@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "grectx.h"
+#include "grefo103axis.h"
 #include "grefo103w.h"
 #include "grerec.h"
 #include "gretotal.h"
@@ -69,38 +70,8 @@ int writeTotals(GreEngineContext* ctx, const GreFileOps* ops, GreStream stream) 
     return GreWriteRecord(ctx, ops, stream, r);
 }
 
-// A crosstab level's heading: a picture in the stored form when the level's formula
-// gives numbers.
-void levelHeading(GreEngineContext* ctx, uint32_t formula, const char* heading, char* out) {
-    if (GreExpressionType(ctx, formula) == GEE_TYPE_NUMBER) GreStoredNumberPicture(heading, out);
-    else std::memcpy(out, heading, GRE_XTAB_TEXT_SIZE);
-}
-
 void crosstabItems(GreEngineContext* ctx, const GreCrosstabRec* x, GreItemSink& s) {
-    for (int rows = 1; rows >= 0; --rows) {
-        const uint32_t* formulas = rows ? x->rowFormulas : x->columnFormulas;
-        const uint32_t n = GreCountFormulas(formulas);
-        if (!n) continue;
-        s.item(GRE_TAG_XT_FORMULAS, 2 + 2 * n);
-        s.u16(static_cast<uint32_t>(rows));
-        for (uint32_t i = 0; i < n; ++i) s.u16(GreOrdinalOrNone(ctx, formulas[i]));
-    }
-    for (int rows = 1; rows >= 0; --rows) {
-        const uint32_t* formulas = rows ? x->rowFormulas : x->columnFormulas;
-        const uint16_t* options = rows ? x->rowLevels : x->columnLevels;
-        const auto& headings = rows ? x->rowHeadings : x->columnHeadings;
-        for (uint32_t level = 0; level < GRE_AXIS_LEVELS; ++level) {
-            if (!formulas[level] && !options[level] && !headings[level][0]) continue;
-            char heading[GRE_PICTURE_SIZE];
-            levelHeading(ctx, formulas[level], headings[level], heading);
-            const uint32_t size = GreEvenTextSize(heading);
-            s.item(GRE_TAG_XT_LEVEL, 6 + size);
-            s.u16(static_cast<uint32_t>(rows));
-            s.u16(level);
-            s.u16(options[level]);
-            s.text(heading, size);
-        }
-    }
+    GreWriteAxisItems(ctx, x, s, GRE_TAG_XT_FORMULAS, GRE_TAG_XT_LEVEL);
     uint32_t shown = 0;
     for (uint32_t stat = 0; stat < GRE_STAT_COUNT; ++stat) shown += x->statShown[stat] ? 1 : 0;
     if (shown) {
@@ -119,13 +90,7 @@ void crosstabItems(GreEngineContext* ctx, const GreCrosstabRec* x, GreItemSink& 
     }
     s.item(GRE_TAG_XT_CELL, 2);
     s.u16(x->cell & 0xFFFF);
-    for (uint32_t stat = 0; stat < GRE_STAT_COUNT; ++stat) {
-        if (!x->statLabels[stat][0]) continue;
-        const uint32_t size = GreEvenTextSize(x->statLabels[stat]);
-        s.item(GRE_TAG_XT_LABEL, 2 + size);
-        s.u16(stat);
-        s.text(x->statLabels[stat], size);
-    }
+    GreWriteStatLabels(x, s, GRE_TAG_XT_LABEL);
     for (int rows = 1; rows >= 0; --rows) {
         const char* label = rows ? x->rowTotalLabel : x->columnTotalLabel;
         if (!label[0]) continue;
@@ -136,13 +101,7 @@ void crosstabItems(GreEngineContext* ctx, const GreCrosstabRec* x, GreItemSink& 
     }
     s.item(GRE_TAG_XT_ORDER, 2 * GRE_STAT_COUNT);
     for (uint32_t p = 0; p < GRE_STAT_COUNT; ++p) s.u16(x->statOrder[p]);
-    for (uint32_t i = 0; x->series && i < x->seriesCount; ++i) {
-        const uint32_t size = GreEvenTextSize(x->series[i].label);
-        s.item(GRE_TAG_XT_SERIES, 4 + size);
-        s.u16(i);
-        s.u16(GreOrdinalOrNone(ctx, x->series[i].expression));
-        s.text(x->series[i].label, size);
-    }
+    GreWriteSeriesItems(ctx, x, s, GRE_TAG_XT_SERIES);
 }
 
 int writeCrosstab(GreEngineContext* ctx, const GreFileOps* ops, GreStream stream, const GreCrosstabRec* x) {
