@@ -4,6 +4,7 @@
 
 #include "exvoral.h"
 #include "ferrity.h"
+#include "grebytes.h"
 #include "greclipfmt.h"
 #include "grectx.h"
 #include "gregee.h"
@@ -19,28 +20,6 @@ namespace {
 
 // The format number, the same for every engine window of the process.
 UINT g_format = 0;
-
-// Writes into the block; nothing outside it.
-struct Block {
-    uint8_t* bytes;
-    uint32_t size;
-    void put16(uint32_t at, uint32_t value) {
-        if (at + 2 <= size) {
-            bytes[at] = static_cast<uint8_t>(value);
-            bytes[at + 1] = static_cast<uint8_t>(value >> 8);
-        }
-    }
-    void put32(uint32_t at, uint32_t value) {
-        put16(at, value & 0xFFFF);
-        put16(at + 2, value >> 16);
-    }
-    void putBytes(uint32_t at, const void* from, uint32_t count) {
-        if (count && at <= size && count <= size - at) std::memcpy(bytes + at, from, count);
-    }
-    void putText(uint32_t at, const char* text, uint32_t room) {
-        putBytes(at, text, static_cast<uint32_t>(strnlen(text, room - 1)));
-    }
-};
 
 struct Entry {
     uint32_t handle;
@@ -74,7 +53,7 @@ uint32_t linePosition(GreEngineContext* ctx, uint32_t line) {
     return GreLineGetInfo(ctx, line, &info) ? info.index : 0;
 }
 
-void writeLine(GreEngineContext* ctx, Block& b, uint32_t at, const GreLineRec* line, uint32_t fields) {
+void writeLine(GreEngineContext* ctx, GreByteWriter& b, uint32_t at, const GreLineRec* line, uint32_t fields) {
     b.put16(at + GRE_CBR_KIND, GRE_KIND_LINE);
     b.put32(at + GRE_CBR_HANDLE, line->head.handle);
     b.put16(at + GRE_CBL_BREAK, line->breakSetting);
@@ -95,7 +74,7 @@ void writeLine(GreEngineContext* ctx, Block& b, uint32_t at, const GreLineRec* l
     b.put32(at + GRE_CBL_COLOUR2, line->colour2);
 }
 
-void writeField(GreEngineContext* ctx, Block& b, uint32_t at, const GreFieldRec* field, uint32_t slot) {
+void writeField(GreEngineContext* ctx, GreByteWriter& b, uint32_t at, const GreFieldRec* field, uint32_t slot) {
     b.put16(at + GRE_CBR_KIND, GRE_KIND_FIELD);
     b.put32(at + GRE_CBR_HANDLE, field->head.handle);
     b.put32(at + GRE_CBF_LEFT, field->left);
@@ -129,7 +108,7 @@ void writeField(GreEngineContext* ctx, Block& b, uint32_t at, const GreFieldRec*
 }
 
 template <typename Rec>
-void writeItem(Block& b, uint32_t at, const Rec* item, uint16_t kind) {
+void writeItem(GreByteWriter& b, uint32_t at, const Rec* item, uint16_t kind) {
     b.put16(at + GRE_CBR_KIND, kind);
     b.put32(at + GRE_CBR_HANDLE, item->item.head.handle);
     b.put32(at + GRE_CBI_LEFT, static_cast<uint32_t>(item->left));
@@ -269,7 +248,7 @@ HGLOBAL GreBuildClipboardData(GreEngineContext* ctx, uint32_t count, const uint3
         freeGraphData();
         return nullptr;
     }
-    Block b{bytes, static_cast<uint32_t>(end)};
+    GreByteWriter b(bytes, static_cast<uint32_t>(end));
     const auto f = static_cast<uint32_t>(fixed);
     b.putBytes(0, GRE_CLIPBOARD_MAGIC, sizeof GRE_CLIPBOARD_MAGIC);
     bytes[5] = 4;

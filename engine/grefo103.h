@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "grebytes.h"
 #include "grefilex.h"
 
 struct GreEngineContext;
@@ -91,10 +92,10 @@ inline uint32_t GreEvenTextSize(const char* text) { return (static_cast<uint32_t
 
 // A record being built: zero-filled, of exactly its length, its frame written.
 // Writes outside the record are dropped, so a layout mistake cannot overrun it.
-class GreRecordOut {
+class GreRecordOut : public GreByteWriter {
 public:
     GreRecordOut(uint32_t length, uint16_t type)
-        : data_(static_cast<uint8_t*>(std::calloc(length ? length : 1, 1))), length_(length) {
+        : GreByteWriter(static_cast<uint8_t*>(std::calloc(length ? length : 1, 1)), length) {
         put32(0, length);
         put16(4, type);
     }
@@ -104,40 +105,14 @@ public:
 
     bool ok() const { return data_ != nullptr; }
     uint8_t* data() { return data_; }
-    uint32_t length() const { return length_; }
+    uint32_t length() const { return size_; }
 
-    void put16(uint32_t at, uint32_t value) {
-        if (fits(at, 2)) {
-            data_[at] = static_cast<uint8_t>(value);
-            data_[at + 1] = static_cast<uint8_t>(value >> 8);
-        }
-    }
-    void put32(uint32_t at, uint32_t value) {
-        put16(at, value & 0xFFFF);
-        put16(at + 2, value >> 16);
-    }
-    void putBytes(uint32_t at, const void* bytes, uint32_t count) {
-        if (count && fits(at, count)) std::memcpy(data_ + at, bytes, count);
-    }
-    // A text cut to room - 1 characters; the zero-filled buffer ends it.
-    void putText(uint32_t at, const char* text, uint32_t room) {
-        if (!room) return;
-        const size_t n = strnlen(text, room - 1);
-        putBytes(at, text, static_cast<uint32_t>(n));
-    }
     // A variable part {16-bit size, text padded to the size}; the offset after it.
     uint32_t putTextPart(uint32_t at, const char* text, uint32_t size) {
         put16(at, size);
         putText(at + 2, text, size);
         return at + 2 + size;
     }
-
-private:
-    bool fits(uint32_t at, uint32_t count) const {
-        return data_ && at <= length_ && count <= length_ - at;
-    }
-    uint8_t* data_;
-    uint32_t length_;
 };
 
 // A record being read. Every access is checked against the record's length; a read

@@ -35,22 +35,13 @@ void GreReadOldFont(GreRecordIn& r, uint32_t at, LOGFONTA* font) {
 
 int GreReadLineOld(GreEngineContext* ctx, GreReportReader* reader, GreRecordIn& r) {
     GreLineCreateRecord c = {};
-    c.block = reader->block;
-    c.after = reader->line;
     c.breakSetting = r.u16(6);
     c.blankSuppress = r.u16(12) & 1;
     c.blankToBottom = r.u16(14) & 1;
     const GreBorders borders = {r.u16(20), r.u16(22), r.u16(24), r.u16(26)};
     const uint32_t condition = GreRecordExpression(ctx, r, r.u16(28), true);
     if (r.damaged() || !reader->block) return GRE_READ_DAMAGED;
-    const uint32_t line = GreLineCreate(ctx, &c, 0);
-    if (!line) return GRE_READ_DAMAGED;
-    reader->line = line;
-    reader->lastField = 0;
-    if (!GreLineSetBorders(ctx, line, &borders)) return GRE_READ_DAMAGED;
-    GreLineSetMinimumHeight(ctx, line, r.u16(18));
-    if (condition) GreLineSetCondition(ctx, line, condition);
-    return GRE_READ_OK;
+    return GreReaderAddLine(ctx, reader, c, borders, r.u16(18), condition) ? GRE_READ_OK : GRE_READ_DAMAGED;
 }
 
 int GreReadFieldOld(GreEngineContext* ctx, GreReportReader* reader, GreRecordIn& r) {

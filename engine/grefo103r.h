@@ -86,6 +86,12 @@ int GreSetFileReaders103(GreReaderTable* table);
 // The slot of a record type, -1 for a type that has no reader.
 int GreReaderSlotOf(uint16_t type);
 
+// Line records: a line after the reader's current one in its block, from what every
+// form of the record carries; it becomes the reader's current line. Its handle, 0
+// when the record cannot give one.
+uint32_t GreReaderAddLine(GreEngineContext* ctx, GreReportReader* reader, GreLineCreateRecord create,
+                          const GreBorders& borders, int32_t minimumHeight, uint32_t condition);
+
 // Field records: the creation of one field in the reader's current line from the
 // values that every form of the record carries, and what is applied afterwards.
 struct GreFieldValues {

@@ -117,25 +117,32 @@ int GreReadBlock(GreEngineContext* ctx, GreReportReader* reader, GreRecordIn& r)
 int GreReadLine(GreEngineContext* ctx, GreReportReader* reader, GreRecordIn& r) {
     const uint16_t flags = r.u16(6);
     GreLineCreateRecord c = {};
-    c.block = reader->block;
-    c.after = reader->line;
     c.breakSetting = r.u16(8);
     c.blankSuppress = flags & 1;
     c.blankToBottom = (flags >> 1) & 1;
     const GreBorders borders = {r.u16(16), r.u16(18), r.u16(20), r.u16(22)};
     const uint32_t condition = GreRecordExpression(ctx, r, r.u16(40), true);
     if (r.damaged() || !currentBlock(ctx, reader)) return GRE_READ_DAMAGED;
-    const uint32_t line = GreLineCreate(ctx, &c, 0);
+    const uint32_t line = GreReaderAddLine(ctx, reader, c, borders, r.u16(14), condition);
     if (!line) return GRE_READ_DAMAGED;
-    reader->line = line;
-    reader->lastField = 0;
-    if (!GreLineSetBorders(ctx, line, &borders)) return GRE_READ_DAMAGED;
-    GreLineSetMinimumHeight(ctx, line, r.u16(14));
-    if (condition) GreLineSetCondition(ctx, line, condition);
     if (flags & 4) GreLineSetFlag(ctx, line, GRE_LINE_ALTERNATE, 1);
     GreLineSetColor(ctx, line, 1, r.u32(24));
     GreLineSetColor(ctx, line, 2, r.u32(28));
     return GRE_READ_OK;
+}
+
+uint32_t GreReaderAddLine(GreEngineContext* ctx, GreReportReader* reader, GreLineCreateRecord create,
+                          const GreBorders& borders, int32_t minimumHeight, uint32_t condition) {
+    create.block = reader->block;
+    create.after = reader->line;
+    const uint32_t line = GreLineCreate(ctx, &create, 0);
+    if (!line) return 0;
+    reader->line = line;
+    reader->lastField = 0;
+    if (!GreLineSetBorders(ctx, line, &borders)) return 0;
+    GreLineSetMinimumHeight(ctx, line, minimumHeight);
+    if (condition) GreLineSetCondition(ctx, line, condition);
+    return line;
 }
 
 int GreReaderAddField(GreEngineContext* ctx, GreReportReader* reader, GreFieldValues& v) {
