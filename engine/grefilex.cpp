@@ -201,6 +201,19 @@ int32_t memoryClose(GreStream stream) {
     return 0;
 }
 
+// Moves length bytes in pieces of at most GRE_STREAM_PIECE: 1, or 0 when a piece
+// moves short.
+template <typename Byte, typename Move>
+int inPieces(Byte* at, uint32_t length, Move move) {
+    while (length) {
+        const uint32_t piece = length < GRE_STREAM_PIECE ? length : GRE_STREAM_PIECE;
+        if (move(at, piece) != piece) return 0;
+        at += piece;
+        length -= piece;
+    }
+    return 1;
+}
+
 }  // namespace
 
 int GreGetFileOps(int mode, GreFileOps* table) {
@@ -217,25 +230,13 @@ int GreGetFileOps(int mode, GreFileOps* table) {
 }
 
 int GreWriteChunked(const GreFileOps* ops, GreStream stream, const void* buffer, uint32_t length) {
-    const auto* at = static_cast<const uint8_t*>(buffer);
-    while (length) {
-        const uint32_t piece = length < GRE_STREAM_PIECE ? length : GRE_STREAM_PIECE;
-        if (ops->write(stream, at, piece) != piece) return 0;
-        at += piece;
-        length -= piece;
-    }
-    return 1;
+    return inPieces(static_cast<const uint8_t*>(buffer), length,
+                    [&](const uint8_t* at, uint32_t piece) { return ops->write(stream, at, piece); });
 }
 
 int GreReadChunked(const GreFileOps* ops, GreStream stream, void* buffer, uint32_t length) {
-    auto* at = static_cast<uint8_t*>(buffer);
-    while (length) {
-        const uint32_t piece = length < GRE_STREAM_PIECE ? length : GRE_STREAM_PIECE;
-        if (ops->read(stream, at, piece) != piece) return 0;
-        at += piece;
-        length -= piece;
-    }
-    return 1;
+    return inPieces(static_cast<uint8_t*>(buffer), length,
+                    [&](uint8_t* at, uint32_t piece) { return ops->read(stream, at, piece); });
 }
 
 int64_t GreStreamRemaining(const GreFileOps* ops, GreStream stream) {

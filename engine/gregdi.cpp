@@ -28,6 +28,17 @@ struct LastConversion {
 LastConversion g_lastVerticalPixels;
 LastConversion g_lastVerticalInches;
 
+// A conversion at the screen's resolution; the vertical one remembers its last answer.
+int32_t onScreen(int32_t value, int32_t vertical, int32_t (*convert)(int32_t, int32_t), LastConversion& last) {
+    if (value == 0) return 0;
+    if (!vertical) return convert(value, g_pixelsPerInchX);
+    if (value != last.input) {
+        last.input = value;
+        last.result = convert(value, g_pixelsPerInchY);
+    }
+    return last.result;
+}
+
 int32_t clampToInt32(int64_t v) {
     if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
     if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
@@ -51,23 +62,11 @@ int32_t GrePixelsToInches(int32_t pixels, int32_t pixelsPerInch) {
 int32_t GreScreenPixelsPerInch(int32_t vertical) { return vertical ? g_pixelsPerInchY : g_pixelsPerInchX; }
 
 int32_t GreToScreenPixels(int32_t thousandths, int32_t vertical) {
-    if (thousandths == 0) return 0;
-    if (!vertical) return GreInchesToPixels(thousandths, g_pixelsPerInchX);
-    if (thousandths != g_lastVerticalPixels.input) {
-        g_lastVerticalPixels.input = thousandths;
-        g_lastVerticalPixels.result = GreInchesToPixels(thousandths, g_pixelsPerInchY);
-    }
-    return g_lastVerticalPixels.result;
+    return onScreen(thousandths, vertical, GreInchesToPixels, g_lastVerticalPixels);
 }
 
 int32_t GreToScreenInches(int32_t pixels, int32_t vertical) {
-    if (pixels == 0) return 0;
-    if (!vertical) return GrePixelsToInches(pixels, g_pixelsPerInchX);
-    if (pixels != g_lastVerticalInches.input) {
-        g_lastVerticalInches.input = pixels;
-        g_lastVerticalInches.result = GrePixelsToInches(pixels, g_pixelsPerInchY);
-    }
-    return g_lastVerticalInches.result;
+    return onScreen(pixels, vertical, GrePixelsToInches, g_lastVerticalInches);
 }
 
 extern "C" int32_t WINAPI GreGetScreenPixels(int32_t thousandths, int32_t vertical) {

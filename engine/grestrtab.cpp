@@ -12,7 +12,7 @@ bool blank(const char* p) { return !ToolsIsLeadByte(static_cast<unsigned char>(*
 // A result block of at least size bytes, zero-filled.
 char* block(size_t size) { return static_cast<char*>(ToolsMemAlloc(static_cast<uint32_t>(size))); }
 
-bool crlf(const char* p) { return p[0] == '\r' && p[1] == '\n'; }
+bool at(const char* p, const char* separator) { return std::strncmp(p, separator, std::strlen(separator)) == 0; }
 
 // Tokens of a text separated by one separator; the same token twice is a repeat only
 // when both its length and its bytes agree.
@@ -23,6 +23,41 @@ struct Token {
         return start && other.start && length == other.length && std::memcmp(start, other.start, length) == 0;
     }
 };
+
+// The text with each token that equals the one before it left empty. Every separator
+// stays, so that the tokens keep their places; an empty token starts the comparison
+// again when emptyRestarts, else it leaves the comparison as it was.
+char* suppressRepeats(const char* text, const char* separator, bool emptyRestarts, uint32_t* length) {
+    if (!text) return nullptr;
+    char* out = block(std::strlen(text) + 1);
+    if (!out) return nullptr;
+    const size_t step = std::strlen(separator);
+    char* o = out;
+    const char* p = text;
+    for (; at(p, separator); p += step, o += step) std::memcpy(o, p, step);
+    Token previous;
+    for (bool first = true;; first = false) {
+        Token token{p, 0};
+        while (*p && !at(p, separator)) p += ToolsCharSize(p);
+        token.length = static_cast<size_t>(p - token.start);
+        if (!first) {
+            std::memcpy(o, separator, step);
+            o += step;
+        }
+        if (token.length == 0) {
+            if (emptyRestarts) previous = Token{};
+        } else if (!token.same(previous)) {
+            std::memcpy(o, token.start, token.length);
+            o += token.length;
+            previous = token;
+        }
+        if (!at(p, separator)) break;
+        p += step;
+    }
+    *o = '\0';
+    if (length) *length = static_cast<uint32_t>(o - out);
+    return out;
+}
 
 }  // namespace
 
@@ -52,65 +87,9 @@ char* GreStrTabSeparate(const char* text, uint32_t* length) {
     return out;
 }
 
-char* GreStrTabColSuppress(const char* text, uint32_t* length) {
-    if (!text) return nullptr;
-    char* out = block(std::strlen(text) + 1);
-    if (!out) return nullptr;
-    char* o = out;
-    const char* p = text;
-    while (*p == '\t') *o++ = *p++;
-    // Every TAB stays, so that the columns keep their places; a column equal to the one
-    // before it is left empty, and an empty column starts the comparison again.
-    Token previous;
-    for (bool first = true;; first = false) {
-        Token column{p, 0};
-        while (*p && *p != '\t') p += ToolsCharSize(p);
-        column.length = static_cast<size_t>(p - column.start);
-        if (!first) *o++ = '\t';
-        if (column.length == 0) {
-            previous = Token{};
-        } else if (!column.same(previous)) {
-            std::memcpy(o, column.start, column.length);
-            o += column.length;
-            previous = column;
-        }
-        if (*p != '\t') break;
-        ++p;
-    }
-    *o = '\0';
-    if (length) *length = static_cast<uint32_t>(o - out);
-    return out;
-}
+// Columns of a TAB-separated line; an empty column starts the comparison again.
+char* GreStrTabColSuppress(const char* text, uint32_t* length) { return suppressRepeats(text, "\t", true, length); }
 
-char* GreStrTabRowSuppress(const char* text, uint32_t* length) {
-    if (!text) return nullptr;
-    char* out = block(std::strlen(text) + 1);
-    if (!out) return nullptr;
-    char* o = out;
-    const char* p = text;
-    while (crlf(p)) {
-        *o++ = *p++;
-        *o++ = *p++;
-    }
-    // Empty rows (extra line breaks) are kept and leave the comparison as it was.
-    Token previous;
-    for (bool first = true;; first = false) {
-        Token row{p, 0};
-        while (*p && !crlf(p)) p += ToolsCharSize(p);
-        row.length = static_cast<size_t>(p - row.start);
-        if (!first) {
-            *o++ = '\r';
-            *o++ = '\n';
-        }
-        if (row.length != 0 && !row.same(previous)) {
-            std::memcpy(o, row.start, row.length);
-            o += row.length;
-            previous = row;
-        }
-        if (!crlf(p)) break;
-        p += 2;
-    }
-    *o = '\0';
-    if (length) *length = static_cast<uint32_t>(o - out);
-    return out;
-}
+// Rows of a CR LF-separated text; empty rows (extra line breaks) leave the comparison
+// as it was.
+char* GreStrTabRowSuppress(const char* text, uint32_t* length) { return suppressRepeats(text, "\r\n", false, length); }
