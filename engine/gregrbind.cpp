@@ -191,29 +191,17 @@ void GreGraphsDropCrosstab(GreEngineContext* ctx, uint32_t crosstab) {
 bool GreGraphRefersTo(GreEngineContext* ctx, uint32_t handle, uint32_t expression) {
     const GreGraphRec* graph = GreGraphOf(ctx, handle);
     if (!graph || !expression) return false;
-    if (graph->mainTitle == expression || graph->bottomTitle == expression || graph->leftTitle == expression)
-        return true;
-    for (uint32_t i = 0; i < GRE_AXIS_LEVELS; ++i)
-        if (graph->rowFormulas[i] == expression || graph->columnFormulas[i] == expression) return true;
-    for (uint32_t i = 0; graph->series && i < graph->seriesCount; ++i)
-        if (graph->series[i].expression == expression) return true;
-    return false;
+    return graph->mainTitle == expression || graph->bottomTitle == expression || graph->leftTitle == expression ||
+           GreAxesReferTo(graph, expression);
 }
 
 void GreGraphUnbindExpression(GreEngineContext* ctx, uint32_t handle, uint32_t expression) {
     GreGraphRec* graph = GreGraphOf(ctx, handle);
     if (!graph || !expression) return;
-    bool changed = GreDropAxisFormula(graph->rowFormulas, graph->rowLevels, graph->rowHeadings, expression);
-    changed = GreDropAxisFormula(graph->columnFormulas, graph->columnLevels, graph->columnHeadings, expression) || changed;
+    bool changed = GreAxesUnbind(graph, expression);
     for (uint32_t* title : {&graph->mainTitle, &graph->bottomTitle, &graph->leftTitle}) {
         if (*title == expression) {
             *title = 0;
-            changed = true;
-        }
-    }
-    for (uint32_t i = 0; graph->series && i < graph->seriesCount; ++i) {
-        if (graph->series[i].expression == expression) {
-            graph->series[i].expression = 0;
             changed = true;
         }
     }

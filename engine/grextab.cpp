@@ -173,26 +173,13 @@ uint32_t GreCrosstabOwnExpression(GreEngineContext* ctx, uint32_t crosstab) {
 bool GreCrosstabRefersTo(GreEngineContext* ctx, uint32_t crosstab, uint32_t expression) {
     const GreCrosstabRec* rec = GreCrosstabFromHandle(ctx, crosstab);
     if (!rec || !expression) return false;
-    if (rec->ownExpression == expression) return true;
-    for (uint32_t i = 0; i < GRE_AXIS_LEVELS; ++i)
-        if (rec->rowFormulas[i] == expression || rec->columnFormulas[i] == expression) return true;
-    for (uint32_t i = 0; rec->series && i < rec->seriesCount; ++i)
-        if (rec->series[i].expression == expression) return true;
-    return false;
+    return rec->ownExpression == expression || GreAxesReferTo(rec, expression);
 }
 
 void GreCrosstabUnbindExpression(GreEngineContext* ctx, uint32_t crosstab, uint32_t expression) {
     GreCrosstabRec* rec = GreCrosstabFromHandle(ctx, crosstab);
     if (!rec || !expression) return;
-    bool changed = GreDropAxisFormula(rec->rowFormulas, rec->rowLevels, rec->rowHeadings, expression);
-    changed = GreDropAxisFormula(rec->columnFormulas, rec->columnLevels, rec->columnHeadings, expression) || changed;
-    for (uint32_t i = 0; rec->series && i < rec->seriesCount; ++i) {
-        if (rec->series[i].expression == expression) {
-            rec->series[i].expression = 0;
-            changed = true;
-        }
-    }
-    if (changed) ctx->engineFlags &= ~GRE_FLAG_PREPARED;
+    if (GreAxesUnbind(rec, expression)) ctx->engineFlags &= ~GRE_FLAG_PREPARED;
 }
 
 int32_t GreCrosstabResultCount(GreEngineContext* ctx, uint32_t crosstab, bool columns) {

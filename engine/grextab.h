@@ -119,3 +119,28 @@ int32_t GreCrosstabResultCount(GreEngineContext* ctx, uint32_t crosstab, bool co
 // Drops an expression from the formulas of one axis: the levels after it move up with
 // their option words and headings. Whether it was there.
 bool GreDropAxisFormula(uint32_t formulas[8], uint16_t levels[8], char headings[8][65], uint32_t expression);
+
+// What crosstabs and graphs (GreCrosstabRec, GreGraphRec) share: whether a row or
+// column formula or a series names the expression.
+template <typename Rec>
+bool GreAxesReferTo(const Rec* rec, uint32_t expression) {
+    for (uint32_t i = 0; i < GRE_AXIS_LEVELS; ++i)
+        if (rec->rowFormulas[i] == expression || rec->columnFormulas[i] == expression) return true;
+    for (uint32_t i = 0; rec->series && i < rec->seriesCount; ++i)
+        if (rec->series[i].expression == expression) return true;
+    return false;
+}
+
+// The expression leaves the formulas of both axes and the series: whether it was there.
+template <typename Rec>
+bool GreAxesUnbind(Rec* rec, uint32_t expression) {
+    bool changed = GreDropAxisFormula(rec->rowFormulas, rec->rowLevels, rec->rowHeadings, expression);
+    changed = GreDropAxisFormula(rec->columnFormulas, rec->columnLevels, rec->columnHeadings, expression) || changed;
+    for (uint32_t i = 0; rec->series && i < rec->seriesCount; ++i) {
+        if (rec->series[i].expression == expression) {
+            rec->series[i].expression = 0;
+            changed = true;
+        }
+    }
+    return changed;
+}
