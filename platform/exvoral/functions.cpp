@@ -203,26 +203,24 @@ bool fText(const Value* a, int, Value& out, long&) {
     return true;
 }
 
-bool fNumber(const Value* a, int, Value& out, long& error) {
-    if (a[0].type != Type::String) {
-        std::memcpy(out.cell, a[0].cell, 13);
-    } else if (!numberFromText(a[0].text, out.cell)) {
+// A value of the type: a text read by the parser, a cell taken as it stands.
+bool convert(const Value& a, Value& out, long& error, Type type, bool (*parse)(std::string_view, uint8_t*)) {
+    if (a.type != Type::String) {
+        std::memcpy(out.cell, a.cell, 13);
+    } else if (!parse(a.text, out.cell)) {
         error = GEE_ERR_BAD_VALUE;
         return false;
     }
-    out.type = Type::Number;
+    out.type = type;
     return true;
 }
 
+bool fNumber(const Value* a, int, Value& out, long& error) {
+    return convert(a[0], out, error, Type::Number, numberFromText);
+}
+
 bool fDateValue(const Value* a, int, Value& out, long& error) {
-    if (a[0].type != Type::String) {
-        std::memcpy(out.cell, a[0].cell, 13);
-    } else if (!dateFromText(a[0].text, out.cell)) {
-        error = GEE_ERR_BAD_VALUE;
-        return false;
-    }
-    out.type = Type::Date;
-    return true;
+    return convert(a[0], out, error, Type::Date, dateFromText);
 }
 
 bool fIsNull(const Value* a, int, Value& out, long&) { return setNumber(out, a[0].isNull() ? 1 : 0); }
