@@ -114,13 +114,6 @@ BOOL CALLBACK Collect(HWND, uint32_t object, uint32_t, uintptr_t user) {
     g_visits.push_back(object);
     return g_visits.size() < user;
 }
-LRESULT CALLBACK VisitProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_USER + 500) {
-        g_visits.push_back(reinterpret_cast<const GreEnumVisit*>(lParam)->object);
-        return 1;
-    }
-    return DefWindowProcA(window, message, wParam, lParam);
-}
 
 TEST(CommonProperties, EnumerationRequestsOfCallersAndWindows) {
     Report r;
@@ -140,19 +133,14 @@ TEST(CommonProperties, EnumerationRequestsOfCallersAndWindows) {
     request.callback = nullptr;
     EXPECT_EQ(r.send(WM_GRE_ENUM_OBJECTS, 0, &request), 0);
 
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = VisitProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "CommonTestVisits";
-    RegisterClassA(&wc);
-    HWND receiver = CreateWindowA("CommonTestVisits", "", 0, 0, 0, 0, 0, nullptr, nullptr, wc.hInstance, nullptr);
-    GreEnumToWindowRequest packed = {GRE_KIND_INPUT, receiver, WM_USER + 500, 0};
-    g_visits.clear();
-    EXPECT_EQ(r.send(WM_GRE_ENUM_OBJECTS_TO_WINDOW, 0, &packed), 1);
-    EXPECT_EQ(g_visits, (std::vector<uint32_t>{a, b}));
-    packed.message = WM_USER - 1;  // a system message is no visit
-    EXPECT_EQ(r.send(WM_GRE_ENUM_OBJECTS_TO_WINDOW, 0, &packed), 0);
-    DestroyWindow(receiver);
+    {
+        VisitWindow receiver(WM_USER + 500);
+        GreEnumToWindowRequest packed = {GRE_KIND_INPUT, receiver.hwnd(), WM_USER + 500, 0};
+        EXPECT_EQ(r.send(WM_GRE_ENUM_OBJECTS_TO_WINDOW, 0, &packed), 1);
+        EXPECT_EQ(receiver.objects(), (std::vector<uint32_t>{a, b}));
+        packed.message = WM_USER - 1;  // a system message is no visit
+        EXPECT_EQ(r.send(WM_GRE_ENUM_OBJECTS_TO_WINDOW, 0, &packed), 0);
+    }
     EngineWindow bare;  // no report
     request.callback = Collect;
     request.kindMask = GRE_KIND_ALL_MASK;

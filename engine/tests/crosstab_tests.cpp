@@ -447,12 +447,7 @@ TEST_F(CrosstabTest, StatisticNamesTitlesAndLists) {
     r.group(2, amount);
     HWND list = CreateWindowA("LISTBOX", "", 0, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
     EXPECT_EQ(r.send(WM_GRE_FILL_CROSSTAB_RESET_COMBO, reinterpret_cast<WPARAM>(list)), 1);
-    std::vector<std::string> entries;
-    for (LRESULT i = 0; i < SendMessageA(list, LB_GETCOUNT, 0, 0); ++i) {
-        SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(buffer));
-        entries.emplace_back(buffer);
-    }
-    EXPECT_EQ(entries, (std::vector<std::string>{"First Fetch", "Region", "Amount"}));
+    EXPECT_EQ(BoxEntries(list), (std::vector<std::string>{"First Fetch", "Region", "Amount"}));
     // The format lists take every statistic picture of every crosstab.
     Text16 picture(3, "0.00%");
     withText(WM_GRE_CROSSTAB_SET_FORMULA, picture);

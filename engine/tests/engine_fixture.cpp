@@ -92,6 +92,15 @@ void append(GreEngineContext* ctx, uint32_t& first, uint16_t kind, uint32_t hand
     while (at->next) at = GreRecordAs<Head>(ctx, at->next, kind);
     at->next = handle;
 }
+
+// A named record (input, variable, total, crosstab) appended to its list.
+template <typename Head>
+Head* appendNamed(GreEngineContext* ctx, uint16_t kind, uint32_t size, uint32_t& first, const char* name) {
+    auto* rec = static_cast<Head*>(GreNewRecord(ctx, kind, size));
+    std::strcpy(rec->name, name);
+    append<Head>(ctx, first, kind, rec->head.handle);
+    return rec;
+}
 }  // namespace
 
 uint32_t ModelBuilder::line(uint32_t blockHandle) {
@@ -133,33 +142,24 @@ uint32_t ModelBuilder::picture(uint32_t block) { return item(block, GRE_KIND_PIC
 uint32_t ModelBuilder::graph(uint32_t block) { return item(block, GRE_KIND_GRAPH); }
 
 uint32_t ModelBuilder::input(const char* name) {
-    auto* rec = static_cast<GreInputHead*>(GreNewRecord(ctx_, GRE_KIND_INPUT, 101));
-    std::strcpy(rec->name, name);
+    auto* rec = appendNamed<GreInputHead>(ctx_, GRE_KIND_INPUT, 101, ctx_->firstInput, name);
     rec->dataType = GRE_TYPE_STRING;
-    append<GreInputHead>(ctx_, ctx_->firstInput, GRE_KIND_INPUT, rec->head.handle);
     rec->position = ++ctx_->inputCount;
     return rec->head.handle;
 }
 
 uint32_t ModelBuilder::variable(const char* name) {
-    auto* rec = static_cast<GreVariableHead*>(GreNewRecord(ctx_, GRE_KIND_VARIABLE, sizeof(GreVariableRec)));
-    std::strcpy(rec->name, name);
-    append<GreVariableHead>(ctx_, ctx_->firstVariable, GRE_KIND_VARIABLE, rec->head.handle);
-    return rec->head.handle;
+    return appendNamed<GreVariableHead>(ctx_, GRE_KIND_VARIABLE, sizeof(GreVariableRec), ctx_->firstVariable, name)
+        ->head.handle;
 }
 
 uint32_t ModelBuilder::total(const char* name) {
-    auto* rec = static_cast<GreTotalHead*>(GreNewRecord(ctx_, GRE_KIND_TOTAL, sizeof(GreTotalRec)));
-    std::strcpy(rec->name, name);
-    append<GreTotalHead>(ctx_, ctx_->firstTotal, GRE_KIND_TOTAL, rec->head.handle);
-    return rec->head.handle;
+    return appendNamed<GreTotalHead>(ctx_, GRE_KIND_TOTAL, sizeof(GreTotalRec), ctx_->firstTotal, name)->head.handle;
 }
 
 uint32_t ModelBuilder::crosstab(const char* name) {
-    auto* rec = static_cast<GreCrosstabHead*>(GreNewRecord(ctx_, GRE_KIND_CROSSTAB, sizeof(GreCrosstabRec)));
-    std::strcpy(rec->name, name);
-    append<GreCrosstabHead>(ctx_, ctx_->firstCrosstab, GRE_KIND_CROSSTAB, rec->head.handle);
-    return rec->head.handle;
+    return appendNamed<GreCrosstabHead>(ctx_, GRE_KIND_CROSSTAB, sizeof(GreCrosstabRec), ctx_->firstCrosstab, name)
+        ->head.handle;
 }
 
 // Notices -------------------------------------------------------------------------
@@ -236,4 +236,49 @@ std::vector<Box> WatchBoxes(const std::function<void()>& action, int answer) {
     g_hook = nullptr;
     g_boxes = nullptr;
     return boxes;
+}
+
+std::vector<std::string> BoxEntries(HWND box) {
+    char name[32] = {};
+    GetClassNameA(box, name, sizeof name);
+    const bool combo = lstrcmpiA(name, "ComboBox") == 0;
+    std::vector<std::string> out;
+    const LRESULT count = SendMessageA(box, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        const LRESULT length = SendMessageA(box, combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN, i, 0);
+        std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
+        SendMessageA(box, combo ? CB_GETLBTEXT : LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+        out.push_back(std::move(text));
+    }
+    return out;
+}
+
+VisitWindow::VisitWindow(UINT message) : message_(message) {
+    static const ATOM kClass = [] {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = Procedure;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "EngineTestVisits";
+        return RegisterClassA(&wc);
+    }();
+    window_ =
+        CreateWindowA(MAKEINTATOM(kClass), "", 0, 0, 0, 0, 0, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+VisitWindow::~VisitWindow() { DestroyWindow(window_); }
+
+std::vector<uint32_t> VisitWindow::objects() const {
+    std::vector<uint32_t> out;
+    for (const GreEnumVisit& visit : visits) out.push_back(visit.object);
+    return out;
+}
+
+LRESULT CALLBACK VisitWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<VisitWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (self && message == self->message_) {
+        self->visits.push_back(*reinterpret_cast<const GreEnumVisit*>(lParam));
+        return 1;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
 }

@@ -1,6 +1,7 @@
 // Helpers of the engine tests: parvane.dll loaded once, engine windows made from
 // its class, a small report model built straight into an engine window's context,
-// a listener that records notices, and a watcher that reads and closes message boxes.
+// a listener that records notices, a watcher that reads and closes message boxes,
+// the texts of list and combo boxes, and a window that keeps a walk's visits.
 #pragma once
 #include <windows.h>
 
@@ -88,3 +89,26 @@ struct Box {
 // Runs the action; every message box that it shows is read and answered with the
 // button given (IDOK by default).
 std::vector<Box> WatchBoxes(const std::function<void()>& action, int answer = IDOK);
+
+// The texts of a list box or a combo box, in order.
+std::vector<std::string> BoxEntries(HWND box);
+
+// A hidden window that keeps the visits a walk delivers to it as its message, and
+// answers 1 to go on.
+class VisitWindow {
+public:
+    explicit VisitWindow(UINT message);
+    ~VisitWindow();
+    VisitWindow(const VisitWindow&) = delete;
+    VisitWindow& operator=(const VisitWindow&) = delete;
+
+    HWND hwnd() const { return window_; }
+    // The objects visited, in order.
+    std::vector<uint32_t> objects() const;
+    std::vector<GreEnumVisit> visits;
+
+private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    UINT message_;
+    HWND window_ = nullptr;
+};

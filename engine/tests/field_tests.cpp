@@ -21,13 +21,7 @@ struct FieldTest : ::testing::Test {
     FieldTest() { r.take(); }
 
     GreFieldCreateRecord recordOf(uint32_t after = 0) {
-        GreFieldCreateRecord record = {};
-        record.line = line;
-        record.after = after;
-        record.left = GRE_AUTOMATIC;
-        record.width = GRE_AUTOMATIC;
-        record.adjust = GRE_ADJUST_DEFAULT;
-        return record;
+        return Report::fieldRecord(line, 0, GRE_AUTOMATIC, GRE_AUTOMATIC, after);
     }
     uint32_t create(const GreFieldCreateRecord& record) {
         return static_cast<uint32_t>(r.send(WM_GRE_FIELD_CREATE, 0, &record));

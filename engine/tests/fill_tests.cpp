@@ -17,17 +17,6 @@ struct FillTest : ::testing::Test {
     HWND list = CreateWindowA("LISTBOX", "", WS_CHILD, 0, 0, 10, 100, parent, nullptr, nullptr, nullptr);
     ~FillTest() override { DestroyWindow(parent); }
 
-    std::vector<std::string> entries(HWND box) {
-        const bool isCombo = box == combo;
-        std::vector<std::string> out;
-        const LRESULT count = SendMessageA(box, isCombo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0);
-        for (LRESULT i = 0; i < count; ++i) {
-            char text[100] = {};
-            SendMessageA(box, isCombo ? CB_GETLBTEXT : LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
-            out.push_back(text);
-        }
-        return out;
-    }
     WPARAM w(HWND box) { return reinterpret_cast<WPARAM>(box); }
 };
 
@@ -37,18 +26,18 @@ TEST_F(FillTest, InputsInListOrderAndTheBuiltInNames) {
     r.input("C", GRE_TYPE_NUMBER, b);
     SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("stale"));
     EXPECT_EQ(r.send(WM_GRE_FILL_INPUT_LIST, w(list)), 1);
-    EXPECT_EQ(entries(list), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(BoxEntries(list), (std::vector<std::string>{"A", "B", "C"}));
     EXPECT_EQ(r.send(WM_GRE_FILL_INPUT_COMBO, w(combo)), 1);
-    EXPECT_EQ(entries(combo), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_EQ(BoxEntries(combo), (std::vector<std::string>{"A", "B", "C"}));
     // The formula list puts the inputs first when asked; without fields that is all.
     EXPECT_EQ(r.send(WM_GRE_FILL_FORMULA_LIST, w(combo), 1), 1);
-    EXPECT_EQ(entries(combo).size(), 3u);
+    EXPECT_EQ(BoxEntries(combo).size(), 3u);
     EXPECT_EQ(r.send(WM_GRE_FILL_FORMULA_LIST, w(combo), 0), 1);
-    EXPECT_TRUE(entries(combo).empty());
+    EXPECT_TRUE(BoxEntries(combo).empty());
     EXPECT_EQ(r.send(WM_GRE_FILL_FORMULA_LIST, 0x7FFF0000, 1), 0);
 
     EXPECT_EQ(r.send(WM_GRE_FILL_BUILTIN_COMBO, w(combo)), 1);
-    const auto names = entries(combo);
+    const auto names = BoxEntries(combo);
     ASSERT_EQ(names.size(), 24u);
     EXPECT_EQ(names.front(), "Average");
     EXPECT_EQ(names.back(), "StrTabRowSuppress");
@@ -71,10 +60,10 @@ TEST_F(FillTest, FormatPicturesFontsAndFormulaTextsOfTheFields) {
     }
     // Numbers: the fields' pictures once each, then the stock pictures.
     EXPECT_EQ(r.send(WM_GRE_FILL_FORMAT_COMBO, w(combo), GEE_TYPE_NUMBER), 1);
-    EXPECT_EQ(entries(combo),
+    EXPECT_EQ(BoxEntries(combo),
               (std::vector<std::string>{"#,##0.00", "0", "0.00", "#,##0", "$#,##0.00", "$", "0.00E+00"}));
     EXPECT_EQ(r.send(WM_GRE_FILL_FORMAT_LIST, w(list), GEE_TYPE_DATETIME), 1);
-    const auto dates = entries(list);
+    const auto dates = BoxEntries(list);
     ASSERT_GE(dates.size(), 3u);
     EXPECT_EQ(dates[0], "dd-MMM-yy");
     EXPECT_EQ(dates[1], "hh:mm:ss AMPM");
@@ -89,11 +78,11 @@ TEST_F(FillTest, FormatPicturesFontsAndFormulaTextsOfTheFields) {
     SendMessageA(combo, CB_RESETCONTENT, 0, 0);
     SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Courier New"));
     EXPECT_EQ(r.send(WM_GRE_FILL_FONT_LIST, w(combo)), 1);
-    EXPECT_EQ(entries(combo), (std::vector<std::string>{"Courier New", "Times New Roman", "Arial"}));
+    EXPECT_EQ(BoxEntries(combo), (std::vector<std::string>{"Courier New", "Times New Roman", "Arial"}));
 
     // Formula texts of the fields' data formulas, after the inputs when asked.
     EXPECT_EQ(r.send(WM_GRE_FILL_FORMULA_LIST, w(combo), 1), 1);
-    EXPECT_EQ(entries(combo),
+    EXPECT_EQ(BoxEntries(combo),
               (std::vector<std::string>{"Amount", "Day", "Amount", "Amount * 2", "'text'", "Day"}));
 }
 
@@ -114,7 +103,7 @@ TEST_F(FillTest, ObjectSymbolsOfTheKindsInTheMask) {
     for (const auto& c : cases) {
         for (HWND box : {combo, list}) {
             EXPECT_EQ(r.send(WM_GRE_FILL_OBJECT_SYMBOL_LIST, c.mask, reinterpret_cast<LPARAM>(box)), 1);
-            EXPECT_EQ(entries(box), c.names) << c.mask;
+            EXPECT_EQ(BoxEntries(box), c.names) << c.mask;
         }
     }
 }
@@ -122,7 +111,7 @@ TEST_F(FillTest, ObjectSymbolsOfTheKindsInTheMask) {
 TEST_F(FillTest, AdjustmentsByTheirNames) {
     for (HWND box : {combo, list}) {
         EXPECT_EQ(r.send(WM_GRE_FILL_ADJUST_LIST, w(box)), 1);
-        EXPECT_EQ(entries(box), (std::vector<std::string>{"Left", "Center", "Right"}));
+        EXPECT_EQ(BoxEntries(box), (std::vector<std::string>{"Left", "Center", "Right"}));
         EXPECT_EQ(r.send(WM_GRE_GET_ADJUST_FROM_LIST, w(box)), 0xFFFF);  // nothing selected
         for (LPARAM code : {2, 0, 1}) {
             EXPECT_EQ(r.send(WM_GRE_SELECT_ADJUST_IN_LIST, w(box), code), 1);

@@ -109,23 +109,8 @@ TEST(ObjectWalk, EachBlockIsFollowedByItsItemsThenTheListsComeLast) {
     EXPECT_EQ(Walk(engine.ctx(), GRE_KIND_ALL_MASK, 3).size(), 3u);
 }
 
-// A window that records the visits sent to it and answers 1.
-std::vector<GreEnumVisit> g_windowVisits;
-LRESULT CALLBACK VisitWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_USER + 900) {
-        g_windowVisits.push_back(*reinterpret_cast<const GreEnumVisit*>(lParam));
-        return 1;
-    }
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
 TEST(ObjectWalk, AWindowGetsOneMessagePerObject) {
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = VisitWindow;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "EngineTestVisits";
-    RegisterClassA(&wc);
-    HWND receiver = CreateWindowA("EngineTestVisits", "", 0, 0, 0, 0, 0, nullptr, nullptr, wc.hInstance, nullptr);
+    VisitWindow receiver(WM_USER + 900);
     EngineWindow engine;
     ModelBuilder m(engine.ctx());
     m.report();
@@ -135,18 +120,17 @@ TEST(ObjectWalk, AWindowGetsOneMessagePerObject) {
     request.delivery = GRE_ENUM_TO_WINDOW;
     request.kindMask = GRE_KIND_INPUT;
     request.user = 0xC0FFEE;
-    request.window = receiver;
+    request.window = receiver.hwnd();
     request.message = WM_USER + 900;
-    g_windowVisits.clear();
     GreEnumerateObjects(engine.ctx(), &request);
-    ASSERT_EQ(g_windowVisits.size(), 2u);
-    EXPECT_EQ(g_windowVisits[0].engine, engine.hwnd());
-    EXPECT_EQ(g_windowVisits[0].object, a);
-    EXPECT_EQ(g_windowVisits[1].object, b);
-    EXPECT_EQ(g_windowVisits[1].kind, GRE_KIND_INPUT);
-    EXPECT_EQ(g_windowVisits[1].user, 0xC0FFEEu);
-    EXPECT_EQ(g_windowVisits[1].zero1 | g_windowVisits[1].zero2, 0u);
-    DestroyWindow(receiver);
+    const std::vector<GreEnumVisit>& visits = receiver.visits;
+    ASSERT_EQ(visits.size(), 2u);
+    EXPECT_EQ(visits[0].engine, engine.hwnd());
+    EXPECT_EQ(visits[0].object, a);
+    EXPECT_EQ(visits[1].object, b);
+    EXPECT_EQ(visits[1].kind, GRE_KIND_INPUT);
+    EXPECT_EQ(visits[1].user, 0xC0FFEEu);
+    EXPECT_EQ(visits[1].zero1 | visits[1].zero2, 0u);
 }
 
 struct ObjectTest : ::testing::Test {

@@ -11,54 +11,28 @@
 
 #include "ferrity.h"
 #include "grepict.h"
+#include "file_fixture.h"
 #include "item_fixture.h"
 #include "quorvel.h"
 #include "wendrix.h"
 
 namespace {
 
-// A file in the temporary folder, removed with the object.
-struct TempFile {
-    std::string path;
-    explicit TempFile(const std::vector<uint8_t>& bytes, const char* name) {
-        char folder[MAX_PATH] = {};
-        GetTempPathA(sizeof folder, folder);
-        path = std::string(folder) + name;
-        FILE* f = std::fopen(path.c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-    }
-    ~TempFile() { DeleteFileA(path.c_str()); }
-};
-
-// A 4 x 4 bitmap file of 24-bit pixels.
-std::vector<uint8_t> Bitmap() {
-    std::vector<uint8_t> bytes(54 + 4 * 12, 0x80);
-    BITMAPFILEHEADER file = {};
-    file.bfType = 0x4D42;
-    file.bfSize = static_cast<DWORD>(bytes.size());
-    file.bfOffBits = 54;
-    BITMAPINFOHEADER info = {};
-    info.biSize = sizeof info;
-    info.biWidth = 4;
-    info.biHeight = 4;
-    info.biPlanes = 1;
-    info.biBitCount = 24;
-    std::memcpy(bytes.data(), &file, sizeof file);
-    std::memcpy(bytes.data() + sizeof file, &info, sizeof info);
-    return bytes;
-}
-
 struct PictureTest : ::testing::Test {
     SampleReport r;
-    TempFile bitmap{Bitmap(), "gre-picture.bmp"};
-    TempFile text{std::vector<uint8_t>{'n', 'o', 't', ' ', 'a', ' ', 'b', 'm', 'p'}, "gre-not-a-picture.bmp"};
+    TempFolder folder{"gre-picture-tests"};
+    const std::string bitmap = folder.file("picture.bmp");
+    const std::string text = folder.file("not-a-picture.bmp");
     uint32_t line = r.line(r.detail);
-    PictureTest() { r.take(); }
+    PictureTest() {
+        WriteBytes(bitmap, BitmapFile(4, 4));
+        WriteBytes(text, Bytes{'n', 'o', 't', ' ', 'a', ' ', 'b', 'm', 'p'});
+        r.take();
+    }
 
     GoomObject object() {
         const auto client = static_cast<GoomClient>(r.send(WM_GRE_GET_OBJECT_CLIENT));
-        return GoomPasteFrom(r.engine.hwnd(), client, bitmap.path.c_str());
+        return GoomPasteFrom(r.engine.hwnd(), client, bitmap.c_str());
     }
     bool live(GoomObject o) { return (GoomQueryState(o) & GOOM_STATE_LIVE) != 0; }
     GreItemCreateRecord recordOf(uint32_t block, const std::string& file = "") {
@@ -88,7 +62,7 @@ TEST_F(PictureTest, RecordsComeBackAsTheyWereGiven) {
                                 std::pair{WM_GRE_BOX_CREATE, WM_GRE_BOX_GET_INFO}}) {
         const bool isPicture = create == WM_GRE_PICTURE_CREATE;
         const uint16_t kind = isPicture ? GRE_KIND_PICTURE : GRE_KIND_BOX;
-        const GreItemCreateRecord record = recordOf(r.header1, bitmap.path);
+        const GreItemCreateRecord record = recordOf(r.header1, bitmap);
         const auto first = static_cast<uint32_t>(r.send(create, 0, &record));
         const auto second = static_cast<uint32_t>(r.send(create, 0, &record));
         ASSERT_TRUE(first && second);
@@ -109,7 +83,7 @@ TEST_F(PictureTest, RecordsComeBackAsTheyWereGiven) {
         EXPECT_EQ(got.scaleX, 50);
         EXPECT_EQ(got.scaleY, 150);
         EXPECT_EQ(got.sourceKind, GRE_SOURCE_FILE);
-        EXPECT_STREQ(got.fileName, bitmap.path.c_str());
+        EXPECT_STREQ(got.fileName, bitmap.c_str());
         CtlPicture slot = {};
         std::memcpy(&slot, got.image, sizeof slot);
         EXPECT_NE(slot.id, 0u) << "the image is loaded";
@@ -126,18 +100,18 @@ TEST_F(PictureTest, RecordsComeBackAsTheyWereGiven) {
 
 TEST_F(PictureTest, AFileThatIsNoPictureIsToldOnceAndTheItemMadeAllTheSame) {
     uint32_t box = 0;
-    const GreItemCreateRecord record = recordOf(r.detail, text.path);
+    const GreItemCreateRecord record = recordOf(r.detail, text);
     const auto boxes = WatchBoxes([&] { box = static_cast<uint32_t>(r.send(WM_GRE_BOX_CREATE, 0, &record)); });
     ASSERT_NE(box, 0u);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "Report");
-    EXPECT_EQ(boxes[0].text, "RW_NOTBMP: Unable to use " + text.path + " as a picture.");
+    EXPECT_EQ(boxes[0].text, "RW_NOTBMP: Unable to use " + text + " as a picture.");
     const GreItemInfo info = r.itemInfo(WM_GRE_BOX_GET_INFO, box);
-    EXPECT_STREQ(info.fileName, text.path.c_str());
+    EXPECT_STREQ(info.fileName, text.c_str());
     EXPECT_EQ(std::vector<uint8_t>(info.image, info.image + 16), std::vector<uint8_t>(16, 0));
 
     // Setting a usable file loads it and lets go of nothing that was not there.
-    GreItemCreateRecord good = recordOf(r.detail, bitmap.path);
+    GreItemCreateRecord good = recordOf(r.detail, bitmap);
     EXPECT_TRUE(WatchBoxes([&] { EXPECT_EQ(r.sendBlock(WM_GRE_BOX_SET_INFO, box, reinterpret_cast<uintptr_t>(&good)), 1); })
                     .empty());
     CtlPicture loaded = {};

@@ -57,6 +57,28 @@ struct SmallReport {
 
 HGLOBAL ClipboardData() { return GlobalAlloc(GMEM_MOVEABLE, 16); }
 
+// The small report in an engine window, watched by a listener, with clipboard data of
+// the engine's own: what a message changed shows.
+struct WatchedReport {
+    NoticeLog log;  // outlives the window, which tells its listeners when destroyed
+    EngineWindow engine;
+    SmallReport model{engine.ctx()};
+    const Objects before = Snapshot(engine.ctx());
+    HGLOBAL data = ClipboardData();
+
+    WatchedReport() {
+        engine.send(WM_GRE_ADD_LISTENER, UserOf(log), reinterpret_cast<LPARAM>(&NoticeLog::Callback));
+        engine.ctx()->clipboardData = data;
+    }
+    // The same objects, no modified mark, the clipboard data kept, nothing told.
+    void expectUnchanged() {
+        EXPECT_EQ(Snapshot(engine.ctx()), before);
+        EXPECT_EQ(engine.ctx()->modified, 0);
+        EXPECT_EQ(engine.ctx()->clipboardData, data);
+        EXPECT_TRUE(log.seen.empty());
+    }
+};
+
 TEST(Protocol, WithoutAContextEveryEngineMessageAnswersZero) {
     NoticeLog log;  // outlives the window, which tells its listeners when destroyed
     EngineWindow engine;
@@ -128,18 +150,9 @@ constexpr UINT kBlockMessages[] = {
 };
 
 TEST(Protocol, ANullParameterBlockAnswersZeroAndChangesNothing) {
-    NoticeLog log;  // outlives the window, which tells its listeners when destroyed
-    EngineWindow engine;
-    SmallReport model(engine.ctx());
-    const auto before = Snapshot(engine.ctx());
-    engine.send(WM_GRE_ADD_LISTENER, UserOf(log), reinterpret_cast<LPARAM>(&NoticeLog::Callback));
-    HGLOBAL data = ClipboardData();
-    engine.ctx()->clipboardData = data;
-    for (UINT message : kBlockMessages) EXPECT_EQ(engine.send(message, 1, 0), 0) << "WM_USER+" << message - WM_USER;
-    EXPECT_EQ(Snapshot(engine.ctx()), before);
-    EXPECT_EQ(engine.ctx()->modified, 0);
-    EXPECT_EQ(engine.ctx()->clipboardData, data);
-    EXPECT_TRUE(log.seen.empty());
+    WatchedReport w;
+    for (UINT message : kBlockMessages) EXPECT_EQ(w.engine.send(message, 1, 0), 0) << "WM_USER+" << message - WM_USER;
+    w.expectUnchanged();
 }
 
 // The messages refused while a run is open.
@@ -162,42 +175,33 @@ constexpr UINT kRefusedInRun[] = {
 };
 
 TEST(Protocol, EditsAreRefusedWhileARunIsOpen) {
-    NoticeLog log;  // outlives the window, which tells its listeners when destroyed
-    EngineWindow engine;
-    SmallReport model(engine.ctx());
-    const auto before = Snapshot(engine.ctx());
-    engine.send(WM_GRE_ADD_LISTENER, UserOf(log), reinterpret_cast<LPARAM>(&NoticeLog::Callback));
-    HGLOBAL data = ClipboardData();
-    engine.ctx()->clipboardData = data;
-    engine.ctx()->runOpen = 1;
+    WatchedReport w;
+    w.engine.ctx()->runOpen = 1;
     // Each message once with an object handle and once with a record naming it.
     for (UINT message : kRefusedInRun) {
-        for (uint32_t object : {model.block, model.box, model.field, model.line}) {
+        for (uint32_t object : {w.model.block, w.model.box, w.model.field, w.model.line}) {
             uint32_t record[150] = {object, 0, 10, 20};
-            EXPECT_EQ(engine.send(message, 1, static_cast<LPARAM>(object)), 0) << "WM_USER+" << message - WM_USER;
-            EXPECT_EQ(engine.send(message, 1, record), 0) << "WM_USER+" << message - WM_USER;
+            EXPECT_EQ(w.engine.send(message, 1, static_cast<LPARAM>(object)), 0) << "WM_USER+" << message - WM_USER;
+            EXPECT_EQ(w.engine.send(message, 1, record), 0) << "WM_USER+" << message - WM_USER;
         }
     }
-    EXPECT_EQ(Snapshot(engine.ctx()), before);
-    EXPECT_EQ(engine.ctx()->modified, 0);
-    EXPECT_EQ(engine.ctx()->clipboardData, data);
-    EXPECT_TRUE(log.seen.empty());
+    w.expectUnchanged();
 
     // Once the run is closed the same deletion goes through.
-    engine.ctx()->runOpen = 0;
-    EXPECT_EQ(engine.send(WM_GRE_OBJECT_DELETE, 0, static_cast<LPARAM>(model.block)), 0);
-    EXPECT_EQ(engine.ctx()->modified, 1);
-    EXPECT_EQ(engine.ctx()->clipboardData, nullptr);
+    w.engine.ctx()->runOpen = 0;
+    EXPECT_EQ(w.engine.send(WM_GRE_OBJECT_DELETE, 0, static_cast<LPARAM>(w.model.block)), 0);
+    EXPECT_EQ(w.engine.ctx()->modified, 1);
+    EXPECT_EQ(w.engine.ctx()->clipboardData, nullptr);
     // What the block held goes with it, each deletion told; the block's own comes last.
     const std::vector<Seen> deleted = {
-        {UserOf(log), model.field, GRE_NOTE_DELETED, GRE_KIND_FIELD, model.block, model.line, 0},
-        {UserOf(log), model.line, GRE_NOTE_DELETED, GRE_KIND_LINE, model.block, 0, 0},
-        {UserOf(log), model.box, GRE_NOTE_DELETED, GRE_KIND_BOX, model.block, 0, 0},
-        {UserOf(log), model.picture, GRE_NOTE_DELETED, GRE_KIND_PICTURE, model.block, 0, 0},
-        {UserOf(log), model.graph, GRE_NOTE_DELETED, GRE_KIND_GRAPH, model.block, 0, 0},
-        {UserOf(log), model.block, GRE_NOTE_DELETED, GRE_KIND_BLOCK, 0, 0, 0},
+        {UserOf(w.log), w.model.field, GRE_NOTE_DELETED, GRE_KIND_FIELD, w.model.block, w.model.line, 0},
+        {UserOf(w.log), w.model.line, GRE_NOTE_DELETED, GRE_KIND_LINE, w.model.block, 0, 0},
+        {UserOf(w.log), w.model.box, GRE_NOTE_DELETED, GRE_KIND_BOX, w.model.block, 0, 0},
+        {UserOf(w.log), w.model.picture, GRE_NOTE_DELETED, GRE_KIND_PICTURE, w.model.block, 0, 0},
+        {UserOf(w.log), w.model.graph, GRE_NOTE_DELETED, GRE_KIND_GRAPH, w.model.block, 0, 0},
+        {UserOf(w.log), w.model.block, GRE_NOTE_DELETED, GRE_KIND_BLOCK, 0, 0, 0},
     };
-    EXPECT_EQ(log.seen, deleted);
+    EXPECT_EQ(w.log.seen, deleted);
 }
 
 TEST(Protocol, SomeEditsGoOnDuringARun) {

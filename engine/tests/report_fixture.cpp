@@ -49,7 +49,8 @@ uint32_t Report::line(uint32_t block, uint32_t after, uint16_t breakSetting) con
     return static_cast<uint32_t>(send(WM_GRE_LINE_CREATE, 0, &record));
 }
 
-uint32_t Report::field(uint32_t line, uint32_t formula, uint32_t left, uint32_t width, uint32_t after) const {
+GreFieldCreateRecord Report::fieldRecord(uint32_t line, uint32_t formula, uint32_t left, uint32_t width,
+                                         uint32_t after) {
     GreFieldCreateRecord record = {};
     record.line = line;
     record.after = after;
@@ -57,6 +58,11 @@ uint32_t Report::field(uint32_t line, uint32_t formula, uint32_t left, uint32_t 
     record.width = width;
     record.adjust = GRE_ADJUST_DEFAULT;
     record.formula = formula;
+    return record;
+}
+
+uint32_t Report::field(uint32_t line, uint32_t formula, uint32_t left, uint32_t width, uint32_t after) const {
+    const GreFieldCreateRecord record = fieldRecord(line, formula, left, width, after);
     return static_cast<uint32_t>(send(WM_GRE_FIELD_CREATE, 0, &record));
 }
 

@@ -40,6 +40,9 @@ struct Report {
     uint32_t line(uint32_t block, uint32_t after = 0, uint16_t breakSetting = 0) const;
     uint32_t field(uint32_t line, uint32_t formula, uint32_t left = GRE_AUTOMATIC, uint32_t width = GRE_AUTOMATIC,
                    uint32_t after = 0) const;
+    // The creation record that field() sends: the default adjustment, no picture.
+    static GreFieldCreateRecord fieldRecord(uint32_t line, uint32_t formula, uint32_t left = GRE_AUTOMATIC,
+                                            uint32_t width = GRE_AUTOMATIC, uint32_t after = 0);
     uint32_t item(UINT createMessage, uint32_t block, int32_t left, int32_t top, int32_t width, int32_t height,
                   const char* file = "") const;
     // A crosstab (WM_GRE_CROSSTAB_CREATE) and a graph in a block (WM_GRE_GRAPH_CREATE).

@@ -165,15 +165,6 @@ TEST_F(TabTest, TheDialogsListShowsEachColumn) {
     ASSERT_NE(list, nullptr);
     SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("old"));
     const Tabs tabs({{0, 1250, 1, 0, 0}, {1250, 500, 2, 0, 1}}, 1);
-    auto lines = [&] {
-        std::vector<std::string> out;
-        for (LRESULT i = 0; i < SendMessageA(list, LB_GETCOUNT, 0, 0); ++i) {
-            char text[128] = {};
-            SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-            out.push_back(text);
-        }
-        return out;
-    };
     auto length = [](int32_t value, bool metric) {
         char text[TOOLS_FIXED_TEXT_SIZE] = {};
         if (metric) ToolsMetricToText(value, 0, text);
@@ -181,11 +172,12 @@ TEST_F(TabTest, TheDialogsListShowsEachColumn) {
         return std::string(text);
     };
     EXPECT_EQ(r.send(WM_GRE_FILL_TAB_LIST, reinterpret_cast<WPARAM>(list), &tabs), 1);
-    EXPECT_EQ(lines(), (std::vector<std::string>{length(0, false) + "\t" + length(1250, false) + "\tCenter\tNo",
-                                                 length(1250, false) + "\t" + length(500, false) + "\tRight\tYes"}));
+    EXPECT_EQ(BoxEntries(list),
+              (std::vector<std::string>{length(0, false) + "\t" + length(1250, false) + "\tCenter\tNo",
+                                        length(1250, false) + "\t" + length(500, false) + "\tRight\tYes"}));
     r.send(WM_GRE_SET_METRIC, 1);
     r.send(WM_GRE_FILL_TAB_LIST, reinterpret_cast<WPARAM>(list), &tabs);
-    EXPECT_EQ(lines()[0], length(0, true) + "\t" + length(1250, true) + "\tCenter\tNo");
+    EXPECT_EQ(BoxEntries(list)[0], length(0, true) + "\t" + length(1250, true) + "\tCenter\tNo");
     EXPECT_EQ(r.send(WM_GRE_FILL_TAB_LIST, 0x1234, &tabs), 0);
     DestroyWindow(list);
 }

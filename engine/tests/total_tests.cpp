@@ -26,16 +26,6 @@ struct TotalTest : ::testing::Test {
     }
     LRESULT level(uint32_t total) { return r.send(WM_GRE_TOTAL_GET_BREAK_LEVEL, 0, total); }
     LRESULT setLevel(uint32_t total, uint32_t value) { return r.send(WM_GRE_TOTAL_SET_BREAK_LEVEL, value, total); }
-    std::vector<std::string> entries(HWND box, bool combo) {
-        std::vector<std::string> out;
-        const LRESULT count = SendMessageA(box, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0);
-        for (LRESULT i = 0; i < count; ++i) {
-            char text[100] = {};
-            SendMessageA(box, combo ? CB_GETLBTEXT : LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
-            out.push_back(text);
-        }
-        return out;
-    }
 };
 
 TEST_F(TotalTest, CreationRegistersANumberItemUnderAFreeName) {
@@ -182,7 +172,7 @@ TEST_F(TotalTest, ListsOfTheTotalsDialogs) {
                                                 "Minimum", "CountNull", "Sum", "CountUnique"};
     SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("stale"));
     EXPECT_EQ(r.send(WM_GRE_FILL_TOTAL_FUNCTION_COMBO, reinterpret_cast<WPARAM>(combo)), 1);
-    EXPECT_EQ(entries(combo, true), functions);
+    EXPECT_EQ(BoxEntries(combo), functions);
     for (uint32_t kind = 0; kind < functions.size(); ++kind) {
         char text[32] = {};
         EXPECT_EQ(r.send(WM_GRE_TOTAL_FUNCTION_GET_NAME, kind, text), 1);
@@ -198,12 +188,12 @@ TEST_F(TotalTest, ListsOfTheTotalsDialogs) {
     r.group(2);  // a level without a break input keeps its entry
     r.group(3, r.input("City"));
     EXPECT_EQ(r.send(WM_GRE_FILL_TOTAL_RESET_COMBO, reinterpret_cast<WPARAM>(combo)), 1);
-    EXPECT_EQ(entries(combo, true), (std::vector<std::string>{"First Fetch", "Page Break", "Region", "", "City"}));
+    EXPECT_EQ(BoxEntries(combo), (std::vector<std::string>{"First Fetch", "Page Break", "Region", "", "City"}));
 
     r.total("B");
     r.total("A");
     EXPECT_EQ(r.send(WM_GRE_FILL_TOTAL_LIST, reinterpret_cast<WPARAM>(list)), 1);
-    EXPECT_EQ(entries(list, false), (std::vector<std::string>{"B", "A"}));
+    EXPECT_EQ(BoxEntries(list), (std::vector<std::string>{"B", "A"}));
     EXPECT_EQ(r.send(WM_GRE_FILL_TOTAL_LIST, 0x7FFF0000), 0);  // not a window
     DestroyWindow(dialog);
 }
