@@ -158,10 +158,7 @@ int GreInputSetType(GreEngineContext* ctx, uint32_t input, uint32_t type, uint32
     uint32_t* fields = nullptr;
     if (old == GRE_TYPE_OBJECT) {
         // Pictures that showed the object input show nothing now.
-        if (uint32_t* pictures = GrePicturesOfSymbol(ctx, input)) {
-            for (uint32_t* p = pictures; *p; ++p) GrePictureLinkSymbol(ctx, *p, 0);
-            ToolsMemFree(pictures);
-        }
+        GreUnlinkPicturesOf(ctx, input);
     } else {
         fields = GreCollectFieldsUsingItem(ctx, rec->expression);
         GreDeleteExpressionItem(ctx, GEE_ITEM_VALUE, rec->name);
@@ -172,13 +169,7 @@ int GreInputSetType(GreEngineContext* ctx, uint32_t input, uint32_t type, uint32
         rec->expression = GreAddInputItem(ctx, rec->name, rec->dataType);
         if (!rec->expression) result = 0;
     }
-    if (fields) {
-        for (uint32_t* f = fields; *f; ++f) {
-            GreFieldSetPicture(ctx, *f, "");
-            GreFieldSetFormula(ctx, *f, rec->expression, 0);
-        }
-        ToolsMemFree(fields);
-    }
+    GreRebindFields(ctx, fields, rec->expression);
     ctx->engineFlags &= ~GRE_FLAG_PREPARED;
     GreNotify(ctx, input, GRE_NOTE_CHANGED, GRE_KIND_INPUT, 0, 0, 0);
     return result;
@@ -262,6 +253,15 @@ void GreInputCountByType(GreEngineContext* ctx, uint32_t* dates, uint32_t* numbe
     if (numbers) *numbers = counts[1];
     if (strings) *strings = counts[2];
     if (objects) *objects = counts[3];
+}
+
+void GreRebindFields(GreEngineContext* ctx, uint32_t* fields, uint32_t expression) {
+    if (!fields) return;
+    for (const uint32_t* f = fields; *f; ++f) {
+        GreFieldSetPicture(ctx, *f, "");
+        GreFieldSetFormula(ctx, *f, expression, 0);
+    }
+    ToolsMemFree(fields);
 }
 
 uint32_t* GreCollectFieldsUsingItem(GreEngineContext* ctx, uint32_t expression) {

@@ -36,3 +36,7 @@ void GreInputCountByType(GreEngineContext* ctx, uint32_t* dates, uint32_t* numbe
 // The fields whose data formula is the expression: a zero-ended array from the
 // tools allocator that the caller frees, or null when there is none.
 uint32_t* GreCollectFieldsUsingItem(GreEngineContext* ctx, uint32_t expression);
+// After an input or variable changed its type: the fields collected from its old
+// expression show the new one (0 for none), each with an empty picture, since a
+// picture of the old type does not fit. Frees the list; null is no list.
+void GreRebindFields(GreEngineContext* ctx, uint32_t* fields, uint32_t expression);

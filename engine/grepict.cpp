@@ -380,6 +380,13 @@ uint32_t* GrePicturesOfSymbol(GreEngineContext* ctx, uint32_t symbol) {
     return list.release();
 }
 
+void GreUnlinkPicturesOf(GreEngineContext* ctx, uint32_t symbol) {
+    if (uint32_t* pictures = GrePicturesOfSymbol(ctx, symbol)) {
+        for (const uint32_t* p = pictures; *p; ++p) GrePictureLinkSymbol(ctx, *p, 0);
+        ToolsMemFree(pictures);
+    }
+}
+
 BOOL WINAPI GreObjectClientNotify(GoomObject object, UINT code, void* context) {
     auto* ctx = static_cast<GreEngineContext*>(context);
     if (!ctx || !object) return TRUE;

@@ -44,6 +44,8 @@ uint32_t GrePictureGetCache(GreEngineContext* ctx, uint32_t picture);
 // The pictures linked to an input or variable: a zero-ended array that the caller
 // frees, or null for none.
 uint32_t* GrePicturesOfSymbol(GreEngineContext* ctx, uint32_t symbol);
+// The pictures linked to an input or variable show nothing any more.
+void GreUnlinkPicturesOf(GreEngineContext* ctx, uint32_t symbol);
 
 // The object manager's notification procedure of a report.
 BOOL WINAPI GreObjectClientNotify(GoomObject object, UINT code, void* context);

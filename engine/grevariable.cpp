@@ -55,13 +55,6 @@ void clearValue(GreVariableRec* rec) {
     freeObject(rec);
 }
 
-void unlinkPictures(GreEngineContext* ctx, uint32_t variable) {
-    if (uint32_t* pictures = GrePicturesOfSymbol(ctx, variable)) {
-        for (uint32_t* p = pictures; *p; ++p) GrePictureLinkSymbol(ctx, *p, 0);
-        ToolsMemFree(pictures);
-    }
-}
-
 }  // namespace
 
 uint32_t GreVariableCreate(GreEngineContext* ctx, const char* name, uint32_t type) {
@@ -91,7 +84,7 @@ uint32_t GreVariableDelete(GreEngineContext* ctx, uint32_t variable) {
     if (!ctx->deletingAll) {
         if (rec->expression) GreDeleteExpressionItem(ctx, GEE_ITEM_VALUE, rec->name);
         // Pictures that showed the object variable show nothing rather than a handle that is gone.
-        if (rec->dataType == GRE_TYPE_OBJECT) unlinkPictures(ctx, variable);
+        if (rec->dataType == GRE_TYPE_OBJECT) GreUnlinkPicturesOf(ctx, variable);
     }
     clearValue(rec);
     GreFreeRecord(ctx, rec);
@@ -145,7 +138,7 @@ int GreVariableSetType(GreEngineContext* ctx, uint32_t variable, uint32_t type) 
     rec->dataType = static_cast<uint16_t>(type);
     uint32_t* fields = nullptr;
     if (old == GRE_TYPE_OBJECT) {
-        unlinkPictures(ctx, variable);
+        GreUnlinkPicturesOf(ctx, variable);
     } else {
         fields = GreCollectFieldsUsingItem(ctx, rec->expression);
         GreDeleteExpressionItem(ctx, GEE_ITEM_VALUE, rec->name);
@@ -156,13 +149,7 @@ int GreVariableSetType(GreEngineContext* ctx, uint32_t variable, uint32_t type) 
         rec->expression = GreAddVariableItem(ctx, rec->name, type);
         if (!rec->expression) result = 0;
     }
-    if (fields) {
-        for (uint32_t* f = fields; *f; ++f) {
-            GreFieldSetPicture(ctx, *f, "");
-            GreFieldSetFormula(ctx, *f, rec->expression, 0);
-        }
-        ToolsMemFree(fields);
-    }
+    GreRebindFields(ctx, fields, rec->expression);
     ctx->engineFlags &= ~GRE_FLAG_PREPARED;
     GreSetModified(ctx, 1);
     GreNotify(ctx, variable, GRE_NOTE_CHANGED, GRE_KIND_VARIABLE, 0, 0, 0);
