@@ -112,46 +112,38 @@ uint32_t Report::formula(const char* text, const char* name) const {
     return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(expression));
 }
 
-GreLineInfo Report::lineInfo(uint32_t line) const {
-    GreLineInfo info = {};
-    EXPECT_EQ(sendBlock(WM_GRE_LINE_GET_INFO, line, reinterpret_cast<uintptr_t>(&info)), 1);
+namespace {
+// The information record that a message fills for an object; the message answers 1.
+template <typename Info>
+Info infoOf(const Report& r, UINT message, uint32_t object) {
+    Info info = {};
+    EXPECT_EQ(r.sendBlock(message, object, reinterpret_cast<uintptr_t>(&info)), 1);
     return info;
 }
+}  // namespace
+
+GreLineInfo Report::lineInfo(uint32_t line) const { return infoOf<GreLineInfo>(*this, WM_GRE_LINE_GET_INFO, line); }
 
 GreFieldInfo Report::fieldInfo(uint32_t field) const {
-    GreFieldInfo info = {};
-    EXPECT_EQ(sendBlock(WM_GRE_FIELD_GET_INFO, field, reinterpret_cast<uintptr_t>(&info)), 1);
-    return info;
+    return infoOf<GreFieldInfo>(*this, WM_GRE_FIELD_GET_INFO, field);
 }
 
 GreItemInfo Report::itemInfo(UINT infoMessage, uint32_t item) const {
-    GreItemInfo info = {};
-    EXPECT_EQ(sendBlock(infoMessage, item, reinterpret_cast<uintptr_t>(&info)), 1);
-    return info;
+    return infoOf<GreItemInfo>(*this, infoMessage, item);
 }
 
-GrePageInfo Report::pageInfo() const {
-    GrePageInfo info = {};
-    EXPECT_EQ(sendBlock(WM_GRE_REPORT_GET_PAGE_INFO, handle, reinterpret_cast<uintptr_t>(&info)), 1);
-    return info;
-}
+GrePageInfo Report::pageInfo() const { return infoOf<GrePageInfo>(*this, WM_GRE_REPORT_GET_PAGE_INFO, handle); }
 
 GreInputInfo Report::inputInfo(uint32_t input) const {
-    GreInputInfo info = {};
-    EXPECT_EQ(sendBlock(WM_GRE_INPUT_GET_INFO, input, reinterpret_cast<uintptr_t>(&info)), 1);
-    return info;
+    return infoOf<GreInputInfo>(*this, WM_GRE_INPUT_GET_INFO, input);
 }
 
 GreGroupInfo Report::groupInfo(uint32_t group) const {
-    GreGroupInfo info = {};
-    EXPECT_EQ(sendBlock(WM_GRE_GROUP_GET_INFO, group, reinterpret_cast<uintptr_t>(&info)), 1);
-    return info;
+    return infoOf<GreGroupInfo>(*this, WM_GRE_GROUP_GET_INFO, group);
 }
 
 GreBlockInfo Report::blockInfo(uint32_t block) const {
-    GreBlockInfo info = {};
-    EXPECT_EQ(sendBlock(WM_GRE_BLOCK_GET_INFO, block, reinterpret_cast<uintptr_t>(&info)), 1);
-    return info;
+    return infoOf<GreBlockInfo>(*this, WM_GRE_BLOCK_GET_INFO, block);
 }
 
 std::string Report::caption(uint32_t block) const {
