@@ -141,3 +141,22 @@ void GreCrosstabGetHeadingsText(GreEngineContext*, uint32_t, bool, int32_t, cons
 }
 
 int GreGraphFillFromCrosstab(GreEngineContext*, uint32_t, HWND) { return 0; }
+
+// Fonts of the run ---------------------------------------------------------------------
+
+int GreFieldsRealizeFonts(GreEngineContext*) { return 1; }
+int GreFieldsRealizeScaledFonts(GreEngineContext*) { return 1; }
+int GreFieldsReleaseScaledFonts(GreEngineContext*) { return 1; }
+
+// Data file input ----------------------------------------------------------------------
+
+bool GreReportUsesDataFile(GreEngineContext*) { return false; }
+int GreInputFileOpen(GreEngineContext*) { return 0; }
+int GreInputFileClose(GreEngineContext*) { return 1; }
+
+// Crosstab run -------------------------------------------------------------------------
+
+int GreCrosstabsStartRun(GreEngineContext*) { return 1; }
+int GreCrosstabsEndRun(GreEngineContext*) { return 1; }
+int GreCrosstabsResetLevel(GreEngineContext*, uint32_t) { return 1; }
+int GreCrosstabsAccumulate(GreEngineContext*) { return 1; }

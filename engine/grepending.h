@@ -9,6 +9,10 @@
 #include <cstdint>
 
 #include "greproto.h"
+#include "grefonts.h"
+#include "greinfile.h"
+#include "grergprt.h"
+#include "grergxtb.h"
 
 struct GreEngineContext;
 
@@ -31,21 +35,3 @@ int GreAccumulatorValue(GreEngineContext* ctx, const void* row, uint32_t index, 
 // The number of the run's current row, from 1 (the run's rows); 0 without one.
 uint32_t GreRunRowNumber(GreEngineContext* ctx);
 
-// Devices and fonts of the report.
-void GreOnWinIniChange(GreEngineContext* ctx, const char* section);
-int GreSetDefaultFont(GreEngineContext* ctx);
-int GreSelectPrinter(GreEngineContext* ctx, const char* device, const char* driver, const char* port);
-int GreCheckPrinter(GreEngineContext* ctx, HDC dc);
-int GreSelectDisplayDevice(GreEngineContext* ctx);
-int GreUpdateDefaultLineHeight(GreEngineContext* ctx);
-int GreGetPrinterPaper(GreEngineContext* ctx, SIZE* size, int* landscape, uint16_t* paperCode);
-int GreFieldsReleaseFonts(GreEngineContext* ctx);
-
-// Crosstab results of a run: the headings text of one level of an axis, and a graph's
-// data loaded from its crosstab's results into the chart window (1, or 0 when there
-// are none).
-uint32_t GreCrosstabHeadingsLength(GreEngineContext* ctx, uint32_t crosstab, bool columns, int32_t level,
-                                   const char* separator);
-void GreCrosstabGetHeadingsText(GreEngineContext* ctx, uint32_t crosstab, bool columns, int32_t level,
-                                const char* separator, char* buffer);
-int GreGraphFillFromCrosstab(GreEngineContext* ctx, uint32_t graph, HWND window);
