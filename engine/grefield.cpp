@@ -135,9 +135,13 @@ void unlinkField(GreEngineContext* ctx, GreFieldRec* field, int32_t placeOfNext)
     if (line->fieldCount) --line->fieldCount;
 }
 
+// Puts a field first in a line. A first field that flowed from the line's start
+// keeps its place instead of flowing after the newcomer.
 void linkAtHead(GreEngineContext* ctx, GreFieldRec* field, uint32_t lineHandle) {
     GreLineRec* line = lineOf(ctx, lineHandle);
     if (!line) return;
+    if (GreFieldRec* first = fieldOf(ctx, line->firstField); first && GreIsAutomaticLeft(first->left))
+        first->left = static_cast<uint32_t>(std::max(0, first->laidLeft));
     field->line = lineHandle;
     field->next = line->firstField;
     line->firstField = field->head.handle;
@@ -611,22 +615,17 @@ uint32_t GreFieldGetChain(GreEngineContext* ctx, uint32_t handle, bool global, v
     return count;
 }
 
-void GreMoveFieldBy(GreEngineContext* ctx, uint32_t handle, int32_t dx, int32_t dy) {
+uint32_t GreFieldLandingLine(GreEngineContext* ctx, uint32_t handle, int32_t dy) {
+    const GreFieldRec* field = fieldOf(ctx, handle);
+    return field && lineOf(ctx, field->line) ? landingLine(ctx, field, dy) : 0;
+}
+
+void GreFieldMoveToLine(GreEngineContext* ctx, uint32_t handle, uint32_t newLine) {
     GreFieldRec* field = fieldOf(ctx, handle);
-    if (!field || !lineOf(ctx, field->line)) return;
+    if (!field || !lineOf(ctx, field->line) || !lineOf(ctx, newLine) || field->line == newLine) return;
     const uint32_t oldLine = field->line;
-    const uint32_t newLine = landingLine(ctx, field, dy);
-    const int32_t oldLeft = field->laidLeft;
-    const int32_t left = std::max(0, field->laidLeft + dx);
-    if (newLine == oldLine) {
-        const int32_t oldRight = field->laidRight;
-        field->left = static_cast<uint32_t>(left);
-        announce(ctx, handle, GRE_DETAIL_PLACE, GRE_DETAIL_PLACE, true, oldRight);
-        return;
-    }
-    // The field that flowed after it takes its place, as after a deletion.
-    unlinkField(ctx, field, oldLeft);
-    field->left = static_cast<uint32_t>(left);
+    // The field that flowed after it takes the place it had, as after a deletion.
+    unlinkField(ctx, field, field->laidLeft);
     const bool oldResized = GreLayoutLine(ctx, oldLine);
     linkAtHead(ctx, field, newLine);
     const bool newResized = GreLayoutLine(ctx, newLine);
@@ -634,6 +633,40 @@ void GreMoveFieldBy(GreEngineContext* ctx, uint32_t handle, int32_t dx, int32_t 
     GreNoteLineFields(ctx, oldLine, GRE_DETAIL_PLACE, false);
     if (oldResized) GreNoteLineResized(ctx, oldLine);
     if (newResized) GreNoteLineResized(ctx, newLine);
+}
+
+void GreFieldMoveTo(GreEngineContext* ctx, uint32_t handle, int32_t left, uint32_t newLine) {
+    GreFieldRec* field = fieldOf(ctx, handle);
+    if (!field || !lineOf(ctx, field->line)) return;
+    const uint32_t place = static_cast<uint32_t>(std::max(0, left));
+    if (newLine == field->line || !lineOf(ctx, newLine)) {
+        const int32_t oldRight = field->laidRight;
+        field->left = place;
+        announce(ctx, handle, GRE_DETAIL_PLACE, GRE_DETAIL_PLACE, true, oldRight);
+        return;
+    }
+    field->left = place;
+    GreFieldMoveToLine(ctx, handle, newLine);
+}
+
+void GreFieldFollow(GreEngineContext* ctx, uint32_t handle, uint32_t partner, uint32_t left) {
+    GreFieldRec* field = fieldOf(ctx, handle);
+    GreFieldRec* after = fieldOf(ctx, partner);
+    GreLineRec* newLine = after ? lineOf(ctx, after->line) : nullptr;
+    if (!field || !newLine || field == after || !lineOf(ctx, field->line) || !GreIsAutomaticLeft(left)) return;
+    const uint32_t oldLine = field->line;
+    unlinkField(ctx, field, GreIsAutomaticLeft(field->left) ? -1 : static_cast<int32_t>(field->left));
+    field->left = left;
+    field->line = after->line;
+    field->next = after->next;
+    after->next = handle;
+    ++newLine->fieldCount;
+    const bool oldResized = oldLine != after->line && GreLayoutLine(ctx, oldLine);
+    const bool newResized = GreLayoutLine(ctx, after->line);
+    GreNoteField(ctx, handle, GRE_NOTE_CHANGED, GRE_DETAIL_PLACE);
+    if (oldLine != after->line) GreNoteLineFields(ctx, oldLine, GRE_DETAIL_PLACE, false);
+    if (oldResized) GreNoteLineResized(ctx, oldLine);
+    if (newResized) GreNoteLineResized(ctx, after->line);
 }
 
 int32_t GreFieldGetRoom(GreEngineContext* ctx, uint32_t handle) {

@@ -53,8 +53,16 @@ int GreFieldGetParents(GreEngineContext* ctx, uint32_t field, uint32_t* line, ui
 // zero-ended array (a global memory block when global, else the engine allocator's)
 // and the count; 0 when the line or the run has fewer than two fields.
 uint32_t GreFieldGetChain(GreEngineContext* ctx, uint32_t field, bool global, void** chain);
-// Moves a field by an offset; it lands, fixed, in the line that dy takes it to.
-void GreMoveFieldBy(GreEngineContext* ctx, uint32_t field, int32_t dx, int32_t dy);
+// The line of its block that a field lands in when it moves down by dy.
+uint32_t GreFieldLandingLine(GreEngineContext* ctx, uint32_t field, int32_t dy);
+// Takes a field to the head of another line; the field that flowed after it in the
+// old line stays where it was.
+void GreFieldMoveToLine(GreEngineContext* ctx, uint32_t field, uint32_t newLine);
+// Fixes a field's left at the given place and takes it to newLine when that differs.
+void GreFieldMoveTo(GreEngineContext* ctx, uint32_t field, int32_t left, uint32_t newLine);
+// Links a field right behind partner, in partner's line, to flow after it with the
+// given automatic left.
+void GreFieldFollow(GreEngineContext* ctx, uint32_t field, uint32_t partner, uint32_t left);
 int32_t GreFieldGetRoom(GreEngineContext* ctx, uint32_t field);
 
 // The field's data formula and condition formula (0 for none); either may be null.

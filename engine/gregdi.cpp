@@ -78,13 +78,13 @@ extern "C" int32_t WINAPI GreGetScreenInches(int32_t pixels, int32_t vertical) {
 }
 
 int32_t GreSnapToGrid(int32_t snapOn, int32_t step, int32_t metric, int32_t value) {
-    // With snapping off no grid applies, in inches or in metric units alike.
-    if (!snapOn) return value;
     if (!metric) {
+        if (!snapOn) return value;
         // Sixteenths of an inch, counted in ten-thousandths to stay exact.
         const int64_t s = static_cast<int64_t>(step > 1 ? step : 1) * 625;
         return clampToInt32((s / 2 + static_cast<int64_t>(value) * 10) / s * s / 10);
     }
+    // The metric grid rounds whether snapping is on or not.
     if (value == 0) return 0;
     double stepsPerInch;  // 1, 2 or 5 mm
     switch (step) {

@@ -21,7 +21,8 @@ extern "C" int32_t WINAPI GreGetScreenPixels(int32_t thousandths, int32_t vertic
 extern "C" int32_t WINAPI GreGetScreenInches(int32_t pixels, int32_t vertical);
 
 // Snaps a length to the report's grid. snapOn and step (1, 2 or 4) are the
-// report's grid setting, metric its metric-units flag.
+// report's grid setting, metric its metric-units flag. snapOn governs the inch
+// grid only: the metric grid always rounds to whole grid steps.
 int32_t GreSnapToGrid(int32_t snapOn, int32_t step, int32_t metric, int32_t value);
 
 // Scales cx and cy by their percentages (truncating); 100/100 leaves it alone.

@@ -9,6 +9,7 @@
 #include "greclip.h"
 #include "grectx.h"
 #include "gregdi.h"
+#include "grefield.h"
 #include "gregraph.h"
 #include "gregroup.h"
 #include "greitems.h"
@@ -277,32 +278,95 @@ int GreMoveObjects(GreEngineContext* ctx, uint32_t* list, int32_t dx, int32_t dy
     while (list[count]) ++count;
     struct Entry {
         uint32_t handle;
-        uint16_t kind;
+        uint16_t kind;       // 0: nothing to move (unknown, or named twice)
+        uint32_t line;       // fields: the line they start in
+        uint32_t order;      // fields: their place in that line
+        uint32_t partner;    // fields: the listed field they flow after, else 0
+        uint32_t left;       // fields: the left they had
+        int32_t laidLeft;    // fields: where they were laid out
+        uint32_t landing;    // fields: the line they land in
     };
     auto* entries = count ? static_cast<Entry*>(ToolsMemAlloc(count * sizeof(Entry))) : nullptr;
     if (count && !entries) {
         ToolsMemFree(list);
         return 0;
     }
+    auto find = [&](uint32_t handle) -> Entry* {
+        for (uint32_t i = 0; i < count; ++i)
+            if (entries[i].handle == handle && entries[i].kind) return &entries[i];
+        return nullptr;
+    };
+    // Everything is read before anything moves: later moves lay lines out again.
     for (uint32_t i = 0; i < count; ++i) {
-        entries[i].handle = list[i];
-        if (!GreFindObject(ctx, list[i], nullptr, &entries[i].kind, nullptr, nullptr)) entries[i].kind = 0;
+        Entry& e = entries[i];
+        e = Entry{};
+        if (find(list[i])) continue;
+        uint16_t kind = 0;
+        void* record = nullptr;
+        if (!GreFindObject(ctx, list[i], nullptr, &kind, nullptr, &record)) continue;
+        e.handle = list[i];
+        e.kind = kind;
+        if (kind != GRE_KIND_FIELD) continue;
+        const auto* field = static_cast<GreFieldRec*>(record);
+        e.line = field->line;
+        e.left = field->left;
+        e.laidLeft = field->laidLeft;
+        e.landing = GreFieldLandingLine(ctx, e.handle, dy);
+        const auto* line = GreRecordAs<GreLineRec>(ctx, field->line, GRE_KIND_LINE);
+        uint32_t steps = ctx->handles.count + 1;
+        for (uint32_t f = line ? line->firstField : 0; f && f != e.handle && steps; --steps) {
+            const auto* rec = GreRecordAs<GreFieldRec>(ctx, f, GRE_KIND_FIELD);
+            if (!rec) break;
+            ++e.order;
+            f = rec->next;
+        }
+    }
+    // A field that flows after another listed field goes along with it, to the line
+    // that the first of its run lands in; one that flows after a field left behind
+    // is cut from its run and moves on its own.
+    for (uint32_t i = 0; i < count; ++i) {
+        Entry& e = entries[i];
+        if (e.kind != GRE_KIND_FIELD || !GreIsAutomaticLeft(e.left)) continue;
+        const Entry* previous = find(GreFieldGetPrevious(ctx, e.handle));
+        if (previous && previous->kind == GRE_KIND_FIELD) e.partner = previous->handle;
     }
     for (uint32_t i = 0; i < count; ++i) {
-        switch (entries[i].kind) {
+        Entry& e = entries[i];
+        const Entry* head = &e;
+        for (uint32_t n = count; head->partner && n; --n) head = find(head->partner);
+        e.landing = head->landing;
+    }
+    if (dx == 0 && dy == 0) count = 0;  // nothing moves
+    for (uint32_t i = 0; i < count; ++i) {
+        const Entry& e = entries[i];
+        switch (e.kind) {
         case GRE_KIND_BOX:
         case GRE_KIND_PICTURE:
-            GreMoveItemBy(ctx, entries[i].handle, entries[i].kind, dx, dy);
-            break;
         case GRE_KIND_GRAPH:
-            GreGraphMove(ctx, entries[i].handle, dx, dy);
+            GreMoveItemBy(ctx, e.handle, e.kind, dx, dy);
             break;
         case GRE_KIND_FIELD:
-            GreMoveFieldBy(ctx, entries[i].handle, dx, dy);
+            // A field that flows after a listed one moves with it (within its line
+            // through the layout, to another line below).
+            if (!e.partner) GreFieldMoveTo(ctx, e.handle, e.laidLeft + dx, e.landing);
             break;
         default:
             break;
         }
+    }
+    // Fields that went to another line follow their partner there again, in the
+    // order they had, so that each partner stands before its followers.
+    for (uint32_t placed = 0; placed < count;) {
+        Entry* next = nullptr;
+        for (uint32_t i = 0; i < count; ++i) {
+            Entry& e = entries[i];
+            if (e.kind == GRE_KIND_FIELD && e.partner && e.landing != e.line && (!next || e.order < next->order))
+                next = &e;
+        }
+        if (!next) break;
+        GreFieldFollow(ctx, next->handle, next->partner, next->left);
+        next->kind = 0;
+        ++placed;
     }
     ToolsMemFree(entries);
     ToolsMemFree(list);

@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "file_fixture.h"
 #include "grefield.h"
-#include "item_fixture.h"
+#include "grerec.h"
 
 namespace {
 
@@ -462,6 +463,88 @@ TEST_F(FieldTest, FieldsFollowTheInputsTheyShow) {
     EXPECT_EQ(r.send(WM_GRE_OBJECT_DELETE, 0, static_cast<LPARAM>(r.name)), 0);
     EXPECT_EQ(r.fieldInfo(field).formula, 0u);
     EXPECT_EQ(r.fieldInfo(field).laidRight - r.fieldInfo(field).laidLeft, 500);
+}
+
+
+// Linked fields moved together: a fixed field A at 400 (500 wide), B flowing after
+// it (600 wide), C flowing after B (300 wide), and below them a line whose only field
+// X flows from the line's start. Each case moves some of them by +100 across and,
+// when down, by one line's height.
+TEST(FieldMoveTest, LinkedFieldsMoveTogetherInOrderAndStayLinked) {
+    enum { A, B, C };
+    struct Case {
+        const char* what;
+        std::vector<int> moved;  // in the order of the list
+        bool down;
+        std::vector<int> landed;  // the moved fields in their new line, in order
+        std::vector<int32_t> lefts;  // laid lefts of A, B, C after the move
+    };
+    const Case cases[] = {
+        {"two down", {A, B}, true, {A, B}, {500, 1000, 400}},
+        {"three down", {A, B, C}, true, {A, B, C}, {500, 1000, 1600}},
+        {"three down, listed backwards", {C, B, A}, true, {A, B, C}, {500, 1000, 1600}},
+        {"three across", {A, B, C}, false, {A, B, C}, {500, 1000, 1600}},
+        {"the last two down", {B, C}, true, {B, C}, {400, 1000, 1600}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SampleReport r;
+        const uint32_t top = r.line(r.detail);
+        const uint32_t below = r.line(r.detail, top);
+        const uint32_t x = r.field(below, 0, GRE_AUTOMATIC, 200);
+        uint32_t f[3];
+        f[A] = r.field(top, 0, 400, 500);
+        f[B] = r.field(top, 0, GRE_AUTOMATIC, 600, f[A]);
+        f[C] = r.field(top, 0, GRE_AUTOMATIC, 300, f[B]);
+        const int16_t dy = c.down ? static_cast<int16_t>(r.lineInfo(top).height) : 0;
+        auto* list = reinterpret_cast<uint32_t*>(r.send(WM_GRE_MEM_ALLOC, 0, (c.moved.size() + 1) * 4));
+        for (size_t i = 0; i < c.moved.size(); ++i) list[i] = f[c.moved[i]];
+        GreObjectBlock ob = {};
+        ob.pointer = list;
+        ob.fourth = GreMoveOffset(100, dy);
+        ASSERT_EQ(r.send(WM_GRE_MOVE_OBJECTS, 0, &ob), 1);
+
+        const uint32_t target = c.down ? below : top;
+        std::vector<uint32_t> expected;
+        for (int i : c.landed) expected.push_back(f[i]);
+        if (c.down) expected.push_back(x);
+        std::vector<uint32_t> fields;
+        for (uint32_t h = r.lineInfo(target).firstField; h && fields.size() < 8; h = r.fieldInfo(h).next)
+            fields.push_back(h);
+        if (!c.down) fields.erase(fields.begin() + 3, fields.end());
+        EXPECT_EQ(fields, expected);
+        for (int i : {A, B, C}) EXPECT_EQ(r.fieldInfo(f[i]).laidLeft, c.lefts[i]) << "field " << i;
+        // The first moved field is fixed where it went; the others flow after it.
+        EXPECT_EQ(r.fieldInfo(f[c.landed[0]]).left, static_cast<uint32_t>(c.lefts[c.landed[0]]));
+        for (size_t i = 1; i < c.landed.size(); ++i) EXPECT_EQ(r.fieldInfo(f[c.landed[i]]).left, GRE_AUTOMATIC);
+        // The field that already stood below keeps its place.
+        EXPECT_EQ(r.fieldInfo(x).laidLeft, 0);
+        GreFieldChainRequest request = {};
+        request.field = f[c.landed.back()];
+        ASSERT_EQ(static_cast<size_t>(r.send(WM_GRE_FIELD_GET_CHAIN, 0, &request)), c.landed.size());
+        const auto* chain = static_cast<const uint32_t*>(request.chain);
+        EXPECT_EQ(std::vector<uint32_t>(chain, chain + c.landed.size()),
+                  std::vector<uint32_t>(expected.begin(), expected.begin() + c.landed.size()));
+        r.send(WM_GRE_MEM_FREE, 0, request.chain);
+
+        // Saved and opened again, the moved fields keep their order, places and links.
+        EngineWindow second;
+        ASSERT_NE(LoadFromMemory(second, SaveToMemory(r.engine)), 0);
+        const GreEngineContext* ctx = second.ctx();
+        const auto* block =
+            GreRecordAs<GreBlockRec>(ctx, ctx->blocks[GRE_GROUP_DETAIL][GRE_SLOT_DETAIL], GRE_KIND_BLOCK);
+        ASSERT_NE(block, nullptr);
+        const auto* line = GreRecordAs<GreLineRec>(ctx, block->firstLine, GRE_KIND_LINE);
+        if (c.down) line = GreRecordAs<GreLineRec>(ctx, line->next, GRE_KIND_LINE);
+        ASSERT_NE(line, nullptr);
+        const auto* field = GreRecordAs<GreFieldRec>(ctx, line->firstField, GRE_KIND_FIELD);
+        for (size_t i = 0; i < c.landed.size(); ++i) {
+            ASSERT_NE(field, nullptr);
+            EXPECT_EQ(field->laidLeft, c.lefts[c.landed[i]]) << "reopened field " << i;
+            EXPECT_EQ(field->left, i ? GRE_AUTOMATIC : static_cast<uint32_t>(c.lefts[c.landed[0]]));
+            field = GreRecordAs<GreFieldRec>(ctx, field->next, GRE_KIND_FIELD);
+        }
+    }
 }
 
 }  // namespace

@@ -97,8 +97,8 @@ TEST(Grid, SnapsToInchAndMetricSteps) {
         {1, 2, 0, 60, 0},      {1, 2, 0, 63, 125},   {0, 4, 0, 1300, 1300},
         {1, 1, 1, 1000, 984},  {1, 1, 1, 1969, 1969}, {1, 2, 1, 1000, 1024}, {1, 4, 1, 1000, 984},
         {1, 0, 1, 1000, 984},  {1, 1, 1, 0, 0},
-        // With snapping off no grid applies, metric or not.
-        {0, 1, 1, 1000, 1000}, {0, 4, 1, 1001, 1001},
+        // The metric grid rounds with snapping off too; the inch grid does not.
+        {0, 1, 1, 1000, 984}, {0, 4, 1, 1001, 984}, {0, 2, 1, 1000, 1024}, {0, 1, 1, 0, 0},
     };
     for (const Snap& c : cases)
         EXPECT_EQ(GreSnapToGrid(c.snapOn, c.step, c.metric, c.value), c.expected)
