@@ -7,28 +7,31 @@ struct GreEngineContext;
 
 #define GRE_HANDLER(name) LRESULT name(GreEngineContext* ctx, UINT message, WPARAM wParam, LPARAM lParam)
 
-// Report-level settings kept in the context.
+// Report options (greoptions.cpp).
 GRE_HANDLER(GreOnGetModified);
-GRE_HANDLER(GreOnSetDefaultAdjust);
-GRE_HANDLER(GreOnGetDefaultAdjust);
+GRE_HANDLER(GreOnGetOption);
+GRE_HANDLER(GreOnSetOption);
+GRE_HANDLER(GreOnGetOption17);
+GRE_HANDLER(GreOnSetOption17);
+GRE_HANDLER(GreOnGetPaperHeight);
+GRE_HANDLER(GreOnSetPaperHeight);
+GRE_HANDLER(GreOnGetReportMode);
+GRE_HANDLER(GreOnSetReportMode);
+GRE_HANDLER(GreOnSetMetric);
+GRE_HANDLER(GreOnSetRunValue);
+// Texts printed with the report (greprinttext.cpp).
 GRE_HANDLER(GreOnSetPrintText);
+// The file's description and the report's file name (grefiledesc.cpp).
 GRE_HANDLER(GreOnGetFileDesc);
 GRE_HANDLER(GreOnSetFileDesc);
+GRE_HANDLER(GreOnSetReportFileName);
+// Defaults: adjustment, font, formats (gredefaults.cpp).
+GRE_HANDLER(GreOnSetDefaultAdjust);
+GRE_HANDLER(GreOnGetDefaultAdjust);
 GRE_HANDLER(GreOnGetDefaultFont);
-GRE_HANDLER(GreOnGetInstanceText);
-GRE_HANDLER(GreOnCheckFont);
-GRE_HANDLER(GreOnReleaseFont);
-GRE_HANDLER(GreOnLookupPen);
-GRE_HANDLER(GreOnLookupBrush);
 GRE_HANDLER(GreOnGetDefaultFormat);
-GRE_HANDLER(GreOnGetPrinterIC);
-GRE_HANDLER(GreOnGetPrinterName);
-GRE_HANDLER(GreOnGetBuiltinNameSize);
-GRE_HANDLER(GreOnGetBuiltinName);
-GRE_HANDLER(GreOnGetOrientation);
-GRE_HANDLER(GreOnSetOrientation);
-GRE_HANDLER(GreOnGetUseDefaultPrinter);
-GRE_HANDLER(GreOnSetUseDefaultPrinter);
+GRE_HANDLER(GreOnSetDefaultDateFormat);
+// The designer's palette state (grepalette.cpp).
 GRE_HANDLER(GreOnGetPaletteShown1);
 GRE_HANDLER(GreOnSetPaletteShown1);
 GRE_HANDLER(GreOnGetPaletteRect);
@@ -37,29 +40,34 @@ GRE_HANDLER(GreOnGetPaletteValue);
 GRE_HANDLER(GreOnSetPaletteValue);
 GRE_HANDLER(GreOnGetPaletteShown2);
 GRE_HANDLER(GreOnSetPaletteShown2);
-GRE_HANDLER(GreOnGetPaperHeight);
-GRE_HANDLER(GreOnSetPaperHeight);
-GRE_HANDLER(GreOnGetReportMode);
-GRE_HANDLER(GreOnSetReportMode);
-GRE_HANDLER(GreOnGetInputCount);
-GRE_HANDLER(GreOnGetObjectClient);
-GRE_HANDLER(GreOnSetMetric);
-GRE_HANDLER(GreOnSetDefaultDateFormat);
-GRE_HANDLER(GreOnSetRunValue);
-GRE_HANDLER(GreOnGetOption);
-GRE_HANDLER(GreOnSetOption);
-GRE_HANDLER(GreOnGetOption17);
-GRE_HANDLER(GreOnSetOption17);
-GRE_HANDLER(GreOnSetReportFileName);
-GRE_HANDLER(GreOnSetOwnerWindow);
-GRE_HANDLER(GreOnGetGroup);
-GRE_HANDLER(GreOnGetBlock);
+// The engine's allocator (gremem.cpp).
 GRE_HANDLER(GreOnMemAlloc);
 GRE_HANDLER(GreOnMemRealloc);
 GRE_HANDLER(GreOnMemFree);
 GRE_HANDLER(GreOnMemSize);
-GRE_HANDLER(GreOnGetDeviceMode);
+// Groups, blocks, input counts, pens and brushes looked up (grelookup.cpp).
+GRE_HANDLER(GreOnGetGroup);
+GRE_HANDLER(GreOnGetBlock);
+GRE_HANDLER(GreOnGetInputCount);
+GRE_HANDLER(GreOnLookupPen);
+GRE_HANDLER(GreOnLookupBrush);
+// The engine window itself (greengineinfo.cpp).
+GRE_HANDLER(GreOnGetInstanceText);
+GRE_HANDLER(GreOnGetBuiltinNameSize);
+GRE_HANDLER(GreOnGetBuiltinName);
+GRE_HANDLER(GreOnSetOwnerWindow);
+GRE_HANDLER(GreOnGetObjectClient);
 GRE_HANDLER(GreOnNotifyBatch);
+// The report's device and printer (gresets.cpp).
+GRE_HANDLER(GreOnCheckFont);
+GRE_HANDLER(GreOnReleaseFont);
+GRE_HANDLER(GreOnGetPrinterIC);
+GRE_HANDLER(GreOnGetPrinterName);
+GRE_HANDLER(GreOnGetOrientation);
+GRE_HANDLER(GreOnSetOrientation);
+GRE_HANDLER(GreOnGetUseDefaultPrinter);
+GRE_HANDLER(GreOnSetUseDefaultPrinter);
+GRE_HANDLER(GreOnGetDeviceMode);
 
 // Objects of any kind.
 GRE_HANDLER(GreOnGetObjectSize);
