@@ -31,6 +31,14 @@ int32_t numaddsub(uint8_t* dst, const uint8_t* a, int32_t alen, const uint8_t* b
 int32_t nummul(uint8_t* dst, const uint8_t* a, int32_t alen, const uint8_t* b, int32_t blen);
 // Division; the divisor must not be zero (a zero divisor answers zero).
 int32_t numdiv(uint8_t* dst, const uint8_t* a, int32_t alen, const uint8_t* b, int32_t blen);
+// Decimal digits (0..9) to a number in a cell (length byte then bytes): the value
+// 0.d1d2d3... x 10^exponent. The digits pair into base-100 digits, rounded by the
+// packing rule (half up on the magnitude at the first dropped digit, eleven digits,
+// ten when negative). Answers 0 when written (no digit, or only zeros, is zero), -2
+// when too small for the stored form, -1 when too large (also when the rounding
+// carries past the top exponent) or when maxPairs is not 0 and more than maxPairs
+// base-100 digits are needed. On -1 and -2 the cell is left as it was.
+int numdtn(const uint8_t* digits, int count, int64_t exponent, bool negative, int maxPairs, uint8_t* cell);
 // Text to number into a cell (length byte then bytes). Returns the characters consumed,
 // 0 when no digit was found, -2 on underflow, -1 on overflow or too many digits.
 int numstn(const char* text, uint8_t* cell);

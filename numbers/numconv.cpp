@@ -1,6 +1,7 @@
 // Conversions between the stored decimal number and integers, text and doubles.
 #include "numcore.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -39,6 +40,41 @@ int64_t numntll(const uint8_t* bytes, int32_t len) {
     return w.negative ? static_cast<int64_t>(0 - acc) : static_cast<int64_t>(acc);
 }
 
+int numdtn(const uint8_t* digits, int count, int64_t exponent, bool negative, int maxPairs, uint8_t* cell) {
+    while (count > 0 && digits[0] == 0) {
+        ++digits;
+        --count;
+        --exponent;
+    }
+    while (count > 0 && digits[count - 1] == 0) --count;
+    if (count <= 0) {
+        cell[0] = static_cast<uint8_t>(numpack(nullptr, 0, false, 0, cell + 1));
+        return 0;
+    }
+    // Base-100 digits need an even decimal exponent: a leading zero makes it so. Only
+    // the first dropped base-100 digit decides the rounding, so twelve are enough.
+    const bool odd = exponent % 2 != 0;
+    if (odd) ++exponent;
+    const int64_t pairsNeeded = (count + (odd ? 1 : 0) + 1) / 2;
+    const int64_t e = exponent / 2 + kNumBias;
+    if (e < kNumMinExp) return -2;
+    if (e > kNumMaxExp || (maxPairs > 0 && pairsNeeded > maxPairs)) return -1;
+    uint8_t pairs[12] = {};
+    const int np = static_cast<int>(pairsNeeded < 12 ? pairsNeeded : 12);
+    for (int i = 0; i < 2 * np; ++i) {
+        const int at = odd ? i - 1 : i;
+        const uint8_t d = at >= 0 && at < count ? digits[at] : 0;
+        pairs[i / 2] = static_cast<uint8_t>(pairs[i / 2] * 10 + d);
+    }
+    // A rounding that carries out of the first digit raises the exponent by one.
+    const int limit = negative ? 10 : 11;
+    if (np > limit && pairs[limit] >= 50 && e == kNumMaxExp &&
+        std::all_of(pairs, pairs + limit, [](uint8_t p) { return p == 99; }))
+        return -1;
+    cell[0] = static_cast<uint8_t>(numpack(pairs, np, negative, static_cast<int>(e), cell + 1));
+    return 0;
+}
+
 int numstn(const char* text, uint8_t* cell) {
     const char* p = text;
     while (*p == '\t' || *p == '\n' || *p == ' ') ++p;
@@ -48,12 +84,12 @@ int numstn(const char* text, uint8_t* cell) {
     // Decimal digits with a decimal exponent biased by 128: the value is
     // 0.d1d2d3... x 10^(dexp - 128).
     constexpr int kMaxDigits = 2 * kNumMaxWork;
-    char digits[kMaxDigits + 2];
+    uint8_t digits[kMaxDigits];
     int nd = 0;
     bool tooMany = false, found = false;
     int64_t dexp = 128;
     auto take = [&](char c) {
-        if (nd < kMaxDigits) digits[nd++] = c;
+        if (nd < kMaxDigits) digits[nd++] = static_cast<uint8_t>(c - '0');
         else if (c != '0') tooMany = true;  // zeros past the buffer only matter if more digits follow
     };
     while (*p == '0') {
@@ -88,28 +124,12 @@ int numstn(const char* text, uint8_t* cell) {
         dexp += expNegative ? -e : e;
     }
     const int consumed = static_cast<int>(p - text);
-
-    while (nd > 0 && digits[nd - 1] == '0') --nd;
-    if (nd == 0) {
-        cell[0] = static_cast<uint8_t>(numpack(nullptr, 0, false, 0, cell + 1));
-        return consumed;
-    }
-    if (tooMany) return -1;
-    if (dexp < 0) return -2;
-    if (dexp % 2 != 0) {
-        std::memmove(digits + 1, digits, nd++);
-        digits[0] = '0';
-        ++dexp;
-    }
-    if (nd % 2 != 0) digits[nd++] = '0';
-    const int64_t exponent = dexp / 2;
-    if (exponent < kNumMinExp) return -2;
-    if (exponent > kNumMaxExp || nd / 2 > 11) return -1;
-    uint8_t pairs[12];
-    for (int i = 0; i < nd / 2; ++i)
-        pairs[i] = static_cast<uint8_t>((digits[2 * i] - '0') * 10 + (digits[2 * i + 1] - '0'));
-    cell[0] = static_cast<uint8_t>(numpack(pairs, nd / 2, negative, static_cast<int>(exponent), cell + 1));
-    return consumed;
+    while (nd > 0 && digits[nd - 1] == 0) --nd;
+    if (nd > 0 && tooMany) return -1;
+    if (nd > 0 && dexp < 0) return -2;
+    // Text takes at most eleven base-100 digits: more are refused, not rounded.
+    const int result = numdtn(digits, nd, dexp - 128, negative, 11, cell);
+    return result < 0 ? result : consumed;
 }
 
 double numntd(const uint8_t* bytes, int32_t len) {

@@ -281,6 +281,61 @@ TEST(Conversion, TextResults) {
     EXPECT_EQ(cell[1], 0x80);
 }
 
+// Decimal digits to the stored form, the one conversion behind text and typed numbers.
+TEST(Conversion, DigitsToNumber) {
+    struct Case {
+        const char* digits;
+        int64_t exponent;  // the value is 0.digits x 10^exponent
+        bool negative;
+        int maxPairs;
+        int result;
+        const char* hex;  // the cell's bytes when written
+    };
+    const std::string nines22(22, '9'), nines24(24, '9');
+    const Case cases[] = {
+        {"1", 1, false, 0, 0, "C1 01 00 00"},
+        {"12345", 3, true, 0, 0, "3D 63 4D 37 64 64 64 65"},  // -123.45
+        {"", 0, false, 0, 0, "80 00 00 00"},
+        {"000", 5, true, 0, 0, "80 00 00 00"},
+        // Thirteen base-100 digits: the twelfth is the first dropped, and 23 cuts.
+        {"1234567890123456789012345", 25, false, 0, 0, "CD 01 17 2D 43 59 01 17 2D 43 59 01"},
+        {"1234567890123456789012345", 25, false, 11, -1, nullptr},
+        // Half up at the first dropped base-100 digit, on the magnitude.
+        {"123456789012345678901250", 24, false, 0, 0, "CC 0C 22 38 4E 5A 0C 22 38 4E 5A 0D"},
+        {"123456789012345678901249", 24, false, 0, 0, "CC 0C 22 38 4E 5A 0C 22 38 4E 5A 0C"},
+        {"1234567890123456789050", 22, true, 11, 0, "34 58 42 2C 16 0A 58 42 2C 16 09 65"},
+        // A carry out of the first digit raises the exponent, up to the top one.
+        {nines24.c_str(), 98, false, 0, 0, "F2 01 00 00"},
+        {nines24.c_str(), 100, false, 0, -1, nullptr},
+        {nines22.c_str(), 100, true, 11, -1, nullptr},
+        {"1", 101, false, 0, -1, nullptr},
+        {"1", -101, false, 0, 0, "8E 01 00 00"},
+        {"1", -103, false, 0, -2, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.digits) + " e" + std::to_string(c.exponent));
+        uint8_t digits[32] = {};
+        const int count = static_cast<int>(std::strlen(c.digits));
+        for (int i = 0; i < count; ++i) digits[i] = static_cast<uint8_t>(c.digits[i] - '0');
+        uint8_t cell[13] = {0x77};
+        ASSERT_EQ(numdtn(digits, count, c.exponent, c.negative, c.maxPairs, cell), c.result);
+        if (!c.hex) {
+            EXPECT_EQ(cell[0], 0x77) << "a refused value leaves the cell alone";
+            continue;
+        }
+        TNum n;
+        n.len = cell[0];
+        std::memcpy(n.b, cell + 1, n.len);
+        EXPECT_EQ(n.hex(), c.hex);
+    }
+    // Text goes through it: a negative number whose rounding would carry past the top
+    // exponent is refused rather than kept a hundred times too small.
+    uint8_t cell[13];
+    EXPECT_EQ(numstn(("-0." + nines22 + "e100").c_str(), cell), -1);
+    EXPECT_EQ(numstn(("-0." + nines22 + "e98").c_str(), cell), 28);
+    EXPECT_EQ(TNum::text(("-0." + nines22 + "e98").c_str()).hex(), "0D 63 64 65");
+}
+
 TEST(Conversion, Doubles) {
     for (double d : {0.0, 1.0, -1.5, 0.25, 123.45, -86400000.0, 1e-12, 6.02214076e23, -1e99, 35194.2708333333}) {
         uint8_t cell[13];

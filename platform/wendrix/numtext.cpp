@@ -95,40 +95,11 @@ int scanPlainNumber(const char* text, NumberText& t) {
     return static_cast<int>(p - text);
 }
 
-bool packNumberText(const NumberText& in, unsigned char* cell) {
-    NumberText t = in;
-    trimZeros(t);
-    if (t.count == 0) {
-        cell[0] = static_cast<unsigned char>(numpack(nullptr, 0, false, 0, cell + 1));
-        return true;
-    }
-    // Base-100 pairs need an even decimal exponent: a leading zero digit makes it so.
-    uint8_t dec[NumberText::kMaxDigits + 2];
-    int n = 0, e = t.exponent;
-    if (e % 2 != 0) {
-        dec[n++] = 0;
-        ++e;
-    }
-    for (int i = 0; i < t.count && n < 26; ++i) dec[n++] = t.digits[i];
-    if (n % 2 != 0) dec[n++] = 0;
-    uint8_t pairs[13];
-    const int np = n / 2 < 13 ? n / 2 : 13;
-    for (int i = 0; i < np; ++i) pairs[i] = static_cast<uint8_t>(dec[2 * i] * 10 + dec[2 * i + 1]);
-    const int exponent = e / 2 + kNumBias;
-    if (exponent > kNumMaxExp) return false;
-    if (exponent < kNumMinExp) {
-        cell[0] = static_cast<unsigned char>(numpack(nullptr, 0, false, 0, cell + 1));
-        return true;
-    }
-    uint8_t out[12];
-    const int len = numpack(pairs, np, t.negative, exponent, out);
-    // A carry out of the top digit may have pushed the exponent past the limit.
-    NumWork check;
-    numunpack(out, len, check);
-    if (check.count > 0 && check.exponent > kNumMaxExp) return false;
-    cell[0] = static_cast<unsigned char>(len);
-    std::memcpy(cell + 1, out, len);
-    return true;
+bool packNumberText(const NumberText& t, unsigned char* cell) {
+    // Typed numbers round to what the cell keeps; one too small for it is zero.
+    const int result = numdtn(t.digits, t.count, t.exponent, t.negative, 0, cell);
+    if (result == -2) cell[0] = static_cast<unsigned char>(numpack(nullptr, 0, false, 0, cell + 1));
+    return result != -1;
 }
 
 void cellToNumberText(const unsigned char* cell, NumberText& t) {

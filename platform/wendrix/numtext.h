@@ -17,9 +17,9 @@ struct NumberText {
 int scanPlainNumber(const char* text, NumberText& out);
 // Adds one decimal digit while scanning; digits past the kept ones only decide rounding.
 void appendDigit(NumberText& t, int digit, bool beforePoint, bool& sawNonZero);
-// Packs into a 13-byte cell, rounded half away from zero at eleven base-100 digits (ten
-// for negative numbers). A value too large for the cell answers false; one too small
-// becomes zero.
+// Packs into a 13-byte cell by the shared conversion (numdtn): rounded half away from
+// zero at eleven base-100 digits (ten for negative numbers). A value too large for the
+// cell, also after rounding, answers false; one too small becomes zero.
 bool packNumberText(const NumberText& t, unsigned char* cell);
 // The digits of a cell (which must not be null).
 void cellToNumberText(const unsigned char* cell, NumberText& out);

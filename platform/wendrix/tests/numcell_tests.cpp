@@ -107,6 +107,10 @@ TEST(NumberCell, FromTextRoundsAtElevenBase100Digits) {
         {"1.2.3", nullptr},
         {"12 34", nullptr},
         {"1E999", nullptr},
+        // A rounding that carries past the top exponent does not fit.
+        {"99999999999999999999999E76", "1E+99"},
+        {"9999999999999999999999.99E78", nullptr},
+        {"-0.9999999999999999999999E100", nullptr},
     };
     for (const Case& k : cases) {
         Cell c("7");
