@@ -10,46 +10,12 @@
 #include <random>
 #include <string>
 
+#include "faultguard.h"
 #include "file_fixture.h"
 #include "grefo103.h"
 #include "gremain.h"
 
 namespace {
-
-// Faults inside a guarded action end it and are reported instead of ending the
-// process: the exception handler jumps back to where the action began.
-void* g_resume[5];
-volatile bool g_guarding = false;
-volatile DWORD g_fault = 0;
-
-bool isFault(DWORD code) {
-    switch (code) {
-    case EXCEPTION_ACCESS_VIOLATION: case EXCEPTION_ARRAY_BOUNDS_EXCEEDED: case EXCEPTION_DATATYPE_MISALIGNMENT:
-    case EXCEPTION_ILLEGAL_INSTRUCTION: case EXCEPTION_INT_DIVIDE_BY_ZERO: case EXCEPTION_PRIV_INSTRUCTION:
-    case EXCEPTION_STACK_OVERFLOW: case EXCEPTION_IN_PAGE_ERROR: case 0xC0000374:  // heap corruption
-        return true;
-    default:
-        return false;
-    }
-}
-
-LONG CALLBACK onException(EXCEPTION_POINTERS* info) {
-    if (!g_guarding || !isFault(info->ExceptionRecord->ExceptionCode)) return EXCEPTION_CONTINUE_SEARCH;
-    g_guarding = false;
-    g_fault = info->ExceptionRecord->ExceptionCode;
-    __builtin_longjmp(g_resume, 1);
-}
-
-// Runs the action; the fault's code when it faulted, else 0.
-__attribute__((noinline)) DWORD Guarded(void (*action)(void*), void* user) {
-    g_fault = 0;
-    if (__builtin_setjmp(g_resume) == 0) {
-        g_guarding = true;
-        action(user);
-        g_guarding = false;
-    }
-    return g_fault;
-}
 
 // Message boxes of the engine are not shown while this is alive: their dialog windows
 // are refused at creation, and the boxes answer 0 at once.
@@ -198,7 +164,7 @@ TEST(DamagedFileTest, DamagedStreamsAreRefusedOrOpenedWhole) {
     addVariants("full", full, variants, random);
     addVariants("small", small, variants, random);
 
-    PVOID handler = AddVectoredExceptionHandler(1, onException);
+    FaultGuard guard;
     NoDialogs quiet;
     int refused = 0, opened = 0, failures = 0;
     for (const Variant& v : variants) {
@@ -223,7 +189,6 @@ TEST(DamagedFileTest, DamagedStreamsAreRefusedOrOpenedWhole) {
         }
         if (failed && ++failures >= 10) break;
     }
-    RemoveVectoredExceptionHandler(handler);
     std::printf("%zu damaged streams: %d refused, %d opened\n", variants.size(), refused, opened);
     EXPECT_GT(refused, 0);
 }

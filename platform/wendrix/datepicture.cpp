@@ -148,6 +148,17 @@ struct Reader {
         if (digitsRead) *digitsRead = n;
         return true;
     }
+    // The text ahead starts with the n bytes of s, letters in either case. It must hold
+    // n bytes of whole characters: characters that the code page cannot convert all compare equal, so a
+    // shorter text (a lone lead byte at its end) could match and be passed over.
+    bool sameText(const char* s, size_t n) const {
+        if (n == 0 || strnlen(p, n) < n) return false;
+        size_t whole = 0;  // nor may it end inside a character of the text
+        while (whole < n) whole += charLen(p + whole);
+        if (whole != n) return false;
+        return CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, p, static_cast<int>(n), s, static_cast<int>(n)) ==
+               CSTR_EQUAL;
+    }
     // Matches one of the texts without regard to case; the longest match wins.
     int word(const char* const* texts, int count) {
         if (!strict) skipBlanks();
@@ -155,8 +166,7 @@ struct Reader {
         size_t bestLen = 0;
         for (int i = 0; i < count; ++i) {
             const size_t n = std::strlen(texts[i]);
-            if (n > bestLen && CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, p, static_cast<int>(strnlen(p, n)),
-                                              texts[i], static_cast<int>(n)) == CSTR_EQUAL) {
+            if (n > bestLen && sameText(texts[i], n)) {
                 best = i;
                 bestLen = n;
             }
@@ -178,8 +188,7 @@ struct Reader {
             return true;
         }
         skipBlanks();
-        if (CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, p, static_cast<int>(strnlen(p, n)), s, n) ==
-            CSTR_EQUAL) {
+        if (sameText(s, static_cast<size_t>(n))) {
             p += n;
             return true;
         }

@@ -83,12 +83,15 @@ void formatCurrency(NumberText t, const ToolsPictureRequest& r, TextSink& out) {
     const ToolsIntlSettings& s = intl();
     const int decimals = s.currencyDigits >= 0 && s.currencyDigits <= 9 ? s.currencyDigits : 2;
     roundToDecimals(t, decimals);
-    char digits[96];
+    // Room for the largest number: 100 integer digits with their separators, decimals.
+    char digits[TOOLS_PICTURE_TEXT_SIZE];
     TextSink n{digits, digits + sizeof digits - 1};
     const int top = t.exponent > 1 ? t.exponent : 1;
     putInteger(t, top, true, r.thousandSep, n);
     putDecimals(t, decimals, decimals, r.decimalSep, n);
     *n.p = '\0';
+    // A number cut short would read back as another one: it does not fit.
+    if (n.overflow) out.overflow = true;
     // The system's positive and negative currency forms: s the symbol, N the number.
     static const char* const positive[4] = {"sN", "Ns", "s N", "N s"};
     static const char* const negative[16] = {"(sN)", "-sN",  "s-N",  "sN-",  "(Ns)", "-Ns",   "N-s",   "Ns-",

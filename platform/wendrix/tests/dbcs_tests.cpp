@@ -3,68 +3,23 @@
 #include <string>
 #include <vector>
 
+#include "fuzzcase.h"
 #include "unixshell.h"
 #include "wendrix.h"
 
 namespace {
 
-// The international values of the user, kept and put back: a program that starts under
-// another locale makes Wine rewrite them all for that locale.
-class InternationalValues {
-public:
-    InternationalValues() {
-        HKEY key;
-        if (RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return;
-        for (DWORD i = 0;; ++i) {
-            char name[256];
-            BYTE data[1024];
-            DWORD nameLen = sizeof name, dataLen = sizeof data, type = 0;
-            if (RegEnumValueA(key, i, name, &nameLen, nullptr, &type, data, &dataLen) != ERROR_SUCCESS) break;
-            values_.push_back({name, type, std::vector<BYTE>(data, data + dataLen)});
-        }
-        RegCloseKey(key);
-    }
-    ~InternationalValues() {
-        HKEY key;
-        if (values_.empty() || RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return;
-        for (const Value& v : values_)
-            RegSetValueExA(key, v.name.c_str(), 0, v.type, v.data.data(), static_cast<DWORD>(v.data.size()));
-        RegCloseKey(key);
-    }
-    InternationalValues(const InternationalValues&) = delete;
-    InternationalValues& operator=(const InternationalValues&) = delete;
-
-private:
-    static constexpr const char* kKey = "Control Panel\\International";
-    struct Value {
-        std::string name;
-        DWORD type;
-        std::vector<BYTE> data;
-    };
-    std::vector<Value> values_;
-};
-
-// The double-byte paths need a double-byte code page, which Wine takes from the locale
-// that a program starts in: this program runs once more under Japanese (code page 932).
+// The double-byte paths need a double-byte code page: this program runs once more under
+// Japanese (code page 932), for these tests and the randomised ones.
 TEST(DoubleByte, TextRoutinesUnderAJapaneseCodePage) {
-    char path[MAX_PATH], loader[MAX_PATH], prefix[MAX_PATH];
-    GetModuleFileNameA(nullptr, path, sizeof path);
-    // Wine names its loader and prefix to its programs, not to Unix ones.
-    ASSERT_TRUE(GetEnvironmentVariableA("WINELOADER", loader, sizeof loader));
-    ASSERT_TRUE(GetEnvironmentVariableA("WINEPREFIX", prefix, sizeof prefix));
     ToolsLoadIntlSettings();  // this program's settings are read before the other run
-    InternationalValues keep;
-    const std::string out = runUnixScript(
-        "dbcs-" + std::to_string(GetTickCount()),
-        std::string("cd /tmp; WINEPREFIX='") + prefix + "' LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 " +
-            "WENDRIX_DBCS_CHILD=1 '" + loader + "' '" + path +
-            "' --gtest_filter=DoubleByteChild.* > \"$OUT\" 2>&1; echo \"exit=$?\" >> \"$OUT\"");
-    EXPECT_NE(out.find("[  PASSED  ] 1 test."), std::string::npos) << out;
+    const std::string out = RunUnderJapaneseCodePage("DoubleByteChild.*:Fuzz.*");
+    EXPECT_NE(out.find("[  PASSED  ] 2 tests."), std::string::npos) << out;
     EXPECT_NE(out.find("exit=0"), std::string::npos) << out;
 }
 
 TEST(DoubleByteChild, CharactersAreNeverCut) {
-    if (!GetEnvironmentVariableA("WENDRIX_DBCS_CHILD", nullptr, 0)) GTEST_SKIP() << "runs inside DoubleByte";
+    if (!IsJapaneseCodePageRun()) GTEST_SKIP() << "runs inside DoubleByte";
     ASSERT_EQ(GetACP(), 932u);
     EXPECT_TRUE(ToolsIsDbcs());
     EXPECT_TRUE(ToolsIsLeadByte(0x81));
@@ -109,6 +64,19 @@ TEST(DoubleByteChild, CharactersAreNeverCut) {
     ToolsNumFromText(r.number, "7");
     ASSERT_TRUE(ToolsPictureFormatNumber(&r));
     EXPECT_STREQ(out, "7\x83\x45");
+
+    // A text that ends in a lone lead byte is read up to its terminator and no further,
+    // even where the picture's literal is a character the code page cannot convert.
+    EdgeText edge;
+    ToolsPictureInit(&r);
+    r.kind = TOOLS_PIC_DATE;
+    for (const char* p : {"\xEF\x64h", "/\xFCss\xEDm", "MMM"}) {
+        r.picture1 = p;
+        for (const char* t : {"\xE2", "\x81", "1\x81"}) {
+            r.text = edge.place(t);
+            EXPECT_FALSE(ToolsPictureParseDate(&r)) << p << " " << t;
+        }
+    }
 }
 
 }  // namespace

@@ -173,6 +173,32 @@ TEST_F(NumberPictures, DoublesAndSmallOutputs) {
     EXPECT_STREQ(big, "1");
 }
 
+// The currency form writes every digit of any number, or fails when the text does not
+// fit its buffer; it never cuts the number short.
+TEST_F(NumberPictures, CurrencyTextsAreWholeOrFail) {
+    auto thousands = [](int groups) {
+        std::string s = "1";
+        for (int i = 0; i < groups; ++i) s += ",000";
+        return s;
+    };
+    EXPECT_EQ(format("$", "1E72"), std::string("$").append(thousands(24)).append(".00"));
+    EXPECT_EQ(format("$", "-1E69"), std::string("($").append(thousands(23)).append(".00)"));
+    EXPECT_EQ(parse("$", format("$", "1E99").c_str()), "1E+99");
+    ToolsPictureRequest r;
+    ToolsPictureInit(&r);
+    r.kind = TOOLS_PIC_NUMBER_PICTURE;
+    r.picture1 = "$";
+    const Cell c("1E72");
+    std::memcpy(r.number, c.b, 13);
+    char out[110];
+    r.output = out;
+    r.outputSize = 102;  // 101 characters and the terminator
+    ASSERT_TRUE(ToolsPictureFormatNumber(&r));
+    r.outputSize = 101;
+    EXPECT_FALSE(ToolsPictureFormatNumber(&r));
+    EXPECT_STREQ(out, "");
+}
+
 TEST_F(NumberPictures, ParseTable) {
     struct Case {
         const char* picture;
@@ -207,7 +233,8 @@ TEST_F(NumberPictures, ParseTable) {
 
 TEST_F(NumberPictures, FormattedTextsParseBack) {
     const char* pictures[] = {"#0", "#,##0.00", "0.0000000000E+00", "$", "$##0", "0.%E_0%", "", "#.00"};
-    const char* values[] = {"0", "1", "-1", "0.5", "1234.5678", "-98765.4321", "1E15", "123456789012345678.5"};
+    const char* values[] = {"0",    "1",    "-1",   "0.5", "1234.5678", "-98765.4321", "1E15", "123456789012345678.5",
+                            "1E72", "-1E69"};
     for (const char* p : pictures)
         for (const char* v : values) {
             const std::string shown = format(p, v);
