@@ -58,7 +58,7 @@ BOOL WINAPI GEESetECContents(HEC context, LONG size, const void* data, LONG, GEE
             item.callbackName = v.callbackName;
             if (ctx->link && !item.callbackName.empty()) item.callback = ctx->link(item.callbackName.c_str());
             if (!item.callback) report(procedure, GEE_ERR_NO_CALLBACK, v.name.c_str());
-            if (!ctx->addItem(std::move(item))) report(procedure, GEE_ERR_NAME_IN_USE, v.name.c_str());
+            if (!ctx->addItem(std::move(item), true)) report(procedure, GEE_ERR_NAME_IN_USE, v.name.c_str());
         }
         ctx->replaceExpressions(std::move(stored.expressions), stored.generatedCounter,
                                 [&](const GEEERROR& e, const std::string& text) {

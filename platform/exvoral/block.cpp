@@ -146,7 +146,7 @@ bool readBlock(const uint8_t* data, size_t size, StoredContents& out) {
         v.category = static_cast<int>(r.u16());
         v.name = r.bytes(r.u16());
         v.callbackName = r.bytes(r.u16());
-        if (!r.ok || type > GEE_TYPE_STRING || !isValidName(v.name) || !names.insert(foldName(v.name)).second)
+        if (!r.ok || type > GEE_TYPE_STRING || !isStoredName(v.name) || !names.insert(foldName(v.name)).second)
             return false;
         v.type = static_cast<Type>(type);
         out.values.push_back(std::move(v));
@@ -161,7 +161,7 @@ bool readBlock(const uint8_t* data, size_t size, StoredContents& out) {
         e.name = r.bytes(r.u32());
         e.text = r.bytes(r.u32());
         if (!r.ok || type > GEE_TYPE_STRING || e.name.empty() || !names.insert(foldName(e.name)).second) return false;
-        if (!e.generated && !isValidName(e.name)) return false;
+        if (!e.generated && !isStoredName(e.name)) return false;
         e.type = static_cast<Type>(type);
         out.expressions.push_back(std::move(e));
     }

@@ -114,8 +114,8 @@ std::vector<const Item*> Context::functions() const {
     return v;
 }
 
-bool Context::addItem(Item item) {
-    if (!isValidName(item.name)) return false;
+bool Context::addItem(Item item, bool stored) {
+    if (!(stored ? isStoredName(item.name) : isValidName(item.name))) return false;
     auto& map = item.kind == GEE_ITEM_VALUE ? values_ : functions_;
     if (item.kind == GEE_ITEM_FUNCTION)
         if (const Expression* f = findByName(item.name); f && !f->generated) return false;

@@ -32,7 +32,8 @@ public:
     ItemPtr valuePtr(const Item* item) const;
     ItemPtr functionPtr(const Item* item) const;
     // Adds or replaces an item; expressions that use it, or that were broken, compile again.
-    bool addItem(Item item);
+    // Names read back from a stored block (stored) follow isStoredName.
+    bool addItem(Item item, bool stored = false);
     // Removes an item; dependents compile again (and break) and are handed to the procedure.
     bool deleteItem(int kind, std::string_view name, GEEITEMDELETEDPROC procedure);
     bool renameItem(int kind, std::string_view oldName, std::string_view newName);

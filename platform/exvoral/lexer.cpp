@@ -20,6 +20,18 @@ size_t charLength(std::string_view s, size_t i) {
     return IsDBCSLeadByte(static_cast<BYTE>(s[i])) && i + 1 < s.size() ? 2 : 1;
 }
 
+// The text ends in a byte that leads a double-byte character with nothing after it:
+// not a character at all. In a formula it would take the next character as its own.
+bool endsInLoneLead(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        const size_t n = charLength(s, i);
+        if (n == 1 && i + 1 == s.size()) return IsDBCSLeadByte(static_cast<BYTE>(s[i])) != 0;
+        i += n;
+    }
+    return false;
+}
+
 bool equalsFolded(std::string_view a, const char* word) {
     const size_t n = std::strlen(word);
     if (a.size() != n) return false;
@@ -40,7 +52,9 @@ bool isReservedWord(std::string_view s) {
     return equalsFolded(s, "AND") || equalsFolded(s, "OR") || equalsFolded(s, "NOT") || equalsFolded(s, "NULL");
 }
 
-bool isValidName(std::string_view s) {
+bool isValidName(std::string_view s) { return isStoredName(s) && !endsInLoneLead(s); }
+
+bool isStoredName(std::string_view s) {
     if (s.empty() || s.size() > static_cast<size_t>(kMaxNameLength) || !isNameStart(static_cast<unsigned char>(s[0])))
         return false;
     for (size_t i = 0; i < s.size(); i += charLength(s, i))
@@ -120,6 +134,7 @@ Token Lexer::scan() {
         while (j < s_.size() && isNameChar(static_cast<unsigned char>(s_[j]))) j += charLength(s_, j);
         if (j > s_.size()) j = s_.size();
         const std::string_view word = s_.substr(start, j - start);
+        if (j == s_.size() && endsInLoneLead(word)) return fail(GEE_ERR_SYNTAX, j);
         if (word.size() > static_cast<size_t>(kMaxNameLength)) return fail(GEE_ERR_NAME_TOO_LONG, j);
         if (equalsFolded(word, "AND")) return finish(Tok::And, j);
         if (equalsFolded(word, "OR")) return finish(Tok::Or, j);

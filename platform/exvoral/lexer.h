@@ -43,6 +43,9 @@ bool isNameStart(unsigned char c);
 bool isNameChar(unsigned char c);
 // A name of 1 to 64 characters that is not a reserved word (README: Names).
 bool isValidName(std::string_view s);
+// The same rule for names read back from a stored block, which may end in a byte that
+// leads a double-byte character: they were made under another code page, and are kept.
+bool isStoredName(std::string_view s);
 bool isReservedWord(std::string_view s);
 // Folded key of a name: ASCII letters in small letters, other bytes as they are.
 std::string foldName(std::string_view s);
