@@ -117,6 +117,8 @@ struct Case {
         }
         char* own = const_cast<char*>(edges[2].place(t));
         ToolsStrTrim(own);
+        own = const_cast<char*>(edges[2].place(t));
+        ToolsPrepareName(own);
     }
 
     ToolsPictureRequest request() {
