@@ -25,8 +25,10 @@ void* GreStoreReserve(GreStoreHead** head, uint32_t count, const GreStoreShape& 
 
     GreStoreSegment& seg = (*head)->segments[segment];
     if (position >= seg.capacity) {
-        // Room for 100 more, never beyond the segment's most; the block may move.
-        const uint32_t grown = std::min<uint32_t>(seg.capacity + GRE_STORE_GROWTH, shape.perSegment);
+        // Room in steps of 100 up to the entry, never beyond the segment's most; the
+        // block may move.
+        const uint32_t steps = position / GRE_STORE_GROWTH + 1;
+        const uint32_t grown = std::min<uint32_t>(steps * GRE_STORE_GROWTH, shape.perSegment);
         void* entries = ToolsMemRealloc(seg.entries, grown * shape.entrySize);
         if (!entries) return nullptr;
         seg.entries = entries;
