@@ -7,6 +7,7 @@
 
 int GreAddPageObject(GrePageObject** list, uint32_t* count, const GrePageObject& entry) {
     if (!list || !count) return 0;
+    const GrePageObject added = entry;  // the entry may be one of the list's, which may move
     GrePageObject* slot = nullptr;
     for (uint32_t i = 0; *list && i < *count; ++i) {
         if (!(*list)[i].inUse) {
@@ -24,7 +25,7 @@ int GreAddPageObject(GrePageObject** list, uint32_t* count, const GrePageObject&
         *count = grown;
         slot = &array[used];
     }
-    *slot = entry;
+    *slot = added;
     slot->inUse = 1;
     return 1;
 }

@@ -178,6 +178,13 @@ TEST_F(PageObjects, ObjectsArePlacedInsideTheirFramesBySizeMode) {
         EXPECT_TRUE(Objects::alive(object));
     }
     CtlFreePicture(&file);
+
+    // An object without a size has no proportions to keep: it is left out, not divided by.
+    RECT inner, destination;
+    EXPECT_FALSE(GrePlacePageObject(wide, 0, RECT{0, 0, 0, 0}, &inner, &destination));
+    EXPECT_TRUE(GrePlacePageObject(Entry({20, 20, 220, 120}, 2, 1), 0, RECT{0, 0, 0, 0}, &inner, &destination));
+    EXPECT_EQ(destination.left, 22);
+    EXPECT_EQ(destination.bottom, 118);
 }
 
 TEST_F(PageObjects, EachEntrysClippingEndsWithIt) {
