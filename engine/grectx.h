@@ -8,9 +8,11 @@
 
 #include "exvoral.h"
 #include "grehandle.h"
+#include "grepagestore.h"
 #include "greproto.h"
 
 struct GreQueuedNotice;
+struct GrePageObject;
 
 // Engine option flags (GreEngineContext::engineFlags).
 constexpr uint32_t GRE_FLAG_PREPARED = 0x1;         // the reference scan ran since the last change
@@ -148,6 +150,16 @@ struct GreEngineContext {
     uint32_t graphCount;
     HWND chartWindow;
     int32_t printing;             // a print job is running: charts take their printed form
+
+    // The current page's objects besides its metafile: the fill rectangles, line
+    // segments and text runs recorded while it was drawn (grepagestore.h), and the
+    // embedded objects and pictures drawn over it (grepageobj.h), one list for pages
+    // made for the screen and one for pages made for a printer.
+    GrePageStores pageStores;
+    GrePageObject* screenObjects;
+    uint32_t screenObjectCount;   // entries of the list, free ones included
+    GrePageObject* printerObjects;
+    uint32_t printerObjectCount;
 
     // Lifetime: messages being served on this context, and whether the window went
     // away meanwhile (the context is then freed when the outermost one returns).

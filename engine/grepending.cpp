@@ -160,3 +160,7 @@ int GreCrosstabsStartRun(GreEngineContext*) { return 1; }
 int GreCrosstabsEndRun(GreEngineContext*) { return 1; }
 int GreCrosstabsResetLevel(GreEngineContext*, uint32_t) { return 1; }
 int GreCrosstabsAccumulate(GreEngineContext*) { return 1; }
+
+// Output -------------------------------------------------------------------------------
+
+int GreOutputMode(const GreEngineContext*) { return 0; }

@@ -35,3 +35,6 @@ int GreAccumulatorValue(GreEngineContext* ctx, const void* row, uint32_t index, 
 // The number of the run's current row, from 1 (the run's rows); 0 without one.
 uint32_t GreRunRowNumber(GreEngineContext* ctx);
 
+// Output: the export that pages are being produced for right now: 0 none, 1 rich text,
+// 2 plain text, 9 both.
+int GreOutputMode(const GreEngineContext* ctx);

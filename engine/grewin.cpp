@@ -5,6 +5,7 @@
 #include "grectx.h"
 #include "greinit.h"
 #include "grenotif.h"
+#include "grepageobj.h"
 #include "grepending.h"
 #include "grerec.h"
 #include "greobj.h"
@@ -13,6 +14,8 @@ namespace {
 
 void onDestroy(GreEngineContext* ctx) {
     if (ctx->runOpen) GreRunClose(ctx);
+    // What the last page still holds: its stores and the objects it owns.
+    GreFreePageObjects(ctx);
     if (ctx->report) GreDeleteObject(ctx, ctx->report);
     // Whatever an unclosed batch still holds goes out before the window's last notice.
     GreNotifyBatch(ctx, 0);
