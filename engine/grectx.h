@@ -125,6 +125,11 @@ struct GreEngineContext {
     int32_t zoomActive;           // distances are scaled by the zoom only while set
     uint32_t runValue;
     int32_t totalsPrepass;        // some total that the run uses needs the pre-pass
+    // The crosstabs' work buffer for one row's values: 8 column slots, 8 row slots, then
+    // one slot per series (13 bytes each). This run's own, so that runs of two engine
+    // windows open at once never share it.
+    unsigned char* crosstabWork;
+    uint32_t crosstabWorkSeries;  // series slots it holds
 
     // Editing state.
     HGLOBAL clipboardData;        // report data that the engine put on the clipboard

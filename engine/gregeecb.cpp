@@ -262,16 +262,17 @@ BOOL WINAPI GreGeeXTabString(HEC context, HEXP, WORD size, void** result, LPCSTR
                                                        static_cast<const char*>(args[0]));
     if (!crosstab) return FALSE;
     const int32_t level = args[1] ? ToolsNumToLong(static_cast<const unsigned char*>(args[1])) : 1;
-    const char* separator = args[2] ? static_cast<const char*>(args[2]) : "";
+    const char* picture = args[2] ? static_cast<const char*>(args[2]) : "";
     if (std::strlen(name) <= 7 || (name[7] != 'C' && name[7] != 'R')) return TRUE;
     const bool columns = name[7] == 'C';
-    const uint32_t length = GreCrosstabHeadingsLength(ctx, crosstab->head.handle, columns, level, separator);
+    const uint32_t length = GreCrosstabHeadingsLength(ctx, crosstab->head.handle, columns, level, picture);
     if (size < length + 1) {
         void* grown = ToolsMemRealloc(*result, length + 1);
         if (!grown) return FALSE;
         *result = grown;
     }
-    GreCrosstabGetHeadingsText(ctx, crosstab->head.handle, columns, level, separator, static_cast<char*>(*result));
+    GreCrosstabGetHeadingsText(ctx, crosstab->head.handle, columns, level, picture, static_cast<char*>(*result),
+                               length + 1);
     return TRUE;
 }
 

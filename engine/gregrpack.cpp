@@ -109,25 +109,6 @@ uint32_t findBy(GreEngineContext* ctx, const char* wanted, bool names) {
     return 0;
 }
 
-// The statistics a crosstab shows, in display order: those of its order first, then
-// any other shown one, by number.
-uint32_t shownInOrder(const GreCrosstabRec* rec, uint32_t out[13]) {
-    bool taken[GRE_STAT_COUNT] = {};
-    uint32_t n = 0;
-    for (uint16_t stat : rec->statOrder) {
-        if (stat < GRE_STAT_COUNT && rec->statShown[stat] && !taken[stat]) {
-            taken[stat] = true;
-            out[n++] = stat;
-        }
-    }
-    for (uint32_t stat = 0; stat < GRE_STAT_COUNT; ++stat) {
-        if (rec->statShown[stat] && !taken[stat]) {
-            taken[stat] = true;
-            out[n++] = stat;
-        }
-    }
-    return n;
-}
 
 }  // namespace
 
@@ -312,7 +293,7 @@ HGLOBAL GreCrosstabPackData(GreEngineContext* ctx, uint32_t crosstab) {
     const GreCrosstabRec* rec = GreCrosstabFromHandle(ctx, crosstab);
     if (!rec) return nullptr;
     uint32_t stats[GRE_STAT_COUNT];
-    const uint32_t statCount = shownInOrder(rec, stats);
+    const uint32_t statCount = GreCrosstabShownStats(rec, stats);
     const uint32_t rows = GreCountFormulas(rec->rowFormulas);
     const uint32_t columns = GreCountFormulas(rec->columnFormulas);
     uint32_t series = 0;

@@ -133,15 +133,6 @@ int GreGetPrinterPaper(GreEngineContext*, SIZE* size, int* landscape, uint16_t* 
 
 int GreFieldsReleaseFonts(GreEngineContext*) { return 1; }
 
-// Crosstab results ---------------------------------------------------------------------
-
-uint32_t GreCrosstabHeadingsLength(GreEngineContext*, uint32_t, bool, int32_t, const char*) { return 0; }
-void GreCrosstabGetHeadingsText(GreEngineContext*, uint32_t, bool, int32_t, const char*, char* buffer) {
-    if (buffer) buffer[0] = '\0';
-}
-
-int GreGraphFillFromCrosstab(GreEngineContext*, uint32_t, HWND) { return 0; }
-
 // Fonts of the run ---------------------------------------------------------------------
 
 int GreFieldsRealizeFonts(GreEngineContext*) { return 1; }
@@ -153,13 +144,6 @@ int GreFieldsReleaseScaledFonts(GreEngineContext*) { return 1; }
 bool GreReportUsesDataFile(GreEngineContext*) { return false; }
 int GreInputFileOpen(GreEngineContext*) { return 0; }
 int GreInputFileClose(GreEngineContext*) { return 1; }
-
-// Crosstab run -------------------------------------------------------------------------
-
-int GreCrosstabsStartRun(GreEngineContext*) { return 1; }
-int GreCrosstabsEndRun(GreEngineContext*) { return 1; }
-int GreCrosstabsResetLevel(GreEngineContext*, uint32_t) { return 1; }
-int GreCrosstabsAccumulate(GreEngineContext*) { return 1; }
 
 // Output -------------------------------------------------------------------------------
 

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "grerec.h"
+
 struct GreEngineContext;
 
 // Makes the run state of every active crosstab. 1, or 0 when memory ran out.
@@ -16,11 +18,57 @@ int GreCrosstabsEndRun(GreEngineContext* ctx);
 int GreCrosstabsResetLevel(GreEngineContext* ctx, uint32_t level);
 // Adds the current row to every active crosstab. 1.
 int GreCrosstabsAccumulate(GreEngineContext* ctx);
+// Frees one crosstab's run state (the crosstab is going away while a run has it).
+void GreCrosstabFreeRun(GreCrosstabRec* rec);
 
-// The headings text of one level of an axis, and a graph's data loaded from its
-// crosstab's results into the chart window (1, or 0 when there are none).
+// Results ----------------------------------------------------------------------------
+
+// The number of row categories (selector 0) or column categories; 0 without a run state.
+uint32_t GreCrosstabGetCount(const GreCrosstabRec* rec, uint32_t selector);
+
+// The headings text of one level (1 to the axis's formula count) of the columns or the
+// rows: numbers and dates formatted by the picture. The length, 0 for a level out of
+// range or without a run state.
 uint32_t GreCrosstabHeadingsLength(GreEngineContext* ctx, uint32_t crosstab, bool columns, int32_t level,
-                                   const char* separator);
-void GreCrosstabGetHeadingsText(GreEngineContext* ctx, uint32_t crosstab, bool columns, int32_t level,
-                                const char* separator, char* buffer);
+                                   const char* picture);
+// The same text into a buffer of capacity bytes, cut to fit and always ended. The
+// length copied.
+uint32_t GreCrosstabGetHeadingsText(GreEngineContext* ctx, uint32_t crosstab, bool columns, int32_t level,
+                                    const char* picture, char* buffer, uint32_t capacity);
+
+// The size of the table as text: its columns (heading levels shown, then a column per
+// shown statistic under each column category and the total column) and its lines
+// (heading lines, the statistic labels, one per row category, the total row). 0
+// without a run state.
+uint32_t GreCrosstabTextColumns(const GreCrosstabRec* rec);
+uint32_t GreCrosstabTextRows(const GreCrosstabRec* rec);
+
+// One text column of a field: a chain of chunks, each holding whole lines; a chunk
+// boundary stands for one line break (CR LF). The caller owns the chain and frees it
+// with GreTextChainFree.
+struct GreTextChunk {
+    GreTextChunk* next;
+    uint32_t used;      // bytes of text
+    uint32_t capacity;  // bytes the chunk holds; the text follows this head and a NUL ends it
+};
+struct GreTextChain {
+    GreTextChunk* first;
+    GreTextChunk* last;
+};
+inline char* GreChunkText(GreTextChunk* chunk) { return reinterpret_cast<char*>(chunk + 1); }
+inline const char* GreChunkText(const GreTextChunk* chunk) { return reinterpret_cast<const char*>(chunk + 1); }
+void GreTextChainFree(GreTextChain* chain);
+// The whole text of a chain, its chunks joined by CR LF: its length, and the text
+// copied into a buffer of capacity bytes (cut to fit, always ended).
+uint32_t GreTextChainLength(const GreTextChain* chain);
+uint32_t GreTextChainCopy(const GreTextChain* chain, char* buffer, uint32_t capacity);
+
+// Writes the whole table into a field's text columns: text column k of the table into
+// chains[k] (TAB-separated cells become one chain each, lines within a chain are
+// separated by CR LF). A table wider than the field's columns is cut (with the
+// message that says so). 1; 0 when the text could not be made (the message was shown).
+int GreCrosstabFormatText(GreEngineContext* ctx, GreCrosstabRec* rec, uint32_t columns, GreTextChain* chains);
+
+// Loads a graph's data from its crosstab's results into the chart window: 1, or 0 when
+// there are none.
 int GreGraphFillFromCrosstab(GreEngineContext* ctx, uint32_t graph, HWND window);

@@ -45,6 +45,8 @@
 #define IDS_COUNT_PICTURE 4435
 #define IDS_DEVICE_NOT_SUPPORTED 4464
 #define IDS_OUT_OF_MEMORY 5634
+#define IDS_XTAB_TRUNCATED 5650  // a crosstab wider than its field: name, its columns, the field's
+#define IDS_XTAB_TOO_LONG 6425
 #define IDS_STAT_NAME_FIRST 6401  // statistic names 1 to 12 at 6400 + number
 #define IDS_STAT_VALUE 6413       // the name of statistic 0
 #define IDS_FIRST_FETCH 6416

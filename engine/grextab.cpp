@@ -14,6 +14,7 @@
 #include "grenames.h"
 #include "grenotif.h"
 #include "greobj.h"
+#include "grergxtb.h"
 #include "wendrix.h"
 
 namespace {
@@ -107,6 +108,7 @@ uint32_t GreCrosstabDelete(GreEngineContext* ctx, uint32_t crosstab) {
         GreGraphsDropCrosstab(ctx, crosstab);
     }
     ctx->engineFlags &= ~GRE_FLAG_PREPARED;
+    GreCrosstabFreeRun(rec);
     ToolsMemFree(rec->series);
     GreFreeRecord(ctx, rec);
     if (!ctx->deletingAll) GreNotify(ctx, crosstab, GRE_NOTE_DELETED, GRE_KIND_CROSSTAB, 0, 0, 0);
@@ -183,9 +185,7 @@ void GreCrosstabUnbindExpression(GreEngineContext* ctx, uint32_t crosstab, uint3
 }
 
 int32_t GreCrosstabResultCount(GreEngineContext* ctx, uint32_t crosstab, bool columns) {
-    const GreCrosstabRec* rec = GreCrosstabFromHandle(ctx, crosstab);
-    if (!rec || !rec->run) return 0;
-    return static_cast<int32_t>(columns ? rec->run->columnCount : rec->run->rowCount);
+    return static_cast<int32_t>(GreCrosstabGetCount(GreCrosstabFromHandle(ctx, crosstab), columns ? 1 : 0));
 }
 
 void GreCrosstabsFollowGroups(GreEngineContext* ctx) {

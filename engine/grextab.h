@@ -86,6 +86,9 @@ int GreCrosstabSetLabel(GreEngineContext* ctx, uint32_t crosstab, int32_t index,
 int GreCrosstabGetLabel(GreEngineContext* ctx, uint32_t crosstab, int32_t index, char* buffer);
 
 int GreCrosstabCountStats(GreEngineContext* ctx, uint32_t crosstab);
+// The statistics a crosstab shows, in display order: those of its order first, then
+// any other shown one, by number. Their count.
+uint32_t GreCrosstabShownStats(const GreCrosstabRec* rec, uint32_t out[13]);
 int GreCrosstabCountAxisFormulas(GreEngineContext* ctx, uint32_t crosstab, int rows);
 // Formulas used up to the first empty slot of eight.
 uint32_t GreCountFormulas(const uint32_t formulas[8]);

@@ -259,6 +259,24 @@ int GreCrosstabGetLabel(GreEngineContext* ctx, uint32_t crosstab, int32_t index,
     return entry ? getText(entry->label, buffer) : 0;
 }
 
+uint32_t GreCrosstabShownStats(const GreCrosstabRec* rec, uint32_t out[13]) {
+    bool taken[GRE_STAT_COUNT] = {};
+    uint32_t n = 0;
+    for (uint16_t stat : rec->statOrder) {
+        if (stat < GRE_STAT_COUNT && rec->statShown[stat] && !taken[stat]) {
+            taken[stat] = true;
+            out[n++] = stat;
+        }
+    }
+    for (uint32_t stat = 0; stat < GRE_STAT_COUNT; ++stat) {
+        if (rec->statShown[stat] && !taken[stat]) {
+            taken[stat] = true;
+            out[n++] = stat;
+        }
+    }
+    return n;
+}
+
 int GreCrosstabCountStats(GreEngineContext* ctx, uint32_t crosstab) {
     const GreCrosstabRec* rec = GreCrosstabFromHandle(ctx, crosstab);
     if (!rec) return 0;

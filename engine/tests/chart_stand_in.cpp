@@ -12,12 +12,15 @@ std::vector<ChartCall> g_calls;
 LRESULT CALLBACK ChartProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message < WM_USER + 100 || message > WM_USER + 143 || !g_current)
         return DefWindowProcA(window, message, wParam, lParam);
-    ChartCall call{message, wParam, lParam, {}, {}};
+    ChartCall call{message, wParam, lParam, {}, {}, 0};
     switch (message) {
     case WM_CHART_SET_TITLE:
     case WM_CHART_SET_LABEL:
     case WM_CHART_SET_LEGEND:
         call.text = reinterpret_cast<const char*>(lParam);
+        break;
+    case WM_CHART_SET_DATA_VALUE:
+        if (lParam) call.value = *reinterpret_cast<const double*>(lParam);
         break;
     case WM_CHART_LOAD_FROM_MEMORY: {
         HGLOBAL block = reinterpret_cast<HGLOBAL>(wParam);

@@ -14,6 +14,7 @@ struct ChartCall {
     LPARAM lParam;
     std::string text;            // the text of a title, label or legend
     std::vector<uint8_t> bytes;  // the block given to WM_CHART_LOAD_FROM_MEMORY
+    double value;                // the value given to WM_CHART_SET_DATA_VALUE
 };
 
 class ChartStandIn {

@@ -1,0 +1,294 @@
+// Crosstabs during a run: categories in their order, cells and what they gather,
+// restarts by break level, failures, two runs at once and the memory a row leaves.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "crosstab_run_fixture.h"
+#include "wendrix.h"
+
+namespace {
+
+std::string Named(const char* prefix, int number) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%s%d", prefix, number);
+    return name;
+}
+
+constexpr uint16_t kAsc = GRE_XTAB_LEVEL_SHOW;
+constexpr uint16_t kDesc = GRE_XTAB_LEVEL_SHOW | GRE_XTAB_LEVEL_DESCENDING;
+constexpr uint16_t kNone = GRE_XTAB_LEVEL_SHOW | GRE_XTAB_LEVEL_UNSORTED;
+
+struct CrosstabRunTest : ::testing::Test, CrosstabRun {};
+
+struct OrderCase {
+    const char* name;
+    std::vector<uint16_t> options;  // per level
+    std::vector<std::vector<const char*>> rows;  // the level values of each record
+    std::vector<std::string> expected;
+};
+
+TEST_F(CrosstabRunTest, CategoriesTakeTheOrderOfTheirLevels) {
+    const OrderCase cases[] = {
+        {"ascending", {kAsc}, {{"c"}, {"a"}, {"d"}, {"b"}, {"a"}, {"e"}}, {"a", "b", "c", "d", "e"}},
+        {"descending", {kDesc}, {{"c"}, {"a"}, {"d"}, {"b"}, {"a"}}, {"d", "c", "b", "a"}},
+        {"first appearance", {kNone}, {{"c"}, {"a"}, {"d"}, {"c"}, {"b"}}, {"c", "a", "d", "b"}},
+        {"capitals first by their first byte", {kAsc}, {{"b"}, {"B"}, {"a"}, {"A"}}, {"A", "B", "a", "b"}},
+        {"two ascending levels",
+         {kAsc, kAsc},
+         {{"B", "2"}, {"A", "9"}, {"B", "1"}, {"A", "1"}, {"B", "2"}},
+         {"A/1", "A/9", "B/1", "B/2"}},
+        {"descending then first appearance",
+         {kDesc, kNone},
+         {{"A", "x"}, {"B", "z"}, {"A", "y"}, {"B", "w"}, {"A", "x"}, {"C", "v"}},
+         {"C/v", "B/z", "B/w", "A/x", "A/y"}},
+        {"first appearance then ascending",
+         {kNone, kAsc},
+         {{"B", "2"}, {"A", "3"}, {"B", "1"}, {"A", "1"}, {"B", "3"}},
+         {"B/1", "B/2", "B/3", "A/1", "A/3"}},
+        {"ascending then descending",
+         {kAsc, kDesc},
+         {{"B", "1"}, {"A", "1"}, {"A", "3"}, {"A", "2"}, {"C", "5"}},
+         {"A/3", "A/2", "A/1", "B/1", "C/5"}},
+    };
+    const uint32_t variables[] = {a, b};
+    int made = 0;
+    for (const OrderCase& t : cases) {
+        SCOPED_TRACE(t.name);
+        std::vector<const char*> formulas = {"A", "B"};
+        formulas.resize(t.options.size());
+        const uint32_t x = crosstab(Named("X", made++).c_str(), formulas, {});
+        for (uint32_t k = 0; k < t.options.size(); ++k) rowOptions(x, k, t.options[k]);
+        start();
+        for (const auto& row : t.rows) {
+            for (size_t k = 0; k < row.size(); ++k) text(variables[k], row[k]);
+            take();
+        }
+        EXPECT_EQ(categories(x, true), t.expected);
+        // Without column formulas every record shares the one column.
+        EXPECT_EQ(categories(x, false), std::vector<std::string>{""});
+        end();
+        rec(x)->flags = 0;
+    }
+}
+
+TEST_F(CrosstabRunTest, NumbersAndDatesSortByValueWithNullsFirst) {
+    const uint32_t byNumber = crosstab("ByNumber", {"N"}, {});
+    const uint32_t byDate = crosstab("ByDate", {"D"}, {});
+    start();
+    // A date with a time of day sorts by its day, not after every date without one.
+    const Number dates[] = {45200.0, 45000.5, 45100.0, std::nullopt, 45000.25, 45100.0};
+    const Number numbers[] = {5, std::nullopt, -2.5, 10, 0, 5};
+    for (int i = 0; i < 6; ++i) {
+        number(n, numbers[i]);
+        number(d, dates[i]);
+        take();
+    }
+    EXPECT_EQ(categories(byNumber, true), (std::vector<std::string>{"", "-2.5", "0", "5", "10"}));
+    std::vector<double> days;
+    bool firstIsNull = false;
+    for (const GreCrosstabCategory* at = run(byDate)->firstRow; at; at = at->next) {
+        if (ToolsNumIsNull(at->values[0]))
+            firstIsNull = days.empty();
+        else
+            days.push_back(ToolsNumToDouble(at->values[0]));
+    }
+    EXPECT_TRUE(firstIsNull);
+    EXPECT_EQ(days, (std::vector<double>{45000.25, 45000.5, 45100.0, 45200.0}));
+}
+
+TEST_F(CrosstabRunTest, CellsGatherTheirRecords) {
+    const uint32_t x = crosstab("Sales", {"A"}, {"C"});
+    const uint32_t single = crosstab("Single", {}, {});
+    show(x, {GRE_STAT_VALUE, GRE_STAT_COUNT_UNIQUE, GRE_STAT_MAXIMUM, GRE_STAT_MINIMUM});
+    start();
+    const struct {
+        const char* row;
+        const char* column;
+        Number value;
+    } records[] = {{"a", "x", 4}, {"b", "x", 1}, {"a", "x", std::nullopt}, {"a", "y", 7}, {"a", "x", 6}, {"a", "x", 4}};
+    for (const auto& record : records) {
+        text(a, record.row);
+        text(c, record.column);
+        number(v, record.value);
+        take();
+    }
+    EXPECT_EQ(categories(x, true), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(categories(x, false), (std::vector<std::string>{"x", "y"}));
+    const GreCrosstabCell* ax = cell(x, 0, 0);
+    ASSERT_NE(ax, nullptr);
+    const GreCrosstabAccumulator& acc = GreCellSeries(ax)[0];
+    EXPECT_EQ(ax->count, 4u);
+    EXPECT_EQ(acc.nullCount, 1u);
+    EXPECT_EQ(acc.uniqueCount, 2u);
+    EXPECT_DOUBLE_EQ(ToolsNumToDouble(acc.sum), 14);
+    EXPECT_DOUBLE_EQ(ToolsNumToDouble(acc.last), 4);
+    EXPECT_DOUBLE_EQ(ToolsNumToDouble(acc.maximum), 6);
+    EXPECT_DOUBLE_EQ(ToolsNumToDouble(acc.minimum), 4);
+    EXPECT_EQ(cell(x, 1, 1), nullptr);  // b never met y
+    // The chains of a column and a row run in index order.
+    EXPECT_EQ(run(x)->firstColumn->firstCell, ax);
+    EXPECT_EQ(ax->nextInColumn, cell(x, 1, 0));
+    EXPECT_EQ(ax->nextInRow, cell(x, 0, 1));
+    // No formulas at all: one row, one column, one cell of every record.
+    EXPECT_EQ(GreCrosstabGetCount(rec(single), 0), 1u);
+    EXPECT_EQ(GreCrosstabGetCount(rec(single), 1), 1u);
+    EXPECT_EQ(cell(single, 0, 0)->count, 6u);
+}
+
+TEST_F(CrosstabRunTest, ATextSeriesCountsItsRecordsAndAddsNothing) {
+    const uint32_t x = crosstab("Texts", {"A"}, {}, {"C", "V"});
+    show(x, {GRE_STAT_VALUE, GRE_STAT_MAXIMUM});
+    start();
+    for (const char* value : {"12", "30"}) {
+        text(a, "a");
+        text(c, value);
+        number(v, 1);
+        take();
+    }
+    const GreCrosstabCell* only = cell(x, 0, 0);
+    ASSERT_NE(only, nullptr);
+    EXPECT_EQ(only->count, 2u);
+    EXPECT_EQ(GreCellSeries(only)[0].nullCount, 2u);
+    EXPECT_TRUE(ToolsNumIsNull(GreCellSeries(only)[0].sum));
+    EXPECT_TRUE(ToolsNumIsNull(GreCellSeries(only)[0].maximum));
+    EXPECT_DOUBLE_EQ(ToolsNumToDouble(GreCellSeries(only)[1].sum), 2);
+}
+
+TEST_F(CrosstabRunTest, BreakLevelsRestartTheirCrosstabs) {
+    uint32_t byLevel[4];
+    for (uint16_t level = 0; level < 4; ++level) {
+        byLevel[level] = crosstab(Named("L", level).c_str(), {"A"}, {});
+        rec(byLevel[level])->breakLevel = level;
+    }
+    const struct {
+        uint32_t level;
+        std::vector<bool> restarted;  // crosstabs of break level 0..3
+    } cases[] = {{2, {false, false, true, true}}, {3, {false, false, false, true}}, {1, {false, true, true, true}},
+                 {0, {true, true, true, true}}, {9, {false, false, false, false}}};
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.level);
+        start();
+        text(a, "a");
+        take();
+        GreCrosstabsResetLevel(ctx(), t.level);
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(GreCrosstabGetCount(rec(byLevel[x]), 0), t.restarted[x] ? 0u : 1u) << x;
+        // A restarted crosstab takes the next rows in again.
+        take();
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(cell(byLevel[x], 0, 0)->count, t.restarted[x] ? 1u : 2u) << x;
+        end();
+    }
+}
+
+TEST_F(CrosstabRunTest, AFailedRowIsShownOnceAndTheCrosstabKeepsWhatItHad) {
+    const uint32_t x = crosstab("Ratio", {"A"}, {}, {"10 / V"});
+    const uint32_t other = crosstab("Other", {"A"}, {});
+    start();
+    const auto boxes = WatchBoxes([&] {
+        for (Number value : {Number(2), Number(0), Number(5), Number(0)}) {
+            text(a, "a");
+            number(v, value);
+            take();
+        }
+    });
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Report");
+    EXPECT_NE(boxes[0].text.find("allocate memory"), std::string::npos);
+    EXPECT_EQ(cell(x, 0, 0)->count, 1u);
+    EXPECT_DOUBLE_EQ(ToolsNumToDouble(GreCellSeries(cell(x, 0, 0))[0].sum), 5);
+    EXPECT_EQ(cell(other, 0, 0)->count, 4u);
+    // Its break restarts it: the rows count again, and a new failure is shown again.
+    GreCrosstabsResetLevel(ctx(), 0);
+    const auto again = WatchBoxes([&] {
+        number(v, 4);
+        take();
+        number(v, 0);
+        take();
+    });
+    EXPECT_EQ(again.size(), 1u);
+    EXPECT_DOUBLE_EQ(ToolsNumToDouble(GreCellSeries(cell(x, 0, 0))[0].sum), 2.5);
+}
+
+TEST(CrosstabRuns, TwoEnginesRunAtOnceEachWithItsOwnWorkBuffer) {
+    CrosstabRun first;
+    CrosstabRun second;
+    const uint32_t one = first.crosstab("One", {"A"}, {"C"});
+    const uint32_t many = second.crosstab("Many", {"A"}, {}, {"V", "V * 2", "V * 3", "V * 4", "V * 5", "V * 6"});
+    first.start();
+    second.start();
+    EXPECT_NE(first.ctx()->crosstabWork, second.ctx()->crosstabWork);
+    for (int i = 1; i <= 20; ++i) {
+        if (i <= 10) {
+            first.text(first.a, i % 2 ? "odd" : "even");
+            first.text(first.c, "x");
+            first.number(first.v, i);
+            first.take();
+        }
+        second.text(second.a, "all");
+        second.number(second.v, i);
+        second.take();
+        // The first run ends while the second goes on.
+        if (i == 10) {
+            EXPECT_EQ(first.cell(one, 0, 0)->count + first.cell(one, 1, 0)->count, 10u);
+            first.end();
+        }
+    }
+    EXPECT_EQ(first.ctx()->crosstabWork, nullptr);
+    const GreCrosstabCell* all = second.cell(many, 0, 0);
+    ASSERT_NE(all, nullptr);
+    EXPECT_EQ(all->count, 20u);
+    for (int s = 0; s < 6; ++s) EXPECT_DOUBLE_EQ(ToolsNumToDouble(GreCellSeries(all)[s].sum), 210.0 * (s + 1)) << s;
+    first.start();
+    first.text(first.a, "odd");
+    first.text(first.c, "x");
+    first.number(first.v, 3);
+    first.take();
+    EXPECT_EQ(first.cell(one, 0, 0)->count, 1u);
+}
+
+// Blocks of the process heap in use: the tools allocator takes its blocks there.
+size_t HeapBlocks() {
+    HANDLE heap = GetProcessHeap();
+    size_t count = 0;
+    HeapLock(heap);
+    PROCESS_HEAP_ENTRY entry = {};
+    while (HeapWalk(heap, &entry))
+        if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) ++count;
+    HeapUnlock(heap);
+    return count;
+}
+
+TEST_F(CrosstabRunTest, RowsLeaveNoTextsBehind) {
+    crosstab("Texts", {"A"}, {"B"}, {"C", "V"});
+    start();
+    const auto row = [&](const std::string& rowValue, const std::string& columnValue) {
+        text(a, rowValue);
+        text(b, columnValue);
+        text(c, "series text");
+        number(v, 1);
+        take();
+    };
+    row("r0", "c0");
+    row("r0", "c1");
+    // Rows whose categories are both there keep nothing.
+    size_t before = HeapBlocks();
+    for (int i = 0; i < 100; ++i) row("r0", i % 2 ? "c0" : "c1");
+    EXPECT_LE(HeapBlocks(), before + 5);
+    // A new row category under a known column keeps its category, its text and its
+    // cell, and nothing of the column's or the series' texts.
+    before = HeapBlocks();
+    for (int i = 1; i <= 100; ++i) row(Named("r", i), "c0");
+    EXPECT_LE(HeapBlocks(), before + 3 * 100 + 5);
+    // The same the other way round.
+    before = HeapBlocks();
+    for (int i = 2; i <= 101; ++i) row("r0", Named("c", i));
+    EXPECT_LE(HeapBlocks(), before + 3 * 100 + 5);
+    // Run end frees it all.
+    end();
+    EXPECT_LE(HeapBlocks(), before - 3 * 100 + 5);
+}
+
+}  // namespace
