@@ -1,48 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "unixshell.h"
 #include "wendrix.h"
 
 namespace {
-
-// The international values of the user, kept and put back: a program that starts under
-// another locale makes Wine rewrite them all for that locale.
-class InternationalValues {
-public:
-    InternationalValues() {
-        HKEY key;
-        if (RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return;
-        for (DWORD i = 0;; ++i) {
-            char name[256];
-            BYTE data[1024];
-            DWORD nameLen = sizeof name, dataLen = sizeof data, type = 0;
-            if (RegEnumValueA(key, i, name, &nameLen, nullptr, &type, data, &dataLen) != ERROR_SUCCESS) break;
-            values_.push_back({name, type, std::vector<BYTE>(data, data + dataLen)});
-        }
-        RegCloseKey(key);
-    }
-    ~InternationalValues() {
-        HKEY key;
-        if (values_.empty() || RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return;
-        for (const Value& v : values_)
-            RegSetValueExA(key, v.name.c_str(), 0, v.type, v.data.data(), static_cast<DWORD>(v.data.size()));
-        RegCloseKey(key);
-    }
-    InternationalValues(const InternationalValues&) = delete;
-    InternationalValues& operator=(const InternationalValues&) = delete;
-
-private:
-    static constexpr const char* kKey = "Control Panel\\International";
-    struct Value {
-        std::string name;
-        DWORD type;
-        std::vector<BYTE> data;
-    };
-    std::vector<Value> values_;
-};
 
 // The double-byte paths need a double-byte code page, which Wine takes from the locale
 // that a program starts in: this program runs once more under Japanese (code page 932).
