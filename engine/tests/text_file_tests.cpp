@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -289,6 +291,30 @@ TEST(TextFile, NumbersFitTheirBufferOrAreRefused) {
     EXPECT_EQ(TextFileFieldWidth(f.source, 1), 8u);
 }
 
+TEST(TextFile, DecimalTextsReadAsTheToolsLibraryReadsThem) {
+    const char* texts[] = {"0",      "-0",     "0.00",    "007.50",  ".5",       "5.",          "-0.001",
+                           "100",    "-100",   "1e3",     "1 000",   "12345678901234567.8",
+                           "-999999999999999999", "1234567890123456789.5", "+4", "--4", "4-", "."};
+    std::string line;
+    for (const char* t : texts) line += std::string(line.empty() ? "" : ",") + t;
+    TextFile f(line + "\n", std::vector<uint16_t>(std::size(texts), TEXT_COLUMN_NUMBER));
+    ASSERT_TRUE(f.source);
+    for (uint16_t c = 1; c <= std::size(texts); ++c) {
+        ToolsPictureRequest r;
+        ToolsPictureInit(&r);
+        r.kind = TOOLS_PIC_NUMBER;
+        r.valueMode = TOOLS_VALUE_CELL;
+        r.text = texts[c - 1];
+        const bool ok = ToolsPictureParseNumber(&r);
+        unsigned char expected[13] = {};
+        if (ok) std::memcpy(expected, r.number, 1 + r.number[0]);
+        else ToolsNumSetNull(expected);
+        unsigned char cell[13];
+        EXPECT_EQ(TextFileGetField(f.source, c, 13, cell, nullptr), ok ? 13u : 0u) << texts[c - 1];
+        EXPECT_EQ(Bytes(cell, cell + 13), Bytes(expected, expected + 13)) << texts[c - 1];
+    }
+}
+
 // The day number of a 13-byte date cell, as a double.
 double DayOf(const unsigned char* cell) { return ToolsNumToDouble(cell); }
 
@@ -329,6 +355,18 @@ TEST(TextFile, DatesReadAsDayNumbers) {
         EXPECT_EQ(TextFileGetField(f.source, 1, 12, buffer, nullptr), 0u);
         EXPECT_EQ(Bytes(buffer, buffer + 12), Bytes(12, 0xCD));
         EXPECT_EQ(TextFileFieldWidth(f.source, 1), 13u);
+    }
+
+    // Dates read the same bytes as the date library makes of them.
+    for (const DateTimeRecord& d : {DateTimeRecord{2, 29, 2024, 0, 0, 0, 0}, DateTimeRecord{12, 31, 2025, 0, 0, 0, 0},
+                                    DateTimeRecord{1, 1, 1800, 0, 0, 0, 0}}) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.year, d.month, d.day);
+        TextFile f(std::string(text) + "\n", {TEXT_COLUMN_DATETIME});
+        unsigned char cell[13], expected[13] = {};
+        expected[0] = static_cast<unsigned char>(datdti(expected + 1, &d));
+        ASSERT_EQ(TextFileGetField(f.source, 1, 13, cell, nullptr), 13u) << text;
+        EXPECT_EQ(Bytes(cell, cell + 13), Bytes(expected, expected + 13)) << text;
     }
 
     // The system's own short date reads too.
