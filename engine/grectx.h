@@ -13,6 +13,7 @@
 
 struct GreQueuedNotice;
 struct GrePageObject;
+struct TextSource;
 
 // Engine option flags (GreEngineContext::engineFlags).
 constexpr uint32_t GRE_FLAG_PREPARED = 0x1;         // the reference scan ran since the last change
@@ -137,6 +138,10 @@ struct GreEngineContext {
     int32_t clipboardPages;       // the data are copied pages offered for rendering
     uint32_t clipboardFormat;     // the report clipboard format, once registered
     char fileDescription[GRE_FILE_DESC_SIZE];
+    // The data file that a run reads its rows from, and its reader (both null when
+    // closed, and the reader null too for a report without inputs).
+    HANDLE dataFile;
+    TextSource* dataReader;
     char reportFileName[MAX_PATH];
     int32_t paletteShown1;
     int32_t paletteRect1[4];

@@ -1,14 +1,32 @@
 // Rows of a run from the delimited text file that the report's file description
 // names, in place of the host's fetch callbacks.
 #pragma once
+#include <windows.h>
+
+#include <cstdint>
+
+#include "greproto.h"
 
 struct GreEngineContext;
 
 // True when the report's file description says the report reads its rows from its
-// data file and names that file.
+// data file (its 16-bit not-linked value is 0) and names that file.
 bool GreReportUsesDataFile(GreEngineContext* ctx);
-// Opens the data file, makes its reader and installs the engine's own fetch
-// callbacks. 1, or 0 with nothing installed.
+// Opens the data file that the file description names, makes its reader (one column
+// a input, none without inputs) and installs the engine's own fetch callbacks below
+// (row positioner code 5, value getter code 4). 1, or 0 with nothing installed and
+// nothing left open. A data file that is open already is closed first.
 int GreInputFileOpen(GreEngineContext* ctx);
 // Closes the reader and the file. 1.
 int GreInputFileClose(GreEngineContext* ctx);
+
+// The row positioner: mode (low 16 bits) 1 the file's first line, 2 the next line.
+// Non-zero when the reader stands on a line.
+BOOL CALLBACK GreInputFilePosition(HWND engine, uint32_t report, uint32_t mode, uintptr_t user);
+// The value getter: the input's column (index from 1) of the current line into the
+// cell, by the cell's type: dates and numbers straight into their 13-byte cell (an
+// empty or unreadable field is the null value), a string as a new block of the tools
+// allocator holding the whole field (the run owns it), an object as 0. 0 for another
+// type, a column the reader lacks, or no memory for the string.
+BOOL CALLBACK GreInputFileGetValue(HWND engine, uint32_t report, uint32_t input, GreValueCell* cell,
+                                   uint32_t index, uint32_t hostWord, uintptr_t user);

@@ -139,12 +139,6 @@ int GreFieldsRealizeFonts(GreEngineContext*) { return 1; }
 int GreFieldsRealizeScaledFonts(GreEngineContext*) { return 1; }
 int GreFieldsReleaseScaledFonts(GreEngineContext*) { return 1; }
 
-// Data file input ----------------------------------------------------------------------
-
-bool GreReportUsesDataFile(GreEngineContext*) { return false; }
-int GreInputFileOpen(GreEngineContext*) { return 0; }
-int GreInputFileClose(GreEngineContext*) { return 1; }
-
 // Output -------------------------------------------------------------------------------
 
 int GreOutputMode(const GreEngineContext*) { return 0; }

@@ -1,0 +1,140 @@
+// The report's data file as the source of a run's rows: the file named in the file
+// description, read through the delimited text reader.
+#include "greinfile.h"
+
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "grectx.h"
+#include "greinput.h"
+#include "gretxtfile.h"
+#include "wendrix.h"
+
+namespace {
+
+// The file description: a 16-bit not-linked value, then the zero-terminated path.
+constexpr size_t kPathAt = 2;
+constexpr size_t kPathSize = GRE_FILE_DESC_SIZE - kPathAt;
+
+// The path, always terminated (a full 520-byte text is cut by one byte, which no
+// path of the system reaches).
+void DataFilePath(const GreEngineContext* ctx, char (&path)[kPathSize]) {
+    std::memcpy(path, ctx->fileDescription + kPathAt, kPathSize);
+    path[kPathSize - 1] = '\0';
+}
+
+uint16_t ColumnTypeOf(uint16_t inputType) {
+    switch (inputType) {
+    case GRE_TYPE_DATE:
+        return TEXT_COLUMN_DATETIME;
+    case GRE_TYPE_NUMBER:
+        return TEXT_COLUMN_NUMBER;
+    default:
+        return TEXT_COLUMN_TEXT;
+    }
+}
+
+// The column types of the report's inputs in list order; false when out of memory.
+bool ColumnTypes(GreEngineContext* ctx, std::vector<uint16_t>& types) {
+    try {
+        for (const GreInputRec* rec = GreRecordAs<GreInputRec>(ctx, ctx->firstInput, GRE_KIND_INPUT); rec;
+             rec = GreRecordAs<GreInputRec>(ctx, rec->next, GRE_KIND_INPUT))
+            types.push_back(ColumnTypeOf(rec->dataType));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+TextSource* ReaderOf(HWND engine) {
+    const GreEngineContext* ctx = GreContextOf(engine);
+    return ctx ? ctx->dataReader : nullptr;
+}
+
+}  // namespace
+
+bool GreReportUsesDataFile(GreEngineContext* ctx) {
+    if (!ctx) return false;
+    uint16_t notLinked = 0;
+    std::memcpy(&notLinked, ctx->fileDescription, sizeof notLinked);
+    return notLinked == 0 && ctx->fileDescription[kPathAt] != '\0';
+}
+
+int GreInputFileOpen(GreEngineContext* ctx) {
+    if (!ctx) return 0;
+    GreInputFileClose(ctx);
+    char path[kPathSize];
+    DataFilePath(ctx, path);
+    if (!path[0]) return 0;
+    // The handle is the run's own: no child process needs it.
+    const HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return 0;
+    TextSource* reader = nullptr;
+    if (ctx->inputCount) {
+        std::vector<uint16_t> types;
+        if (ColumnTypes(ctx, types) && types.size() <= 0xFFFF)
+            reader = TextFileOpen(file, static_cast<uint16_t>(types.size()), types.data(), FALSE);
+        if (!reader) {
+            CloseHandle(file);
+            return 0;
+        }
+    }
+    ctx->dataFile = file;
+    ctx->dataReader = reader;
+    // Codes 4 and 5 are always taken.
+    SendMessageA(ctx->window, WM_GRE_SET_FETCH_CALLBACK, 5, reinterpret_cast<LPARAM>(&GreInputFilePosition));
+    SendMessageA(ctx->window, WM_GRE_SET_FETCH_CALLBACK, 4, reinterpret_cast<LPARAM>(&GreInputFileGetValue));
+    return 1;
+}
+
+int GreInputFileClose(GreEngineContext* ctx) {
+    if (!ctx) return 1;
+    if (ctx->dataReader) TextFileClose(ctx->dataReader);
+    ctx->dataReader = nullptr;
+    if (ctx->dataFile) CloseHandle(ctx->dataFile);
+    ctx->dataFile = nullptr;
+    return 1;
+}
+
+BOOL CALLBACK GreInputFilePosition(HWND engine, uint32_t, uint32_t mode, uintptr_t) {
+    TextSource* reader = ReaderOf(engine);
+    mode &= 0xFFFF;
+    if (!reader || (mode != 1 && mode != 2)) return FALSE;
+    return TextFileRewind(reader, mode == 2);
+}
+
+BOOL CALLBACK GreInputFileGetValue(HWND engine, uint32_t, uint32_t, GreValueCell* cell, uint32_t index, uint32_t,
+                                   uintptr_t) {
+    TextSource* reader = ReaderOf(engine);
+    if (!reader || !cell || index < 1 || index > 0xFFFF) return FALSE;
+    const auto column = static_cast<uint16_t>(index);
+    const uint32_t width = TextFileFieldWidth(reader, column);
+    if (!width) return FALSE;  // a column the reader does not have
+    unsigned char* value = cell->value;
+    switch (cell->type) {
+    case GRE_TYPE_DATE:
+        // An empty or unreadable date leaves the 13 zero bytes of the null date.
+        TextFileReadRow(reader, column, sizeof cell->value, value);
+        return TRUE;
+    case GRE_TYPE_NUMBER:
+        // Straight into the decimal cell: a double would lose digits.
+        if (!TextFileReadRow(reader, column, sizeof cell->value, value)) ToolsNumSetNull(value);
+        return TRUE;
+    case GRE_TYPE_STRING: {
+        // The whole field, never cut: the block is as long as the field needs.
+        char* text = static_cast<char*>(ToolsMemAlloc(width));
+        if (!text) return FALSE;
+        TextFileReadRow(reader, column, width, text);
+        std::memset(value, 0, sizeof cell->value);
+        std::memcpy(value, &text, sizeof text);
+        return TRUE;
+    }
+    case GRE_TYPE_OBJECT:
+        std::memset(value, 0, sizeof cell->value);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}

@@ -1,0 +1,75 @@
+// Reader of delimited text files (".CSV"): one line of an open file kept in memory,
+// its fields split by the system's list separator and converted one column at a time
+// by the column's type. The engine's data file input and the designer's sample data
+// read their rows through it.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+
+struct TextSource;
+// A reader over a file handle that the caller owns, or null.
+using HTEXTSRC = TextSource*;
+
+// Column types.
+enum TextColumnType : uint16_t {
+    TEXT_COLUMN_TEXT = 1,
+    TEXT_COLUMN_NUMBER = 2,    // 8 bytes: a double; 13 bytes or more: the decimal cell
+    TEXT_COLUMN_DATETIME = 3,  // the 13-byte cell of a day number with its time
+    TEXT_COLUMN_DATE = 4,      // the same, read as a date alone
+    TEXT_COLUMN_TIME = 5,      // the same, read as a time of day alone
+};
+
+// Lines hold at most this many bytes; a longer one is a read error.
+constexpr uint32_t TEXT_LINE_LIMIT = 16u << 20;
+// A number field longer than this many characters is not a number.
+constexpr uint32_t TEXT_NUMBER_FIELD = 79;
+
+// A reader over the file (which stays the caller's: the reader never opens or closes
+// it) for columnCount columns of the given types. With readFirstLine the file is
+// rewound and its first line read; a file without one gives null. Null also when out
+// of memory.
+HTEXTSRC TextFileOpen(HANDLE file, uint16_t columnCount, const uint16_t* columnTypes, BOOL readFirstLine);
+// Frees the reader; the file stays open, positioned right after the last line read.
+// 1, 0 for a null source.
+int TextFileClose(HTEXTSRC source);
+// next 0: back to the file's start and its first line; next non-zero: the following
+// line. 1 when a line was read, 0 at the end of the file or on an error (after an
+// error only a rewind reads again).
+int TextFileRewind(HTEXTSRC source, BOOL next);
+
+// The room a column's value needs (column from 1): text, the field's length + 1;
+// number, 8; the date types, 13. 0 for a column the reader does not have.
+uint32_t TextFileFieldWidth(HTEXTSRC source, uint16_t column);
+// The value of a column (from 1) of the current line into the buffer:
+// - text: at most size - 1 bytes, never half a double-byte character, and a NUL. The
+//   result is always the field's whole length + 1, the room it needs: a result above
+//   size means the text was cut (and *cut, when given, is 1). An empty or missing
+//   field gives 1 and the empty text.
+// - number: size 8 takes a double, size 13 or more the 13-byte decimal cell (never
+//   through a double); the result is 8 or 13. A field that is not a number gives 0
+//   and the null value of that form: a NaN double, or the null cell. Sizes 0 to 7 and
+//   9 to 12 give 0 and leave the buffer as it was.
+// - date types: size 13 or more; the cell gets the day number, the result is 13. A
+//   field that is no date gives 0 and 13 zero bytes (the null date); a smaller
+//   buffer gives 0 and stays as it was.
+// A column the reader does not have, or one of another type, gives 0.
+// *cut is 0 for every value that was not cut.
+uint32_t TextFileGetField(HTEXTSRC source, uint16_t column, uint32_t size, void* buffer, BOOL* cut);
+// TextFileGetField without the flag.
+uint32_t TextFileReadRow(HTEXTSRC source, uint16_t column, uint32_t size, void* buffer);
+
+// The steps of the reader.
+// Reads the next line into the source's line: 1 a line, 0 none (end of file), -1 an
+// error (out of memory, a line over TEXT_LINE_LIMIT, a failed read).
+int TextFileReadLine(HTEXTSRC source);
+// Cuts the field at *position of a zero-terminated line: leading blanks and control
+// characters 9 to 13 skipped; a field that begins with '"' ends at the next lone '"'
+// ("" stands for one '"'), or at the line's end when none follows; any other field
+// ends at the separator. At most size - 1 bytes are copied (whole characters) and
+// terminated when size > 0. *position moves past the separator that follows the
+// field, or to the line's end. Answers the field's whole length.
+uint32_t TextFileNextField(const char** position, char separator, char* out, uint32_t size);
+// The first character of the system profile's [intl] sList, "," when there is none,
+// read once per process.
+char GetListSeparator();
