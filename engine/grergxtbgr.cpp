@@ -93,12 +93,12 @@ struct Loader {
         size(rows, run->head.columnCount * perColumn);
         GreCrosstabSpan table, rowSpan;
         for (uint32_t s = 0; s < seriesCount; ++s) {
-            GreCrosstabSpanOver(run, nullptr, GreCrosstabSpanOf::Table, s, true, &table);
+            GreCrosstabSpanOver(run, nullptr, GreCrosstabSpanOf::Table, s, &table);
             for (const GreCrosstabCategory* row = run->firstRow; row; row = row->next) {
-                GreCrosstabSpanOver(run, row, GreCrosstabSpanOf::Row, s, true, &rowSpan);
+                GreCrosstabSpanOver(run, row, GreCrosstabSpanOf::Row, s, &rowSpan);
                 for (const GreCrosstabCell* cell = row->firstCell; cell; cell = cell->nextInRow) {
                     GreCrosstabSpan columnSpan;
-                    GreCrosstabSpanOver(run, cell->column, GreCrosstabSpanOf::Column, s, true, &columnSpan);
+                    GreCrosstabSpanOver(run, cell->column, GreCrosstabSpanOf::Column, s, &columnSpan);
                     for (uint32_t p = 0; p < statCount; ++p) {
                         GreNumber number;
                         GreCrosstabCellStat(cell, s, stats[p], columnSpan, rowSpan, table, number);
@@ -129,9 +129,9 @@ struct Loader {
         char label[kLabelSize];
         for (uint32_t s = 0; s < seriesCount; ++s) {
             if (cell) {
-                GreCrosstabSpanOver(run, nullptr, GreCrosstabSpanOf::Table, s, false, &table);
-                GreCrosstabSpanOver(run, cell->row, GreCrosstabSpanOf::Row, s, false, &rowSpan);
-                GreCrosstabSpanOver(run, cell->column, GreCrosstabSpanOf::Column, s, false, &columnSpan);
+                GreCrosstabSpanOver(run, nullptr, GreCrosstabSpanOf::Table, s, &table);
+                GreCrosstabSpanOver(run, cell->row, GreCrosstabSpanOf::Row, s, &rowSpan);
+                GreCrosstabSpanOver(run, cell->column, GreCrosstabSpanOf::Column, s, &columnSpan);
             }
             for (uint32_t p = 0; p < statCount; ++p) {
                 GreNumber number;
@@ -160,9 +160,9 @@ struct Loader {
         size(rows, seriesCount * statCount);
         GreCrosstabSpan table, rowSpan;
         for (uint32_t s = 0; s < seriesCount; ++s) {
-            GreCrosstabSpanOver(run, nullptr, GreCrosstabSpanOf::Table, s, true, &table);
+            GreCrosstabSpanOver(run, nullptr, GreCrosstabSpanOf::Table, s, &table);
             for (const GreCrosstabCategory* row = run->firstRow; row; row = row->next) {
-                GreCrosstabSpanOver(run, row, GreCrosstabSpanOf::Row, s, true, &rowSpan);
+                GreCrosstabSpanOver(run, row, GreCrosstabSpanOf::Row, s, &rowSpan);
                 for (uint32_t p = 0; p < statCount; ++p) {
                     GreNumber number;
                     GreCrosstabTotalStat(rowSpan, table, stats[p], false, number);

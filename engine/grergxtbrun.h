@@ -132,7 +132,6 @@ struct GreCrosstabSpan {
     uint32_t count;        // records
     uint32_t nullCount;
     uint32_t uniqueSum;    // the cells' unique counts added
-    uint32_t distinct;     // distinct values over all the cells
     GreNumber sum;         // null when every cell's sum is null
     GreNumber minimum;
     GreNumber maximum;
@@ -140,7 +139,7 @@ struct GreCrosstabSpan {
 enum class GreCrosstabSpanOf { Row, Column, Table };
 // The span of a row or column category's cells, or of the table (category ignored).
 void GreCrosstabSpanOver(const GreCrosstabRun* run, const GreCrosstabCategory* category, GreCrosstabSpanOf of,
-                         uint32_t series, bool distinct, GreCrosstabSpan* span);
+                         uint32_t series, GreCrosstabSpan* span);
 // A cell's statistic, given the spans of its column, its row and the table.
 void GreCrosstabCellStat(const GreCrosstabCell* cell, uint32_t series, uint32_t stat, const GreCrosstabSpan& column,
                          const GreCrosstabSpan& row, const GreCrosstabSpan& table, unsigned char* out);

@@ -77,12 +77,11 @@ void takeExtreme(unsigned char* kept, const unsigned char* value, int sign) {
 }  // namespace
 
 void GreCrosstabSpanOver(const GreCrosstabRun* run, const GreCrosstabCategory* category, GreCrosstabSpanOf of,
-                         uint32_t series, bool distinct, GreCrosstabSpan* span) {
+                         uint32_t series, GreCrosstabSpan* span) {
     std::memset(span, 0, sizeof *span);
     ToolsNumSetNull(span->sum);
     ToolsNumSetNull(span->minimum);
     ToolsNumSetNull(span->maximum);
-    GreUniqueList* merged = distinct ? GreUniqueListCreate() : nullptr;
     const auto take = [&](const GreCrosstabCell* cell) {
         const GreCrosstabAccumulator& acc = GreCellSeries(cell)[series];
         span->count += cell->count;
@@ -91,9 +90,6 @@ void GreCrosstabSpanOver(const GreCrosstabRun* run, const GreCrosstabCategory* c
         addSum(span->sum, acc.sum);
         takeExtreme(span->minimum, acc.minimum, -1);
         takeExtreme(span->maximum, acc.maximum, 1);
-        if (merged && acc.unique)
-            for (uint32_t i = 0; i < acc.unique->count; ++i)
-                GreUniqueListAdd(merged, acc.unique->values + i * sizeof(GreNumber));
     };
     if (series < run->seriesCount) {
         switch (of) {
@@ -109,9 +105,6 @@ void GreCrosstabSpanOver(const GreCrosstabRun* run, const GreCrosstabCategory* c
             break;
         }
     }
-    // Without the merged list the distinct values are at best the cells' own added up.
-    span->distinct = merged ? merged->count : span->uniqueSum;
-    GreUniqueListDestroy(merged);
 }
 
 void GreCrosstabCellStat(const GreCrosstabCell* cell, uint32_t series, uint32_t stat, const GreCrosstabSpan& column,
@@ -139,8 +132,8 @@ void GreCrosstabTotalStat(const GreCrosstabSpan& line, const GreCrosstabSpan& ta
                           unsigned char* out) {
     switch (stat) {
     case GRE_STAT_VALUE: ToolsNumSetNull(out); break;
-    // As in a cell: the records without a value do not count.
-    case GRE_STAT_AVERAGE: average(out, line.sum, line.count, line.nullCount); break;
+    // Over every record of the line, those without a value included.
+    case GRE_STAT_AVERAGE: average(out, line.sum, line.count, 0); break;
     case GRE_STAT_COLUMN_COUNT_PCT:
     case GRE_STAT_ROW_COUNT_PCT:
     case GRE_STAT_TOTAL_COUNT_PCT:
@@ -158,7 +151,8 @@ void GreCrosstabTotalStat(const GreCrosstabSpan& line, const GreCrosstabSpan& ta
             sumRatio(out, line.sum, table.sum);
         break;
     case GRE_STAT_COUNT_RECORDS: fromCount(out, line.count); break;
-    case GRE_STAT_COUNT_UNIQUE: fromCount(out, line.distinct); break;
+    // The cells' own unique counts added up.
+    case GRE_STAT_COUNT_UNIQUE: fromCount(out, line.uniqueSum); break;
     case GRE_STAT_MAXIMUM: copy(out, line.maximum); break;
     case GRE_STAT_MINIMUM: copy(out, line.minimum); break;
     case GRE_STAT_SUM: copy(out, line.sum); break;

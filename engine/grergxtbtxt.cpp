@@ -162,12 +162,11 @@ public:
         : ctx_(ctx), rec_(rec), run_(run), out_(out) {
         statCount_ = GreCrosstabShownStats(rec, stats_);
         seriesType_ = run->seriesTypes[0];
-        distinct_ = rec->statShown[GRE_STAT_COUNT_UNIQUE] != 0;
     }
     ~TableText() { ToolsMemFree(columnSpans_); }
 
     bool write() {
-        GreCrosstabSpanOver(run_, nullptr, GreCrosstabSpanOf::Table, 0, distinct_, &table_);
+        GreCrosstabSpanOver(run_, nullptr, GreCrosstabSpanOf::Table, 0, &table_);
         if (run_->head.columnCount) {
             columnSpans_ = static_cast<GreCrosstabSpan*>(ToolsMemAlloc(run_->head.columnCount * sizeof(GreCrosstabSpan)));
             if (!columnSpans_) {
@@ -176,7 +175,7 @@ public:
             }
             for (const GreCrosstabCategory* c = run_->firstColumn; c; c = c->next)
                 if (c->index < run_->head.columnCount)
-                    GreCrosstabSpanOver(run_, c, GreCrosstabSpanOf::Column, 0, distinct_, &columnSpans_[c->index]);
+                    GreCrosstabSpanOver(run_, c, GreCrosstabSpanOf::Column, 0, &columnSpans_[c->index]);
         }
         columnHeadings();
         labels();
@@ -235,7 +234,7 @@ private:
             out_.cell(text_);
         }
         GreCrosstabSpan rowSpan;
-        GreCrosstabSpanOver(run_, row, GreCrosstabSpanOf::Row, 0, distinct_, &rowSpan);
+        GreCrosstabSpanOver(run_, row, GreCrosstabSpanOf::Row, 0, &rowSpan);
         const GreCrosstabCell* cell = row->firstCell;
         for (const GreCrosstabCategory* c = run_->firstColumn; c; c = c->next) {
             const GreCrosstabCell* here = cell && cell->column == c ? cell : nullptr;
@@ -290,7 +289,6 @@ private:
     uint32_t stats_[GRE_STAT_COUNT] = {};
     uint32_t statCount_ = 0;
     int16_t seriesType_ = 0;
-    bool distinct_ = false;
     GreCrosstabSpan table_ = {};
     GreCrosstabSpan* columnSpans_ = nullptr;
     char text_[GRE_FORMATTED_SIZE] = {};

@@ -122,11 +122,15 @@ Number CellExpected(uint32_t stat, const Values& cell, const Values& column, con
     }
 }
 
-// A whole row's or column's statistic, or the table's (grand).
-Number TotalExpected(uint32_t stat, const Values& line, const Values& table, bool grand) {
+// A whole row's or column's statistic, or the table's (grand): its average is over every
+// record, and its unique count the cells' own counts added up.
+Number TotalExpected(uint32_t stat, const Values& line, const Values& table, bool grand, double uniqueSum) {
     switch (stat) {
     case GRE_STAT_VALUE: return std::nullopt;
-    case GRE_STAT_AVERAGE: return Average(line);
+    case GRE_STAT_AVERAGE: {
+        const Number sum = SumOf(line);
+        return sum && !line.empty() ? Number(*sum / line.size()) : Number();
+    }
     case GRE_STAT_COLUMN_COUNT_PCT:
     case GRE_STAT_ROW_COUNT_PCT:
     case GRE_STAT_TOTAL_COUNT_PCT: return grand ? Number(1) : CountRatio(line.size(), table.size());
@@ -134,7 +138,7 @@ Number TotalExpected(uint32_t stat, const Values& line, const Values& table, boo
     case GRE_STAT_ROW_SUM_PCT:
     case GRE_STAT_TOTAL_SUM_PCT: return grand ? Number(1) : Ratio(SumOf(line), SumOf(table));
     case GRE_STAT_COUNT_RECORDS: return double(line.size());
-    case GRE_STAT_COUNT_UNIQUE: return Distinct(line);
+    case GRE_STAT_COUNT_UNIQUE: return uniqueSum;
     case GRE_STAT_MAXIMUM: return Extreme(line, true);
     case GRE_STAT_MINIMUM: return Extreme(line, false);
     default: return SumOf(line);
@@ -164,14 +168,22 @@ TEST_F(CrosstabResultTest, EveryStatisticOfCellsRowsColumnsAndTheTable) {
                 out.push_back(record.v);
         return out;
     };
+    // The cells' unique counts added up over a row (or a column, or with neither the table).
+    const auto uniqueSum = [&](const char* row, const char* column) {
+        double n = 0;
+        for (const std::string& r : rows)
+            for (const std::string& c : columns)
+                if ((!row || r == row) && (!column || c == column)) n += *Distinct(valuesOf(r.c_str(), c.c_str()));
+        return n;
+    };
     const GreCrosstabRun* state = run(x);
     GreCrosstabSpan table, columnSpans[2], rowSpan;
-    GreCrosstabSpanOver(state, nullptr, GreCrosstabSpanOf::Table, 0, true, &table);
+    GreCrosstabSpanOver(state, nullptr, GreCrosstabSpanOf::Table, 0, &table);
     for (const GreCrosstabCategory* col = state->firstColumn; col; col = col->next)
-        GreCrosstabSpanOver(state, col, GreCrosstabSpanOf::Column, 0, true, &columnSpans[col->index]);
+        GreCrosstabSpanOver(state, col, GreCrosstabSpanOf::Column, 0, &columnSpans[col->index]);
     unsigned char got[13];
     for (const GreCrosstabCategory* row = state->firstRow; row; row = row->next) {
-        GreCrosstabSpanOver(state, row, GreCrosstabSpanOf::Row, 0, true, &rowSpan);
+        GreCrosstabSpanOver(state, row, GreCrosstabSpanOf::Row, 0, &rowSpan);
         const char* rowName = rows[row->index].c_str();
         for (uint32_t stat = 0; stat < GRE_STAT_COUNT; ++stat) {
             for (const GreCrosstabCell* cell = row->firstCell; cell; cell = cell->nextInRow) {
@@ -184,7 +196,8 @@ TEST_F(CrosstabResultTest, EveryStatisticOfCellsRowsColumnsAndTheTable) {
                     << " for " << Show(want);
             }
             GreCrosstabTotalStat(rowSpan, table, stat, false, got);
-            const Number want = TotalExpected(stat, valuesOf(rowName, nullptr), valuesOf(nullptr, nullptr), false);
+            const Number want =
+                TotalExpected(stat, valuesOf(rowName, nullptr), valuesOf(nullptr, nullptr), false, uniqueSum(rowName, nullptr));
             EXPECT_TRUE(Same(Read(got), want)) << "row " << rowName << " statistic " << stat << ": " << Show(Read(got))
                                                << " for " << Show(want);
         }
@@ -192,11 +205,12 @@ TEST_F(CrosstabResultTest, EveryStatisticOfCellsRowsColumnsAndTheTable) {
     for (uint32_t stat = 0; stat < GRE_STAT_COUNT; ++stat) {
         for (uint32_t col = 0; col < 2; ++col) {
             GreCrosstabTotalStat(columnSpans[col], table, stat, false, got);
-            const Number want = TotalExpected(stat, valuesOf(nullptr, columns[col].c_str()), valuesOf(nullptr, nullptr), false);
+            const Number want = TotalExpected(stat, valuesOf(nullptr, columns[col].c_str()), valuesOf(nullptr, nullptr), false,
+                                              uniqueSum(nullptr, columns[col].c_str()));
             EXPECT_TRUE(Same(Read(got), want)) << "column " << columns[col] << " statistic " << stat;
         }
         GreCrosstabTotalStat(table, table, stat, true, got);
-        EXPECT_TRUE(Same(Read(got), TotalExpected(stat, valuesOf(nullptr, nullptr), {}, true))) << "grand " << stat;
+        EXPECT_TRUE(Same(Read(got), TotalExpected(stat, valuesOf(nullptr, nullptr), {}, true, uniqueSum(nullptr, nullptr)))) << "grand " << stat;
     }
 }
 
