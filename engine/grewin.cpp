@@ -6,6 +6,7 @@
 #include "greinit.h"
 #include "grenotif.h"
 #include "grepending.h"
+#include "grerun.h"
 #include "grerec.h"
 #include "greobj.h"
 
