@@ -38,7 +38,8 @@ void destroyPool(Gman*& pool) {
 }
 
 // Everything the run made after its tables, released in the order of closing. Safe
-// on a run that was only partly made.
+// on a run that was only partly made. Pages, placed objects, remembered field texts
+// and block instances, once runs make them, are released here too.
 void releaseRun(GreEngineContext* ctx) {
     ctx->runOpen = 0;
     ctx->pageNumber = 0;

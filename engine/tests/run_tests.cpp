@@ -191,3 +191,39 @@ TEST(RunClose, AWindowDestroyedWithItsRunOpenClosesTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RunNotices, BlockPhasesNameTheBlockAndItsLevel) {
+    SalesReport r;
+    r.group(GRE_GROUP_PAGE);
+    ASSERT_EQ(r.send(WM_GRE_RUN_OPEN), 1);
+    r.take();
+    const struct {
+        uint16_t kind, slot;
+        uint32_t phase;
+        uint32_t action;
+        uint32_t object;
+        uint32_t level;
+    } cases[] = {
+        {GRE_GROUP_PAGE, GRE_SLOT_HEADER, 0, 16, r.block(GRE_GROUP_PAGE, GRE_SLOT_HEADER), 0},
+        {GRE_GROUP_PAGE, GRE_SLOT_FOOTER, 1, 29, r.block(GRE_GROUP_PAGE, GRE_SLOT_FOOTER), 0},
+        {GRE_GROUP_REPORT, GRE_SLOT_HEADER, 2, 37, r.block(GRE_GROUP_REPORT, GRE_SLOT_HEADER), 0},
+        {GRE_GROUP_REPORT, GRE_SLOT_FOOTER, 0, 19, r.block(GRE_GROUP_REPORT, GRE_SLOT_FOOTER), 0},
+        {1, GRE_SLOT_HEADER, 1, 32, r.block(1, GRE_SLOT_HEADER), 1},
+        {2, GRE_SLOT_FOOTER, 2, 40, r.block(2, GRE_SLOT_FOOTER), 2},
+        {GRE_GROUP_DETAIL, GRE_SLOT_HEADER, 0, 22, r.block(GRE_GROUP_DETAIL, GRE_SLOT_DETAIL), 0},
+    };
+    for (const auto& c : cases) {
+        GreSignalBlockEvent(r.ctx(), c.kind, c.slot, c.phase);
+        EXPECT_EQ(r.take(), (std::vector<Seen>{r.seen(c.object, c.action, c.level)})) << c.kind << "/" << c.slot;
+    }
+    // A level without a group, a phase or slot that has no notice: nothing.
+    GreSignalBlockEvent(r.ctx(), 3, GRE_SLOT_HEADER, 0);
+    GreSignalBlockEvent(r.ctx(), 1, GRE_SLOT_HEADER, 3);
+    GreSignalBlockEvent(r.ctx(), GRE_GROUP_REPORT, GRE_SLOT_DETAIL, 0);
+    EXPECT_TRUE(r.take().empty());
+    r.send(WM_GRE_RUN_CLOSE);
+}
+
+}  // namespace
