@@ -14,6 +14,16 @@
 struct GreQueuedNotice;
 struct GrePageObject;
 struct TextSource;
+struct Gman;
+struct GrePrefetchCache;
+struct GreInputStats;
+
+// One row slot of a run: the row's cells (one per input, owned by the slot) and the
+// row's number counted from 1 since the first-row request.
+struct GreRowSlot {
+    GreValueCell* cells;
+    uint32_t number;
+};
 
 // Engine option flags (GreEngineContext::engineFlags).
 constexpr uint32_t GRE_FLAG_PREPARED = 0x1;         // the reference scan ran since the last change
@@ -131,6 +141,52 @@ struct GreEngineContext {
     // windows open at once never share it.
     unsigned char* crosstabWork;
     uint32_t crosstabWorkSeries;  // series slots it holds
+
+    // The run's tables (open and close).
+    int32_t pageAreaWidth;        // thousandths of an inch inside the margins
+    int32_t pageAreaHeight;
+    int32_t charStreamDevice;     // the run's device is a character stream
+    int32_t bookmarkPage;         // the current page bookmark, 0 after open
+    int32_t runDataFile;          // the run opened the report's data file
+    Gman* stringPool;             // fetched strings (500 slots)
+    Gman* statsPool;              // statistics rows (100 slots)
+    Gman* textPool;               // remembered field texts (200 slots)
+
+    // The host's fetch callbacks, kept across runs (WM_GRE_SET_FETCH_CALLBACK).
+    FARPROC fetchRecord;          // code 1
+    FARPROC fetchRecordUser;      // code 5
+    FARPROC fetchValue[3];        // getter variants 2, 3 and 4
+    uint16_t fetchVariant;        // the active getter variant: 2, 3, 4, or 0 for none
+    int32_t engineStrings;        // code 6: string cells come with engine buffers
+    GrePrefetchCache* prefetch;   // all rows read ahead, while the run has them
+
+    // Fetch state of the run.
+    GreRowSlot previousRow;
+    GreRowSlot currentRow;
+    GreRowSlot aheadRow;          // a row that starts a new group, until the footers are out
+    GreRowSlot savedRow;          // the current row while the previous one stands in
+    int32_t endOfData;
+    uint32_t rowsFetched;         // rows taken since the first-row request
+    uint32_t groupCounter;        // 0 at a first-row request, 1 at the first row, + 1 per break
+    uint32_t firstChangedLevel;   // 1 to 8, 0 for none
+    uint16_t breakPhase;          // 0 headers due, 1 detail done, 2 break pending
+    uint32_t footerLevel;         // footers are due from this level down
+    uint32_t rowFault;            // the GreRowFault that ended the data early, 0 for none
+
+    // Statistics rows of the inputs: the report's and each break level's, each with
+    // the copy saved before the last record.
+    GreInputStats* reportStats[2];       // current, saved
+    GreInputStats* levelStats[8][2];     // levels 1 to 8: current, saved
+    uint8_t levelStarted[8];             // the level's current row started with this record
+    int32_t formatWithPrevious;          // a page footer shows the values before the last row
+
+    // Record output.
+    uint16_t runBlockKind;        // the block kind being output: which statistics formulas read
+    int32_t fillPage;             // the page being filled
+    int32_t reportHeaderOut;
+    int32_t reportFooterOut;
+    int32_t allFootersOut;
+    int32_t lastOutputDetail;     // the last block output was a detail
 
     // Editing state.
     HGLOBAL clipboardData;        // report data that the engine put on the clipboard

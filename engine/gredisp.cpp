@@ -11,6 +11,7 @@
 #include "grehit.h"
 #include "gremodel.h"
 #include "grepending.h"
+#include "grerun.h"
 #include "greproto.h"
 #include "grevalue.h"
 #include "gretotal.h"
@@ -50,13 +51,13 @@ constexpr GreDispatchRow kRows[] = {
     {25, GreRoute::Model, false, nullptr},  // WM_GRE_FIELD_SET_PICTURE
     {26, GreRoute::Model, false, nullptr},  // WM_GRE_FIELD_SET_FORMULA
     {27, GreRoute::Model, false, nullptr},  // WM_GRE_OBJECT_SET_WIDTH
-    {28, GreRoute::Output, false, nullptr},  // WM_GRE_RUN_CLOSE
-    {29, GreRoute::Output, false, nullptr},  // WM_GRE_RUN_OPEN
+    {28, GreRoute::Handler, false, GreOnRunClose},  // WM_GRE_RUN_CLOSE
+    {29, GreRoute::Handler, false, GreOnRunOpen},  // WM_GRE_RUN_OPEN
     {30, GreRoute::Output, false, nullptr},  // WM_GRE_PAGE_PLAY
     {31, GreRoute::Output, false, nullptr},  // WM_GRE_RUN_FILL_FIRST_PAGE
     {32, GreRoute::Output, false, nullptr},  // WM_GRE_RUN_FILL_NEXT_PAGE
     {33, GreRoute::Model, false, nullptr},  // WM_GRE_GROUP_SET_BREAK_INPUT
-    {34, GreRoute::Output, false, nullptr},  // WM_GRE_SET_FETCH_CALLBACK
+    {34, GreRoute::Handler, false, GreOnSetFetchCallback},  // WM_GRE_SET_FETCH_CALLBACK
     {35, GreRoute::Handler, false, GreOnLineSetEject},  // WM_GRE_LINE_SET_EJECT
     {36, GreRoute::Output, false, nullptr},  // WM_GRE_PRINT
     {37, GreRoute::Model, false, nullptr},  // WM_GRE_REPORT_SET_MARGINS
@@ -70,7 +71,7 @@ constexpr GreDispatchRow kRows[] = {
     {45, GreRoute::Handler, true, GreOnBlockGetCaption},  // WM_GRE_BLOCK_GET_CAPTION
     {46, GreRoute::Model, false, nullptr},  // WM_GRE_SET_BREAK_INPUT_COUNT
     {47, GreRoute::Model, false, nullptr},  // WM_GRE_OBJECT_SET_LEFT_WIDTH
-    {48, GreRoute::Output, false, nullptr},  // WM_GRE_GET_FETCH_CALLBACK
+    {48, GreRoute::Handler, false, GreOnGetFetchCallback},  // WM_GRE_GET_FETCH_CALLBACK
     {49, GreRoute::Model, false, nullptr},  // WM_GRE_LINE_SET_BLANK_SUPPRESS
     {50, GreRoute::Model, false, nullptr},  // WM_GRE_LINE_SET_BLANK_TO_BOTTOM
     {51, GreRoute::Handler, false, GreOnFillFormatList},  // WM_GRE_FILL_FORMAT_LIST

@@ -55,9 +55,8 @@ constexpr UINT kPending[] = {
     // printers
     WM_GRE_PRINT_DIALOG, WM_GRE_PRINTER_SETUP_DIALOG, WM_GRE_CHECK_PRINTER, WM_GRE_SET_PRINTER,
     // run and output
-    WM_GRE_RUN_CLOSE, WM_GRE_RUN_OPEN, WM_GRE_PAGE_PLAY, WM_GRE_RUN_FILL_FIRST_PAGE,
-    WM_GRE_RUN_FILL_NEXT_PAGE, WM_GRE_SET_FETCH_CALLBACK, WM_GRE_PRINT, WM_GRE_GET_FETCH_CALLBACK,
-    WM_GRE_SET_PAGE_RANGE, WM_GRE_RUN_GET_PAGE_COUNT, WM_GRE_SAVE_OUTPUT, WM_GRE_COPY_OUTPUT,
+    WM_GRE_PAGE_PLAY, WM_GRE_RUN_FILL_FIRST_PAGE, WM_GRE_RUN_FILL_NEXT_PAGE, WM_GRE_PRINT, WM_GRE_SET_PAGE_RANGE,
+    WM_GRE_RUN_GET_PAGE_COUNT, WM_GRE_SAVE_OUTPUT, WM_GRE_COPY_OUTPUT,
     WM_GRE_RENDER_FORMAT, WM_GRE_RENDER_ALL_FORMATS,
 };
 
@@ -70,16 +69,6 @@ bool GreIsPendingMessage(UINT message) {
 
 LRESULT GrePending(GreEngineContext*, UINT, WPARAM, LPARAM) { return 0; }
 LRESULT GreOutputMessage(GreEngineContext*, UINT, WPARAM, LPARAM) { return 0; }
-
-// Run -----------------------------------------------------------------------------
-
-void GreRunClose(GreEngineContext*) {}
-const GreValueCell* GrePrefetchCell(GreEngineContext*, uint32_t) { return nullptr; }
-bool GreRunEndedEmpty(GreEngineContext*) { return false; }
-const GreValueCell* GreRowCell(GreEngineContext*, uint32_t) { return nullptr; }
-const void* GreStatisticsRow(GreEngineContext*, bool) { return nullptr; }
-int GreAccumulatorValue(GreEngineContext*, const void*, uint32_t, int, unsigned char*) { return 0; }
-uint32_t GreRunRowNumber(GreEngineContext*) { return 0; }
 
 // Devices and fonts -----------------------------------------------------------------
 

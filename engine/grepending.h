@@ -23,17 +23,6 @@ LRESULT GrePending(GreEngineContext* ctx, UINT message, WPARAM wParam, LPARAM lP
 // The run and output dispatcher.
 LRESULT GreOutputMessage(GreEngineContext* ctx, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Run: the values that the expression callbacks read. Without a run there is no
-// prefetch row, no row and no statistics row.
-void GreRunClose(GreEngineContext* ctx);
-const GreValueCell* GrePrefetchCell(GreEngineContext* ctx, uint32_t index);  // null unless prefetching
-bool GreRunEndedEmpty(GreEngineContext* ctx);  // the data ended before the first row
-const GreValueCell* GreRowCell(GreEngineContext* ctx, uint32_t index);
-// The statistics row of the current break level, or the report-level row.
-const void* GreStatisticsRow(GreEngineContext* ctx, bool reportLevel);
-int GreAccumulatorValue(GreEngineContext* ctx, const void* row, uint32_t index, int kind, unsigned char* cell);
-// The number of the run's current row, from 1 (the run's rows); 0 without one.
-uint32_t GreRunRowNumber(GreEngineContext* ctx);
 
 // Output: the export that pages are being produced for right now: 0 none, 1 rich text,
 // 2 plain text, 9 both.

@@ -66,7 +66,8 @@ struct GreBlockRec {
     uint16_t keep;          // 74: 0 to 2
     int32_t minimumHeight;  // 76
     uint32_t flags;         // 80: GRE_BLOCK_EXPANDED, GRE_BLOCK_HEADER_FLAG
-    uint8_t unused[16];     // 84
+    uint32_t runFirstLine;  // 84: the run's line chain, while a run is open
+    uint8_t unused[12];     // 88
 };
 constexpr uint32_t GRE_BLOCK_EXPANDED = 0x1;
 constexpr uint32_t GRE_BLOCK_HEADER_FLAG = 0x2;
@@ -219,7 +220,9 @@ struct GreLineHead {
     uint32_t condition;     // 90: the line prints only when the formula allows
     uint16_t breakSetting;  // 94: GreLineBreak
     uint32_t flags;         // 96: GRE_LINE_...
-    uint8_t unused[12];     // 100: the run's
+    uint32_t runNext;       // 100: the run's line chain
+    uint32_t runFirstField; // 104: the run's field chain of the line
+    uint8_t unused[4];      // 108: the run's
 };
 using GreLineRec = GreLineHead;
 constexpr uint32_t GRE_LINE_BLANK_SUPPRESS = 0x1;  // no line spacing when the line is blank
@@ -260,7 +263,8 @@ struct GreFieldHead {
     GreTabSettings* tabs;                   // 196: the field's own copy, or null
     uint16_t tabIndex;                      // 200: from 1 in the report's tab table while saving
     uint32_t flags;                         // 202: GRE_FIELD_...
-    uint8_t unused[42];                     // 206: the run's
+    uint32_t runNext;                       // 206: the run's field chain
+    uint8_t unused[38];                     // 210: the run's
 };
 using GreFieldRec = GreFieldHead;
 constexpr uint32_t GRE_FIELD_ONE_ROW = 0x1;             // made as a one-row field (drop-down -1)
@@ -369,7 +373,8 @@ struct GreGraphRec {
 #if defined(__i386__)
 static_assert(sizeof(GreObjectHead) == 10);
 static_assert(sizeof(GreGroupRec) == 34 && offsetof(GreGroupRec, flags) == 22);
-static_assert(sizeof(GreBlockRec) == 100 && offsetof(GreBlockRec, group) == 64 && offsetof(GreBlockRec, flags) == 80);
+static_assert(sizeof(GreBlockRec) == 100 && offsetof(GreBlockRec, group) == 64 && offsetof(GreBlockRec, flags) == 80 &&
+              offsetof(GreBlockRec, runFirstLine) == 84);
 static_assert(offsetof(GreInputHead, name) == 28 && sizeof(GreInputRec) == 101);
 static_assert(offsetof(GreVariableHead, expression) == 77 && offsetof(GreTotalHead, formula) == 79);
 static_assert(offsetof(GreVariableRec, number) == 94 && offsetof(GreVariableRec, text) == 107 &&
@@ -377,9 +382,10 @@ static_assert(offsetof(GreVariableRec, number) == 94 && offsetof(GreVariableRec,
 static_assert(offsetof(GreTotalRec, breakGroup) == 87 && offsetof(GreTotalRec, runningSum) == 143 &&
               offsetof(GreTotalRec, distinct) == 164 && offsetof(GreTotalRec, flags) == 180 &&
               sizeof(GreTotalRec) == 188);
-static_assert(sizeof(GreLineRec) == 112 && offsetof(GreLineRec, height) == 58 && offsetof(GreLineRec, flags) == 96);
+static_assert(sizeof(GreLineRec) == 112 && offsetof(GreLineRec, height) == 58 && offsetof(GreLineRec, flags) == 96 &&
+              offsetof(GreLineRec, runNext) == 100);
 static_assert(sizeof(GreFieldRec) == 248 && offsetof(GreFieldRec, picture) == 100 && offsetof(GreFieldRec, tabs) == 196 &&
-              offsetof(GreFieldRec, flags) == 202);
+              offsetof(GreFieldRec, flags) == 202 && offsetof(GreFieldRec, runNext) == 206);
 static_assert(sizeof(GrePictureRec) == 614 && offsetof(GrePictureRec, fileName) == 74 &&
               offsetof(GrePictureRec, objectCache) == 610);
 static_assert(sizeof(GreBoxRec) == 600 && offsetof(GreBoxRec, fileName) == 64 && offsetof(GreBoxRec, image) == 584);

@@ -5,7 +5,7 @@
 
 #include "grectx.h"
 #include "gregee.h"
-#include "grepending.h"
+#include "grefetch.h"
 #include "gretotal.h"
 #include "unique.h"
 #include "wendrix.h"

@@ -7,6 +7,7 @@
 #include "grenotif.h"
 #include "grepageobj.h"
 #include "grepending.h"
+#include "grerun.h"
 #include "grerec.h"
 #include "greobj.h"
 

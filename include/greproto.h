@@ -110,6 +110,7 @@ enum GreNoticeAction : uint32_t {
     GRE_NOTE_ITEM_EVENT = 27,        // field or line event
     GRE_NOTE_BLOCK_PHASE1 = 28,
     GRE_NOTE_BLOCK_PHASE2 = 35,
+    GRE_NOTE_DATA_ENDED_EARLY = 42,  // object 0: a row was refused (see the host fetch protocol)
 };
 // Details of the change notices of fields: what changed (a field told of a change of
 // another field's place gets GRE_DETAIL_MOVED, or GRE_DETAIL_PLACE after a move).
@@ -678,6 +679,83 @@ struct GreCrosstabDataHeader {
 constexpr uint32_t GRE_XTAB_DATA_BASE = 105;
 #pragma pack(pop)
 
+// ---------------------------------------------------------------------------------
+// Runs
+
+// WM_GRE_RUN_OPEN: the outcome, filled by the engine (zeroed first). The message's
+// answer is 1 when the run opened, else 0 with the code saying why.
+enum GreRunOpenCode : uint16_t {
+    GRE_RUN_OPENED = 0,
+    GRE_RUN_NO_REPORT = 1,             // "No report exists."
+    GRE_RUN_ALREADY_OPEN = 2,          // "Report is already open."
+    GRE_RUN_GROUP_WITHOUT_INPUT = 3,   // "Break Group has no assigned Input."; object = the group
+    GRE_RUN_LOW_RESOURCES = 4,         // a font or memory for the run could not be had
+    GRE_RUN_DATA_FILE = 5,             // the report's data file could not be opened
+};
+#pragma pack(push, 1)
+struct GreRunOpenResult {
+    uint16_t code;   // 0: GreRunOpenCode
+    uint32_t object; // 2: the offending object, else 0
+    char text[40];   // 6: the reason from the string table, zero-terminated (cut to fit)
+};
+#pragma pack(pop)
+static_assert(sizeof(GreRunOpenResult) == 46 && offsetof(GreRunOpenResult, text) == 6);
+
+// The host fetch protocol. Before opening a run the host installs its callbacks with
+// WM_GRE_SET_FETCH_CALLBACK (wParam the code below, lParam the function): one row
+// positioner and one value getter are active at a time. Every callback answers
+// non-zero for success. The engine asks the positioner for the first row (mode 1),
+// then for the next (mode 2) until it answers 0, and for each row the getter once per
+// input that the report uses, with the cell's type already set to the input's.
+enum GreFetchCallbackCode : uint32_t {
+    GRE_FETCH_RECORD = 1,         // GreRecordProc; clears code 5
+    GRE_FETCH_VALUE_2 = 2,        // GreValueProc2; clears the other getters and engine buffers
+    GRE_FETCH_VALUE_3 = 3,        // GreValueProc3; the same
+    GRE_FETCH_VALUE_4 = 4,        // GreValueProc4; clears the other getters, buffers unchanged
+    GRE_FETCH_RECORD_USER = 5,    // GreRecordUserProc; clears code 1
+    GRE_FETCH_VALUE_BUFFERS = 6,  // GreValueProc4 with engine string buffers
+};
+enum GreFetchMode : uint32_t { GRE_FETCH_FIRST = 1, GRE_FETCH_NEXT = 2 };
+// The user value is the engine window's creation value (its instance word).
+typedef BOOL(CALLBACK* GreRecordProc)(HWND engine, uint32_t report, uint32_t mode);
+typedef BOOL(CALLBACK* GreRecordUserProc)(HWND engine, uint32_t report, uint32_t mode, uintptr_t user);
+// index: the input's 1-based position; hostWord: the user value stored with the input.
+typedef BOOL(CALLBACK* GreValueProc2)(HWND engine, uint32_t report, uint32_t input, GreValueCell* cell,
+                                      uint32_t index);
+typedef BOOL(CALLBACK* GreValueProc3)(HWND engine, uint32_t report, uint32_t input, GreValueCell* cell,
+                                      uint32_t index, uint32_t hostWord);
+typedef BOOL(CALLBACK* GreValueProc4)(HWND engine, uint32_t report, uint32_t input, GreValueCell* cell,
+                                      uint32_t index, uint32_t hostWord, uintptr_t user);
+// Values a getter writes:
+// - date and number: the 13-byte decimal cell (length byte 0 for no value, else 1 to
+//   12 stored bytes whose digits are 0 to 99);
+// - string, without engine buffers: null for no value, or the address of a
+//   zero-terminated text in a block of the tools library's allocator (ToolsMemAlloc),
+//   which the run then owns and frees;
+// - string, with engine buffers (code 6): the cell already holds the address of an
+//   engine buffer of at least 64 bytes and at least the input's declared length + 1.
+//   The getter writes a zero-terminated text into it, or replaces the address with
+//   null (no value) or with a tools-allocator block of its own as above; it never
+//   frees or resizes the engine's buffer;
+// - object: an embedded-object handle that the run then owns, or a long.
+// A row that the engine cannot take ends the data at that row: the getter answered 0;
+// the getter left a data type other than the input's (or 0) in the cell; a number or
+// date is not a valid decimal cell; a text is not terminated within its block; memory
+// ran out. The rows before it are output as usual, no further row is asked for, and
+// the listeners get GRE_NOTE_DATA_ENDED_EARLY with object 0, kind = the refused row's
+// number (from 1; 0 when no positioner is installed), parent = the input whose value
+// was refused (0 when none) and detail = the GreRowFault. The notice comes while rows
+// are read: at the first-page request, or at WM_GRE_RUN_OPEN for a run that reads all
+// rows ahead for its totals.
+enum GreRowFault : uint32_t {
+    GRE_ROW_NO_POSITIONER = 1,
+    GRE_ROW_GETTER_FAILED = 2,
+    GRE_ROW_WRONG_TYPE = 3,
+    GRE_ROW_BAD_NUMBER = 4,
+    GRE_ROW_TEXT_UNTERMINATED = 5,
+    GRE_ROW_NO_MEMORY = 6,
+};
+
 // Creation record of an engine window (the create parameter of CreateWindow).
 struct GreEngineCreateRecord {
     HWND owner;  // the window that owns the engine's dialogs (the designer's window)
@@ -777,13 +855,13 @@ constexpr UINT WM_GRE_OBJECT_SET_LEFT = WM_USER + 24;  // wParam left; lParam bo
 constexpr UINT WM_GRE_FIELD_SET_PICTURE = WM_USER + 25;  // lParam OB{field, picture text} -> 1 or 0 [refused in a run, marks modified]
 constexpr UINT WM_GRE_FIELD_SET_FORMULA = WM_USER + 26;  // lParam OB{field, formula} -> 1 or 0 [refused in a run, marks modified]
 constexpr UINT WM_GRE_OBJECT_SET_WIDTH = WM_USER + 27;  // wParam width; lParam box, field, picture or graph -> 1 or 0 [refused in a run, marks modified]
-constexpr UINT WM_GRE_RUN_CLOSE = WM_USER + 28;  // no parameters
-constexpr UINT WM_GRE_RUN_OPEN = WM_USER + 29;  // lParam 46-byte run options or null
+constexpr UINT WM_GRE_RUN_CLOSE = WM_USER + 28;  // no parameters -> 1 closed, 0 when no run was open
+constexpr UINT WM_GRE_RUN_OPEN = WM_USER + 29;  // lParam 46-byte GreRunOpenResult or null -> 1 opened, 0 refused
 constexpr UINT WM_GRE_PAGE_PLAY = WM_USER + 30;  // wParam device context; lParam 8-byte options record {32-bit draw paper outline, 32-bit draw margin outline} or null -> 1 painted, 0 not
 constexpr UINT WM_GRE_RUN_FILL_FIRST_PAGE = WM_USER + 31;  // no parameters
 constexpr UINT WM_GRE_RUN_FILL_NEXT_PAGE = WM_USER + 32;  // no parameters
 constexpr UINT WM_GRE_GROUP_SET_BREAK_INPUT = WM_USER + 33;  // lParam OB{group, input} -> 1 or 0 [refused in a run, marks modified]
-constexpr UINT WM_GRE_SET_FETCH_CALLBACK = WM_USER + 34;  // wParam callback code 1-6; lParam callback
+constexpr UINT WM_GRE_SET_FETCH_CALLBACK = WM_USER + 34;  // wParam GreFetchCallbackCode 1-6; lParam callback -> 1, 0 for another code or while rows are read ahead
 constexpr UINT WM_GRE_LINE_SET_EJECT = WM_USER + 35;  // wParam setting; lParam line -> 16-bit handler result
 constexpr UINT WM_GRE_PRINT = WM_USER + 36;  // lParam 36-byte print options or null -> print result code
 constexpr UINT WM_GRE_REPORT_SET_MARGINS = WM_USER + 37;  // lParam margins {left, top, right, bottom} -> 1 or 0 [refused in a run, marks modified]
