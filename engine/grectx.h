@@ -149,6 +149,15 @@ struct GreEngineContext {
     HWND chartWindow;
     int32_t printing;             // a print job is running: charts take their printed form
 
+    // Rich-text export: the open document (grertf.h), the field fonts of its font table
+    // in the order of their numbers (GRE_RTF_FONT_HANDLES entries), whether an element
+    // could not be written, and the registered "Rich Text Format" clipboard format.
+    HGLOBAL rtfDocument;
+    HFONT* rtfFonts;
+    uint32_t rtfFontCount;
+    int32_t rtfFailed;
+    UINT rtfClipboardFormat;
+
     // Lifetime: messages being served on this context, and whether the window went
     // away meanwhile (the context is then freed when the outermost one returns).
     int32_t busy;
