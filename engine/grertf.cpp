@@ -107,7 +107,7 @@ HGLOBAL RtfBegin(const char* fileName) {
         if (ready) {
             buffer->file = INVALID_HANDLE_VALUE;
             buffer->used = RTF_HEAD_SIZE;
-            if (fileName) ready = RtfOpenTarget(buffer.operator->(), fileName);
+            if (fileName) ready = RtfOpenTarget(buffer.head(), fileName);
         }
     }
     if (!ready) {
@@ -194,7 +194,7 @@ int RtfTextRun(HGLOBAL document, int32_t x, int32_t y, int32_t width, int32_t fo
     const BorderQueueReset reset(buffer);
     if (align < RTF_ALIGN_LEFT || align > RTF_ALIGN_CENTER || !text) return 0;
     if (length == 0) length = static_cast<uint32_t>(std::strlen(text));
-    const int64_t escaped = escape(buffer.operator->(), text, length);
+    const int64_t escaped = escape(buffer.head(), text, length);
     if (escaped < 0 || !buffer.reserve(static_cast<uint64_t>(escaped) + kParagraphRoom)) return 0;
 
     const uint32_t start = buffer.mark();

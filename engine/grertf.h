@@ -45,6 +45,9 @@ static_assert(offsetof(RtfDocument, borderSides) == 16 && offsetof(RtfDocument, 
 static_assert(offsetof(RtfDocument, fontCount) == 80 && offsetof(RtfDocument, fontNumbers) == 84);
 static_assert(offsetof(RtfDocument, familyNames) == 164 && offsetof(RtfDocument, faceNames) == 1164);
 static_assert(offsetof(RtfDocument, escapeBuffer) == 2164 && sizeof(RtfDocument) == 2172);
+#elif defined(_WIN64)
+static_assert(offsetof(RtfDocument, used) == 16 && offsetof(RtfDocument, faceNames) == 1172 &&
+              sizeof(RtfDocument) == 2192);
 #endif
 constexpr uint32_t RTF_HEAD_SIZE = sizeof(RtfDocument);
 
@@ -146,6 +149,6 @@ int RtfCopyToClipboard(HGLOBAL document, UINT format, HWND owner);
 int RtfEnd(HGLOBAL document, int keep);
 
 // Grows the document block to at least size bytes (moveable, zero-filled; the handle
-// stays the same). On failure: a box without owner "Out of mem, wanted <size>" under
+// stays the same). The caller holds no lock on it. On failure: a box without owner "Out of mem, wanted <size>" under
 // the caption "rtf", and 0.
 int RtfGrow(HGLOBAL document, uint64_t size);

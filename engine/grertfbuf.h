@@ -22,6 +22,7 @@ public:
 
     explicit operator bool() const { return head_ != nullptr; }
     RtfDocument* operator->() const { return head_; }
+    RtfDocument* head() const { return head_; }
     HGLOBAL handle() const { return document_; }
     // The document text and its length.
     char* text() const { return reinterpret_cast<char*>(head_) + RTF_HEAD_SIZE; }
