@@ -226,6 +226,14 @@ struct GreEngineContext {
     uint32_t screenObjectCount;   // entries of the list, free ones included
     GrePageObject* printerObjects;
     uint32_t printerObjectCount;
+    // Rich-text export: the open document (grertf.h), the field fonts of its font table
+    // in the order of their numbers (GRE_RTF_FONT_HANDLES entries), whether an element
+    // could not be written, and the registered "Rich Text Format" clipboard format.
+    HGLOBAL rtfDocument;
+    HFONT* rtfFonts;
+    uint32_t rtfFontCount;
+    int32_t rtfFailed;
+    UINT rtfClipboardFormat;
 
     // Lifetime: messages being served on this context, and whether the window went
     // away meanwhile (the context is then freed when the outermost one returns).

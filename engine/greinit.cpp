@@ -6,6 +6,7 @@
 #include "grectx.h"
 #include "gremain.h"
 #include "grerec.h"
+#include "grertfglue.h"
 #include "spm.h"
 #include "wendrix.h"
 
@@ -49,6 +50,7 @@ GreEngineContext* GreCreateEngineContext(HWND window, const GreEngineCreateRecor
 void GreFreeEngineContext(GreEngineContext* ctx) {
     if (!ctx) return;
     GreFreeAllRecords(ctx);
+    GreRtfDiscard(ctx);
     for (char*& text : ctx->printTexts) {
         ToolsMemFree(text);
         text = nullptr;

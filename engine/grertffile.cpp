@@ -1,0 +1,164 @@
+// Where a rich-text document goes: its file (a temporary file beside the target that
+// replaces it once complete), or the clipboard; and the end of a document.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "grectx.h"
+#include "grertf.h"
+#include "grertfbuf.h"
+#include "wendrix.h"
+
+namespace {
+
+constexpr uint32_t kFilePiece = 16384;
+
+// The temporary file's name, kept after the target's in the names block.
+const char* temporaryName(const char* names) { return names + std::strlen(names) + 1; }
+
+// A global block freed unless released.
+class OwnedGlobal {
+public:
+    explicit OwnedGlobal(HGLOBAL block) : block_(block) {}
+    ~OwnedGlobal() {
+        if (block_) GlobalFree(block_);
+    }
+    OwnedGlobal(const OwnedGlobal&) = delete;
+    OwnedGlobal& operator=(const OwnedGlobal&) = delete;
+    HGLOBAL get() const { return block_; }
+    HGLOBAL release() { return std::exchange(block_, nullptr); }
+
+private:
+    HGLOBAL block_;
+};
+
+// The clipboard opened for a window, closed at the end; nothing to do without a window.
+class OpenedClipboard {
+public:
+    explicit OpenedClipboard(HWND owner) : opened_(owner && OpenClipboard(owner)) {}
+    ~OpenedClipboard() {
+        if (opened_) CloseClipboard();
+    }
+    OpenedClipboard(const OpenedClipboard&) = delete;
+    OpenedClipboard& operator=(const OpenedClipboard&) = delete;
+    bool opened() const { return opened_; }
+
+private:
+    bool opened_;
+};
+
+}  // namespace
+
+bool RtfOpenTarget(RtfDocument* head, const char* fileName) {
+    if (!fileName || !*fileName) return false;
+    char full[MAX_PATH];
+    char* filePart = nullptr;
+    const DWORD length = GetFullPathNameA(fileName, sizeof full, full, &filePart);
+    if (length == 0 || length >= sizeof full || !filePart || !*filePart) return false;
+    const DWORD attributes = GetFileAttributesA(full);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+    const std::string folder(full, static_cast<size_t>(filePart - full));
+    char temporary[MAX_PATH];
+    if (!GetTempFileNameA(folder.c_str(), "rtf", 0, temporary)) return false;
+    const HANDLE file = ToolsFileOpen(temporary, TOOLS_FILE_CREATE);
+    const size_t fullSize = std::strlen(full) + 1, temporarySize = std::strlen(temporary) + 1;
+    auto* names = file != INVALID_HANDLE_VALUE ? static_cast<char*>(std::malloc(fullSize + temporarySize)) : nullptr;
+    if (!names) {
+        if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+        DeleteFileA(temporary);
+        return false;
+    }
+    std::memcpy(names, full, fullSize);
+    std::memcpy(names + fullSize, temporary, temporarySize);
+    head->fileName = names;
+    head->file = file;
+    return true;
+}
+
+bool RtfFlush(RtfBuffer& buffer) {
+    if (buffer->file == INVALID_HANDLE_VALUE) return false;
+    const char* at = buffer.text();
+    uint32_t left = buffer.textLength();
+    bool ok = true;
+    while (ok && left) {
+        const DWORD piece = std::min(left, kFilePiece);
+        DWORD written = 0;
+        ok = WriteFile(buffer->file, at, piece, &written, nullptr) && written == piece;
+        at += piece;
+        left -= piece;
+    }
+    buffer.clear();
+    if (!ok) {
+        // What the file holds is no document any more: it is dropped at the end.
+        CloseHandle(buffer->file);
+        buffer->file = INVALID_HANDLE_VALUE;
+    }
+    return ok;
+}
+
+int RtfWriteFile(HGLOBAL document) {
+    RtfBuffer buffer(document);
+    return buffer && buffer->fileName && RtfFlush(buffer) ? 1 : 0;
+}
+
+UINT RtfClipboardFormat(GreEngineContext* ctx) {
+    if (ctx && ctx->rtfClipboardFormat) return ctx->rtfClipboardFormat;
+    const UINT format = RegisterClipboardFormatA("Rich Text Format");
+    if (ctx) ctx->rtfClipboardFormat = format;
+    return format;
+}
+
+int RtfCopyToClipboard(HGLOBAL document, UINT format, HWND owner) {
+    RtfBuffer buffer(document);
+    if (!buffer || !format) return 0;
+    const uint32_t size = buffer.textLength() + 1;
+    OwnedGlobal copy(GlobalAlloc(GMEM_MOVEABLE, size));
+    void* bytes = copy.get() ? GlobalLock(copy.get()) : nullptr;
+    if (!bytes) {
+        RtfOutOfMemory(size);
+        return 0;
+    }
+    std::memcpy(bytes, buffer.text(), size);
+    GlobalUnlock(copy.get());
+    const OpenedClipboard clipboard(owner);
+    if (owner && !clipboard.opened()) return 0;
+    if (!SetClipboardData(format, copy.get())) return 0;
+    copy.release();  // the clipboard's now
+    return 1;
+}
+
+int RtfEnd(HGLOBAL document, int keep) {
+    if (!document) return 0;
+    int result = 1;
+    {
+        RtfBuffer buffer(document);
+        if (!buffer) {
+            result = 0;
+        } else {
+            if (char* names = buffer->fileName) {
+                const bool complete = buffer->file != INVALID_HANDLE_VALUE;
+                if (complete) CloseHandle(buffer->file);
+                buffer->file = INVALID_HANDLE_VALUE;
+                const char* temporary = temporaryName(names);
+                const bool placed = keep && complete &&
+                                    MoveFileExA(temporary, names, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED);
+                if (!placed) {
+                    DeleteFileA(temporary);
+                    result = 0;
+                }
+                std::free(names);
+                buffer->fileName = nullptr;
+            }
+            if (buffer->escapeBuffer) {
+                GlobalUnlock(buffer->escapeBuffer);
+                GlobalFree(buffer->escapeBuffer);
+                buffer->escapeBuffer = nullptr;
+                buffer->escapeText = nullptr;
+            }
+        }
+    }
+    GlobalFree(document);
+    return result;
+}
