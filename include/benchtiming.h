@@ -1,6 +1,7 @@
 // Timing for the benchmark programs.
 #pragma once
 #include <chrono>
+#include <cstdio>
 
 // Seconds that the calls f(0) to f(n - 1) take together.
 template <class F>
@@ -21,4 +22,11 @@ double BenchPerSecond(int n, F&& f) {
 template <class F>
 double BenchMilliseconds(int n, F&& f) {
     return BenchSeconds(n, f) * 1000.0 / n;
+}
+
+// One headline figure of a benchmark, in the form that scripts/bench gathers into its
+// table: "figure | what | value | unit | target". The target is text ("" for none).
+inline void BenchFigure(const char* what, double value, const char* unit, const char* target = "") {
+    std::printf(value >= 1000 ? "figure | %s | %.0f | %s | %s\n" : "figure | %s | %.3g | %s | %s\n", what, value, unit,
+                target);
 }

@@ -106,6 +106,8 @@ int main() {
     std::printf("save to a file  %8.2f ms\n", saveFile);
     std::printf("open from memory%8.2f ms\n", openMemory);
     std::printf("open a file     %8.2f ms\n", openFile);
+    BenchFigure("save a 2000-field report to a file", saveFile, "ms");
+    BenchFigure("open a 2000-field report file", openFile, "ms");
     GlobalFree(block);
     DeleteFileA(path.c_str());
     DestroyWindow(engine);

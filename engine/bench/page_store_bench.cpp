@@ -83,5 +83,7 @@ int main() {
     std::printf("  after freeing: %.1f MB above the start\n", afterFree - before);
     std::printf("  recording: %.1f us a page; freeing: %.1f us a page\n", seconds * 1e6 / kPages,
                 freeing * 1e6 / kPages);
+    BenchFigure("page stores of 2000 kept pages", after - before, "MB");
+    BenchFigure("page stores, recording a page", seconds * 1e6 / kPages, "us");
     return 0;
 }

@@ -66,5 +66,6 @@ int main() {
                 fileOk ? "ok" : "FAILED");
     std::printf("  in memory:  %8.1f ms  %10lu bytes  %s\n", memoryMs, static_cast<unsigned long>(memoryBytes),
                 memoryOk ? "ok" : "FAILED");
+    BenchFigure("rich text, 2000 pages to a file", kPages / (fileMs / 1000.0), "pages/s");
     return fileOk && memoryOk ? 0 : 1;
 }

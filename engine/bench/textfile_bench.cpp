@@ -59,6 +59,10 @@ int main(int argc, char** argv) {
         std::printf("%s: %u rows, %.1f MB: %.0f MB/s, %.0f rows/s\n",
                     fields ? "reader, every column" : "reader, lines alone", rows, megabytes, megabytes / best,
                     rows / best);
+        if (fields) {
+            BenchFigure("delimited text reader, every column", megabytes / best, "MB/s", ">= 200");
+            BenchFigure("delimited text reader, every column", rows / best, "rows/s");
+        }
     }
     TextFileClose(source);
     CloseHandle(file);

@@ -62,5 +62,7 @@ int main() {
     std::printf("numbers, four field pictures in turn     %12.0f calls/s\n", line);
     std::printf("dates \"dd-MMM-yy hh:mm\"                  %12.0f calls/s\n", date);
     std::printf("dates by the system's forms              %12.0f calls/s\n", system);
+    BenchFigure("field number formatting", one, "calls/s");
+    BenchFigure("field date formatting", date, "calls/s");
     return 0;
 }

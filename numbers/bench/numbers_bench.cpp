@@ -12,6 +12,7 @@ volatile int64_t sink;
 
 void report(const char* name, double ops, double floor) {
     std::printf("%-10s %14.0f ops/s   floor %14.0f ops/s   ratio %6.1fx\n", name, ops, floor, floor / ops);
+    BenchFigure(name, ops, "ops/s");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "benchtiming.h"
 #include "exvoral.h"
 
 namespace {
@@ -64,6 +65,7 @@ int main() {
     std::printf("formula      %s\n", formula);
     std::printf("evaluations  %12.0f /s  (%d evaluations%s)\n", evals, n, ok ? "" : ", some FAILED");
     std::printf("parses       %12.0f /s\n", parses);
+    BenchFigure("formula evaluations", evals, "/s", ">= 10 000 000");
     GEEDestroyEC(ctx);
     return ok ? 0 : 1;
 }

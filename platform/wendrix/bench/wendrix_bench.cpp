@@ -68,5 +68,7 @@ int main() {
                 numbersFresh, numbersKept);
     std::printf("dates   \"dd-MMM-yy hh:mm\" request per call %12.0f calls/s   request kept %12.0f calls/s\n",
                 datesFresh, datesKept);
+    BenchFigure("number picture, request kept", numbersKept, "calls/s");
+    BenchFigure("date picture, request kept", datesKept, "calls/s");
     return 0;
 }
