@@ -260,7 +260,9 @@ struct GreFieldHead {
     GreTabSettings* tabs;                   // 196: the field's own copy, or null
     uint16_t tabIndex;                      // 200: from 1 in the report's tab table while saving
     uint32_t flags;                         // 202: GRE_FIELD_...
-    uint8_t unused[42];                     // 206: the run's
+    uint32_t scaled;                        // 206: the font scaled to the run's zoom
+    HFONT scaledHandle;                     // 210
+    uint8_t unused[34];                     // 214: the run's
 };
 using GreFieldRec = GreFieldHead;
 constexpr uint32_t GRE_FIELD_ONE_ROW = 0x1;             // made as a one-row field (drop-down -1)
@@ -379,7 +381,7 @@ static_assert(offsetof(GreTotalRec, breakGroup) == 87 && offsetof(GreTotalRec, r
               sizeof(GreTotalRec) == 188);
 static_assert(sizeof(GreLineRec) == 112 && offsetof(GreLineRec, height) == 58 && offsetof(GreLineRec, flags) == 96);
 static_assert(sizeof(GreFieldRec) == 248 && offsetof(GreFieldRec, picture) == 100 && offsetof(GreFieldRec, tabs) == 196 &&
-              offsetof(GreFieldRec, flags) == 202);
+              offsetof(GreFieldRec, flags) == 202 && offsetof(GreFieldRec, scaledHandle) == 210);
 static_assert(sizeof(GrePictureRec) == 614 && offsetof(GrePictureRec, fileName) == 74 &&
               offsetof(GrePictureRec, objectCache) == 610);
 static_assert(sizeof(GreBoxRec) == 600 && offsetof(GreBoxRec, fileName) == 64 && offsetof(GreBoxRec, image) == 584);
