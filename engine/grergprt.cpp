@@ -206,42 +206,39 @@ int GreSelectDisplayDevice(GreEngineContext* ctx) {
     return 1;
 }
 
+int GrePrinterUsable(GreEngineContext* ctx, const char* device, const char* driver, const char* port,
+                     HGLOBAL devMode, HDC dc, int32_t* reason) {
+    int32_t why = 0;
+    char listedDriver[TOOLS_DRIVER_SIZE] = {}, ports[1024] = {};
+    if (!ToolsGetPrinterPorts(device, listedDriver, ports, sizeof ports) || !ports[0]) {
+        why = GRE_CHECK_NOT_LISTED;
+    } else if (!portListed(ports, port ? port : "")) {
+        why = GRE_CHECK_NO_PORT;
+    } else {
+        int deviceClass = 0;
+        if (dc) {
+            deviceClass = GreGetDeviceClass(ctx, dc);
+        } else {
+            const auto* mode = devMode ? static_cast<const DEVMODEA*>(GlobalLock(devMode)) : nullptr;
+            HDC own = CreateDCA(driver && *driver ? driver : nullptr, device, port && *port ? port : nullptr, mode);
+            if (mode) GlobalUnlock(devMode);
+            deviceClass = own ? GreGetDeviceClass(ctx, own) : 0;
+            if (own) DeleteDC(own);
+            if (!own) why = GRE_CHECK_NO_DC;
+        }
+        if (!why && !isPrinterClass(deviceClass)) why = GRE_CHECK_WRONG_CLASS;
+    }
+    if (reason) *reason = why;
+    return why ? 0 : 1;
+}
+
 int GreCheckPrinter(GreEngineContext* ctx, HDC dc) {
     if (!ctx) return 0;
     if (ctx->checkDone) return ctx->checkResult;
     ctx->checkDone = 1;
-    ctx->checkResult = 0;
-    ctx->checkReason = 0;
-    char driver[TOOLS_DRIVER_SIZE] = {}, ports[1024] = {};
-    if (!ToolsGetPrinterPorts(ctx->deviceName, driver, ports, sizeof ports) || !ports[0]) {
-        ctx->checkReason = GRE_CHECK_NOT_LISTED;
-        return 0;
-    }
-    if (!portListed(ports, ctx->portName)) {
-        ctx->checkReason = GRE_CHECK_NO_PORT;
-        return 0;
-    }
-    int deviceClass = 0;
-    if (dc) {
-        deviceClass = GreGetDeviceClass(ctx, dc);
-    } else {
-        const auto* mode = ctx->devMode ? static_cast<const DEVMODEA*>(GlobalLock(ctx->devMode)) : nullptr;
-        HDC own = CreateDCA(ctx->driverName[0] ? ctx->driverName : nullptr, ctx->deviceName,
-                            ctx->portName[0] ? ctx->portName : nullptr, mode);
-        if (mode) GlobalUnlock(ctx->devMode);
-        if (!own) {
-            ctx->checkReason = GRE_CHECK_NO_DC;
-            return 0;
-        }
-        deviceClass = GreGetDeviceClass(ctx, own);
-        DeleteDC(own);
-    }
-    if (!isPrinterClass(deviceClass)) {
-        ctx->checkReason = GRE_CHECK_WRONG_CLASS;
-        return 0;
-    }
-    ctx->checkResult = 1;
-    return 1;
+    ctx->checkResult =
+        GrePrinterUsable(ctx, ctx->deviceName, ctx->driverName, ctx->portName, ctx->devMode, dc, &ctx->checkReason);
+    return ctx->checkResult;
 }
 
 int GreOnWinIniChange(GreEngineContext* ctx, const char* section) {
@@ -312,6 +309,11 @@ int GreSetPrinterByString(GreEngineContext* ctx, const char* text) {
         copyDriver(names.driver, driver.c_str());
         copyName(names.port, sizeof names.port, port.c_str());
     }
+    // A printer that cannot print is refused before anything changes.
+    PrinterNames wanted = names;
+    // Without a driver the default printer is chosen, as the selection does.
+    if (!wanted.driver[0] && !ToolsGetDefaultPrinter(wanted.device, wanted.driver, wanted.port)) return 0;
+    if (!GrePrinterUsable(ctx, wanted.device, wanted.driver, wanted.port, nullptr, nullptr, nullptr)) return 0;
     const int selected = GreSelectPrinter(ctx, names.device, names.driver, names.port);
     if (selected) SendMessageA(ctx->window, WM_GRE_SET_USE_DEFAULT_PRINTER, useDefault ? 1 : 0, 0);
     return selected;

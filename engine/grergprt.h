@@ -26,6 +26,11 @@ int GreSelectDisplayDevice(GreEngineContext* ctx);
 // 1 when the report's printer can print; computed once per selection (the reason of a
 // failure stays in the context). dc: the printer's context, or null to make one.
 int GreCheckPrinter(GreEngineContext* ctx, HDC dc);
+// Whether the printer named can print: listed among the system's printers with that
+// port, and a printer or character stream. The reason of a failure (GRE_CHECK_...)
+// comes out. dc: the printer's context, or null to make one with the device mode.
+int GrePrinterUsable(GreEngineContext* ctx, const char* device, const char* driver, const char* port,
+                     HGLOBAL devMode, HDC dc, int32_t* reason);
 // The context's technology: 1 display, 2 raster printer (also for technology 11), 4
 // character stream, other values as the platform gives them; -1 without a context;
 // always 2 while pages are drawn for text export.
@@ -57,7 +62,8 @@ int GreWriteDefaultPrinter(const char* device, const char* driver, const char* p
 
 // WM_GRE_PRINTER_SETUP_DIALOG: the system's printer setup dialog for the report.
 int GrePrinterSetupDialog(GreEngineContext* ctx, HWND owner);
-// WM_GRE_SET_PRINTER: "device\tdriver\tport", or an empty text for the default printer.
+// WM_GRE_SET_PRINTER: "device\tdriver\tport", or an empty text for the default printer
+// (use-default then set). 0, with nothing changed, for a printer that cannot print.
 int GreSetPrinterByString(GreEngineContext* ctx, const char* text);
 // WM_GRE_PRINT_DIALOG: the system's print dialog; the choices go into the result.
 int GrePrintDialog(HWND owner, HWND engine, uint32_t report, GrePrintDialogResult* result);

@@ -1,7 +1,7 @@
 // Lines through the engine messages: creation and its refusals, the place of a line
 // in its block, the notices of creation and deletion, the flags, break setting,
 // borders, minimum height and colours, and the layout of a line's fields measured
-// with the fonts of the screen.
+// with the fonts of the report's device.
 #include <gtest/gtest.h>
 
 #include <cstring>
