@@ -287,7 +287,9 @@ int GreWriteDefaultPrinter(const char* device, const char* driver, const char* p
     const std::string value = std::string(device ? device : "") + "," + (driver ? driver : "") + "," + (port ? port : "");
     WriteProfileStringA("windows", "device", value.c_str());
     DWORD_PTR answer = 0;
-    SendMessageTimeoutA(HWND_BROADCAST, WM_WININICHANGE, 0, reinterpret_cast<LPARAM>("windows"),
+    // Sent as wide text: every window gets the section in its own form (a broadcast of
+    // the narrow text reaches no window under Wine).
+    SendMessageTimeoutW(HWND_BROADCAST, WM_WININICHANGE, 0, reinterpret_cast<LPARAM>(L"windows"),
                         SMTO_NORMAL | SMTO_ABORTIFHUNG, 5000, &answer);
     return 1;
 }
