@@ -352,3 +352,146 @@ TEST(PrinterFile, AReportOpensOnThePrinterItNames) {
 }
 
 }  // namespace
+
+namespace {
+
+// Drives the system's dialogs: each dialog box that becomes active gets the action
+// from a timer, once its own message loop runs.
+std::function<void(HWND)>* g_drive = nullptr;
+HHOOK g_driveHook = nullptr;
+std::vector<std::string> g_driven;
+
+void CALLBACK DriveTimer(HWND dialog, UINT, UINT_PTR id, DWORD) {
+    KillTimer(dialog, id);
+    char caption[128] = {};
+    GetWindowTextA(dialog, caption, sizeof caption);
+    g_driven.push_back(caption);
+    (*g_drive)(dialog);
+}
+
+LRESULT CALLBACK DriveHook(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_ACTIVATE) {
+        HWND window = reinterpret_cast<HWND>(wParam);
+        char cls[16] = {};
+        GetClassNameA(window, cls, sizeof cls);
+        if (std::strcmp(cls, "#32770") == 0) SetTimer(window, 0x5EED, 100, DriveTimer);
+    }
+    return CallNextHookEx(g_driveHook, code, wParam, lParam);
+}
+
+// Runs the action; every dialog it shows is handed to drive. The captions come back.
+std::vector<std::string> Drive(const std::function<void()>& action, std::function<void(HWND)> drive) {
+    g_driven.clear();
+    g_drive = &drive;
+    g_driveHook = SetWindowsHookExA(WH_CBT, DriveHook, nullptr, GetCurrentThreadId());
+    action();
+    UnhookWindowsHookEx(g_driveHook);
+    g_drive = nullptr;
+    return g_driven;
+}
+
+void Press(HWND dialog, int button) { PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0); }
+
+// The controls of the system's print dialogs.
+constexpr int kPaperSizes = 1137;  // setup: paper size combo box
+constexpr int kRangePages = 1058, kRangeSelection = 1057, kFromPage = 1152, kToPage = 1153, kCopies = 1154,
+              kPrintToFile = 1040;
+
+TEST(PrinterDialogs, TheSetupDialogCancelledOrConfirmed) {
+    ProfileGuard profile;
+    Report r;
+    GreEngineContext* ctx = r.ctx();
+    r.send(WM_GRE_SET_MODIFIED, 0);
+    r.take();
+    const Binding before = BindingOf(ctx);
+    const std::vector<uint8_t> settings = BlockBytes(ctx->devMode);
+    LRESULT result = -1;
+
+    // Cancelled: the report keeps its settings, unmarked and untold.
+    auto seen = Drive([&] { result = r.send(WM_GRE_PRINTER_SETUP_DIALOG, 0); }, [](HWND d) { Press(d, IDCANCEL); });
+    ASSERT_EQ(seen, (std::vector<std::string>{"Print Setup"}));
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(BindingOf(ctx) == before);
+    EXPECT_EQ(BlockBytes(ctx->devMode), settings);
+    EXPECT_EQ(r.send(WM_GRE_GET_MODIFIED), 0);
+    EXPECT_TRUE(r.take().empty());
+
+    // Confirmed as it was shown: the same printer and settings leave the report unmarked.
+    seen = Drive([&] { result = r.send(WM_GRE_PRINTER_SETUP_DIALOG, 0); }, [](HWND d) { Press(d, IDOK); });
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(result, 1);
+    ExpectOnPrinter(ctx);
+    EXPECT_EQ(ctx->device, before.device);
+    EXPECT_EQ(r.send(WM_GRE_GET_MODIFIED), 0);
+    EXPECT_EQ(r.take(), (std::vector<Seen>{r.seen(r.handle, GRE_NOTE_CHANGED, GRE_KIND_REPORT)}));
+    char written[512] = {};
+    GetProfileStringA("windows", "device", "", written, sizeof written);
+    EXPECT_STREQ(written, profile.saved) << "the same printer is not written as the default";
+
+    // Another paper chosen: the report takes the dialog's settings and is marked.
+    const auto* mode = static_cast<const DEVMODEA*>(GlobalLock(ctx->devMode));
+    const short paper = mode->dmPaperSize;
+    GlobalUnlock(ctx->devMode);
+    seen = Drive([&] { result = r.send(WM_GRE_PRINTER_SETUP_DIALOG, 0); }, [](HWND d) {
+        HWND sizes = GetDlgItem(d, kPaperSizes);
+        const LRESULT current = SendMessageA(sizes, CB_GETCURSEL, 0, 0);
+        SendMessageA(sizes, CB_SETCURSEL, current == 0 ? 1 : 0, 0);
+        SendMessageA(d, WM_COMMAND, MAKEWPARAM(kPaperSizes, CBN_SELCHANGE), reinterpret_cast<LPARAM>(sizes));
+        Press(d, IDOK);
+    });
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(result, 1);
+    mode = static_cast<const DEVMODEA*>(GlobalLock(ctx->devMode));
+    EXPECT_NE(mode->dmPaperSize, paper);
+    EXPECT_EQ(mode->dmOrientation, DMORIENT_PORTRAIT) << "the report's orientation";
+    GlobalUnlock(ctx->devMode);
+    EXPECT_EQ(r.send(WM_GRE_GET_MODIFIED), 1);
+    EXPECT_EQ(r.take(), (std::vector<Seen>{r.seen(r.handle, GRE_NOTE_CHANGED, GRE_KIND_REPORT)}));
+}
+
+TEST(PrinterDialogs, ThePrintDialogGivesTheUsersChoices) {
+    Report r;
+    LRESULT result = -1;
+    GrePrintDialogResult choice = {};
+    bool selectionOffered = true;
+
+    // All pages, one copy.
+    auto seen = Drive([&] { result = r.send(WM_GRE_PRINT_DIALOG, 0, &choice); }, [&](HWND d) {
+        selectionOffered = IsWindowEnabled(GetDlgItem(d, kRangeSelection)) != FALSE;
+        Press(d, IDOK);
+    });
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(result, 1);
+    EXPECT_FALSE(selectionOffered) << "no pages yet: no current page to print";
+    EXPECT_EQ(choice.allPages, 1);
+    EXPECT_EQ(choice.copies, 1);
+    EXPECT_EQ(choice.printToFile, 0);
+
+    // Pages 2 to 3, three copies, into a file.
+    seen = Drive([&] { result = r.send(WM_GRE_PRINT_DIALOG, 0, &choice); }, [](HWND d) {
+        CheckRadioButton(d, 1056, kRangeSelection + 1, kRangePages);
+        SendMessageA(d, WM_COMMAND, MAKEWPARAM(kRangePages, BN_CLICKED), 0);
+        SetDlgItemTextA(d, kFromPage, "2");
+        SetDlgItemTextA(d, kToPage, "3");
+        SetDlgItemTextA(d, kCopies, "3");
+        CheckDlgButton(d, kPrintToFile, BST_CHECKED);
+        Press(d, IDOK);
+    });
+    ASSERT_GE(seen.size(), 1u);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(choice.allPages, 0);
+    EXPECT_EQ(choice.firstPage, 2);
+    EXPECT_EQ(choice.lastPage, 3);
+    EXPECT_EQ(choice.copies, 3);
+    EXPECT_EQ(choice.printToFile, 0x20);
+
+    // Cancelled: nothing is written.
+    GrePrintDialogResult untouched;
+    std::memset(&untouched, 0x5A, sizeof untouched);
+    choice = untouched;
+    Drive([&] { result = r.send(WM_GRE_PRINT_DIALOG, 0, &choice); }, [](HWND d) { Press(d, IDCANCEL); });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(std::memcmp(&choice, &untouched, sizeof choice), 0);
+}
+
+}  // namespace
