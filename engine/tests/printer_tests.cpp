@@ -351,10 +351,6 @@ TEST(PrinterFile, AReportOpensOnThePrinterItNames) {
     EXPECT_EQ(engine.send(WM_GRE_GET_MODIFIED), 0);
 }
 
-}  // namespace
-
-namespace {
-
 // Drives the system's dialogs: each dialog box that becomes active gets the action
 // from a timer, once its own message loop runs.
 std::function<void(HWND)>* g_drive = nullptr;
