@@ -33,6 +33,23 @@ constexpr uint32_t GRE_FLAG_OPTION_16 = 0x10000;
 constexpr uint32_t GRE_FLAG_OPTION_17 = 0x20000;
 
 constexpr int GRE_PRINT_TEXTS = 4;
+
+// Why the printer check failed.
+constexpr int32_t GRE_CHECK_NOT_LISTED = 1;   // not in the system's printer list
+constexpr int32_t GRE_CHECK_NO_PORT = 2;      // its port is not one of the printer's ports
+constexpr int32_t GRE_CHECK_NO_DC = 3;        // no device context can be made
+constexpr int32_t GRE_CHECK_WRONG_CLASS = 4;  // neither a raster printer nor a character stream
+
+// A device context the engine selects objects into: per kind of object (pen, brush,
+// font, bitmap), the object found there before the engine's first selection and the
+// one the engine selected last.
+constexpr int GRE_TRACKED_DCS = 3;
+constexpr int GRE_TRACKED_KINDS = 4;
+struct GreTrackedDC {
+    HDC dc;
+    HGDIOBJ saved[GRE_TRACKED_KINDS];
+    HGDIOBJ selected[GRE_TRACKED_KINDS];
+};
 constexpr int GRE_BLOCK_COLUMNS = 4;  // header, detail, footer, group
 constexpr int GRE_GROUP_COLUMN = 3;
 
@@ -124,9 +141,20 @@ struct GreEngineContext {
     char deviceName[144];
     char driverName[9];
     char portName[128];
-    HDC printerIC;
-    int32_t printerSelected;
+    HDC printerIC;                // the device context of the report's device
+    int32_t printerSelected;      // bound to a printer
+    int32_t displayDevice;        // bound to the screen
     LOGFONTA defaultFont;
+    // The printer check, made once per binding: its answer and, when it failed, why
+    // (GRE_CHECK_...).
+    int32_t checkDone;
+    int32_t checkResult;
+    int32_t checkReason;
+    int32_t printerChangePending; // the default printer changed while a job printed
+    int32_t outputInProgress;     // pages are being drawn for text export
+    // Device contexts whose selected objects the engine puts back before they are
+    // deleted, closed or given up.
+    GreTrackedDC trackedDCs[GRE_TRACKED_DCS];
 
     // The run.
     int32_t runOpen;

@@ -7,12 +7,14 @@
 #include "grectx.h"
 #include "grefile.h"
 #include "grefill.h"
+#include "grefonts.h"
 #include "grehandlers.h"
 #include "grehit.h"
 #include "gremodel.h"
 #include "grepending.h"
 #include "grerun.h"
 #include "greproto.h"
+#include "grergprt.h"
 #include "grevalue.h"
 #include "gretotal.h"
 #include "grevariable.h"
@@ -83,7 +85,7 @@ constexpr GreDispatchRow kRows[] = {
     {57, GreRoute::Handler, false, GreOnFillBuiltinCombo},  // WM_GRE_FILL_BUILTIN_COMBO
     {58, GreRoute::Handler, false, GreOnFillInputCombo},  // WM_GRE_FILL_INPUT_COMBO
     {59, GreRoute::Handler, true, GreOnFindInput},  // WM_GRE_FIND_INPUT
-    {60, GreRoute::Handler, true, GrePending},  // WM_GRE_SET_DEFAULT_FONT
+    {60, GreRoute::Handler, true, GreOnSetDefaultFont},  // WM_GRE_SET_DEFAULT_FONT
     {61, GreRoute::Handler, false, GreOnSetDefaultAdjust},  // WM_GRE_SET_DEFAULT_ADJUST
     {62, GreRoute::Handler, true, GreOnSetPrintText},  // WM_GRE_SET_PRINT_TEXT_2
     {63, GreRoute::Handler, true, GreOnSetPrintText},  // WM_GRE_SET_PRINT_TEXT_1
@@ -97,7 +99,7 @@ constexpr GreDispatchRow kRows[] = {
     {71, GreRoute::Handler, false, GrePending},  // WM_GRE_GROUPS_DIALOG
     {72, GreRoute::Handler, false, GrePending},  // WM_GRE_LINE_DIALOG
     {73, GreRoute::Handler, false, GrePending},  // WM_GRE_PAGE_SETUP_DIALOG
-    {74, GreRoute::Handler, true, GrePending},  // WM_GRE_PRINT_DIALOG
+    {74, GreRoute::Handler, true, GreOnPrintDialog},  // WM_GRE_PRINT_DIALOG
     {75, GreRoute::Model, false, nullptr},  // WM_GRE_CLIPBOARD_COPY
     {76, GreRoute::Model, false, nullptr},  // WM_GRE_CLIPBOARD_PASTE
     {77, GreRoute::Model, false, nullptr},  // WM_GRE_MOVE_OBJECTS
@@ -129,7 +131,7 @@ constexpr GreDispatchRow kRows[] = {
     {103, GreRoute::Handler, false, GreOnGetObjectRoom},  // WM_GRE_GET_OBJECT_ROOM
     {104, GreRoute::Handler, true, GrePending},  // WM_GRE_GET_TEXT_CHAR_POSITIONS
     {105, GreRoute::Handler, true, GreOnCheckFont},  // WM_GRE_CHECK_FONT
-    {106, GreRoute::Handler, false, GrePending},  // WM_GRE_PRINTER_SETUP_DIALOG
+    {106, GreRoute::Handler, false, GreOnPrinterSetupDialog},  // WM_GRE_PRINTER_SETUP_DIALOG
     {107, GreRoute::Handler, true, GreOnGetDefaultFormat},  // WM_GRE_GET_DEFAULT_FORMAT
     {108, GreRoute::Handler, true, GreOnGetPrinterIC},  // WM_GRE_GET_PRINTER_IC
     {109, GreRoute::Handler, true, GreOnGetPrinterName},  // WM_GRE_GET_PRINTER_PORT
@@ -139,7 +141,7 @@ constexpr GreDispatchRow kRows[] = {
     {113, GreRoute::Handler, false, GreOnSetGrid},  // WM_GRE_SET_GRID
     {114, GreRoute::Handler, false, GreOnGetBuiltinNameSize},  // WM_GRE_GET_BUILTIN_NAME_SIZE
     {115, GreRoute::Handler, true, GreOnGetBuiltinName},  // WM_GRE_GET_BUILTIN_NAME
-    {116, GreRoute::Handler, false, GrePending},  // WM_GRE_CHECK_PRINTER
+    {116, GreRoute::Handler, false, GreOnCheckPrinter},  // WM_GRE_CHECK_PRINTER
     {117, GreRoute::Handler, false, GreOnSetExpanded},  // WM_GRE_SET_EXPANDED
     {118, GreRoute::Handler, false, GreOnGetExpanded},  // WM_GRE_GET_EXPANDED
     {119, GreRoute::Handler, false, GreOnReleaseFont},  // WM_GRE_RELEASE_FONT
@@ -365,7 +367,7 @@ constexpr GreDispatchRow kRows[] = {
     {339, GreRoute::Unassigned, false, nullptr},
     {340, GreRoute::Handler, false, GreOnReportLoadMemory},  // WM_GRE_REPORT_LOAD_MEMORY
     {341, GreRoute::Handler, true, GreOnReportSaveMemory},  // WM_GRE_REPORT_SAVE_MEMORY
-    {342, GreRoute::Handler, true, GrePending},  // WM_GRE_SET_PRINTER
+    {342, GreRoute::Handler, true, GreOnSetPrinter},  // WM_GRE_SET_PRINTER
     {343, GreRoute::Handler, true, GreOnFormatValue},  // WM_GRE_FORMAT_VALUE
     {344, GreRoute::Handler, false, GreOnVariableFromIndex},  // WM_GRE_VARIABLE_FROM_INDEX
     {345, GreRoute::Handler, false, GreOnMemAlloc},  // WM_GRE_MEM_ALLOC

@@ -7,6 +7,7 @@
 #include "greclip.h"
 #include "grecolours.h"
 #include "grectx.h"
+#include "grefonts.h"
 #include "gregee.h"
 #include "greitems.h"
 #include "gremain.h"
@@ -55,20 +56,13 @@ bool nextFollows(GreEngineContext* ctx, const GreFieldRec* field) {
 // Flows of a one-row field, or of a field that cannot grow by rows, keep to the left.
 bool keepsLeft(const GreFieldRec* field) { return field->dropDown == 0 || (field->flags & GRE_FIELD_ONE_ROW); }
 
-void realize(GreEngineContext* ctx, GreFieldRec* field) {
-    const uint32_t old = field->realized;
-    field->realized = ctx->device && field->font ? SpmRealizeFont(ctx->device, field->font) : 0;
-    field->fontHandle = field->realized ? SpmGetFontHandle(field->realized) : nullptr;
-    field->lineHeight = field->realized ? SpmGetFontLineHeight(field->realized) : 0;
-    if (old) SpmReleaseRealizedFont(old);
-}
-
 void releaseGdi(GreFieldRec* field) {
     GreReleaseColours(field);
     if (field->realized) SpmReleaseRealizedFont(field->realized);
+    if (field->scaled) SpmReleaseScaledFont(field->scaled);
     if (field->font) SpmReleaseFont(field->font);
-    field->realized = field->font = 0;
-    field->fontHandle = nullptr;
+    field->realized = field->font = field->scaled = 0;
+    field->fontHandle = field->scaledHandle = nullptr;
 }
 
 bool usedByAnotherField(GreEngineContext* ctx, uint32_t formula, uint32_t except) {
@@ -192,7 +186,7 @@ uint32_t GreFieldCreate(GreEngineContext* ctx, const GreFieldCreateRecord* r, co
     LOGFONTA description = font ? *font : ctx->defaultFont;
     description.lfFaceName[LF_FACESIZE - 1] = '\0';
     field->font = SpmAddFont(&description);
-    realize(ctx, field);
+    GreFieldRealizeFont(ctx, field);
 
     field->line = r->line;
     field->left = r->left;
@@ -395,7 +389,7 @@ int GreFieldSetFont(GreEngineContext* ctx, uint32_t handle, const LOGFONTA* font
     if (!newFont) return 0;
     const uint32_t oldFont = field->font;
     field->font = newFont;
-    realize(ctx, field);
+    GreFieldRealizeFont(ctx, field);
     if (oldFont) SpmReleaseFont(oldFont);
     ctx->defaultFont = description;
     if (notify) announce(ctx, handle, GRE_DETAIL_FONT, GRE_DETAIL_MOVED, false, field->laidRight);

@@ -273,6 +273,12 @@ int GreReadHeader(GreEngineContext* ctx, GreReportReader* reader, GreRecordIn& r
         GreOutOfMemoryMessage(ctx->owner);
         return GRE_READ_FAILED;
     }
+    // The report keeps the page it was saved with, whatever the printer's paper.
+    ctx->pageWidth = page.pageWidth;
+    ctx->pageHeight = page.pageHeight;
+    ctx->paperCode = 0;
+    ctx->columnWidth = GreComputeColumnWidth(ctx->pageWidth, ctx->pageHeight, ctx->marginLeft, ctx->marginTop,
+                                             ctx->marginRight, ctx->marginBottom, ctx->columns, ctx->gutter);
     const uint16_t flags = r.u16(28);
     ctx->gridOn = (flags & GRE_HDR_GRID) ? 1 : 0;
     ctx->gridStep = r.u16(30);

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "grerec.h"
+
 struct GreEngineContext;
 
 // Realizes every field's font on the report's device. 1.
@@ -21,3 +23,11 @@ int GreFieldsReleaseScaledFonts(GreEngineContext* ctx);
 int GreSetDefaultFont(GreEngineContext* ctx);
 // The height of an empty line in the default font on the report's device. 1.
 int GreUpdateDefaultLineHeight(GreEngineContext* ctx);
+
+// One field's font realized on the report's device (none without a device or a
+// font), its GDI font and line height with it; the font it held before is released.
+void GreFieldRealizeFont(GreEngineContext* ctx, GreFieldRec* field);
+// WM_GRE_SET_DEFAULT_FONT: the 60-byte description becomes the report's default font,
+// its family and character set completed from the device's fonts; the default line
+// height follows. 1.
+LRESULT GreOnSetDefaultFont(GreEngineContext* ctx, UINT message, WPARAM wParam, LPARAM lParam);

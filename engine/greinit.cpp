@@ -7,6 +7,7 @@
 #include "gremain.h"
 #include "grerec.h"
 #include "grertfglue.h"
+#include "grergprt.h"
 #include "spm.h"
 #include "wendrix.h"
 
@@ -57,6 +58,8 @@ void GreFreeEngineContext(GreEngineContext* ctx) {
     }
     ToolsMemFree(ctx->queue);
     if (ctx->clipboardData) GlobalFree(ctx->clipboardData);
+    // A printer chosen while no report was there is still held.
+    GreReleaseReportDevice(ctx);
     if (ctx->devMode) GlobalFree(ctx->devMode);
     ToolsMemFree(ctx);
 }

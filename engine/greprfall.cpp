@@ -5,7 +5,7 @@
 
 #include "grectx.h"
 #include "grefo103r.h"
-#include "grepending.h"
+#include "grergprt.h"
 #include "grestrings.h"
 #include "wendrix.h"
 

@@ -264,7 +264,9 @@ struct GreFieldHead {
     uint16_t tabIndex;                      // 200: from 1 in the report's tab table while saving
     uint32_t flags;                         // 202: GRE_FIELD_...
     uint32_t runNext;                       // 206: the run's field chain
-    uint8_t unused[38];                     // 210: the run's
+    uint32_t scaled;                        // 210: the font scaled to the run's zoom
+    HFONT scaledHandle;                     // 214
+    uint8_t unused[30];                     // 218: the run's
 };
 using GreFieldRec = GreFieldHead;
 constexpr uint32_t GRE_FIELD_ONE_ROW = 0x1;             // made as a one-row field (drop-down -1)
@@ -385,7 +387,8 @@ static_assert(offsetof(GreTotalRec, breakGroup) == 87 && offsetof(GreTotalRec, r
 static_assert(sizeof(GreLineRec) == 112 && offsetof(GreLineRec, height) == 58 && offsetof(GreLineRec, flags) == 96 &&
               offsetof(GreLineRec, runNext) == 100);
 static_assert(sizeof(GreFieldRec) == 248 && offsetof(GreFieldRec, picture) == 100 && offsetof(GreFieldRec, tabs) == 196 &&
-              offsetof(GreFieldRec, flags) == 202 && offsetof(GreFieldRec, runNext) == 206);
+              offsetof(GreFieldRec, flags) == 202 && offsetof(GreFieldRec, runNext) == 206 &&
+              offsetof(GreFieldRec, scaledHandle) == 214);
 static_assert(sizeof(GrePictureRec) == 614 && offsetof(GrePictureRec, fileName) == 74 &&
               offsetof(GrePictureRec, objectCache) == 610);
 static_assert(sizeof(GreBoxRec) == 600 && offsetof(GreBoxRec, fileName) == 64 && offsetof(GreBoxRec, image) == 584);

@@ -14,7 +14,9 @@
 #include "gremain.h"
 #include "grenotif.h"
 #include "greobj.h"
+#include "grefonts.h"
 #include "grepending.h"
+#include "grergprt.h"
 #include "grerec.h"
 #include "grextab.h"
 #include "grestrings.h"
@@ -153,12 +155,7 @@ void GreReportDestroy(GreEngineContext* ctx) {
 
     GreDestroyExpressionContext(ctx);
     GreFieldsReleaseFonts(ctx);
-    if (ctx->device) {
-        SpmReleaseDevice(ctx->device);
-        ctx->device = 0;
-        ctx->printerIC = nullptr;
-        ctx->printerSelected = 0;
-    }
+    GreReleaseReportDevice(ctx);
     if (ctx->objectClient) {
         if (ctx->heldObject) GoomDeleteObject(ctx->heldObject);
         GoomUnRegisterClient(ctx->objectClient);

@@ -315,6 +315,17 @@ struct GrePageSize {
     int32_t height;
 };
 
+// WM_GRE_PRINT_DIALOG fills this with the user's choices.
+struct GrePrintDialogResult {
+    int32_t allPages;     // 0: 1 for all pages, 0 for the range below
+    int32_t firstPage;    // 4
+    int32_t lastPage;     // 8
+    int32_t spare;        // 12: not written
+    int32_t copies;       // 16
+    int32_t printToFile;  // 20: 0x20 when printing into a file
+};
+static_assert(sizeof(GrePrintDialogResult) == 24, "the print dialog result record is 24 bytes");
+
 // WM_GRE_REPORT_GET_PAGE_INFO fills this at the OB's pointer.
 struct GrePageInfo {
     uint32_t firstInput;         // 0

@@ -198,6 +198,9 @@ FullReport::FullReport(const TempFolder& folder) {
     send(WM_GRE_SET_GRID, 0, static_cast<LPARAM>((8 << 16) | 1));
     send(WM_GRE_REPORT_SET_COLUMNS, 2);
     send(WM_GRE_REPORT_SET_GUTTER, 300);
+    // A landscape letter page whose height follows the printer's paper.
+    const GrePageSize across = {11000, 8500};
+    send(WM_GRE_REPORT_SET_PAGE_SIZE, DMPAPER_LETTER, &across);
     send(WM_GRE_SET_ORIENTATION, 1);
     send(WM_GRE_SET_PAPER_HEIGHT, 1);
     send(WM_GRE_SET_USE_DEFAULT_PRINTER, 1);

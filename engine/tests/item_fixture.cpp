@@ -41,9 +41,9 @@ int32_t Metrics::width(const std::string& text) const {
     return sum;
 }
 
-Metrics MetricsOf(const LOGFONTA& font) {
+Metrics MetricsOf(const LOGFONTA& font, HDC device) {
     Metrics m;
-    HDC dc = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+    HDC dc = device ? device : CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
     LOGFONTA lf = font;
     // Hundredths of a point as a character height in thousandths of an inch.
     lf.lfHeight = -((font.lfHeight * 10 + 36) / 72);
@@ -61,6 +61,6 @@ Metrics MetricsOf(const LOGFONTA& font) {
     for (int c = 0; c < 256; ++c) m.widths[c] = widths[c] - tm.tmOverhang;
     SelectObject(dc, old);
     DeleteObject(hfont);
-    DeleteDC(dc);
+    if (!device) DeleteDC(dc);
     return m;
 }

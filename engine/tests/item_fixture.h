@@ -29,10 +29,11 @@ struct SampleReport : Report {
 // A font as the report keeps it: face and height in hundredths of a point.
 LOGFONTA Font(const char* face, int32_t hundredths, int32_t weight = FW_NORMAL);
 
-// What the screen's device measures for a font at thousandths of an inch.
+// What a device (the screen when none is given) measures for a font at thousandths
+// of an inch.
 struct Metrics {
     int32_t ascent = 0, descent = 0, leading = 0;
     int32_t width(const std::string& text) const;  // the sum of the characters' widths
     int32_t widths[256] = {};
 };
-Metrics MetricsOf(const LOGFONTA& font);
+Metrics MetricsOf(const LOGFONTA& font, HDC device = nullptr);

@@ -1,7 +1,7 @@
 // Lines through the engine messages: creation and its refusals, the place of a line
 // in its block, the notices of creation and deletion, the flags, break setting,
 // borders, minimum height and colours, and the layout of a line's fields measured
-// with the fonts of the screen.
+// with the fonts of the report's device.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -225,8 +225,9 @@ struct LayoutTest : LineTest {
     uint32_t amount = r.field(line, r.formula("Amount"), GRE_AUTOMATIC, 1000, name);
     uint32_t empty = r.field(line, 0, GRE_AUTOMATIC, GRE_AUTOMATIC, amount);
     LOGFONTA large = Font("Arial", 1400, FW_BOLD);
-    Metrics small = MetricsOf(r.fieldInfo(name).font);
-    Metrics big = MetricsOf(large);
+    // Fields are laid out with their fonts on the report's device.
+    Metrics small = MetricsOf(r.fieldInfo(name).font, r.ctx()->printerIC);
+    Metrics big = MetricsOf(large, r.ctx()->printerIC);
     LayoutTest() { setFont(amount, large); }
     void setFont(uint32_t field, LOGFONTA font) {
         EXPECT_EQ(r.sendBlock(WM_GRE_FIELD_SET_FONT, field, reinterpret_cast<uintptr_t>(&font)), 1);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "grereport.h"
+#include "grergprt.h"
 #include "report_fixture.h"
 
 namespace {
@@ -24,8 +25,16 @@ TEST(ReportObject, CreationGivesTheDefaultsAndOneNotice) {
     ob.object = report;
     ob.pointer = &info;
     ASSERT_EQ(engine.send(WM_GRE_REPORT_GET_PAGE_INFO, 0, &ob), 1);
-    EXPECT_EQ(info.pageWidth, 8500);
-    EXPECT_EQ(info.pageHeight, 11000);
+    // On a printer the page is the printer's paper; the margins are the record's.
+    SIZE paper = {8500, 11000};
+    int landscape = 0;
+    uint16_t code = 0;
+    if (engine.ctx()->printerSelected) {
+        ASSERT_EQ(GreGetPrinterPaper(engine.ctx(), &paper, &landscape, &code), 1);
+    }
+    EXPECT_EQ(info.pageWidth, paper.cx);
+    EXPECT_EQ(info.pageHeight, paper.cy);
+    EXPECT_EQ(engine.ctx()->paperCode, code);
     EXPECT_EQ(info.left, 1250);
     EXPECT_EQ(info.top, 1000);
     EXPECT_EQ(info.right, 1250);
@@ -36,7 +45,7 @@ TEST(ReportObject, CreationGivesTheDefaultsAndOneNotice) {
     EXPECT_GT(info.defaultLineHeight, 0);
     EXPECT_EQ(info.runOpen, 0);
 
-    EXPECT_EQ(engine.send(WM_GRE_REPORT_GET_COLUMNS), (6000 << 16) | 1);
+    EXPECT_EQ(engine.send(WM_GRE_REPORT_GET_COLUMNS), ((paper.cx - 2500) << 16) | 1);
     EXPECT_EQ(engine.send(WM_GRE_REPORT_GET_GUTTER), 250);
     EXPECT_EQ(engine.send(WM_GRE_GET_CACHE_PAGES), 1);
     EXPECT_EQ(engine.send(WM_GRE_GET_DRAFT), 1);

@@ -1,0 +1,117 @@
+// The printer's paper: its size and orientation, matching a page size against the
+// printer's papers, and the report's orientation in a device mode.
+#include <cstdlib>
+
+#include "grectx.h"
+#include "grergprt.h"
+#include "wendrix.h"
+
+namespace {
+
+constexpr int32_t kPaperTolerance = 50;  // thousandths of an inch
+constexpr uint16_t kCustomPaper = DMPAPER_USER;
+
+// The size of a paper code in the printer's list (portrait, tenths of a millimetre):
+// exact, where the paper's pixels on the device are rounded.
+bool listedSize(const char* device, const char* driver, const char* port, const DEVMODEA* mode, uint16_t code,
+                POINT* size) {
+    HGLOBAL codes = nullptr, sizes = nullptr;
+    const int32_t count = ToolsGetPaperSizes(device, driver, port, mode, &codes, &sizes);
+    const auto* codeList = count > 0 ? static_cast<const uint16_t*>(GlobalLock(codes)) : nullptr;
+    const auto* sizeList = count > 0 ? static_cast<const POINT*>(GlobalLock(sizes)) : nullptr;
+    bool found = false;
+    for (int32_t i = 0; codeList && sizeList && i < count && !found; ++i) {
+        if (codeList[i] != code) continue;
+        *size = sizeList[i];
+        found = true;
+    }
+    if (codeList) GlobalUnlock(codes);
+    if (sizeList) GlobalUnlock(sizes);
+    if (codes) GlobalFree(codes);
+    if (sizes) GlobalFree(sizes);
+    return found;
+}
+
+}  // namespace
+
+int32_t GrePaperToThousandths(int32_t tenthsOfMillimetre) {
+    return static_cast<int32_t>((tenthsOfMillimetre / 0.25406 + 5) / 10) * 10;
+}
+
+int GreGetPrinterPaper(GreEngineContext* ctx, SIZE* size, int* landscape, uint16_t* paperCode) {
+    SIZE paper = {8500, 11000};
+    int across = 0;
+    uint16_t code = 0;
+    ToolsPrinterMetrics metrics = {};
+    const auto* mode = ctx && ctx->devMode ? static_cast<const DEVMODEA*>(GlobalLock(ctx->devMode)) : nullptr;
+    const bool read = ctx && ToolsGetPrinterMetrics(ctx->driverName, ctx->deviceName, ctx->portName, mode, &metrics);
+    if (read) {
+        code = static_cast<uint16_t>(metrics.paperCode);
+        POINT listed = {metrics.paperWidth, metrics.paperHeight};
+        if (code && code != kCustomPaper)
+            listedSize(ctx->deviceName, ctx->driverName, ctx->portName, mode, code, &listed);
+        paper = {GrePaperToThousandths(listed.x), GrePaperToThousandths(listed.y)};
+        across = mode && (mode->dmFields & DM_ORIENTATION) ? mode->dmOrientation != DMORIENT_PORTRAIT
+                                                           : paper.cy < paper.cx;
+        // The size in the paper's orientation: its long side across when landscape.
+        if ((across != 0) != (paper.cx > paper.cy)) paper = {paper.cy, paper.cx};
+    }
+    if (mode) GlobalUnlock(ctx->devMode);
+    if (size) *size = paper;
+    if (landscape) *landscape = across;
+    if (paperCode) *paperCode = code;
+    return read ? 1 : 0;
+}
+
+int GreMatchPaperInList(const uint16_t* codes, const POINT* sizes, int32_t count, SIZE* size, uint16_t* paperCode) {
+    if (!codes || !sizes || !size) return 0;
+    const uint16_t preferred = paperCode ? *paperCode : 0;
+    auto matches = [&](int32_t i) {
+        const SIZE paper = {GrePaperToThousandths(sizes[i].x), GrePaperToThousandths(sizes[i].y)};
+        return codes[i] != kCustomPaper && std::abs(paper.cx - size->cx) <= kPaperTolerance &&
+               std::abs(paper.cy - size->cy) <= kPaperTolerance;
+    };
+    int32_t found = -1;
+    // A printer may list one size under several codes: the report's own code wins.
+    for (int32_t i = 0; i < count && found < 0 && preferred; ++i)
+        if (codes[i] == preferred && matches(i)) found = i;
+    for (int32_t i = 0; i < count && found < 0; ++i)
+        if (matches(i)) found = i;
+    if (found < 0) return 0;
+    *size = {GrePaperToThousandths(sizes[found].x), GrePaperToThousandths(sizes[found].y)};
+    if (paperCode) *paperCode = codes[found];
+    return 1;
+}
+
+int GreMatchPrinterPaper(const char* device, const char* driver, const char* port, const DEVMODEA* mode, SIZE* size,
+                         uint16_t* paperCode) {
+    if (!size) return 0;
+    HGLOBAL codes = nullptr, sizes = nullptr;
+    const int32_t count = ToolsGetPaperSizes(device, driver, port, mode, &codes, &sizes);
+    const auto* codeList = count > 0 ? static_cast<const uint16_t*>(GlobalLock(codes)) : nullptr;
+    const auto* sizeList = count > 0 ? static_cast<const POINT*>(GlobalLock(sizes)) : nullptr;
+    const int matched = codeList && sizeList ? GreMatchPaperInList(codeList, sizeList, count, size, paperCode) : 0;
+    if (codeList) GlobalUnlock(codes);
+    if (sizeList) GlobalUnlock(sizes);
+    if (codes) GlobalFree(codes);
+    if (sizes) GlobalFree(sizes);
+    return matched;
+}
+
+int GreMatchPaperSize(GreEngineContext* ctx, SIZE* size, uint16_t* paperCode) {
+    if (!ctx) return 0;
+    const auto* mode = ctx->devMode ? static_cast<const DEVMODEA*>(GlobalLock(ctx->devMode)) : nullptr;
+    const int matched = GreMatchPrinterPaper(ctx->deviceName, ctx->driverName, ctx->portName, mode, size, paperCode);
+    if (mode) GlobalUnlock(ctx->devMode);
+    return matched;
+}
+
+int GreApplyDevMode(GreEngineContext*, HGLOBAL devMode, int orientation) {
+    if (!devMode || (orientation != DMORIENT_PORTRAIT && orientation != DMORIENT_LANDSCAPE)) return 0;
+    auto* mode = static_cast<DEVMODEA*>(GlobalLock(devMode));
+    if (!mode) return 0;
+    mode->dmOrientation = static_cast<short>(orientation);
+    mode->dmFields |= DM_ORIENTATION;
+    GlobalUnlock(devMode);
+    return 1;
+}
