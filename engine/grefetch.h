@@ -41,6 +41,13 @@ inline GreValueCell* GreCachedCells(GreCachedRow* row) {
     return reinterpret_cast<GreValueCell*>(reinterpret_cast<char*>(row) + sizeof(GreCachedRow));
 }
 
+// Which callbacks in place are the engine's own, served without the window.
+enum GreOwnFetch : uint16_t {
+    GRE_OWN_FETCH_NONE = 0,       // the host's
+    GRE_OWN_FETCH_DATA_FILE = 1,  // the report's data file (GreInputFileOpen)
+    GRE_OWN_FETCH_REPLAY = 2,     // the rows read ahead
+};
+
 // -1, 0 or 1. Cells of different types differ (-1). Dates and numbers by value, a
 // null one below any other; texts by the locale's order, no text below any text;
 // objects and longs by their 4-byte value.
