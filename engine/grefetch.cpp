@@ -329,6 +329,12 @@ GreValueCell* GreFetchRow(GreEngineContext* ctx, uint32_t* fault, uint32_t* badI
     return row;
 }
 
+void GreRowRefused(GreEngineContext* ctx, uint32_t input, uint32_t fault) {
+    const GrePrefetchCache* cache = ctx->prefetch;
+    const uint32_t number = cache && cache->inProgress ? cache->rowsRead + 1 : ctx->rowsFetched + 1;
+    endEarly(ctx, number, input, fault);
+}
+
 void GreFreeRow(GreEngineContext* ctx, GreValueCell* row) {
     if (!row) return;
     const bool ownsObjects = rowsOwnObjects(ctx);

@@ -114,7 +114,11 @@ BOOL GreInputFileRow(GreEngineContext* ctx, uint32_t mode) {
     TextSource* reader = ctx->dataReader;
     mode &= 0xFFFF;
     if (!reader || (mode != 1 && mode != 2)) return FALSE;
-    return TextFileRewind(reader, mode == 2);
+    if (TextFileRewind(reader, mode == 2)) return TRUE;
+    // A file that cannot be read on has not ended: the rows after are lost, and the
+    // host must hear of it.
+    if (TextFileFailed(reader)) GreRowRefused(ctx, 0, GRE_ROW_READ_FAILED);
+    return FALSE;
 }
 
 BOOL GreInputFileValue(GreEngineContext* ctx, GreValueCell* cell, uint32_t index) {
