@@ -187,6 +187,10 @@ struct GreEngineContext {
     uint16_t fetchVariant;        // the active getter variant: 2, 3, 4, or 0 for none
     int32_t engineStrings;        // code 6: string cells come with engine buffers
     GrePrefetchCache* prefetch;   // all rows read ahead, while the run has them
+    // The callbacks in place are the engine's own (GreOwnFetch): the run calls them
+    // straight, without finding its context through the window for every value.
+    uint16_t ownFetch;
+    uint16_t ownFetchSaved;       // what the replay of rows read ahead stands in for
 
     // Fetch state of the run.
     GreRowSlot previousRow;

@@ -11,6 +11,7 @@
 #include "gman.h"
 #include "grectx.h"
 #include "greerror.h"
+#include "greinfile.h"
 #include "grenotif.h"
 #include "grerec.h"
 #include "grergxtb.h"
@@ -97,7 +98,12 @@ void startWithoutRows(GreEngineContext* ctx) {
     GreRunAccumulate(ctx);
 }
 
+BOOL replayValueOf(GreEngineContext* ctx, GreValueCell* cell, uint32_t index);
+BOOL replayRowOf(GreEngineContext* ctx, uint32_t mode);
+
 BOOL callGetter(GreEngineContext* ctx, const GreInputRec* input, GreValueCell* cell, uint32_t index) {
+    if (ctx->ownFetch == GRE_OWN_FETCH_DATA_FILE) return GreInputFileValue(ctx, cell, index);
+    if (ctx->ownFetch == GRE_OWN_FETCH_REPLAY) return replayValueOf(ctx, cell, index);
     const uint32_t report = ctx->report;
     const uint32_t handle = input->head.handle;
     const uint32_t hostWord = input->head.user;
@@ -137,15 +143,19 @@ uint32_t checkCell(GreEngineContext* ctx, GreValueCell& cell, uint16_t leftType,
 }
 
 // The replay callbacks: the cached rows in place of the host's.
-BOOL CALLBACK replayRecord(HWND engine, uint32_t, uint32_t mode) {
-    GreEngineContext* ctx = GreContextOf(engine);
-    GrePrefetchCache* cache = ctx ? ctx->prefetch : nullptr;
+BOOL replayRowOf(GreEngineContext* ctx, uint32_t mode) {
+    GrePrefetchCache* cache = ctx->prefetch;
     if (!cache) return FALSE;
     if ((mode & 0xFFFF) == GRE_FETCH_FIRST)
         cache->cursor = cache->first;
     else
         cache->cursor = cache->cursor ? cache->cursor->next : nullptr;
     return cache->cursor != nullptr;
+}
+
+BOOL CALLBACK replayRecord(HWND engine, uint32_t, uint32_t mode) {
+    GreEngineContext* ctx = GreContextOf(engine);
+    return ctx ? replayRowOf(ctx, mode) : FALSE;
 }
 
 char* copyText(const char* text) {
@@ -155,9 +165,8 @@ char* copyText(const char* text) {
     return copy;
 }
 
-BOOL CALLBACK replayValue(HWND engine, uint32_t, uint32_t, GreValueCell* cell, uint32_t index, uint32_t) {
-    GreEngineContext* ctx = GreContextOf(engine);
-    GrePrefetchCache* cache = ctx ? ctx->prefetch : nullptr;
+BOOL replayValueOf(GreEngineContext* ctx, GreValueCell* cell, uint32_t index) {
+    GrePrefetchCache* cache = ctx->prefetch;
     if (!cache || !cache->cursor || !cell || index == 0 || index > ctx->inputCount) return FALSE;
     const GreValueCell& from = GreCachedCells(cache->cursor)[index - 1];
     switch (cell->type) {
@@ -186,6 +195,11 @@ BOOL CALLBACK replayValue(HWND engine, uint32_t, uint32_t, GreValueCell* cell, u
         std::memcpy(cell->value, from.value, sizeof cell->value);
         return TRUE;
     }
+}
+
+BOOL CALLBACK replayValue(HWND engine, uint32_t, uint32_t, GreValueCell* cell, uint32_t index, uint32_t) {
+    GreEngineContext* ctx = GreContextOf(engine);
+    return ctx ? replayValueOf(ctx, cell, index) : FALSE;
 }
 
 void freeCachedRows(GreEngineContext* ctx, GrePrefetchCache* cache) {
@@ -249,6 +263,8 @@ uint32_t GreFirstChangedLevel(GreEngineContext* ctx, const GreValueCell* previou
 // Fetching -------------------------------------------------------------------------------
 
 int GreCallFetch(GreEngineContext* ctx, uint32_t mode) {
+    if (ctx->ownFetch == GRE_OWN_FETCH_DATA_FILE) return GreInputFileRow(ctx, mode) ? 1 : 0;
+    if (ctx->ownFetch == GRE_OWN_FETCH_REPLAY) return replayRowOf(ctx, mode) ? 1 : 0;
     if (ctx->fetchRecord) return callbackAs<GreRecordProc>(ctx->fetchRecord)(ctx->window, ctx->report, mode) ? 1 : 0;
     if (ctx->fetchRecordUser)
         return callbackAs<GreRecordUserProc>(ctx->fetchRecordUser)(ctx->window, ctx->report, mode & 0xFFFF,
@@ -311,6 +327,12 @@ GreValueCell* GreFetchRow(GreEngineContext* ctx, uint32_t* fault, uint32_t* badI
         return nullptr;
     }
     return row;
+}
+
+void GreRowRefused(GreEngineContext* ctx, uint32_t input, uint32_t fault) {
+    const GrePrefetchCache* cache = ctx->prefetch;
+    const uint32_t number = cache && cache->inProgress ? cache->rowsRead + 1 : ctx->rowsFetched + 1;
+    endEarly(ctx, number, input, fault);
 }
 
 void GreFreeRow(GreEngineContext* ctx, GreValueCell* row) {
@@ -494,6 +516,8 @@ int GrePrefetchAllRows(GreEngineContext* ctx) {
     std::fill(std::begin(ctx->fetchValue), std::end(ctx->fetchValue), nullptr);
     ctx->fetchValue[1] = reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&replayValue));
     ctx->fetchVariant = 3;
+    ctx->ownFetchSaved = ctx->ownFetch;
+    ctx->ownFetch = GRE_OWN_FETCH_REPLAY;
     return 1;
 }
 
@@ -506,6 +530,8 @@ void GreEndPrefetch(GreEngineContext* ctx) {
         std::fill(std::begin(ctx->fetchValue), std::end(ctx->fetchValue), nullptr);
         ctx->fetchVariant = static_cast<uint16_t>(cache->savedValueVariant);
         if (ctx->fetchVariant >= 2 && ctx->fetchVariant <= 4) ctx->fetchValue[ctx->fetchVariant - 2] = cache->savedValue;
+        ctx->ownFetch = ctx->ownFetchSaved;
+        ctx->ownFetchSaved = GRE_OWN_FETCH_NONE;
     }
     freeCachedRows(ctx, cache);
     ctx->prefetch = nullptr;

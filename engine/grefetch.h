@@ -41,6 +41,13 @@ inline GreValueCell* GreCachedCells(GreCachedRow* row) {
     return reinterpret_cast<GreValueCell*>(reinterpret_cast<char*>(row) + sizeof(GreCachedRow));
 }
 
+// Which callbacks in place are the engine's own, served without the window.
+enum GreOwnFetch : uint16_t {
+    GRE_OWN_FETCH_NONE = 0,       // the host's
+    GRE_OWN_FETCH_DATA_FILE = 1,  // the report's data file (GreInputFileOpen)
+    GRE_OWN_FETCH_REPLAY = 2,     // the rows read ahead
+};
+
 // -1, 0 or 1. Cells of different types differ (-1). Dates and numbers by value, a
 // null one below any other; texts by the locale's order, no text below any text;
 // objects and longs by their 4-byte value.
@@ -55,6 +62,9 @@ int GreCallFetch(GreEngineContext* ctx, uint32_t mode);
 // A new row of the host's values for every input the run fetches, or null (the row
 // was refused; *fault and *input say why). Without a getter the row is all zero.
 GreValueCell* GreFetchRow(GreEngineContext* ctx, uint32_t* fault, uint32_t* input);
+// The row being read cannot be had (fault, and the input when one is to blame): the
+// data end before it and the listeners are told which row it was.
+void GreRowRefused(GreEngineContext* ctx, uint32_t input, uint32_t fault);
 // Releases a row's texts and objects (objects only when the row owns them) and the row.
 void GreFreeRow(GreEngineContext* ctx, GreValueCell* row);
 // Moves to the first (1) or next (2) row and takes it: 1, or 0 at the end of the data.

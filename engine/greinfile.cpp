@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "grectx.h"
+#include "grefetch.h"
 #include "greinput.h"
 #include "gretxtfile.h"
 #include "wendrix.h"
@@ -47,10 +48,9 @@ bool ColumnTypes(GreEngineContext* ctx, std::vector<uint16_t>& types) {
     return true;
 }
 
-TextSource* ReaderOf(HWND engine) {
-    const GreEngineContext* ctx = GreContextOf(engine);
-    return ctx ? ctx->dataReader : nullptr;
-}
+// Texts of this many bytes are cut once, into the stack; longer ones a second time
+// into their block.
+constexpr uint32_t kShortText = 256;
 
 }  // namespace
 
@@ -86,6 +86,7 @@ int GreInputFileOpen(GreEngineContext* ctx) {
     // Codes 4 and 5 are always taken.
     SendMessageA(ctx->window, WM_GRE_SET_FETCH_CALLBACK, 5, reinterpret_cast<LPARAM>(&GreInputFilePosition));
     SendMessageA(ctx->window, WM_GRE_SET_FETCH_CALLBACK, 4, reinterpret_cast<LPARAM>(&GreInputFileGetValue));
+    ctx->ownFetch = GRE_OWN_FETCH_DATA_FILE;
     return 1;
 }
 
@@ -99,20 +100,49 @@ int GreInputFileClose(GreEngineContext* ctx) {
 }
 
 BOOL CALLBACK GreInputFilePosition(HWND engine, uint32_t, uint32_t mode, uintptr_t) {
-    TextSource* reader = ReaderOf(engine);
-    mode &= 0xFFFF;
-    if (!reader || (mode != 1 && mode != 2)) return FALSE;
-    return TextFileRewind(reader, mode == 2);
+    GreEngineContext* ctx = GreContextOf(engine);
+    return ctx ? GreInputFileRow(ctx, mode) : FALSE;
 }
 
 BOOL CALLBACK GreInputFileGetValue(HWND engine, uint32_t, uint32_t, GreValueCell* cell, uint32_t index, uint32_t,
                                    uintptr_t) {
-    TextSource* reader = ReaderOf(engine);
+    GreEngineContext* ctx = GreContextOf(engine);
+    return ctx ? GreInputFileValue(ctx, cell, index) : FALSE;
+}
+
+BOOL GreInputFileRow(GreEngineContext* ctx, uint32_t mode) {
+    TextSource* reader = ctx->dataReader;
+    mode &= 0xFFFF;
+    if (!reader || (mode != 1 && mode != 2)) return FALSE;
+    if (TextFileRewind(reader, mode == 2)) return TRUE;
+    // A file that cannot be read on has not ended: the rows after are lost, and the
+    // host must hear of it.
+    if (TextFileFailed(reader)) GreRowRefused(ctx, 0, GRE_ROW_READ_FAILED);
+    return FALSE;
+}
+
+BOOL GreInputFileValue(GreEngineContext* ctx, GreValueCell* cell, uint32_t index) {
+    TextSource* reader = ctx->dataReader;
     if (!reader || !cell || index < 1 || index > 0xFFFF) return FALSE;
     const auto column = static_cast<uint16_t>(index);
-    const uint32_t width = TextFileFieldWidth(reader, column);
-    if (!width) return FALSE;  // a column the reader does not have
     unsigned char* value = cell->value;
+    if (cell->type == GRE_TYPE_STRING) {
+        // The whole field, never cut: the block is as long as the field needs.
+        char local[kShortText];
+        BOOL cut = FALSE;
+        const uint32_t width = TextFileGetField(reader, column, sizeof local, local, &cut);
+        if (!width) return FALSE;  // a column the reader does not have
+        char* text = static_cast<char*>(ToolsMemAlloc(width));
+        if (!text) return FALSE;
+        if (cut)
+            TextFileReadRow(reader, column, width, text);
+        else
+            std::memcpy(text, local, width);
+        std::memset(value, 0, sizeof cell->value);
+        std::memcpy(value, &text, sizeof text);
+        return TRUE;
+    }
+    if (!TextFileFieldWidth(reader, column)) return FALSE;  // a column the reader does not have
     switch (cell->type) {
     case GRE_TYPE_DATE:
         // An empty or unreadable date leaves the 13 zero bytes of the null date.
@@ -122,15 +152,6 @@ BOOL CALLBACK GreInputFileGetValue(HWND engine, uint32_t, uint32_t, GreValueCell
         // Straight into the decimal cell: a double would lose digits.
         if (!TextFileReadRow(reader, column, sizeof cell->value, value)) ToolsNumSetNull(value);
         return TRUE;
-    case GRE_TYPE_STRING: {
-        // The whole field, never cut: the block is as long as the field needs.
-        char* text = static_cast<char*>(ToolsMemAlloc(width));
-        if (!text) return FALSE;
-        TextFileReadRow(reader, column, width, text);
-        std::memset(value, 0, sizeof cell->value);
-        std::memcpy(value, &text, sizeof text);
-        return TRUE;
-    }
     case GRE_TYPE_OBJECT:
         std::memset(value, 0, sizeof cell->value);
         return TRUE;

@@ -23,6 +23,9 @@ int GreInputFileClose(GreEngineContext* ctx);
 // The row positioner: mode (low 16 bits) 1 the file's first line, 2 the next line.
 // Non-zero when the reader stands on a line.
 BOOL CALLBACK GreInputFilePosition(HWND engine, uint32_t report, uint32_t mode, uintptr_t user);
+// The same for a context in hand: the run calls these while they are in place.
+BOOL GreInputFileRow(GreEngineContext* ctx, uint32_t mode);
+BOOL GreInputFileValue(GreEngineContext* ctx, GreValueCell* cell, uint32_t index);
 // The value getter: the input's column (index from 1) of the current line into the
 // cell, by the cell's type: dates and numbers straight into their 13-byte cell (an
 // empty or unreadable field is the null value), a string as a new block of the tools

@@ -170,6 +170,9 @@ LRESULT GreOnSetFetchCallback(GreEngineContext* ctx, UINT, WPARAM code, LPARAM l
         break;
     }
     }
+    // Whatever is installed now is served through the window, until the data file
+    // installs its own pair again.
+    ctx->ownFetch = GRE_OWN_FETCH_NONE;
     return 1;
 }
 

@@ -449,6 +449,8 @@ int TextFileRewind(HTEXTSRC source, BOOL next) {
     return ReadLine(*source) == 1 ? 1 : 0;
 }
 
+int TextFileFailed(HTEXTSRC source) { return source && source->failed ? 1 : 0; }
+
 int TextFileReadLine(HTEXTSRC source) { return source ? ReadLine(*source) : -1; }
 
 uint32_t TextFileFieldWidth(HTEXTSRC source, uint16_t column) {

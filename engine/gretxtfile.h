@@ -37,6 +37,9 @@ int TextFileClose(HTEXTSRC source);
 // line. 1 when a line was read, 0 at the end of the file or on an error (after an
 // error only a rewind reads again).
 int TextFileRewind(HTEXTSRC source, BOOL next);
+// 1 when the last line could not be read for an error (not the file's end), until the
+// next rewind; 0 otherwise and for a null source.
+int TextFileFailed(HTEXTSRC source);
 
 // The room a column's value needs (column from 1): text, the field's length + 1;
 // number, 8; the date types, 13. 0 for a column the reader does not have.

@@ -765,6 +765,7 @@ enum GreRowFault : uint32_t {
     GRE_ROW_BAD_NUMBER = 4,
     GRE_ROW_TEXT_UNTERMINATED = 5,
     GRE_ROW_NO_MEMORY = 6,
+    GRE_ROW_READ_FAILED = 7,  // the report's data file could not be read on (a failed read, an over-long line)
 };
 
 // Creation record of an engine window (the create parameter of CreateWindow).
