@@ -124,6 +124,8 @@ void Report(const char* what, double megabytes, Pass&& pass) {
     }
     std::printf("%s: %u rows, %.1f MB: %.0f MB/s, %.0f rows/s\n", what, rows, megabytes, megabytes / best,
                 rows / best);
+    BenchFigure(what, megabytes / best, "MB/s");
+    BenchFigure(what, rows / best, "rows/s");
 }
 
 }  // namespace
