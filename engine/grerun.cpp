@@ -12,6 +12,7 @@
 #include "grefonts.h"
 #include "greinfile.h"
 #include "grenotif.h"
+#include "grergprt.h"
 #include "grergxtb.h"
 #include "grescan.h"
 #include "grestats.h"
@@ -134,6 +135,11 @@ int GreReportClose(GreEngineContext* ctx) {
     releaseRun(ctx);
     GreNotify(ctx, 0, GRE_NOTE_RUN_CLOSED, 0, 0, 0, 0);
     GreFreeRunBlocks(ctx);
+    // A change of the default printer that came while the run printed is taken now.
+    if (ctx->printerChangePending) {
+        ctx->printerChangePending = 0;
+        GreOnWinIniChange(ctx, "windows");
+    }
     return 1;
 }
 
