@@ -1,13 +1,10 @@
-// The start of parvane.dll. Until the library's application object takes it over,
-// loading the library starts the engine, so that a host can create engine windows.
+// The entry point of parvane.dll: the library's application object starts it when a
+// process loads it and stops it when the library is unloaded; its start also starts
+// the engine.
 #include <windows.h>
 
-#include "gremain.h"
+#include "clapp.h"
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
-    if (reason == DLL_PROCESS_ATTACH) {
-        DisableThreadLibraryCalls(instance);
-        return GreEngineStartup(instance, reason, reserved) ? TRUE : FALSE;
-    }
-    return TRUE;
+    return CWinApp::DllMain(instance, reason, reserved);
 }

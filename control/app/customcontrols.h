@@ -1,0 +1,10 @@
+// The custom-controls library's start and stop, bound by ordinal from quorvel.dll.
+#pragma once
+#include <windows.h>
+
+// CtlRegisterClasses (ordinal 33) with every class, then CtlStart (ordinal 20): FALSE
+// when the classes cannot be registered. A quorvel.dll that exports no control classes
+// has none to check.
+BOOL StartCustomControls();
+// CtlTerminate (ordinal 29): one stop for each start.
+void StopCustomControls();

@@ -1,0 +1,71 @@
+#include "reportctlapp.h"
+
+#include "cgrereport.h"
+#include "customcontrols.h"
+#include "gremain.h"
+#include "wendrix.h"
+
+BOOL ReportTextIsDbcs = FALSE;
+
+namespace {
+
+constexpr char kLibraryName[] = "Parvane.DLL";
+constexpr UINT ID_APP_EXIT = 0xE141;
+
+// The library's own extra reference, taken at the start so that it stays loaded while
+// the process runs; the custom controls are started once more with it.
+HMODULE g_reportLibrary = nullptr;
+bool g_reportLibraryControls = false;
+
+int LoadReportLibrary() {
+    if (!StartCustomControls()) return 0;
+    g_reportLibraryControls = true;
+    g_reportLibrary = LoadLibraryA(kLibraryName);
+    return g_reportLibrary ? 1 : 0;
+}
+
+// At the process's end the platform unloads every library itself: the reference is
+// not given back from inside the unloading.
+void FreeReportLibrary(bool processEnding) {
+    if (g_reportLibrary && !processEnding) FreeLibrary(g_reportLibrary);
+    g_reportLibrary = nullptr;
+    if (g_reportLibraryControls) StopCustomControls();
+    g_reportLibraryControls = false;
+}
+
+bool g_controlsStarted = false;
+
+CReportCtlApp theApp;
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CReportCtlApp, CWinApp)
+ON_COMMAND(ID_APP_EXIT, CReportCtlApp::OnAppExit)
+END_MESSAGE_MAP()
+
+CReportCtlApp::CReportCtlApp() : CWinApp("Velmora Builder") {
+    m_strProfileName = "Report";
+    SetRegistryKey("Velmora");
+}
+
+BOOL CReportCtlApp::InitInstance() {
+    ReportTextIsDbcs = ToolsIsDbcs();
+    if (!StartCustomControls()) return FALSE;
+    g_controlsStarted = true;
+    StartReportObjects();
+    LoadReportLibrary();
+    // The engine: its window class, shared numbers, devices and fonts, pens, brushes
+    // and work buffer, once per process.
+    if (!GreEngineStartup(m_hInstance, DLL_PROCESS_ATTACH, nullptr)) return FALSE;
+    return TRUE;
+}
+
+int CReportCtlApp::ExitInstance() {
+    FreeReportLibrary(m_bProcessEnding);
+    ClearReportObjectMap();
+    if (g_controlsStarted) StopCustomControls();
+    g_controlsStarted = false;
+    return CWinApp::ExitInstance();
+}
+
+void CReportCtlApp::OnAppExit() { GreEngineShutdown(m_hInstance); }

@@ -1,0 +1,209 @@
+#include "cgrereport.h"
+
+#include <cstring>
+
+#include "gremain.h"
+
+IMPLEMENT_SERIAL(CGREReport, CGREBase, 0)
+
+namespace {
+
+constexpr char kLibraryName[] = "Parvane.DLL";
+constexpr char kEngineTitle[] = "CGre";
+// The room first offered to the engine for a report image; it grows the block as needed.
+constexpr SIZE_T kFirstImageSize = 1000;
+
+// The module that holds this code: parvane.dll in the library.
+HINSTANCE thisModule() {
+    HMODULE module = nullptr;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCSTR>(&thisModule), &module);
+    return module;
+}
+
+// A movable global block, freed with the object.
+class GlobalBlock {
+public:
+    explicit GlobalBlock(SIZE_T size) : block_(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size)) {}
+    ~GlobalBlock() {
+        if (block_) GlobalFree(block_);
+    }
+    GlobalBlock(const GlobalBlock&) = delete;
+    GlobalBlock& operator=(const GlobalBlock&) = delete;
+    HGLOBAL* handle() { return &block_; }
+    HGLOBAL get() const { return block_; }
+
+private:
+    HGLOBAL block_;
+};
+
+}  // namespace
+
+int CGREReport::Attach(uint32_t handle) {
+    m_handle = handle;
+    return 1;
+}
+
+int CGREReport::Detach() {
+    m_handle = 0;
+    return 1;
+}
+
+int CGREReport::Destroy() {
+    CGREBase::Destroy();
+    return 1;
+}
+
+LRESULT CGREReport::SendEngineMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    return m_engineWindow.SendMessage(message, wParam, lParam);
+}
+
+int CGREReport::Create() {
+    if (m_engineWindow.GetSafeHwnd()) return 1;
+    m_library = LoadLibraryA(kLibraryName);
+    if (!m_library) return 0;
+    HWND engine = CreateWindowExA(0, GRE_ENGINE_CLASS, kEngineTitle, 0, 0, 0, 0, 0, nullptr, nullptr, thisModule(),
+                                  nullptr);
+    if (!engine) {
+        FreeLibrary(m_library);
+        m_library = nullptr;
+        return 0;
+    }
+    m_engineWindow.Attach(engine);
+    try {
+        ReportObjectMap().SetAt(engine, this);
+    } catch (...) {
+        m_engineWindow.DestroyWindow();
+        FreeLibrary(m_library);
+        m_library = nullptr;
+        throw;
+    }
+    return 1;
+}
+
+int CGREReport::AttachWindow(HWND engine, uint32_t report) {
+    if (m_handle || !engine || !report || m_engineWindow.GetSafeHwnd()) return 0;
+    if (!m_engineWindow.Attach(engine)) return 0;
+    Attach(report);
+    return 1;
+}
+
+int CGREReport::DetachWindow() {
+    // The table must not keep an entry that outlives this object's hold on the window.
+    HWND engine = m_engineWindow.GetSafeHwnd();
+    if (FromEngineWindow(engine) == this) ReportObjectMap().RemoveKey(engine);
+    m_engineWindow.Detach();
+    return 1;
+}
+
+int CGREReport::CreateReport() {
+    if (m_handle || !Create()) return 0;
+    GreReportCreateRecord record{};
+    record.pageWidth = 8500;
+    record.pageHeight = 11000;
+    record.left = 1250;
+    record.top = 1000;
+    record.right = 1250;
+    record.bottom = 1000;
+    const auto report =
+        static_cast<uint32_t>(SendEngineMessage(WM_GRE_REPORT_CREATE, 0, reinterpret_cast<LPARAM>(&record)));
+    if (!report) return 0;
+    Attach(report);
+    return 1;
+}
+
+int CGREReport::OpenNew() {
+    if (!CreateReport()) return 0;
+    return static_cast<uint16_t>(SendEngineMessage(WM_GRE_REPORT_NEW_LAYOUT, 0, 0));
+}
+
+int CGREReport::OpenFromFile(const char* path) {
+    if (!path || !Create()) return 0;
+    const auto report = static_cast<uint32_t>(SendEngineMessage(WM_GRE_REPORT_LOAD, 0, reinterpret_cast<LPARAM>(path)));
+    if (!report) return 0;
+    Attach(report);
+    return 1;
+}
+
+int CGREReport::OpenFromMemory(HGLOBAL block) {
+    if (!block || !Create()) return 0;
+    const auto report =
+        static_cast<uint32_t>(SendEngineMessage(WM_GRE_REPORT_LOAD_MEMORY, reinterpret_cast<WPARAM>(block), 0));
+    if (!report) return 0;
+    Attach(report);
+    return 1;
+}
+
+int CGREReport::SaveToMemory(HGLOBAL* block) {
+    if (!block || !*block) return 0;
+    HGLOBAL copy = *block;
+    const LRESULT saved = SendEngineMessage(WM_GRE_REPORT_SAVE_MEMORY, 0, reinterpret_cast<LPARAM>(&copy));
+    *block = copy;
+    return saved ? 1 : 0;
+}
+
+int CGREReport::SaveToFile(const char* path) {
+    if (!path) return 0;
+    return SendEngineMessage(WM_GRE_REPORT_SAVE, 0, reinterpret_cast<LPARAM>(path)) ? 1 : 0;
+}
+
+int CGREReport::GetDefaultFont(LOGFONTA* font) {
+    if (!font) return 0;
+    SendEngineMessage(WM_GRE_GET_DEFAULT_FONT, 0, reinterpret_cast<LPARAM>(font));
+    return 1;
+}
+
+int CGREReport::GetPageMargins(GreMargins* margins) {
+    if (!margins) return 0;
+    GrePageInfo info{};
+    GreObjectBlock block{};
+    block.object = m_handle;
+    block.pointer = &info;
+    SendEngineMessage(WM_GRE_REPORT_GET_PAGE_INFO, 0, reinterpret_cast<LPARAM>(&block));
+    *margins = GreMargins{info.left, info.top, info.right, info.bottom};
+    return 1;
+}
+
+int CGREReport::SetPageMargins(const GreMargins* margins) {
+    if (!margins) return 0;
+    return static_cast<uint16_t>(SendEngineMessage(WM_GRE_REPORT_SET_MARGINS, 0, reinterpret_cast<LPARAM>(margins)));
+}
+
+void CGREReport::Serialize(CArchive& archive) {
+    if (archive.IsStoring()) {
+        GlobalBlock image(kFirstImageSize);
+        if (!image.get()) ThrowMemoryException();
+        if (!SaveToMemory(image.handle())) return;
+        const SIZE_T size = GlobalSize(image.get());
+        if (size > 0xFFFFFFFFu) ThrowArchiveException(CArchiveException::genericException);
+        const auto length = static_cast<uint32_t>(size);
+        const void* bytes = GlobalLock(image.get());
+        if (!bytes) ThrowMemoryException();
+        try {
+            archive << length;
+            archive.Write(bytes, length);
+        } catch (...) {
+            GlobalUnlock(image.get());
+            throw;
+        }
+        GlobalUnlock(image.get());
+        return;
+    }
+    uint32_t length = 0;
+    archive >> length;
+    // An image longer than what is left cannot be whole: refused before room is taken.
+    if (length > archive.Remaining()) ThrowArchiveException(CArchiveException::endOfFile);
+    if (length == 0) ThrowArchiveException(CArchiveException::genericException);
+    GlobalBlock image(length);
+    if (!image.get()) ThrowMemoryException();
+    void* bytes = GlobalLock(image.get());
+    if (!bytes) ThrowMemoryException();
+    try {
+        archive.ReadExactly(bytes, length);
+    } catch (...) {
+        GlobalUnlock(image.get());
+        throw;
+    }
+    GlobalUnlock(image.get());
+    if (!OpenFromMemory(image.get())) ThrowArchiveException(CArchiveException::genericException);
+}

@@ -1,0 +1,62 @@
+// The object-model API as a host reaches it: parvane.dll loaded by name and its
+// exports found by name; helpers that find a report's engine window, answer the
+// engine's message boxes and make scratch files.
+#pragma once
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "cgreapi.h"
+#include "greproto.h"
+
+struct Api {
+    decltype(&CGRE_ReportOpenReportFromFile) OpenReportFromFile;
+    decltype(&CGRE_ReportOpenReportFromMemory) OpenReportFromMemory;
+    decltype(&CGRE_ReportOpenReportNew) OpenReportNew;
+    decltype(&CGRE_ReportSaveToFile) SaveToFile;
+    decltype(&CGRE_ReportSaveToMemory) SaveToMemory;
+    decltype(&CGRE_ReportClose) Close;
+    decltype(&CGRE_BaseDestroy) BaseDestroy;
+    decltype(&CGRE_BaseGetUserLong) BaseGetUserLong;
+    decltype(&CGRE_BaseSetUserLong) BaseSetUserLong;
+    decltype(&CGRE_ReportGetDefaultFont) GetDefaultFont;
+    decltype(&CGRE_ReportGetPageMargins) GetPageMargins;
+    decltype(&CGRE_ReportSetPageMargins) SetPageMargins;
+};
+
+// The exports of parvane.dll, loaded on first use; a missing export fails the test.
+const Api& api();
+
+// The engine windows of this thread, in no particular order.
+std::vector<HWND> EngineWindows();
+// The engine window that a call made, given the windows there were before it.
+HWND NewEngineWindow(const std::vector<HWND>& before);
+
+// Counts the message boxes shown while it lives, answering each with OK.
+class BoxAnswerer {
+public:
+    BoxAnswerer();
+    ~BoxAnswerer();
+    BoxAnswerer(const BoxAnswerer&) = delete;
+    BoxAnswerer& operator=(const BoxAnswerer&) = delete;
+    int count() const;
+};
+
+// A file name in the temporary folder, deleted with the object.
+class ScratchFile {
+public:
+    explicit ScratchFile(const char* prefix);
+    ~ScratchFile();
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+    const char* path() const { return path_.c_str(); }
+    std::vector<unsigned char> bytes() const;
+    void write(const std::vector<unsigned char>& bytes) const;
+
+private:
+    std::string path_;
+};
+
+// The sample report of the examples, as a path that the library can open.
+std::string SampleReportPath();

@@ -1,0 +1,63 @@
+// Host strings: buffers of text kept under handles that are never reused, so that a
+// freed or forged handle is refused instead of reaching another string.
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <new>
+#include <vector>
+
+#include "bastrel.h"
+
+namespace {
+
+struct Strings {
+    std::mutex lock;
+    std::map<HostString, std::vector<char>> buffers;
+    HostString last = 0;
+};
+
+Strings& strings() {
+    static Strings s;
+    return s;
+}
+
+}  // namespace
+
+extern "C" LPSTR WINAPI BastrelStringLock(HostString string, LONG* length) {
+    if (length) *length = 0;
+    Strings& s = strings();
+    std::lock_guard guard(s.lock);
+    const auto it = s.buffers.find(string);
+    if (it == s.buffers.end()) return nullptr;
+    char* text = it->second.data();
+    if (length) *length = static_cast<LONG>(strnlen(text, it->second.size()));
+    return text;
+}
+
+extern "C" BOOL WINAPI BastrelStringSetLength(HostString* string, LONG size) {
+    if (!string || size < 0) return FALSE;
+    Strings& s = strings();
+    std::lock_guard guard(s.lock);
+    try {
+        if (*string == 0) {
+            if (s.last == 0xFFFFFFFFu) return FALSE;
+            const HostString handle = ++s.last;
+            s.buffers[handle].assign(size > 0 ? size : 1, '\0');
+            *string = handle;
+            return TRUE;
+        }
+        const auto it = s.buffers.find(*string);
+        if (it == s.buffers.end()) return FALSE;
+        // Grown only: the text and its terminator stay.
+        if (static_cast<size_t>(size) > it->second.size()) it->second.resize(size, '\0');
+        return TRUE;
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
+}
+
+extern "C" BOOL WINAPI BastrelStringFree(HostString string) {
+    Strings& s = strings();
+    std::lock_guard guard(s.lock);
+    return s.buffers.erase(string) ? TRUE : FALSE;
+}

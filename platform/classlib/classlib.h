@@ -1,0 +1,11 @@
+// The whole class library.
+#pragma once
+#include "clapp.h"
+#include "clarchive.h"
+#include "clcmdtarget.h"
+#include "clcoll.h"
+#include "clexcept.h"
+#include "clfile.h"
+#include "clobject.h"
+#include "clstring.h"
+#include "clwnd.h"

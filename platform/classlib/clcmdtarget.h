@@ -1,0 +1,60 @@
+// The command target: an object that answers commands and window messages through
+// message maps, the derived class's map first, then its base's.
+#pragma once
+#include <windows.h>
+
+#include "clobject.h"
+
+class CCmdTarget;
+
+using ClCommandHandler = void (CCmdTarget::*)();
+using ClMessageHandler = LRESULT (CCmdTarget::*)(WPARAM, LPARAM);
+
+// One entry: a command (message WM_COMMAND, ids first..last) or another message.
+struct ClMessageMapEntry {
+    UINT message;  // 0 ends the map
+    UINT idFirst;
+    UINT idLast;
+    ClCommandHandler command;
+    ClMessageHandler handler;
+};
+
+struct ClMessageMap {
+    const ClMessageMap* base;  // null for the command target's own map
+    const ClMessageMapEntry* entries;
+};
+
+class CCmdTarget : public CObject {
+    DECLARE_DYNAMIC(CCmdTarget)
+public:
+    // Runs the handler of the command id; false when no map has one.
+    virtual bool OnCmdMsg(UINT id);
+    // Runs the handler of the message and stores its result; false when no map has one.
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+
+protected:
+    static const ClMessageMap messageMap;
+    virtual const ClMessageMap* GetMessageMap() const { return &messageMap; }
+
+private:
+    const ClMessageMapEntry* find(UINT message, UINT id) const;
+};
+
+#define DECLARE_MESSAGE_MAP()                     \
+protected:                                        \
+    static const ClMessageMapEntry messageEntries[]; \
+    static const ClMessageMap messageMap;         \
+    const ClMessageMap* GetMessageMap() const override { return &messageMap; }
+
+#define BEGIN_MESSAGE_MAP(className, baseName)                                                        \
+    const ClMessageMap className::messageMap = {&baseName::messageMap, &className::messageEntries[0]}; \
+    const ClMessageMapEntry className::messageEntries[] = {
+#define ON_COMMAND(id, memberFunction) \
+    {WM_COMMAND, id, id, static_cast<ClCommandHandler>(&memberFunction), nullptr},
+#define ON_COMMAND_RANGE(idFirst, idLast, memberFunction) \
+    {WM_COMMAND, idFirst, idLast, static_cast<ClCommandHandler>(&memberFunction), nullptr},
+#define ON_MESSAGE(message, memberFunction) {message, 0, 0, nullptr, static_cast<ClMessageHandler>(&memberFunction)},
+#define END_MESSAGE_MAP() \
+    { 0, 0, 0, nullptr, nullptr }                                                                          \
+    }                                                                                                      \
+    ;

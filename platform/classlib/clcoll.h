@@ -1,0 +1,56 @@
+// The lists and maps that the library's classes name, thin over the standard
+// containers: a list of pointers in order, and a map from pointer to pointer.
+#pragma once
+#include <cstddef>
+#include <unordered_map>
+#include <vector>
+
+class CObject;
+
+template <typename Pointer>
+class ClPointerList {
+public:
+    void AddTail(Pointer item) { items_.push_back(item); }
+    void AddHead(Pointer item) { items_.insert(items_.begin(), item); }
+    Pointer RemoveHead() {
+        Pointer head = items_.front();
+        items_.erase(items_.begin());
+        return head;
+    }
+    Pointer GetHead() const { return items_.front(); }
+    Pointer GetTail() const { return items_.back(); }
+    // The entry at index (from 0); null past the end.
+    Pointer GetAt(std::size_t index) const { return index < items_.size() ? items_[index] : nullptr; }
+    int GetCount() const { return static_cast<int>(items_.size()); }
+    bool IsEmpty() const { return items_.empty(); }
+    void RemoveAll() { items_.clear(); }
+    auto begin() const { return items_.begin(); }
+    auto end() const { return items_.end(); }
+
+private:
+    std::vector<Pointer> items_;
+};
+
+using CPtrList = ClPointerList<void*>;
+using CObList = ClPointerList<CObject*>;
+
+class CMapPtrToPtr {
+public:
+    void SetAt(void* key, void* value) { map_[key] = value; }
+    // True with the value when the key is there.
+    bool Lookup(void* key, void*& value) const {
+        const auto it = map_.find(key);
+        if (it == map_.end()) return false;
+        value = it->second;
+        return true;
+    }
+    bool RemoveKey(void* key) { return map_.erase(key) != 0; }
+    void RemoveAll() { map_.clear(); }
+    int GetCount() const { return static_cast<int>(map_.size()); }
+    bool IsEmpty() const { return map_.empty(); }
+    auto begin() const { return map_.begin(); }
+    auto end() const { return map_.end(); }
+
+private:
+    std::unordered_map<void*, void*> map_;
+};
