@@ -102,7 +102,12 @@ GreRowCut GreNextTextRow(const GreWrapSpec& spec, const char* text, uint32_t len
             kept = wordEnd;
             keptWidth = width;
             haveWord = true;
-            if (afterBlanks >= length) return rowOf(text, start, kept - start, keptWidth, length);
+            if (afterBlanks >= length) {
+                // The text's last row keeps its trailing blanks: a field that flows after
+                // it starts behind them.
+                if (afterBlanks > kept) keptWidth += measure(spec.realized, text + kept, afterBlanks - kept);
+                return rowOf(text, start, afterBlanks - start, keptWidth, length);
+            }
             if (isLineEnd(text[afterBlanks]) && !(spec.oneRow && text[afterBlanks] == '\n'))
                 return rowOf(text, start, kept - start, keptWidth, skipLineEnd(text, length, afterBlanks));
             at = afterBlanks;
