@@ -15,6 +15,7 @@
 #include "grergput.h"
 #include "grergrec.h"
 #include "grestrings.h"
+#include "spm.h"
 #include "gremain.h"
 #include "wendrix.h"
 
@@ -25,7 +26,9 @@ struct PageRecording {
     HDC ic = nullptr;
     HDC dc = nullptr;
     bool open() {
-        ic = CreateICA("DISPLAY", nullptr, nullptr, nullptr);
+        // The device manager's screen context stands for an information context of the
+        // display: making one per page costs more than filling the page.
+        ic = SpmGetDisplayDC();
         dc = CreateMetaFileA(nullptr);
         if (!ic || !dc) return false;
         SetBkMode(dc, OPAQUE);
@@ -34,7 +37,6 @@ struct PageRecording {
     HMETAFILE close() {
         HMETAFILE mf = dc ? CloseMetaFile(dc) : nullptr;
         dc = nullptr;
-        if (ic) DeleteDC(ic);
         ic = nullptr;
         return mf;
     }
@@ -81,6 +83,11 @@ void freeDeviceObjects(GreEngineContext* ctx) {
 void drawChain(GreEngineContext* ctx) {
     GrePageRun& p = ctx->pages;
     p.drawPage = ctx->pageNumber;
+    // A new recording: nothing selected or set in it yet.
+    p.screenFont = p.screenPen = nullptr;
+    p.screenAlign = 0xFFFFFFFFu;
+    p.screenColour = p.screenBk = 0xFFFFFFFFu;
+    p.screenBkMode = -1;
     GreFlushOutput(ctx);
     p.lastPageEmpty = !p.drawnSomething;
     p.lastPageKnown = pagesDone(ctx) ? 1 : 0;
@@ -128,12 +135,11 @@ int recordPage(GreEngineContext* ctx, bool first) {
 // from this run, but printing or an export may have driven it elsewhere since).
 void catchUp(GreEngineContext* ctx, int32_t page) {
     if (ctx->pageNumber == page) return;
-    HDC ic = CreateICA("DISPLAY", nullptr, nullptr, nullptr);
+    HDC ic = SpmGetDisplayDC();
     if (!ic) return;
     if (ctx->pageNumber > page || ctx->pageNumber < 1) GreFillFirstPage(ctx, ic, nullptr, 1);
     while (ctx->pageNumber < page && GreStartPage(ctx, ic, nullptr, 1)) {
     }
-    DeleteDC(ic);
     GreFreePageStores(ctx);
     GreFreePageObjectList(&ctx->screenObjects, &ctx->screenObjectCount);
 }

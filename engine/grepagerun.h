@@ -64,6 +64,13 @@ struct GrePageRun {
     int32_t drawnSomething;      // the page being drawn holds a body or report block part
     int32_t lastPageEmpty;       // the last page drawn held no body or report block
     HMETAFILE metafile;          // the current page's
+    // What the page metafile has selected and set so far: a change only is recorded.
+    HGDIOBJ screenFont;
+    HGDIOBJ screenPen;
+    uint32_t screenAlign;
+    COLORREF screenColour;
+    int32_t screenBkMode;
+    COLORREF screenBk;
     int32_t metafileKept;        // the current page is a kept one: its bookmark owns it all
 
     // Pages kept (the cache-pages option).

@@ -168,15 +168,14 @@ void drawRow(GreDrawFrame& f, const GreInstanceLine& line, const GreFieldInstanc
         const int32_t* widths = nullptr;
         HFONT font = GreRunScaledFont(ctx, field, &widths);
         if (!font) return;
-        SelectObject(f.dc, font);
-        SetTextAlign(f.dc, align);
-        SetTextColor(f.dc, field->colour3 & 0xFFFFFF);
-        if (background & GRE_TRANSPARENT) {
-            SetBkMode(f.dc, TRANSPARENT);
-        } else {
-            SetBkMode(f.dc, OPAQUE);
-            SetBkColor(f.dc, background);
-        }
+        // Only what changes goes into the page's metafile.
+        GrePageRun& p = ctx->pages;
+        if (p.screenFont != font) SelectObject(f.dc, p.screenFont = font);
+        if (p.screenAlign != align) SetTextAlign(f.dc, p.screenAlign = align);
+        if (p.screenColour != (field->colour3 & 0xFFFFFF)) SetTextColor(f.dc, p.screenColour = field->colour3 & 0xFFFFFF);
+        const int bkMode = (background & GRE_TRANSPARENT) ? TRANSPARENT : OPAQUE;
+        if (p.screenBkMode != bkMode) SetBkMode(f.dc, p.screenBkMode = bkMode);
+        if (bkMode == OPAQUE && p.screenBk != background) SetBkColor(f.dc, p.screenBk = background);
         RECT clip = f.screenRect(f.clipRect());
         const RECT screenBox = f.screenRect(box);
         clip.left = std::max(clip.left, screenBox.left - 1);
@@ -242,8 +241,6 @@ void GreDrawInstancePart(GreEngineContext* ctx, GreBlockInstance* inst, const Gr
     if (!inst->block || part.end <= part.start || ctx->pages.noDrawing) return;
     inst->flags &= ~GRE_INST_NOT_DRAWN;
     GreDrawFrame f(ctx, inst, part);
-    // The screen's drawing state comes back after the part.
-    GreSavedDC saved(f.mode == 1 ? f.dc : nullptr);
     drawObjects(f);
     for (uint32_t i = 0; i < inst->lineCount; ++i) {
         const GreInstanceLine& line = inst->lines[i];

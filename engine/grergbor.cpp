@@ -23,7 +23,8 @@ void segment(GreDrawFrame& f, int32_t x1, int32_t y1, int32_t x2, int32_t y2, HP
     }
     if (f.record) GreAddLineSegment(f.ctx, x1, -y1, x2, -y2, recordPen);
     if (f.mode == 1 && f.dc) {
-        SelectObject(f.dc, screenPen ? screenPen : GreDefaultThinPen());
+        HPEN pen = screenPen ? screenPen : GreDefaultThinPen();
+        if (f.ctx->pages.screenPen != pen) SelectObject(f.dc, f.ctx->pages.screenPen = pen);
         MoveToEx(f.dc, f.screenX(x1), f.screenY(y1), nullptr);
         LineTo(f.dc, f.screenX(x2), f.screenY(y2));
     }
