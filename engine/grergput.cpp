@@ -529,7 +529,8 @@ void GrePutBlockInstance(GreEngineContext* ctx, GreBlockInstance* inst) {
     if (keep) p.keptBlockPlaced = 1;
     if (!(inst->flags & kinds)) p.bodyOutputStarted = p.keptBlockPlaced = 1;
 
-    const bool flows = (inst->flags & GRE_INST_COLUMN_FLOW) && columnCount(ctx) > 1;
+    // Body blocks flow in the page's columns (with one column: on to the next page).
+    const bool flows = (inst->flags & GRE_INST_COLUMN_FLOW) != 0;
     int32_t done = 0;
     // Pages broken in a row without anything of the instance placed: a safeguard that
     // can only trip on a broken invariant.

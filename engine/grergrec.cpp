@@ -234,6 +234,9 @@ void wrapColumn(GreEngineContext* ctx, const GreFieldInstance& fi, GreTabColumn&
     }
     column.estimate = estimate + estimate / 2 + 1;
 
+    // Rows follow each other a font's line apart; each row's own box is the text's
+    // height without the leading above the next row.
+    const int32_t rowBox = std::max(1, fi.rowHeight - std::max(0, fi.field->metrics[3]));
     uint32_t offset = 0;
     int32_t rowTop = firstTop;
     int32_t rowLeft = firstLeft;
@@ -259,7 +262,7 @@ void wrapColumn(GreEngineContext* ctx, const GreFieldInstance& fi, GreTabColumn&
         row->characters = cut.characters;
         row->width = cut.width;
         row->top = rowTop;
-        row->height = fi.rowHeight;
+        row->height = rowBox;
         row->left = rowLeft;
         row->flags = first ? GRE_ROW_FIRST : 0;
         column.measured = std::max(column.measured, cut.width);
@@ -272,7 +275,7 @@ void wrapColumn(GreEngineContext* ctx, const GreFieldInstance& fi, GreTabColumn&
             rowLeft = left;
         }
     }
-    *bottom = std::max(*bottom, *lastTop + fi.rowHeight);
+    *bottom = std::max(*bottom, *lastTop + rowBox);
     (void)top;
 }
 
@@ -492,10 +495,11 @@ GreBlockInstance* GreFormatBlockInstance(GreEngineContext* ctx, GreBlockRec* blo
             }
 
             // g. The text of each column.
-            const char* shown = (fi.flags & GRE_FI_SUPPRESSED) ? "" : fi.text;
-            const uint32_t shownLength = (fi.flags & GRE_FI_SUPPRESSED) ? 0 : fi.length;
+            // A suppressed value is laid out all the same: the top of a page shows it.
+            const char* shown = fi.text ? fi.text : "";
+            const uint32_t shownLength = fi.text ? fi.length : 0;
             const uint16_t adjust = field->adjust <= GRE_ADJUST_RIGHT ? field->adjust : uint16_t{GRE_ADJUST_LEFT};
-            if (xtab && !(fi.flags & GRE_FI_SUPPRESSED)) {
+            if (xtab) {
                 std::vector<GreTextChain> chains(columns);
                 if (GreCrosstabFormatText(ctx, xtab, columns, chains.data())) {
                     for (uint32_t c = 0; c < columns; ++c) {

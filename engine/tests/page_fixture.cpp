@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 #include "grepagefill.h"
@@ -25,6 +26,9 @@ PageTexts CurrentPageTexts(const Report& r) {
         t.align = h == TA_CENTER ? 'C' : h == TA_RIGHT ? 'R' : 'L';
         texts.push_back(t);
     }
+    // Top to bottom, left to right: the order a reader takes them in.
+    std::stable_sort(texts.begin(), texts.end(),
+                     [](const PageText& a, const PageText& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
     return texts;
 }
 
