@@ -168,21 +168,50 @@ void drawRow(GreDrawFrame& f, const GreInstanceLine& line, const GreFieldInstanc
         const int32_t* widths = nullptr;
         HFONT font = GreRunScaledFont(ctx, field, &widths);
         if (!font) return;
-        // Only what changes goes into the page's metafile.
-        GrePageRun& p = ctx->pages;
-        if (p.screenFont != font) SelectObject(f.dc, p.screenFont = font);
-        if (p.screenAlign != align) SetTextAlign(f.dc, p.screenAlign = align);
-        if (p.screenColour != (field->colour3 & 0xFFFFFF)) SetTextColor(f.dc, p.screenColour = field->colour3 & 0xFFFFFF);
-        const int bkMode = (background & GRE_TRANSPARENT) ? TRANSPARENT : OPAQUE;
-        if (p.screenBkMode != bkMode) SetBkMode(f.dc, p.screenBkMode = bkMode);
-        if (bkMode == OPAQUE && p.screenBk != background) SetBkColor(f.dc, p.screenBk = background);
         RECT clip = f.screenRect(f.clipRect());
         const RECT screenBox = f.screenRect(box);
         clip.left = std::max(clip.left, screenBox.left - 1);
         clip.right = std::min(clip.right, screenBox.right + 1);
         f.advances.resize(bytes);
-        GreBuildCharPositions(ctx, field, text, bytes, true, f.advances.data());
-        ExtTextOutA(f.dc, f.screenX(px), f.screenY(py), ETO_CLIPPED, &clip, text, bytes, f.advances.data());
+        const int32_t width = GreBuildCharPositions(ctx, field, text, bytes, true, f.advances.data());
+        // Where the text starts on the screen, whatever its alignment.
+        int32_t sx = f.screenX(px);
+        if (adjust == GRE_ADJUST_CENTER) sx -= width / 2;
+        if (adjust == GRE_ADJUST_RIGHT) sx -= width;
+        const int32_t sy = f.screenY(py);
+        const COLORREF colour = field->colour3 & 0xFFFFFF;
+        GreDrawFrame::Batch& b = f.batch;
+        const bool joins = !b.text.empty() && (background & GRE_TRANSPARENT) && b.font == font && b.colour == colour &&
+                           b.y == sy && sx >= b.end;
+        if (!joins) f.flushTexts();
+        if (!(background & GRE_TRANSPARENT)) {
+            // A text over its own background goes out alone, with that background.
+            GrePageRun& p = ctx->pages;
+            if (p.screenFont != font) SelectObject(f.dc, p.screenFont = font);
+            if (p.screenAlign != (TA_BASELINE | TA_LEFT)) SetTextAlign(f.dc, p.screenAlign = TA_BASELINE | TA_LEFT);
+            if (p.screenColour != colour) SetTextColor(f.dc, p.screenColour = colour);
+            if (p.screenBkMode != OPAQUE) SetBkMode(f.dc, p.screenBkMode = OPAQUE);
+            if (p.screenBk != background) SetBkColor(f.dc, p.screenBk = background);
+            ExtTextOutA(f.dc, sx, sy, ETO_CLIPPED, &clip, text, bytes, f.advances.data());
+            return;
+        }
+        if (b.text.empty()) {
+            b.font = font;
+            b.colour = colour;
+            b.x = b.end = sx;
+            b.y = sy;
+            b.clip = clip;
+        } else {
+            // The gap up to this text goes onto the last character's advance.
+            b.advances.back() += sx - b.end;
+            b.clip.left = std::min(b.clip.left, clip.left);
+            b.clip.right = std::max(b.clip.right, clip.right);
+            b.clip.top = std::min(b.clip.top, clip.top);
+            b.clip.bottom = std::max(b.clip.bottom, clip.bottom);
+        }
+        b.text.insert(b.text.end(), text, text + bytes);
+        b.advances.insert(b.advances.end(), f.advances.begin(), f.advances.end());
+        b.end = sx + width;
     }
 }
 
@@ -209,6 +238,19 @@ void drawFieldTexts(GreDrawFrame& f, const GreInstanceLine& line) {
 }  // namespace
 
 // The frame of a part ------------------------------------------------------------------
+
+void GreDrawFrame::flushTexts() {
+    if (batch.text.empty()) return;
+    GrePageRun& p = ctx->pages;
+    if (p.screenFont != batch.font) SelectObject(dc, p.screenFont = batch.font);
+    if (p.screenAlign != (TA_BASELINE | TA_LEFT)) SetTextAlign(dc, p.screenAlign = TA_BASELINE | TA_LEFT);
+    if (p.screenColour != batch.colour) SetTextColor(dc, p.screenColour = batch.colour);
+    if (p.screenBkMode != TRANSPARENT) SetBkMode(dc, p.screenBkMode = TRANSPARENT);
+    ExtTextOutA(dc, batch.x, batch.y, ETO_CLIPPED, &batch.clip, batch.text.data(),
+                static_cast<UINT>(batch.text.size()), batch.advances.data());
+    batch.text.clear();
+    batch.advances.clear();
+}
 
 GreDrawFrame::GreDrawFrame(GreEngineContext* c, GreBlockInstance* i, const GrePart& p) : ctx(c), inst(i), part(&p) {
     GrePageRun& pages = ctx->pages;
@@ -249,6 +291,7 @@ void GreDrawInstancePart(GreEngineContext* ctx, GreBlockInstance* inst, const Gr
         GreDrawLineBackground(f, line);
         for (uint32_t k = 0; k < line.fieldCount; ++k) GreDrawFieldBackground(f, line, line.firstField[k]);
         drawFieldTexts(f, line);
+        f.flushTexts();
         for (uint32_t k = 0; k < line.fieldCount; ++k) GreDrawFieldBorders(f, line, line.firstField[k]);
         GreDrawLineBorders(f, line);
     }

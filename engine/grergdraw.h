@@ -26,6 +26,18 @@ struct GreDrawFrame {
     int32_t clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;  // page coordinates
     int32_t zoomNumerator = 1, zoomDenominator = 1;
     std::vector<int32_t> advances;
+    // Screen texts on one baseline in one font and colour over no background, gathered
+    // into one text output: the page metafile's records cost more than the texts.
+    struct Batch {
+        HFONT font = nullptr;
+        COLORREF colour = 0;
+        int32_t x = 0, y = 0;     // pixels: where the first character starts, the baseline
+        int32_t end = 0;          // pixels: where the last character ends
+        RECT clip = {};
+        std::vector<char> text;
+        std::vector<int32_t> advances;
+    } batch;
+    void flushTexts();
 
     // Page coordinates (thousandths of an inch, y down from the paper's top).
     int32_t pageX(int32_t x) const { return offsetX + x; }
