@@ -105,3 +105,23 @@ TEST(PageBackgrounds, AnAlternatingLineBackgroundIsOnEveryOtherInstance) {
 }
 
 }  // namespace
+
+namespace {
+
+// A page header shows its own page's number, though it is made while the page before
+// is filled; a page filled to its last line leaves no empty page behind.
+TEST(PageNumbers, HeadersShowTheirOwnPageAndAFullLastPageEndsTheReport) {
+    ListReport r;
+    r.group(GRE_GROUP_PAGE);
+    r.text(r.block(GRE_GROUP_PAGE, GRE_SLOT_HEADER), "PageNumber()", 0, 1000);
+    const int32_t header = MetricsOfLine(r, r.blockInfo(r.block(GRE_GROUP_PAGE, GRE_SLOT_HEADER)).firstLine).height;
+    const int per = (9000 - header) / MetricsOfLine(r, r.detailLine).height;
+    r.rows(someRows(2 * per));
+    ASSERT_EQ(r.open(), 1);
+    const std::vector<PageTexts> pages = AllPages(r);
+    ASSERT_EQ(pages.size(), 2u) << "exactly two full pages";
+    EXPECT_EQ(pages[0].front().text, "1");
+    EXPECT_EQ(pages[1].front().text, "2");
+}
+
+}  // namespace
