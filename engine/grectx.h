@@ -8,6 +8,7 @@
 
 #include "exvoral.h"
 #include "grehandle.h"
+#include "grepagerun.h"
 #include "grepagestore.h"
 #include "greproto.h"
 
@@ -219,6 +220,8 @@ struct GreEngineContext {
     int32_t reportFooterOut;
     int32_t allFootersOut;
     int32_t lastOutputDetail;     // the last block output was a detail
+    // The run's pages: block instances, placement, the page drawn, pages kept.
+    GrePageRun pages;
 
     // Editing state.
     HGLOBAL clipboardData;        // report data that the engine put on the clipboard

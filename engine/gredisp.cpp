@@ -11,7 +11,9 @@
 #include "grehandlers.h"
 #include "grehit.h"
 #include "gremodel.h"
+#include "grepagefill.h"
 #include "grepending.h"
+#include "grerg.h"
 #include "grerun.h"
 #include "greproto.h"
 #include "grergprt.h"
@@ -55,9 +57,9 @@ constexpr GreDispatchRow kRows[] = {
     {27, GreRoute::Model, false, nullptr},  // WM_GRE_OBJECT_SET_WIDTH
     {28, GreRoute::Handler, false, GreOnRunClose},  // WM_GRE_RUN_CLOSE
     {29, GreRoute::Handler, false, GreOnRunOpen},  // WM_GRE_RUN_OPEN
-    {30, GreRoute::Output, false, nullptr},  // WM_GRE_PAGE_PLAY
-    {31, GreRoute::Output, false, nullptr},  // WM_GRE_RUN_FILL_FIRST_PAGE
-    {32, GreRoute::Output, false, nullptr},  // WM_GRE_RUN_FILL_NEXT_PAGE
+    {30, GreRoute::Handler, false, GreOnPagePlay},  // WM_GRE_PAGE_PLAY
+    {31, GreRoute::Handler, false, GreOnFillFirstPage},  // WM_GRE_RUN_FILL_FIRST_PAGE
+    {32, GreRoute::Handler, false, GreOnFillNextPage},  // WM_GRE_RUN_FILL_NEXT_PAGE
     {33, GreRoute::Model, false, nullptr},  // WM_GRE_GROUP_SET_BREAK_INPUT
     {34, GreRoute::Handler, false, GreOnSetFetchCallback},  // WM_GRE_SET_FETCH_CALLBACK
     {35, GreRoute::Handler, false, GreOnLineSetEject},  // WM_GRE_LINE_SET_EJECT
@@ -90,9 +92,9 @@ constexpr GreDispatchRow kRows[] = {
     {62, GreRoute::Handler, true, GreOnSetPrintText},  // WM_GRE_SET_PRINT_TEXT_2
     {63, GreRoute::Handler, true, GreOnSetPrintText},  // WM_GRE_SET_PRINT_TEXT_1
     {64, GreRoute::Handler, false, GreOnFillFormulaList},  // WM_GRE_FILL_FORMULA_LIST
-    {65, GreRoute::Output, false, nullptr},  // WM_GRE_SET_PAGE_RANGE
+    {65, GreRoute::Handler, false, GreOnSetPageRange},  // WM_GRE_SET_PAGE_RANGE
     {66, GreRoute::Handler, false, GreOnFillFontList},  // WM_GRE_FILL_FONT_LIST
-    {67, GreRoute::Output, false, nullptr},  // WM_GRE_RUN_GET_PAGE_COUNT
+    {67, GreRoute::Handler, false, GreOnGetPageCount},  // WM_GRE_RUN_GET_PAGE_COUNT
     {68, GreRoute::Handler, false, GreOnReportLoad},  // WM_GRE_REPORT_LOAD
     {69, GreRoute::Handler, false, GreOnReportSave},  // WM_GRE_REPORT_SAVE
     {70, GreRoute::Handler, false, GrePending},  // WM_GRE_INPUTS_DIALOG
@@ -129,7 +131,7 @@ constexpr GreDispatchRow kRows[] = {
     {101, GreRoute::Handler, true, GreOnGetDefaultFont},  // WM_GRE_GET_DEFAULT_FONT
     {102, GreRoute::Handler, false, GreOnGetDefaultAdjust},  // WM_GRE_GET_DEFAULT_ADJUST
     {103, GreRoute::Handler, false, GreOnGetObjectRoom},  // WM_GRE_GET_OBJECT_ROOM
-    {104, GreRoute::Handler, true, GrePending},  // WM_GRE_GET_TEXT_CHAR_POSITIONS
+    {104, GreRoute::Handler, true, GreOnGetTextCharPositions},  // WM_GRE_GET_TEXT_CHAR_POSITIONS
     {105, GreRoute::Handler, true, GreOnCheckFont},  // WM_GRE_CHECK_FONT
     {106, GreRoute::Handler, false, GreOnPrinterSetupDialog},  // WM_GRE_PRINTER_SETUP_DIALOG
     {107, GreRoute::Handler, true, GreOnGetDefaultFormat},  // WM_GRE_GET_DEFAULT_FORMAT
@@ -301,7 +303,7 @@ constexpr GreDispatchRow kRows[] = {
     {273, GreRoute::Handler, false, GreOnSetOption},  // WM_GRE_SET_OPTION_16
     {274, GreRoute::Handler, false, GreOnGetOption},  // WM_GRE_GET_CACHE_PAGES
     {275, GreRoute::Handler, false, GreOnSetOption},  // WM_GRE_SET_CACHE_PAGES
-    {276, GreRoute::Handler, false, GrePending},  // WM_GRE_GOTO_PAGE
+    {276, GreRoute::Handler, false, GreOnGotoPage},  // WM_GRE_GOTO_PAGE
     {277, GreRoute::Handler, true, GreOnSetColor},  // WM_GRE_SET_COLOR1
     {278, GreRoute::Handler, false, GreOnGetColor},  // WM_GRE_GET_COLOR1
     {279, GreRoute::Handler, true, GreOnSetColor},  // WM_GRE_SET_COLOR2
@@ -330,7 +332,7 @@ constexpr GreDispatchRow kRows[] = {
     {302, GreRoute::Handler, false, GreOnReportLoad},  // WM_GRE_REPORT_LOAD_FILE
     {303, GreRoute::Handler, false, GreOnSetOption17},  // WM_GRE_SET_OPTION_17
     {304, GreRoute::Handler, false, GreOnGetOption17},  // WM_GRE_GET_OPTION_17
-    {305, GreRoute::Handler, false, GrePending},  // WM_GRE_DISCARD_CACHED_PAGES
+    {305, GreRoute::Handler, false, GreOnDiscardCachedPages},  // WM_GRE_DISCARD_CACHED_PAGES
     {306, GreRoute::Handler, false, GreOnBlockSetHeaderFlag},  // WM_GRE_BLOCK_SET_HEADER_FLAG
     {307, GreRoute::Handler, false, GreOnBlockGetHeaderFlag},  // WM_GRE_BLOCK_GET_HEADER_FLAG
     {308, GreRoute::Handler, false, GreOnInputFromIndex},  // WM_GRE_INPUT_FROM_INDEX

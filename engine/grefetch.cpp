@@ -234,6 +234,9 @@ int GreCompareValues(const GreValueCell* a, const GreValueCell* b) {
         const char* ta = textOf(*a);
         const char* tb = textOf(*b);
         if (ta && tb) {
+            // The same bytes are equal in every locale; only texts that differ ask the
+            // locale's order (the break test runs on every row).
+            if (std::strcmp(ta, tb) == 0) return 0;
             const int order = lstrcmpA(ta, tb);
             return order < 0 ? -1 : order > 0 ? 1 : 0;
         }

@@ -164,7 +164,8 @@ BOOL WINAPI GreGeeEvalXTab(HEC context, HEXP, WORD size, void** result, LPCSTR n
 
 BOOL WINAPI GreGeePageNumber(HEC context, HEXP, WORD, void** result, LPCSTR, void**) {
     GreEngineContext* ctx = contextOf(context, result);
-    return ctx ? putNumber(result, ctx->pageNumber) : FALSE;
+    // The page being filled: a page header made for the next page shows its number.
+    return ctx ? putNumber(result, ctx->fillPage > 0 ? ctx->fillPage : ctx->pageNumber) : FALSE;
 }
 
 BOOL WINAPI GreGeeCount(HEC context, HEXP, WORD, void** result, LPCSTR name, void**) {

@@ -43,13 +43,8 @@ constexpr UINT kPending[] = {
     WM_GRE_BOX_DIALOG,
     // colour dialogs
     WM_GRE_EDIT_COLORS,
-    // pages
-    WM_GRE_GOTO_PAGE, WM_GRE_DISCARD_CACHED_PAGES,
-    // drawing
-    WM_GRE_GET_TEXT_CHAR_POSITIONS,
     // run and output
-    WM_GRE_PAGE_PLAY, WM_GRE_RUN_FILL_FIRST_PAGE, WM_GRE_RUN_FILL_NEXT_PAGE, WM_GRE_PRINT, WM_GRE_SET_PAGE_RANGE,
-    WM_GRE_RUN_GET_PAGE_COUNT, WM_GRE_SAVE_OUTPUT, WM_GRE_COPY_OUTPUT,
+    WM_GRE_PRINT, WM_GRE_SAVE_OUTPUT, WM_GRE_COPY_OUTPUT,
     WM_GRE_RENDER_FORMAT, WM_GRE_RENDER_ALL_FORMATS,
 };
 
@@ -70,3 +65,6 @@ void GreDiscardPagesAndRender(GreEngineContext*) {}
 // Output -------------------------------------------------------------------------------
 
 int GreOutputMode(const GreEngineContext*) { return 0; }
+int GreOutputTextRun(GreEngineContext*, const GreOutputText*) { return 0; }
+int GreOutputPicture(GreEngineContext*, uint32_t, const RECT*, const RECT*, uint16_t) { return 0; }
+int GreOutputFrame(GreEngineContext*, const RECT*, const RECT*, uint16_t) { return 0; }

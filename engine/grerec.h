@@ -222,7 +222,9 @@ struct GreLineHead {
     uint32_t flags;         // 96: GRE_LINE_...
     uint32_t runNext;       // 100: the run's line chain
     uint32_t runFirstField; // 104: the run's field chain of the line
-    uint8_t unused[4];      // 108: the run's
+    uint8_t alternate;      // 108: the run's: bit 0 the background skips the next instance,
+                            //      bit 1 the state saved before the first page
+    uint8_t unused[3];      // 109: the run's
 };
 using GreLineRec = GreLineHead;
 constexpr uint32_t GRE_LINE_BLANK_SUPPRESS = 0x1;  // no line spacing when the line is blank

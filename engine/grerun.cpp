@@ -13,6 +13,8 @@
 #include "greinfile.h"
 #include "grenotif.h"
 #include "grergprt.h"
+#include "grepagefill.h"
+#include "grergrec.h"
 #include "grergxtb.h"
 #include "grescan.h"
 #include "grestats.h"
@@ -39,11 +41,13 @@ void destroyPool(Gman*& pool) {
 }
 
 // Everything the run made after its tables, released in the order of closing. Safe
-// on a run that was only partly made. Pages, placed objects, remembered field texts
-// and block instances, once runs make them, are released here too.
+// on a run that was only partly made.
 void releaseRun(GreEngineContext* ctx) {
     ctx->runOpen = 0;
     ctx->pageNumber = 0;
+    // Pages, placed objects, remembered texts and instances, before the rows and pools
+    // that they borrow from.
+    GreFreeRunPages(ctx);
     // Rows replayed from the read-ahead cache borrow its objects: rows first.
     GreFreeRowSlots(ctx);
     GreEndPrefetch(ctx);
@@ -87,6 +91,7 @@ int GreReportOpen(GreEngineContext* ctx, GreRunOpenResult* result) {
     ctx->charStreamDevice = dc && GetDeviceCaps(dc, TECHNOLOGY) == DT_CHARSTREAM ? 1 : 0;
     ctx->runOpen = 1;
     ctx->bookmarkPage = 0;
+    GreAssertNoInstances(ctx);
 
     if (ctx->engineFlags & GRE_FLAG_PREPARED)
         GreMarkBreakInputs(ctx);

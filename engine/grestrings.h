@@ -48,6 +48,7 @@
 #define IDS_RUN_DATA_FILE 4428
 #define IDS_COUNT_PICTURE 4435
 #define IDS_DEVICE_NOT_SUPPORTED 4464
+#define IDS_REPORT_NOT_OPEN 4430
 #define IDS_OUT_OF_MEMORY 5634
 #define IDS_XTAB_TRUNCATED 5650  // a crosstab wider than its field: name, its columns, the field's
 #define IDS_XTAB_TOO_LONG 6425

@@ -275,6 +275,18 @@ struct GrePageRange {
     int32_t last;
 };
 
+// WM_GRE_GET_TEXT_CHAR_POSITIONS (wParam the field): the screen advance of each byte of
+// a text in the field's font at 1:1, spread so that the text ends where it ends on the
+// report's device (a double-byte character's advance on its lead byte, 0 on its trail
+// byte). The answer is the number of advances written: the text's length, or 0 when
+// the buffer is too small, the field has no font, or the text is empty.
+struct GreCharPositionsRequest {
+    const char* text;
+    uint32_t length;      // bytes; 0: up to the terminating zero
+    int32_t* advances;    // room for `capacity` entries
+    uint32_t capacity;
+};
+
 // WM_GRE_COPY_PAGES_DIALOG.
 struct GreCopyPagesRecord {
     int32_t all;
@@ -870,8 +882,8 @@ constexpr UINT WM_GRE_OBJECT_SET_WIDTH = WM_USER + 27;  // wParam width; lParam 
 constexpr UINT WM_GRE_RUN_CLOSE = WM_USER + 28;  // no parameters -> 1 closed, 0 when no run was open
 constexpr UINT WM_GRE_RUN_OPEN = WM_USER + 29;  // lParam 46-byte GreRunOpenResult or null -> 1 opened, 0 refused
 constexpr UINT WM_GRE_PAGE_PLAY = WM_USER + 30;  // wParam device context; lParam 8-byte options record {32-bit draw paper outline, 32-bit draw margin outline} or null -> 1 painted, 0 not
-constexpr UINT WM_GRE_RUN_FILL_FIRST_PAGE = WM_USER + 31;  // no parameters
-constexpr UINT WM_GRE_RUN_FILL_NEXT_PAGE = WM_USER + 32;  // no parameters
+constexpr UINT WM_GRE_RUN_FILL_FIRST_PAGE = WM_USER + 31;  // no parameters -> 1 page 1 made, 0 no run or failure
+constexpr UINT WM_GRE_RUN_FILL_NEXT_PAGE = WM_USER + 32;  // no parameters -> 1 a next page is current, 0 none
 constexpr UINT WM_GRE_GROUP_SET_BREAK_INPUT = WM_USER + 33;  // lParam OB{group, input} -> 1 or 0 [refused in a run, marks modified]
 constexpr UINT WM_GRE_SET_FETCH_CALLBACK = WM_USER + 34;  // wParam GreFetchCallbackCode 1-6; lParam callback -> 1, 0 for another code or while rows are read ahead
 constexpr UINT WM_GRE_LINE_SET_EJECT = WM_USER + 35;  // wParam setting; lParam line -> 16-bit handler result
@@ -904,9 +916,9 @@ constexpr UINT WM_GRE_SET_DEFAULT_ADJUST = WM_USER + 61;  // wParam adjustment 0
 constexpr UINT WM_GRE_SET_PRINT_TEXT_2 = WM_USER + 62;  // lParam text -> 1 or 0
 constexpr UINT WM_GRE_SET_PRINT_TEXT_1 = WM_USER + 63;  // lParam text -> 1 or 0
 constexpr UINT WM_GRE_FILL_FORMULA_LIST = WM_USER + 64;  // wParam combo box; lParam non-zero: inputs first -> handler result; 0 when wParam is no window
-constexpr UINT WM_GRE_SET_PAGE_RANGE = WM_USER + 65;  // lParam page range {32-bit first, 32-bit last}
+constexpr UINT WM_GRE_SET_PAGE_RANGE = WM_USER + 65;  // lParam page range {32-bit first, 32-bit last} -> 1, 0 for a value below 1
 constexpr UINT WM_GRE_FILL_FONT_LIST = WM_USER + 66;  // wParam list control -> handler result
-constexpr UINT WM_GRE_RUN_GET_PAGE_COUNT = WM_USER + 67;  // no parameters
+constexpr UINT WM_GRE_RUN_GET_PAGE_COUNT = WM_USER + 67;  // no parameters -> pages when all are known, else the current page; 0 without a run
 constexpr UINT WM_GRE_REPORT_LOAD = WM_USER + 68;  // lParam file name -> the report handle when the load succeeded, else 0
 constexpr UINT WM_GRE_REPORT_SAVE = WM_USER + 69;  // wParam flags; lParam file name -> report handle on success, else 0
 constexpr UINT WM_GRE_INPUTS_DIALOG = WM_USER + 70;  // wParam owner -> dialog result
@@ -943,7 +955,7 @@ constexpr UINT WM_GRE_NOTIFY_BATCH = WM_USER + 100;  // wParam 1 open, 0 close a
 constexpr UINT WM_GRE_GET_DEFAULT_FONT = WM_USER + 101;  // lParam 60-byte buffer -> 1
 constexpr UINT WM_GRE_GET_DEFAULT_ADJUST = WM_USER + 102;  // no parameters -> 16-bit default adjustment
 constexpr UINT WM_GRE_GET_OBJECT_ROOM = WM_USER + 103;  // lParam box, field, picture or graph -> room to the right of the object; 0 for other kinds
-constexpr UINT WM_GRE_GET_TEXT_CHAR_POSITIONS = WM_USER + 104;  // wParam field; lParam request -> handler result
+constexpr UINT WM_GRE_GET_TEXT_CHAR_POSITIONS = WM_USER + 104;  // wParam field; lParam GreCharPositionsRequest -> advances written
 constexpr UINT WM_GRE_CHECK_FONT = WM_USER + 105;  // lParam font description -> realized font handle
 constexpr UINT WM_GRE_PRINTER_SETUP_DIALOG = WM_USER + 106;  // wParam owner -> dialog result [marks modified]
 constexpr UINT WM_GRE_GET_DEFAULT_FORMAT = WM_USER + 107;  // wParam kind 1-3; lParam 64-byte buffer -> 1 for kinds 1-3, else 0
@@ -1115,7 +1127,7 @@ constexpr UINT WM_GRE_GET_OPTION_16 = WM_USER + 272;  // no parameters -> 16-bit
 constexpr UINT WM_GRE_SET_OPTION_16 = WM_USER + 273;  // wParam non-zero = set -> 16-bit old value [marks modified]
 constexpr UINT WM_GRE_GET_CACHE_PAGES = WM_USER + 274;  // no parameters -> 16-bit: engine flag bit 0x400
 constexpr UINT WM_GRE_SET_CACHE_PAGES = WM_USER + 275;  // wParam non-zero = set -> 16-bit old value [marks modified]
-constexpr UINT WM_GRE_GOTO_PAGE = WM_USER + 276;  // wParam page number -> 16-bit handler result
+constexpr UINT WM_GRE_GOTO_PAGE = WM_USER + 276;  // wParam page number (0: the last) -> 1 the page is current, 0 not kept or no run
 constexpr UINT WM_GRE_SET_COLOR1 = WM_USER + 277;  // lParam OB{object, colour} -> handler result
 constexpr UINT WM_GRE_GET_COLOR1 = WM_USER + 278;  // lParam object -> colour
 constexpr UINT WM_GRE_SET_COLOR2 = WM_USER + 279;  // lParam OB{object, colour} -> handler result
@@ -1144,7 +1156,7 @@ constexpr UINT WM_GRE_SET_OWNER_WINDOW = WM_USER + 301;  // wParam window, or 0 
 constexpr UINT WM_GRE_REPORT_LOAD_FILE = WM_USER + 302;  // lParam file name -> the report handle when the load succeeded, else 0
 constexpr UINT WM_GRE_SET_OPTION_17 = WM_USER + 303;  // wParam flag (bit 0 used) -> old value in bit 16
 constexpr UINT WM_GRE_GET_OPTION_17 = WM_USER + 304;  // no parameters -> 0x10000 when engine flag bit 0x20000 is set, else 0
-constexpr UINT WM_GRE_DISCARD_CACHED_PAGES = WM_USER + 305;  // no parameters -> 16-bit handler result
+constexpr UINT WM_GRE_DISCARD_CACHED_PAGES = WM_USER + 305;  // no parameters -> 1
 constexpr UINT WM_GRE_BLOCK_SET_HEADER_FLAG = WM_USER + 306;  // wParam 16-bit flag; lParam block -> handler result
 constexpr UINT WM_GRE_BLOCK_GET_HEADER_FLAG = WM_USER + 307;  // lParam block -> the flag
 constexpr UINT WM_GRE_INPUT_FROM_INDEX = WM_USER + 308;  // wParam index -> input handle or 0

@@ -1,0 +1,49 @@
+// Painting the run's current page into a caller's device context: the page's embedded
+// objects, the page metafile, and the outlines of the paper and the margins asked for.
+#include "grectx.h"
+#include "gregdi.h"
+#include "grepageobj.h"
+#include "grepagefill.h"
+#include "grestrings.h"
+
+namespace {
+
+// Draws a rectangle of page coordinates in screen pixels, with the context's pen and
+// brush and a transparent background, which is put back afterwards.
+int outline(HDC dc, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    const int mode = SetBkMode(dc, TRANSPARENT);
+    Rectangle(dc, GreToScreenPixels(left, 0), GreToScreenPixels(top, 1), GreToScreenPixels(right, 0),
+              GreToScreenPixels(bottom, 1));
+    SetBkMode(dc, mode);
+    return 1;
+}
+
+}  // namespace
+
+int GreDrawPageOutline(GreEngineContext* ctx, HDC dc) { return outline(dc, 0, 0, ctx->pageWidth, ctx->pageHeight); }
+
+int GreDrawMarginOutline(GreEngineContext* ctx, HDC dc) {
+    return outline(dc, ctx->marginLeft, ctx->marginTop, ctx->pageWidth - ctx->marginRight,
+                   ctx->pageHeight - ctx->marginBottom);
+}
+
+int GrePaintPage(GreEngineContext* ctx, HDC dc, const GrePagePlayOptions* options) {
+    if (!ctx || !dc) return 0;
+    if (!ctx->runOpen) {
+        char text[64] = {};
+        const int length = LoadStringA(ctx->resourceInstance, IDS_REPORT_NOT_OPEN, text, sizeof text);
+        TextOutA(dc, 10, 10, text, length);
+        return 0;
+    }
+    if (!ctx->pages.metafile) return 0;
+    GrePageObject* objects = nullptr;
+    uint32_t count = 0;
+    GreCurrentPageObjects(ctx, &objects, &count);
+    GreDrawEmbeddedObjects(ctx, dc, 0, objects, count);
+    const int mode = SetBkMode(dc, TRANSPARENT);
+    PlayMetaFile(dc, ctx->pages.metafile);
+    SetBkMode(dc, mode);
+    if (options && options->paperOutline) GreDrawPageOutline(ctx, dc);
+    if (options && options->marginOutline) GreDrawMarginOutline(ctx, dc);
+    return 1;
+}

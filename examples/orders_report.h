@@ -1,0 +1,295 @@
+// The grouped orders report, as a host program builds and feeds it through the engine
+// window of parvane.dll: letter paper, Arial 10 on 12-point lines, a page header with
+// the title, the page number and the column heads over a rule, break groups on region
+// and city with a header line and a total line each, one detail line per order and the
+// grand total. The rows come from a CSV file of the columns
+//   region,city,order_date,customer,quantity,unit_price,amount
+// (or are made up when there is none), held in memory and served through the fetch
+// callbacks. Shared by the sample program and the benchmark.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "exvoral.h"
+#include "greproto.h"
+
+namespace orders {
+
+// The libraries' calls, found by name as a host finds them.
+struct Api {
+    HMODULE parvane = nullptr, exvoral = nullptr, wendrix = nullptr;
+    decltype(&GEEParseString) parse = nullptr;
+    BOOL(WINAPI* numFromText)(unsigned char*, const char*) = nullptr;
+    bool load() {
+        parvane = LoadLibraryA("parvane.dll");
+        exvoral = LoadLibraryA("exvoral.dll");
+        wendrix = LoadLibraryA("wendrix.dll");
+        if (!parvane || !exvoral || !wendrix) return false;
+        parse = reinterpret_cast<decltype(parse)>(reinterpret_cast<void*>(GetProcAddress(exvoral, "GEEParseString")));
+        numFromText = reinterpret_cast<decltype(numFromText)>(
+            reinterpret_cast<void*>(GetProcAddress(wendrix, "ToolsNumFromText")));
+        return parse && numFromText;
+    }
+};
+
+struct Order {
+    std::string region, city, date, customer;
+    unsigned char quantity[13] = {}, price[13] = {}, amount[13] = {};
+};
+
+// The orders of a CSV file (header line first); empty when it cannot be read.
+inline std::vector<Order> ReadOrders(const Api& api, const std::string& path) {
+    std::vector<Order> rows;
+    std::ifstream in(path);
+    std::string line;
+    if (!in || !std::getline(in, line)) return rows;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::vector<std::string> cells;
+        std::stringstream s(line);
+        for (std::string cell; std::getline(s, cell, ',');) cells.push_back(cell);
+        if (cells.size() < 7) continue;
+        Order o;
+        o.region = cells[0];
+        o.city = cells[1];
+        o.date = cells[2];
+        o.customer = cells[3];
+        api.numFromText(o.quantity, cells[4].c_str());
+        api.numFromText(o.price, cells[5].c_str());
+        api.numFromText(o.amount, cells[6].c_str());
+        rows.push_back(std::move(o));
+    }
+    return rows;
+}
+
+// Orders made up in the same shape: 2 regions of 4 cities, sorted.
+inline std::vector<Order> MakeOrders(const Api& api, int count) {
+    static const char* regions[] = {"Central", "Coastal"};
+    static const char* cities[] = {"Barvin", "Colem", "Dorsal", "Fenwick", "Galor", "Hollin", "Istra", "Jorvale"};
+    static const char* names[] = {"Talem Orvis", "Kira Selwin", "Dorn Valen", "Pela Ostrin", "Marro Finch"};
+    std::vector<Order> rows;
+    for (int i = 0; i < count; ++i) {
+        Order o;
+        const int city = i * 8 / count;
+        o.region = regions[city / 4];
+        o.city = cities[city];
+        char text[32];
+        std::snprintf(text, sizeof text, "2024-%02d-%02d", 1 + i % 12, 1 + i % 28);
+        o.date = text;
+        o.customer = names[i % 5];
+        const int quantity = 1 + (i * 37) % 100;
+        const int cents = 100 + (i * 7919) % 99900;
+        std::snprintf(text, sizeof text, "%d", quantity);
+        api.numFromText(o.quantity, text);
+        std::snprintf(text, sizeof text, "%d.%02d", cents / 100, cents % 100);
+        api.numFromText(o.price, text);
+        const long long amount = static_cast<long long>(quantity) * cents;
+        std::snprintf(text, sizeof text, "%lld.%02lld", amount / 100, amount % 100);
+        api.numFromText(o.amount, text);
+        rows.push_back(std::move(o));
+    }
+    return rows;
+}
+
+// The host: serves the rows of one engine window.
+struct Host {
+    const std::vector<Order>* rows = nullptr;
+    size_t cursor = 0;
+    static Host*& current() {
+        static Host* host = nullptr;
+        return host;
+    }
+    static BOOL CALLBACK Record(HWND, uint32_t, uint32_t mode) {
+        Host* h = current();
+        if (!h) return FALSE;
+        h->cursor = mode == GRE_FETCH_FIRST ? 0 : h->cursor + 1;
+        return h->cursor < h->rows->size();
+    }
+    // Texts go into the engine's own buffers (at least 64 bytes each).
+    static BOOL CALLBACK Value(HWND, uint32_t, uint32_t, GreValueCell* cell, uint32_t index, uint32_t, uintptr_t) {
+        Host* h = current();
+        if (!h || h->cursor >= h->rows->size()) return FALSE;
+        const Order& o = (*h->rows)[h->cursor];
+        auto text = [&](const std::string& s) {
+            char* buffer = nullptr;
+            std::memcpy(&buffer, cell->value, sizeof buffer);
+            if (!buffer) return FALSE;
+            const size_t n = std::min<size_t>(s.size(), 63);
+            std::memcpy(buffer, s.data(), n);
+            buffer[n] = '\0';
+            return TRUE;
+        };
+        switch (index) {
+        case 1: return text(o.region);
+        case 2: return text(o.city);
+        case 3: return text(o.date);
+        case 4: return text(o.customer);
+        case 5: std::memcpy(cell->value, o.quantity, 13); return TRUE;
+        case 6: std::memcpy(cell->value, o.price, 13); return TRUE;
+        case 7: std::memcpy(cell->value, o.amount, 13); return TRUE;
+        default: return FALSE;
+        }
+    }
+};
+
+class Report {
+public:
+    explicit Report(const Api& api) : api_(api) {
+        window_ = CreateWindowA("Velmora:Report:Engine", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    }
+    ~Report() {
+        if (window_) {
+            send(WM_GRE_RUN_CLOSE);
+            DestroyWindow(window_);
+        }
+    }
+    Report(const Report&) = delete;
+    Report& operator=(const Report&) = delete;
+    HWND window() const { return window_; }
+
+    template <typename T = LPARAM>
+    uint32_t send(UINT message, WPARAM wParam = 0, T lParam = 0) const {
+        return static_cast<uint32_t>(SendMessageA(window_, message, wParam, (LPARAM)(lParam)));
+    }
+    uint32_t block(UINT message, uint32_t object, const void* pointer) const {
+        GreObjectBlock ob = {};
+        ob.object = object;
+        ob.pointer = const_cast<void*>(pointer);
+        return send(message, 0, &ob);
+    }
+
+    // Builds the report; keep pages as the page setup's option says.
+    bool build(bool keepPages) {
+        const GreReportCreateRecord page = {8500, 11000, 750, 1000, 750, 1000};
+        if (!window_ || !send(WM_GRE_REPORT_CREATE, 0, &page)) return false;
+        send(WM_GRE_SET_CACHE_PAGES, keepPages ? 1 : 0);
+        const char* names[] = {"Region", "City", "OrderDate", "Customer", "Quantity", "UnitPrice", "Amount"};
+        const uint16_t types[] = {GRE_TYPE_STRING, GRE_TYPE_STRING, GRE_TYPE_STRING, GRE_TYPE_STRING,
+                                  GRE_TYPE_NUMBER, GRE_TYPE_NUMBER, GRE_TYPE_NUMBER};
+        uint32_t after = 0, inputs[7] = {};
+        for (int i = 0; i < 7; ++i) {
+            GreInputCreateRecord r = {};
+            r.after = after;
+            r.type = types[i];
+            r.length = 40;
+            std::strncpy(r.name, names[i], sizeof r.name - 1);
+            after = inputs[i] = send(WM_GRE_INPUT_CREATE, 0, &r);
+            if (!after) return false;
+        }
+        for (uint16_t type : {GRE_GROUP_REPORT, GRE_GROUP_PAGE, GRE_GROUP_DETAIL}) {
+            GreGroupCreateRecord g = {type, 0, 0};
+            if (!send(WM_GRE_GROUP_CREATE_WITH_BLOCKS, 0, &g)) return false;
+        }
+        GreGroupCreateRecord byRegion = {1, inputs[0], 0};
+        GreGroupCreateRecord byCity = {2, inputs[1], 0};
+        if (!send(WM_GRE_GROUP_CREATE_WITH_BLOCKS, 0, &byRegion) || !send(WM_GRE_GROUP_CREATE_WITH_BLOCKS, 0, &byCity))
+            return false;
+
+        // Page header: title and page number, column heads over a rule; half an inch.
+        const uint32_t ph = blockOf(GRE_GROUP_PAGE, GRE_SLOT_HEADER);
+        uint32_t l = line(ph, 0);
+        uint32_t f = field(l, 0, "'Sales by Region and City'", 0, GRE_AUTOMATIC, GRE_ADJUST_LEFT, "", true);
+        f = field(l, f, "'Page'", 5600, 800, GRE_ADJUST_RIGHT);
+        field(l, f, "PageNumber()", 6450, 550, GRE_ADJUST_LEFT, "#0");
+        const uint32_t heads = line(ph, l);
+        f = field(heads, 0, "'Date'", 0, 950);
+        f = field(heads, f, "'Customer'", 1000, 2400);
+        f = field(heads, f, "'Qty'", 3500, 600, GRE_ADJUST_RIGHT);
+        f = field(heads, f, "'Price'", 4200, 1100, GRE_ADJUST_RIGHT);
+        field(heads, f, "'Amount'", 5400, 1600, GRE_ADJUST_RIGHT);
+        GreBorders rule = {0, 0, 0, GRE_BORDER_THIN};
+        block(WM_GRE_SET_BORDERS, heads, &rule);
+        send(WM_GRE_SET_MINIMUM_HEIGHT, 500, ph);
+
+        // Break headers.
+        l = line(blockOf(1, GRE_SLOT_HEADER), 0);
+        field(l, 0, "'Region: ' & Region", 0, GRE_AUTOMATIC, GRE_ADJUST_LEFT, "", true);
+        l = line(blockOf(2, GRE_SLOT_HEADER), 0);
+        field(l, 0, "'City: ' & City", 250, GRE_AUTOMATIC, GRE_ADJUST_LEFT, "", true);
+
+        // The detail.
+        l = line(blockOf(GRE_GROUP_DETAIL, GRE_SLOT_DETAIL), 0);
+        f = field(l, 0, "OrderDate", 0, 950);
+        f = field(l, f, "Customer", 1000, 2400);
+        f = field(l, f, "Quantity", 3500, 600, GRE_ADJUST_RIGHT, "#0");
+        f = field(l, f, "UnitPrice", 4200, 1100, GRE_ADJUST_RIGHT, "#,##0.00");
+        field(l, f, "Amount", 5400, 1600, GRE_ADJUST_RIGHT, "#,##0.00");
+
+        // Break footers: "Total <name>: <count> orders" flowing, and the sum.
+        for (uint16_t level : {2, 1}) {
+            l = line(blockOf(level, GRE_SLOT_FOOTER), 0);
+            f = field(l, 0, level == 1 ? "'Total ' & Region & ':'" : "'Total ' & City & ':'", level == 1 ? 0 : 250,
+                      GRE_AUTOMATIC, GRE_ADJUST_LEFT, "", level == 1);
+            f = field(l, f, "Count()", GRE_AUTOMATIC, GRE_AUTOMATIC, GRE_ADJUST_LEFT, "#0", level == 1);
+            f = field(l, f, "'orders'", GRE_AUTOMATIC, GRE_AUTOMATIC, GRE_ADJUST_LEFT, "", level == 1);
+            field(l, f, "Sum(Amount)", 5400, 1600, GRE_ADJUST_RIGHT, "#,##0.00", level == 1);
+        }
+        // The report footer: the grand total.
+        l = line(blockOf(GRE_GROUP_REPORT, GRE_SLOT_FOOTER), 0);
+        f = field(l, 0, "'Grand total'", 0, GRE_AUTOMATIC, GRE_ADJUST_LEFT, "", true);
+        field(l, f, "ReportSum(Amount)", 5000, 2000, GRE_ADJUST_RIGHT, "#,##0.00", true);
+        return true;
+    }
+
+    // Installs the host's callbacks for these rows and opens the run.
+    bool open(Host& host, const std::vector<Order>& rows) {
+        host.rows = &rows;
+        Host::current() = &host;
+        send(WM_GRE_SET_FETCH_CALLBACK, GRE_FETCH_RECORD, reinterpret_cast<LPARAM>(&Host::Record));
+        send(WM_GRE_SET_FETCH_CALLBACK, GRE_FETCH_VALUE_BUFFERS, reinterpret_cast<LPARAM>(&Host::Value));
+        return send(WM_GRE_RUN_OPEN) != 0;
+    }
+
+private:
+    uint32_t blockOf(uint16_t row, uint16_t slot) const { return send(WM_GRE_GET_BLOCK, 0, MAKELPARAM(row, slot)); }
+    HEC expressions() const {
+        GrePageInfo info = {};
+        block(WM_GRE_REPORT_GET_PAGE_INFO, 0, &info);
+        return reinterpret_cast<HEC>(static_cast<uintptr_t>(info.expressions));
+    }
+    uint32_t formula(const char* text) const {
+        GEEERROR error = {};
+        LONG info = 0;
+        return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(api_.parse(expressions(), text, "", &error, &info)));
+    }
+    // A 12-point line after `after` (0: first).
+    uint32_t line(uint32_t blockHandle, uint32_t after) const {
+        GreLineCreateRecord r = {};
+        r.block = blockHandle;
+        r.after = after;
+        const uint32_t made = send(WM_GRE_LINE_CREATE, 0, &r);
+        send(WM_GRE_SET_MINIMUM_HEIGHT, 167, made);
+        return made;
+    }
+    uint32_t field(uint32_t lineHandle, uint32_t after, const char* text, uint32_t left, uint32_t width,
+                   uint16_t adjust = GRE_ADJUST_LEFT, const char* picture = "", bool bold = false) const {
+        GreFieldCreateRecord r = {};
+        r.line = lineHandle;
+        r.after = after;
+        r.left = left;
+        r.width = width;
+        r.adjust = adjust;
+        r.formula = formula(text);
+        std::strncpy(r.picture, picture, sizeof r.picture - 1);
+        const uint32_t made = send(WM_GRE_FIELD_CREATE, 0, &r);
+        LOGFONTA font = {};
+        font.lfHeight = 1000;  // hundredths of a point
+        font.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+        std::strcpy(font.lfFaceName, "Arial");
+        block(WM_GRE_FIELD_SET_FONT, made, &font);
+        if (adjust != GRE_ADJUST_LEFT) send(WM_GRE_FIELD_SET_ADJUST, adjust, made);
+        return made;
+    }
+
+    const Api& api_;
+    HWND window_ = nullptr;
+};
+
+}  // namespace orders

@@ -1,0 +1,87 @@
+// A host program that runs a real report: the grouped orders report over an orders file
+// (or made-up orders), page by page through the engine window of parvane.dll, and
+// writes every page as a PNG picture played from its page metafile.
+//
+// Usage: pages_demo [orders.csv] [output folder]   (default: made-up orders, "pages")
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "orders_report.h"
+#include "png_writer.h"
+
+namespace {
+
+// The current page played into a white bitmap at the screen's resolution.
+bool savePage(const orders::Report& report, const std::string& path) {
+    HDC screen = GetDC(nullptr);
+    const int dpiX = GetDeviceCaps(screen, LOGPIXELSX), dpiY = GetDeviceCaps(screen, LOGPIXELSY);
+    const int width = MulDiv(8500, dpiX, 1000), height = MulDiv(11000, dpiY, 1000);
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC dc = CreateCompatibleDC(screen);
+    ReleaseDC(nullptr, screen);
+    if (!bitmap || !dc) return false;
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    RECT all = {0, 0, width, height};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SelectObject(dc, GetStockObject(NULL_BRUSH));
+    GrePagePlayOptions outline = {1, 0};
+    const bool played = report.send(WM_GRE_PAGE_PLAY, reinterpret_cast<WPARAM>(dc), &outline) != 0;
+    GdiFlush();
+    std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
+    const auto* px = static_cast<const uint8_t*>(bits);
+    for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) {
+        rgb[i * 3] = px[i * 4 + 2];
+        rgb[i * 3 + 1] = px[i * 4 + 1];
+        rgb[i * 3 + 2] = px[i * 4];
+    }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+    return played && png::Write(path, width, height, rgb);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    orders::Api api;
+    if (!api.load()) {
+        std::printf("parvane.dll, exvoral.dll or wendrix.dll did not load\n");
+        return 1;
+    }
+    const std::string csv = argc > 1 ? argv[1] : "";
+    const std::string folder = argc > 2 ? argv[2] : "pages";
+    std::vector<orders::Order> rows = csv.empty() ? std::vector<orders::Order>{} : orders::ReadOrders(api, csv);
+    if (rows.empty()) rows = orders::MakeOrders(api, 3000);
+    std::printf("%zu orders%s\n", rows.size(), csv.empty() ? " (made up)" : (" from " + csv).c_str());
+
+    orders::Report report(api);
+    orders::Host host;
+    if (!report.build(false) || !report.open(host, rows)) {
+        std::printf("the report could not be built or run\n");
+        return 1;
+    }
+    CreateDirectoryA(folder.c_str(), nullptr);
+    int pages = 0;
+    for (bool more = report.send(WM_GRE_RUN_FILL_FIRST_PAGE) != 0; more;
+         more = report.send(WM_GRE_RUN_FILL_NEXT_PAGE) != 0) {
+        ++pages;
+        char name[32];
+        std::snprintf(name, sizeof name, "page-%03d.png", pages);
+        if (!savePage(report, folder + "\\" + name)) {
+            std::printf("page %d could not be saved\n", pages);
+            return 1;
+        }
+    }
+    std::printf("%d pages written to %s\\page-001.png ... page-%03d.png\n", pages, folder.c_str(), pages);
+    return pages > 0 ? 0 : 1;
+}
