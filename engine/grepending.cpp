@@ -58,10 +58,6 @@ bool GreIsPendingMessage(UINT message) {
 LRESULT GrePending(GreEngineContext*, UINT, WPARAM, LPARAM) { return 0; }
 LRESULT GreOutputMessage(GreEngineContext*, UINT, WPARAM, LPARAM) { return 0; }
 
-// Pages ----------------------------------------------------------------------------
-
-void GreDiscardPagesAndRender(GreEngineContext*) {}
-
 // Output -------------------------------------------------------------------------------
 
 int GreOutputMode(const GreEngineContext*) { return 0; }
