@@ -147,8 +147,8 @@ TEST(CharPositions, AdvancesSpreadTheDifferenceToThePrintedWidth) {
     std::vector<int32_t> advances(64, -1);
     GreCharPositionsRequest request = {text, 0, advances.data(), static_cast<uint32_t>(advances.size())};
     ASSERT_EQ(r.send(WM_GRE_GET_TEXT_CHAR_POSITIONS, field, &request), static_cast<LRESULT>(strlen(text)));
-    // The printed width on the report's device (the screen here), in screen pixels.
-    const int32_t printed = MetricsOf(r.fieldInfo(field).font).width(text);
+    // The printed width on the report's device (its printer), in screen pixels.
+    const int32_t printed = MetricsOf(r.fieldInfo(field).font, r.ctx()->printerIC).width(text);
     HDC screen = GetDC(nullptr);
     const int32_t dpi = GetDeviceCaps(screen, LOGPIXELSX);
     ReleaseDC(nullptr, screen);
