@@ -55,8 +55,7 @@ enum {
     // asked for. It comes while rows are read: at the first page, or at the run's
     // opening when the run reads its rows ahead for totals.
     CGRE_EVENT_DATA_ENDED_EARLY = 42,
-};
-enum {
+    // The blocks' offsets from a phase's base.
     CGRE_BLOCK_PAGE_HEADER = 0,
     CGRE_BLOCK_PAGE_FOOTER = 1,
     CGRE_BLOCK_REPORT_HEADER = 2,
