@@ -229,6 +229,10 @@ TEST(ExportTable, NullOutputsAreRefusedAndNothingIsWritten) {
     EXPECT_EQ(formula, 0u);
 }
 
+namespace {
+void CALLBACK ignoreEvent(HGREEVENT, LPARAM) {}
+}  // namespace
+
 TEST(ExportTable, ReportEventAndFormulaExportsRefuseHandlesOfNoOpenReport) {
     ApiReport r, other;
     const HGREREPORT closed = API(CGRE_ReportOpenReportNew)();
@@ -249,7 +253,7 @@ TEST(ExportTable, ReportEventAndFormulaExportsRefuseHandlesOfNoOpenReport) {
         EXPECT_EQ(API(CGRE_ReportGetPrinterDevice)(bad, &s), 0);
         EXPECT_EQ(API(CGRE_ReportOpenRun)(bad), 0);
         EXPECT_EQ(API(CGRE_ReportPrint)(bad, nullptr, 1, 0, 0, 1, 0, nullptr, nullptr, nullptr, &v), 0);
-        EXPECT_EQ(API(CGRE_ReportAddEventCallback)(bad, [](HGREEVENT, LPARAM) {}, 0), 0);
+        EXPECT_EQ(API(CGRE_ReportAddEventCallback)(bad, ignoreEvent, 0), 0);
     }
     // Events: only an event handle of a live report; a report handle is not one.
     for (HGREEVENT bad : {static_cast<HGREEVENT>(nullptr), reinterpret_cast<HGREEVENT>(r.report),
