@@ -239,3 +239,17 @@ TEST(ReportObject, FormulaContextImageRestoresOnlyFromAWholeBlock) {
     last.GetName(name);
     EXPECT_STREQ(name, "Kept");
 }
+
+TEST(ReportObject, ARefusedLoadKeepsTheOpenReport) {
+    ScratchFile file("rol");
+    CGREReport report;
+    ASSERT_EQ(report.OpenNew(), 1);
+    ASSERT_EQ(report.SaveToFile(file.path()), 1);
+    const uint32_t open = report.GetHandle();
+    // The engine refuses a load while a report is open.
+    EXPECT_EQ(report.LoadReportFile(file.path()), 0);
+    EXPECT_EQ(report.GetHandle(), open);
+    GreMargins margins{};
+    EXPECT_EQ(report.GetPageMargins(&margins), 1);
+    EXPECT_EQ(margins.left, 1250);
+}
