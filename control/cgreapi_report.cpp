@@ -1,21 +1,10 @@
-// The report and base exports of the object-model API. Each checks its arguments,
-// finds the live report object that the handle names (a handle that names none is
-// refused without being used), runs one operation and turns exceptions into 0.
+// The report and base exports of the object-model API: opening, saving and closing
+// reports, and what every item has.
 #include <memory>
 
-#include "cgrereport.h"
-#include "hoststring.h"
+#include "cgreapi_calls.h"
 
 namespace {
-
-// The report object, the operation on it, or `failed` for a handle of no open report.
-template <typename Result, typename Work>
-Result WithReport(HGREREPORT handle, Result failed, Work&& work) {
-    return CallCatching(failed, [&]() -> Result {
-        CGREReport* report = CGREReport::FromApiHandle(handle);
-        return report ? work(*report) : failed;
-    });
-}
 
 // Makes a report object and opens it; the object is deleted again (its window, its
 // model and its library reference with it) when the open fails.
@@ -28,17 +17,8 @@ HGREREPORT OpenReport(Open&& open) {
     });
 }
 
-// An item object of the report for the length of one call.
-template <typename Work>
-LONG WithItem(HGREREPORT handle, DWORD item, Work&& work) {
-    if (!item) return 0;
-    return WithReport(handle, LONG{0}, [&](CGREReport& report) -> LONG {
-        CGREBase object(&report, item);
-        const LONG result = work(object);
-        object.Detach();
-        return result;
-    });
-}
+// Every kind of item; the report itself is closed, not destroyed as an item.
+constexpr uint16_t kAnyItem = GRE_KIND_ALL_MASK & ~GRE_KIND_REPORT;
 
 }  // namespace
 
@@ -69,64 +49,26 @@ LONG WINAPI CGRE_ReportSaveToMemory(HGREREPORT handle, HGLOBAL* block) {
 }
 
 LONG WINAPI CGRE_ReportClose(HGREREPORT handle) {
-    return WithReport(handle, LONG{0}, [](CGREReport& report) -> LONG {
-        report.Detach();
-        delete &report;
+    return CallCatching(LONG{0}, [&]() -> LONG {
+        CGREReport* report = CGREReport::FromApiHandle(handle);
+        if (!report) return 0;
+        CGREReport::Close(report);
         return 1;
     });
 }
 
 LONG WINAPI CGRE_BaseDestroy(HGREREPORT handle, DWORD item) {
-    // 1 whatever the engine answered: an item that the engine does not know is gone.
-    return WithItem(handle, item, [](CGREBase& object) -> LONG {
-        object.Destroy();
-        return 1;
-    });
+    return WithItem<CGREBase>(handle, item, kAnyItem, LONG{0}, [](CGREBase& object) -> LONG { return object.Destroy(); });
 }
 
 LONG WINAPI CGRE_BaseGetUserLong(HGREREPORT handle, DWORD item) {
-    return WithItem(handle, item, [](CGREBase& object) { return object.GetUserLong(); });
+    return WithItem<CGREBase>(handle, item, GRE_KIND_ALL_MASK, LONG{0},
+                              [](CGREBase& object) { return object.GetUserLong(); });
 }
 
 LONG WINAPI CGRE_BaseSetUserLong(HGREREPORT handle, DWORD item, LONG value) {
-    return WithItem(handle, item, [&](CGREBase& object) { return object.SetUserLong(value); });
-}
-
-LONG WINAPI CGRE_ReportGetDefaultFont(HGREREPORT handle, HostString* faceName, LONG* height, LONG* bold,
-                                      LONG* italic, LONG* strikeOut, LONG* underline) {
-    if (!faceName || !height || !bold || !italic || !strikeOut || !underline) return 0;
-    return WithReport(handle, LONG{0}, [&](CGREReport& report) -> LONG {
-        LOGFONTA font{};
-        report.GetDefaultFont(&font);
-        font.lfFaceName[LF_FACESIZE - 1] = '\0';
-        if (!CHostString(font.lfFaceName).ToHandle(faceName)) return 0;
-        *height = font.lfHeight;
-        *bold = font.lfWeight == FW_BOLD ? 1 : 0;
-        *italic = font.lfItalic ? 1 : 0;
-        *strikeOut = font.lfStrikeOut ? 1 : 0;
-        *underline = font.lfUnderline ? 1 : 0;
-        return 1;
-    });
-}
-
-LONG WINAPI CGRE_ReportGetPageMargins(HGREREPORT handle, LONG* left, LONG* top, LONG* right, LONG* bottom) {
-    if (!left || !top || !right || !bottom) return 0;
-    return WithReport(handle, LONG{0}, [&](CGREReport& report) -> LONG {
-        GreMargins margins{};
-        report.GetPageMargins(&margins);
-        *left = margins.left;
-        *top = margins.top;
-        *right = margins.right;
-        *bottom = margins.bottom;
-        return 1;
-    });
-}
-
-LONG WINAPI CGRE_ReportSetPageMargins(HGREREPORT handle, LONG left, LONG top, LONG right, LONG bottom) {
-    return WithReport(handle, LONG{0}, [&](CGREReport& report) -> LONG {
-        const GreMargins margins{left, top, right, bottom};
-        return report.SetPageMargins(&margins);
-    });
+    return WithItem<CGREBase>(handle, item, GRE_KIND_ALL_MASK, LONG{0},
+                              [&](CGREBase& object) { return object.SetUserLong(value); });
 }
 
 }  // extern "C"

@@ -20,26 +20,48 @@ HWND CGREBase::liveEngineWindow() const {
     return engine && IsWindow(engine) ? engine : nullptr;
 }
 
+LRESULT CGREBase::Send(UINT message, WPARAM wParam, LPARAM lParam) const {
+    return m_owner ? m_owner->SendEngineMessage(message, wParam, lParam) : 0;
+}
+
+LRESULT CGREBase::SendHandle(UINT message, WPARAM wParam) const {
+    return Send(message, wParam, static_cast<LPARAM>(m_handle));
+}
+
+LRESULT CGREBase::SendBlock(UINT message, uint32_t second, uintptr_t value, WPARAM wParam) const {
+    GreObjectBlock block{};
+    block.object = m_handle;
+    block.second = second;
+    block.value = value;
+    return Send(message, wParam, reinterpret_cast<LPARAM>(&block));
+}
+
+uint16_t CGREBase::GetKind() const {
+    if (!m_handle || !liveEngineWindow()) return 0;
+    GreObjectKindInfo info{};
+    if (!SendPointer(WM_GRE_GET_OBJECT_KIND, &info)) return 0;
+    return info.kind;
+}
+
 int CGREBase::Destroy() {
     if (!m_handle) return 1;
     if (!liveEngineWindow()) return 0;
-    m_owner->SendEngineMessage(WM_GRE_OBJECT_DELETE, 0, m_handle);
+    // The engine answers 0 both for a deletion and for a refusal: whether the item is
+    // gone is asked afterwards.
+    Send(WM_GRE_OBJECT_DELETE, 0, static_cast<LPARAM>(m_handle));
+    if (GetKind()) return 0;
     Detach();
     return 1;
 }
 
 LONG CGREBase::GetUserLong() {
     if (!m_handle || !liveEngineWindow()) return 0;
-    return static_cast<LONG>(m_owner->SendEngineMessage(WM_GRE_GET_USER_DATA, 0, m_handle));
+    return static_cast<LONG>(SendHandle(WM_GRE_GET_USER_DATA));
 }
 
 LONG CGREBase::SetUserLong(LONG value) {
     if (!m_handle || !liveEngineWindow()) return 0;
-    GreObjectBlock block{};
-    block.object = m_handle;
-    block.value = static_cast<uint32_t>(value);
-    return static_cast<LONG>(
-        m_owner->SendEngineMessage(WM_GRE_SET_USER_DATA, 0, reinterpret_cast<LPARAM>(&block)));
+    return static_cast<LONG>(SendBlock(WM_GRE_SET_USER_DATA, 0, static_cast<uint32_t>(value)));
 }
 
 void CGREBase::Serialize(CArchive&) {}

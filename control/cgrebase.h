@@ -1,6 +1,8 @@
 // The object-model API's item object: an engine item handle of a report, wrapped for
 // the length of one call. Destroying the object never touches the engine item.
 #pragma once
+#include <windows.h>
+
 #include <cstdint>
 
 #include "classlib.h"
@@ -15,8 +17,8 @@ public:
     CGREBase(CGREReport* owner, uint32_t handle) : m_owner(owner), m_handle(handle) {}
 
     virtual int Attach(uint32_t handle);
-    // Deletes the item in the engine: 1 (also when the engine refused), 0 when the
-    // owner's engine window is gone (the handle is kept then).
+    // Deletes the item in the engine: 1 once it is gone, 0 when the engine kept it
+    // (a run is open) or the owner's engine window is gone (the handle is kept then).
     virtual int Destroy();
     virtual int Detach();
     virtual uint32_t GetHandle() const { return m_handle; }
@@ -27,9 +29,31 @@ public:
 
     void Serialize(CArchive& archive) override;
 
+    CGREReport* GetOwner() const { return m_owner; }
+    // The engine's kind of the item (GRE_KIND_...), 0 for a handle the engine does not
+    // know; a handle of another report is one that this report's engine does not know.
+    uint16_t GetKind() const;
+
 protected:
     HWND liveEngineWindow() const;
+    // One engine message through the owner: lParam as given, the handle, or an object
+    // block {handle, second, value at 8} zero-filled around them.
+    LRESULT Send(UINT message, WPARAM wParam, LPARAM lParam) const;
+    LRESULT SendHandle(UINT message, WPARAM wParam = 0) const;
+    LRESULT SendBlock(UINT message, uint32_t second, uintptr_t value, WPARAM wParam = 0) const;
+    LRESULT SendPointer(UINT message, const void* pointer, WPARAM wParam = 0) const {
+        return SendBlock(message, 0, reinterpret_cast<uintptr_t>(pointer), wParam);
+    }
 
     CGREReport* m_owner = nullptr;
     uint32_t m_handle = 0;
 };
+
+// The conversions of engine replies that the API's results use.
+inline int Low16(LRESULT reply) { return static_cast<uint16_t>(reply); }
+inline int AsBool(LRESULT reply) { return reply ? 1 : 0; }
+// Engine positions count from 1, the API's from 0; 0 and negative values pass as they are.
+inline int32_t FromEnginePosition(uint32_t position) {
+    const auto value = static_cast<int32_t>(position);
+    return value > 0 ? value - 1 : value;
+}

@@ -51,6 +51,7 @@ int CGREReport::Detach() {
 
 int CGREReport::Destroy() {
     CGREBase::Destroy();
+    m_formulas.ReleaseContext();
     return 1;
 }
 
@@ -70,6 +71,7 @@ int CGREReport::Create() {
         return 0;
     }
     m_engineWindow.Attach(engine);
+    m_formulas.AttachContext(GetFormulas());
     try {
         ReportObjectMap().SetAt(engine, this);
     } catch (...) {
@@ -85,6 +87,7 @@ int CGREReport::AttachWindow(HWND engine, uint32_t report) {
     if (m_handle || !engine || !report || m_engineWindow.GetSafeHwnd()) return 0;
     if (!m_engineWindow.Attach(engine)) return 0;
     Attach(report);
+    m_formulas.AttachContext(GetFormulas());
     return 1;
 }
 
@@ -92,6 +95,11 @@ int CGREReport::DetachWindow() {
     // The table must not keep an entry that outlives this object's hold on the window.
     HWND engine = m_engineWindow.GetSafeHwnd();
     if (FromEngineWindow(engine) == this) ReportObjectMap().RemoveKey(engine);
+    // The window outlives the object here: its notices must not reach the sink after it.
+    if (m_eventSink.IsRegistered() && engine && IsWindow(engine))
+        SendEngineMessage(WM_GRE_REMOVE_LISTENER, reinterpret_cast<WPARAM>(m_eventSink.GetRegistration()), 0);
+    m_eventSink.Unregister();
+    m_formulas.ReleaseContext();
     m_engineWindow.Detach();
     return 1;
 }
@@ -109,6 +117,7 @@ int CGREReport::CreateReport() {
         static_cast<uint32_t>(SendEngineMessage(WM_GRE_REPORT_CREATE, 0, reinterpret_cast<LPARAM>(&record)));
     if (!report) return 0;
     Attach(report);
+    m_formulas.AttachContext(GetFormulas());
     return 1;
 }
 
@@ -122,6 +131,7 @@ int CGREReport::OpenFromFile(const char* path) {
     const auto report = static_cast<uint32_t>(SendEngineMessage(WM_GRE_REPORT_LOAD, 0, reinterpret_cast<LPARAM>(path)));
     if (!report) return 0;
     Attach(report);
+    m_formulas.AttachContext(GetFormulas());
     return 1;
 }
 
@@ -131,6 +141,7 @@ int CGREReport::OpenFromMemory(HGLOBAL block) {
         static_cast<uint32_t>(SendEngineMessage(WM_GRE_REPORT_LOAD_MEMORY, reinterpret_cast<WPARAM>(block), 0));
     if (!report) return 0;
     Attach(report);
+    m_formulas.AttachContext(GetFormulas());
     return 1;
 }
 
@@ -145,28 +156,6 @@ int CGREReport::SaveToMemory(HGLOBAL* block) {
 int CGREReport::SaveToFile(const char* path) {
     if (!path) return 0;
     return SendEngineMessage(WM_GRE_REPORT_SAVE, 0, reinterpret_cast<LPARAM>(path)) ? 1 : 0;
-}
-
-int CGREReport::GetDefaultFont(LOGFONTA* font) {
-    if (!font) return 0;
-    SendEngineMessage(WM_GRE_GET_DEFAULT_FONT, 0, reinterpret_cast<LPARAM>(font));
-    return 1;
-}
-
-int CGREReport::GetPageMargins(GreMargins* margins) {
-    if (!margins) return 0;
-    GrePageInfo info{};
-    GreObjectBlock block{};
-    block.object = m_handle;
-    block.pointer = &info;
-    SendEngineMessage(WM_GRE_REPORT_GET_PAGE_INFO, 0, reinterpret_cast<LPARAM>(&block));
-    *margins = GreMargins{info.left, info.top, info.right, info.bottom};
-    return 1;
-}
-
-int CGREReport::SetPageMargins(const GreMargins* margins) {
-    if (!margins) return 0;
-    return static_cast<uint16_t>(SendEngineMessage(WM_GRE_REPORT_SET_MARGINS, 0, reinterpret_cast<LPARAM>(margins)));
 }
 
 void CGREReport::Serialize(CArchive& archive) {

@@ -61,6 +61,56 @@ LRESULT CALLBACK answerBoxes(int code, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
+FARPROC ApiProc(const char* name) {
+    static HMODULE parvane = LoadLibraryA("parvane.dll");
+    FARPROC proc = parvane ? GetProcAddress(parvane, name) : nullptr;
+    EXPECT_NE(proc, nullptr) << name << " is not exported";
+    return proc;
+}
+
+ApiReport::ApiReport() {
+    const auto before = EngineWindows();
+    report = API(CGRE_ReportOpenReportNew)();
+    EXPECT_NE(report, nullptr);
+    engine = NewEngineWindow(before);
+    name = API(CGRE_ReportCreateInput)(report, "Name", CGRE_TYPE_STRING, -1);
+    amount = API(CGRE_ReportCreateInput)(report, "Amount", CGRE_TYPE_NUMBER, -1);
+    group = API(CGRE_ReportCreateGroup)(report, 1, name);
+    header = API(CGRE_GroupCreateBlock)(report, group, 0);
+    footer = API(CGRE_GroupCreateBlock)(report, group, 2);
+    detailGroup = API(CGRE_ReportAttachGroup)(report, 0);
+    detail = API(CGRE_GroupAttachBlock)(report, detailGroup, 1);
+    line = API(CGRE_BlockAttachLine)(report, detail, 0);
+    nameField = API(CGRE_LineCreateField)(report, line);
+    amountField = API(CGRE_LineCreateField)(report, line);
+    formulas = API(CGRE_ReportAttachFormulas)(report);
+    nameFormula = API(CGEE_FormulasCreateFormula)(formulas, "ShownName", "Name");
+    amountFormula = API(CGEE_FormulasCreateFormula)(formulas, "ShownAmount", "Amount");
+    API(CGRE_FieldSetDataFormula)(report, nameField, formulas, nameFormula);
+    API(CGRE_FieldSetDataFormula)(report, amountField, formulas, amountFormula);
+    API(CGRE_FieldSetLeft)(report, amountField, 2500);
+    note = API(CGRE_ReportCreateVariable)(report, "Note", CGRE_TYPE_STRING);
+    for (DWORD made : {name, amount, group, header, footer, detailGroup, detail, line, nameField, amountField, note})
+        EXPECT_NE(made, 0u);
+    EXPECT_NE(formulas, 0u);
+    EXPECT_NE(nameFormula, 0u);
+    EXPECT_NE(amountFormula, 0u);
+}
+
+ApiReport::~ApiReport() {
+    if (report) API(CGRE_ReportClose)(report);
+}
+
+std::string TakeHostString(HostString& string) {
+    std::string text;
+    if (string) {
+        text = BastrelStringLock(string, nullptr);
+        BastrelStringFree(string);
+    }
+    string = 0;
+    return text;
+}
+
 const Api& api() {
     static const Api a = loadApi();
     return a;

@@ -28,6 +28,31 @@ struct Api {
 // The exports of parvane.dll, loaded on first use; a missing export fails the test.
 const Api& api();
 
+// Any export of parvane.dll by name, typed as cgreapi.h declares it (null, and a
+// failure, when it is not exported).
+FARPROC ApiProc(const char* name);
+#define API(name) (reinterpret_cast<decltype(&name)>(reinterpret_cast<void*>(ApiProc(#name))))
+
+// A small report built through the exports alone: inputs Name (string) and Amount
+// (number), a break group on Name with its header and footer, the detail block with
+// one line of two fields (Name and Amount), a string variable Note, and the formulas
+// that the fields show.
+struct ApiReport {
+    ApiReport();
+    ~ApiReport();
+    ApiReport(const ApiReport&) = delete;
+    ApiReport& operator=(const ApiReport&) = delete;
+    HWND engine = nullptr;
+    HGREREPORT report = nullptr;
+    DWORD name = 0, amount = 0, group = 0, header = 0, footer = 0, detailGroup = 0, detail = 0;
+    DWORD line = 0, nameField = 0, amountField = 0, note = 0;
+    HGEECONTEXT formulas = 0;
+    HGEEFORMULA nameFormula = 0, amountFormula = 0;
+};
+
+// A host string's text (empty for 0), and the string freed.
+std::string TakeHostString(HostString& string);
+
 // The engine windows of this thread, in no particular order.
 std::vector<HWND> EngineWindows();
 // The engine window that a call made, given the windows there were before it.

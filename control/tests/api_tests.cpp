@@ -157,7 +157,7 @@ TEST(ReportApi, ItemsOfAReport) {
     EXPECT_EQ(api().BaseSetUserLong(report, 0, 1), 0);
     EXPECT_EQ(api().BaseGetUserLong(report, 0), 0);
 
-    EXPECT_EQ(api().BaseDestroy(report, 0x0BADF00D), 1) << "an item the engine does not know is gone as well";
+    EXPECT_EQ(api().BaseDestroy(report, 0x0BADF00D), 0) << "an item the engine does not know is refused";
     EXPECT_EQ(api().BaseDestroy(report, 0), 0);
     EXPECT_EQ(api().BaseDestroy(report, amount), 1);
     EXPECT_EQ(SendMessageA(engine, WM_GRE_FIND_VARIABLE, 0, reinterpret_cast<LPARAM>("Amount")), 0)

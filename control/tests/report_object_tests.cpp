@@ -173,3 +173,83 @@ TEST(ReportObject, ItemOperationsNeedALiveEngineWindow) {
     EXPECT_NE(report.GetHandle(), 0u);
     EXPECT_EQ(report.CreateReport(), 0) << "one report at a time";
 }
+
+namespace {
+struct CountingListener : CGREEventListener {
+    int told = 0;
+    void OnEvent(CGREEventSource*) override { ++told; }
+};
+}  // namespace
+
+TEST(ReportObject, AWindowLetGoNoLongerTellsTheObjectsEvents) {
+    CountingListener listener;
+    HWND engine = nullptr;
+    {
+        CGREReport report;
+        ASSERT_EQ(report.OpenNew(), 1);
+        report.GetEventSink().AddListener(&listener);
+        engine = report.GetEngineWindow();
+        report.DetachWindow();
+    }
+    ASSERT_TRUE(IsWindow(engine));
+    // The object and its sink are gone; the window's notices must reach neither.
+    EXPECT_EQ(SendMessageA(engine, WM_GRE_RUN_OPEN, 0, 0), 1);
+    EXPECT_EQ(SendMessageA(engine, WM_GRE_RUN_CLOSE, 0, 0), 1);
+    EXPECT_EQ(listener.told, 0);
+    DestroyWindow(engine);
+}
+
+TEST(ReportObject, FormulaContextImageRestoresOnlyFromAWholeBlock) {
+    CGREReport source;
+    ASSERT_EQ(source.OpenNew(), 1);
+    CGEEExpression made(&source.GetFormulasObject(), nullptr);
+    ASSERT_EQ(made.Parse("'kept'", "Kept"), 1);
+    CMemFile file;
+    {
+        CArchive archive(&file, CArchive::store);
+        source.GetFormulasObject().Serialize(archive);
+    }
+    std::vector<uint8_t> bytes = file.Bytes();
+    uint32_t size = 0;
+    ASSERT_GE(bytes.size(), 4u);
+    std::memcpy(&size, bytes.data(), 4);
+    EXPECT_EQ(size, bytes.size() - 4);
+
+    auto load = [](const std::vector<uint8_t>& image, CGREReport& into) {
+        CMemFile in(image.data(), static_cast<UINT>(image.size()));
+        CArchive archive(&in, CArchive::load);
+        try {
+            into.GetFormulasObject().Serialize(archive);
+        } catch (const CArchiveException&) {
+            return false;
+        }
+        return true;
+    };
+    CGREReport whole, cut;
+    ASSERT_EQ(whole.OpenNew(), 1);
+    ASSERT_EQ(cut.OpenNew(), 1);
+    const LONG before = cut.GetFormulasObject().GetFormulaCount();
+    EXPECT_FALSE(load(std::vector<uint8_t>(bytes.begin(), bytes.end() - 1), cut));
+    EXPECT_EQ(cut.GetFormulasObject().GetFormulaCount(), before) << "a cut image restores nothing";
+    EXPECT_TRUE(load(bytes, whole));
+    const LONG count = whole.GetFormulasObject().GetFormulaCount();
+    ASSERT_GT(count, 0);
+    CGEEExpression last(&whole.GetFormulasObject(), GEEHEXPFromOrdinal(whole.GetFormulasObject().GetHandle(), count - 1));
+    CString name;
+    last.GetName(name);
+    EXPECT_STREQ(name, "Kept");
+}
+
+TEST(ReportObject, ARefusedLoadKeepsTheOpenReport) {
+    ScratchFile file("rol");
+    CGREReport report;
+    ASSERT_EQ(report.OpenNew(), 1);
+    ASSERT_EQ(report.SaveToFile(file.path()), 1);
+    const uint32_t open = report.GetHandle();
+    // The engine refuses a load while a report is open.
+    EXPECT_EQ(report.LoadReportFile(file.path()), 0);
+    EXPECT_EQ(report.GetHandle(), open);
+    GreMargins margins{};
+    EXPECT_EQ(report.GetPageMargins(&margins), 1);
+    EXPECT_EQ(margins.left, 1250);
+}

@@ -21,6 +21,15 @@ public:
     Pointer GetTail() const { return items_.back(); }
     // The entry at index (from 0); null past the end.
     Pointer GetAt(std::size_t index) const { return index < items_.size() ? items_[index] : nullptr; }
+    // The index of the first entry that holds the item, or -1.
+    int Find(Pointer item) const {
+        for (std::size_t i = 0; i < items_.size(); ++i)
+            if (items_[i] == item) return static_cast<int>(i);
+        return -1;
+    }
+    void RemoveAt(int index) {
+        if (index >= 0 && static_cast<std::size_t>(index) < items_.size()) items_.erase(items_.begin() + index);
+    }
     int GetCount() const { return static_cast<int>(items_.size()); }
     bool IsEmpty() const { return items_.empty(); }
     void RemoveAll() { items_.clear(); }

@@ -1,0 +1,290 @@
+// The report's property, list and item-creation exports.
+#include <cstring>
+
+#include "cgreapi_calls.h"
+#include "cgregroup.h"
+#include "cgreinput.h"
+#include "cgreline.h"
+
+namespace {
+
+uint32_t entryOf(CPtrList& list, uint32_t index) {
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(list.GetAt(index)));
+}
+
+template <typename Get>
+LONG printerName(HGREREPORT handle, HostString* name, Get get) {
+    if (!name) return 0;
+    return WithReport(handle, LONG{0}, [&](CGREReport& report) -> LONG {
+        CString text;
+        if (!(report.*get)(text)) return 0;
+        return ToHost(text, name);
+    });
+}
+
+}  // namespace
+
+extern "C" {
+
+DWORD WINAPI CGRE_ReportAttachGroup(HGREREPORT handle, WORD groupType) {
+    if (groupType > GRE_GROUP_PAGE) return 0;
+    return WithReport(handle, DWORD{0}, [&](CGREReport& report) -> DWORD { return report.GetGroup(groupType); });
+}
+
+DWORD WINAPI CGRE_ReportAttachInput(HGREREPORT handle, WORD index) {
+    return WithReport(handle, DWORD{0}, [&](CGREReport& report) -> DWORD {
+        CPtrList inputs;
+        report.GetInputs(inputs);
+        return index < inputs.GetCount() ? entryOf(inputs, index) : 0;
+    });
+}
+
+DWORD WINAPI CGRE_ReportAttachVariable(HGREREPORT handle, WORD index) {
+    return WithReport(handle, DWORD{0}, [&](CGREReport& report) -> DWORD {
+        CPtrList variables;
+        report.GetVariables(variables);
+        return index < variables.GetCount() ? entryOf(variables, index) : 0;
+    });
+}
+
+HGEECONTEXT WINAPI CGRE_ReportAttachFormulas(HGREREPORT handle) {
+    return WithReport(handle, HGEECONTEXT{0}, [](CGREReport& report) -> HGEECONTEXT {
+        return report.GetHandle() ? FromHandle(report.GetFormulas()) : 0;
+    });
+}
+
+DWORD WINAPI CGRE_ReportCreateInput(HGREREPORT handle, LPCSTR name, WORD dataType, LONG position) {
+    if (!name || !IsItemDataType(dataType) || position < -1) return 0;
+    return WithReport(handle, DWORD{0}, [&](CGREReport& report) -> DWORD {
+        uint32_t before = 0;
+        if (position >= 0) {
+            CPtrList inputs;
+            report.GetInputs(inputs);
+            if (position >= inputs.GetCount()) return 0;
+            before = entryOf(inputs, static_cast<uint32_t>(position));
+        }
+        CGREInput input(&report, uint32_t{0});
+        if (!input.Create(name, dataType, before)) return 0;
+        const uint32_t made = input.GetHandle();
+        input.Detach();
+        return made;
+    });
+}
+
+DWORD WINAPI CGRE_ReportCreateGroup(HGREREPORT handle, WORD groupType, DWORD breakInput) {
+    if (groupType > GRE_GROUP_PAGE) return 0;
+    return WithReport(handle, DWORD{0}, [&](CGREReport& report) -> DWORD {
+        // A break input must be an input of this report.
+        if (breakInput && CGREInput(&report, breakInput).GetKind() != GRE_KIND_INPUT) return 0;
+        CGREGroup group(&report, 0);
+        const uint32_t made = group.Create(groupType, breakInput);
+        group.Detach();
+        return made;
+    });
+}
+
+DWORD WINAPI CGRE_ReportCreateVariable(HGREREPORT handle, LPCSTR name, WORD dataType) {
+    if (!name || !IsItemDataType(dataType)) return 0;
+    return WithReport(handle, DWORD{0}, [&](CGREReport& report) -> DWORD {
+        CGREVariable variable(&report, 0);
+        if (!variable.Create(name, dataType)) return 0;
+        const uint32_t made = variable.GetHandle();
+        variable.Detach();
+        return made;
+    });
+}
+
+WORD WINAPI CGRE_ReportGetInputCount(HGREREPORT handle) {
+    return WithReport(handle, WORD{0}, [](CGREReport& report) -> WORD {
+        CPtrList inputs;
+        report.GetInputs(inputs);
+        return static_cast<WORD>(inputs.GetCount());
+    });
+}
+
+WORD WINAPI CGRE_ReportGetVariableCount(HGREREPORT handle) {
+    return WithReport(handle, WORD{0}, [](CGREReport& report) -> WORD {
+        CPtrList variables;
+        report.GetVariables(variables);
+        return static_cast<WORD>(variables.GetCount());
+    });
+}
+
+WORD WINAPI CGRE_ReportGetColumns(HGREREPORT handle) {
+    return WithReport(handle, WORD{0}, [](CGREReport& report) -> WORD { return static_cast<WORD>(report.GetColumns()); });
+}
+
+WORD WINAPI CGRE_ReportGetColumnsGutter(HGREREPORT handle) {
+    return WithReport(handle, WORD{0},
+                      [](CGREReport& report) -> WORD { return static_cast<WORD>(report.GetColumnsGutter()); });
+}
+
+WORD WINAPI CGRE_ReportGetColumnWidth(HGREREPORT handle) {
+    return WithReport(handle, WORD{0},
+                      [](CGREReport& report) -> WORD { return static_cast<WORD>(report.GetColumnWidth()); });
+}
+
+LONG WINAPI CGRE_ReportSetColumns(HGREREPORT handle, WORD columns) {
+    return WithReport(handle, LONG{0}, [&](CGREReport& report) -> LONG { return report.SetColumns(columns); });
+}
+
+LONG WINAPI CGRE_ReportSetColumnsGutter(HGREREPORT handle, WORD gutter) {
+    return WithReport(handle, LONG{0}, [&](CGREReport& report) -> LONG { return report.SetColumnsGutter(gutter); });
+}
+
+LONG WINAPI CGRE_ReportGetDataHeaderLength(HGREREPORT handle) {
+    return WithReport(handle, LONG{0}, [](CGREReport& report) -> LONG { return report.GetDataHeaderLength(); });
+}
+
+WORD WINAPI CGRE_ReportGetDataHeaderType(HGREREPORT handle) {
+    return WithReport(handle, WORD{0},
+                      [](CGREReport& report) -> WORD { return static_cast<WORD>(report.GetDataHeaderType()); });
+}
+
+LONG WINAPI CGRE_ReportGetDataHeaderValue(HGREREPORT handle, LONG size, void* buffer) {
+    if (size < 0 || !buffer) return 0;
+    return WithReport(handle, LONG{0},
+                      [&](CGREReport& report) -> LONG { return report.GetDataHeaderValue(size, buffer); });
+}
+
+LONG WINAPI CGRE_ReportSetDataHeader(HGREREPORT handle, WORD type, LONG length, const void* data) {
+    if (length < 0 || !data) return 0;
+    return WithReport(handle, LONG{0},
+                      [&](CGREReport& report) -> LONG { return report.SetDataHeader(type, length, data); });
+}
+
+WORD WINAPI CGRE_ReportGetDefaultAdjust(HGREREPORT handle) {
+    return WithReport(handle, WORD{0},
+                      [](CGREReport& report) -> WORD { return static_cast<WORD>(report.GetDefaultAdjust()); });
+}
+
+LONG WINAPI CGRE_ReportSetDefaultAdjust(HGREREPORT handle, WORD adjust) {
+    if (adjust > GRE_ADJUST_RIGHT) return 0;
+    return WithReport(handle, LONG{0}, [&](CGREReport& report) -> LONG { return report.SetDefaultAdjust(adjust); });
+}
+
+LONG WINAPI CGRE_ReportGetDefaultFont(HGREREPORT handle, HostString* faceName, LONG* height, LONG* bold,
+                                      LONG* italic, LONG* strikeOut, LONG* underline) {
+    if (!faceName || !height || !bold || !italic || !strikeOut || !underline) return 0;
+    return WithReport(handle, LONG{0}, [&](CGREReport& report) -> LONG {
+        LOGFONTA font{};
+        report.GetDefaultFont(&font);
+        font.lfFaceName[LF_FACESIZE - 1] = '\0';
+        if (!ToHost(font.lfFaceName, faceName)) return 0;
+        *height = font.lfHeight;
+        *bold = font.lfWeight == FW_BOLD ? 1 : 0;
+        *italic = font.lfItalic ? 1 : 0;
+        *strikeOut = font.lfStrikeOut ? 1 : 0;
+        *underline = font.lfUnderline ? 1 : 0;
+        return 1;
+    });
+}
+
+LONG WINAPI CGRE_ReportSetDefaultFont(HGREREPORT handle, LPCSTR faceName, LONG height, LONG bold, LONG italic,
+                                      LONG strikeOut, LONG underline) {
+    LOGFONTA font;
+    if (!MakeApiFont(faceName, height, bold, italic, strikeOut, underline, &font)) return 0;
+    return WithReport(handle, LONG{0}, [&](CGREReport& report) -> LONG { return report.SetDefaultFont(&font) ? 1 : 0; });
+}
+
+LONG WINAPI CGRE_ReportGetGrid(HGREREPORT handle) {
+    return WithReport(handle, LONG{0}, [](CGREReport& report) -> LONG { return report.GetGrid(); });
+}
+
+WORD WINAPI CGRE_ReportGetGridUnits(HGREREPORT handle) {
+    return WithReport(handle, WORD{0}, [](CGREReport& report) -> WORD { return static_cast<WORD>(report.GetGridUnits()); });
+}
+
+LONG WINAPI CGRE_ReportSetGrid(HGREREPORT handle, LONG on) {
+    return WithReport(handle, LONG{0},
+                      [&](CGREReport& report) -> LONG { return report.SetGrid(static_cast<uint32_t>(on)); });
+}
+
+LONG WINAPI CGRE_ReportSetGridUnits(HGREREPORT handle, LONG step) {
+    return WithReport(handle, LONG{0},
+                      [&](CGREReport& report) -> LONG { return report.SetGridUnits(static_cast<uint32_t>(step)); });
+}
+
+WORD WINAPI CGRE_ReportGetOrientation(HGREREPORT handle) {
+    return WithReport(handle, WORD{0},
+                      [](CGREReport& report) -> WORD { return static_cast<WORD>(report.GetOrientation()); });
+}
+
+LONG WINAPI CGRE_ReportSetOrientation(HGREREPORT handle, LONG orientation) {
+    if (orientation != 0 && orientation != 1) return 0;
+    return WithReport(handle, LONG{0}, [&](CGREReport& report) -> LONG {
+        return report.SetOrientation(static_cast<uint32_t>(orientation));
+    });
+}
+
+WORD WINAPI CGRE_ReportGetReportMode(HGREREPORT handle) {
+    return WithReport(handle, WORD{0}, [](CGREReport& report) -> WORD { return static_cast<WORD>(report.GetReportMode()); });
+}
+
+LONG WINAPI CGRE_ReportSetReportMode(HGREREPORT handle, LONG mode) {
+    if (mode < 0 || mode > 2) return 0;
+    return WithReport(handle, LONG{0},
+                      [&](CGREReport& report) -> LONG { return report.SetReportMode(static_cast<uint32_t>(mode)); });
+}
+
+LONG WINAPI CGRE_ReportGetPageMargins(HGREREPORT handle, LONG* left, LONG* top, LONG* right, LONG* bottom) {
+    if (!left || !top || !right || !bottom) return 0;
+    return WithReport(handle, LONG{0}, [&](CGREReport& report) -> LONG {
+        GreMargins margins{};
+        report.GetPageMargins(&margins);
+        *left = margins.left;
+        *top = margins.top;
+        *right = margins.right;
+        *bottom = margins.bottom;
+        return 1;
+    });
+}
+
+LONG WINAPI CGRE_ReportSetPageMargins(HGREREPORT handle, LONG left, LONG top, LONG right, LONG bottom) {
+    return WithReport(handle, LONG{0}, [&](CGREReport& report) -> LONG {
+        const GreMargins margins{left, top, right, bottom};
+        return report.SetPageMargins(&margins);
+    });
+}
+
+LONG WINAPI CGRE_ReportGetPageSize(HGREREPORT handle, LONG* width, LONG* height) {
+    if (!width || !height) return 0;
+    return WithReport(handle, LONG{0}, [&](CGREReport& report) -> LONG {
+        GrePageSize size{};
+        report.GetPageSize(&size);
+        *width = size.width;
+        *height = size.height;
+        return 1;
+    });
+}
+
+LONG WINAPI CGRE_ReportSetPageSize(HGREREPORT handle, LONG width, LONG height) {
+    return WithReport(handle, LONG{0}, [&](CGREReport& report) -> LONG {
+        const GrePageSize size{width, height};
+        return report.SetPageSize(&size);
+    });
+}
+
+HDC WINAPI CGRE_ReportGetPrinterhIC(HGREREPORT handle) {
+    return WithReport(handle, static_cast<HDC>(nullptr), [](CGREReport& report) { return report.GetPrinterIC(); });
+}
+
+LONG WINAPI CGRE_ReportGetPrinterDevice(HGREREPORT handle, HostString* device) {
+    return printerName(handle, device, &CGREReport::GetPrinterDevice);
+}
+
+LONG WINAPI CGRE_ReportGetPrinterDriver(HGREREPORT handle, HostString* driver) {
+    return printerName(handle, driver, &CGREReport::GetPrinterDriver);
+}
+
+LONG WINAPI CGRE_ReportGetPrinterPort(HGREREPORT handle, HostString* port) {
+    return printerName(handle, port, &CGREReport::GetPrinterPort);
+}
+
+LONG WINAPI CGRE_ReportSetPrinter(HGREREPORT handle, LPCSTR device, LPCSTR driver, LPCSTR port) {
+    if (!device || !driver || !port) return 0;
+    return WithReport(handle, LONG{0},
+                      [&](CGREReport& report) -> LONG { return report.SetPrinter(device, driver, port); });
+}
+
+}  // extern "C"

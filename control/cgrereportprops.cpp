@@ -1,0 +1,356 @@
+// The report object's properties and item lists: one engine message each, its reply
+// converted as the API states.
+#include <cstring>
+
+#include "cgrereport.h"
+#include "gregdi.h"
+
+namespace {
+
+// The list that the enumeration callback is filling; the enumerations do not nest.
+CPtrList* g_filling = nullptr;
+
+BOOL CALLBACK collectObject(HWND, uint32_t object, uint32_t kind, uintptr_t) {
+    if (g_filling && (kind == GRE_KIND_FIELD || kind == GRE_KIND_CROSSTAB))
+        g_filling->AddTail(reinterpret_cast<void*>(static_cast<uintptr_t>(object)));
+    return TRUE;
+}
+
+// The printer names are at most this long in the engine.
+constexpr int kPrinterNameSize = 256;
+
+}  // namespace
+
+uint32_t CGREReport::GetBlock(uint32_t groupType, uint32_t position) {
+    if (groupType > GRE_GROUP_PAGE || position > GRE_SLOT_FOOTER) return 0;
+    return static_cast<uint32_t>(SendEngineMessage(WM_GRE_GET_BLOCK, 0, static_cast<LPARAM>(position << 16 | groupType)));
+}
+
+int CGREReport::CheckPrinter() { return Low16(SendEngineMessage(WM_GRE_CHECK_PRINTER, 0, 0)); }
+
+int CGREReport::GetColumns() { return Low16(SendEngineMessage(WM_GRE_REPORT_GET_COLUMNS, 0, 0)); }
+
+int CGREReport::GetColumnsGutter() { return Low16(SendEngineMessage(WM_GRE_REPORT_GET_GUTTER, 0, 0)); }
+
+int CGREReport::GetColumnWidth() {
+    return static_cast<uint16_t>(static_cast<uint32_t>(SendEngineMessage(WM_GRE_REPORT_GET_COLUMNS, 0, 0)) >> 16);
+}
+
+LONG CGREReport::GetDataHeaderLength() {
+    GreReportData data{};
+    SendEngineMessage(WM_GRE_REPORT_GET_DATA_HEADER, 0, reinterpret_cast<LPARAM>(&data));
+    return data.length;
+}
+
+int CGREReport::GetDataHeaderType() {
+    GreReportData data{};
+    SendEngineMessage(WM_GRE_REPORT_GET_DATA_HEADER, 0, reinterpret_cast<LPARAM>(&data));
+    return data.type;
+}
+
+int CGREReport::GetDataHeaderValue(LONG size, void* buffer) {
+    if (!buffer || size < 0) return 0;
+    GreReportData data{};
+    data.length = size;
+    data.bytes = buffer;
+    return Low16(SendEngineMessage(WM_GRE_REPORT_GET_DATA_HEADER, 0, reinterpret_cast<LPARAM>(&data)));
+}
+
+int CGREReport::GetDefaultAdjust() { return Low16(SendEngineMessage(WM_GRE_GET_DEFAULT_ADJUST, 0, 0)); }
+
+int CGREReport::GetDefaultFont(LOGFONTA* font) {
+    if (!font) return 0;
+    SendEngineMessage(WM_GRE_GET_DEFAULT_FONT, 0, reinterpret_cast<LPARAM>(font));
+    return 1;
+}
+
+int CGREReport::GetDescription(CString& text, int maximum) {
+    if (maximum < 0) return 0;
+    char* buffer = text.GetBuffer(maximum + 2);
+    std::memset(buffer, 0, static_cast<size_t>(maximum) + 2);
+    const LRESULT copied =
+        SendEngineMessage(WM_GRE_REPORT_GET_TEXT, static_cast<WPARAM>(maximum + 1), reinterpret_cast<LPARAM>(buffer));
+    text.ReleaseBuffer();
+    return Low16(copied) ? 1 : 0;
+}
+
+int CGREReport::GetDraft() { return Low16(SendEngineMessage(WM_GRE_GET_DRAFT, 0, 0)); }
+
+int CGREReport::GetFields(CPtrList& list) {
+    GreEnumObjectsRequest request{};
+    request.kindMask = GRE_KIND_FIELD;
+    request.callback = collectObject;
+    g_filling = &list;
+    SendEngineMessage(WM_GRE_ENUM_OBJECTS, 0, reinterpret_cast<LPARAM>(&request));
+    g_filling = nullptr;
+    return 1;
+}
+
+int CGREReport::GetGrid() { return static_cast<uint16_t>(SendEngineMessage(WM_GRE_GET_GRID, 0, 0)); }
+
+int CGREReport::GetGridUnits() {
+    return static_cast<uint16_t>(static_cast<uint32_t>(SendEngineMessage(WM_GRE_GET_GRID, 0, 0)) >> 16);
+}
+
+uint32_t CGREReport::GetGroup(uint32_t groupType) {
+    if (groupType > GRE_GROUP_PAGE) return 0;
+    return static_cast<uint32_t>(SendEngineMessage(WM_GRE_GET_GROUP, 0, static_cast<LPARAM>(groupType & 0xFFFF)));
+}
+
+HEC CGREReport::GetFormulas() {
+    if (!m_handle || !GetEngineWindow()) return nullptr;
+    GrePageInfo info{};
+    GreObjectBlock block{};
+    block.object = m_handle;
+    block.pointer = &info;
+    SendEngineMessage(WM_GRE_REPORT_GET_PAGE_INFO, 0, reinterpret_cast<LPARAM>(&block));
+    return ToHec(info.expressions);
+}
+
+uint32_t CGREReport::FindInput(const char* name) {
+    if (!name) return 0;
+    CPtrList inputs;
+    GetInputs(inputs);
+    for (void* entry : inputs) {
+        const auto input = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(entry));
+        GreInputInfo info{};
+        GreObjectBlock block{};
+        block.object = input;
+        block.pointer = &info;
+        if (!SendEngineMessage(WM_GRE_INPUT_GET_INFO, 0, reinterpret_cast<LPARAM>(&block))) continue;
+        info.name[sizeof info.name - 1] = '\0';
+        if (std::strcmp(info.name, name) == 0) return input;
+    }
+    return 0;
+}
+
+int CGREReport::GetInputs(CPtrList& list) {
+    const auto count = static_cast<uint16_t>(SendEngineMessage(WM_GRE_GET_INPUT_COUNT, 0, 0));
+    for (uint32_t index = 1; index <= count; ++index) {
+        const auto input = static_cast<uint32_t>(SendEngineMessage(WM_GRE_INPUT_FROM_INDEX, index, 0));
+        list.AddTail(reinterpret_cast<void*>(static_cast<uintptr_t>(input)));
+    }
+    return 1;
+}
+
+int CGREReport::IsRunOpen() {
+    if (!m_handle) return 0;
+    GrePageInfo info{};
+    GreObjectBlock block{};
+    block.object = m_handle;
+    block.pointer = &info;
+    SendEngineMessage(WM_GRE_REPORT_GET_PAGE_INFO, 0, reinterpret_cast<LPARAM>(&block));
+    return info.runOpen ? 1 : 0;
+}
+
+int CGREReport::GetOrientation() { return Low16(SendEngineMessage(WM_GRE_GET_ORIENTATION, 0, 0)); }
+
+int CGREReport::GetPageMargins(GreMargins* margins) {
+    if (!margins) return 0;
+    GrePageInfo info{};
+    GreObjectBlock block{};
+    block.object = m_handle;
+    block.pointer = &info;
+    SendEngineMessage(WM_GRE_REPORT_GET_PAGE_INFO, 0, reinterpret_cast<LPARAM>(&block));
+    *margins = GreMargins{info.left, info.top, info.right, info.bottom};
+    return 1;
+}
+
+int CGREReport::GetPageSize(GrePageSize* size) {
+    if (!size) return 0;
+    GrePageInfo info{};
+    GreObjectBlock block{};
+    block.object = m_handle;
+    block.pointer = &info;
+    SendEngineMessage(WM_GRE_REPORT_GET_PAGE_INFO, 0, reinterpret_cast<LPARAM>(&block));
+    *size = GrePageSize{info.pageWidth, info.pageHeight};
+    return 1;
+}
+
+int CGREReport::GetPaletteShown() { return Low16(SendEngineMessage(WM_GRE_GET_PALETTE_SHOWN_1, 0, 0)); }
+
+HDC CGREReport::GetPrinterIC() {
+    uint32_t selected = 0;
+    return reinterpret_cast<HDC>(SendEngineMessage(WM_GRE_GET_PRINTER_IC, 0, reinterpret_cast<LPARAM>(&selected)));
+}
+
+namespace {
+int printerName(CGREReport& report, UINT message, CString& name) {
+    char buffer[kPrinterNameSize] = {};
+    if (!Low16(report.SendEngineMessage(message, sizeof buffer, reinterpret_cast<LPARAM>(buffer)))) return 0;
+    buffer[sizeof buffer - 1] = '\0';
+    name = buffer;
+    return 1;
+}
+}  // namespace
+
+int CGREReport::GetPrinterDevice(CString& name) { return printerName(*this, WM_GRE_GET_PRINTER_DEVICE, name); }
+
+HGLOBAL CGREReport::GetDeviceMode() {
+    return reinterpret_cast<HGLOBAL>(SendEngineMessage(WM_GRE_GET_DEVICE_MODE, 0, 0));
+}
+
+int CGREReport::GetPrinterDriver(CString& name) { return printerName(*this, WM_GRE_GET_PRINTER_DRIVER, name); }
+
+int CGREReport::GetPrinterPort(CString& name) { return printerName(*this, WM_GRE_GET_PRINTER_PORT, name); }
+
+int CGREReport::FillFontList(HWND list) {
+    return Low16(SendEngineMessage(WM_GRE_FILL_FONT_LIST, reinterpret_cast<WPARAM>(list), 0));
+}
+
+int CGREReport::GetReportMode() { return Low16(SendEngineMessage(WM_GRE_GET_REPORT_MODE, 0, 0)); }
+
+int32_t CGREReport::InchesToPixels(int32_t value, int32_t direction) { return GreGetScreenPixels(value, direction); }
+
+int32_t CGREReport::PixelsToInches(int32_t value, int32_t direction) { return GreGetScreenInches(value, direction); }
+
+int CGREReport::GetUseDefaultPrinter() { return Low16(SendEngineMessage(WM_GRE_GET_USE_DEFAULT_PRINTER, 0, 0)); }
+
+uint32_t CGREReport::FindVariable(const char* name) {
+    if (!name) return 0;
+    return static_cast<uint32_t>(SendEngineMessage(WM_GRE_FIND_VARIABLE, 0, reinterpret_cast<LPARAM>(name)));
+}
+
+int CGREReport::GetVariables(CPtrList& list) {
+    for (uint32_t index = 1;; ++index) {
+        const auto variable = static_cast<uint32_t>(SendEngineMessage(WM_GRE_VARIABLE_FROM_INDEX, index, 0));
+        if (!variable) break;
+        list.AddTail(reinterpret_cast<void*>(static_cast<uintptr_t>(variable)));
+    }
+    return 1;
+}
+
+uint32_t CGREReport::FindCrosstab(const char* name) {
+    if (!name) return 0;
+    return static_cast<uint32_t>(SendEngineMessage(WM_GRE_FIND_CROSSTAB, 0, reinterpret_cast<LPARAM>(name)));
+}
+
+int CGREReport::GetCrosstabs(CPtrList& list) {
+    GreEnumObjectsRequest request{};
+    request.kindMask = GRE_KIND_CROSSTAB;
+    request.callback = collectObject;
+    g_filling = &list;
+    SendEngineMessage(WM_GRE_ENUM_OBJECTS, 0, reinterpret_cast<LPARAM>(&request));
+    g_filling = nullptr;
+    return 1;
+}
+
+int CGREReport::IsModified() { return AsBool(SendEngineMessage(WM_GRE_GET_MODIFIED, 0, 0)); }
+
+int CGREReport::LoadReportFile(const char* path) {
+    if (!path) return 0;
+    const auto report =
+        static_cast<uint32_t>(SendEngineMessage(WM_GRE_REPORT_LOAD_FILE, 0, reinterpret_cast<LPARAM>(path)));
+    // A refused load (a report is open) must not lose the open report.
+    if (!report) return 0;
+    Attach(report);
+    m_formulas.AttachContext(GetFormulas());
+    return 1;
+}
+
+int CGREReport::SetColumns(uint32_t columns) {
+    return Low16(SendEngineMessage(WM_GRE_REPORT_SET_COLUMNS, columns, 0));
+}
+
+int CGREReport::SetColumnsGutter(uint32_t gutter) {
+    return Low16(SendEngineMessage(WM_GRE_REPORT_SET_GUTTER, gutter, 0));
+}
+
+int CGREReport::SetDataHeader(uint16_t type, LONG length, const void* data) {
+    if ((length != 0 && !data) || length < 0) return 0;
+    GreReportData record{};
+    record.type = type;
+    record.length = length;
+    record.bytes = const_cast<void*>(data);
+    return Low16(SendEngineMessage(WM_GRE_REPORT_SET_DATA_HEADER, 0, reinterpret_cast<LPARAM>(&record)));
+}
+
+int CGREReport::SetDefaultAdjust(uint32_t adjust) {
+    return AsBool(SendEngineMessage(WM_GRE_SET_DEFAULT_ADJUST, adjust, 0));
+}
+
+int CGREReport::SetDefaultFont(const LOGFONTA* font) {
+    if (!font) return 0;
+    return Low16(SendEngineMessage(WM_GRE_SET_DEFAULT_FONT, 0, reinterpret_cast<LPARAM>(font)));
+}
+
+int CGREReport::SetDescription(const char* text) {
+    if (!text) return 0;
+    return Low16(SendEngineMessage(WM_GRE_REPORT_SET_TEXT, 0, reinterpret_cast<LPARAM>(text)));
+}
+
+int CGREReport::SetDraft(int flag) {
+    SendEngineMessage(WM_GRE_SET_DRAFT, flag ? 1 : 0, 0);
+    return 1;
+}
+
+int CGREReport::SetGrid(uint32_t on) {
+    const auto grid = static_cast<uint32_t>(SendEngineMessage(WM_GRE_GET_GRID, 0, 0));
+    return Low16(SendEngineMessage(WM_GRE_SET_GRID, 0, static_cast<LPARAM>((grid & 0xFFFF0000u) | (on & 0xFFFF))));
+}
+
+int CGREReport::SetGridUnits(uint32_t step) {
+    const auto grid = static_cast<uint32_t>(SendEngineMessage(WM_GRE_GET_GRID, 0, 0));
+    return Low16(SendEngineMessage(WM_GRE_SET_GRID, 0, static_cast<LPARAM>((step & 0xFFFF) << 16 | (grid & 0xFFFF))));
+}
+
+int CGREReport::SetHelpFile(HINSTANCE instance, const char* name) {
+    if (!name) return 0;
+    SendEngineMessage(WM_GRE_FORMULA_HELP, reinterpret_cast<WPARAM>(instance), reinterpret_cast<LPARAM>(name));
+    return 1;
+}
+
+void CGREReport::SetModified(int flag) { SendEngineMessage(WM_GRE_SET_MODIFIED, flag ? 1 : 0, 0); }
+
+int CGREReport::SetOrientation(uint32_t orientation) {
+    return Low16(SendEngineMessage(WM_GRE_SET_ORIENTATION, orientation, 0)) ? 1 : 0;
+}
+
+int CGREReport::SetPageMargins(const GreMargins* margins) {
+    if (!margins) return 0;
+    return Low16(SendEngineMessage(WM_GRE_REPORT_SET_MARGINS, 0, reinterpret_cast<LPARAM>(margins)));
+}
+
+int CGREReport::SetPageSize(const GrePageSize* size) {
+    if (!size) return 0;
+    return Low16(SendEngineMessage(WM_GRE_REPORT_SET_PAGE_SIZE, 0, reinterpret_cast<LPARAM>(size)));
+}
+
+int CGREReport::SetPaletteShown(int flag) {
+    return Low16(SendEngineMessage(WM_GRE_SET_PALETTE_SHOWN_1, flag ? 1 : 0, 0));
+}
+
+int CGREReport::SetPrintJobText(const char* text) {
+    if (!text) return 0;
+    return Low16(SendEngineMessage(WM_GRE_SET_PRINT_TEXT_1, 0, reinterpret_cast<LPARAM>(text)));
+}
+
+int CGREReport::SetPrintJobText1(const char* text) {
+    if (!text) return 0;
+    return Low16(SendEngineMessage(WM_GRE_SET_PRINT_TEXT_N, 1, reinterpret_cast<LPARAM>(text)));
+}
+
+int CGREReport::SetPrintJobText2(const char* text) {
+    if (!text) return 0;
+    return Low16(SendEngineMessage(WM_GRE_SET_PRINT_TEXT_N, 2, reinterpret_cast<LPARAM>(text)));
+}
+
+int CGREReport::SetPrinter(const char* device, const char* driver, const char* port) {
+    if (!device || !driver || !port) return 0;
+    CString text(device);
+    text += "\t";
+    text += driver;
+    text += "\t";
+    text += port;
+    return Low16(SendEngineMessage(WM_GRE_SET_PRINTER, 0, reinterpret_cast<LPARAM>(static_cast<const char*>(text))));
+}
+
+int CGREReport::SetReportMode(uint32_t mode) {
+    SendEngineMessage(WM_GRE_SET_REPORT_MODE, mode, 0);
+    return 1;
+}
+
+int CGREReport::SetUseDefaultPrinter(int flag) {
+    SendEngineMessage(WM_GRE_SET_USE_DEFAULT_PRINTER, flag ? 1 : 0, 0);
+    return 1;
+}

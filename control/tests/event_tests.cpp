@@ -1,0 +1,216 @@
+// Report events: which engine notices reach the host and with what, events over a
+// run as the host hears them, the data ending early, and a host that closes the report
+// while it is being told.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "api_fixture.h"
+#include "cgrereport.h"
+
+namespace {
+
+struct Heard {
+    WORD code;
+    WORD level;
+    bool operator==(const Heard&) const = default;
+};
+
+struct Recorder : CGREEventListener {
+    std::vector<Heard> heard;
+    void OnEvent(CGREEventSource* source) override {
+        auto* sink = static_cast<CGREReportEventSink*>(source);
+        heard.push_back({static_cast<WORD>(sink->GetEventCode()), static_cast<WORD>(sink->GetBreakLevel())});
+    }
+};
+
+// What the host's event callback heard, through the event exports.
+std::vector<Heard> g_heard;
+HGREREPORT g_reportOfEvent = nullptr;
+void CALLBACK hear(HGREEVENT event, LPARAM) {
+    g_heard.push_back({API(CGRE_EventGetEvent)(event), API(CGRE_EventGetBreakGroup)(event)});
+    g_reportOfEvent = API(CGRE_EventGetReport)(event);
+}
+
+// Rows of the host: (name, amount); the value callback fails at failRow (from 1).
+struct Rows {
+    std::vector<std::pair<const char*, int>> rows = {{"Alder", 1}, {"Alder", 2}, {"Birch", 3}};
+    size_t at = 0;
+    size_t failRow = 0;
+};
+
+BOOL CALLBACK rowProc(HGREREPORT, LONG mode, LPARAM user) {
+    auto* rows = reinterpret_cast<Rows*>(user);
+    rows->at = mode == CGRE_ROW_FIRST ? 0 : rows->at + 1;
+    return rows->at < rows->rows.size();
+}
+
+BOOL CALLBACK valueProc(HGREREPORT, DWORD, LONG index, CGREValue* value, LPARAM user) {
+    auto* rows = reinterpret_cast<Rows*>(user);
+    if (rows->failRow == rows->at + 1 && index == 1) return FALSE;
+    if (value->type == CGRE_TYPE_STRING) {
+        value->text = rows->rows[rows->at].first;
+    } else {
+        // The decimal cell of a small whole number: one base-100 digit.
+        value->number[0] = 2;
+        value->number[1] = 0xC1;
+        value->number[2] = static_cast<BYTE>(rows->rows[rows->at].second);
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+TEST(Events, OnlyRunPagePrintDrawClipboardBlockAndDataNoticesAreEvents) {
+    CGREReport report;
+    ASSERT_EQ(report.OpenNew(), 1);
+    CGREReportEventSink& sink = report.GetEventSink();
+    EXPECT_FALSE(sink.IsRegistered()) << "no listener, no registration";
+    Recorder recorder;
+    sink.AddListener(&recorder);
+    ASSERT_TRUE(sink.IsRegistered());
+    const auto user = reinterpret_cast<uintptr_t>(sink.GetRegistration());
+    for (uint32_t action = 1; action <= 45; ++action)
+        GreApiNotifyProc(user, report.GetEngineWindow(), 0, action, 3, 0, 0, 0);
+    std::vector<Heard> expected;
+    for (uint32_t action : {6, 7, 8, 13, 14}) expected.push_back({static_cast<WORD>(action), 0});
+    for (uint32_t action = 16; action <= 41; ++action) {
+        if (action == 27) continue;
+        const bool level = action == 20 || action == 21 || action == 32 || action == 33 || action == 39 || action == 40;
+        expected.push_back({static_cast<WORD>(action), static_cast<WORD>(level ? 3 : 0)});
+    }
+    expected.push_back({42, 0});
+    std::sort(expected.begin(), expected.end(), [](Heard a, Heard b) { return a.code < b.code; });
+    EXPECT_EQ(recorder.heard, expected);
+
+    // A listener added twice is told twice; removed once, once.
+    recorder.heard.clear();
+    sink.AddListener(&recorder);
+    GreApiNotifyProc(user, report.GetEngineWindow(), 0, 21, 2, 0, 0, 0);
+    EXPECT_EQ(recorder.heard, (std::vector<Heard>{{21, 2}, {21, 2}}));
+    sink.RemoveListener(&recorder);
+    GreApiNotifyProc(user, report.GetEngineWindow(), 0, 18, 0, 0, 0, 0);
+    EXPECT_EQ(recorder.heard.size(), 3u);
+    sink.RemoveListener(&recorder);
+}
+
+TEST(Events, ARunOverTheHostsRowsIsHeardInOrder) {
+    ApiReport r;
+    Rows rows;
+    ASSERT_EQ(API(CGRE_ReportSetDataCallbacks)(r.report, rowProc, valueProc, reinterpret_cast<LPARAM>(&rows)), 1);
+    EXPECT_EQ(API(CGRE_ReportSetDataCallbacks)(r.report, rowProc, nullptr, 0), 0) << "rows need values";
+    ASSERT_EQ(API(CGRE_ReportAddEventCallback)(r.report, hear, 0), 1);
+    g_heard.clear();
+    ASSERT_EQ(API(CGRE_ReportOpenRun)(r.report), 1);
+    EXPECT_EQ(g_reportOfEvent, r.report);
+    const bool pages = API(CGRE_ReportFirstPage)(r.report) != 0;
+    if (pages) API(CGRE_ReportLastPage)(r.report);
+    ASSERT_EQ(API(CGRE_ReportCloseRun)(r.report), 1);
+    ASSERT_GE(g_heard.size(), 2u);
+    EXPECT_EQ(g_heard.front(), (Heard{CGRE_EVENT_RUN_OPENED, 0}));
+    EXPECT_EQ(g_heard.back(), (Heard{CGRE_EVENT_RUN_CLOSED, 0}));
+    if (!pages) {
+        // Until pages are made, a run is its opening and its closing.
+        EXPECT_EQ(g_heard.size(), 2u);
+        return;
+    }
+    auto count = [&](WORD code, WORD level) {
+        return std::count(g_heard.begin(), g_heard.end(), Heard{code, level});
+    };
+    for (WORD phase : {WORD{CGRE_EVENT_BLOCK_PHASE0}, WORD{CGRE_EVENT_BLOCK_PHASE1}, WORD{CGRE_EVENT_BLOCK_PHASE2}}) {
+        EXPECT_EQ(count(phase + CGRE_BLOCK_DETAIL, 0), 3) << "one detail per row, phase " << phase;
+        EXPECT_EQ(count(phase + CGRE_BLOCK_BREAK_HEADER, 1), 2) << "Alder and Birch, phase " << phase;
+        EXPECT_EQ(count(phase + CGRE_BLOCK_BREAK_FOOTER, 1), 2) << "phase " << phase;
+    }
+    EXPECT_GE(std::count_if(g_heard.begin(), g_heard.end(), [](Heard h) { return h.code == CGRE_EVENT_PAGE; }), 1);
+    // Each block's phases come in order.
+    const auto first = [&](WORD code) { return std::find(g_heard.begin(), g_heard.end(), Heard{code, 0}); };
+    EXPECT_LT(first(CGRE_EVENT_BLOCK_PHASE0 + CGRE_BLOCK_DETAIL), first(CGRE_EVENT_BLOCK_PHASE1 + CGRE_BLOCK_DETAIL));
+    EXPECT_LT(first(CGRE_EVENT_BLOCK_PHASE1 + CGRE_BLOCK_DETAIL), first(CGRE_EVENT_BLOCK_PHASE2 + CGRE_BLOCK_DETAIL));
+}
+
+TEST(Events, DataEndingEarlyIsAnEventOfItsOwn) {
+    ApiReport r;
+    // A total read ahead for its group's header: the run reads every row as it opens.
+    const auto total = static_cast<uint32_t>(SendMessageA(r.engine, WM_GRE_TOTAL_CREATE, 0, reinterpret_cast<LPARAM>("Ahead")));
+    ASSERT_NE(total, 0u);
+    SendMessageA(r.engine, WM_GRE_TOTAL_SET_KIND, 6, total);
+    GreObjectBlock block{};
+    block.object = total;
+    block.value = r.amountFormula;
+    ASSERT_EQ(SendMessageA(r.engine, WM_GRE_TOTAL_SET_FORMULA, 0, reinterpret_cast<LPARAM>(&block)), 1);
+    ASSERT_EQ(SendMessageA(r.engine, WM_GRE_TOTAL_SET_PREPASS, 1, total), 1);
+    const HGEEFORMULA ahead = API(CGEE_FormulasCreateFormula)(r.formulas, "ShownAhead", "Text(Ahead)");
+    ASSERT_NE(ahead, 0u);
+    const DWORD headerLine = API(CGRE_BlockCreateLine)(r.report, r.header, -1);
+    const DWORD headerField = API(CGRE_LineCreateField)(r.report, headerLine);
+    ASSERT_EQ(API(CGRE_FieldSetDataFormula)(r.report, headerField, r.formulas, ahead), 1);
+
+    Rows rows;
+    rows.failRow = 2;
+    API(CGRE_ReportSetDataCallbacks)(r.report, rowProc, valueProc, reinterpret_cast<LPARAM>(&rows));
+    API(CGRE_ReportAddEventCallback)(r.report, hear, 0);
+    g_heard.clear();
+    ASSERT_EQ(API(CGRE_ReportOpenRun)(r.report), 1);
+    ASSERT_EQ(API(CGRE_ReportCloseRun)(r.report), 1);
+    EXPECT_EQ(g_heard, (std::vector<Heard>{{CGRE_EVENT_RUN_OPENED, 0}, {CGRE_EVENT_DATA_ENDED_EARLY, 0},
+                                           {CGRE_EVENT_RUN_CLOSED, 0}}));
+}
+
+namespace {
+HGREREPORT g_closeAt = nullptr;
+WORD g_closeOn = 0;
+LONG g_closeAnswer = -1;
+void CALLBACK closeWhenTold(HGREEVENT event, LPARAM) {
+    g_heard.push_back({API(CGRE_EventGetEvent)(event), 0});
+    if (API(CGRE_EventGetEvent)(event) == g_closeOn) g_closeAnswer = API(CGRE_ReportClose)(g_closeAt);
+}
+}  // namespace
+
+TEST(Events, AHostClosingTheReportWhileToldClosesItOnceTheCallReturns) {
+    for (WORD closeOn : {WORD{CGRE_EVENT_RUN_OPENED}, WORD{CGRE_EVENT_RUN_CLOSED}}) {
+        SCOPED_TRACE(closeOn);
+        const auto before = EngineWindows();
+        const HGREREPORT report = API(CGRE_ReportOpenReportNew)();
+        HWND engine = NewEngineWindow(before);
+        g_closeAt = report;
+        g_closeOn = closeOn;
+        g_closeAnswer = -1;
+        g_heard.clear();
+        ASSERT_EQ(API(CGRE_ReportAddEventCallback)(report, closeWhenTold, 0), 1);
+        // A second callback is still told of the event in which the first closed the report.
+        ASSERT_EQ(API(CGRE_ReportAddEventCallback)(report, hear, 0), 1);
+        EXPECT_EQ(API(CGRE_ReportOpenRun)(report), 1);
+        if (closeOn == CGRE_EVENT_RUN_CLOSED) {
+            EXPECT_EQ(API(CGRE_ReportCloseRun)(report), 1);
+        }
+        EXPECT_EQ(g_closeAnswer, 1);
+        EXPECT_FALSE(IsWindow(engine)) << "gone once the call returned";
+        EXPECT_EQ(API(CGRE_ReportCloseRun)(report), 0) << "the handle is refused";
+        EXPECT_EQ(API(CGRE_ReportClose)(report), 0);
+        EXPECT_EQ(std::count(g_heard.begin(), g_heard.end(), Heard{closeOn, 0}), 2);
+    }
+}
+
+TEST(Events, AReportClosedInANoticeThatNoApiCallRaisedGoesFromTheMessageLoop) {
+    const auto before = EngineWindows();
+    const HGREREPORT report = API(CGRE_ReportOpenReportNew)();
+    HWND engine = NewEngineWindow(before);
+    g_closeAt = report;
+    g_closeOn = CGRE_EVENT_RUN_OPENED;
+    g_closeAnswer = -1;
+    ASSERT_EQ(API(CGRE_ReportAddEventCallback)(report, closeWhenTold, 0), 1);
+    // The run is opened by a message of someone else's, not through the API.
+    EXPECT_EQ(SendMessageA(engine, WM_GRE_RUN_OPEN, 0, 0), 1);
+    EXPECT_EQ(g_closeAnswer, 1);
+    EXPECT_TRUE(IsWindow(engine)) << "not from inside the engine's own message";
+    EXPECT_EQ(API(CGRE_ReportCloseRun)(report), 0) << "but the handle is refused at once";
+    MSG msg;
+    for (int i = 0; i < 50 && IsWindow(engine); ++i) {
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+        Sleep(5);
+    }
+    EXPECT_FALSE(IsWindow(engine));
+}
