@@ -22,8 +22,6 @@ constexpr UINT kPending[] = {
     WM_GRE_BORDERS_DIALOG, WM_GRE_COPY_PAGES_DIALOG, WM_GRE_BORDERS_DIALOG_INSIDE,
     // picture dialog
     WM_GRE_PICTURE_DIALOG,
-    // default layouts
-    WM_GRE_REPORT_DEFAULT_LAYOUT, WM_GRE_REPORT_BUILD_LAYOUT,
     // formula pickers
     WM_GRE_FORMULA_PICKER,
     // graph dialog
