@@ -42,8 +42,8 @@ void triangle(HDC dc, Arrow direction, int cx, int cy, int r) {
     Polygon(dc, p, 3);
 }
 
-void drawArrow(HWND window, Arrow arrow) {
-    if (!IsWindowVisible(window)) return;
+void drawArrow(HWND window, Arrow arrow, HDC into = nullptr) {
+    if (!into && !IsWindowVisible(window)) return;
     RECT client;
     GetClientRect(window, &client);
     const bool pushed = (SendMessageA(window, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
@@ -53,7 +53,7 @@ void drawArrow(HWND window, Arrow arrow) {
     int r = ((client.bottom - client.top) < (client.right - client.left) ? client.bottom - client.top
                                                                            : client.right - client.left) / 4;
     if (r < 2) r = 2;
-    HDC dc = GetDC(window);
+    HDC dc = into ? into : GetDC(window);
     const COLORREF colour = GetSysColor(IsWindowEnabled(window) ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
     HBRUSH brush = CreateSolidBrush(colour);
     HPEN pen = CreatePen(PS_SOLID, 1, colour);
@@ -69,7 +69,7 @@ void drawArrow(HWND window, Arrow arrow) {
     SelectObject(dc, oldBrush);
     DeleteObject(pen);
     DeleteObject(brush);
-    ReleaseDC(window, dc);
+    if (!into) ReleaseDC(window, dc);
 }
 
 // Messages after which the system may have drawn the button again.
@@ -104,7 +104,10 @@ LRESULT CALLBACK commandButtonProc(HWND window, UINT message, WPARAM wParam, LPA
     }
     if (message == WM_NCDESTROY) RemovePropA(window, kArrowProperty);
     const LRESULT result = callBase(BaseButton, window, message, wParam, lParam);
-    if (message != WM_NCDESTROY && mayRepaint(message)) {
+    if (message == WM_PRINTCLIENT) {
+        // Printed into a context (PrintWindow): the arrow goes there too.
+        if (const Arrow arrow = storedArrow(window); arrow != NoArrow) drawArrow(window, arrow, reinterpret_cast<HDC>(wParam));
+    } else if (message != WM_NCDESTROY && mayRepaint(message)) {
         const Arrow arrow = storedArrow(window);
         if (arrow != NoArrow) drawArrow(window, arrow);
     }
