@@ -43,7 +43,12 @@ LRESULT CALLBACK runnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         DialogStep step = std::move(g_steps->front());
         g_steps->pop_front();
         ++g_ran;
+        // The modal loop shows its dialog once it first goes idle; a user sees it first.
+        ShowWindow(dialog, SW_SHOWNORMAL);
+        UpdateWindow(dialog);
         step(dialog);
+        // A step that left its dialog up has failed already; it is closed so the test ends.
+        if (StillOpen(dialog)) PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
         return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);

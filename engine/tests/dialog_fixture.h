@@ -10,8 +10,9 @@
 
 using DialogStep = std::function<void(HWND dialog)>;
 
-// Runs the action; the dialogs it opens take the steps in order. Answers the number of
-// steps that ran. A dialog left open by its step is not closed by the script.
+// Runs the action; the dialogs it opens take the steps in order, each shown first.
+// Answers the number of steps that ran. A dialog that its step left open is cancelled,
+// and one that no step is left for is cancelled too.
 int RunDialogs(const std::function<void()>& action, std::vector<DialogStep> steps);
 
 // A button pressed (its click, as the mouse gives it); a disabled button does nothing.
