@@ -24,6 +24,10 @@ struct CopyPagesDialog {
     int32_t current;
 };
 
+#if defined(__i386__)
+static_assert(sizeof(CopyPagesDialog) == 36, "copy-pages dialog record");
+#endif
+
 bool whole(HWND dialog, int id, int32_t* value) {
     BOOL ok = FALSE;
     const int read = static_cast<int>(GetDlgItemInt(dialog, id, &ok, TRUE));

@@ -390,6 +390,34 @@ TEST(PageSetupDialog, WithARunOpenItCanOnlyBeLookedAt) {
     r.ctx()->runOpen = 0;
 }
 
+TEST(PaperSizes, APaperIsFoundFromItsSizeInThePrintersListFirstThenAmongTheStandardOnes) {
+    // A printer that lists A4 (210 x 297 mm), a custom entry and Letter.
+    const uint16_t codes[] = {256, 9, 1};
+    const POINT sizes[] = {{2159, 2794}, {2100, 2970}, {2159, 2794}};
+    const GrePaperList printer{3, codes, sizes};
+    const GrePaperList none{0, nullptr, nullptr};
+    const struct {
+        const GrePaperList* list;
+        int32_t width, height;
+        uint16_t code;
+    } cases[] = {
+        {&none, 8500, 11000, 1},   {&none, 8540, 11040, 1},  {&none, 8560, 11000, 256}, {&none, 11000, 8500, 1},
+        {&none, 8270, 11690, 9},   {&none, 11000, 17000, 3}, {&none, 8500, 14000, 5},   {&printer, 8270, 11690, 9},
+        {&printer, 8500, 11000, 1},  // the custom entry of the same size is passed over
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GrePaperCodeFromSize(c.list, c.width, c.height), c.code) << c.width << " x " << c.height;
+    int32_t width = 0, height = 0;
+    ASSERT_TRUE(GrePaperSizeOfCode(&printer, 9, &width, &height));
+    EXPECT_EQ(width, 8270);
+    EXPECT_EQ(height, 11690);
+    ASSERT_TRUE(GrePaperSizeOfCode(&none, 11, &width, &height));
+    EXPECT_EQ(width, 5820);
+    EXPECT_FALSE(GrePaperSizeOfCode(&none, 70, &width, &height));
+    EXPECT_FALSE(GrePaperListed(&none, 1));
+    EXPECT_TRUE(GrePaperListed(&printer, 9));
+}
+
 // Define Total and Format Totals ----------------------------------------------------------
 
 std::string totalName(const Report& r, uint32_t total) {
