@@ -94,7 +94,7 @@ void Hold(HWND dialog) {
     }
 }
 
-TEST(DialogPictures, EachDialogOpensFromItsMessage) {
+TEST(DialogPictures, EachDialogOpensFromItsMessageAndAnswersHelpWithItsTopic) {
     DialogReport r;
     r.add("Customer");
     r.add("Amount", GRE_TYPE_NUMBER);
@@ -103,14 +103,15 @@ TEST(DialogPictures, EachDialogOpensFromItsMessage) {
     GreCopyPagesRecord pages{};
     const struct {
         const char* name;
+        uintptr_t topic;
         std::function<LRESULT()> open;
     } dialogs[] = {
-        {"borders", [&] { return r.send(WM_GRE_BORDERS_DIALOG_INSIDE, 0, &borders); }},
-        {"copypages", [&] { return r.send(WM_GRE_COPY_PAGES_DIALOG, 0, &pages); }},
-        {"pagesetup", [&] { return r.send(WM_GRE_PAGE_SETUP_DIALOG); }},
-        {"totals", [&] { return r.send(WM_GRE_TOTALS_DIALOG); }},
-        {"total", [&] { return r.send(WM_GRE_TOTAL_DIALOG); }},
-        {"groups", [&] { return r.send(WM_GRE_GROUPS_DIALOG); }},
+        {"borders", 832, [&] { return r.send(WM_GRE_BORDERS_DIALOG_INSIDE, 0, &borders); }},
+        {"copypages", 600, [&] { return r.send(WM_GRE_COPY_PAGES_DIALOG, 0, &pages); }},
+        {"pagesetup", 800, [&] { return r.send(WM_GRE_PAGE_SETUP_DIALOG); }},
+        {"totals", 806, [&] { return r.send(WM_GRE_TOTALS_DIALOG); }},
+        {"total", 808, [&] { return r.send(WM_GRE_TOTAL_DIALOG); }},
+        {"groups", 816, [&] { return r.send(WM_GRE_GROUPS_DIALOG); }},
     };
     for (const auto& d : dialogs) {
         std::string caption;
@@ -121,6 +122,9 @@ TEST(DialogPictures, EachDialogOpensFromItsMessage) {
                                        caption = text;
                                        Hold(dialog);
                                        Picture(dialog, d.name);
+                                       SendMessageA(dialog, WM_HELP, 0, 0);  // F1
+                                       EXPECT_EQ(reinterpret_cast<uintptr_t>(GetPropA(dialog, "QvHelpTopic")), d.topic)
+                                           << d.name;
                                        Press(dialog, IDCANCEL);
                                    }});
         EXPECT_EQ(ran, 1) << d.name;
