@@ -98,9 +98,9 @@ constexpr GreDispatchRow kRows[] = {
     {68, GreRoute::Handler, false, GreOnReportLoad},  // WM_GRE_REPORT_LOAD
     {69, GreRoute::Handler, false, GreOnReportSave},  // WM_GRE_REPORT_SAVE
     {70, GreRoute::Handler, false, GrePending},  // WM_GRE_INPUTS_DIALOG
-    {71, GreRoute::Handler, false, GrePending},  // WM_GRE_GROUPS_DIALOG
+    {71, GreRoute::Handler, false, GreOnGroupsDialog},  // WM_GRE_GROUPS_DIALOG
     {72, GreRoute::Handler, false, GrePending},  // WM_GRE_LINE_DIALOG
-    {73, GreRoute::Handler, false, GrePending},  // WM_GRE_PAGE_SETUP_DIALOG
+    {73, GreRoute::Handler, false, GreOnPageSetupDialog},  // WM_GRE_PAGE_SETUP_DIALOG
     {74, GreRoute::Handler, true, GreOnPrintDialog},  // WM_GRE_PRINT_DIALOG
     {75, GreRoute::Model, false, nullptr},  // WM_GRE_CLIPBOARD_COPY
     {76, GreRoute::Model, false, nullptr},  // WM_GRE_CLIPBOARD_PASTE
@@ -116,7 +116,7 @@ constexpr GreDispatchRow kRows[] = {
     {86, GreRoute::Handler, false, GreOnFillInputList},  // WM_GRE_FILL_INPUT_LIST
     {87, GreRoute::Model, false, nullptr},  // WM_GRE_GROUP_SET_LEVEL
     {88, GreRoute::Model, false, nullptr},  // WM_GRE_INPUTS_ORDER_BY_BREAKS
-    {89, GreRoute::Handler, true, GrePending},  // WM_GRE_BORDERS_DIALOG
+    {89, GreRoute::Handler, true, GreOnBordersDialog},  // WM_GRE_BORDERS_DIALOG
     {90, GreRoute::Handler, true, GreOnGetFileDesc},  // WM_GRE_GET_FILE_DESC
     {91, GreRoute::Handler, true, GreOnSetFileDesc},  // WM_GRE_SET_FILE_DESC
     {92, GreRoute::Handler, true, GreOnGetInstanceText},  // WM_GRE_GET_INSTANCE_TEXT
@@ -153,7 +153,7 @@ constexpr GreDispatchRow kRows[] = {
     {123, GreRoute::Handler, false, GreOnGetGutter},  // WM_GRE_REPORT_GET_GUTTER
     {124, GreRoute::Handler, false, GreOnGetKeep},  // WM_GRE_GET_KEEP
     {125, GreRoute::Handler, true, GrePending},  // WM_GRE_SAVE_OUTPUT_DIALOG
-    {126, GreRoute::Handler, true, GrePending},  // WM_GRE_COPY_PAGES_DIALOG
+    {126, GreRoute::Handler, true, GreOnCopyPagesDialog},  // WM_GRE_COPY_PAGES_DIALOG
     {127, GreRoute::Handler, false, GreOnGetOrientation},  // WM_GRE_GET_ORIENTATION
     {128, GreRoute::Handler, false, GreOnSetOrientation},  // WM_GRE_SET_ORIENTATION
     {129, GreRoute::Handler, false, GreOnGetUseDefaultPrinter},  // WM_GRE_GET_USE_DEFAULT_PRINTER
@@ -185,7 +185,7 @@ constexpr GreDispatchRow kRows[] = {
     {155, GreRoute::Handler, true, GreOnFormulaHelp},  // WM_GRE_FORMULA_HELP
     {156, GreRoute::Handler, true, GreOnInputGetInfo},  // WM_GRE_INPUT_GET_INFO
     {157, GreRoute::Model, false, nullptr},  // WM_GRE_INPUT_CREATE
-    {158, GreRoute::Handler, true, GrePending},  // WM_GRE_BORDERS_DIALOG_INSIDE
+    {158, GreRoute::Handler, true, GreOnBordersDialog},  // WM_GRE_BORDERS_DIALOG_INSIDE
     {159, GreRoute::Handler, false, GreOnGetReportMode},  // WM_GRE_GET_REPORT_MODE
     {160, GreRoute::Handler, false, GreOnGetInputCount},  // WM_GRE_GET_INPUT_COUNT
     {161, GreRoute::Model, false, nullptr},  // WM_GRE_FIELD_SET_SUPPRESS_BREAK
@@ -222,10 +222,10 @@ constexpr GreDispatchRow kRows[] = {
     {192, GreRoute::Handler, true, GreOnPictureLinkSymbol},  // WM_GRE_PICTURE_LINK_SYMBOL
     {193, GreRoute::Handler, true, GreOnPictureGetSymbol},  // WM_GRE_PICTURE_GET_SYMBOL
     {194, GreRoute::Handler, false, GreOnFillObjectSymbolList},  // WM_GRE_FILL_OBJECT_SYMBOL_LIST
-    {195, GreRoute::Handler, false, GrePending},  // WM_GRE_TOTALS_DIALOG
+    {195, GreRoute::Handler, false, GreOnTotalsDialog},  // WM_GRE_TOTALS_DIALOG
     {196, GreRoute::Handler, false, GreOnBuildExpression},  // WM_GRE_BUILD_EXPRESSION
     {197, GreRoute::Handler, false, GreOnFillTotalList},  // WM_GRE_FILL_TOTAL_LIST
-    {198, GreRoute::Handler, false, GrePending},  // WM_GRE_TOTAL_DIALOG
+    {198, GreRoute::Handler, false, GreOnTotalDialog},  // WM_GRE_TOTAL_DIALOG
     {199, GreRoute::Handler, true, GreOnFindTotal},  // WM_GRE_FIND_TOTAL
     {200, GreRoute::Handler, true, GreOnTotalGetName},  // WM_GRE_TOTAL_GET_NAME
     {201, GreRoute::Handler, true, GreOnTotalSetFormula},  // WM_GRE_TOTAL_SET_FORMULA
@@ -310,7 +310,7 @@ constexpr GreDispatchRow kRows[] = {
     {280, GreRoute::Handler, false, GreOnGetColor},  // WM_GRE_GET_COLOR2
     {281, GreRoute::Handler, true, GreOnSetColor},  // WM_GRE_SET_TEXT_COLOR
     {282, GreRoute::Handler, false, GreOnGetColor},  // WM_GRE_GET_TEXT_COLOR
-    {283, GreRoute::Handler, true, GrePending},  // WM_GRE_FORMULA_PICKER
+    {283, GreRoute::Handler, true, GreOnFormulaPicker},  // WM_GRE_FORMULA_PICKER
     {284, GreRoute::Handler, false, GreOnLookupPen},  // WM_GRE_LOOKUP_PEN
     {285, GreRoute::Handler, false, GreOnLookupBrush},  // WM_GRE_LOOKUP_BRUSH
     {286, GreRoute::Handler, false, GrePending},  // WM_GRE_EDIT_COLORS

@@ -7,6 +7,15 @@ struct GreEngineContext;
 
 #define GRE_HANDLER(name) LRESULT name(GreEngineContext* ctx, UINT message, WPARAM wParam, LPARAM lParam)
 
+// The engine's dialogs (gredlg*.cpp).
+GRE_HANDLER(GreOnBordersDialog);
+GRE_HANDLER(GreOnCopyPagesDialog);
+GRE_HANDLER(GreOnPageSetupDialog);
+GRE_HANDLER(GreOnTotalsDialog);
+GRE_HANDLER(GreOnTotalDialog);
+GRE_HANDLER(GreOnGroupsDialog);
+// Formula pickers (grepicker.cpp).
+GRE_HANDLER(GreOnFormulaPicker);
 // Report options (greoptions.cpp).
 GRE_HANDLER(GreOnGetModified);
 GRE_HANDLER(GreOnGetOption);

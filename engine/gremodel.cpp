@@ -9,6 +9,7 @@
 #include "gregroup.h"
 #include "greinput.h"
 #include "greitemops.h"
+#include "grelaygen.h"
 #include "gremsgargs.h"
 #include "greobj.h"
 #include "greproto.h"
@@ -216,7 +217,7 @@ const Case kCases[] = {
     {WM_GRE_REPORT_SET_MARGINS, R, B, _, Release, M, setMargins},
     {WM_GRE_REPORT_SET_PAGE_SIZE, R, _, _, Release, M, setPageSize},
     {WM_GRE_REPORT_SET_DATA_HEADER, _, _, _, NoRelease, _, setDataHeader},
-    {WM_GRE_REPORT_DEFAULT_LAYOUT, R, _, _, Release, M, nullptr},
+    {WM_GRE_REPORT_DEFAULT_LAYOUT, R, _, _, Release, M, GreOpDefaultLayout},
     {WM_GRE_SET_MODIFIED, _, _, _, NoRelease, _, setModified},
     {WM_GRE_SET_BREAK_INPUT_COUNT, _, _, _, ReleaseOnChange, M, setBreakInputCount},
     {WM_GRE_OBJECT_SET_LEFT_WIDTH, R, B, _, Release, M, setLeftWidth},
@@ -251,7 +252,7 @@ const Case kCases[] = {
     {WM_GRE_BLOCK_LINE_FOR_PICTURES, R, _, _, Release, M, lineForPictures},
     {WM_GRE_TOTAL_CREATE, _, B, _, Release, M, createTotal},
     {WM_GRE_REPORT_SET_TEXT, _, _, _, NoRelease, _, setReportText},
-    {WM_GRE_REPORT_BUILD_LAYOUT, R, B, _, Release, M, nullptr},
+    {WM_GRE_REPORT_BUILD_LAYOUT, R, B, _, Release, M, GreOpBuildLayout},
     {WM_GRE_CROSSTAB_CREATE, _, B, _, Release, M, createCrosstab},
     {WM_GRE_CLIPBOARD_HOLDS_ONE_FIELD, R, _, _, NoRelease, _, clipboardHoldsOneField},
     {WM_GRE_CLIPBOARD_PASTE_TABS, R, B, W, Release, M, clipboardPasteTabs},

@@ -15,22 +15,10 @@ namespace {
 
 // Sorted by number within each group; GreIsPendingMessage does not rely on the order.
 constexpr UINT kPending[] = {
-    // borders and copy-pages dialogs
-    WM_GRE_BORDERS_DIALOG, WM_GRE_COPY_PAGES_DIALOG, WM_GRE_BORDERS_DIALOG_INSIDE,
     // picture dialog
     WM_GRE_PICTURE_DIALOG,
-    // default layouts
-    WM_GRE_REPORT_DEFAULT_LAYOUT, WM_GRE_REPORT_BUILD_LAYOUT,
-    // formula pickers
-    WM_GRE_FORMULA_PICKER,
     // graph dialog
     WM_GRE_GRAPH_DIALOG,
-    // page setup dialog
-    WM_GRE_PAGE_SETUP_DIALOG,
-    // totals dialogs
-    WM_GRE_TOTALS_DIALOG, WM_GRE_TOTAL_DIALOG,
-    // groups dialog
-    WM_GRE_GROUPS_DIALOG,
     // line dialog
     WM_GRE_LINE_DIALOG,
     // save pages dialog

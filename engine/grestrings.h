@@ -46,7 +46,11 @@
 #define IDS_RUN_NO_REPORT 4425
 #define IDS_RUN_GROUP_WITHOUT_INPUT 4427
 #define IDS_RUN_DATA_FILE 4428
+#define IDS_LAYOUT_TITLE 4432       // "Report Title"
+#define IDS_LAYOUT_PAGE 4433        // "Page "
 #define IDS_COUNT_PICTURE 4435
+#define IDS_LAYOUT_NAME_END 4437    // ": " after a break input's name
+#define IDS_LAYOUT_DELETE_ALL 4438  // the question before a wizard layout replaces the report's
 #define IDS_DEVICE_NOT_SUPPORTED 4464
 #define IDS_REPORT_NOT_OPEN 4430
 #define IDS_OUT_OF_MEMORY 5634

@@ -287,6 +287,76 @@ struct GreCharPositionsRequest {
     uint32_t capacity;
 };
 
+// WM_GRE_REPORT_BUILD_LAYOUT: the layout that the designer's report wizard fills,
+// 532 bytes and 240 for each item. Lengths in thousandths of an inch.
+#pragma pack(push, 1)
+struct GreLayoutItem {
+    uint32_t input;              // 0: the input shown; items naming no input of the report are skipped
+    int32_t left;                // 4
+    int32_t width;               // 8
+    char caption[64];            // 12
+    char picture[64];            // 76: the detail field's format picture
+    uint32_t options;            // 140: GRE_LAYOUT_ITEM_...
+    uint32_t suppressRepeating;  // 144: non-zero: the detail field suppresses repeated values
+    uint16_t captionAdjust;      // 148
+    uint16_t detailAdjust;       // 150
+    uint8_t unused1[4];          // 152
+    LOGFONTA font;               // 156: the item's font
+    int32_t pictureTop;          // 216: object inputs become pictures at this top
+    int32_t pictureHeight;       // 220
+    uint16_t pictureOption;      // 224
+    uint8_t unused2[14];         // 226
+};
+static_assert(sizeof(GreLayoutItem) == 240 && offsetof(GreLayoutItem, font) == 156, "layout item");
+struct GreLayoutRecord {
+    char title[520];             // 0: empty: no title line
+    int32_t indent;              // 520: per break level
+    uint32_t options;            // 524: GRE_LAYOUT_...
+    uint32_t itemCount;          // 528
+    GreLayoutItem items[1];      // 532: itemCount of them
+};
+#pragma pack(pop)
+static_assert(offsetof(GreLayoutRecord, items) == 532, "layout record");
+constexpr uint32_t GRE_LAYOUT_SNAP = 1;          // snap every position and size
+constexpr uint32_t GRE_LAYOUT_DELETE = 2;        // delete the existing layout first
+constexpr uint32_t GRE_LAYOUT_ASK = 4;           // ask before deleting
+constexpr uint32_t GRE_LAYOUT_DATE = 8;          // add a date line
+constexpr uint32_t GRE_LAYOUT_PAGE_NUMBER = 16;  // add a page-number line
+constexpr uint32_t GRE_LAYOUT_ITEM_FONT = 1;     // the caption and the field take the item's font
+
+// WM_GRE_FORMULA_PICKER: the caller's record, kept between calls. The engine fills the
+// box, keeps which formula each entry stands for, and commits the choice to the object.
+struct GreFormulaPicker {
+    HINSTANCE noneInstance;  // where the "none" entry's text is loaded from
+    uint16_t noneId;         // its string id (at most 31 characters)
+    HWND owner;              // owner of the formula builder
+    HWND box;                // the combo box, or the list box under GRE_PICKER_LIST_BOX
+    uint32_t object;         // whose formula is chosen
+    uint32_t options;        // GRE_PICKER_...
+    uint32_t* entries;       // the formula of each entry, in entry order (tools allocator); 0 for "none"
+    uint32_t current;        // the object's formula
+    uint32_t privateCopy;    // a formula made for editing, not yet given to the object
+};
+constexpr uint32_t GRE_PICKER_HIDE = 1;         // hidden while filled
+constexpr uint32_t GRE_PICKER_LIST_BOX = 2;     // the box is a list box
+constexpr uint32_t GRE_PICKER_ALL = 4;          // every formula (else named, compound and the current one)
+constexpr uint32_t GRE_PICKER_NONE = 8;         // a "none" entry first
+constexpr uint32_t GRE_PICKER_NUMBERS = 16;     // only formulas of number type
+constexpr uint32_t GRE_PICKER_CROSSTABS = 32;   // also simple references to crosstab items
+constexpr uint32_t GRE_PICKER_TOTALS = 64;      // also simple references to totals
+// Operations (wParam).
+enum GrePickerOperation : uint32_t {
+    GRE_PICKER_FILL = 1,
+    GRE_PICKER_CHOICE = 2,
+    GRE_PICKER_RELEASE = 3,
+    GRE_PICKER_BUILD = 4,
+    GRE_PICKER_COMMIT = 5,
+    GRE_PICKER_SELECTED = 6,
+};
+
+// WM_GRE_BORDERS_DIALOG and WM_GRE_BORDERS_DIALOG_INSIDE edit a GreBorders record (the
+// fourth value's second byte is the inside border with the second message).
+
 // WM_GRE_COPY_PAGES_DIALOG.
 struct GreCopyPagesRecord {
     int32_t all;

@@ -3,6 +3,7 @@
 #pragma once
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 
 #ifndef QUORVEL_API
@@ -44,6 +45,109 @@ enum { CTL_SOURCE_FILE = 2 };
 // Size modes: bits 2 and 3 both set draw the natural size scaled by the percentages;
 // otherwise bits 0 and 1 both set keep the proportions; anything else stretches.
 enum { CTL_SIZE_STRETCH = 1, CTL_SIZE_PROPORTIONAL = 3, CTL_SIZE_ACTUAL = 12 };
+
+// ---------------------------------------------------------------------------------------
+// The controls. CtlRegisterClasses registers the window classes whose bits the mask sets
+// (each once per process; all are global classes, so that dialog templates of any module
+// name them); CtlStart and CtlTerminate count the library's users, and the last
+// CtlTerminate unregisters the classes.
+
+// Class bits of CtlRegisterClasses; CTL_CLASSES_ALL is what a starting host asks for.
+enum : DWORD {
+    CTL_CLASS_BORDIALOG = 0x1,
+    CTL_CLASS_COMMANDBUTTON = 0x2,
+    CTL_CLASS_EDIT = 0x4,
+    CTL_CLASS_COMBOBOX = 0x8,
+    CTL_CLASS_LISTBOX = 0x10,
+    CTL_CLASS_CHECKBOX = 0x20,
+    CTL_CLASS_RADIOBUTTON = 0x40,
+    CTL_CLASS_STATIC = 0x80,
+    CTL_CLASS_GROUPBOX = 0x100,
+    CTL_CLASS_CANVAS = 0x200,
+    CTL_CLASS_PICTURE = 0x400,
+    CTL_CLASSES_ALL = 0x3FFFFF,
+};
+
+// The dialog class: a dialog (DefDlgProc underneath) that answers F1 by sending itself
+// WM_QV_HELP with the library's help procedure in lParam; the dialog procedure calls it
+// with (1, its help topic). A WM_QV_HELP that the class did not send itself, or that
+// carries any other procedure, never reaches the dialog procedure.
+#define CTL_CLASS_NAME_BORDIALOG "QvCtrlBorDialog"
+// Push buttons; a caption "name|0xBBGGRR" draws the named arrow ("rtarrow", "lfarrow",
+// "dlfarrow", "uparrow", "dwarrow") instead of text (the colour is the picture's
+// transparent colour and draws nothing).
+#define CTL_CLASS_NAME_COMMANDBUTTON "QvCtrlCommandButton"
+#define CTL_CLASS_NAME_EDIT "QvCtrlEdit"
+#define CTL_CLASS_NAME_COMBOBOX "QvCtrlComboBox"
+#define CTL_CLASS_NAME_LISTBOX "QvCtrlListBox"
+#define CTL_CLASS_NAME_CHECKBOX "QvCtrlCheckBox"
+#define CTL_CLASS_NAME_RADIOBUTTON "QvCtrlRadioButton"
+#define CTL_CLASS_NAME_STATIC "QvCtrlStatic"
+#define CTL_CLASS_NAME_GROUPBOX "QvCtrlGroupBox"
+// A separator: an etched line along a thin window, an etched frame around a larger one.
+// Its title is not shown and it lets the mouse through.
+#define CTL_CLASS_NAME_CANVAS "QvCtrlCanvas"
+// The picture window (below).
+#define CTL_CLASS_NAME_PICTURE "Velmora:Picture"
+
+// The help request of the dialog class, and the procedure it carries.
+#define WM_QV_HELP 0x83FF
+typedef BOOL(CALLBACK* CTLHELPPROC)(UINT command, DWORD data);
+// The window property in which the dialog class keeps the topic of the last help
+// request that its dialog answered (no help files exist here).
+#define CTL_HELP_TOPIC_PROPERTY "QvHelpTopic"
+
+QUORVEL_API BOOL WINAPI CtlRegisterClasses(DWORD classMask);
+QUORVEL_API BOOL WINAPI CtlStart(void);
+QUORVEL_API BOOL WINAPI CtlTerminate(void);
+// The default procedure for windows that hold the library's controls: owner-drawn list
+// and combo box items are drawn as text (CtlDrawListItem), all else goes to
+// DefWindowProc.
+QUORVEL_API LRESULT WINAPI CtlDefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// ---------------------------------------------------------------------------------------
+// The picture window "Velmora:Picture": a frame with its line, fill and picture, drawn
+// as CtlDrawPicture draws them, with a selected state, telling its owner's callback of
+// the mouse. Window extra bytes: 16; the 32-bit word at offset 8 is free for the owner
+// (the designer keeps the object's handle there).
+
+// Notice codes of the callback (keys in wParam, the point in client pixels in lParam;
+// for CTL_NOTE_DRAW the device context in wParam, after the control drew its frame).
+enum : UINT {
+    CTL_NOTE_NO_MEMORY = 512,
+    CTL_NOTE_PRESS = 768,
+    CTL_NOTE_RELEASE = 769,
+    CTL_NOTE_MOVE = 770,
+    CTL_NOTE_DOUBLE_CLICK = 771,
+    CTL_NOTE_RIGHT_BUTTON = 772,
+    CTL_NOTE_DRAW = 775,
+};
+typedef LRESULT(CALLBACK* CTLPICTURENOTIFY)(HWND window, UINT code, WPARAM wParam, LPARAM lParam);
+
+// Messages: wParam 1 selects, 0 deselects (the control shows handles at its corners);
+// the second answers 1 while selected.
+#define CTL_PICTURE_SET_SELECTED (WM_USER + 1)
+#define CTL_PICTURE_GET_SELECTED (WM_USER + 2)
+
+// The creation record (lpCreateParams; may be null for an empty frame), 60 bytes on
+// i686. The control keeps a copy; the picture stays the creator's to free.
+typedef struct CtlPictureCreate {
+    CTLPICTURENOTIFY notify;  // 0: the owner's callback, or null
+    uint16_t frameKind;       // 4: CTL_FRAME_...
+    uint16_t reserved1;
+    DWORD style;              // 8: CTL_STYLE_...
+    CtlFrameColors colors;    // 12
+    uint16_t sourceKind;      // 24: CTL_SOURCE_FILE draws the picture slot
+    uint16_t sizeMode;        // 26: CTL_SIZE_...
+    DWORD scaleX;             // 28: percentages of the actual size mode
+    DWORD scaleY;             // 32
+    CtlPicture picture;       // 36
+    uint8_t reserved2[8];     // 52
+} CtlPictureCreate;
+#if defined(__i386__)
+static_assert(sizeof(CtlPictureCreate) == 60, "picture creation record");
+#endif
+static_assert(offsetof(CtlPictureCreate, picture) == sizeof(void*) + 32, "the picture after the scales");
 
 // Loads a BMP, DIB, WMF (placeable or plain) or EMF file into the slot; FALSE and an
 // empty slot when the file is missing, unreadable or not a sound picture.

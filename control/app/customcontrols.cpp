@@ -1,8 +1,8 @@
 #include "customcontrols.h"
 
-namespace {
+#include "quorvel.h"
 
-constexpr DWORD kAllClasses = 0x3FFFFF;
+namespace {
 
 template <typename Proc>
 Proc quorvelOrdinal(WORD ordinal) {
@@ -17,14 +17,14 @@ BOOL StartCustomControls() {
     using Register = BOOL(WINAPI*)(DWORD);
     using Start = BOOL(WINAPI*)();
     const auto registerClasses = quorvelOrdinal<Register>(33);
-    if (!registerClasses) return TRUE;
-    if (!registerClasses(kAllClasses)) return FALSE;
-    if (const auto start = quorvelOrdinal<Start>(20)) start();
+    const auto start = quorvelOrdinal<Start>(20);
+    // The engine's dialogs are made of these controls: without them the library cannot serve.
+    if (!registerClasses || !start || !registerClasses(CTL_CLASSES_ALL)) return FALSE;
+    start();
     return TRUE;
 }
 
 void StopCustomControls() {
     using Terminate = BOOL(WINAPI*)();
-    if (!quorvelOrdinal<BOOL(WINAPI*)(DWORD)>(33)) return;
     if (const auto terminate = quorvelOrdinal<Terminate>(29)) terminate();
 }

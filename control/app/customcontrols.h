@@ -3,8 +3,7 @@
 #include <windows.h>
 
 // CtlRegisterClasses (ordinal 33) with every class, then CtlStart (ordinal 20): FALSE
-// when the classes cannot be registered. A quorvel.dll that exports no control classes
-// has none to check.
+// when the library lacks them or the classes cannot be registered.
 BOOL StartCustomControls();
 // CtlTerminate (ordinal 29): one stop for each start.
 void StopCustomControls();

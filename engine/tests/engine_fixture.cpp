@@ -241,7 +241,8 @@ std::vector<Box> WatchBoxes(const std::function<void()>& action, int answer) {
 std::vector<std::string> BoxEntries(HWND box) {
     char name[32] = {};
     GetClassNameA(box, name, sizeof name);
-    const bool combo = lstrcmpiA(name, "ComboBox") == 0;
+    // The system's combo boxes and the custom controls' ("QvCtrlComboBox").
+    const bool combo = std::string(name).find("ComboBox") != std::string::npos || lstrcmpiA(name, "ComboBox") == 0;
     std::vector<std::string> out;
     const LRESULT count = SendMessageA(box, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0);
     for (LRESULT i = 0; i < count; ++i) {

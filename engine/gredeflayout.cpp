@@ -1,0 +1,124 @@
+// The default layout from the report's inputs (WM_GRE_REPORT_DEFAULT_LAYOUT): a title
+// and the date in the page header, the inputs' names as captions and their values in
+// the detail, flowed across lines, a break group per break input, the page number.
+#include <string>
+#include <vector>
+
+#include "grectx.h"
+#include "grelaygen.h"
+#include "greitems.h"
+#include "grerec.h"
+#include "grestrings.h"
+#include "grevalue.h"
+
+namespace {
+
+constexpr int32_t kGap = 125;
+
+struct Input {
+    uint32_t handle;
+    uint16_t type;
+    std::string name;
+};
+
+std::vector<Input> inputsOf(GreEngineContext* ctx) {
+    std::vector<Input> inputs;
+    for (uint32_t h = ctx->firstInput; auto* r = GreRecordAs<GreInputRec>(ctx, h, GRE_KIND_INPUT); h = r->next)
+        inputs.push_back({h, r->dataType, r->name});
+    return inputs;
+}
+
+bool flowable(uint16_t type) { return type == GRE_TYPE_DATE || type == GRE_TYPE_NUMBER || type == GRE_TYPE_STRING; }
+
+// Places one field per input across lines of the block: a new line when the next field
+// would pass the usable width, each further line starting 125 further right. make(line,
+// after, input, left, width) answers the field made (0: none, which is no failure).
+template <typename Make>
+bool flow(GreLayoutWriter& w, uint32_t block, const std::vector<Input>& inputs, Make make) {
+    const int32_t usable = w.usableWidth();
+    int32_t x = 0, indent = 0;
+    bool newLine = true;
+    uint32_t line = 0, last = 0;
+    for (const Input& input : inputs) {
+        const int32_t width = w.snap(GreDefaultFieldWidth(w.ctx(), input.type));
+        if (x + width > usable) {
+            newLine = true;
+            x = indent;
+        }
+        if (newLine) {
+            line = w.addLine(block);
+            if (!line) return false;
+            last = 0;
+            indent += kGap;
+            newLine = false;
+        }
+        const int32_t left = w.snap(x);
+        if (const uint32_t field = make(line, last, input, left, width)) last = field;
+        x = width + left + kGap;
+    }
+    return true;
+}
+
+}  // namespace
+
+LRESULT GreOpDefaultLayout(GreEngineContext* ctx, WPARAM wParam, LPARAM) {
+    if (!ctx || !ctx->report) return 0;
+    if (wParam)
+        for (auto& row : ctx->blocks)
+            for (int slot = 0; slot < GRE_GROUP_COLUMN; ++slot)
+                if (row[slot]) GreDeleteBlockContents(ctx, row[slot]);
+
+    GreLayoutWriter w(ctx);
+    const std::vector<Input> inputs = inputsOf(ctx);
+
+    // 1. One page column, the page wide enough for all inputs side by side.
+    w.oneColumn();
+    int32_t needed = ctx->marginLeft + ctx->marginRight;
+    for (size_t i = 0; i < inputs.size(); ++i) {
+        if (flowable(inputs[i].type)) needed += w.snap(GreDefaultFieldWidth(ctx, inputs[i].type));
+        if (i) needed += w.snap(kGap);
+    }
+    w.widen(needed);
+    const int32_t usable = w.usableWidth();
+
+    // 2. The title and the date.
+    const uint32_t header = w.block(GRE_GROUP_PAGE, GRE_SLOT_HEADER);
+    char title[64] = {};
+    LoadStringA(ctx->resourceInstance, IDS_LAYOUT_TITLE, title, sizeof title);
+    const uint32_t titleLine = w.addLine(header);
+    if (!titleLine || !w.addText(titleLine, 0, title, 0, usable, 1)) return 1;
+    const uint32_t dateLine = w.addLine(header);
+    if (!dateLine) return 1;
+    char datePicture[GRE_FIELD_PICTURE_SIZE] = {};
+    GreDefaultDatePicture(datePicture, sizeof datePicture);
+    GreLayoutWriter::Field date;
+    date.left = w.snap(usable - 1000);
+    date.width = w.snap(1000);
+    date.adjust = 2;
+    date.formula = "CurrentDate()";
+    date.picture = datePicture;
+    if (!w.addField(dateLine, 0, date)) return 1;
+
+    // 3. The captions between two empty lines.
+    if (!w.addLine(header)) return 1;
+    const bool captions = flow(w, header, inputs, [&](uint32_t line, uint32_t after, const Input& input, int32_t left,
+                                                      int32_t width) {
+        return w.addText(line, after, input.name.c_str(), left, width, 0);
+    });
+    if (!captions || !w.addLine(header)) return 1;
+
+    // 4. The break groups; a failure there ends only that step.
+    w.breakGroups(kGap, true);
+
+    // 5. The detail.
+    const bool detail = flow(w, w.block(GRE_GROUP_DETAIL, GRE_SLOT_DETAIL), inputs,
+                             [&](uint32_t line, uint32_t after, const Input& input, int32_t left, int32_t width) {
+                                 return flowable(input.type) ? w.addInputField(line, after, input.handle, left, width)
+                                                             : 0u;
+                             });
+    if (!detail) return 1;
+
+    // 6. The page number.
+    w.pageNumberLine(true);
+    return 1;
+}

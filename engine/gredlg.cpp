@@ -1,0 +1,86 @@
+// The engine dialogs' shared conventions.
+#include "gredlg.h"
+
+#include "grectx.h"
+#include "gremain.h"
+#include "grestrings.h"
+#include "quorvel.h"
+#include "wendrix.h"
+
+HINSTANCE GreDialogInstance(const GreEngineContext* ctx) {
+    return ctx && ctx->resourceInstance ? ctx->resourceInstance : GreModuleInstance;
+}
+
+INT_PTR GreRunDialog(const GreEngineContext* ctx, const char* templateName, HWND owner, DLGPROC procedure,
+                     void* record) {
+    const INT_PTR result = DialogBoxParamA(GreDialogInstance(ctx), templateName, owner, procedure,
+                                           reinterpret_cast<LPARAM>(record));
+    return result < 0 ? 0 : result;
+}
+
+void GreDlgAttach(HWND dialog, const char* property, void* record) { SetPropA(dialog, property, record); }
+
+void GreDlgDetach(HWND dialog, const char* property) { RemovePropA(dialog, property); }
+
+INT_PTR GreDlgAnswerHelp(LPARAM lParam, DWORD topic) {
+    if (const auto help = reinterpret_cast<CTLHELPPROC>(lParam)) help(1, topic);
+    return TRUE;
+}
+
+void GreDlgFocus(HWND dialog, int id) {
+    if (HWND control = GetDlgItem(dialog, id)) SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
+}
+
+void GreDlgBeepFocus(HWND dialog, int id) {
+    HWND control = GetDlgItem(dialog, id);
+    if (control) {
+        char name[32] = {};
+        GetClassNameA(control, name, sizeof name);
+        if (std::string(name).find("ComboBox") != std::string::npos)
+            SendMessageA(control, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+        else
+            SendMessageA(control, EM_SETSEL, 0, -1);
+        GreDlgFocus(dialog, id);
+    }
+    MessageBeep(0);
+}
+
+int GreDlgMessage(HWND dialog, UINT textId, const char* insert, UINT style) {
+    HINSTANCE instance = GreModuleInstance ? GreModuleInstance : GetModuleHandleA(nullptr);
+    return ToolsMessageBox(instance, dialog, textId, IDS_REPORT, insert, style);
+}
+
+void GreDlgOutOfMemory(HWND dialog) { GreDlgMessage(dialog, IDS_OUT_OF_MEMORY, nullptr, GRE_DLG_ERROR); }
+
+void GreDlgSetLength(HWND dialog, int id, int32_t value, bool metric) {
+    ToolsSetDlgItemFixed(dialog, id, value, 0, metric ? TRUE : FALSE, 3);
+}
+
+bool GreDlgGetLength(HWND dialog, int id, bool metric, int32_t* value) {
+    BOOL ok = FALSE;
+    const int32_t read = ToolsGetDlgItemFixed(dialog, id, &ok, 0, metric ? TRUE : FALSE, 3);
+    if (!ok) return false;
+    *value = read;
+    return true;
+}
+
+std::string GreDlgText(HWND dialog, int id) {
+    HWND control = GetDlgItem(dialog, id);
+    if (!control) return {};
+    std::string text(static_cast<size_t>(GetWindowTextLengthA(control)) + 1, '\0');
+    text.resize(static_cast<size_t>(GetWindowTextA(control, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+std::string GreDlgString(HWND, UINT id) {
+    char text[256] = {};
+    LoadStringA(GreModuleInstance, id, text, sizeof text);
+    return text;
+}
+
+LRESULT GreDlgSendBlock(HWND engine, UINT message, uint32_t object, uintptr_t value, WPARAM wParam) {
+    GreObjectBlock block{};
+    block.object = object;
+    block.value = value;
+    return SendMessageA(engine, message, wParam, reinterpret_cast<LPARAM>(&block));
+}

@@ -1,0 +1,103 @@
+// What the engine's modal dialogs share: running a template of the engine's resources
+// with a parameter record, keeping the record as a window property, the help request
+// of the dialog class, the three ways of reporting a bad value, and length fields in
+// the engine's units.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+#include "greproto.h"
+
+struct GreEngineContext;
+
+// Help topics of the dialogs, answered to the dialog class's help request.
+enum : DWORD {
+    GRE_HELP_COPY_PAGES = 600,
+    GRE_HELP_PAGE_SETUP = 800,
+    GRE_HELP_INPUTS = 802,
+    GRE_HELP_VARIABLES = 804,
+    GRE_HELP_TOTALS = 806,
+    GRE_HELP_TOTAL = 808,
+    GRE_HELP_GROUPS = 816,
+    GRE_HELP_TABS = 822,
+    GRE_HELP_LINE = 826,
+    GRE_HELP_BOX = 828,
+    GRE_HELP_BORDERS = 832,
+};
+
+// Message box styles of the dialogs' messages.
+constexpr UINT GRE_DLG_ERROR = MB_ICONEXCLAMATION;          // 48
+constexpr UINT GRE_DLG_QUESTION = MB_YESNO | MB_ICONQUESTION;  // 36
+
+// The parameter record of one open dialog: zero-filled local memory, freed with the
+// object. A null record (no memory) means the dialog does not open.
+template <typename T>
+class GreDialogRecord {
+public:
+    GreDialogRecord() : record_(static_cast<T*>(LocalAlloc(LPTR, sizeof(T)))) {}
+    ~GreDialogRecord() {
+        if (record_) LocalFree(record_);
+    }
+    GreDialogRecord(const GreDialogRecord&) = delete;
+    GreDialogRecord& operator=(const GreDialogRecord&) = delete;
+    T* get() const { return record_; }
+    T* operator->() const { return record_; }
+    explicit operator bool() const { return record_ != nullptr; }
+
+private:
+    T* record_;
+};
+
+// The instance the engine's dialogs and strings come from.
+HINSTANCE GreDialogInstance(const GreEngineContext* ctx);
+
+// Runs the template modally over the owner with the record as the creation parameter;
+// the dialog's result, or 0 when the dialog cannot be made.
+INT_PTR GreRunDialog(const GreEngineContext* ctx, const char* templateName, HWND owner, DLGPROC procedure,
+                     void* record);
+
+// The record kept under the property name; WM_INITDIALOG attaches it, WM_DESTROY
+// removes it.
+void GreDlgAttach(HWND dialog, const char* property, void* record);
+void GreDlgDetach(HWND dialog, const char* property);
+template <typename T>
+T* GreDlgRecordOf(HWND dialog, const char* property) {
+    return static_cast<T*>(GetPropA(dialog, property));
+}
+
+// Answers the dialog class's help request (WM_QV_HELP): the procedure it carries is
+// called with (1, topic). Answers TRUE.
+INT_PTR GreDlgAnswerHelp(LPARAM lParam, DWORD topic);
+
+// Beep and refocus: the control's text selected whole, the focus on it, a beep.
+void GreDlgBeepFocus(HWND dialog, int id);
+// Moves the focus to a control the way the dialog manager does (default button kept).
+void GreDlgFocus(HWND dialog, int id);
+
+// A message of the engine's string table over the dialog, captioned "Report", with
+// an optional "%s" insert; the button pressed.
+int GreDlgMessage(HWND dialog, UINT textId, const char* insert, UINT style);
+// The out-of-memory message in exclamation style.
+void GreDlgOutOfMemory(HWND dialog);
+
+// Lengths in thousandths of an inch, shown in the engine's units with 3 decimals.
+void GreDlgSetLength(HWND dialog, int id, int32_t value, bool metric);
+// false when the text is no length.
+bool GreDlgGetLength(HWND dialog, int id, bool metric, int32_t* value);
+
+// A control's text, and a string of the engine's table.
+std::string GreDlgText(HWND dialog, int id);
+std::string GreDlgString(HWND dialog, UINT id);
+
+// Sends an engine message to the engine window.
+inline LRESULT GreDlgSend(HWND engine, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+    return SendMessageA(engine, message, wParam, lParam);
+}
+template <typename T>
+LRESULT GreDlgSend(HWND engine, UINT message, WPARAM wParam, T* record) {
+    return SendMessageA(engine, message, wParam, reinterpret_cast<LPARAM>(record));
+}
+// An object block {object, value at 8} sent to the engine window.
+LRESULT GreDlgSendBlock(HWND engine, UINT message, uint32_t object, uintptr_t value, WPARAM wParam = 0);

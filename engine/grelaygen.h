@@ -1,0 +1,69 @@
+// The default layout generators (WM_GRE_REPORT_DEFAULT_LAYOUT and
+// WM_GRE_REPORT_BUILD_LAYOUT), and what both share. They make everything through the
+// engine's own editing messages, so every object raises its usual notices.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+#include "greproto.h"
+
+struct GreEngineContext;
+
+// The width a field of an input of that type starts with, from the width of "X".
+int32_t GreDefaultFieldWidth(const GreEngineContext* ctx, uint16_t dataType);
+
+// A string literal of the formula language holding the text exactly: the text between
+// the report's quote characters, each quote inside it doubled.
+std::string GreQuotedText(const GreEngineContext* ctx, const char* text);
+
+// The generators: 1, or 0 when no report is open (or the question was cancelled).
+LRESULT GreOpDefaultLayout(GreEngineContext* ctx, WPARAM wParam, LPARAM lParam);
+LRESULT GreOpBuildLayout(GreEngineContext* ctx, WPARAM wParam, LPARAM lParam);
+
+// Steps both generators take, through the engine window's messages.
+class GreLayoutWriter {
+public:
+    explicit GreLayoutWriter(GreEngineContext* ctx) : ctx_(ctx) {}
+
+    GreEngineContext* ctx() const { return ctx_; }
+    // The page width inside the margins.
+    int32_t usableWidth() const;
+    // Through the report's grid snapping when on is set (and the grid is on).
+    int32_t snap(int32_t value, bool on = true) const;
+    uint32_t block(uint16_t row, uint16_t slot) const;
+    // A line after the block's last one; 0 when it cannot be made.
+    uint32_t addLine(uint32_t block);
+    // A field after the given one (0: at the line's head); 0 when it cannot be made.
+    struct Field {
+        int32_t left = static_cast<int32_t>(GRE_AUTOMATIC);
+        int32_t width = static_cast<int32_t>(GRE_AUTOMATIC);
+        uint16_t adjust = 0;
+        std::string formula;
+        const char* picture = nullptr;
+        bool text = false;
+        bool suppressRepeating = false;
+    };
+    uint32_t addField(uint32_t line, uint32_t after, const Field& field);
+    // A text field holding the text as a string literal.
+    uint32_t addText(uint32_t line, uint32_t after, const char* text, int32_t left, int32_t width, uint16_t adjust);
+    // A field showing the input, with the picture of its type; 0 for types that get none.
+    uint32_t addInputField(uint32_t line, uint32_t after, uint32_t input, int32_t left, int32_t width,
+                           const char* numberPicture = "", const char* datePicture = nullptr);
+    // Page columns set to 1.
+    void oneColumn();
+    // The page made at least this wide (at most 30000).
+    void widen(int32_t needed);
+    // A break group per input up to the report's break-input count, when the report
+    // has no level-1 header yet; level n's caption starts at step x (n - 1), snapped
+    // when snapOn. false when a creation failed (the groups made so far stay).
+    bool breakGroups(int32_t step, bool snapOn);
+    // "Page " and the page number in the page footer's last line.
+    bool pageNumberLine(bool snapHalf);
+
+private:
+    bool breakGroup(uint16_t level, uint32_t input, int32_t indent);
+    GreEngineContext* ctx_;
+};
+

@@ -1,0 +1,656 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "dialog_fixture.h"
+#include "gredlgps.h"
+#include <functional>
+#include "gredlgids.h"
+#include "report_fixture.h"
+
+namespace {
+
+// A report with a detail group, for the dialogs.
+struct DialogReport : Report {
+    DialogReport() { send(WM_GRE_REPORT_NEW_LAYOUT); }
+    uint32_t last = 0;
+    uint32_t add(const char* name, uint16_t type = GRE_TYPE_STRING) { return last = input(name, type, last); }
+};
+
+// When DIALOG_PICTURES names a folder, each dialog is printed into a bitmap file there
+// (PrintWindow), to be looked at; nothing is kept in the repository.
+void Picture(HWND dialog, const char* name) {
+    const char* folder = std::getenv("DIALOG_PICTURES");
+    if (!folder) return;
+    // Steps run before the modal loop first goes idle, which is when it shows the dialog.
+    ShowWindow(dialog, SW_SHOW);
+    RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    RECT r;
+    GetWindowRect(dialog, &r);
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof header;
+    header.biWidth = width;
+    header.biHeight = height;
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    // The frame and background, then each visible child at its place, bottom first.
+    SendMessageA(dialog, WM_PRINT, reinterpret_cast<WPARAM>(memory), PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND);
+    POINT client{0, 0};
+    ClientToScreen(dialog, &client);
+    std::vector<HWND> children;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) children.push_back(child);
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        if (!IsWindowVisible(*it)) continue;
+        RECT place;
+        GetWindowRect(*it, &place);
+        POINT old{};
+        SetViewportOrgEx(memory, place.left - r.left, place.top - r.top, &old);
+        SendMessageA(*it, WM_PRINT, reinterpret_cast<WPARAM>(memory), PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
+        SetViewportOrgEx(memory, old.x, old.y, nullptr);
+    }
+    GdiFlush();
+    const DWORD size = static_cast<DWORD>(((width * 3 + 3) & ~3) * height);
+    BITMAPFILEHEADER file{};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof header;
+    file.bfSize = file.bfOffBits + size;
+    const std::string path = std::string(folder) + "\\" + name + ".bmp";
+    if (HANDLE out = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr); out != INVALID_HANDLE_VALUE) {
+        DWORD written = 0;
+        WriteFile(out, &file, sizeof file, &written, nullptr);
+        WriteFile(out, &header, sizeof header, &written, nullptr);
+        WriteFile(out, bits, size, &written, nullptr);
+        CloseHandle(out);
+    }
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+}
+
+// When DIALOG_HOLD names milliseconds, each dialog stays up that long (its messages
+// served) so that the screen can be photographed from outside.
+void Hold(HWND dialog) {
+    const char* hold = std::getenv("DIALOG_HOLD");
+    if (!hold) return;
+    // Steps run before the modal loop first goes idle, which is when it shows the dialog.
+    ShowWindow(dialog, SW_SHOW);
+    const DWORD until = GetTickCount() + static_cast<DWORD>(std::atoi(hold));
+    while (GetTickCount() < until) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        Sleep(20);
+    }
+}
+
+TEST(DialogPictures, EachDialogOpensFromItsMessageAndAnswersHelpWithItsTopic) {
+    DialogReport r;
+    r.add("Customer");
+    r.add("Amount", GRE_TYPE_NUMBER);
+    r.total("Sum1");
+    GreBorders borders{1, 1, 1, 0x0201};
+    GreCopyPagesRecord pages{};
+    const struct {
+        const char* name;
+        uintptr_t topic;
+        std::function<LRESULT()> open;
+    } dialogs[] = {
+        {"borders", 832, [&] { return r.send(WM_GRE_BORDERS_DIALOG_INSIDE, 0, &borders); }},
+        {"copypages", 600, [&] { return r.send(WM_GRE_COPY_PAGES_DIALOG, 0, &pages); }},
+        {"pagesetup", 800, [&] { return r.send(WM_GRE_PAGE_SETUP_DIALOG); }},
+        {"totals", 806, [&] { return r.send(WM_GRE_TOTALS_DIALOG); }},
+        {"total", 808, [&] { return r.send(WM_GRE_TOTAL_DIALOG); }},
+        {"groups", 816, [&] { return r.send(WM_GRE_GROUPS_DIALOG); }},
+    };
+    for (const auto& d : dialogs) {
+        std::string caption;
+        const int ran = RunDialogs([&] { EXPECT_EQ(d.open(), 0) << d.name; },
+                                   {[&](HWND dialog) {
+                                       char text[64] = {};
+                                       GetWindowTextA(dialog, text, sizeof text);
+                                       caption = text;
+                                       Hold(dialog);
+                                       Picture(dialog, d.name);
+                                       SendMessageA(dialog, WM_HELP, 0, 0);  // F1
+                                       EXPECT_EQ(reinterpret_cast<uintptr_t>(GetPropA(dialog, "QvHelpTopic")), d.topic)
+                                           << d.name;
+                                       Press(dialog, IDCANCEL);
+                                   }});
+        EXPECT_EQ(ran, 1) << d.name;
+        EXPECT_FALSE(caption.empty()) << d.name;
+    }
+}
+
+// Format Borders -------------------------------------------------------------------------
+
+struct BorderCase {
+    const char* name;
+    GreBorders passed;
+    std::function<void(HWND)> edit;
+    LRESULT result;
+    GreBorders after;
+};
+
+TEST(BordersDialog, OKWritesOnlyWhatChangedAndPacksTheInsideRuleAsItsOwnByte) {
+    const BorderCase cases[] = {
+        {"no change", {1, 1, 1, 0x0201}, [](HWND) {}, 0, {1, 1, 1, 0x0201}},
+        {"outline double", {0, 1, 0, 0x0101}, [](HWND d) { Choose(d, IDC_BD_OUTLINE, "Double"); }, 1, {2, 2, 2, 0x0102}},
+        {"inside only", {1, 1, 1, 0x0001}, [](HWND d) { Choose(d, IDC_BD_INSIDE, "Single"); }, 1, {1, 1, 1, 0x0101}},
+        // A bottom without a choice keeps its byte, and the inside rule beside it survives.
+        {"bottom without choice", {0, 0, 0, 0x01FF}, [](HWND d) { Choose(d, IDC_BD_LEFT, "Single"); }, 1, {1, 0, 0, 0x01FF}},
+        {"inside beside no bottom", {0, 0, 0, 0x00FF}, [](HWND d) { Choose(d, IDC_BD_INSIDE, "Double"); }, 1, {0, 0, 0, 0x02FF}},
+        {"reset", {1, 1, 1, 0x0001}, [](HWND d) {
+             Choose(d, IDC_BD_OUTLINE, "Double");
+             Press(d, IDC_RESET);
+         }, 0, {1, 1, 1, 0x0001}},
+    };
+    DialogReport r;
+    for (const BorderCase& c : cases) {
+        GreBorders borders = c.passed;
+        LRESULT result = -1;
+        std::vector<std::string> sides;
+        RunDialogs([&] { result = r.send(WM_GRE_BORDERS_DIALOG_INSIDE, 0, &borders); },
+                   {[&](HWND d) {
+                       c.edit(d);
+                       for (int id : {IDC_BD_LEFT, IDC_BD_TOP, IDC_BD_RIGHT, IDC_BD_BOTTOM}) sides.push_back(TextOf(d, id));
+                       Press(d, IDOK);
+                   }});
+        EXPECT_EQ(result, c.result) << c.name;
+        EXPECT_EQ(borders.left, c.after.left) << c.name;
+        EXPECT_EQ(borders.top, c.after.top) << c.name;
+        EXPECT_EQ(borders.right, c.after.right) << c.name;
+        EXPECT_EQ(borders.bottom, c.after.bottom) << c.name;
+        if (std::string(c.name) == "outline double") {
+            EXPECT_EQ(sides, (std::vector<std::string>{"Double", "Double", "Double", "Double"}));
+        }
+    }
+}
+
+TEST(BordersDialog, LinesGetNoInsideChoiceAndCancelOrHelpChangeNothing) {
+    DialogReport r;
+    GreBorders borders{2, 0, 0, 0x0101};
+    LRESULT result = -1;
+    RunDialogs([&] { result = r.send(WM_GRE_BORDERS_DIALOG, 0, &borders); },
+               {[&](HWND d) {
+                   EXPECT_FALSE(Visible(d, IDC_BD_INSIDE));
+                   EXPECT_FALSE(Visible(d, IDC_BD_INSIDE_LABEL));
+                   EXPECT_EQ(TextOf(d, IDC_BD_LEFT), "Double");
+                   EXPECT_EQ(BoxEntries(GetDlgItem(d, IDC_BD_TOP)), (std::vector<std::string>{"None", "Single", "Double"}));
+                   SendMessageA(d, WM_HELP, 0, 0);
+                   EXPECT_EQ(reinterpret_cast<uintptr_t>(GetPropA(d, "QvHelpTopic")), 832u);
+                   Choose(d, IDC_BD_OUTLINE, "Single");
+                   Press(d, IDCANCEL);
+               }});
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(borders.left, 2u);
+    EXPECT_EQ(borders.bottom, 0x0101u);
+}
+
+// Copy Pages ---------------------------------------------------------------------------
+
+TEST(CopyPagesDialog, WithoutARunOnlyAllAndARangeAreOfferedAndABadRangeKeepsTheDialogOpen) {
+    DialogReport r;
+    GreCopyPagesRecord pages{7, 7, 7};
+    LRESULT result = -1;
+    RunDialogs([&] { result = r.send(WM_GRE_COPY_PAGES_DIALOG, 0, &pages); },
+               {[&](HWND d) {
+                   EXPECT_FALSE(Enabled(d, IDC_CP_CURRENT));
+                   EXPECT_TRUE(Checked(d, IDC_CP_ALL));
+                   Press(d, IDC_CP_FROM);
+                   EXPECT_EQ(FocusId(d), IDC_CP_FROM_EDIT);
+                   const struct {
+                       const char *from, *to;
+                       int focus;
+                   } bad[] = {{"5", "3", IDC_CP_TO_EDIT}, {"0", "2", IDC_CP_FROM_EDIT}, {"a", "", IDC_CP_FROM_EDIT},
+                              {"2", "", IDC_CP_TO_EDIT}};
+                   for (const auto& b : bad) {
+                       Type(d, IDC_CP_FROM_EDIT, b.from);
+                       Type(d, IDC_CP_TO_EDIT, b.to);
+                       Press(d, IDOK);
+                       EXPECT_TRUE(StillOpen(d)) << b.from << "-" << b.to;
+                       EXPECT_EQ(FocusId(d), b.focus) << b.from << "-" << b.to;
+                   }
+                   // Typing checked "From"; choosing "All" empties the range.
+                   EXPECT_TRUE(Checked(d, IDC_CP_FROM));
+                   Press(d, IDC_CP_ALL);
+                   EXPECT_EQ(TextOf(d, IDC_CP_FROM_EDIT), "");
+                   Type(d, IDC_CP_FROM_EDIT, "5");
+                   Type(d, IDC_CP_TO_EDIT, "9");
+                   Press(d, IDOK);
+               }});
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(pages.all, 0);
+    EXPECT_EQ(pages.first, 5);
+    EXPECT_EQ(pages.last, 9);
+
+    RunDialogs([&] { result = r.send(WM_GRE_COPY_PAGES_DIALOG, 0, &pages); }, {[](HWND d) { Press(d, IDCANCEL); }});
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(pages.first, 5);
+}
+
+TEST(CopyPagesDialog, WithARunTheCurrentPageIsOfferedFirst) {
+    DialogReport r;
+    r.ctx()->runOpen = 1;  // as an open run leaves it
+    r.ctx()->pageNumber = 4;
+    GreCopyPagesRecord pages{};
+    LRESULT result = -1;
+    RunDialogs([&] { result = r.send(WM_GRE_COPY_PAGES_DIALOG, 0, &pages); },
+               {[&](HWND d) {
+                   EXPECT_TRUE(Checked(d, IDC_CP_CURRENT));
+                   EXPECT_EQ(TextOf(d, IDC_CP_PAGE_NUMBER), "4");
+                   Press(d, IDOK);
+               }});
+    r.ctx()->runOpen = 0;
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(pages.all, 0);
+    EXPECT_EQ(pages.first, 4);
+    EXPECT_EQ(pages.last, 4);
+}
+
+// Format Report --------------------------------------------------------------------------
+
+struct PageSetup : DialogReport {
+    PageSetup() {
+        ctx()->gridOn = 1;
+        ctx()->gridStep = 1;
+        ctx()->paperCode = 1;  // Letter, as the printer gives it
+        send(WM_GRE_SET_MODIFIED, 0);
+        take();
+    }
+    LRESULT open(DialogStep step) {
+        LRESULT result = -1;
+        RunDialogs([&] { result = send(WM_GRE_PAGE_SETUP_DIALOG); }, {std::move(step)});
+        return result;
+    }
+};
+
+TEST(PageSetupDialog, OKWithoutAChangeWritesNothing) {
+    PageSetup r;
+    EXPECT_EQ(r.open([](HWND d) {
+        EXPECT_TRUE(Checked(d, IDC_PS_LETTER));
+        EXPECT_FALSE(Enabled(d, IDC_PS_WIDTH));
+        EXPECT_EQ(TextOf(d, IDC_PS_LEFT), "1.250");
+        EXPECT_EQ(FocusId(d), IDC_PS_GRID_16);
+        Press(d, IDOK);
+    }), 0);
+    EXPECT_FALSE(r.ctx()->modified);
+    EXPECT_TRUE(r.take().empty());
+}
+
+TEST(PageSetupDialog, ChangedValuesAreWrittenAndTheGridKeepsItsOnSwitch) {
+    PageSetup r;
+    const bool draft = r.send(WM_GRE_GET_DRAFT) != 0;
+    EXPECT_EQ(r.open([](HWND d) {
+        Type(d, IDC_PS_LEFT, "1.000");
+        Type(d, IDC_PS_COLUMNS, "2");
+        Press(d, IDC_PS_GRID_4);
+        Press(d, IDC_PS_DRAFT);
+        Press(d, IDC_PS_LANDSCAPE);  // Letter turned: 11 x 8.5
+        EXPECT_EQ(TextOf(d, IDC_PS_WIDTH), "11.000");
+        Press(d, IDOK);
+    }), 1);
+    const GrePageInfo page = r.pageInfo();
+    EXPECT_EQ(page.left, 1000);
+    EXPECT_EQ(page.pageWidth, 11000);
+    EXPECT_EQ(page.pageHeight, 8500);
+    EXPECT_EQ(r.send(WM_GRE_GET_ORIENTATION), 1);
+    EXPECT_EQ(r.send(WM_GRE_REPORT_GET_COLUMNS) & 0xFFFF, 2);
+    EXPECT_EQ(static_cast<uint32_t>(r.send(WM_GRE_GET_GRID)), (4u << 16) | 1u);
+    EXPECT_EQ(r.send(WM_GRE_GET_DRAFT) != 0, !draft);
+}
+
+TEST(PageSetupDialog, ACustomSizeNearAStandardPaperIsFoundAsThatPaperNextTime) {
+    const struct {
+        const char *width, *height;
+        int radio;
+    } cases[] = {{"8.500", "11.000", IDC_PS_LETTER}, {"8.540", "11.040", IDC_PS_LETTER}, {"8.560", "11.000", IDC_PS_CUSTOM},
+                 {"8.270", "11.690", IDC_PS_A4}};
+    for (const auto& c : cases) {
+        PageSetup r;
+        r.open([&](HWND d) {
+            Press(d, IDC_PS_CUSTOM);
+            EXPECT_TRUE(Enabled(d, IDC_PS_WIDTH));
+            EXPECT_TRUE(Visible(d, IDC_PS_CUSTOM_HEIGHT));
+            EXPECT_FALSE(Visible(d, IDC_PS_PAPER_HEIGHT));
+            Type(d, IDC_PS_WIDTH, "5.000");  // away from the paper first: the size is sent
+            Press(d, IDOK);
+        });
+        r.open([&](HWND d) {
+            EXPECT_TRUE(Checked(d, IDC_PS_CUSTOM));
+            Type(d, IDC_PS_WIDTH, c.width);
+            Type(d, IDC_PS_CUSTOM_HEIGHT, c.height);
+            Press(d, IDOK);
+        });
+        r.open([&](HWND d) {
+            EXPECT_TRUE(Checked(d, c.radio)) << c.width << " x " << c.height;
+            Press(d, IDCANCEL);
+        });
+    }
+}
+
+TEST(PageSetupDialog, BadValuesBeepAndFocusTheirControlInTheCheckingOrder) {
+    const struct {
+        const char* what;
+        int id;
+        const char* text;
+        int focus;
+    } cases[] = {
+        {"columns not a number", IDC_PS_COLUMNS, "x", IDC_PS_COLUMNS},
+        {"no columns", IDC_PS_COLUMNS, "0", IDC_PS_COLUMNS},
+        {"column too narrow", IDC_PS_COLUMNS, "48", IDC_PS_COLUMNS},  // 6000 wide, 47 gaps of 0.25
+        {"spacing", IDC_PS_SPACING, "?", IDC_PS_SPACING},
+        {"left + right = width, left larger", IDC_PS_LEFT, "7.250", IDC_PS_LEFT},
+        {"left + right = width, right larger", IDC_PS_RIGHT, "7.250", IDC_PS_RIGHT},
+        {"top + bottom too high", IDC_PS_TOP, "10.000", IDC_PS_TOP},
+        {"spacing wider than the page", IDC_PS_SPACING, "6.000", IDC_PS_SPACING},
+    };
+    for (const auto& c : cases) {
+        PageSetup r;
+        EXPECT_EQ(r.open([&](HWND d) {
+            Type(d, c.id, c.text);
+            Press(d, IDOK);
+            EXPECT_TRUE(StillOpen(d)) << c.what;
+            EXPECT_EQ(FocusId(d), c.focus) << c.what;
+            Press(d, IDCANCEL);
+        }), 0) << c.what;
+        EXPECT_FALSE(r.ctx()->modified) << c.what;
+    }
+}
+
+TEST(PageSetupDialog, MetricUnitsShowMetricTextAndStillWriteThousandthsOfAnInch) {
+    PageSetup r;
+    r.ctx()->metric = 1;
+    EXPECT_EQ(r.open([](HWND d) {
+        EXPECT_EQ(TextOf(d, IDC_PS_GRID_16), "1/&10cm");
+        EXPECT_EQ(TextOf(d, IDC_PS_LEFT), "31.75");  // millimetres
+        Type(d, IDC_PS_LEFT, "25.40");
+        Press(d, IDOK);
+    }), 1);
+    EXPECT_EQ(r.pageInfo().left, 1000);
+}
+
+TEST(PageSetupDialog, WithARunOpenItCanOnlyBeLookedAt) {
+    PageSetup r;
+    r.ctx()->runOpen = 1;
+    EXPECT_EQ(r.open([](HWND d) {
+        for (int id : {IDOK, IDC_PS_LEFT, IDC_PS_COLUMNS, IDC_PS_SPACING, IDC_PS_LETTER, IDC_PS_A4})
+            EXPECT_FALSE(Enabled(d, id)) << id;
+        EXPECT_TRUE(Enabled(d, IDCANCEL));
+        Press(d, IDOK);
+        EXPECT_TRUE(StillOpen(d));
+        Press(d, IDCANCEL);
+    }), 0);
+    r.ctx()->runOpen = 0;
+}
+
+TEST(PaperSizes, APaperIsFoundFromItsSizeInThePrintersListFirstThenAmongTheStandardOnes) {
+    // A printer that lists A4 (210 x 297 mm), a custom entry and Letter.
+    const uint16_t codes[] = {256, 9, 1};
+    const POINT sizes[] = {{2159, 2794}, {2100, 2970}, {2159, 2794}};
+    const GrePaperList printer{3, codes, sizes};
+    const GrePaperList none{0, nullptr, nullptr};
+    const struct {
+        const GrePaperList* list;
+        int32_t width, height;
+        uint16_t code;
+    } cases[] = {
+        {&none, 8500, 11000, 1},   {&none, 8540, 11040, 1},  {&none, 8560, 11000, 256}, {&none, 11000, 8500, 1},
+        {&none, 8270, 11690, 9},   {&none, 11000, 17000, 3}, {&none, 8500, 14000, 5},   {&printer, 8270, 11690, 9},
+        {&printer, 8500, 11000, 1},  // the custom entry of the same size is passed over
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GrePaperCodeFromSize(c.list, c.width, c.height), c.code) << c.width << " x " << c.height;
+    int32_t width = 0, height = 0;
+    ASSERT_TRUE(GrePaperSizeOfCode(&printer, 9, &width, &height));
+    EXPECT_EQ(width, 8270);
+    EXPECT_EQ(height, 11690);
+    ASSERT_TRUE(GrePaperSizeOfCode(&none, 11, &width, &height));
+    EXPECT_EQ(width, 5820);
+    EXPECT_FALSE(GrePaperSizeOfCode(&none, 70, &width, &height));
+    EXPECT_FALSE(GrePaperListed(&none, 1));
+    EXPECT_TRUE(GrePaperListed(&printer, 9));
+}
+
+// Define Total and Format Totals ----------------------------------------------------------
+
+std::string totalName(const Report& r, uint32_t total) {
+    char name[80] = {};
+    r.sendBlock(WM_GRE_TOTAL_GET_NAME, total, reinterpret_cast<uintptr_t>(name));
+    return name;
+}
+
+TEST(TotalDialog, ANewTotalWithABadNameIsRefusedUntilTheNameIsMendedAndItsSumIsSet) {
+    DialogReport r;
+    r.add("Amount", GRE_TYPE_NUMBER);
+    const uint32_t amount = r.formula("Amount * 2");
+    LRESULT result = -1;
+    std::vector<std::string> boxes;
+    const int ran = RunDialogs([&] { result = r.send(WM_GRE_TOTAL_DIALOG); },
+                               {[&](HWND d) {
+                                    EXPECT_EQ(TextOf(d, IDC_ET_STATISTIC), "Sum");
+                                    EXPECT_EQ(TextOf(d, IDC_ET_RESTART), "First Fetch");
+                                    EXPECT_EQ(BoxEntries(GetDlgItem(d, IDC_ET_FORMULA)).front(), "(None)");
+                                    Type(d, IDC_ET_NAME, "2 bad");
+                                    Press(d, IDOK);  // the message box takes the next step
+                                    EXPECT_TRUE(StillOpen(d));
+                                    EXPECT_EQ(FocusId(d), IDC_ET_NAME);
+                                    EXPECT_EQ(r.ctx()->firstTotal, 0u);
+                                    Type(d, IDC_ET_NAME, "Doubled");
+                                    Choose(d, IDC_ET_FORMULA, "Amount * 2");
+                                    Press(d, IDC_ET_PREPASS);
+                                    Press(d, IDOK);
+                                },
+                                [&](HWND box) {
+                                    boxes.push_back(BoxText(box));
+                                    Press(box, IDOK);
+                                }});
+    EXPECT_EQ(ran, 2);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Invalid Total name."});
+    const uint32_t total = r.ctx()->firstTotal;
+    ASSERT_NE(total, 0u);
+    EXPECT_EQ(static_cast<uint32_t>(result), total);
+    EXPECT_EQ(totalName(r, total), "Doubled");
+    EXPECT_EQ(r.send(WM_GRE_TOTAL_GET_KIND, 0, static_cast<LPARAM>(total)), 6);
+    EXPECT_NE(r.send(WM_GRE_TOTAL_GET_PREPASS, 0, static_cast<LPARAM>(total)), 0);
+    const auto formula = static_cast<uint32_t>(r.send(WM_GRE_TOTAL_GET_FORMULA, 0, static_cast<LPARAM>(total)));
+    EXPECT_EQ(formula, amount);  // the chosen formula itself: Define Total gives it as chosen
+
+    // Cancelled, a new total is not made.
+    RunDialogs([&] { result = r.send(WM_GRE_TOTAL_DIALOG); }, {[](HWND d) {
+                   Type(d, IDC_ET_NAME, "Other");
+                   Press(d, IDCANCEL);
+               }});
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(r.send(WM_GRE_FIND_TOTAL, 0, "Other"), 0);
+}
+
+TEST(TotalDialog, TheRestartEventMapsToBreakLevels) {
+    DialogReport r;
+    const uint32_t region = r.add("Region");
+    r.group(1, region);
+    const uint32_t total = r.total("Count1");
+    r.send(WM_GRE_TOTAL_SET_BREAK_LEVEL, 65535, static_cast<LPARAM>(total));
+    const struct {
+        const char* choice;
+        LRESULT level;
+    } cases[] = {{"First Fetch", 0}, {"Region", 1}, {"Page Break", 65535}};
+    for (const auto& c : cases) {
+        std::string shown;
+        RunDialogs([&] { r.send(WM_GRE_TOTAL_DIALOG, 0, static_cast<LPARAM>(total)); },
+                   {[&](HWND d) {
+                       EXPECT_EQ(TextOf(d, IDC_ET_NAME), "Count1");
+                       EXPECT_EQ(BoxEntries(GetDlgItem(d, IDC_ET_RESTART)),
+                                 (std::vector<std::string>{"First Fetch", "Page Break", "Region"}));
+                       shown = TextOf(d, IDC_ET_RESTART);
+                       Choose(d, IDC_ET_RESTART, c.choice);
+                       Press(d, IDOK);
+                   }});
+        EXPECT_EQ(r.send(WM_GRE_TOTAL_GET_BREAK_LEVEL, 0, static_cast<LPARAM>(total)), c.level) << c.choice;
+        if (c.level == 0) {
+            EXPECT_EQ(shown, "Page Break");
+        }
+    }
+}
+
+TEST(TotalsDialog, DeletingMovesTheSelectionAndAnEmptyListDisablesModifyAndDelete) {
+    DialogReport r;
+    r.total("Alpha");
+    r.total("Beta");
+    r.total("Gamma");
+    std::vector<DialogStep> steps;
+    steps.push_back([&](HWND d) {
+        EXPECT_EQ(BoxEntries(GetDlgItem(d, IDC_TL_LIST)), (std::vector<std::string>{"Alpha", "Beta", "Gamma"}));
+        EXPECT_EQ(Selection(d, IDC_TL_LIST), 0);
+        ChooseIndex(d, IDC_TL_LIST, 2);
+        Press(d, IDC_TL_DELETE);  // asked; yes
+        EXPECT_EQ(BoxEntries(GetDlgItem(d, IDC_TL_LIST)), (std::vector<std::string>{"Alpha", "Beta"}));
+        EXPECT_EQ(Selection(d, IDC_TL_LIST), 1);
+        Press(d, IDC_TL_DELETE);  // asked; no
+        EXPECT_EQ(BoxEntries(GetDlgItem(d, IDC_TL_LIST)).size(), 2u);
+        Press(d, IDC_TL_DELETE);  // yes
+        ChooseIndex(d, IDC_TL_LIST, 0);
+        Press(d, IDC_TL_DELETE);  // yes
+        EXPECT_TRUE(BoxEntries(GetDlgItem(d, IDC_TL_LIST)).empty());
+        EXPECT_FALSE(Enabled(d, IDC_TL_MODIFY));
+        EXPECT_FALSE(Enabled(d, IDC_TL_DELETE));
+        EXPECT_TRUE(Enabled(d, IDC_TL_NEW));
+        Press(d, IDC_TL_NEW);  // Define Total over the list
+        EXPECT_EQ(BoxEntries(GetDlgItem(d, IDC_TL_LIST)), std::vector<std::string>{"Fresh"});
+        EXPECT_EQ(Selection(d, IDC_TL_LIST), 0);
+        Press(d, IDC_TL_MODIFY);
+        EXPECT_EQ(BoxEntries(GetDlgItem(d, IDC_TL_LIST)), std::vector<std::string>{"Renamed"});
+        EXPECT_EQ(Selection(d, IDC_TL_LIST), 0);
+        Press(d, IDOK);
+    });
+    std::vector<std::string> questions;
+    const auto answer = [&](int button) {
+        return [&, button](HWND box) {
+            questions.push_back(BoxText(box));
+            Press(box, button);
+        };
+    };
+    steps.push_back(answer(IDYES));
+    steps.push_back(answer(IDNO));
+    steps.push_back(answer(IDYES));
+    steps.push_back(answer(IDYES));
+    steps.push_back([](HWND d) {
+        Type(d, IDC_ET_NAME, "Fresh");
+        Press(d, IDOK);
+    });
+    steps.push_back([](HWND d) {
+        EXPECT_EQ(TextOf(d, IDC_ET_NAME), "Fresh");
+        Type(d, IDC_ET_NAME, "Renamed");
+        Press(d, IDOK);
+    });
+    LRESULT result = -1;
+    EXPECT_EQ(RunDialogs([&] { result = r.send(WM_GRE_TOTALS_DIALOG); }, steps), 7);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(questions, std::vector<std::string>(4, "Delete Input Total?"));
+    EXPECT_NE(r.send(WM_GRE_FIND_TOTAL, 0, "Renamed"), 0);
+    EXPECT_EQ(r.send(WM_GRE_FIND_TOTAL, 0, "Alpha"), 0);
+}
+
+// Format Break Groups ----------------------------------------------------------------------
+
+struct GroupsReport : DialogReport {
+    uint32_t inputs[10] = {};
+    GroupsReport() {
+        const char* names[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"};
+        for (int i = 0; i < 10; ++i) inputs[i] = add(names[i]);
+    }
+    // The break input of each level, level 1 first.
+    std::vector<std::string> levels() const {
+        std::vector<std::string> out;
+        for (int level = 1; level <= 8; ++level)
+            if (const uint32_t group = ctx()->blocks[level][GRE_GROUP_COLUMN])
+                out.push_back(inputInfo(groupInfo(group).breakInput).name);
+        return out;
+    }
+    LRESULT open(DialogStep step) {
+        LRESULT result = -1;
+        RunDialogs([&] { result = send(WM_GRE_GROUPS_DIALOG); }, {std::move(step)});
+        return result;
+    }
+};
+
+TEST(GroupsDialog, OKTurnsTheWorkingListIntoDeletionsCreationsAndLevelMoves) {
+    GroupsReport r;
+    r.group(1, r.inputs[0]);
+    r.group(2, r.inputs[1]);
+    const uint32_t c = r.group(3, r.inputs[2]);
+    EXPECT_EQ(r.open([](HWND d) {
+        EXPECT_EQ(BoxEntries(GetDlgItem(d, IDC_GR_GROUPS)), (std::vector<std::string>{"A", "B", "C"}));
+        EXPECT_FALSE(Enabled(d, IDC_GR_BORDERS));
+        ChooseIndex(d, IDC_GR_GROUPS, 1);
+        Press(d, IDC_GR_REMOVE);  // B
+        EXPECT_EQ(Selection(d, IDC_GR_GROUPS), 1);
+        Press(d, IDC_GR_UP);  // C above A
+        EXPECT_EQ(BoxEntries(GetDlgItem(d, IDC_GR_GROUPS)), (std::vector<std::string>{"C", "A"}));
+        EXPECT_EQ(Selection(d, IDC_GR_GROUPS), 0);
+        EXPECT_FALSE(Enabled(d, IDC_GR_UP));
+        EXPECT_TRUE(Enabled(d, IDC_GR_DOWN));
+        Choose(d, IDC_GR_INPUTS, "E");
+        Press(d, IDC_GR_ADD);
+        Press(d, IDOK);
+    }), 1);
+    EXPECT_EQ(r.levels(), (std::vector<std::string>{"C", "A", "E"}));
+    EXPECT_EQ(r.ctx()->blocks[1][GRE_GROUP_COLUMN], c);  // moved, not made again
+}
+
+TEST(GroupsDialog, AnInputIsAddedOnceAtMostEightAndARemovedGroupAddedAgainIsMadeAnew) {
+    GroupsReport r;
+    const uint32_t a = r.group(1, r.inputs[0]);
+    EXPECT_EQ(r.open([](HWND d) {
+        ChooseIndex(d, IDC_GR_GROUPS, 0);
+        DoubleClick(d, IDC_GR_GROUPS);  // A removed
+        EXPECT_FALSE(Enabled(d, IDC_GR_GROUPS));
+        Choose(d, IDC_GR_INPUTS, "A");
+        DoubleClick(d, IDC_GR_INPUTS);
+        DoubleClick(d, IDC_GR_INPUTS);  // already there
+        EXPECT_EQ(BoxEntries(GetDlgItem(d, IDC_GR_GROUPS)), std::vector<std::string>{"A"});
+        for (const char* name : {"B", "C", "D", "E", "F", "G", "H"}) {
+            Choose(d, IDC_GR_INPUTS, name);
+            Press(d, IDC_GR_ADD);
+        }
+        EXPECT_FALSE(Enabled(d, IDC_GR_ADD));
+        Choose(d, IDC_GR_INPUTS, "I");
+        DoubleClick(d, IDC_GR_INPUTS);
+        EXPECT_EQ(BoxEntries(GetDlgItem(d, IDC_GR_GROUPS)).size(), 8u);
+        Press(d, IDOK);
+    }), 1);
+    EXPECT_EQ(r.levels(), (std::vector<std::string>{"A", "B", "C", "D", "E", "F", "G", "H"}));
+    EXPECT_NE(r.ctx()->blocks[1][GRE_GROUP_COLUMN], a);
+}
+
+TEST(GroupsDialog, CancelAfterEditsAndResetLeaveTheReportAsItWas) {
+    GroupsReport r;
+    r.group(1, r.inputs[0]);
+    r.group(2, r.inputs[1]);
+    r.send(WM_GRE_SET_MODIFIED, 0);
+    EXPECT_EQ(r.open([](HWND d) {
+        Press(d, IDC_GR_REMOVE_ALL);
+        EXPECT_FALSE(Enabled(d, IDC_GR_REMOVE_ALL));
+        Press(d, IDC_RESET);
+        EXPECT_EQ(BoxEntries(GetDlgItem(d, IDC_GR_GROUPS)), (std::vector<std::string>{"A", "B"}));
+        Press(d, IDC_GR_REMOVE_ALL);
+        Press(d, IDCANCEL);
+    }), 0);
+    EXPECT_EQ(r.levels(), (std::vector<std::string>{"A", "B"}));
+    EXPECT_FALSE(r.ctx()->modified);
+    // OK without a change only sets the levels the groups already have.
+    EXPECT_EQ(r.open([](HWND d) { Press(d, IDOK); }), 1);
+    EXPECT_EQ(r.levels(), (std::vector<std::string>{"A", "B"}));
+}
+
+}  // namespace

@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "picturefixtures.h"
+#include "quorvel.h"
+
+namespace {
+
+// The library's classes, registered for the whole test program.
+class Classes : public ::testing::Environment {
+    void SetUp() override {
+        ASSERT_TRUE(CtlRegisterClasses(CTL_CLASSES_ALL));
+        CtlStart();
+    }
+    void TearDown() override { CtlTerminate(); }
+};
+const auto* const g_classes = ::testing::AddGlobalTestEnvironment(new Classes);
+
+std::string className(HWND window) {
+    char name[64] = {};
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+std::string textOf(HWND window) {
+    char text[64] = {};
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+// The test dialog, modeless, shown; its procedure answers the help request with topic
+// 777 through the procedure it carries.
+class TestDialog : public ::testing::Test {
+protected:
+    static INT_PTR CALLBACK Proc(HWND, UINT message, WPARAM, LPARAM lParam) {
+        if (message == WM_INITDIALOG) return TRUE;
+        if (message == WM_QV_HELP) {
+            ++helpRequests;
+            reinterpret_cast<CTLHELPPROC>(lParam)(1, 777);
+            return TRUE;
+        }
+        return FALSE;
+    }
+    void SetUp() override {
+        helpRequests = 0;
+        dialog = CreateDialogParamA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1), nullptr, Proc, 0);
+        ASSERT_NE(dialog, nullptr);
+        ShowWindow(dialog, SW_SHOW);
+        UpdateWindow(dialog);
+    }
+    void TearDown() override { DestroyWindow(dialog); }
+
+    HWND item(int id) const { return GetDlgItem(dialog, id); }
+
+    static inline int helpRequests = 0;
+    HWND dialog = nullptr;
+};
+
+TEST_F(TestDialog, TemplatesMakeEveryControlOfItsOwnClassAndTheyWorkAsTheSystemOnes) {
+    EXPECT_EQ(className(dialog), CTL_CLASS_NAME_BORDIALOG);
+    const struct {
+        int id;
+        const char* name;
+    } expected[] = {{IDOK, CTL_CLASS_NAME_COMMANDBUTTON}, {11, CTL_CLASS_NAME_EDIT},     {12, CTL_CLASS_NAME_COMBOBOX},
+                    {13, CTL_CLASS_NAME_LISTBOX},         {14, CTL_CLASS_NAME_CHECKBOX}, {15, CTL_CLASS_NAME_RADIOBUTTON},
+                    {17, CTL_CLASS_NAME_GROUPBOX},        {18, CTL_CLASS_NAME_STATIC},   {19, CTL_CLASS_NAME_CANVAS}};
+    for (const auto& e : expected) EXPECT_EQ(className(item(e.id)), e.name) << e.id;
+
+    SetDlgItemTextA(dialog, 11, "1.250");
+    EXPECT_EQ(textOf(item(11)), "1.250");
+    SendMessageA(item(12), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("None"));
+    SendMessageA(item(12), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Single"));
+    SendMessageA(item(12), CB_SETCURSEL, 1, 0);
+    EXPECT_EQ(SendMessageA(item(12), CB_GETCURSEL, 0, 0), 1);
+    SendMessageA(item(13), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Amount"));
+    EXPECT_EQ(SendMessageA(item(13), LB_GETCOUNT, 0, 0), 1);
+    CheckRadioButton(dialog, 15, 16, 16);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, 16), BST_CHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, 15), BST_UNCHECKED);
+    // An auto check box still checks itself when clicked.
+    SendMessageA(item(14), BM_CLICK, 0, 0);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, 14), BST_CHECKED);
+    // The separator lets the mouse through.
+    EXPECT_EQ(SendMessageA(item(19), WM_NCHITTEST, 0, 0), HTTRANSPARENT);
+}
+
+TEST_F(TestDialog, AnArrowButtonDrawsItsArrowInPlaceOfTheCaption) {
+    EXPECT_EQ(textOf(item(10)), "");
+    EXPECT_EQ(textOf(item(IDOK)), "OK");
+    HWND arrow = item(10);
+    RedrawWindow(arrow, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    RECT client;
+    GetClientRect(arrow, &client);
+    HDC dc = GetDC(arrow);
+    const COLORREF centre = GetPixel(dc, client.right / 2, client.bottom / 2);
+    // Right of the tip stays the button's face.
+    const COLORREF beside = GetPixel(dc, client.right / 2 + client.bottom / 2, client.bottom / 2);
+    ReleaseDC(arrow, dc);
+    EXPECT_EQ(centre, GetSysColor(COLOR_BTNTEXT));
+    EXPECT_NE(beside, GetSysColor(COLOR_BTNTEXT));
+}
+
+// A procedure that must never be called by the dialog.
+bool g_forgedCalled = false;
+BOOL CALLBACK Forged(UINT, DWORD) {
+    g_forgedCalled = true;
+    return TRUE;
+}
+
+TEST_F(TestDialog, F1AsksTheDialogForItsTopicAndAForgedRequestNeverReachesIt) {
+    SendMessageA(dialog, WM_HELP, 0, 0);
+    EXPECT_EQ(helpRequests, 1);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(GetPropA(dialog, CTL_HELP_TOPIC_PROPERTY)), 777u);
+
+    g_forgedCalled = false;
+    EXPECT_EQ(SendMessageA(dialog, WM_QV_HELP, 0, reinterpret_cast<LPARAM>(&Forged)), 0);
+    EXPECT_EQ(helpRequests, 1);
+    EXPECT_FALSE(g_forgedCalled);
+}
+
+// The picture window ------------------------------------------------------------------
+
+struct Notices {
+    static LRESULT CALLBACK Callback(HWND, UINT code, WPARAM, LPARAM) {
+        codes.push_back(code);
+        return 0;
+    }
+    static inline std::vector<UINT> codes;
+};
+
+class PictureWindow : public ::testing::Test {
+protected:
+    HWND make(const CtlPictureCreate* record) {
+        HWND w = CreateWindowExA(WS_EX_TOPMOST, CTL_CLASS_NAME_PICTURE, "", WS_POPUP | WS_VISIBLE, 10, 10, 80, 60,
+                                 nullptr, nullptr, nullptr, const_cast<CtlPictureCreate*>(record));
+        windows.push_back(w);
+        UpdateWindow(w);
+        return w;
+    }
+    void TearDown() override {
+        for (HWND w : windows) DestroyWindow(w);
+    }
+    static COLORREF pixel(HWND w, int x, int y) {
+        HDC dc = GetDC(w);
+        const COLORREF c = GetPixel(dc, x, y);
+        ReleaseDC(w, dc);
+        return c;
+    }
+    std::vector<HWND> windows;
+};
+
+TEST_F(PictureWindow, DrawsItsFrameAndPictureAndTellsItsOwnerOfTheMouse) {
+    fixtures::TempFile file(fixtures::bitmapFile(), ".bmp");
+    CtlPictureCreate record{};
+    record.notify = Notices::Callback;
+    record.frameKind = CTL_FRAME_THICK;
+    record.colors = CtlFrameColors{RGB(0, 0, 255), RGB(255, 255, 255), 0};
+    record.sourceKind = CTL_SOURCE_FILE;
+    record.sizeMode = CTL_SIZE_STRETCH;
+    ASSERT_TRUE(CtlLoadPicture(&record.picture, file.path()));
+    Notices::codes.clear();
+    HWND w = make(&record);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(pixel(w, 0, 30), RGB(0, 0, 255));   // the frame's line
+    EXPECT_EQ(pixel(w, 10, 10), fixtures::red);   // the picture's top left quadrant
+    EXPECT_EQ(pixel(w, 70, 50), fixtures::yellow);
+    // The record was copied: the creator's copy may go.
+    record.frameKind = CTL_FRAME_NONE;
+    InvalidateRect(w, nullptr, TRUE);
+    UpdateWindow(w);
+    EXPECT_EQ(pixel(w, 0, 30), RGB(0, 0, 255));
+
+    SendMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    SendMessageA(w, WM_MOUSEMOVE, 0, MAKELPARAM(6, 5));
+    SendMessageA(w, WM_LBUTTONUP, 0, MAKELPARAM(6, 5));
+    SendMessageA(w, WM_LBUTTONDBLCLK, 0, MAKELPARAM(6, 5));
+    SendMessageA(w, WM_RBUTTONDOWN, 0, MAKELPARAM(6, 5));
+    const std::vector<UINT> mouse(Notices::codes.end() - 5, Notices::codes.end());
+    EXPECT_EQ(mouse, (std::vector<UINT>{CTL_NOTE_PRESS, CTL_NOTE_MOVE, CTL_NOTE_RELEASE, CTL_NOTE_DOUBLE_CLICK,
+                                        CTL_NOTE_RIGHT_BUTTON}));
+    EXPECT_NE(std::find(Notices::codes.begin(), Notices::codes.end(), CTL_NOTE_DRAW), Notices::codes.end());
+
+    EXPECT_EQ(SendMessageA(w, CTL_PICTURE_GET_SELECTED, 0, 0), 0);
+    SendMessageA(w, CTL_PICTURE_SET_SELECTED, 1, 0);
+    UpdateWindow(w);
+    EXPECT_EQ(SendMessageA(w, CTL_PICTURE_GET_SELECTED, 0, 0), 1);
+    EXPECT_EQ(pixel(w, 79, 59), RGB(0, 0, 0));  // a corner handle
+    SetWindowLongA(w, 8, 0x1234);
+    EXPECT_EQ(GetWindowLongA(w, 8), 0x1234);  // the owner's word
+    CtlFreePicture(&record.picture);
+}
+
+TEST_F(PictureWindow, WithoutARecordItIsAnEmptyWindow) {
+    HWND w = make(nullptr);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(pixel(w, 40, 30), GetSysColor(COLOR_WINDOW));
+    SendMessageA(w, WM_LBUTTONDOWN, 0, 0);  // no callback to call
+}
+
+TEST(ClassRegistration, TheLastUserUnregistersTheClassesAndUnknownBitsAreIgnored) {
+    const auto makeEdit = [] {
+        HWND edit =
+            CreateWindowExA(0, CTL_CLASS_NAME_EDIT, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        if (edit) DestroyWindow(edit);
+        return edit != nullptr;
+    };
+    EXPECT_TRUE(CtlRegisterClasses(CTL_CLASS_EDIT | 0x200000));
+    ASSERT_TRUE(CtlStart());
+    ASSERT_TRUE(CtlTerminate());
+    EXPECT_TRUE(makeEdit());  // the program's own start still holds them
+
+    ASSERT_TRUE(CtlTerminate());  // the last user
+    EXPECT_FALSE(makeEdit());
+    EXPECT_FALSE(CtlTerminate());  // no user left
+    // Started again for the rest of the program.
+    ASSERT_TRUE(CtlRegisterClasses(CTL_CLASSES_ALL));
+    ASSERT_TRUE(CtlStart());
+    EXPECT_TRUE(makeEdit());
+}
+
+}  // namespace
