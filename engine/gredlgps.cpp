@@ -346,11 +346,15 @@ bool GrePaperListed(const GrePaperList* list, uint16_t code) {
 
 uint16_t GrePaperCodeFromSize(const GrePaperList* list, int32_t width, int32_t height) {
     const int32_t shorter = std::min(width, height), longer = std::max(width, height);
-    for (int32_t i = 0; list && i < list->count; ++i) {
-        if (list->codes[i] == GRE_PAPER_CUSTOM) continue;
-        const int32_t w = thousandths(list->sizes[i].x), h = thousandths(list->sizes[i].y);
-        if (within(std::min(w, h), shorter) && within(std::max(w, h), longer)) return list->codes[i];
-    }
+    // The system's own paper codes first: a driver may list the same paper again under a
+    // code of its own (above 256), which no paper choice of the dialog stands for.
+    for (const bool driverCodes : {false, true})
+        for (int32_t i = 0; list && i < list->count; ++i) {
+            const uint16_t code = list->codes[i];
+            if (code == GRE_PAPER_CUSTOM || (code > GRE_PAPER_CUSTOM) != driverCodes) continue;
+            const int32_t w = thousandths(list->sizes[i].x), h = thousandths(list->sizes[i].y);
+            if (within(std::min(w, h), shorter) && within(std::max(w, h), longer)) return code;
+        }
     for (const Fallback& f : kFallback)
         if (within(f.width, shorter) && within(f.height, longer)) return f.code;
     return GRE_PAPER_CUSTOM;
