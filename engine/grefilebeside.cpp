@@ -11,7 +11,10 @@ bool GreMakeFileBeside(const char* target, std::string* full, std::string* tempo
     const DWORD length = GetFullPathNameA(target, sizeof path, path, &filePart);
     if (length == 0 || length >= sizeof path || !filePart || !*filePart) return false;
     const DWORD attributes = GetFileAttributesA(path);
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+    // A read-only target is refused before anything is written (not every system
+    // refuses to replace it).
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
+        return false;
     const std::string folder(path, static_cast<size_t>(filePart - path));
     char name[MAX_PATH];
     if (!GetTempFileNameA(folder.c_str(), "rtf", 0, name)) return false;
