@@ -7,19 +7,7 @@
 
 namespace {
 
-// The engine's print record (WM_GRE_PRINT), 36 bytes on both widths.
-struct CGREPrintRecord {
-    uint32_t owner;
-    uint32_t allPages;
-    uint32_t firstPage;
-    uint32_t lastPage;
-    uint32_t fifth;
-    uint32_t printToFile;
-    uint32_t copies;
-    uint32_t result;  // out
-    uint32_t flags;   // bits 0-4
-};
-static_assert(sizeof(CGREPrintRecord) == GRE_PRINT_OPTIONS_SIZE);
+static_assert(sizeof(GrePrintOptions) == GRE_PRINT_OPTIONS_SIZE);
 
 // A movable global block that goes with the object.
 class GlobalBlock {
@@ -128,17 +116,18 @@ int CGREReport::Print(HWND owner, const GrePrintRequest& request, uint16_t* resu
         GetPrinterPort(ownPort);
         SetPrinter(device, driver, port);
     }
-    CGREPrintRecord record{};
+    GrePrintOptions record{};
+    // Window handles keep their meaning in 32 bits on both widths.
     record.owner = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(owner));
     record.allPages = request.allPages;
-    record.firstPage = request.firstPage;
-    record.lastPage = request.lastPage;
-    record.fifth = request.fifth;
+    record.firstPage = static_cast<int32_t>(request.firstPage);
+    record.lastPage = static_cast<int32_t>(request.lastPage);
+    record.callerValue = request.fifth;
     record.printToFile = request.printToFile;
-    record.copies = request.copies;
+    record.copies = static_cast<int32_t>(request.copies);
     record.flags = request.flags & 0x1F;
     const LRESULT printed = SendEngineMessage(WM_GRE_PRINT, 0, reinterpret_cast<LPARAM>(&record));
-    if (result) *result = static_cast<uint16_t>(record.result);
+    if (result) *result = record.result;
     if (named) {
         if (usedDefault)
             SetUseDefaultPrinter(1);

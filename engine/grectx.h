@@ -18,6 +18,7 @@ struct TextSource;
 struct Gman;
 struct GrePrefetchCache;
 struct GreInputStats;
+struct GreTextOutput;
 
 // One row slot of a run: the row's cells (one per input, owned by the slot) and the
 // row's number counted from 1 since the first-row request.
@@ -269,6 +270,15 @@ struct GreEngineContext {
     uint32_t rtfFontCount;
     int32_t rtfFailed;
     UINT rtfClipboardFormat;
+    // Text export of pages: the export being produced (GRE_OUTPUT_RTF, GRE_OUTPUT_TEXT,
+    // GRE_OUTPUT_BOTH; 0 while none is), the plain-text writer (gretextout.h), and the
+    // copied pages offered on the clipboard until both formats are rendered: the
+    // request's range (GreClipboardOutput), and which formats have been rendered.
+    uint16_t outputMode;
+    GreTextOutput* textOutput;
+    HGLOBAL clipboardOutput;
+    int32_t textRendered;
+    int32_t rtfRendered;
 
     // Lifetime: messages being served on this context, and whether the window went
     // away meanwhile (the context is then freed when the outermost one returns).

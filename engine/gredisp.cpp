@@ -11,7 +11,9 @@
 #include "grehandlers.h"
 #include "grehit.h"
 #include "gremodel.h"
+#include "greoutput.h"
 #include "grepagefill.h"
+#include "grergprint.h"
 #include "grepending.h"
 #include "grerg.h"
 #include "grerun.h"
@@ -27,8 +29,8 @@ namespace {
 constexpr UINT kFirst = 3;
 constexpr UINT kLast = 349;
 
-// Routes by number; model-editing rows go to the rules of every edit, run and
-// output rows to their dispatcher, the rest to one handler each.
+// Routes by number; model-editing rows go to the rules of every edit, the rest to
+// one handler each.
 constexpr GreDispatchRow kRows[] = {
     {3, GreRoute::Model, false, nullptr},  // WM_GRE_BLOCK_CREATE
     {4, GreRoute::Model, false, nullptr},  // WM_GRE_GROUP_CREATE
@@ -63,7 +65,7 @@ constexpr GreDispatchRow kRows[] = {
     {33, GreRoute::Model, false, nullptr},  // WM_GRE_GROUP_SET_BREAK_INPUT
     {34, GreRoute::Handler, false, GreOnSetFetchCallback},  // WM_GRE_SET_FETCH_CALLBACK
     {35, GreRoute::Handler, false, GreOnLineSetEject},  // WM_GRE_LINE_SET_EJECT
-    {36, GreRoute::Output, false, nullptr},  // WM_GRE_PRINT
+    {36, GreRoute::Handler, false, GreOnPrint},  // WM_GRE_PRINT
     {37, GreRoute::Model, false, nullptr},  // WM_GRE_REPORT_SET_MARGINS
     {38, GreRoute::Model, false, nullptr},  // WM_GRE_REPORT_SET_PAGE_SIZE
     {39, GreRoute::Handler, false, GreOnReportGetData},  // WM_GRE_REPORT_GET_DATA_HEADER
@@ -240,10 +242,10 @@ constexpr GreDispatchRow kRows[] = {
     {210, GreRoute::Handler, true, GreOnTotalSetName},  // WM_GRE_TOTAL_SET_NAME
     {211, GreRoute::Handler, false, GreOnFillTotalFunctionCombo},  // WM_GRE_FILL_TOTAL_FUNCTION_COMBO
     {212, GreRoute::Handler, false, GreOnFillTotalResetCombo},  // WM_GRE_FILL_TOTAL_RESET_COMBO
-    {213, GreRoute::Output, false, nullptr},  // WM_GRE_SAVE_OUTPUT
+    {213, GreRoute::Handler, true, GreOnSaveOutput},  // WM_GRE_SAVE_OUTPUT
     {214, GreRoute::Model, false, nullptr},  // WM_GRE_REPORT_SET_TEXT
     {215, GreRoute::Handler, true, GreOnReportGetText},  // WM_GRE_REPORT_GET_TEXT
-    {216, GreRoute::Output, false, nullptr},  // WM_GRE_COPY_OUTPUT
+    {216, GreRoute::Handler, true, GreOnCopyOutput},  // WM_GRE_COPY_OUTPUT
     {217, GreRoute::Handler, true, GreOnFieldSetTabs},  // WM_GRE_FIELD_SET_TABS
     {218, GreRoute::Handler, false, GreOnFieldGetTabCount},  // WM_GRE_FIELD_GET_TAB_COUNT
     {219, GreRoute::Handler, true, GreOnFieldGetTabs},  // WM_GRE_FIELD_GET_TABS
@@ -292,8 +294,8 @@ constexpr GreDispatchRow kRows[] = {
     {262, GreRoute::Handler, true, GreOnCrosstabHeading},  // WM_GRE_CROSSTAB_SET_HEADING_0
     {263, GreRoute::Handler, true, GreOnCrosstabHeading},  // WM_GRE_CROSSTAB_GET_HEADING_0
     {264, GreRoute::Handler, true, GreOnEnumObjectsToWindow},  // WM_GRE_ENUM_OBJECTS_TO_WINDOW
-    {265, GreRoute::Output, false, nullptr},  // WM_GRE_RENDER_FORMAT
-    {266, GreRoute::Output, false, nullptr},  // WM_GRE_RENDER_ALL_FORMATS
+    {265, GreRoute::Handler, false, GreOnRenderFormat},  // WM_GRE_RENDER_FORMAT
+    {266, GreRoute::Handler, false, GreOnRenderAllFormats},  // WM_GRE_RENDER_ALL_FORMATS
     {267, GreRoute::Handler, false, GreOnReleaseClipboard},  // WM_GRE_RELEASE_CLIPBOARD
     {268, GreRoute::Handler, false, GreOnSetDefaultDateFormat},  // WM_GRE_SET_DEFAULT_DATE_FORMAT
     {269, GreRoute::Handler, false, GreOnSetReportMode},  // WM_GRE_SET_REPORT_MODE
@@ -402,8 +404,6 @@ LRESULT GreEngineDispatch(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     switch (row->route) {
     case GreRoute::Model:
         return GreModelMessage(ctx, message, wParam, lParam);
-    case GreRoute::Output:
-        return GreOutputMessage(ctx, message, wParam, lParam);
     case GreRoute::Handler:
         if (row->needsBlock && !lParam) return 0;
         return row->handler(ctx, message, wParam, lParam);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "grectx.h"
+#include "greoutput.h"
 #include "gremain.h"
 #include "grerec.h"
 #include "grertfglue.h"
@@ -52,6 +53,7 @@ void GreFreeEngineContext(GreEngineContext* ctx) {
     if (!ctx) return;
     GreFreeAllRecords(ctx);
     GreRtfDiscard(ctx);
+    GreOutputRelease(ctx);
     for (char*& text : ctx->printTexts) {
         ToolsMemFree(text);
         text = nullptr;

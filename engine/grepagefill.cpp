@@ -7,6 +7,7 @@
 
 #include "grecond.h"
 #include "grectx.h"
+#include "greoutput.h"
 #include "grefetch.h"
 #include "grenotif.h"
 #include "grepageobj.h"
@@ -259,6 +260,40 @@ int GreStartPage(GreEngineContext* ctx, HDC reference, HDC recording, int noDraw
     }
     drawChain(ctx);
     return 1;
+}
+
+int GreRunHasMorePages(GreEngineContext* ctx) {
+    return ctx && ctx->runOpen && ctx->pageNumber >= 1 && !pagesDone(ctx) ? 1 : 0;
+}
+
+int GreRenderPageAgain(GreEngineContext* ctx, int32_t page) {
+    if (!ctx || !ctx->runOpen || page < 1) return 0;
+    GrePageRun& p = ctx->pages;
+    // What the print or export left in the context's stores is no page's.
+    GreFreePageObjectList(&ctx->printerObjects, &ctx->printerObjectCount);
+    if (p.metafileKept && bookmarkAt(ctx, page)) {
+        GreFreePageStores(ctx);
+        return 1;
+    }
+    if (caching(ctx)) {
+        // Kept pages are made in order: all of them again up to the page.
+        GreFreePageBookmarks(ctx);
+        GreResetPageBookmarks(ctx);
+        if (!GreCreatePageMetafile(ctx)) return 0;
+        while (GreCurrentPageNumber(ctx) < page && GreBeginPageRecording(ctx)) {
+        }
+        return GreCurrentPageNumber(ctx) == page ? 1 : 0;
+    }
+    dropCurrentPage(ctx);
+    GreLineBackgroundsSave(ctx, 0);
+    if (page == 1) return recordPage(ctx, true);
+    HDC ic = SpmGetDisplayDC();
+    if (!ic || !GreFillFirstPage(ctx, ic, nullptr, 1)) return 0;
+    while (ctx->pageNumber < page - 1 && GreStartPage(ctx, ic, nullptr, 1)) {
+    }
+    GreFreePageStores(ctx);
+    GreFreePageObjectList(&ctx->screenObjects, &ctx->screenObjectCount);
+    return ctx->pageNumber == page - 1 ? recordPage(ctx, false) : 0;
 }
 
 int GreCreatePageMetafile(GreEngineContext* ctx) {

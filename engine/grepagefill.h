@@ -36,6 +36,14 @@ int GreBeginPageRecording(GreEngineContext* ctx);
 int GreStartPage(GreEngineContext* ctx, HDC reference, HDC recording, int noDrawing);
 // Restarts the data and fills page 1 on a device context, as GreStartPage.
 int GreFillFirstPage(GreEngineContext* ctx, HDC reference, HDC recording, int noDrawing);
+// Whether GreStartPage would make another page: the run is open and still has data or
+// blocks waiting for a page.
+int GreRunHasMorePages(GreEngineContext* ctx);
+// Makes `page` the preview's current page again after a print or an export drove the
+// run's pages elsewhere: a kept page stays current as it is (the next page request
+// catches the run up), else the run is laid out again up to the page, which is drawn.
+// 1, or 0 when the page cannot be made.
+int GreRenderPageAgain(GreEngineContext* ctx, int32_t page);
 // The heights of the page header and footer as the page starts (0 for a missing or
 // suppressed block).
 void GrePageHeaderFooterHeights(GreEngineContext* ctx, GreHeightPair* header, GreHeightPair* footer);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "grectx.h"
+#include "greoutput.h"
 #include "gregdi.h"
 #include "greline.h"
 #include "greobj.h"

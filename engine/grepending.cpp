@@ -31,9 +31,6 @@ constexpr UINT kPending[] = {
     WM_GRE_BOX_DIALOG,
     // colour dialogs
     WM_GRE_EDIT_COLORS,
-    // run and output
-    WM_GRE_PRINT, WM_GRE_SAVE_OUTPUT, WM_GRE_COPY_OUTPUT,
-    WM_GRE_RENDER_FORMAT, WM_GRE_RENDER_ALL_FORMATS,
 };
 
 }  // namespace
@@ -44,11 +41,3 @@ bool GreIsPendingMessage(UINT message) {
 }
 
 LRESULT GrePending(GreEngineContext*, UINT, WPARAM, LPARAM) { return 0; }
-LRESULT GreOutputMessage(GreEngineContext*, UINT, WPARAM, LPARAM) { return 0; }
-
-// Output -------------------------------------------------------------------------------
-
-int GreOutputMode(const GreEngineContext*) { return 0; }
-int GreOutputTextRun(GreEngineContext*, const GreOutputText*) { return 0; }
-int GreOutputPicture(GreEngineContext*, uint32_t, const RECT*, const RECT*, uint16_t) { return 0; }
-int GreOutputFrame(GreEngineContext*, const RECT*, const RECT*, uint16_t) { return 0; }

@@ -20,31 +20,3 @@ struct GreEngineContext;
 bool GreIsPendingMessage(UINT message);
 // The stand-in handler of those messages: answers 0.
 LRESULT GrePending(GreEngineContext* ctx, UINT message, WPARAM wParam, LPARAM lParam);
-// The run and output dispatcher.
-LRESULT GreOutputMessage(GreEngineContext* ctx, UINT message, WPARAM wParam, LPARAM lParam);
-
-
-// Output: the export that pages are being produced for right now: 0 none, 1 rich text,
-// 2 plain text, 9 both.
-int GreOutputMode(const GreEngineContext* ctx);
-
-// The output routing of the exports: what the drawing of a page hands over while pages
-// are produced for an export (GreOutputMode not 0). Each answers 1 when taken, 0
-// outside an export.
-struct GreOutputText {
-    uint32_t borders[4];   // the field's border codes, left, top, right, bottom
-    uint16_t adjust;       // GreAdjust
-    uint16_t alignment;    // TA_ flags of the reference point
-    int32_t x, y;          // reference point, recording coordinates (y negated)
-    RECT box;              // the text's box, recording coordinates
-    HFONT font;            // the realized font
-    COLORREF textColour;
-    COLORREF background;   // bit 31: transparent
-    const char* text;
-    uint32_t length;
-};
-int GreOutputTextRun(GreEngineContext* ctx, const GreOutputText* text);
-// A picture or embedded object in its rectangle (recording coordinates), clipped.
-int GreOutputPicture(GreEngineContext* ctx, uint32_t object, const RECT* placed, const RECT* clip, uint16_t border);
-// The frame of a box or a block background.
-int GreOutputFrame(GreEngineContext* ctx, const RECT* frame, const RECT* clip, uint16_t border);

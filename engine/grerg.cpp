@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "grectx.h"
+#include "greoutput.h"
 #include "gregdi.h"
 #include "greline.h"
 #include "grepageobj.h"

@@ -10,6 +10,7 @@
 
 #include "gman.h"
 #include "grectx.h"
+#include "greoutput.h"
 #include "greerror.h"
 #include "grefetch.h"
 #include "grefield.h"

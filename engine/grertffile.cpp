@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "grectx.h"
+#include "grefilebeside.h"
 #include "grertf.h"
 #include "grertfbuf.h"
 #include "wendrix.h"
@@ -52,26 +53,18 @@ private:
 }  // namespace
 
 bool RtfOpenTarget(RtfDocument* head, const char* fileName) {
-    if (!fileName || !*fileName) return false;
-    char full[MAX_PATH];
-    char* filePart = nullptr;
-    const DWORD length = GetFullPathNameA(fileName, sizeof full, full, &filePart);
-    if (length == 0 || length >= sizeof full || !filePart || !*filePart) return false;
-    const DWORD attributes = GetFileAttributesA(full);
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
-    const std::string folder(full, static_cast<size_t>(filePart - full));
-    char temporary[MAX_PATH];
-    if (!GetTempFileNameA(folder.c_str(), "rtf", 0, temporary)) return false;
-    const HANDLE file = ToolsFileOpen(temporary, TOOLS_FILE_CREATE);
-    const size_t fullSize = std::strlen(full) + 1, temporarySize = std::strlen(temporary) + 1;
-    auto* names = file != INVALID_HANDLE_VALUE ? static_cast<char*>(std::malloc(fullSize + temporarySize)) : nullptr;
+    std::string full, temporary;
+    HANDLE file = INVALID_HANDLE_VALUE;
+    if (!GreMakeFileBeside(fileName, &full, &temporary, &file)) return false;
+    const size_t fullSize = full.size() + 1, temporarySize = temporary.size() + 1;
+    auto* names = static_cast<char*>(std::malloc(fullSize + temporarySize));
     if (!names) {
-        if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
-        DeleteFileA(temporary);
+        CloseHandle(file);
+        DeleteFileA(temporary.c_str());
         return false;
     }
-    std::memcpy(names, full, fullSize);
-    std::memcpy(names + fullSize, temporary, temporarySize);
+    std::memcpy(names, full.c_str(), fullSize);
+    std::memcpy(names + fullSize, temporary.c_str(), temporarySize);
     head->fileName = names;
     head->file = file;
     return true;
@@ -142,9 +135,7 @@ int RtfEnd(HGLOBAL document, int keep) {
                 if (complete) CloseHandle(buffer->file);
                 buffer->file = INVALID_HANDLE_VALUE;
                 const char* temporary = temporaryName(names);
-                const bool placed = keep && complete &&
-                                    MoveFileExA(temporary, names, MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED);
-                if (!placed) {
+                if (!(keep && complete && GrePlaceFileBeside(temporary, names))) {
                     DeleteFileA(temporary);
                     result = 0;
                 }

@@ -54,6 +54,11 @@
 #define IDS_DEVICE_NOT_SUPPORTED 4464
 #define IDS_REPORT_NOT_OPEN 4430
 #define IDS_OUT_OF_MEMORY 5634
+// Printing.
+#define IDS_PAGE_EXCEEDS_PAPER 4864   // width and height of the paper: tile the page?
+#define IDS_MARGINS_BELOW_OFFSETS 4865  // the printer's four offsets: continue?
+#define IDS_PRINT_FAILED 5638
+#define IDS_PRINT_TO_FILE_PORT 20200  // "FILE:"
 #define IDS_XTAB_TRUNCATED 5650  // a crosstab wider than its field: name, its columns, the field's
 #define IDS_XTAB_TOO_LONG 6425
 #define IDS_STAT_NAME_FIRST 6401  // statistic names 1 to 12 at 6400 + number

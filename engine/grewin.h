@@ -19,7 +19,6 @@ LRESULT GreEngineDispatch(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 enum class GreRoute : uint8_t {
     Unassigned,  // the default window procedure
     Model,       // the model-editing rules, then the object's operation
-    Output,      // the run and output dispatcher
     Handler,     // one handler with the context
 };
 

@@ -408,6 +408,73 @@ struct GrePrintDialogResult {
 };
 static_assert(sizeof(GrePrintDialogResult) == 24, "the print dialog result record is 24 bytes");
 
+// WM_GRE_PRINT: what to print and how. A null record prints all pages, one copy.
+struct GrePrintOptions {
+    uint32_t owner;        // 0: the window that owns the job's windows (0: the engine window)
+    uint32_t allPages;     // 4: non-zero prints from page 1 to the end
+    int32_t firstPage;     // 8: 1-based, when not all pages
+    int32_t lastPage;      // 12
+    uint32_t callerValue;  // 16: handed to the print job as it is
+    uint32_t printToFile;  // 20: non-zero prints to the port "FILE:"
+    int32_t copies;        // 24: at least 1
+    uint16_t result;       // 28: out, GrePrintResult
+    uint16_t reserved;     // 30
+    uint32_t flags;        // 32: GRE_PRINT_...
+};
+static_assert(sizeof(GrePrintOptions) == 36 && offsetof(GrePrintOptions, result) == 28 &&
+              offsetof(GrePrintOptions, flags) == 32, "the print options are 36 bytes");
+// GrePrintOptions::flags.
+constexpr uint32_t GRE_PRINT_QUIET = 0x1;             // no printing dialog
+constexpr uint32_t GRE_PRINT_NO_PAPER_QUESTION = 0x2; // a page larger than the paper is tiled without asking
+constexpr uint32_t GRE_PRINT_NO_MARGIN_CHECK = 0x4;
+constexpr uint32_t GRE_PRINT_NO_FAILURE_BOX = 0x8;    // no "Print Report Failed" box
+constexpr uint32_t GRE_PRINT_FLAG_16 = 0x10;          // handed to the print job as its flag 2
+// GrePrintOptions::result.
+enum GrePrintResult : uint16_t {
+    GRE_PRINTED = 0,
+    GRE_PRINT_NO_REPORT = 1,
+    GRE_PRINT_NO_RUN = 2,
+    GRE_PRINT_WRONG_DEVICE = 3,   // neither a raster printer nor a character stream
+    GRE_PRINT_NOT_LISTED = 4,     // not among the system's printers
+    GRE_PRINT_NO_PORT = 5,        // its port is not listed for it
+    GRE_PRINT_NO_DC = 6,
+    GRE_PRINT_BAD_RANGE = 7,
+    GRE_PRINT_FAILED = 8,         // the job failed, or any other reason
+    GRE_PRINT_CANCELLED = 9,      // at the paper question or in the printing dialog
+    GRE_PRINT_NO_COPIES = 10,
+    GRE_PRINT_NO_PRINTER_DC = 11, // the job's statuses 4, 5, 7, 6
+    GRE_PRINT_NOT_STARTED = 12,
+    GRE_PRINT_NO_MEMORY = 13,
+    GRE_PRINT_NO_DISK = 14,
+};
+
+// WM_GRE_SAVE_OUTPUT and WM_GRE_COPY_OUTPUT: which pages, as what, where.
+constexpr uint32_t GRE_OUTPUT_FILE_NAME_SIZE = 520;
+struct GreOutputRequest {
+    uint32_t owner;        // 0: window for messages
+    uint32_t allPages;     // 4: non-zero writes from page 1 to the end
+    int32_t firstPage;     // 8: 1-based
+    int32_t lastPage;      // 12
+    uint16_t result;       // 16: out, GreOutputResult
+    uint16_t format;       // 18: GRE_OUTPUT_RTF or GRE_OUTPUT_TEXT (a file only)
+    char fileName[GRE_OUTPUT_FILE_NAME_SIZE];  // 20: the target file (a file only)
+};
+static_assert(sizeof(GreOutputRequest) == 540 && offsetof(GreOutputRequest, fileName) == 20,
+              "the output request is 540 bytes");
+// Formats of an output; both together only on the clipboard.
+constexpr uint16_t GRE_OUTPUT_RTF = 1;
+constexpr uint16_t GRE_OUTPUT_TEXT = 2;
+constexpr uint16_t GRE_OUTPUT_BOTH = 9;
+enum GreOutputResult : uint16_t {
+    GRE_OUTPUT_DONE = 0,
+    GRE_OUTPUT_BAD_FORMAT = 1,
+    GRE_OUTPUT_NO_FILE_NAME = 2,
+    GRE_OUTPUT_NO_REPORT = 3,
+    GRE_OUTPUT_NO_RUN = 4,
+    GRE_OUTPUT_BAD_RANGE = 5,
+    GRE_OUTPUT_FAILED = 6,        // a writer could not start, or the output could not be written
+};
+
 // WM_GRE_REPORT_GET_PAGE_INFO fills this at the OB's pointer.
 struct GrePageInfo {
     uint32_t firstInput;         // 0
@@ -957,7 +1024,7 @@ constexpr UINT WM_GRE_RUN_FILL_NEXT_PAGE = WM_USER + 32;  // no parameters -> 1 
 constexpr UINT WM_GRE_GROUP_SET_BREAK_INPUT = WM_USER + 33;  // lParam OB{group, input} -> 1 or 0 [refused in a run, marks modified]
 constexpr UINT WM_GRE_SET_FETCH_CALLBACK = WM_USER + 34;  // wParam GreFetchCallbackCode 1-6; lParam callback -> 1, 0 for another code or while rows are read ahead
 constexpr UINT WM_GRE_LINE_SET_EJECT = WM_USER + 35;  // wParam setting; lParam line -> 16-bit handler result
-constexpr UINT WM_GRE_PRINT = WM_USER + 36;  // lParam 36-byte print options or null -> print result code
+constexpr UINT WM_GRE_PRINT = WM_USER + 36;  // lParam GrePrintOptions or null -> 1 printed or cancelled in the printing dialog, 0 not (the reason in the result)
 constexpr UINT WM_GRE_REPORT_SET_MARGINS = WM_USER + 37;  // lParam margins {left, top, right, bottom} -> 1 or 0 [refused in a run, marks modified]
 constexpr UINT WM_GRE_REPORT_SET_PAGE_SIZE = WM_USER + 38;  // wParam paper code (256 custom); lParam size record -> 1 or 0 [refused in a run, marks modified]
 constexpr UINT WM_GRE_REPORT_GET_DATA_HEADER = WM_USER + 39;  // lParam data header -> handler result
@@ -1134,10 +1201,10 @@ constexpr UINT WM_GRE_TOTAL_GET_BREAK_LEVEL = WM_USER + 209;  // lParam total ->
 constexpr UINT WM_GRE_TOTAL_SET_NAME = WM_USER + 210;  // lParam OB{total, name} -> handler result
 constexpr UINT WM_GRE_FILL_TOTAL_FUNCTION_COMBO = WM_USER + 211;  // wParam combo box -> 16-bit handler result
 constexpr UINT WM_GRE_FILL_TOTAL_RESET_COMBO = WM_USER + 212;  // wParam combo box -> 16-bit handler result
-constexpr UINT WM_GRE_SAVE_OUTPUT = WM_USER + 213;  // lParam output request
+constexpr UINT WM_GRE_SAVE_OUTPUT = WM_USER + 213;  // lParam GreOutputRequest -> 1 written, 0 not (the reason in the result)
 constexpr UINT WM_GRE_REPORT_SET_TEXT = WM_USER + 214;  // lParam text -> handler result
 constexpr UINT WM_GRE_REPORT_GET_TEXT = WM_USER + 215;  // wParam buffer size; lParam buffer -> handler result
-constexpr UINT WM_GRE_COPY_OUTPUT = WM_USER + 216;  // lParam output request
+constexpr UINT WM_GRE_COPY_OUTPUT = WM_USER + 216;  // lParam GreOutputRequest (range) -> 1 offered on the clipboard as text and rich text, 0 not
 constexpr UINT WM_GRE_FIELD_SET_TABS = WM_USER + 217;  // lParam OB{field, tab settings} -> handler result
 constexpr UINT WM_GRE_FIELD_GET_TAB_COUNT = WM_USER + 218;  // lParam field -> handler result
 constexpr UINT WM_GRE_FIELD_GET_TABS = WM_USER + 219;  // lParam OB{field, buffer} -> handler result
@@ -1186,8 +1253,8 @@ constexpr UINT WM_GRE_CROSSTAB_GET_HEADING_1 = WM_USER + 261;  // lParam OB{cros
 constexpr UINT WM_GRE_CROSSTAB_SET_HEADING_0 = WM_USER + 262;  // lParam OB{crosstab, indexed text record} -> handler result
 constexpr UINT WM_GRE_CROSSTAB_GET_HEADING_0 = WM_USER + 263;  // lParam OB{crosstab, indexed text record} -> handler result
 constexpr UINT WM_GRE_ENUM_OBJECTS_TO_WINDOW = WM_USER + 264;  // lParam packed enumeration request (+264 shape) -> handler result
-constexpr UINT WM_GRE_RENDER_FORMAT = WM_USER + 265;  // wParam clipboard format
-constexpr UINT WM_GRE_RENDER_ALL_FORMATS = WM_USER + 266;  // no parameters
+constexpr UINT WM_GRE_RENDER_FORMAT = WM_USER + 265;  // wParam clipboard format (CF_TEXT or the registered rich-text format) -> 1 rendered, 0 not
+constexpr UINT WM_GRE_RENDER_ALL_FORMATS = WM_USER + 266;  // no parameters -> 1 the formats not yet rendered are, 0 not
 constexpr UINT WM_GRE_RELEASE_CLIPBOARD = WM_USER + 267;  // wParam flag -> 0
 constexpr UINT WM_GRE_SET_DEFAULT_DATE_FORMAT = WM_USER + 268;  // wParam format code; lParam picture text, or null or empty for none -> 0
 constexpr UINT WM_GRE_SET_REPORT_MODE = WM_USER + 269;  // wParam mode -> 1

@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -37,6 +38,50 @@ inline std::string runUnixScript(const std::string& name, const std::string& bod
     DeleteFileA(out.c_str());
     DeleteFileA(("Z:" + base + ".sh").c_str());
     return result;
+}
+
+// What came out of the PDF printer: its page count, its page size and its text (pages
+// separated by form feeds), read by the poppler tools outside Wine. The PDF lands in the
+// printing user's ~/PDF under the document's name a few seconds after the job; the file
+// whose name holds the token is read and removed.
+struct PrintedPdf {
+    int pages = -1;
+    std::string pageSize;  // pdfinfo's "Page size", e.g. "612 x 792 pts (letter)"
+    std::string text;
+};
+
+inline PrintedPdf ReadPrintedPdf(const std::string& token) {
+    const std::string out = runUnixScript("pdf-" + token,
+                                          "f=\n"
+                                          "for i in $(seq 1 300); do\n"
+                                          "  f=$(ls -t \"$HOME\"/PDF/*" + token + "*.pdf 2>/dev/null | head -n 1)\n"
+                                          "  if [ -n \"$f\" ]; then\n"
+                                          "    a=$(stat -c %s \"$f\"); sleep 0.3; b=$(stat -c %s \"$f\")\n"
+                                          "    [ \"$a\" = \"$b\" ] && [ \"$a\" -gt 0 ] && break\n"
+                                          "  fi\n"
+                                          "  sleep 0.2\n"
+                                          "done\n"
+                                          "{ pdfinfo \"$f\" | sed -n 's/^Pages: *//p'; "
+                                          "pdfinfo \"$f\" | sed -n 's/^Page size: *//p'; pdftotext -layout \"$f\" -; } > "
+                                          "\"$OUT\" 2>&1\n"
+                                          "rm -f \"$f\"");
+    PrintedPdf result;
+    const size_t eol = out.find('\n');
+    if (out == "<no result>" || eol == std::string::npos) return result;
+    result.pages = std::atoi(out.substr(0, eol).c_str());
+    const size_t eol2 = out.find('\n', eol + 1);
+    if (eol2 == std::string::npos) return result;
+    result.pageSize = out.substr(eol + 1, eol2 - eol - 1);
+    result.text = out.substr(eol2 + 1);
+    return result;
+}
+
+// How many PDFs whose name holds the token arrive within a few seconds (a cancelled job
+// must give none).
+inline int PdfsArriving(const std::string& token) {
+    const std::string out =
+        runUnixScript("count-" + token, "sleep 5; ls \"$HOME\"/PDF/*" + token + "*.pdf 2>/dev/null | wc -l > \"$OUT\"");
+    return std::atoi(out.c_str());
 }
 
 // The international values of the user, kept and put back: a program that starts under

@@ -346,7 +346,10 @@ typedef struct ToolsPrintRecord {
     const char* outputFile;                   // 120: a file to print into, or null
     ToolsPrintPageNumberProc pageNumberProc;  // 124
     ABORTPROC abortProc;                      // 128: normally ToolsPrintJobProc
-    uint8_t reserved1[16];                    // 132
+    // 132: the printer's whole name when it may be longer than `device` holds; null:
+    // `device` names it.
+    const char* deviceName;
+    uint8_t reserved1[16 - sizeof(void*)];
     uint16_t status;                          // 148: out, TOOLS_JOB_...
     int16_t tilesAcross;                      // 150: out, sheets across one page
     int16_t tilesDown;                        // 152: out
@@ -365,6 +368,7 @@ typedef struct ToolsPrintRecord {
 static_assert(sizeof(ToolsPrintRecord) == 343, "print record is 343 bytes");
 static_assert(offsetof(ToolsPrintRecord, userData) == 104);
 static_assert(offsetof(ToolsPrintRecord, pageNumberProc) == 124);
+static_assert(offsetof(ToolsPrintRecord, deviceName) == 132);
 static_assert(offsetof(ToolsPrintRecord, abortProc) == 128);
 static_assert(offsetof(ToolsPrintRecord, status) == 148);
 static_assert(offsetof(ToolsPrintRecord, flags) == 154);

@@ -14,7 +14,6 @@
 namespace {
 
 constexpr UINT kUnassigned[] = {15, 52, 93, 221, 223, 320, 337, 338, 339};
-constexpr UINT kRunAndOutput[] = {36, 213, 216, 265, 266};
 constexpr UINT kModelEditing[] = {3,   4,   5,   6,   7,   8,   9,   10,  11,  23,  24,  25,  26,  27,  33,  37,
                                   38,  40,  41,  43,  46,  47,  49,  50,  53,  54,  55,  75,  76,  77,  78,  80,
                                   83,  84,  85,  87,  88,  94,  95,  96,  97,  98,  157, 161, 163, 164, 171, 181,
@@ -34,7 +33,6 @@ TEST(Dispatch, EveryMessageHasOneRoute) {
         ASSERT_NE(row, nullptr) << n;
         EXPECT_EQ(row->number, n);
         const GreRoute expected = in(kUnassigned, n)      ? GreRoute::Unassigned
-                                  : in(kRunAndOutput, n)  ? GreRoute::Output
                                   : in(kModelEditing, n)  ? GreRoute::Model
                                                           : GreRoute::Handler;
         EXPECT_EQ(row->route, expected) << "WM_USER+" << n;
@@ -51,9 +49,6 @@ TEST(Dispatch, ThePendingListNamesExactlyWhatIsNotBuilt) {
         switch (row->route) {
         case GreRoute::Unassigned:
             built = true;
-            break;
-        case GreRoute::Output:
-            built = false;
             break;
         case GreRoute::Model:
             built = n == 6 || GreModelOperationBuilt(WM_USER + n);

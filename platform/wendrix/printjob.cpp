@@ -64,9 +64,10 @@ public:
         std::memcpy(device, r.device, sizeof r.device);
         std::memcpy(driver, r.driver, sizeof r.driver);
         std::memcpy(port, r.port, sizeof r.port);
-        if (!device[0]) return;
-        dc_ = CreateDCA(driver[0] ? driver : nullptr, device, port[0] ? port : nullptr, r.devMode);
-        if (!dc_) dc_ = CreateDCA(nullptr, device, nullptr, r.devMode);
+        const char* name = hasText(r.deviceName) ? r.deviceName : device;
+        if (!name[0]) return;
+        dc_ = CreateDCA(driver[0] ? driver : nullptr, name, port[0] ? port : nullptr, r.devMode);
+        if (!dc_) dc_ = CreateDCA(nullptr, name, nullptr, r.devMode);
     }
     ~DeviceContext() {
         if (dc_) DeleteDC(dc_);

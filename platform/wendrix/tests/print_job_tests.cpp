@@ -9,43 +9,6 @@
 
 namespace {
 
-// What came out of the PDF printer: its page count and its text, read by the poppler
-// tools outside Wine. The PDF lands in the printing user's ~/PDF under the document's
-// name a few seconds after the job.
-struct PdfResult {
-    int pages = -1;
-    std::string text;
-};
-
-PdfResult readPdf(const std::string& token) {
-    const std::string out = runUnixScript("pdf-" + token,
-                                          "f=\n"
-                                          "for i in $(seq 1 300); do\n"
-                                          "  f=$(ls -t \"$HOME\"/PDF/*" + token + "*.pdf 2>/dev/null | head -n 1)\n"
-                                          "  if [ -n \"$f\" ]; then\n"
-                                          "    a=$(stat -c %s \"$f\"); sleep 0.3; b=$(stat -c %s \"$f\")\n"
-                                          "    [ \"$a\" = \"$b\" ] && [ \"$a\" -gt 0 ] && break\n"
-                                          "  fi\n"
-                                          "  sleep 0.2\n"
-                                          "done\n"
-                                          "{ pdfinfo \"$f\" | sed -n 's/^Pages: *//p'; pdftotext -layout \"$f\" -; } > "
-                                          "\"$OUT\" 2>&1\n"
-                                          "rm -f \"$f\"");
-    PdfResult result;
-    const size_t eol = out.find('\n');
-    if (out == "<no result>" || eol == std::string::npos) return result;
-    result.pages = std::atoi(out.substr(0, eol).c_str());
-    result.text = out.substr(eol + 1);
-    return result;
-}
-
-// How many PDFs of a document arrive within a few seconds (a cancelled job must give none).
-int pdfsArriving(const std::string& token) {
-    const std::string out = runUnixScript("count-" + token, "sleep 5; ls \"$HOME\"/PDF/*" + token +
-                                                                "*.pdf 2>/dev/null | wc -l > \"$OUT\"");
-    return std::atoi(out.c_str());
-}
-
 std::string uniqueToken() {
     static int n = 0;
     char t[64];
@@ -155,7 +118,7 @@ TEST(PrintJob, TwoPagesMakeATwoPagePdfOfTheTextDrawn) {
     EXPECT_TRUE(job.sawDialog);
     EXPECT_EQ(job.dialogPage, "Page 1");
     EXPECT_STREQ(r.documentName, token.c_str());
-    const PdfResult pdf = readPdf(token);
+    const PrintedPdf pdf = ReadPrintedPdf(token);
     EXPECT_EQ(pdf.pages, 2);
     const size_t first = pdf.text.find("First page of the job");
     const size_t second = pdf.text.find("Second page of the job");
@@ -182,7 +145,7 @@ TEST(PrintJob, CopiesAndPagesWiderThanThePaper) {
     ASSERT_EQ(job.bands.size(), 4u);
     EXPECT_EQ(job.bands[0].left, 0);
     EXPECT_EQ(job.bands[1].left, job.bands[0].right);  // the second sheet shows the page's right part
-    const PdfResult pdf = readPdf(token);
+    const PrintedPdf pdf = ReadPrintedPdf(token);
     EXPECT_EQ(pdf.pages, 4);
     EXPECT_EQ(count(pdf.text, "Left half"), 2) << pdf.text;
     EXPECT_EQ(count(pdf.text, "Right half"), 2) << pdf.text;
@@ -200,7 +163,7 @@ TEST(PrintJob, CancelInThePrintingDialogStopsTheJob) {
     EXPECT_EQ(r.status, TOOLS_JOB_CANCELLED);
     EXPECT_EQ(job.calls, 1);
     EXPECT_FALSE(FindWindowA("#32770", job.appText));  // the dialog is gone
-    EXPECT_EQ(pdfsArriving(token), 0);  // nothing of a cancelled job prints
+    EXPECT_EQ(PdfsArriving(token), 0);  // nothing of a cancelled job prints
 }
 
 TEST(PrintJob, AbortFromThePageProcedure) {

@@ -1,0 +1,398 @@
+// Printing a run through the tools library's print job.
+#include "grergprint.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "grectx.h"
+#include "gredcslot.h"
+#include "grenotif.h"
+#include "grepagefill.h"
+#include "grepageobj.h"
+#include "grepagestore.h"
+#include "grergprt.h"
+#include "grestrings.h"
+#include "gresaveddc.h"
+#include "spm.h"
+#include "wendrix.h"
+
+namespace {
+
+constexpr int32_t kAllPagesLast = 32767;
+
+// The run's zoom, 1:1 for the print and as it was afterwards.
+class ZoomAtOne {
+public:
+    explicit ZoomAtOne(GreEngineContext* ctx)
+        : ctx_(ctx), saved_{ctx->zoomNumerator, ctx->zoomDenominator, ctx->zoomActive} {
+        ctx->zoomNumerator = ctx->zoomDenominator = 1;
+        ctx->zoomActive = 0;
+    }
+    ~ZoomAtOne() {
+        ctx_->zoomNumerator = saved_[0];
+        ctx_->zoomDenominator = saved_[1];
+        ctx_->zoomActive = saved_[2];
+    }
+    ZoomAtOne(const ZoomAtOne&) = delete;
+    ZoomAtOne& operator=(const ZoomAtOne&) = delete;
+
+private:
+    GreEngineContext* ctx_;
+    int32_t saved_[3];
+};
+
+// The report's device mode, locked for the job and, for a report page of its own size,
+// set to that paper; its fields and its lock are given back however the job ends.
+class DevModeForJob {
+public:
+    DevModeForJob(GreEngineContext* ctx, int32_t width, int32_t height) : block_(ctx->devMode) {
+        if (!block_) return;
+        mode_ = static_cast<DEVMODEA*>(GlobalLock(block_));
+        if (!mode_) return;
+        const bool stream = GreGetDeviceClass(ctx, ctx->printerIC) == GRE_DEVICE_STREAM;
+        if (stream || (ctx->paperCode != 0 && ctx->paperCode != DMPAPER_USER)) return;
+        changed_ = true;
+        fields_ = mode_->dmFields;
+        paperSize_ = mode_->dmPaperSize;
+        paperLength_ = mode_->dmPaperLength;
+        paperWidth_ = mode_->dmPaperWidth;
+        mode_->dmPaperSize = DMPAPER_USER;
+        mode_->dmFields |= DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH;
+        // Thousandths of an inch in tenths of a millimetre.
+        mode_->dmPaperLength = static_cast<short>(height * 10 * 0.025406504);
+        if (mode_->dmFields & DM_PAPERWIDTH) mode_->dmPaperWidth = static_cast<short>(width * 10 * 0.025406504);
+    }
+    ~DevModeForJob() {
+        if (!mode_) return;
+        if (changed_) {
+            mode_->dmFields = fields_;
+            mode_->dmPaperSize = paperSize_;
+            mode_->dmPaperLength = paperLength_;
+            mode_->dmPaperWidth = paperWidth_;
+        }
+        GlobalUnlock(block_);
+    }
+    DevModeForJob(const DevModeForJob&) = delete;
+    DevModeForJob& operator=(const DevModeForJob&) = delete;
+    DEVMODEA* mode() const { return mode_; }
+
+private:
+    HGLOBAL block_;
+    DEVMODEA* mode_ = nullptr;
+    bool changed_ = false;
+    DWORD fields_ = 0;
+    short paperSize_ = 0, paperLength_ = 0, paperWidth_ = 0;
+};
+
+std::string loadString(GreEngineContext* ctx, UINT id) {
+    char text[512];
+    const int n = LoadStringA(ctx->resourceInstance, id, text, sizeof text);
+    return n > 0 ? std::string(text, static_cast<size_t>(n)) : std::string();
+}
+
+// A length as the user reads it: inches with three decimals, or millimetres.
+std::string lengthText(GreEngineContext* ctx, int32_t thousandths) {
+    char text[TOOLS_FIXED_TEXT_SIZE] = {};
+    if (ctx->metric)
+        ToolsMetricToText(thousandths, 0, text);
+    else
+        ToolsFixedToText(thousandths, 0, text, 3);
+    return text;
+}
+
+// Tenths of a millimetre in thousandths of an inch, to ten thousandths.
+int32_t toThousandths(int32_t tenths) { return static_cast<int32_t>((tenths / 0.25406 + 5) / 10) * 10; }
+
+// A question whose text takes the inserts in order; 0 when the text cannot be loaded.
+int ask(GreEngineContext* ctx, UINT textId, const std::string* inserts, int count, UINT buttons) {
+    const std::string format = loadString(ctx, textId), caption = loadString(ctx, IDS_REPORT);
+    if (format.empty()) return 0;
+    std::string text;
+    int used = 0;
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's') {
+            if (used < count) text += inserts[used++];
+            ++i;
+        } else {
+            text += format[i];
+        }
+    }
+    return MessageBoxA(nullptr, text.c_str(), caption.c_str(), buttons | MB_ICONQUESTION | MB_TASKMODAL);
+}
+
+GrePrintJob* jobOf(void* data) { return static_cast<GrePrintJob*>(data); }
+
+// The page's stores and printer objects, emptied before the next page is laid out.
+void freePage(GreEngineContext* ctx) {
+    GreFreePageStores(ctx);
+    GreFreePageObjectList(&ctx->printerObjects, &ctx->printerObjectCount);
+}
+
+// Lays the job's next page out on the printer: the first call passes over the pages
+// before the range without drawing them. false when there is no page to print.
+bool positionPage(GrePrintJob* job, HDC dc) {
+    GreEngineContext* ctx = job->ctx;
+    freePage(ctx);
+    if (job->currentPage == 0) {
+        job->currentPage = 1;
+        if (!GreFillFirstPage(ctx, dc, dc, job->firstPage > 1 ? 1 : 0)) {
+            job->currentPage = job->lastPage;
+            return false;
+        }
+        while (job->currentPage < job->firstPage) {
+            freePage(ctx);
+            ++job->currentPage;
+            if (!GreStartPage(ctx, dc, dc, job->currentPage < job->firstPage ? 1 : 0)) {
+                // The range begins after the report's last page.
+                job->currentPage = job->lastPage;
+                ToolsPrintAbort(dc);
+                return false;
+            }
+        }
+        return true;
+    }
+    if (!GreStartPage(ctx, dc, dc, 0)) {
+        job->currentPage = job->lastPage;
+        return false;
+    }
+    ++job->currentPage;
+    return true;
+}
+
+}  // namespace
+
+int GreCheckPaper(GreEngineContext* ctx, HDC dc, int32_t* tile, SIZE* paper, int skipPaperQuestion,
+                  int skipMarginCheck) {
+    if (!tile) return 0;
+    *tile = 1;
+    if (!dc) return 0;
+    ToolsPrinterMetrics metrics{};
+    const auto* mode = ctx->devMode ? static_cast<const DEVMODEA*>(GlobalLock(ctx->devMode)) : nullptr;
+    const BOOL known = ToolsGetPrinterMetrics(ctx->driverName, ctx->deviceName, ctx->portName, mode, &metrics);
+    const bool landscape = mode && (mode->dmFields & DM_ORIENTATION) && mode->dmOrientation == DMORIENT_LANDSCAPE;
+    if (mode) GlobalUnlock(ctx->devMode);
+    if (!known) return 1;
+    SIZE size{toThousandths(metrics.paperWidth), toThousandths(metrics.paperHeight)};
+    if (landscape) std::swap(size.cx, size.cy);
+    if (paper) *paper = size;
+
+    if (!skipPaperQuestion && (ctx->pageWidth > size.cx || ctx->pageHeight > size.cy)) {
+        const std::string inserts[2] = {lengthText(ctx, size.cx), lengthText(ctx, size.cy)};
+        switch (ask(ctx, IDS_PAGE_EXCEEDS_PAPER, inserts, 2, MB_YESNOCANCEL)) {
+            case IDCANCEL: return 0;
+            case IDNO: *tile = 0; break;
+            default: break;
+        }
+    }
+    if (!skipMarginCheck) {
+        int32_t offsets[4] = {toThousandths(metrics.offsetLeft), toThousandths(metrics.offsetTop),
+                              toThousandths(metrics.offsetRight), toThousandths(metrics.offsetBottom)};
+        if (landscape) {
+            // The paper turned: its left edge is the portrait paper's bottom.
+            const int32_t portrait[4] = {offsets[0], offsets[1], offsets[2], offsets[3]};
+            offsets[0] = portrait[3];
+            offsets[1] = portrait[0];
+            offsets[2] = portrait[1];
+            offsets[3] = portrait[2];
+        }
+        if (ctx->marginLeft < offsets[0] || ctx->marginTop < offsets[1] || ctx->marginRight < offsets[2] ||
+            ctx->marginBottom < offsets[3]) {
+            const std::string inserts[4] = {lengthText(ctx, offsets[0]), lengthText(ctx, offsets[1]),
+                                            lengthText(ctx, offsets[2]), lengthText(ctx, offsets[3])};
+            if (ask(ctx, IDS_MARGINS_BELOW_OFFSETS, inserts, 4, MB_YESNO) == IDNO) return 0;
+        }
+    }
+    return 1;
+}
+
+int GreRunPrintJob(GreEngineContext* ctx, GrePrintJob* job) {
+    ToolsPrintRecord record{};
+    record.callerValue = static_cast<int32_t>(job->callerValue);
+    record.copies = job->copies;
+    record.pageWidth = job->tile ? ctx->pageWidth : job->paperWidth;
+    record.pageHeight = job->tile ? ctx->pageHeight : job->paperHeight;
+    record.drawText = record.drawGraphics = record.tile = record.useAbortProc = 1;
+    record.userData = job;
+    static const char kEmpty[] = "";
+    record.appText = ctx->printTexts[0] ? ctx->printTexts[0] : kEmpty;
+    record.docText = ctx->printTexts[1] ? ctx->printTexts[1] : kEmpty;
+    record.infoText = ctx->printTexts[2] ? ctx->printTexts[2] : kEmpty;
+    record.outputFile = ctx->printTexts[3];
+    record.pageNumberProc = GrePrintPageNumberProc;
+    record.abortProc = ToolsPrintJobProc;
+    record.flags = static_cast<uint16_t>(((job->flags & GRE_PRINT_QUIET) ? TOOLS_PRINT_QUIET : 0) |
+                                         ((job->flags & GRE_PRINT_FLAG_16) ? 2 : 0));
+    // The record holds 31 characters of the name; the whole name goes beside it.
+    lstrcpynA(record.device, ctx->deviceName, sizeof record.device);
+    record.deviceName = ctx->deviceName;
+    lstrcpynA(record.driver, ctx->driverName, sizeof record.driver);
+    if (job->printToFile) {
+        const std::string port = loadString(ctx, IDS_PRINT_TO_FILE_PORT);
+        lstrcpynA(record.port, port.c_str(), sizeof record.port);
+    } else {
+        lstrcpynA(record.port, ctx->portName, sizeof record.port);
+    }
+    record.pageProc = GrePrintPageProc;
+    record.nextPageProc = GrePrintNextPageProc;
+    record.job = job;
+
+    BOOL ran = FALSE;
+    {
+        const DevModeForJob devMode(ctx, record.pageWidth, record.pageHeight);
+        record.devMode = devMode.mode();
+        ctx->printing = 1;
+        ran = ToolsPrintJob(job->owner ? job->owner : ctx->window, &record);
+        ctx->printing = 0;
+    }
+    job->status = record.status;
+    if (!ran) {
+        if (!(job->flags & GRE_PRINT_NO_FAILURE_BOX))
+            ToolsMessageBox(ctx->resourceInstance, ctx->window, IDS_PRINT_FAILED, IDS_REPORT, nullptr,
+                            MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
+    return 1;
+}
+
+BOOL WINAPI GrePrintPageProc(HDC dc, const RECT* band, const RECT* clip, void* data, BOOL banding, BOOL textBand,
+                             BOOL graphicsBand) {
+    GrePrintJob* job = jobOf(data);
+    GreEngineContext* ctx = job->ctx;
+    job->dc = dc;
+    const bool graphics = !banding || graphicsBand;
+    const bool text = !banding || textBand;
+    const int oldMode = SetMapMode(dc, MM_HIENGLISH);
+    SetBkMode(dc, TRANSPARENT);
+    if (job->positionNeeded) {
+        job->positionNeeded = 0;
+        if (!positionPage(job, dc)) {
+            // The job ends here: the context is the job's to delete.
+            GreForgetDC(ctx, dc);
+            SetMapMode(dc, oldMode);
+            return FALSE;
+        }
+    }
+    // The job's rectangles run down from the page's top; the page's are y up.
+    const RECT* from = clip ? clip : band;
+    RECT area{};
+    if (from) area = RECT{from->left, -from->top, from->right, -from->bottom};
+    const RECT* within = from ? &area : nullptr;
+    if (graphics) {
+        GreDrawEmbeddedObjects(ctx, dc, 1, ctx->printerObjects, ctx->printerObjectCount);
+        GrePaintFillRects(ctx, dc, within);
+        GreDrawLineSegments(ctx, dc, within);
+    }
+    if (text) GreDrawTextRuns(ctx, dc, within);
+    SetMapMode(dc, oldMode);
+    return TRUE;
+}
+
+BOOL WINAPI GrePrintNextPageProc(void* data) {
+    GrePrintJob* job = jobOf(data);
+    if (job->currentPage < job->lastPage && GreRunHasMorePages(job->ctx)) {
+        job->positionNeeded = 1;
+        return TRUE;
+    }
+    GreForgetDC(job->ctx, job->dc);
+    return FALSE;
+}
+
+int32_t WINAPI GrePrintPageNumberProc(void* data) {
+    const GrePrintJob* job = jobOf(data);
+    if (job->currentPage == 0) return job->firstPage;
+    return job->positionNeeded ? job->currentPage + 1 : job->currentPage;
+}
+
+int GrePrintReport(GreEngineContext* ctx, GrePrintOptions* options) {
+    options->result = GRE_PRINTED;
+    if (!ctx->report) {
+        options->result = GRE_PRINT_NO_REPORT;
+        return 0;
+    }
+    if (!ctx->runOpen) {
+        options->result = GRE_PRINT_NO_RUN;
+        return 0;
+    }
+    if (options->copies < 1) {
+        options->result = GRE_PRINT_NO_COPIES;
+        return 0;
+    }
+    if (!GreCheckPrinter(ctx, nullptr)) {
+        switch (ctx->checkReason) {
+            case GRE_CHECK_NOT_LISTED: options->result = GRE_PRINT_NOT_LISTED; break;
+            case GRE_CHECK_NO_PORT: options->result = GRE_PRINT_NO_PORT; break;
+            case GRE_CHECK_NO_DC: options->result = GRE_PRINT_NO_DC; break;
+            case GRE_CHECK_WRONG_CLASS: options->result = GRE_PRINT_WRONG_DEVICE; break;
+            default: options->result = GRE_PRINT_FAILED; break;
+        }
+        return 0;
+    }
+    const int32_t previewPage = GreCurrentPageNumber(ctx);
+    int ran = 0;
+    GrePrintJob job{};
+    {
+        const ZoomAtOne zoom(ctx);
+        job.ctx = ctx;
+        job.window = ctx->window;
+        job.owner = reinterpret_cast<HWND>(static_cast<uintptr_t>(options->owner));
+        job.report = ctx->report;
+        job.flags = static_cast<uint8_t>(options->flags & 0x1F);
+        job.allPages = options->allPages ? 1 : 0;
+        if (job.allPages) {
+            job.firstPage = 1;
+            job.lastPage = kAllPagesLast;
+        } else {
+            job.firstPage = options->firstPage;
+            job.lastPage = options->lastPage;
+            if (job.firstPage < 1 || job.firstPage > job.lastPage) {
+                options->result = GRE_PRINT_BAD_RANGE;
+                return 0;
+            }
+        }
+        SIZE paper{ctx->pageWidth, ctx->pageHeight};
+        if (!GreCheckPaper(ctx, ctx->printerIC, &job.tile, &paper, (job.flags & GRE_PRINT_NO_PAPER_QUESTION) != 0,
+                           (job.flags & GRE_PRINT_NO_MARGIN_CHECK) != 0)) {
+            options->result = GRE_PRINT_CANCELLED;
+            return 0;
+        }
+        job.paperWidth = paper.cx;
+        job.paperHeight = paper.cy;
+        job.callerValue = options->callerValue;
+        job.printToFile = options->printToFile;
+        job.copies = options->copies;
+        job.positionNeeded = 1;
+        ran = GreRunPrintJob(ctx, &job);
+        freePage(ctx);
+    }
+    if (ctx->printerChangePending) {
+        ctx->printerChangePending = 0;
+        GreOnWinIniChange(ctx, "");
+    }
+    // The print drove the run's pages: the preview's page is made current again.
+    if (previewPage >= 1) GreRenderPageAgain(ctx, previewPage);
+    if (!ran) {
+        options->result = GRE_PRINT_FAILED;
+        return 0;
+    }
+    switch (job.status) {
+        case TOOLS_JOB_DONE: options->result = GRE_PRINTED; return 1;
+        case TOOLS_JOB_CANCELLED: options->result = GRE_PRINT_CANCELLED; return 1;
+        case TOOLS_JOB_NO_DC: options->result = GRE_PRINT_NO_PRINTER_DC; return 0;
+        case TOOLS_JOB_NOT_STARTED: options->result = GRE_PRINT_NOT_STARTED; return 0;
+        case TOOLS_JOB_NO_DISK: options->result = GRE_PRINT_NO_DISK; return 0;
+        case TOOLS_JOB_NO_MEMORY: options->result = GRE_PRINT_NO_MEMORY; return 0;
+        default: options->result = GRE_PRINT_FAILED; return 0;
+    }
+}
+
+LRESULT GreOnPrint(GreEngineContext* ctx, UINT, WPARAM, LPARAM lParam) {
+    GrePrintOptions defaults{};
+    defaults.allPages = 1;
+    defaults.copies = 1;
+    auto* options = lParam ? reinterpret_cast<GrePrintOptions*>(lParam) : &defaults;
+    GreNotify(ctx, 0, GRE_NOTE_PRINT_BEGIN, 0, 0, 0, 0);
+    const int printed = GrePrintReport(ctx, options);
+    GreNotify(ctx, 0, GRE_NOTE_PRINT_END, 0, 0, 0, 0);
+    return printed;
+}

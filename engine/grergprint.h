@@ -1,0 +1,53 @@
+// Printing a run: the run laid out a second time, page by page, on the printer's device
+// context inside the tools library's print job, with page range, copies and tiling.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+
+#include "greproto.h"
+
+struct GreEngineContext;
+
+// One print (GrePrintReport), owned by it.
+struct GrePrintJob {
+    GreEngineContext* ctx;
+    HWND window;             // the engine window
+    HWND owner;              // of the job's windows
+    uint32_t report;
+    int32_t allPages;
+    int32_t firstPage;
+    int32_t lastPage;
+    uint32_t callerValue;    // handed to the job's record
+    int32_t copies;
+    uint32_t printToFile;
+    int32_t positionNeeded;  // the next page procedure call starts a new page
+    int32_t currentPage;     // 0 before the first page
+    HDC dc;                  // of the current callback
+    uint16_t status;         // the job's status when it ended
+    int32_t tile;            // 1: the job gets the report's page size (tiled when larger)
+    int32_t paperWidth;      // the printer's paper, thousandths of an inch
+    int32_t paperHeight;
+    uint8_t flags;           // GRE_PRINT_... bits
+};
+
+// Prints the open run as the options say; the result always goes into options->result.
+// 1 when the job ran to its end or was cancelled in its printing dialog, else 0. The
+// report's printer settings and the preview's page are as they were afterwards.
+int GrePrintReport(GreEngineContext* ctx, GrePrintOptions* options);
+// Builds the job's record and runs it: 1 when the job ran, 0 when it failed.
+int GreRunPrintJob(GreEngineContext* ctx, GrePrintJob* job);
+
+// The paper question and the margin check before a print: tile (1, or 0 when the user
+// chose to print on the paper's size) and the printer's paper come out. 0: cancel.
+int GreCheckPaper(GreEngineContext* ctx, HDC dc, int32_t* tile, SIZE* paper, int skipPaperQuestion,
+                  int skipMarginCheck);
+
+// The page procedures of the job.
+BOOL WINAPI GrePrintPageProc(HDC dc, const RECT* band, const RECT* clip, void* job, BOOL banding, BOOL textBand,
+                             BOOL graphicsBand);
+BOOL WINAPI GrePrintNextPageProc(void* job);
+int32_t WINAPI GrePrintPageNumberProc(void* job);
+
+// WM_GRE_PRINT, between the print begin and print end notices.
+LRESULT GreOnPrint(GreEngineContext* ctx, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,28 @@
+// Helpers of the print and export tests: a list report of three pages with a page
+// header and a page footer that names its page, and the texts of each of its pages.
+#pragma once
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "page_fixture.h"
+
+// Rows "Name 1" .. with amounts 10, 20, ...; three pages unless told otherwise. The
+// page header reads "Orders", the footer "Page" and the page number.
+struct PagedList : ListReport {
+    explicit PagedList(int pages = 3, bool keepPages = false);
+    int rowCount = 0;
+    int perPage = 0;
+    // The name of row i (from 1).
+    static std::string nameOf(int i);
+};
+
+// A file name in the test's temporary folder, removed first.
+std::string TempPath(const std::string& name);
+// The whole content of a file ("" when it cannot be read).
+std::string FileText(const std::string& path);
+// The text of a file of engine/tests/data.
+std::string DataFile(const std::string& name);
+// Splits a text at form feeds.
+std::vector<std::string> SplitPages(const std::string& text);

@@ -1,0 +1,311 @@
+// Pages written as plain and rich text: to files with a page range, to the clipboard
+// with delayed rendering, the request checks, failed writes, and the preview's page
+// after an export.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "grectx.h"
+#include "greoutput.h"
+#include "grepagefill.h"
+#include "grepagestore.h"
+#include "grertf.h"
+#include "gretextout.h"
+#include "file_fixture.h"
+#include "output_fixture.h"
+#include "rtf_fixture.h"
+
+namespace {
+
+GreOutputRequest Request(uint16_t format, const std::string& file, int32_t first = 0, int32_t last = 0) {
+    GreOutputRequest request{};
+    request.allPages = first == 0 ? 1 : 0;
+    request.firstPage = first;
+    request.lastPage = last;
+    request.format = format;
+    lstrcpynA(request.fileName, file.c_str(), sizeof request.fileName);
+    return request;
+}
+
+int Count(const std::string& text, const std::string& word) {
+    int n = 0;
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) ++n;
+    return n;
+}
+
+std::string WithoutFormFeeds(std::string text) {
+    text.erase(std::remove(text.begin(), text.end(), '\f'), text.end());
+    return text;
+}
+
+// Runs of blanks as one: the columns of a plain-text page follow the fonts' measures on
+// the printer, which other tests of the program may have chosen differently.
+std::string OneBlank(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        if (c != ' ' || out.empty() || out.back() != ' ') out += c;
+    return out;
+}
+
+// The expected file of engine/tests/data, written from what came out when it is missing
+// (a new expectation: look at it, then keep it).
+void ExpectDataFile(const std::string& name, const std::string& written, bool blanksAsOne = false) {
+    const std::string expected = DataFile(name);
+    if (expected.empty()) {
+        const std::string path = std::string(ENGINE_TEST_DATA) + "/" + name;
+        WriteBytes(path, Bytes(written.begin(), written.end()));
+        ADD_FAILURE() << "wrote the missing expectation " << path;
+        return;
+    }
+    if (blanksAsOne)
+        EXPECT_EQ(OneBlank(written), OneBlank(expected)) << name;
+    else
+        EXPECT_EQ(written, expected) << name;
+}
+
+// A plain-text export of the run's pages to a file: its text, "" when refused.
+std::string SavedText(const PagedList& r, int32_t first = 0, int32_t last = 0, uint16_t format = GRE_OUTPUT_TEXT) {
+    const std::string path = TempPath(format == GRE_OUTPUT_TEXT ? "velmora-export.txt" : "velmora-export.rtf");
+    GreOutputRequest request = Request(format, path, first, last);
+    if (r.send(WM_GRE_SAVE_OUTPUT, 0, &request) != 1 || request.result != GRE_OUTPUT_DONE) return "";
+    const std::string text = FileText(path);
+    DeleteFileA(path.c_str());
+    return text;
+}
+
+// Reads a clipboard format through a window of its own, as another program does.
+std::string ReadClipboard(UINT format) {
+    HWND reader = CreateWindowA("STATIC", "reader", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    std::string text;
+    if (OpenClipboard(reader)) {
+        if (HANDLE data = GetClipboardData(format)) {
+            if (const char* bytes = static_cast<const char*>(GlobalLock(data))) {
+                text.assign(bytes, strnlen(bytes, GlobalSize(data)));
+                GlobalUnlock(data);
+            }
+        }
+        CloseClipboard();
+    }
+    DestroyWindow(reader);
+    return text;
+}
+
+const std::string kSectionBreak = "\\par\\pard \\sect \\sectd ";
+
+TEST(TextExport, PlainTextFilesHoldTheRangeOfPages) {
+    PagedList r;
+    ASSERT_EQ(r.open(), 1);
+    const std::string all = SavedText(r);
+    ExpectDataFile("three_pages.txt", all, true);
+    const std::vector<std::string> pages = SplitPages(all);
+    ASSERT_EQ(pages.size(), 3u) << "all pages stop where the data end, with no page after the last";
+    EXPECT_NE(pages[0].find("Orders"), std::string::npos);
+    EXPECT_NE(pages[2].find(PagedList::nameOf(r.rowCount)), std::string::npos);
+    struct Case {
+        int32_t first, last;
+        std::string expected;
+    } cases[] = {
+        {2, 3, pages[1] + "\f" + pages[2]},
+        {2, 5, pages[1] + "\f" + pages[2]},
+        {1, 1, pages[0]},
+        {3, 3, pages[2]},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.first) + ".." + std::to_string(c.last));
+        EXPECT_EQ(SavedText(r, c.first, c.last), c.expected);
+    }
+}
+
+TEST(TextExport, RichTextFilesHoldTheRangeOfPagesAndReadBackInAReader) {
+    PagedList r;
+    ASSERT_EQ(r.open(), 1);
+    const std::string all = SavedText(r, 0, 0, GRE_OUTPUT_RTF);
+    ExpectDataFile("three_pages.rtf", all);
+    EXPECT_EQ(Count(all, kSectionBreak), 2) << "no break after the last page";
+    ASSERT_FALSE(all.empty());
+    EXPECT_EQ(all.back(), '}');
+    const std::string range = SavedText(r, 2, 3, GRE_OUTPUT_RTF);
+    EXPECT_EQ(Count(range, kSectionBreak), 1);
+    EXPECT_EQ(range.find(PagedList::nameOf(1) + "}"), std::string::npos);
+    EXPECT_NE(range.find(PagedList::nameOf(r.perPage + 1) + "}"), std::string::npos);
+
+    const std::string path = TempPath("velmora-read.rtf");
+    WriteBytes(path, Bytes(all.begin(), all.end()));
+    const ReaderResult read = ReadWithUnrtf(path);
+    DeleteFileA(path.c_str());
+    if (!read.available) GTEST_SKIP() << read.text;
+    EXPECT_EQ(Count(read.text, "Orders"), 3) << read.text;
+    for (int i : {1, r.perPage, r.perPage + 1, r.rowCount})
+        EXPECT_NE(read.text.find(PagedList::nameOf(i)), std::string::npos) << i;
+}
+
+TEST(TextExport, RequestsAreCheckedInOrder) {
+    PagedList r;
+    const std::string path = TempPath("velmora-refused.txt");
+    struct Case {
+        const char* what;
+        GreOutputRequest request;
+        bool runOpen;
+        uint16_t result;
+    } cases[] = {
+        {"both formats into one file", Request(GRE_OUTPUT_BOTH, path), true, GRE_OUTPUT_BAD_FORMAT},
+        {"no format", Request(0, path), true, GRE_OUTPUT_BAD_FORMAT},
+        {"no file name", Request(GRE_OUTPUT_TEXT, ""), true, GRE_OUTPUT_NO_FILE_NAME},
+        {"no run", Request(GRE_OUTPUT_TEXT, path), false, GRE_OUTPUT_NO_RUN},
+        {"first page 0", Request(GRE_OUTPUT_RTF, path, 0, 0), true, GRE_OUTPUT_DONE},
+        {"last before first", Request(GRE_OUTPUT_RTF, path, 3, 2), true, GRE_OUTPUT_BAD_RANGE},
+    };
+    cases[4].request.allPages = 0;
+    cases[4].result = GRE_OUTPUT_BAD_RANGE;
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.runOpen != (r.ctx()->runOpen != 0)) {
+            if (c.runOpen)
+                ASSERT_EQ(r.open(), 1);
+            else
+                r.send(WM_GRE_RUN_CLOSE);
+        }
+        EXPECT_EQ(r.send(WM_GRE_SAVE_OUTPUT, 0, &c.request), 0);
+        EXPECT_EQ(c.request.result, c.result);
+        EXPECT_FALSE(Exists(path));
+    }
+    EngineWindow bare;
+    GreOutputRequest request = Request(GRE_OUTPUT_TEXT, path);
+    EXPECT_EQ(bare.send(WM_GRE_SAVE_OUTPUT, 0, &request), 0);
+    EXPECT_EQ(request.result, GRE_OUTPUT_NO_REPORT);
+    EXPECT_EQ(bare.send(WM_GRE_COPY_OUTPUT, 0, &request), 0);
+    EXPECT_EQ(request.result, GRE_OUTPUT_NO_REPORT);
+}
+
+TEST(TextExport, AFailedWriteReportsFailureAndLeavesNothingBehind) {
+    PagedList r;
+    ASSERT_EQ(r.open(), 1);
+    char tempFolder[MAX_PATH] = {};
+    GetTempPathA(sizeof tempFolder, tempFolder);
+    const std::string readOnly = TempPath("velmora-readonly.txt");
+    WriteBytes(readOnly, Bytes{'k', 'e', 'e', 'p'});
+    SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_READONLY);
+    const std::vector<std::string> before = FilesIn(tempFolder);
+    for (uint16_t format : {GRE_OUTPUT_TEXT, GRE_OUTPUT_RTF}) {
+        for (const std::string& target : {std::string(tempFolder) + "no-such-folder\\out.txt", readOnly}) {
+            SCOPED_TRACE(target + (format == GRE_OUTPUT_TEXT ? " as text" : " as rich text"));
+            GreOutputRequest request = Request(format, target);
+            EXPECT_EQ(r.send(WM_GRE_SAVE_OUTPUT, 0, &request), 0);
+            EXPECT_EQ(request.result, GRE_OUTPUT_FAILED);
+            EXPECT_EQ(r.ctx()->outputMode, 0);
+        }
+    }
+    EXPECT_EQ(FileText(readOnly), "keep");
+    EXPECT_EQ(FilesIn(tempFolder), before) << "no temporary file is left";
+    SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileA(readOnly.c_str());
+    // The run still serves its pages.
+    EXPECT_EQ(r.send(WM_GRE_RUN_FILL_FIRST_PAGE), 1);
+    EXPECT_EQ(TextsOf(CurrentPageTexts(r)).front(), "Orders");
+}
+
+TEST(TextExport, EveryPageIsWrittenAndThePreviewKeepsItsPage) {
+    for (bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "pages kept" : "pages not kept");
+        PagedList r(3, keep);
+        ASSERT_EQ(r.open(), 1);
+        ASSERT_EQ(r.send(WM_GRE_RUN_FILL_FIRST_PAGE), 1);
+        ASSERT_EQ(r.send(WM_GRE_RUN_FILL_NEXT_PAGE), 1);
+        const PageTexts second = CurrentPageTexts(r);
+        for (uint16_t format : {GRE_OUTPUT_TEXT, GRE_OUTPUT_RTF}) {
+            const std::string text = SavedText(r, 0, 0, format);
+            for (int i : {1, r.perPage + 1, r.rowCount})
+                EXPECT_NE(text.find(PagedList::nameOf(i)), std::string::npos) << i;
+            EXPECT_EQ(GreCurrentPageNumber(r.ctx()), 2);
+            EXPECT_EQ(CurrentPageTexts(r), second);
+        }
+        ASSERT_EQ(r.send(WM_GRE_RUN_FILL_NEXT_PAGE), 1);
+        EXPECT_EQ(TextsOf(CurrentPageTexts(r)).back(), "3");
+        EXPECT_EQ(r.send(WM_GRE_RUN_FILL_NEXT_PAGE), 0);
+    }
+}
+
+TEST(TextExport, AReportWithoutFieldsUsesCellsOfATenthByAnEighthOfAnInch) {
+    Report r({8000, 10000, 0, 0, 0, 0});
+    const SIZE cell = GreTextOutputCell(r.ctx());
+    EXPECT_EQ(cell.cx, 100);
+    EXPECT_EQ(cell.cy, 167);
+    // A run ending at the page's right edge on the last whole line.
+    HFONT font = CreateFontA(-100, 0, 0, 0, FW_NORMAL, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+    ASSERT_EQ(GreAddTextRun(r.ctx(), TA_RIGHT | TA_BASELINE, 0, font, 8000, -(58 * 167 + 100), 300, 167, "END", 3, 0,
+                            0x80000000),
+              1);
+    std::string lines;
+    ASSERT_TRUE(GreTextOutputLines(r.ctx(), cell, &lines));
+    GreFreeTextRuns(r.ctx());
+    DeleteObject(font);
+    EXPECT_EQ(Count(lines, "\r\n"), 59);
+    EXPECT_EQ(lines.substr(lines.size() - 82), std::string(77, ' ') + "END\r\n");
+}
+
+TEST(ClipboardExport, CopiedPagesAreRenderedWhenReadAndOutliveTheEngineWindow) {
+    auto r = std::make_unique<PagedList>();
+    ASSERT_EQ(r->open(), 1);
+    const std::string pages = SavedText(*r);
+    const std::vector<std::string> split = SplitPages(pages);
+    ASSERT_EQ(split.size(), 3u);
+    const UINT rtf = RtfClipboardFormat(r->ctx());
+
+    GreOutputRequest request = Request(0, "", 2, 3);
+    ASSERT_EQ(r->send(WM_GRE_COPY_OUTPUT, 0, &request), 1);
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
+    EXPECT_TRUE(IsClipboardFormatAvailable(rtf));
+    EXPECT_EQ(ReadClipboard(CF_TEXT), split[1] + split[2]) << "pages follow each other";
+    EXPECT_NE(r->ctx()->clipboardOutput, nullptr) << "kept until rich text is rendered too";
+    const std::string richText = ReadClipboard(rtf);
+    EXPECT_EQ(Count(richText, kSectionBreak), 1);
+    EXPECT_NE(richText.find(PagedList::nameOf(r->rowCount) + "}"), std::string::npos);
+    EXPECT_EQ(r->ctx()->clipboardOutput, nullptr);
+    EXPECT_EQ(ReadClipboard(CF_TEXT), split[1] + split[2]) << "rendered once, then the clipboard's";
+
+    // Copied, never read, and the engine window goes away: the data stay.
+    request = Request(0, "");
+    ASSERT_EQ(r->send(WM_GRE_COPY_OUTPUT, 0, &request), 1);
+    r->engine.destroy();
+    r.reset();
+    EXPECT_EQ(ReadClipboard(CF_TEXT), WithoutFormFeeds(pages));
+    EXPECT_EQ(Count(ReadClipboard(rtf), kSectionBreak), 2);
+}
+
+TEST(ClipboardExport, TextRenderedWithoutARunOpensOneForTheRendering) {
+    PagedList r;
+    ASSERT_EQ(r.open(), 1);
+    GreOutputRequest request = Request(0, "");
+    ASSERT_EQ(r.send(WM_GRE_COPY_OUTPUT, 0, &request), 1);
+    ASSERT_EQ(r.send(WM_GRE_RUN_CLOSE), 1);
+    r.log.seen.clear();
+    const std::string text = ReadClipboard(CF_TEXT);
+    EXPECT_NE(text.find(PagedList::nameOf(r.rowCount)), std::string::npos);
+    EXPECT_EQ(r.ctx()->runOpen, 0);
+    std::vector<uint32_t> actions;
+    for (const Seen& s : r.log.seen)
+        if (s.action != GRE_NOTE_PAGE && (s.action < GRE_NOTE_BLOCK_PHASE0 || s.action == GRE_NOTE_RENDER_BEGIN ||
+                                          s.action == GRE_NOTE_RENDER_END))
+            actions.push_back(s.action);
+    EXPECT_EQ(actions, (std::vector<uint32_t>{GRE_NOTE_RENDER_BEGIN, GRE_NOTE_RUN_OPENED, GRE_NOTE_RUN_CLOSED,
+                                              GRE_NOTE_RENDER_END}));
+}
+
+TEST(ClipboardExport, TextBeyondSixtyFourKilobytesIsKeptWhole) {
+    PagedList r(60);
+    ASSERT_EQ(r.open(), 1);
+    const std::string pages = WithoutFormFeeds(SavedText(r));
+    ASSERT_GT(pages.size(), 65535u);
+    GreOutputRequest request = Request(0, "");
+    ASSERT_EQ(r.send(WM_GRE_COPY_OUTPUT, 0, &request), 1);
+    const std::string text = ReadClipboard(CF_TEXT);
+    EXPECT_EQ(text.size(), pages.size());
+    EXPECT_EQ(text, pages);
+}
+
+}  // namespace
