@@ -15,22 +15,6 @@ namespace {
 
 // Sorted by number within each group; GreIsPendingMessage does not rely on the order.
 constexpr UINT kPending[] = {
-    // picture dialog
-    WM_GRE_PICTURE_DIALOG,
-    // graph dialog
-    WM_GRE_GRAPH_DIALOG,
-    // line dialog
-    WM_GRE_LINE_DIALOG,
-    // save pages dialog
-    WM_GRE_SAVE_OUTPUT_DIALOG,
-    // tab settings dialog
-    WM_GRE_TABS_DIALOG,
-    // inputs and variables dialogs
-    WM_GRE_INPUTS_DIALOG, WM_GRE_VARIABLES_DIALOG,
-    // box dialog
-    WM_GRE_BOX_DIALOG,
-    // colour dialogs
-    WM_GRE_EDIT_COLORS,
     // run and output
     WM_GRE_PRINT, WM_GRE_SAVE_OUTPUT, WM_GRE_COPY_OUTPUT,
     WM_GRE_RENDER_FORMAT, WM_GRE_RENDER_ALL_FORMATS,
