@@ -203,6 +203,7 @@ int GreSaveOutputDialog(GreEngineContext* ctx, HWND owner, HWND engine, uint32_t
     ofn.nMaxFileTitle = sizeof title;
     ofn.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE;
     ofn.lpTemplateName = "GREDLGSA";
+    ofn.lpstrTitle = "Save Pages As";
     ofn.lpfnHook = hook;
     ofn.lCustData = reinterpret_cast<LPARAM>(s.get());
     SaveDialog* previous = g_save;
