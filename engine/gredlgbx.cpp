@@ -13,6 +13,9 @@
 namespace {
 
 constexpr char kProperty[] = "DlgFormatBoxData";
+// A picture of the first sample that cannot be used is told once the dialog is made,
+// not while it is being made.
+constexpr UINT kTellPicture = WM_APP + 1;
 
 // The units of the open box dialog (one at a time).
 int32_t g_metric = 0;
@@ -32,8 +35,9 @@ bool read(const BoxDialog* d, GreItemInfo* info) {
 bool pictureFile(const GreItemInfo& info) { return info.sourceKind == GRE_SOURCE_FILE && info.fileName[0]; }
 
 // A sample of the box as the record describes it; a picture file that does not load is
-// told, and the sample is drawn without it.
-void makeSample(HWND dialog, const GreItemInfo& info) {
+// told (now or, while the dialog is being made, once it is), and the sample is drawn
+// without it.
+void makeSample(HWND dialog, const GreItemInfo& info, bool tellNow = true) {
     CtlPictureCreate create{};
     create.frameKind = info.border;
     create.style = info.settingWord;
@@ -42,8 +46,12 @@ void makeSample(HWND dialog, const GreItemInfo& info) {
     create.sizeMode = info.scaleMode;
     create.scaleX = static_cast<DWORD>(info.scaleX);
     create.scaleY = static_cast<DWORD>(info.scaleY);
-    if (pictureFile(info) && !CtlLoadPicture(&create.picture, info.fileName))
-        GreDlgMessage(dialog, IDS_NOT_A_PICTURE, info.fileName, GRE_DLG_ERROR);
+    if (pictureFile(info) && !CtlLoadPicture(&create.picture, info.fileName)) {
+        if (tellNow)
+            GreDlgMessage(dialog, IDS_NOT_A_PICTURE, info.fileName, GRE_DLG_ERROR);
+        else
+            PostMessageA(dialog, kTellPicture, 0, 0);
+    }
     GreDlgMakeSample(dialog, IDC_BX_FRAME, IDC_BX_SAMPLE, create);
 }
 
@@ -52,10 +60,10 @@ uint16_t chosenBorder(HWND dialog) {
     return at >= 0 && at <= 2 ? static_cast<uint16_t>(at) : 0;
 }
 
-void fill(HWND dialog, const BoxDialog* d) {
+void fill(HWND dialog, const BoxDialog* d, bool opening = false) {
     GreItemInfo info;
     read(d, &info);
-    makeSample(dialog, info);
+    makeSample(dialog, info, !opening);
     const bool metric = g_metric != 0;
     GreDlgSetLength(dialog, IDC_BX_LEFT, info.left, metric);
     GreDlgSetLength(dialog, IDC_BX_TOP, info.top, metric);
@@ -109,9 +117,17 @@ INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         d = reinterpret_cast<BoxDialog*>(lParam);
         GreDlgAttach(dialog, kProperty, d);
         GreDlgFillItemBorders(GetDlgItem(dialog, IDC_BX_BORDER));
-        fill(dialog, d);
+        fill(dialog, d, true);
         ToolsInitDialog(dialog);
         return FALSE;
+    case kTellPicture:
+        if (!d) break;
+        {
+            GreItemInfo info;
+            read(d, &info);
+            GreDlgMessage(dialog, IDS_NOT_A_PICTURE, info.fileName, GRE_DLG_ERROR);
+        }
+        return TRUE;
     case WM_COMMAND:
         if (!d) break;
         switch (LOWORD(wParam)) {
