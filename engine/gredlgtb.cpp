@@ -36,6 +36,7 @@ struct TabsDialog {
     HWND deleteButton;
     int32_t adjustChanged;
     int32_t repeatChanged;
+    int32_t showing;  // the dialog itself is writing the fields
     const GreTabSettings* caller;
     uint32_t callerKind;
     GreTabSettings* working;  // tools-library block, null while there is none
@@ -72,8 +73,10 @@ void show(TabsDialog* d, int32_t at) {
     if (at < 0 || at >= countOf(d->working)) return;
     const GreTabEntry& e = d->working->entries[at];
     SendMessageA(d->list, LB_SETCURSEL, static_cast<WPARAM>(at), 0);
+    d->showing = 1;
     GreDlgSetLength(d->dialog, IDC_TB_POSITION, e.position, g_metric != 0);
     GreDlgSetLength(d->dialog, IDC_TB_WIDTH, e.width, g_metric != 0);
+    d->showing = 0;
     SendMessageA(d->engine, WM_GRE_SELECT_ADJUST_IN_LIST, reinterpret_cast<WPARAM>(d->adjust), e.alignment);
     SendMessageA(d->repeat, BM_SETCHECK, e.repeat ? BST_CHECKED : BST_UNCHECKED, 0);
     setModified(d, false);
@@ -86,8 +89,10 @@ void refill(TabsDialog* d, int32_t select) {
 }
 
 void fill(TabsDialog* d) {
+    d->showing = 1;
     SetWindowTextA(d->position, "");
     SetWindowTextA(d->width, "");
+    d->showing = 0;
     SendMessageA(d->engine, WM_GRE_SELECT_ADJUST_IN_LIST, reinterpret_cast<WPARAM>(d->adjust),
                  SendMessageA(d->engine, WM_GRE_GET_DEFAULT_ADJUST, 0, 0) & 0xFFFF);
     if (d->working) ToolsMemFree(d->working);
@@ -253,6 +258,12 @@ INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         switch (LOWORD(wParam)) {
         case IDC_TB_LIST:
             if (HIWORD(wParam) == LBN_SELCHANGE) show(d, selected(d));
+            return TRUE;
+        case IDC_TB_POSITION:
+        case IDC_TB_WIDTH:
+            // Any change of the text, typed or set from outside, counts as an edit.
+            if (HIWORD(wParam) == EN_CHANGE && !d->showing)
+                SendMessageA(reinterpret_cast<HWND>(lParam), EM_SETMODIFY, TRUE, 0);
             return TRUE;
         case IDC_TB_ADJUST:
             if (HIWORD(wParam) == CBN_SELCHANGE) d->adjustChanged = 1;
