@@ -194,6 +194,33 @@ TEST(TabsDialog, OKAsksAboutAnEditNotYetAppliedAndNoDiscardsIt) {
     ToolsMemFree(made);
 }
 
+TEST(TabsDialog, ABlockInGlobalMemoryIsAnsweredInGlobalMemory) {
+    Report r;
+    HGLOBAL given = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 14);
+    auto* tabs = static_cast<GreTabSettings*>(GlobalLock(given));
+    tabs->count = 1;
+    tabs->entries[0] = GreTabEntry{100, 200, 1, 0, 0};
+    GlobalUnlock(given);
+    GreObjectBlock request{};
+    request.value = reinterpret_cast<uintptr_t>(given);
+    request.fourth = 1;
+    LRESULT kept = 0;
+    RunDialogs([&] { kept = r.send(WM_GRE_TABS_DIALOG, 0, &request); }, {[](HWND d) { Press(d, IDCANCEL); }});
+    EXPECT_EQ(reinterpret_cast<HGLOBAL>(kept), given);
+    RunDialogs([&] { kept = r.send(WM_GRE_TABS_DIALOG, 0, &request); }, {[](HWND d) {
+                   EXPECT_EQ(TextOf(d, IDC_TB_POSITION), "0.100");
+                   TypeStop(d, "1.000", "0.500");
+                   Press(d, IDC_TB_NEW);
+                   Press(d, IDOK);
+               }});
+    auto made = reinterpret_cast<HGLOBAL>(kept);
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made, given);
+    EXPECT_EQ(StopsOf(static_cast<GreTabSettings*>(GlobalLock(made))), (std::vector<Stop>{{100, 200, 1, 0}, {1000, 500, 1, 0}}));
+    GlobalUnlock(made);
+    GlobalFree(made);
+}
+
 // Format Input Items -----------------------------------------------------------------------
 
 struct InputsReport : Report {
@@ -358,6 +385,24 @@ TEST(InputsDialog, ATypedNameIsOfferedBeforeTheSelectionMovesAndCancelAfterEdits
     EXPECT_FALSE(r.ctx()->modified);
     // OK without a change writes the positions the inputs have.
     EXPECT_EQ(r.open({[](HWND d) { Press(d, IDOK); }}), 1);
+    EXPECT_EQ(r.inputNames(), (std::vector<std::string>{"A", "B", "C"}));
+}
+
+TEST(InputsDialog, WhatTheEngineRefusesAtOKIsToldNotPassedOver) {
+    InputsReport r;
+    r.ctx()->runOpen = 1;  // an open run refuses type changes and new inputs
+    Boxes boxes;
+    EXPECT_EQ(r.open({[](HWND d) {
+                          Choose(d, IDC_IN_LIST, "C");
+                          Press(d, IDC_IN_NUMBER);
+                          Press(d, IDC_IN_APPLY);
+                          Add(d, "D");
+                          Press(d, IDOK);
+                      },
+                      boxes.answer(IDOK)}),
+              1);
+    r.ctx()->runOpen = 0;
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{"These names could not be applied: C, D"});
     EXPECT_EQ(r.inputNames(), (std::vector<std::string>{"A", "B", "C"}));
 }
 
