@@ -347,7 +347,9 @@ bool GrePaperListed(const GrePaperList* list, uint16_t code) {
 uint16_t GrePaperCodeFromSize(const GrePaperList* list, int32_t width, int32_t height) {
     const int32_t shorter = std::min(width, height), longer = std::max(width, height);
     for (int32_t i = 0; list && i < list->count; ++i) {
-        if (list->codes[i] == GRE_PAPER_CUSTOM) continue;
+        // Codes from the custom code on are the driver's own sizes (a printer may list
+        // "AnsiA" beside Letter): a standard paper of the size is what is looked for.
+        if (list->codes[i] >= GRE_PAPER_CUSTOM) continue;
         const int32_t w = thousandths(list->sizes[i].x), h = thousandths(list->sizes[i].y);
         if (within(std::min(w, h), shorter) && within(std::max(w, h), longer)) return list->codes[i];
     }

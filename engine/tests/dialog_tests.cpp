@@ -430,6 +430,10 @@ TEST(PaperSizes, APaperIsFoundFromItsSizeInThePrintersListFirstThenAmongTheStand
     const POINT sizes[] = {{2159, 2794}, {2100, 2970}, {2159, 2794}};
     const GrePaperList printer{3, codes, sizes};
     const GrePaperList none{0, nullptr, nullptr};
+    // A printer whose driver lists a size of its own ("AnsiA", code 257) before Letter.
+    const uint16_t driverCodes[] = {257, 1};
+    const POINT driverSizes[] = {{2159, 2794}, {2159, 2794}};
+    const GrePaperList driver{2, driverCodes, driverSizes};
     const struct {
         const GrePaperList* list;
         int32_t width, height;
@@ -438,6 +442,7 @@ TEST(PaperSizes, APaperIsFoundFromItsSizeInThePrintersListFirstThenAmongTheStand
         {&none, 8500, 11000, 1},   {&none, 8540, 11040, 1},  {&none, 8560, 11000, 256}, {&none, 11000, 8500, 1},
         {&none, 8270, 11690, 9},   {&none, 11000, 17000, 3}, {&none, 8500, 14000, 5},   {&printer, 8270, 11690, 9},
         {&printer, 8500, 11000, 1},  // the custom entry of the same size is passed over
+        {&driver, 8500, 11000, 1},   // and so is the driver's own
     };
     for (const auto& c : cases)
         EXPECT_EQ(GrePaperCodeFromSize(c.list, c.width, c.height), c.code) << c.width << " x " << c.height;
