@@ -75,7 +75,7 @@ void fill(HWND dialog, const BoxDialog* d, bool opening = false) {
 
 // The box's own record with the dialog's place, size and border: its colours, style,
 // picture file and scaling are kept.
-bool apply(HWND dialog, const BoxDialog* d) {
+bool GreBoxApply(HWND dialog, const BoxDialog* d) {
     const bool metric = g_metric != 0;
     int32_t left = 0, top = 0, width = 0, height = 0;
     if (!GreDlgReadLength(dialog, IDC_BX_LEFT, metric, &left) || !GreDlgReadLength(dialog, IDC_BX_TOP, metric, &top) ||
@@ -143,7 +143,7 @@ INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
             fill(dialog, d);
             return TRUE;
         case IDOK:
-            if (apply(dialog, d)) EndDialog(dialog, 1);
+            if (GreBoxApply(dialog, d)) EndDialog(dialog, 1);
             return TRUE;
         case IDCANCEL:
             EndDialog(dialog, 0);

@@ -105,7 +105,7 @@ void load(HWND dialog) {
     g_state.changed = 0;
 }
 
-UINT_PTR CALLBACK chooserHook(HWND dialog, UINT message, WPARAM, LPARAM lParam) {
+UINT_PTR CALLBACK GreColorChooserHook(HWND dialog, UINT message, WPARAM, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
         SetPropA(dialog, "GreColorHelp", reinterpret_cast<HANDLE>(reinterpret_cast<CHOOSECOLORA*>(lParam)->lCustData));
         return TRUE;
@@ -127,7 +127,7 @@ void chooseCustom(HWND dialog, Group group) {
     choose.lpCustColors = GreCustomColors;
     choose.Flags = CC_RGBINIT | CC_ENABLEHOOK;
     choose.lCustData = forText() ? GRE_HELP_TEXT_COLORS : GRE_HELP_LINE_COLORS;
-    choose.lpfnHook = chooserHook;
+    choose.lpfnHook = GreColorChooserHook;
     if (!ChooseColorA(&choose)) return;
     g_state.lists[group][kCustom].colour = choose.rgbResult;
     working(group) = choose.rgbResult;
@@ -138,7 +138,7 @@ void chooseCustom(HWND dialog, Group group) {
 }
 
 // The sample frames itself in the border colour once it has painted.
-LRESULT CALLBACK sampleProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK GreColorSampleProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     const LRESULT result = CallWindowProcA(g_state.sampleBase, window, message, wParam, lParam);
     if (message == WM_PAINT) {
         HDC dc = GetDC(window);
@@ -217,12 +217,12 @@ void deleteBrushes() {
     g_state.sampleBrush = nullptr;
 }
 
-INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR CALLBACK GreColorDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG: {
         HWND sample = GetDlgItem(dialog, IDC_EC_SAMPLE);
         g_state.sampleBase = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrA(sample, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(sampleProc)));
+            SetWindowLongPtrA(sample, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GreColorSampleProc)));
         buildLists(dialog);
         for (int group = 0; group < groupCount(); ++group) {
             HWND combo = GetDlgItem(dialog, kCombo[group]);
@@ -320,7 +320,7 @@ int GreEditColors(GreEngineContext* ctx, HWND owner, GreColorEditRecord* record)
     g_state.caller = record;
     g_state.working = *record;  // the kind, for the first measuring of the lists
     const char* name = record->kind == GRE_KIND_LINE ? "GREDLGECL" : "GREDLGECI";
-    const auto result = static_cast<int>(GreRunDialog(ctx, name, owner, procedure, nullptr));
+    const auto result = static_cast<int>(GreRunDialog(ctx, name, owner, GreColorDlgProc, nullptr));
     g_state.caller = nullptr;
     return result;
 }

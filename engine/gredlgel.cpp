@@ -65,7 +65,7 @@ bool checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST
 
 // Every value is read and checked before anything is written, so that a refused value
 // leaves the line as it was and Cancel can still throw all edits away.
-bool apply(HWND dialog, LineDialog* d) {
+bool GreEditLineApply(HWND dialog, LineDialog* d) {
     int32_t height = 0;
     if (!GreDlgGetLength(dialog, IDC_EL_MIN_HEIGHT, g_metric != 0, &height) || height < 0) {
         GreDlgBeepFocus(dialog, IDC_EL_MIN_HEIGHT);
@@ -141,7 +141,7 @@ INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
             fill(dialog, d);
             return TRUE;
         case IDOK:
-            if (apply(dialog, d)) EndDialog(dialog, 1);
+            if (GreEditLineApply(dialog, d)) EndDialog(dialog, 1);
             return TRUE;
         case IDCANCEL:
             EndDialog(dialog, 0);

@@ -46,7 +46,7 @@ bool refuse(HWND dialog, UINT text) {
     return false;
 }
 
-bool check(HWND dialog, HWND engine, uintptr_t expressions, const std::vector<GreNameEntry>& working,
+bool GreInputsCheckName(HWND dialog, HWND engine, uintptr_t expressions, const std::vector<GreNameEntry>& working,
            const std::string& name, int except) {
     const auto text = reinterpret_cast<LPARAM>(name.c_str());
     if (name.empty() || !GEEValidName(reinterpret_cast<HEC>(expressions), name.c_str(), 0))
@@ -73,7 +73,7 @@ bool rename(HWND engine, uint32_t input, const std::string& name) {
     return GreDlgSendBlock(engine, WM_GRE_INPUT_SET_NAME, input, reinterpret_cast<uintptr_t>(name.c_str())) != 0;
 }
 
-std::vector<std::string> apply(HWND engine, const std::vector<GreNameEntry>& working) {
+std::vector<std::string> GreInputsApply(HWND engine, const std::vector<GreNameEntry>& working) {
     std::vector<GreNameEntry> current;
     enumerate(engine, GreInputsKind(), &current);
     const auto kept = [&](uint32_t handle) {
@@ -123,7 +123,7 @@ const GreNamesKind& GreInputsKind() {
         GRE_KIND_INPUT, "GREDLGIN", "DlgInput", GRE_HELP_INPUTS, "GREDLGIN", 506,
         IDC_IN_NAME, IDC_IN_LIST, IDC_IN_LIST_LABEL, IDC_IN_NEW, IDC_IN_APPLY, IDC_IN_DELETE, IDC_IN_UP, IDC_IN_DOWN,
         {IDC_IN_STRING, IDC_IN_NUMBER, IDC_IN_DATE, IDC_IN_OBJECT},
-        enumerate, check, askAdd, prepare, apply,
+        enumerate, GreInputsCheckName, askAdd, prepare, GreInputsApply,
     };
     return kind;
 }

@@ -80,7 +80,7 @@ bool readRange(HWND dialog, SaveDialog* s) {
     return true;
 }
 
-UINT_PTR CALLBACK hook(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+UINT_PTR CALLBACK GreSaveOutputHook(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     SaveDialog* s = g_save;
     if (!s) return FALSE;
     switch (message) {
@@ -204,7 +204,7 @@ int GreSaveOutputDialog(GreEngineContext* ctx, HWND owner, HWND engine, uint32_t
     ofn.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE;
     ofn.lpTemplateName = "GREDLGSA";
     ofn.lpstrTitle = "Save Pages As";
-    ofn.lpfnHook = hook;
+    ofn.lpfnHook = GreSaveOutputHook;
     ofn.lCustData = reinterpret_cast<LPARAM>(s.get());
     SaveDialog* previous = g_save;
     g_save = s.get();
