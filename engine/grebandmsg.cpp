@@ -8,7 +8,7 @@
 #include "greitems.h"
 #include "gremsgargs.h"
 #include "greobj.h"
-#include "grepending.h"
+#include "greproto.h"
 
 LRESULT GreOnInputGetInfo(GreEngineContext* ctx, UINT, WPARAM, LPARAM lParam) {
     return GreInputGetInfo(ctx, GreArgBlock(lParam)->object, GreArgPointer<GreInputInfo>(lParam));

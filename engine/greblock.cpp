@@ -12,7 +12,7 @@
 #include "grelist.h"
 #include "grenotif.h"
 #include "greobj.h"
-#include "grepending.h"
+#include "greproto.h"
 #include "grerec.h"
 
 namespace {

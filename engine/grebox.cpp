@@ -17,8 +17,12 @@ void GreBoxAdd(HWND box, bool combo, const char* text) {
 }
 
 bool GreIsComboBox(HWND box) {
-    char name[32] = {};
-    return GetClassNameA(box, name, sizeof name) > 0 && lstrcmpiA(name, "ComboBox") == 0;
+    // The system's combo box, or a class built on it under a name ending the same way
+    // (the custom controls' "QvCtrlComboBox").
+    char name[64] = {};
+    const int length = GetClassNameA(box, name, sizeof name);
+    constexpr int suffix = 8;  // "ComboBox"
+    return length >= suffix && lstrcmpiA(name + length - suffix, "ComboBox") == 0;
 }
 
 void GreLoadString(HINSTANCE instance, UINT id, char* buffer, int size) {

@@ -14,7 +14,6 @@
 #include "greoutput.h"
 #include "grepagefill.h"
 #include "grergprint.h"
-#include "grepending.h"
 #include "grerg.h"
 #include "grerun.h"
 #include "greproto.h"
@@ -99,9 +98,9 @@ constexpr GreDispatchRow kRows[] = {
     {67, GreRoute::Handler, false, GreOnGetPageCount},  // WM_GRE_RUN_GET_PAGE_COUNT
     {68, GreRoute::Handler, false, GreOnReportLoad},  // WM_GRE_REPORT_LOAD
     {69, GreRoute::Handler, false, GreOnReportSave},  // WM_GRE_REPORT_SAVE
-    {70, GreRoute::Handler, false, GrePending},  // WM_GRE_INPUTS_DIALOG
+    {70, GreRoute::Handler, false, GreOnInputsDialog},  // WM_GRE_INPUTS_DIALOG
     {71, GreRoute::Handler, false, GreOnGroupsDialog},  // WM_GRE_GROUPS_DIALOG
-    {72, GreRoute::Handler, false, GrePending},  // WM_GRE_LINE_DIALOG
+    {72, GreRoute::Handler, false, GreOnLineDialog},  // WM_GRE_LINE_DIALOG
     {73, GreRoute::Handler, false, GreOnPageSetupDialog},  // WM_GRE_PAGE_SETUP_DIALOG
     {74, GreRoute::Handler, true, GreOnPrintDialog},  // WM_GRE_PRINT_DIALOG
     {75, GreRoute::Model, false, nullptr},  // WM_GRE_CLIPBOARD_COPY
@@ -110,7 +109,7 @@ constexpr GreDispatchRow kRows[] = {
     {78, GreRoute::Model, false, nullptr},  // WM_GRE_BOX_CREATE
     {79, GreRoute::Handler, true, GreOnBoxGetInfo},  // WM_GRE_BOX_GET_INFO
     {80, GreRoute::Model, false, nullptr},  // WM_GRE_BOX_SET_INFO
-    {81, GreRoute::Handler, false, GrePending},  // WM_GRE_BOX_DIALOG
+    {81, GreRoute::Handler, false, GreOnBoxDialog},  // WM_GRE_BOX_DIALOG
     {82, GreRoute::Handler, true, GreOnGetObjectKind},  // WM_GRE_GET_OBJECT_KIND
     {83, GreRoute::Model, false, nullptr},  // WM_GRE_FIELD_SET_DROP_DOWN
     {84, GreRoute::Model, false, nullptr},  // WM_GRE_INPUT_SET_TYPE
@@ -154,7 +153,7 @@ constexpr GreDispatchRow kRows[] = {
     {122, GreRoute::Handler, false, GreOnSetGutter},  // WM_GRE_REPORT_SET_GUTTER
     {123, GreRoute::Handler, false, GreOnGetGutter},  // WM_GRE_REPORT_GET_GUTTER
     {124, GreRoute::Handler, false, GreOnGetKeep},  // WM_GRE_GET_KEEP
-    {125, GreRoute::Handler, true, GrePending},  // WM_GRE_SAVE_OUTPUT_DIALOG
+    {125, GreRoute::Handler, true, GreOnSaveOutputDialog},  // WM_GRE_SAVE_OUTPUT_DIALOG
     {126, GreRoute::Handler, true, GreOnCopyPagesDialog},  // WM_GRE_COPY_PAGES_DIALOG
     {127, GreRoute::Handler, false, GreOnGetOrientation},  // WM_GRE_GET_ORIENTATION
     {128, GreRoute::Handler, false, GreOnSetOrientation},  // WM_GRE_SET_ORIENTATION
@@ -207,7 +206,7 @@ constexpr GreDispatchRow kRows[] = {
     {175, GreRoute::Handler, true, GreOnVariableGetValue},  // WM_GRE_VARIABLE_GET_VALUE_TEXT
     {176, GreRoute::Handler, true, GreOnFindVariable},  // WM_GRE_FIND_VARIABLE
     {177, GreRoute::Handler, true, GreOnVariableGetName},  // WM_GRE_VARIABLE_GET_NAME
-    {178, GreRoute::Handler, false, GrePending},  // WM_GRE_VARIABLES_DIALOG
+    {178, GreRoute::Handler, false, GreOnVariablesDialog},  // WM_GRE_VARIABLES_DIALOG
     {179, GreRoute::Handler, true, GreOnVariableSetName},  // WM_GRE_VARIABLE_SET_NAME
     {180, GreRoute::Handler, false, GreOnVariableSetType},  // WM_GRE_VARIABLE_SET_TYPE
     {181, GreRoute::Model, false, nullptr},  // WM_GRE_PICTURE_CREATE
@@ -216,7 +215,7 @@ constexpr GreDispatchRow kRows[] = {
     {184, GreRoute::Model, false, nullptr},  // WM_GRE_BLOCK_FIT_PICTURES
     {185, GreRoute::Model, false, nullptr},  // WM_GRE_BLOCK_LINE_FOR_PICTURES
     {186, GreRoute::Handler, false, GreOnBlockFirstPicture},  // WM_GRE_BLOCK_FIRST_PICTURE
-    {187, GreRoute::Handler, false, GrePending},  // WM_GRE_PICTURE_DIALOG
+    {187, GreRoute::Handler, false, GreOnPictureDialog},  // WM_GRE_PICTURE_DIALOG
     {188, GreRoute::Handler, false, GreOnGetObjectClient},  // WM_GRE_GET_OBJECT_CLIENT
     {189, GreRoute::Handler, false, GreOnPictureGetObject},  // WM_GRE_PICTURE_GET_OBJECT
     {190, GreRoute::Handler, true, GreOnPictureSetObject},  // WM_GRE_PICTURE_SET_OBJECT
@@ -277,7 +276,7 @@ constexpr GreDispatchRow kRows[] = {
     {245, GreRoute::Handler, true, GreOnCrosstabAxisFormulas},  // WM_GRE_CROSSTAB_GET_ROW_FORMULAS
     {246, GreRoute::Handler, true, GreOnCrosstabAxisFormulas},  // WM_GRE_CROSSTAB_SET_COLUMN_FORMULAS
     {247, GreRoute::Handler, true, GreOnCrosstabAxisFormulas},  // WM_GRE_CROSSTAB_GET_COLUMN_FORMULAS
-    {248, GreRoute::Handler, true, GrePending},  // WM_GRE_TABS_DIALOG
+    {248, GreRoute::Handler, true, GreOnTabsDialog},  // WM_GRE_TABS_DIALOG
     {249, GreRoute::Handler, false, GreOnFillTabList},  // WM_GRE_FILL_TAB_LIST
     {250, GreRoute::Handler, false, GreOnFillAdjustList},  // WM_GRE_FILL_ADJUST_LIST
     {251, GreRoute::Handler, false, GreOnGetAdjustFromList},  // WM_GRE_GET_ADJUST_FROM_LIST
@@ -315,7 +314,7 @@ constexpr GreDispatchRow kRows[] = {
     {283, GreRoute::Handler, true, GreOnFormulaPicker},  // WM_GRE_FORMULA_PICKER
     {284, GreRoute::Handler, false, GreOnLookupPen},  // WM_GRE_LOOKUP_PEN
     {285, GreRoute::Handler, false, GreOnLookupBrush},  // WM_GRE_LOOKUP_BRUSH
-    {286, GreRoute::Handler, false, GrePending},  // WM_GRE_EDIT_COLORS
+    {286, GreRoute::Handler, false, GreOnEditColors},  // WM_GRE_EDIT_COLORS
     {287, GreRoute::Model, false, nullptr},  // WM_GRE_LINE_SET_ALTERNATE
     {288, GreRoute::Handler, false, GreOnLineGetAlternate},  // WM_GRE_LINE_GET_ALTERNATE
     {289, GreRoute::Handler, true, GreOnCrosstabStatText},  // WM_GRE_CROSSTAB_SET_STAT_LABEL
@@ -353,7 +352,7 @@ constexpr GreDispatchRow kRows[] = {
     {321, GreRoute::Handler, false, GreOnGraphGetValue},  // WM_GRE_GRAPH_GET_VALUE
     {322, GreRoute::Handler, true, GreOnGraphPackData},  // WM_GRE_GRAPH_PACK_DATA
     {323, GreRoute::Handler, true, GreOnGraphSetData},  // WM_GRE_GRAPH_SET_DATA
-    {324, GreRoute::Handler, false, GrePending},  // WM_GRE_GRAPH_DIALOG
+    {324, GreRoute::Handler, false, GreOnGraphDialog},  // WM_GRE_GRAPH_DIALOG
     {325, GreRoute::Handler, false, GreOnCrosstabIsHidden},  // WM_GRE_CROSSTAB_IS_HIDDEN
     {326, GreRoute::Handler, false, GreOnCrosstabPackData},  // WM_GRE_CROSSTAB_PACK_DATA
     {327, GreRoute::Handler, false, GreOnCrosstabGetSeriesCount},  // WM_GRE_CROSSTAB_GET_SERIES_COUNT

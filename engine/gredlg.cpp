@@ -1,8 +1,11 @@
 // The engine dialogs' shared conventions.
 #include "gredlg.h"
 
+#include <new>
+
 #include "grectx.h"
 #include "gremain.h"
+#include "gredlgids.h"
 #include "grestrings.h"
 #include "quorvel.h"
 #include "wendrix.h"
@@ -64,6 +67,20 @@ bool GreDlgGetLength(HWND dialog, int id, bool metric, int32_t* value) {
     return true;
 }
 
+bool GreDlgReadLength(HWND dialog, int id, bool metric, int32_t* value) {
+    if (GreDlgGetLength(dialog, id, metric, value)) return true;
+    GreDlgBeepFocus(dialog, id);
+    return false;
+}
+
+bool GreDlgReadSize(HWND dialog, int id, bool metric, int32_t* value) {
+    if (!GreDlgReadLength(dialog, id, metric, value)) return false;
+    if (*value >= GRE_DLG_MIN_SIZE) return true;
+    GreDlgSetLength(dialog, id, GRE_DLG_MIN_SIZE, metric);
+    GreDlgBeepFocus(dialog, id);
+    return false;
+}
+
 std::string GreDlgText(HWND dialog, int id) {
     HWND control = GetDlgItem(dialog, id);
     if (!control) return {};
@@ -83,4 +100,53 @@ LRESULT GreDlgSendBlock(HWND engine, UINT message, uint32_t object, uintptr_t va
     block.object = object;
     block.value = value;
     return SendMessageA(engine, message, wParam, reinterpret_cast<LPARAM>(&block));
+}
+
+void GreDlgFillItemBorders(HWND list) {
+    for (UINT id : {IDS_ITEM_BORDER_NONE, IDS_ITEM_BORDER_SINGLE, IDS_ITEM_BORDER_THICK})
+        ToolsListAddString(list, GreDlgString(nullptr, id).c_str());
+}
+
+namespace {
+constexpr char kSamplePicture[] = "HDIB";
+}  // namespace
+
+void GreDlgDropSample(HWND dialog, int sampleId) {
+    HWND sample = GetDlgItem(dialog, sampleId);
+    if (!sample) return;
+    if (auto* slot = static_cast<CtlPicture*>(RemovePropA(sample, kSamplePicture))) {
+        CtlFreePicture(slot);
+        delete slot;
+    }
+    DestroyWindow(sample);
+}
+
+HWND GreDlgMakeSample(HWND dialog, int frameId, int sampleId, const CtlPictureCreate& create) {
+    GreDlgDropSample(dialog, sampleId);
+    RECT place{};
+    HWND frame = GetDlgItem(dialog, frameId);
+    if (frame) {
+        GetWindowRect(frame, &place);
+        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&place), 2);
+    }
+    CtlPictureCreate record = create;
+    HWND sample = CreateWindowExA(0, CTL_CLASS_NAME_PICTURE, "", WS_CHILD | WS_VISIBLE, place.left + 6, place.top + 4,
+                                  place.right - place.left - 12, place.bottom - place.top - 8, dialog,
+                                  reinterpret_cast<HMENU>(static_cast<intptr_t>(sampleId)),
+                                  GetModuleHandleA(nullptr), &record);
+    if (!sample) {
+        CtlPicture slot = create.picture;
+        CtlFreePicture(&slot);
+        return nullptr;
+    }
+    // Above the frame, which is drawn first.
+    if (frame) SetWindowPos(sample, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    auto* slot = new (std::nothrow) CtlPicture(create.picture);
+    if (slot) {
+        SetPropA(sample, kSamplePicture, slot);
+    } else {
+        CtlPicture lost = create.picture;
+        CtlFreePicture(&lost);
+    }
+    return sample;
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "greproto.h"
+#include "quorvel.h"
 
 struct GreEngineContext;
 
@@ -24,7 +25,11 @@ enum : DWORD {
     GRE_HELP_TABS = 822,
     GRE_HELP_LINE = 826,
     GRE_HELP_BOX = 828,
+    GRE_HELP_PICTURE = 830,
     GRE_HELP_BORDERS = 832,
+    GRE_HELP_TEXT_COLORS = 834,
+    GRE_HELP_LINE_COLORS = 836,
+    GRE_HELP_SAVE_OUTPUT = 504,
 };
 
 // Message box styles of the dialogs' messages.
@@ -87,6 +92,13 @@ void GreDlgSetLength(HWND dialog, int id, int32_t value, bool metric);
 // false when the text is no length.
 bool GreDlgGetLength(HWND dialog, int id, bool metric, int32_t* value);
 
+// A length that must read: false after beep and refocus when it does not.
+bool GreDlgReadLength(HWND dialog, int id, bool metric, int32_t* value);
+// A width or height of an item, at least 10 thousandths of an inch: a smaller one is
+// written back as 10 and refused like an unreadable one, to be confirmed again.
+constexpr int32_t GRE_DLG_MIN_SIZE = 10;
+bool GreDlgReadSize(HWND dialog, int id, bool metric, int32_t* value);
+
 // A control's text, and a string of the engine's table.
 std::string GreDlgText(HWND dialog, int id);
 std::string GreDlgString(HWND dialog, UINT id);
@@ -101,3 +113,24 @@ LRESULT GreDlgSend(HWND engine, UINT message, WPARAM wParam, T* record) {
 }
 // An object block {object, value at 8} sent to the engine window.
 LRESULT GreDlgSendBlock(HWND engine, UINT message, uint32_t object, uintptr_t value, WPARAM wParam = 0);
+
+// The border names of boxes, pictures and graphs, in code order 0 to 2, into a list box.
+void GreDlgFillItemBorders(HWND list);
+
+// The drawn sample of the box and graph dialogs: a picture window (id sampleId) over
+// the frame control, moved in by 6 and 4 pixels and 12 and 8 smaller, showing the
+// record. The picture slot it shows is kept under the window's "HDIB" property and
+// freed with the sample; a new sample replaces the old one.
+HWND GreDlgMakeSample(HWND dialog, int frameId, int sampleId, const CtlPictureCreate& create);
+void GreDlgDropSample(HWND dialog, int sampleId);
+
+// The colour dialogs: the custom colours offered by the colour chooser, white until the
+// first colour dialog and then as the user left them, for the life of the process.
+extern COLORREF GreCustomColors[16];
+// Edits a line's or a field's colour record; 1 when OK found a change and wrote it back.
+int GreEditColors(GreEngineContext* ctx, HWND owner, GreColorEditRecord* record);
+
+// Save Pages As: a file name with the extension of the chosen type, replacing the one it
+// has or (replace false) only added when it has none; a name too long for the request
+// loses the end of its stem, never the extension.
+std::string GreOutputFileName(const std::string& name, const char* extension, bool replace);

@@ -14,7 +14,7 @@
 #include "gregroup.h"
 #include "gremain.h"
 #include "grenotif.h"
-#include "grepending.h"
+#include "greproto.h"
 #include "grereport.h"
 #include "grestrings.h"
 #include "gretotal.h"

@@ -16,7 +16,7 @@
 #include "gremain.h"
 #include "grenotif.h"
 #include "greobj.h"
-#include "grepending.h"
+#include "greproto.h"
 #include "grerec.h"
 #include "grextab.h"
 #include "wendrix.h"

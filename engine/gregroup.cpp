@@ -11,7 +11,7 @@
 #include "greitems.h"
 #include "grenotif.h"
 #include "greobj.h"
-#include "grepending.h"
+#include "greproto.h"
 #include "grerec.h"
 #include "gretotal.h"
 

@@ -5,7 +5,8 @@
 #include "gregdi.h"
 #include "gregee.h"
 #include "gregraph.h"
-#include "grepending.h"
+#include "grergxtb.h"
+#include "greproto.h"
 #include "repgraph.h"
 #include "wendrix.h"
 

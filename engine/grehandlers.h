@@ -14,6 +14,15 @@ GRE_HANDLER(GreOnPageSetupDialog);
 GRE_HANDLER(GreOnTotalsDialog);
 GRE_HANDLER(GreOnTotalDialog);
 GRE_HANDLER(GreOnGroupsDialog);
+GRE_HANDLER(GreOnLineDialog);
+GRE_HANDLER(GreOnEditColors);
+GRE_HANDLER(GreOnSaveOutputDialog);
+GRE_HANDLER(GreOnTabsDialog);
+GRE_HANDLER(GreOnInputsDialog);
+GRE_HANDLER(GreOnVariablesDialog);
+GRE_HANDLER(GreOnBoxDialog);
+GRE_HANDLER(GreOnPictureDialog);
+GRE_HANDLER(GreOnGraphDialog);
 // Formula pickers (grepicker.cpp).
 GRE_HANDLER(GreOnFormulaPicker);
 // Report options (greoptions.cpp).

@@ -12,7 +12,7 @@
 #include "grenames.h"
 #include "grenotif.h"
 #include "greobj.h"
-#include "grepending.h"
+#include "greproto.h"
 #include "wendrix.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "gregroup.h"
 #include "greitems.h"
 #include "grenotif.h"
-#include "grepending.h"
+#include "greproto.h"
 #include "grereport.h"
 #include "grerec.h"
 #include "wendrix.h"

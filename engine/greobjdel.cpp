@@ -5,7 +5,7 @@
 #include "gregroup.h"
 #include "greinput.h"
 #include "greitems.h"
-#include "grepending.h"
+#include "greproto.h"
 #include "gretotal.h"
 #include "grevariable.h"
 #include "grextab.h"

@@ -11,7 +11,7 @@
 #include "grefetch.h"
 #include "grenotif.h"
 #include "grepageobj.h"
-#include "grepending.h"
+#include "greproto.h"
 #include "grerg.h"
 #include "grergput.h"
 #include "grergrec.h"

@@ -11,7 +11,7 @@
 #include "greline.h"
 #include "greobj.h"
 #include "grepageobj.h"
-#include "grepending.h"
+#include "greproto.h"
 #include "gresaveddc.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "grenotif.h"
 #include "greobj.h"
 #include "grefonts.h"
-#include "grepending.h"
+#include "greproto.h"
 #include "grergprt.h"
 #include "grerec.h"
 #include "grextab.h"

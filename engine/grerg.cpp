@@ -15,7 +15,7 @@
 #include "greline.h"
 #include "grepageobj.h"
 #include "grepagestore.h"
-#include "grepending.h"
+#include "greproto.h"
 #include "grergdraw.h"
 #include "grergrec.h"
 #include "gresaveddc.h"

@@ -18,7 +18,7 @@
 #include "gregee.h"
 #include "greline.h"
 #include "gremain.h"
-#include "grepending.h"
+#include "greproto.h"
 #include "gretabs.h"
 #include "ferrity.h"
 #include "grergxtb.h"

@@ -745,6 +745,30 @@ struct GreFieldParentsRequest {
 #pragma pack(pop)
 #endif
 
+#pragma pack(push, 1)
+// WM_GRE_EDIT_COLORS: the colours of a line or a field as the colour dialog edits them;
+// the caller applies them to the object. Colours are RGB values, 0x80000000 transparent.
+struct GreColorEditRecord {
+    uint16_t kind;          // 0: GRE_KIND_LINE or GRE_KIND_FIELD
+    uint32_t background;    // 2
+    uint32_t border;        // 6
+    uint32_t text;          // 10: fields
+    uint32_t alternate;     // 14: lines: the alternate-background switch, 0 or 1
+    uint32_t font;          // 18: fields: the font the sample is shown in, 0 for none
+    uint8_t carried[16];    // 22: carried through unchanged
+};
+
+// WM_GRE_SAVE_OUTPUT_DIALOG: the suggested file name in, the user's choices out.
+constexpr uint32_t GRE_OUTPUT_NAME_SIZE = 520;
+struct GreSaveOutputRequest {
+    int32_t allPages;                   // 0: 1 all pages, 0 the range below
+    int32_t firstPage;                  // 4
+    int32_t lastPage;                   // 8
+    uint16_t format;                    // 12: 1 rich text, 2 plain text
+    char fileName[GRE_OUTPUT_NAME_SIZE];  // 14
+};
+#pragma pack(pop)
+
 // ---------------------------------------------------------------------------------
 // Crosstabs and graphs
 
@@ -972,6 +996,8 @@ static_assert(sizeof(GreItemCreateRecord) == 574 && offsetof(GreItemCreateRecord
 static_assert(sizeof(GreItemInfo) == 596 && offsetof(GreItemInfo, sourceKind) == 50 &&
               offsetof(GreItemInfo, fileName) == 56 && offsetof(GreItemInfo, image) == 576 &&
               offsetof(GreItemInfo, objectCache) == 592);
+static_assert(sizeof(GreColorEditRecord) == 38 && offsetof(GreColorEditRecord, font) == 18);
+static_assert(sizeof(GreSaveOutputRequest) == 534 && offsetof(GreSaveOutputRequest, fileName) == 14);
 static_assert(sizeof(GreGraphInfo) == 38 && offsetof(GreGraphInfo, borderOption) == 22 &&
               offsetof(GreGraphInfo, borderSetting) == 26);
 static_assert(sizeof(GreGraphInfoOut) == 44 && offsetof(GreGraphInfoOut, block) == 2 &&

@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "chart_stand_in.h"
 #include "dialog_fixture.h"
 #include "gredlgps.h"
 #include <functional>
 #include "gredlgids.h"
 #include "report_fixture.h"
+#include "wendrix.h"
 
 namespace {
 
@@ -41,21 +43,18 @@ void Picture(HWND dialog, const char* name) {
     void* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(screen, reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ old = SelectObject(memory, bitmap);
-    // The frame and background, then each visible child at its place, bottom first.
-    SendMessageA(dialog, WM_PRINT, reinterpret_cast<WPARAM>(memory), PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND);
-    POINT client{0, 0};
-    ClientToScreen(dialog, &client);
-    std::vector<HWND> children;
-    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) children.push_back(child);
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        if (!IsWindowVisible(*it)) continue;
-        RECT place;
-        GetWindowRect(*it, &place);
-        POINT old{};
-        SetViewportOrgEx(memory, place.left - r.left, place.top - r.top, &old);
-        SendMessageA(*it, WM_PRINT, reinterpret_cast<WPARAM>(memory), PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND | PRF_CHILDREN);
-        SetViewportOrgEx(memory, old.x, old.y, nullptr);
+    // What the screen shows once the dialog has painted: the dialog and what it drew
+    // over itself, as a user sees it.
+    SetWindowPos(dialog, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    for (int round = 0; round < 10; ++round) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        Sleep(30);
     }
+    BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
     GdiFlush();
     const DWORD size = static_cast<DWORD>(((width * 3 + 3) & ~3) * height);
     BITMAPFILEHEADER file{};
@@ -95,12 +94,29 @@ void Hold(HWND dialog) {
 }
 
 TEST(DialogPictures, EachDialogOpensFromItsMessageAndAnswersHelpWithItsTopic) {
+    ChartStandIn chart;  // the report's graphs need the chart window's class
     DialogReport r;
     r.add("Customer");
     r.add("Amount", GRE_TYPE_NUMBER);
+    r.add("Photo", GRE_TYPE_OBJECT);
+    r.variable("Rate");
     r.total("Sum1");
     GreBorders borders{1, 1, 1, 0x0201};
     GreCopyPagesRecord pages{};
+    const uint32_t detail = r.block(GRE_GROUP_DETAIL, GRE_SLOT_DETAIL);
+    const uint32_t line = r.line(detail);
+    const uint32_t box = r.item(WM_GRE_BOX_CREATE, detail, 100, 100, 2000, 600);
+    const uint32_t picture = r.item(WM_GRE_PICTURE_CREATE, detail, 2200, 100, 800, 600);
+    const uint32_t graph = r.graph(detail);
+    GreColorEditRecord lineColours{GRE_KIND_LINE, GRE_TRANSPARENT, 0, 0, 1, 0, {}};
+    GreColorEditRecord textColours{GRE_KIND_FIELD, RGB(255, 255, 0), RGB(0, 0, 255), RGB(10, 20, 30), 0, 0, {}};
+    GreTabSettings* tabs = static_cast<GreTabSettings*>(ToolsMemAlloc(sizeof(GreTabSettings) + 2 * sizeof(GreTabEntry)));
+    tabs->count = 2;
+    tabs->entries[0] = GreTabEntry{0, 1000, 0, 0, 0};
+    tabs->entries[1] = GreTabEntry{1500, 800, 2, 0, 1};
+    GreObjectBlock tabsRequest{};
+    tabsRequest.value = reinterpret_cast<uintptr_t>(tabs);
+    GreSaveOutputRequest save{};
     const struct {
         const char* name;
         uintptr_t topic;
@@ -112,6 +128,19 @@ TEST(DialogPictures, EachDialogOpensFromItsMessageAndAnswersHelpWithItsTopic) {
         {"totals", 806, [&] { return r.send(WM_GRE_TOTALS_DIALOG); }},
         {"total", 808, [&] { return r.send(WM_GRE_TOTAL_DIALOG); }},
         {"groups", 816, [&] { return r.send(WM_GRE_GROUPS_DIALOG); }},
+        {"line", 826, [&] { return r.send(WM_GRE_LINE_DIALOG, 0, static_cast<LPARAM>(line)); }},
+        {"linecolors", 836, [&] { return r.send(WM_GRE_EDIT_COLORS, 0, &lineColours); }},
+        {"textcolors", 834, [&] { return r.send(WM_GRE_EDIT_COLORS, 0, &textColours); }},
+        {"box", 828, [&] { return r.send(WM_GRE_BOX_DIALOG, 0, static_cast<LPARAM>(box)); }},
+        {"graph", 828, [&] { return r.send(WM_GRE_GRAPH_DIALOG, 0, static_cast<LPARAM>(graph)); }},
+        {"picture", 830, [&] { return r.send(WM_GRE_PICTURE_DIALOG, 0, static_cast<LPARAM>(picture)); }},
+        {"tabs", 822, [&] {
+             const LRESULT kept = r.send(WM_GRE_TABS_DIALOG, 0, &tabsRequest);
+             return kept == reinterpret_cast<LRESULT>(tabs) ? 0 : kept;
+         }},
+        {"inputs", 802, [&] { return r.send(WM_GRE_INPUTS_DIALOG); }},
+        {"variables", 804, [&] { return r.send(WM_GRE_VARIABLES_DIALOG); }},
+        {"savepages", 504, [&] { return r.send(WM_GRE_SAVE_OUTPUT_DIALOG, 0, &save); }},
     };
     for (const auto& d : dialogs) {
         std::string caption;
@@ -130,6 +159,7 @@ TEST(DialogPictures, EachDialogOpensFromItsMessageAndAnswersHelpWithItsTopic) {
         EXPECT_EQ(ran, 1) << d.name;
         EXPECT_FALSE(caption.empty()) << d.name;
     }
+    ToolsMemFree(tabs);
 }
 
 // Format Borders -------------------------------------------------------------------------
@@ -400,6 +430,10 @@ TEST(PaperSizes, APaperIsFoundFromItsSizeInThePrintersListFirstThenAmongTheStand
     const POINT sizes[] = {{2159, 2794}, {2100, 2970}, {2159, 2794}};
     const GrePaperList printer{3, codes, sizes};
     const GrePaperList none{0, nullptr, nullptr};
+    // A printer whose driver lists a size of its own ("AnsiA", code 257) before Letter.
+    const uint16_t driverCodes[] = {257, 1};
+    const POINT driverSizes[] = {{2159, 2794}, {2159, 2794}};
+    const GrePaperList driver{2, driverCodes, driverSizes};
     const struct {
         const GrePaperList* list;
         int32_t width, height;
@@ -408,6 +442,7 @@ TEST(PaperSizes, APaperIsFoundFromItsSizeInThePrintersListFirstThenAmongTheStand
         {&none, 8500, 11000, 1},   {&none, 8540, 11040, 1},  {&none, 8560, 11000, 256}, {&none, 11000, 8500, 1},
         {&none, 8270, 11690, 9},   {&none, 11000, 17000, 3}, {&none, 8500, 14000, 5},   {&printer, 8270, 11690, 9},
         {&printer, 8500, 11000, 1},  // the custom entry of the same size is passed over
+        {&driver, 8500, 11000, 1},   // and so is the driver's own
     };
     for (const auto& c : cases)
         EXPECT_EQ(GrePaperCodeFromSize(c.list, c.width, c.height), c.code) << c.width << " x " << c.height;

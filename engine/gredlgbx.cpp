@@ -1,0 +1,185 @@
+// Format Box (GREDLGBX): a box's place, size and border style, with a drawn sample.
+// Nothing is kept but the handles: the box is read from the engine whenever needed.
+#include <cstring>
+
+#include "gredlg.h"
+#include "gredlgids.h"
+#include "grectx.h"
+#include "grehandlers.h"
+#include "grestrings.h"
+#include "quorvel.h"
+#include "wendrix.h"
+
+namespace {
+
+constexpr char kProperty[] = "DlgFormatBoxData";
+// A picture of the first sample that cannot be used is told once the dialog is made,
+// not while it is being made.
+constexpr UINT kTellPicture = WM_APP + 1;
+
+// The units of the open box dialog (one at a time).
+int32_t g_metric = 0;
+
+struct BoxDialog {
+    HWND engine;
+    uint32_t report;
+    uint32_t box;
+    uint32_t unused;
+};
+
+bool read(const BoxDialog* d, GreItemInfo* info) {
+    *info = GreItemInfo{};
+    return GreDlgSendBlock(d->engine, WM_GRE_BOX_GET_INFO, d->box, reinterpret_cast<uintptr_t>(info)) != 0;
+}
+
+bool pictureFile(const GreItemInfo& info) { return info.sourceKind == GRE_SOURCE_FILE && info.fileName[0]; }
+
+// A sample of the box as the record describes it; a picture file that does not load is
+// told (now or, while the dialog is being made, once it is), and the sample is drawn
+// without it.
+void makeSample(HWND dialog, const GreItemInfo& info, bool tellNow = true) {
+    CtlPictureCreate create{};
+    create.frameKind = info.border;
+    create.style = info.settingWord;
+    std::memcpy(&create.colors, info.settingBytes, sizeof create.colors);
+    create.sourceKind = info.sourceKind;
+    create.sizeMode = info.scaleMode;
+    create.scaleX = static_cast<DWORD>(info.scaleX);
+    create.scaleY = static_cast<DWORD>(info.scaleY);
+    if (pictureFile(info) && !CtlLoadPicture(&create.picture, info.fileName)) {
+        if (tellNow)
+            GreDlgMessage(dialog, IDS_NOT_A_PICTURE, info.fileName, GRE_DLG_ERROR);
+        else
+            PostMessageA(dialog, kTellPicture, 0, 0);
+    }
+    GreDlgMakeSample(dialog, IDC_BX_FRAME, IDC_BX_SAMPLE, create);
+}
+
+uint16_t chosenBorder(HWND dialog) {
+    const LRESULT at = SendDlgItemMessageA(dialog, IDC_BX_BORDER, LB_GETCURSEL, 0, 0);
+    return at >= 0 && at <= 2 ? static_cast<uint16_t>(at) : 0;
+}
+
+void fill(HWND dialog, const BoxDialog* d, bool opening = false) {
+    GreItemInfo info;
+    read(d, &info);
+    makeSample(dialog, info, !opening);
+    const bool metric = g_metric != 0;
+    GreDlgSetLength(dialog, IDC_BX_LEFT, info.left, metric);
+    GreDlgSetLength(dialog, IDC_BX_TOP, info.top, metric);
+    GreDlgSetLength(dialog, IDC_BX_WIDTH, info.width, metric);
+    GreDlgSetLength(dialog, IDC_BX_HEIGHT, info.height, metric);
+    SendDlgItemMessageA(dialog, IDC_BX_BORDER, LB_SETCURSEL, info.border <= 2 ? info.border : 0, 0);
+    GreDlgFocus(dialog, IDOK);
+}
+
+// The box's own record with the dialog's place, size and border: its colours, style,
+// picture file and scaling are kept.
+bool GreBoxApply(HWND dialog, const BoxDialog* d) {
+    const bool metric = g_metric != 0;
+    int32_t left = 0, top = 0, width = 0, height = 0;
+    if (!GreDlgReadLength(dialog, IDC_BX_LEFT, metric, &left) || !GreDlgReadLength(dialog, IDC_BX_TOP, metric, &top) ||
+        !GreDlgReadSize(dialog, IDC_BX_WIDTH, metric, &width) || !GreDlgReadSize(dialog, IDC_BX_HEIGHT, metric, &height))
+        return false;
+    GreItemInfo info;
+    if (!read(d, &info)) return false;
+    if (pictureFile(info)) {
+        CtlPicture slot{};
+        if (!CtlLoadPicture(&slot, info.fileName)) {
+            GreDlgMessage(dialog, IDS_NOT_A_PICTURE, info.fileName, GRE_DLG_ERROR);
+            return false;
+        }
+        CtlFreePicture(&slot);
+    }
+    GreItemCreateRecord record{};
+    record.block = info.block;
+    record.left = left;
+    record.top = top;
+    record.width = width;
+    record.height = height;
+    record.border = chosenBorder(dialog);
+    record.settingWord = info.settingWord;
+    std::memcpy(record.settingBytes, info.settingBytes, sizeof record.settingBytes);
+    record.scaleMode = info.scaleMode;
+    record.scaleX = info.scaleX;
+    record.scaleY = info.scaleY;
+    std::memcpy(record.fileName, info.fileName, sizeof record.fileName);
+    record.sourceKind = info.sourceKind;
+    record.objectCache = info.objectCache;
+    GreDlgSendBlock(d->engine, WM_GRE_BOX_SET_INFO, d->box, reinterpret_cast<uintptr_t>(&record));
+    return true;
+}
+
+INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* d = GreDlgRecordOf<BoxDialog>(dialog, kProperty);
+    switch (message) {
+    case WM_INITDIALOG:
+        d = reinterpret_cast<BoxDialog*>(lParam);
+        GreDlgAttach(dialog, kProperty, d);
+        GreDlgFillItemBorders(GetDlgItem(dialog, IDC_BX_BORDER));
+        fill(dialog, d, true);
+        ToolsInitDialog(dialog);
+        return FALSE;
+    case kTellPicture:
+        if (!d) break;
+        {
+            GreItemInfo info;
+            read(d, &info);
+            GreDlgMessage(dialog, IDS_NOT_A_PICTURE, info.fileName, GRE_DLG_ERROR);
+        }
+        return TRUE;
+    case WM_COMMAND:
+        if (!d) break;
+        switch (LOWORD(wParam)) {
+        case IDC_BX_UPDATE: {
+            // The sample with the chosen border; the box itself is not changed.
+            GreItemInfo info;
+            read(d, &info);
+            info.border = chosenBorder(dialog);
+            makeSample(dialog, info);
+            return TRUE;
+        }
+        case IDC_RESET:
+            fill(dialog, d);
+            return TRUE;
+        case IDOK:
+            if (GreBoxApply(dialog, d)) EndDialog(dialog, 1);
+            return TRUE;
+        case IDCANCEL:
+            EndDialog(dialog, 0);
+            return TRUE;
+        default:
+            break;
+        }
+        break;
+    case WM_QV_HELP:
+        SetWindowLongPtrA(dialog, DWLP_MSGRESULT, 1);
+        return GreDlgAnswerHelp(lParam, GRE_HELP_BOX);
+    case WM_DESTROY:
+        GreDlgDropSample(dialog, IDC_BX_SAMPLE);
+        GreDlgDetach(dialog, kProperty);
+        break;
+    default:
+        break;
+    }
+    return FALSE;
+}
+
+}  // namespace
+
+int GreFormatBoxDialog(HWND owner, HWND engine, uint32_t report, uint32_t box, int32_t metric) {
+    g_metric = metric;
+    GreDialogRecord<BoxDialog> d;
+    if (!d) return 0;
+    d->engine = engine;
+    d->report = report;
+    d->box = box;
+    GreItemInfo info;
+    if (!read(d.get(), &info)) return 0;  // no such box
+    return static_cast<int>(GreRunDialog(GreContextOf(engine), "GREDLGBX", owner, procedure, d.get()));
+}
+
+LRESULT GreOnBoxDialog(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM lParam) {
+    return GreFormatBoxDialog(reinterpret_cast<HWND>(wParam), ctx->window, ctx->report, static_cast<uint32_t>(lParam),
+                              ctx->metric);
+}

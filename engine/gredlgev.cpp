@@ -1,0 +1,123 @@
+// Format Variables (GREDLGEV): the report's variables, their names and types.
+#include <algorithm>
+#include <cstring>
+
+#include "exvoral.h"
+#include "gredlg.h"
+#include "gredlgids.h"
+#include "gredlgnames.h"
+#include "grectx.h"
+#include "greerror.h"
+#include "grehandlers.h"
+#include "wendrix.h"
+
+namespace {
+
+struct Enumeration {
+    HWND engine;
+    const GreNamesKind* kind;
+    std::vector<GreNameEntry>* out;
+};
+
+std::string nameOf(HWND engine, uint32_t variable) {
+    char name[80] = {};
+    GreDlgSendBlock(engine, WM_GRE_VARIABLE_GET_NAME, variable, reinterpret_cast<uintptr_t>(name));
+    return std::string(name, strnlen(name, sizeof name));
+}
+
+BOOL CALLBACK collect(HWND engine, uint32_t object, uint32_t kind, uintptr_t user) {
+    auto* e = reinterpret_cast<Enumeration*>(user);
+    if (kind != GRE_KIND_VARIABLE) {
+        GreInternalError(e->kind->source, e->kind->enumLine);
+        return TRUE;
+    }
+    auto type = static_cast<uint16_t>(SendMessageA(engine, WM_GRE_VARIABLE_GET_TYPE, 0, static_cast<LPARAM>(object)));
+    if (type != GRE_TYPE_STRING && type != GRE_TYPE_NUMBER && type != GRE_TYPE_DATE && type != GRE_TYPE_OBJECT) {
+        GreInternalError("GREDLGEV", 964);
+        type = GRE_TYPE_STRING;
+    }
+    const std::string name = nameOf(engine, object);
+    e->out->push_back(GreNameEntry{type, object, name, name, 0});
+    return TRUE;
+}
+
+void enumerate(HWND engine, const GreNamesKind& kind, std::vector<GreNameEntry>* out) {
+    Enumeration e{engine, &kind, out};
+    GreEnumObjectsRequest request{};
+    request.kindMask = GRE_KIND_VARIABLE;
+    request.callback = collect;
+    request.user = reinterpret_cast<uintptr_t>(&e);
+    SendMessageA(engine, WM_GRE_ENUM_OBJECTS, 0, reinterpret_cast<LPARAM>(&request));
+}
+
+bool refuse(HWND dialog, UINT text) {
+    GreDlgMessage(dialog, text, nullptr, GRE_DLG_ERROR);
+    return false;
+}
+
+bool check(HWND dialog, HWND engine, uintptr_t expressions, const std::vector<GreNameEntry>& working,
+           const std::string& name, int except) {
+    const auto text = reinterpret_cast<LPARAM>(name.c_str());
+    if (SendMessageA(engine, WM_GRE_FIND_INPUT, 0, text)) return refuse(dialog, IDS_INPUT_EXISTS);
+    if (SendMessageA(engine, WM_GRE_FIND_TOTAL, 0, text)) return refuse(dialog, IDS_TOTAL_EXISTS);
+    // The four kinds share one name space: crosstabs too.
+    if (SendMessageA(engine, WM_GRE_FIND_CROSSTAB, 0, text)) return refuse(dialog, IDS_CROSSTAB_EXISTS);
+    for (size_t i = 0; i < working.size(); ++i)
+        if (static_cast<int>(i) != except && working[i].name == name) return refuse(dialog, IDS_VARIABLE_EXISTS);
+    if (name.empty() || !GEEValidName(reinterpret_cast<HEC>(expressions), name.c_str(), 0)) {
+        MessageBoxA(dialog, "Invalid Variable name.", "GREDLGEV Error...", MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    return true;
+}
+
+bool askAdd(HWND dialog) {
+    return MessageBoxA(dialog, "Add the defined variable?", "GREDLGEV Question...", MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+// Leading white space is not part of the name: the name checked is the name kept.
+std::string prepare(const std::string& typed) { return ToolsStrSkipSpace(typed.c_str()); }
+
+bool rename(HWND engine, uint32_t variable, const std::string& name) {
+    return GreDlgSendBlock(engine, WM_GRE_VARIABLE_SET_NAME, variable, reinterpret_cast<uintptr_t>(name.c_str())) != 0;
+}
+
+std::vector<std::string> apply(HWND engine, const std::vector<GreNameEntry>& working) {
+    std::vector<GreNameEntry> current;
+    enumerate(engine, GreVariablesKind(), &current);
+    for (const GreNameEntry& c : current)
+        if (std::none_of(working.begin(), working.end(), [&](const GreNameEntry& e) { return e.handle == c.handle; }))
+            SendMessageA(engine, WM_GRE_OBJECT_DELETE, 0, static_cast<LPARAM>(c.handle));
+    std::vector<std::string> refused = GreRenameAll(engine, working, current, rename);
+    for (const GreNameEntry& e : working) {
+        if (!e.handle) continue;
+        const auto c = std::find_if(current.begin(), current.end(), [&](const GreNameEntry& n) { return n.handle == e.handle; });
+        if (c != current.end() && c->type != e.type &&
+            !SendMessageA(engine, WM_GRE_VARIABLE_SET_TYPE, e.type, static_cast<LPARAM>(e.handle)))
+            refused.push_back(e.name);
+    }
+    for (const GreNameEntry& e : working)
+        if (!e.handle && !SendMessageA(engine, WM_GRE_VARIABLE_CREATE, e.type, reinterpret_cast<LPARAM>(e.name.c_str())))
+            refused.push_back(e.name);
+    return refused;
+}
+
+}  // namespace
+
+const GreNamesKind& GreVariablesKind() {
+    static const GreNamesKind kind = {
+        GRE_KIND_VARIABLE, "GREDLGEV", "DlgVariable", GRE_HELP_VARIABLES, "GREDLGEV", 500,
+        IDC_EV_NAME, IDC_EV_LIST, IDC_EV_LIST_LABEL, IDC_EV_NEW, IDC_EV_APPLY, IDC_EV_DELETE, 0, 0,
+        {IDC_EV_STRING, IDC_EV_NUMBER, IDC_EV_DATE, IDC_EV_OBJECT},
+        enumerate, check, askAdd, prepare, apply,
+    };
+    return kind;
+}
+
+int GreFormatVariablesDialog(HWND owner, HWND engine, uint32_t report) {
+    return GreRunNamesDialog(GreVariablesKind(), owner, engine, report);
+}
+
+LRESULT GreOnVariablesDialog(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM) {
+    return GreFormatVariablesDialog(reinterpret_cast<HWND>(wParam), ctx->window, ctx->report);
+}

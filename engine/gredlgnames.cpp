@@ -1,0 +1,347 @@
+// The working-list editor of the Format Input Items and Format Variables dialogs.
+#include "gredlgnames.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "gredlg.h"
+#include "gredlgids.h"
+#include "grectx.h"
+#include "quorvel.h"
+#include "wendrix.h"
+
+namespace {
+
+constexpr uint16_t kTypes[4] = {GRE_TYPE_STRING, GRE_TYPE_NUMBER, GRE_TYPE_DATE, GRE_TYPE_OBJECT};
+constexpr int kNameLimit = 64;
+
+struct NamesDialog {
+    const GreNamesKind* kind;
+    HWND engine;
+    uint32_t report;
+    HWND list;
+    HWND name;
+    HWND owner;
+    int32_t current;  // the current entry, -1 for none
+    std::vector<GreNameEntry>* working;
+    uintptr_t expressions;
+    int32_t newMode;
+    int32_t modified;
+    int32_t editing;
+    int32_t showing;   // the dialog itself is writing the controls
+    int32_t hadNames;  // the report had objects of the kind when the dialog opened
+};
+
+int radioIndex(HWND dialog, const GreNamesKind& k) {
+    for (int i = 0; i < 4; ++i)
+        if (IsDlgButtonChecked(dialog, k.radios[i]) == BST_CHECKED) return i;
+    return -1;
+}
+
+void checkType(HWND dialog, const GreNamesKind& k, uint16_t type) {
+    int at = 0;
+    for (int i = 0; i < 4; ++i)
+        if (kTypes[i] == type) at = i;
+    for (int i = 0; i < 4; ++i) CheckDlgButton(dialog, k.radios[i], i == at ? BST_CHECKED : BST_UNCHECKED);
+}
+
+std::string editText(const NamesDialog* d) { return GreDlgText(GetParent(d->name), GetDlgCtrlID(d->name)); }
+
+void setEdit(NamesDialog* d, const std::string& text) {
+    d->showing = 1;
+    SetWindowTextA(d->name, text.c_str());
+    d->showing = 0;
+}
+
+void enable(HWND dialog, int id, bool on) {
+    if (id) EnableWindow(GetDlgItem(dialog, id), on ? TRUE : FALSE);
+}
+
+void update(HWND dialog, NamesDialog* d) {
+    const GreNamesKind& k = *d->kind;
+    const auto count = static_cast<int32_t>(d->working->size());
+    const auto at = static_cast<int32_t>(SendMessageA(d->list, LB_GETCURSEL, 0, 0));
+    const bool typed = !editText(d).empty();
+    enable(dialog, k.list, count > 0);
+    enable(dialog, k.listLabel, count > 0);
+    enable(dialog, k.up, at > 0);
+    enable(dialog, k.down, at >= 0 && at < count - 1);
+    enable(dialog, k.newButton, typed);
+    enable(dialog, k.applyButton, d->modified && typed);
+    enable(dialog, k.deleteButton, at >= 0);
+    // OK also stays for a list emptied by deletions, so that they can be applied.
+    const bool okay = count > 0 || (d->newMode && typed) || d->hadNames;
+    enable(dialog, IDOK, okay);
+    enable(dialog, IDC_RESET, okay);
+    HWND focus = GetFocus();
+    if (!focus || !IsWindowEnabled(focus) || GetParent(focus) != dialog) GreDlgFocus(dialog, count > 0 ? k.list : IDOK);
+}
+
+void show(HWND dialog, NamesDialog* d, int32_t at) {
+    const GreNameEntry& e = (*d->working)[static_cast<size_t>(at)];
+    setEdit(d, e.name);
+    checkType(dialog, *d->kind, e.type);
+}
+
+void enterNew(HWND dialog, NamesDialog* d) {
+    setEdit(d, "");
+    if (d->working->empty()) checkType(dialog, *d->kind, GRE_TYPE_STRING);
+    SendMessageA(d->list, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    d->current = -1;
+    GreDlgFocus(dialog, d->kind->name);
+    d->newMode = 1;
+    d->modified = d->editing = 0;
+}
+
+void select(HWND dialog, NamesDialog* d, int32_t at) {
+    SendMessageA(d->list, LB_SETCURSEL, static_cast<WPARAM>(at), 0);
+    show(dialog, d, at);
+    d->current = at;
+    d->newMode = d->modified = 0;
+    d->editing = 1;
+}
+
+void fill(HWND dialog, NamesDialog* d) {
+    d->working->clear();
+    d->kind->enumerate(d->engine, *d->kind, d->working);
+    SendMessageA(d->list, LB_RESETCONTENT, 0, 0);
+    for (const GreNameEntry& e : *d->working) ToolsListAddString(d->list, e.name.c_str());
+    if (!d->working->empty()) {
+        select(dialog, d, 0);
+        GreDlgFocus(dialog, d->kind->list);
+    } else {
+        enterNew(dialog, d);
+    }
+}
+
+// The typed name prepared and checked against the report and the working list; the
+// prepared name is shown in the edit. Empty when refused.
+bool checkedName(HWND dialog, NamesDialog* d, int except, std::string* out) {
+    std::string name = d->kind->prepare(editText(d));
+    setEdit(d, name);
+    if (!d->kind->check(dialog, d->engine, d->expressions, *d->working, name, except)) {
+        if (except < 0) SendMessageA(d->list, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+        SendMessageA(d->name, EM_SETSEL, 0, -1);
+        GreDlgFocus(dialog, d->kind->name);
+        return false;
+    }
+    *out = name;
+    return true;
+}
+
+bool add(HWND dialog, NamesDialog* d) {
+    if (editText(d).empty()) return true;
+    std::string name;
+    if (!checkedName(dialog, d, -1, &name)) return false;
+    const int radio = radioIndex(dialog, *d->kind);
+    d->working->push_back(GreNameEntry{GreNamesTypeOfRadio(radio), 0, name, name, 0});
+    const auto at = static_cast<int32_t>(d->working->size() - 1);
+    ToolsListAddString(d->list, name.c_str());
+    SendMessageA(d->list, LB_SETCURSEL, static_cast<WPARAM>(at), 0);
+    d->current = at;
+    d->newMode = d->modified = d->editing = 0;
+    return true;
+}
+
+bool applyCurrent(HWND dialog, NamesDialog* d) {
+    if (d->current < 0 || d->current >= static_cast<int32_t>(d->working->size())) return true;
+    std::string name;
+    if (!checkedName(dialog, d, d->current, &name)) return false;
+    GreNameEntry& e = (*d->working)[static_cast<size_t>(d->current)];
+    e.type = GreNamesTypeOfRadio(radioIndex(dialog, *d->kind));
+    if (name != e.name) {
+        SendMessageA(d->list, LB_DELETESTRING, static_cast<WPARAM>(d->current), 0);
+        SendMessageA(d->list, LB_INSERTSTRING, static_cast<WPARAM>(d->current), reinterpret_cast<LPARAM>(name.c_str()));
+        e.name = name;
+    }
+    SendMessageA(d->list, LB_SETCURSEL, static_cast<WPARAM>(d->current), 0);
+    return true;
+}
+
+// What the user left pending before a list command: a typed new name or a changed entry.
+bool settlePending(HWND dialog, NamesDialog* d, bool ask) {
+    if (d->newMode && !editText(d).empty()) {
+        if (ask && !d->kind->askAdd(dialog)) return true;
+        return add(dialog, d);
+    }
+    if (d->modified) return applyCurrent(dialog, d);
+    return true;
+}
+
+void listSelection(HWND dialog, NamesDialog* d) {
+    const auto at = static_cast<int32_t>(SendMessageA(d->list, LB_GETCURSEL, 0, 0));
+    const int32_t before = d->current;
+    // The question and the checks may come first; the user's choice waits for them.
+    SendMessageA(d->list, LB_SETCURSEL, static_cast<WPARAM>(before), 0);
+    if (!settlePending(dialog, d, true)) return;
+    if (at >= 0 && at < static_cast<int32_t>(d->working->size())) select(dialog, d, at);
+}
+
+void removeCurrent(HWND dialog, NamesDialog* d) {
+    if (!applyCurrent(dialog, d)) return;
+    const int32_t at = d->current;
+    if (at < 0 || at >= static_cast<int32_t>(d->working->size())) return;
+    d->working->erase(d->working->begin() + at);
+    SendMessageA(d->list, LB_DELETESTRING, static_cast<WPARAM>(at), 0);
+    const auto count = static_cast<int32_t>(d->working->size());
+    if (count > 0)
+        select(dialog, d, at < count ? at : count - 1);
+    else
+        enterNew(dialog, d);
+}
+
+void move(HWND dialog, NamesDialog* d, int by) {
+    const int32_t at = d->current;
+    const int32_t to = at + by;
+    if (at < 0 || to < 0 || to >= static_cast<int32_t>(d->working->size())) return;
+    std::swap((*d->working)[static_cast<size_t>(at)], (*d->working)[static_cast<size_t>(to)]);
+    SendMessageA(d->list, LB_DELETESTRING, static_cast<WPARAM>(at), 0);
+    const std::string& moved = (*d->working)[static_cast<size_t>(to)].name;
+    SendMessageA(d->list, LB_INSERTSTRING, static_cast<WPARAM>(to), reinterpret_cast<LPARAM>(moved.c_str()));
+    SendMessageA(d->list, LB_SETCURSEL, static_cast<WPARAM>(to), 0);
+    d->current = to;
+}
+
+bool finish(HWND dialog, NamesDialog* d) {
+    if (!settlePending(dialog, d, false)) return false;
+    const std::vector<std::string> refused = d->kind->apply(d->engine, *d->working);
+    if (!refused.empty()) {
+        std::string names;
+        for (const std::string& n : refused) names += (names.empty() ? "" : ", ") + n;
+        GreDlgMessage(dialog, IDS_NAMES_NOT_APPLIED, names.c_str(), GRE_DLG_ERROR);
+    }
+    return true;
+}
+
+INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    NamesDialog* d = nullptr;
+    if (message == WM_INITDIALOG) {
+        d = reinterpret_cast<NamesDialog*>(lParam);
+        GreDlgAttach(dialog, d->kind->property, d);
+    } else {
+        // Both kinds' property names are looked at; only one is set.
+        d = GreDlgRecordOf<NamesDialog>(dialog, "DlgInput");
+        if (!d) d = GreDlgRecordOf<NamesDialog>(dialog, "DlgVariable");
+    }
+    if (!d) return FALSE;
+    const GreNamesKind& k = *d->kind;
+    switch (message) {
+    case WM_INITDIALOG: {
+        d->list = GetDlgItem(dialog, k.list);
+        d->name = GetDlgItem(dialog, k.name);
+        SendMessageA(d->name, EM_LIMITTEXT, kNameLimit, 0);
+        GrePageInfo page{};
+        GreDlgSendBlock(d->engine, WM_GRE_REPORT_GET_PAGE_INFO, 0, reinterpret_cast<uintptr_t>(&page));
+        d->expressions = page.expressions;
+        fill(dialog, d);
+        d->hadNames = d->working->empty() ? 0 : 1;
+        update(dialog, d);
+        ToolsInitDialog(dialog);
+        return FALSE;
+    }
+    case WM_COMMAND: {
+        const int id = LOWORD(wParam);
+        const int code = HIWORD(wParam);
+        if (id == k.list) {
+            if (code != LBN_SELCHANGE) return FALSE;
+            listSelection(dialog, d);
+        } else if (id == k.name) {
+            if (code != EN_CHANGE) return FALSE;
+            if (!d->showing && d->editing) d->modified = 1;
+        } else if (id == k.radios[0] || id == k.radios[1] || id == k.radios[2] || id == k.radios[3]) {
+            checkType(dialog, k, kTypes[id == k.radios[0] ? 0 : id == k.radios[1] ? 1 : id == k.radios[2] ? 2 : 3]);
+            if (d->editing) d->modified = 1;
+        } else if (id == k.newButton) {
+            if (add(dialog, d)) enterNew(dialog, d);
+        } else if (id == k.applyButton) {
+            if (d->modified) applyCurrent(dialog, d);
+            d->modified = 0;
+            d->editing = 1;
+        } else if (id == k.deleteButton) {
+            removeCurrent(dialog, d);
+        } else if (k.up && id == k.up) {
+            move(dialog, d, -1);
+        } else if (k.down && id == k.down) {
+            move(dialog, d, 1);
+        } else if (id == IDC_RESET) {
+            fill(dialog, d);
+        } else if (id == IDOK) {
+            if (finish(dialog, d)) {
+                EndDialog(dialog, 1);
+                return TRUE;
+            }
+        } else if (id == IDCANCEL) {
+            EndDialog(dialog, 0);
+            return TRUE;
+        } else {
+            return FALSE;
+        }
+        update(dialog, d);
+        return TRUE;
+    }
+    case WM_QV_HELP:
+        SetWindowLongPtrA(dialog, DWLP_MSGRESULT, 1);
+        return GreDlgAnswerHelp(lParam, k.help);
+    case WM_DESTROY:
+        GreDlgDetach(dialog, k.property);
+        break;
+    default:
+        break;
+    }
+    return FALSE;
+}
+
+bool nameHeld(HWND engine, const std::string& name) {
+    const auto text = reinterpret_cast<LPARAM>(name.c_str());
+    return SendMessageA(engine, WM_GRE_FIND_INPUT, 0, text) || SendMessageA(engine, WM_GRE_FIND_VARIABLE, 0, text) ||
+           SendMessageA(engine, WM_GRE_FIND_TOTAL, 0, text) || SendMessageA(engine, WM_GRE_FIND_CROSSTAB, 0, text);
+}
+
+}  // namespace
+
+uint16_t GreNamesTypeOfRadio(int index) { return index >= 0 && index < 4 ? kTypes[index] : kTypes[0]; }
+
+std::string GreUnusedName(HWND engine, uint32_t seed) {
+    for (uint32_t n = 0;; ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "Renamed_%u_%u", seed, n);
+        if (!nameHeld(engine, name)) return name;
+    }
+}
+
+std::vector<std::string> GreRenameAll(HWND engine, const std::vector<GreNameEntry>& working,
+                                      const std::vector<GreNameEntry>& current,
+                                      bool (*rename)(HWND engine, uint32_t handle, const std::string& name)) {
+    std::vector<std::string> refused;
+    const auto nameNow = [&](uint32_t handle) -> std::string {
+        for (const GreNameEntry& c : current)
+            if (c.handle == handle) return c.name;
+        return {};
+    };
+    std::vector<const GreNameEntry*> pending;
+    for (const GreNameEntry& e : working)
+        if (e.handle && e.name != nameNow(e.handle)) pending.push_back(&e);
+    // A name that another of the renamed entries wants is first given up for a stand-in.
+    for (const GreNameEntry* e : pending) {
+        const bool blocks = std::any_of(pending.begin(), pending.end(), [&](const GreNameEntry* o) {
+            return o != e && o->name == nameNow(e->handle);
+        });
+        if (blocks) rename(engine, e->handle, GreUnusedName(engine, e->handle & 0xFFFF));
+    }
+    for (const GreNameEntry* e : pending)
+        if (!rename(engine, e->handle, e->name)) refused.push_back(e->name);
+    return refused;
+}
+
+int GreRunNamesDialog(const GreNamesKind& kind, HWND owner, HWND engine, uint32_t report) {
+    GreDialogRecord<NamesDialog> d;
+    if (!d) return 0;
+    std::vector<GreNameEntry> working;
+    d->kind = &kind;
+    d->engine = engine;
+    d->report = report;
+    d->owner = owner;
+    d->current = -1;
+    d->working = &working;
+    return static_cast<int>(GreRunDialog(GreContextOf(engine), kind.templateName, owner, procedure, d.get()));
+}

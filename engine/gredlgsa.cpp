@@ -1,0 +1,226 @@
+// Save Pages As (GREDLGSA): the platform's save-file dialog with the engine's template
+// and hook, asking for the file, its type (rich or plain text) and which pages. The
+// caller writes the pages with the answer.
+#include <windows.h>
+#include <commdlg.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "gredlg.h"
+#include "gredlgids.h"
+#include "grectx.h"
+#include "grehandlers.h"
+#include "quorvel.h"
+#include "wendrix.h"
+
+namespace {
+
+// The file dialog's own controls that the hook works with.
+constexpr int kNameEdit = 1152;
+constexpr int kTypeCombo = 1136;
+constexpr UINT kRestoreName = WM_APP + 20;
+
+constexpr const char* kExtensions[] = {"rtf", "txt"};
+
+struct SaveDialog {
+    HWND owner;
+    HWND engine;
+    uint32_t report;
+    int32_t allPages;
+    int32_t runOpen;
+    int32_t currentPage;
+    int32_t firstPage;
+    int32_t lastPage;
+    uint16_t format;
+    char fileName[GRE_OUTPUT_NAME_SIZE];
+    GreEngineContext* ctx;
+    char pendingName[GRE_OUTPUT_NAME_SIZE];  // the name kept while the file type changes
+};
+
+// The open dialog's record (one at a time).
+SaveDialog* g_save = nullptr;
+
+bool checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
+
+int typeIndex(HWND dialog) {
+    const LRESULT at = SendDlgItemMessageA(dialog, kTypeCombo, CB_GETCURSEL, 0, 0);
+    return at == 1 ? 1 : 0;
+}
+
+void choosePages(HWND dialog, int radio) { CheckRadioButton(dialog, IDC_SA_CURRENT, IDC_SA_FROM, radio); }
+
+bool readPage(HWND dialog, int id, int32_t* value) {
+    BOOL ok = FALSE;
+    const int read = static_cast<int>(GetDlgItemInt(dialog, id, &ok, TRUE));
+    if (!ok) return false;
+    *value = read;
+    return true;
+}
+
+// Step by step as the dialog checks them; the focus goes to the edit to mend.
+bool readRange(HWND dialog, SaveDialog* s) {
+    if (checked(dialog, IDC_SA_ALL)) {
+        s->allPages = 1;
+        return true;
+    }
+    s->allPages = 0;
+    if (checked(dialog, IDC_SA_CURRENT)) {
+        s->firstPage = s->lastPage = s->currentPage;
+        return true;
+    }
+    int32_t first = 0, last = 0;
+    if (!readPage(dialog, IDC_SA_FROM_EDIT, &first)) return GreDlgBeepFocus(dialog, IDC_SA_FROM_EDIT), false;
+    if (!readPage(dialog, IDC_SA_TO_EDIT, &last)) return GreDlgBeepFocus(dialog, IDC_SA_TO_EDIT), false;
+    if (first < 1) return GreDlgBeepFocus(dialog, IDC_SA_FROM_EDIT), false;
+    if (last < first) return GreDlgBeepFocus(dialog, IDC_SA_TO_EDIT), false;
+    s->firstPage = first;
+    s->lastPage = last;
+    return true;
+}
+
+UINT_PTR CALLBACK GreSaveOutputHook(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    SaveDialog* s = g_save;
+    if (!s) return FALSE;
+    switch (message) {
+    case WM_INITDIALOG:
+        choosePages(dialog, IDC_SA_ALL);
+        SetDlgItemTextA(dialog, IDC_SA_FROM_EDIT, "");
+        SetDlgItemTextA(dialog, IDC_SA_TO_EDIT, "");
+        s->runOpen = s->ctx ? s->ctx->runOpen : 0;
+        s->currentPage = s->ctx && s->ctx->runOpen ? s->ctx->pageNumber : 0;
+        if (s->currentPage == 0) {
+            EnableWindow(GetDlgItem(dialog, IDC_SA_CURRENT), FALSE);
+            SetDlgItemTextA(dialog, IDC_SA_PAGE_NUMBER, "");
+        } else {
+            char number[16];
+            std::snprintf(number, sizeof number, "%d", static_cast<int>(s->currentPage));
+            SetDlgItemTextA(dialog, IDC_SA_PAGE_NUMBER, number);
+        }
+        GreDlgFocus(dialog, IDC_SA_ALL);
+        return FALSE;
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case IDC_SA_FROM_EDIT:
+        case IDC_SA_TO_EDIT:
+            if (HIWORD(wParam) == EN_CHANGE && GetFocus() == reinterpret_cast<HWND>(lParam)) choosePages(dialog, IDC_SA_FROM);
+            return FALSE;
+        case IDC_SA_ALL:
+            if (HIWORD(wParam) == BN_CLICKED) {
+                choosePages(dialog, IDC_SA_ALL);
+                SetDlgItemTextA(dialog, IDC_SA_FROM_EDIT, "");
+                SetDlgItemTextA(dialog, IDC_SA_TO_EDIT, "");
+            }
+            return TRUE;
+        case IDC_SA_CURRENT:
+            if (HIWORD(wParam) == BN_CLICKED) choosePages(dialog, IDC_SA_CURRENT);
+            return TRUE;
+        case IDC_SA_FROM:
+            if (HIWORD(wParam) == BN_CLICKED) {
+                choosePages(dialog, IDC_SA_FROM);
+                GreDlgFocus(dialog, IDC_SA_FROM_EDIT);
+            }
+            return TRUE;
+        case kTypeCombo:
+            if (HIWORD(wParam) == CBN_SELCHANGE) {
+                // The file dialog shows the type's pattern; the name comes back after it.
+                GetDlgItemTextA(dialog, kNameEdit, s->pendingName, sizeof s->pendingName);
+                PostMessageA(dialog, kRestoreName, 0, 0);
+            }
+            return FALSE;
+        case IDOK: {
+            char name[GRE_OUTPUT_NAME_SIZE] = {};
+            GetDlgItemTextA(dialog, kNameEdit, name, sizeof name);
+            const std::string typed = GreOutputFileName(name, kExtensions[typeIndex(dialog)], false);
+            if (typed != name) SetDlgItemTextA(dialog, kNameEdit, typed.c_str());
+            if (!readRange(dialog, s)) return TRUE;
+            std::strncpy(s->fileName, typed.c_str(), sizeof s->fileName - 1);
+            s->format = static_cast<uint16_t>(typeIndex(dialog) + 1);
+            return FALSE;  // the file dialog goes on with its own checks
+        }
+        default:
+            break;
+        }
+        return FALSE;
+    case kRestoreName:
+        if (s->pendingName[0]) {
+            const std::string renamed = GreOutputFileName(s->pendingName, kExtensions[typeIndex(dialog)], true);
+            SetDlgItemTextA(dialog, kNameEdit, renamed.c_str());
+        }
+        return TRUE;
+    case WM_QV_HELP:
+        SetWindowLongPtrA(dialog, DWLP_MSGRESULT, 1);
+        return GreDlgAnswerHelp(lParam, GRE_HELP_SAVE_OUTPUT);
+    default:
+        break;
+    }
+    return FALSE;
+}
+
+}  // namespace
+
+std::string GreOutputFileName(const std::string& name, const char* extension, bool replace) {
+    const size_t slash = name.find_last_of("\\/:");
+    const size_t dot = name.find_last_of('.');
+    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    if (hasExtension && !replace) return name;
+    std::string stem = hasExtension ? name.substr(0, dot) : name;
+    const std::string ending = std::string(".") + extension;
+    // The whole name must fit its buffer: a long name loses the end of its stem.
+    const size_t room = GRE_OUTPUT_NAME_SIZE - 1 - ending.size();
+    if (stem.size() > room) stem.resize(room);
+    return stem + ending;
+}
+
+int GreSaveOutputDialog(GreEngineContext* ctx, HWND owner, HWND engine, uint32_t report, GreSaveOutputRequest* request) {
+    if (!request) return 0;
+    GreDialogRecord<SaveDialog> s;
+    if (!s) return 0;
+    s->owner = owner;
+    s->engine = engine;
+    s->report = report;
+    s->ctx = ctx;
+    const std::string suggested(request->fileName, strnlen(request->fileName, sizeof request->fileName));
+    const std::string start =
+        GreOutputFileName(suggested.empty() ? GreDlgString(owner, IDS_UNTITLED) : suggested, kExtensions[0], true);
+    char file[GRE_OUTPUT_NAME_SIZE] = {};
+    char title[GRE_OUTPUT_NAME_SIZE] = {};
+    std::strncpy(file, start.c_str(), sizeof file - 1);
+    std::string filter = GreDlgString(owner, IDS_OUTPUT_FILTER);
+    for (char& c : filter)
+        if (c == '|') c = '\0';
+    filter.push_back('\0');
+    OPENFILENAMEA ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = owner;
+    ofn.hInstance = GreDialogInstance(ctx);
+    ofn.lpstrFilter = filter.c_str();
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = sizeof file;
+    ofn.lpstrFileTitle = title;
+    ofn.nMaxFileTitle = sizeof title;
+    ofn.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE;
+    ofn.lpTemplateName = "GREDLGSA";
+    ofn.lpstrTitle = "Save Pages As";
+    ofn.lpfnHook = GreSaveOutputHook;
+    ofn.lCustData = reinterpret_cast<LPARAM>(s.get());
+    SaveDialog* previous = g_save;
+    g_save = s.get();
+    const BOOL confirmed = GetSaveFileNameA(&ofn);
+    g_save = previous;
+    if (!confirmed) return 0;
+    request->allPages = s->allPages;
+    request->firstPage = s->firstPage;
+    request->lastPage = s->lastPage;
+    request->format = static_cast<uint16_t>(ofn.nFilterIndex == 2 ? 2 : 1);
+    file[sizeof file - 1] = '\0';
+    std::memcpy(request->fileName, file, sizeof request->fileName);
+    return 1;
+}
+
+LRESULT GreOnSaveOutputDialog(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM lParam) {
+    return GreSaveOutputDialog(ctx, reinterpret_cast<HWND>(wParam), ctx->window, ctx->report,
+                               reinterpret_cast<GreSaveOutputRequest*>(lParam));
+}
