@@ -75,8 +75,8 @@
 #define IDS_TOTAL_FUNCTION_FIRST 6144  /* "Value" ... "CountUnique": 6144 to 6151 */
 #define IDS_TOTAL_FIRST_FETCH 6272
 #define IDS_TOTAL_PAGE_BREAK 6273
-#define IDS_ADJUST_CENTER 6432
-#define IDS_ADJUST_LEFT 6433
-#define IDS_ADJUST_RIGHT 6434
+#define IDS_ADJUST_CENTER IDS_ALIGN_CENTER
+#define IDS_ADJUST_LEFT IDS_ALIGN_LEFT
+#define IDS_ADJUST_RIGHT IDS_ALIGN_RIGHT
 #define IDS_NUMBER_PICTURE_FIRST 20000  /* stock number pictures, in the stored form */
 #define IDS_DATE_PICTURE_FIRST 20100    /* stock date and time pictures */
