@@ -166,3 +166,23 @@ std::string SampleReportPath() {
     std::replace(path.begin(), path.end(), '/', '\\');
     return path;
 }
+
+BOOL CALLBACK HostRowProc(HGREREPORT, LONG mode, LPARAM user) {
+    auto* rows = reinterpret_cast<HostRows*>(user);
+    rows->at = mode == CGRE_ROW_FIRST ? 0 : rows->at + 1;
+    return rows->at < rows->rows.size();
+}
+
+BOOL CALLBACK HostValueProc(HGREREPORT, DWORD, LONG index, CGREValue* value, LPARAM user) {
+    auto* rows = reinterpret_cast<HostRows*>(user);
+    if (rows->failRow == rows->at + 1 && index == 1) return FALSE;
+    if (value->type == CGRE_TYPE_STRING) {
+        value->text = rows->rows[rows->at].first;
+    } else {
+        // The decimal cell of a small whole number: one base-100 digit.
+        value->number[0] = 2;
+        value->number[1] = 0xC1;
+        value->number[2] = static_cast<BYTE>(rows->rows[rows->at].second);
+    }
+    return TRUE;
+}

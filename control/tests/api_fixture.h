@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cgreapi.h"
@@ -49,6 +50,16 @@ struct ApiReport {
     HGEECONTEXT formulas = 0;
     HGEEFORMULA nameFormula = 0, amountFormula = 0;
 };
+
+// Rows of the host for the report's inputs (name, amount), through the API's row and
+// value callbacks; the value callback fails at failRow (from 1).
+struct HostRows {
+    std::vector<std::pair<const char*, int>> rows = {{"Alder", 1}, {"Alder", 2}, {"Birch", 3}};
+    size_t at = 0;
+    size_t failRow = 0;
+};
+BOOL CALLBACK HostRowProc(HGREREPORT, LONG mode, LPARAM user);
+BOOL CALLBACK HostValueProc(HGREREPORT, DWORD, LONG index, CGREValue* value, LPARAM user);
 
 // A host string's text (empty for 0), and the string freed.
 std::string TakeHostString(HostString& string);

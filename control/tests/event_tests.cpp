@@ -34,33 +34,6 @@ void CALLBACK hear(HGREEVENT event, LPARAM) {
     g_reportOfEvent = API(CGRE_EventGetReport)(event);
 }
 
-// Rows of the host: (name, amount); the value callback fails at failRow (from 1).
-struct Rows {
-    std::vector<std::pair<const char*, int>> rows = {{"Alder", 1}, {"Alder", 2}, {"Birch", 3}};
-    size_t at = 0;
-    size_t failRow = 0;
-};
-
-BOOL CALLBACK rowProc(HGREREPORT, LONG mode, LPARAM user) {
-    auto* rows = reinterpret_cast<Rows*>(user);
-    rows->at = mode == CGRE_ROW_FIRST ? 0 : rows->at + 1;
-    return rows->at < rows->rows.size();
-}
-
-BOOL CALLBACK valueProc(HGREREPORT, DWORD, LONG index, CGREValue* value, LPARAM user) {
-    auto* rows = reinterpret_cast<Rows*>(user);
-    if (rows->failRow == rows->at + 1 && index == 1) return FALSE;
-    if (value->type == CGRE_TYPE_STRING) {
-        value->text = rows->rows[rows->at].first;
-    } else {
-        // The decimal cell of a small whole number: one base-100 digit.
-        value->number[0] = 2;
-        value->number[1] = 0xC1;
-        value->number[2] = static_cast<BYTE>(rows->rows[rows->at].second);
-    }
-    return TRUE;
-}
-
 }  // namespace
 
 TEST(Events, OnlyRunPagePrintDrawClipboardBlockAndDataNoticesAreEvents) {
@@ -98,24 +71,19 @@ TEST(Events, OnlyRunPagePrintDrawClipboardBlockAndDataNoticesAreEvents) {
 
 TEST(Events, ARunOverTheHostsRowsIsHeardInOrder) {
     ApiReport r;
-    Rows rows;
-    ASSERT_EQ(API(CGRE_ReportSetDataCallbacks)(r.report, rowProc, valueProc, reinterpret_cast<LPARAM>(&rows)), 1);
-    EXPECT_EQ(API(CGRE_ReportSetDataCallbacks)(r.report, rowProc, nullptr, 0), 0) << "rows need values";
+    HostRows rows;
+    ASSERT_EQ(API(CGRE_ReportSetDataCallbacks)(r.report, HostRowProc, HostValueProc, reinterpret_cast<LPARAM>(&rows)), 1);
+    EXPECT_EQ(API(CGRE_ReportSetDataCallbacks)(r.report, HostRowProc, nullptr, 0), 0) << "rows need values";
     ASSERT_EQ(API(CGRE_ReportAddEventCallback)(r.report, hear, 0), 1);
     g_heard.clear();
     ASSERT_EQ(API(CGRE_ReportOpenRun)(r.report), 1);
     EXPECT_EQ(g_reportOfEvent, r.report);
-    const bool pages = API(CGRE_ReportFirstPage)(r.report) != 0;
-    if (pages) API(CGRE_ReportLastPage)(r.report);
+    ASSERT_NE(API(CGRE_ReportFirstPage)(r.report), 0);
+    API(CGRE_ReportLastPage)(r.report);
     ASSERT_EQ(API(CGRE_ReportCloseRun)(r.report), 1);
     ASSERT_GE(g_heard.size(), 2u);
     EXPECT_EQ(g_heard.front(), (Heard{CGRE_EVENT_RUN_OPENED, 0}));
     EXPECT_EQ(g_heard.back(), (Heard{CGRE_EVENT_RUN_CLOSED, 0}));
-    if (!pages) {
-        // Until pages are made, a run is its opening and its closing.
-        EXPECT_EQ(g_heard.size(), 2u);
-        return;
-    }
     auto count = [&](WORD code, WORD level) {
         return std::count(g_heard.begin(), g_heard.end(), Heard{code, level});
     };
@@ -148,9 +116,9 @@ TEST(Events, DataEndingEarlyIsAnEventOfItsOwn) {
     const DWORD headerField = API(CGRE_LineCreateField)(r.report, headerLine);
     ASSERT_EQ(API(CGRE_FieldSetDataFormula)(r.report, headerField, r.formulas, ahead), 1);
 
-    Rows rows;
+    HostRows rows;
     rows.failRow = 2;
-    API(CGRE_ReportSetDataCallbacks)(r.report, rowProc, valueProc, reinterpret_cast<LPARAM>(&rows));
+    API(CGRE_ReportSetDataCallbacks)(r.report, HostRowProc, HostValueProc, reinterpret_cast<LPARAM>(&rows));
     API(CGRE_ReportAddEventCallback)(r.report, hear, 0);
     g_heard.clear();
     ASSERT_EQ(API(CGRE_ReportOpenRun)(r.report), 1);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "api_fixture.h"
+#include "unixshell.h"
 #include "cgrereport.h"
 
 namespace {
@@ -36,8 +37,7 @@ Settings settingsOf(const ApiReport& r) {
 
 }  // namespace
 
-// The print itself (WM_GRE_PRINT) fails here: no run is open. Once printing is built,
-// a print of an open run onto the named printer belongs beside this.
+// The print itself (WM_GRE_PRINT) fails here: no run is open.
 TEST(Print, ANamedPrinterIsTheReportsOnlyForThePrintAlsoWhenItFails) {
     const Printer system = [] {
         ApiReport probe;
@@ -161,4 +161,32 @@ TEST(PageMoves, GoToPreviousAndLastPageStayWithinTheRun) {
         report.DetachWindow();
     }
     DestroyWindow(engine);
+}
+
+// An open run printed by name on the session's printer: the PDF holds the report's rows,
+// and the report keeps its own settings afterwards.
+TEST(Print, AnOpenRunPrintsOnTheNamedPrinterAndTheReportKeepsItsOwn) {
+    ApiReport r;
+    const Printer system = printerOf(r.report);
+    ASSERT_FALSE(system.device.empty()) << "the session has a printer";
+    SendMessageA(r.engine, WM_GRE_SET_USE_DEFAULT_PRINTER, 1, 0);
+    SendMessageA(r.engine, WM_GRE_SET_MODIFIED, 0, 0);
+    const std::string token = "velmoraapi" + std::to_string(GetTickCount());
+    SendMessageA(r.engine, WM_GRE_SET_PRINT_TEXT_2, 0, reinterpret_cast<LPARAM>(token.c_str()));
+    HostRows rows;
+    ASSERT_EQ(API(CGRE_ReportSetDataCallbacks)(r.report, HostRowProc, HostValueProc, reinterpret_cast<LPARAM>(&rows)), 1);
+    ASSERT_EQ(API(CGRE_ReportOpenRun)(r.report), 1);
+    ASSERT_NE(API(CGRE_ReportFirstPage)(r.report), 0);
+    const Settings before = settingsOf(r);
+    LONG result = -1;
+    EXPECT_NE(API(CGRE_ReportPrint)(r.report, nullptr, 1, 0, 0, 1, 0, system.device.c_str(), system.driver.c_str(),
+                                    system.port.c_str(), &result),
+              0);
+    EXPECT_EQ(result, 0) << "printed";
+    EXPECT_EQ(settingsOf(r), before);
+    EXPECT_EQ(API(CGRE_ReportGetPageNumber)(r.report), 1) << "the preview keeps its page";
+    ASSERT_EQ(API(CGRE_ReportCloseRun)(r.report), 1);
+    const PrintedPdf pdf = ReadPrintedPdf(token);
+    EXPECT_EQ(pdf.pages, 1);
+    for (const char* name : {"Alder", "Birch"}) EXPECT_NE(pdf.text.find(name), std::string::npos) << pdf.text;
 }
