@@ -109,7 +109,8 @@ void GreFreePageStores(GrePageStores* stores);
 int GrePaintFillRects(GreEngineContext* ctx, HDC dc, const RECT* clip = nullptr);
 // Draws every segment with its pen. 1.
 int GreDrawLineSegments(GreEngineContext* ctx, HDC dc, const RECT* clip = nullptr);
-// Draws every run with its font, alignment and colours. On a character-stream device
+// Draws every run with its font, alignment and colours, each character where the
+// layout measured it on the report's device. On a character-stream device
 // the runs go through the character grid instead, laid over `clip` (the page as the
 // context's page size gives it when null).
 int GreDrawTextRuns(GreEngineContext* ctx, HDC dc, const RECT* clip = nullptr);
