@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 #include "grectx.h"
 #include "grepagestore.h"
@@ -17,65 +18,113 @@ constexpr int64_t kMostCells = int64_t{1} << 24;
 
 constexpr SIZE kDefaultCell{100, 166};
 
-// What a cell holds, so that a double-byte character is never left half overwritten.
-enum : uint8_t { kSingle = 0, kLead = 1, kTrail = 2 };
-
 // floor(a / b) for b > 0.
 int64_t floorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
-class Layout {
+// A run on its way into the grid.
+struct Placed {
+    const GreTextRun* run;
+    int64_t below;      // baseline, down from the page's top
+    int64_t column;     // first cell
+    int32_t take;       // bytes that fit a row
+    int64_t left;       // where its text really starts and ends on the page
+    int64_t right;
+    int32_t row = 0;
+};
+
+class Text {
 public:
-    Layout(GreCharGrid& grid, uint8_t* kinds, UINT codePage) : grid_(grid), kinds_(kinds), codePage_(codePage) {}
+    explicit Text(UINT codePage) : codePage_(codePage) {}
 
     bool lead(unsigned char byte) const { return byte >= 0x80 && IsDBCSLeadByteEx(codePage_, byte); }
 
-    // Bytes of the whole characters of text that fit in the row.
-    int32_t fitting(const char* text, uint32_t length) const {
+    // Bytes of the whole characters of text that fit in `room` cells.
+    int32_t fitting(const char* text, uint32_t length, int64_t room) const {
         uint32_t n = 0;
         while (n < length) {
             const uint32_t size = lead(static_cast<unsigned char>(text[n])) && n + 1 < length && text[n + 1] ? 2 : 1;
-            if (n + size > static_cast<uint32_t>(grid_.columns)) break;
+            if (n + size > room) break;
             n += size;
         }
         return static_cast<int32_t>(n);
     }
 
-    // Writes `take` bytes of text at (column, row); the caller keeps them within the row.
-    void put(int32_t row, int32_t column, const char* text, int32_t take) {
-        char* cells = grid_.cells.get() + static_cast<size_t>(row) * grid_.columns;
-        uint8_t* kinds = kinds_ + static_cast<size_t>(row) * grid_.columns;
-        const int32_t end = column + take;
-        // A character that the new text cuts at either edge: its other half is emptied.
-        if (column > 0 && kinds[column] == kTrail) blank(cells, kinds, column - 1);
-        if (end < grid_.columns && kinds[end] == kTrail) blank(cells, kinds, end);
+    // Writes `take` bytes of text from cells[0]. Control characters and a lead byte
+    // without its second byte leave the cell empty (a blank, as a cell no text reached).
+    void put(char* cells, const char* text, int32_t take) const {
         for (int32_t i = 0; i < take;) {
             const auto byte = static_cast<unsigned char>(text[i]);
             if (lead(byte) && i + 1 < take && text[i + 1]) {
-                cells[column + i] = text[i];
-                kinds[column + i] = kLead;
-                cells[column + i + 1] = text[i + 1];
-                kinds[column + i + 1] = kTrail;
+                cells[i] = text[i];
+                cells[i + 1] = text[i + 1];
                 i += 2;
                 continue;
             }
-            // Control characters and a lead byte without its second byte leave the cell
-            // blank (empty, as a cell that no text reached).
-            cells[column + i] = byte < 0x20 || lead(byte) ? '\0' : text[i];
-            kinds[column + i] = kSingle;
+            cells[i] = byte < 0x20 || lead(byte) ? '\0' : text[i];
             ++i;
         }
     }
 
 private:
-    static void blank(char* cells, uint8_t* kinds, int32_t at) {
-        cells[at] = '\0';
-        kinds[at] = kSingle;
-    }
-
-    GreCharGrid& grid_;
-    uint8_t* kinds_;
     UINT codePage_;
 };
+
+bool onlyBlanks(const char* text, uint32_t length) {
+    return std::all_of(text, text + length, [](char c) { return c == ' '; });
+}
+
+// The run's width on the page: as its font measures it, else a cell per byte.
+int64_t widthOf(const GreTextRun* r, int32_t cellWidth) {
+    if (const uint32_t realized = SpmFindRealizedFont(r->font)) {
+        int32_t height = 0;
+        const int32_t measured = SpmGetTextSize(realized, r->text, static_cast<int32_t>(r->length), &height);
+        if (measured > 0) return measured;
+    }
+    return int64_t{r->length} * cellWidth;
+}
+
+// Rows: the runs of one line (baselines within half a line of the first) share a row,
+// and the next line takes the next row, however its spacing compares with the cell's
+// height; a gap of whole line heights more stays as that many blank rows. The first
+// line keeps the row of its baseline. Answers the rows used (at most twice the page's:
+// a new row needs half a line height of the page).
+int32_t assignRows(std::vector<Placed>& runs, int32_t lineHeight) {
+    std::stable_sort(runs.begin(), runs.end(), [](const Placed& a, const Placed& b) { return a.below < b.below; });
+    int64_t row = -1, rowBaseline = 0;
+    for (Placed& p : runs) {
+        if (row < 0) {
+            row = p.below / lineHeight;
+            rowBaseline = p.below;
+        } else if (2 * (p.below - rowBaseline) >= lineHeight) {
+            row += std::max<int64_t>(1, (p.below - rowBaseline) / lineHeight);
+            rowBaseline = p.below;
+        }
+        p.row = static_cast<int32_t>(row);
+    }
+    return static_cast<int32_t>(row + 1);
+}
+
+// Columns: within a row, left to right by where the texts really start, a run never
+// writes over the characters of one before it: it starts after them, with a blank
+// between texts that were apart on the page. Answers the widest row.
+int64_t assignColumns(std::vector<Placed>& runs) {
+    std::stable_sort(runs.begin(), runs.end(),
+                     [](const Placed& a, const Placed& b) { return a.row != b.row ? a.row < b.row : a.left < b.left; });
+    int64_t widest = 0, end = 0, right = 0;
+    for (size_t i = 0; i < runs.size(); ++i) {
+        Placed& p = runs[i];
+        if (i == 0 || runs[i - 1].row != p.row) {
+            end = 0;
+            right = p.left;
+        }
+        const int64_t from = end + (end > 0 && p.left > right ? 1 : 0);
+        p.column = std::max(p.column, from);
+        end = p.column + p.take;
+        right = std::max(right, p.right);
+        widest = std::max(widest, end);
+    }
+    return widest;
+}
 
 }  // namespace
 
@@ -92,39 +141,54 @@ bool GreBuildCharGrid(GreEngineContext* ctx, const RECT& page, int32_t cellWidth
     if (!ctx || cellWidth <= 0 || lineHeight <= 0) return false;
     const int64_t columns = std::abs(int64_t{page.right} - page.left) / cellWidth;
     const int64_t rows = std::abs(int64_t{page.bottom} - page.top) / lineHeight;
-    const int64_t cells = columns * rows;
-    if (cells > kMostCells) return false;
+    if (columns * rows > kMostCells) return false;
 
     grid->cellWidth = cellWidth;
     grid->lineHeight = lineHeight;
-    if (cells == 0) return true;  // a page narrower or lower than one cell holds nothing
-    grid->cells.reset(new (std::nothrow) char[cells]());
-    std::unique_ptr<uint8_t[]> kinds(new (std::nothrow) uint8_t[cells]());
-    if (!grid->cells || !kinds) {
-        *grid = GreCharGrid{};
-        return false;
-    }
-    grid->columns = static_cast<int32_t>(columns);
-    grid->rows = static_cast<int32_t>(rows);
+    if (columns * rows == 0) return true;  // a page narrower or lower than one cell holds nothing
 
     // The recording's y axis points up: the page's top is its higher edge.
     const int64_t left = std::min(page.left, page.right);
     const int64_t top = std::max(page.top, page.bottom);
-    Layout layout(*grid, kinds.get(), codePage);
-    for (uint32_t i = 0; i < ctx->pageStores.textRunCount; ++i) {
-        const GreTextRun* r = GreGetTextRun(ctx, i);
-        const int64_t below = top - r->y;
-        if (below < 0 || below / lineHeight >= rows) continue;  // above or below the page
-        const auto row = static_cast<int32_t>(below / lineHeight);
-        int64_t column = floorDiv(r->x - left, cellWidth);
-        if ((r->alignment & TA_CENTER) == TA_CENTER)
-            column -= r->length / 2;
-        else if (r->alignment & TA_RIGHT)
-            column -= r->length;
-        const int32_t take = layout.fitting(r->text, r->length);
-        column = std::max<int64_t>(0, std::min<int64_t>(column, columns - take));
-        layout.put(row, static_cast<int32_t>(column), r->text, take);
+    const Text text(codePage);
+    std::vector<Placed> runs;
+    try {
+        runs.reserve(ctx->pageStores.textRunCount);
+        for (uint32_t i = 0; i < ctx->pageStores.textRunCount; ++i) {
+            const GreTextRun* r = GreGetTextRun(ctx, i);
+            const int64_t below = top - r->y;
+            if (below < 0 || below / lineHeight >= rows) continue;  // above or below the page
+            if (onlyBlanks(r->text, r->length)) continue;         // nothing to show
+            const int32_t take = text.fitting(r->text, r->length, columns);
+            if (take == 0) continue;
+            int64_t column = floorDiv(r->x - left, cellWidth);
+            const int64_t width = widthOf(r, cellWidth);
+            int64_t start = r->x;
+            if ((r->alignment & TA_CENTER) == TA_CENTER) {
+                column -= r->length / 2;
+                start -= width / 2;
+            } else if (r->alignment & TA_RIGHT) {
+                column -= r->length;
+                start -= width;
+            }
+            column = std::max<int64_t>(0, std::min<int64_t>(column, columns - take));
+            runs.push_back(Placed{r, below, column, take, start, start + width});
+        }
+    } catch (const std::bad_alloc&) {
+        return false;
     }
+    const int64_t used = std::max<int64_t>(rows, assignRows(runs, lineHeight));
+    const int64_t wide = std::max<int64_t>(columns, assignColumns(runs));
+    if (wide * used > kMostCells) return false;
+    grid->cells.reset(new (std::nothrow) char[wide * used]());
+    if (!grid->cells) {
+        *grid = GreCharGrid{};
+        return false;
+    }
+    grid->columns = static_cast<int32_t>(wide);
+    grid->rows = static_cast<int32_t>(used);
+    for (const Placed& p : runs)
+        text.put(grid->cells.get() + static_cast<size_t>(p.row) * grid->columns + p.column, p.run->text, p.take);
 
     // Empty cells before a row's last character are blanks; the cells after it stay empty.
     for (int32_t y = 0; y < grid->rows; ++y) {

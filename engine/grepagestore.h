@@ -109,7 +109,8 @@ void GreFreePageStores(GrePageStores* stores);
 int GrePaintFillRects(GreEngineContext* ctx, HDC dc, const RECT* clip = nullptr);
 // Draws every segment with its pen. 1.
 int GreDrawLineSegments(GreEngineContext* ctx, HDC dc, const RECT* clip = nullptr);
-// Draws every run with its font, alignment and colours. On a character-stream device
+// Draws every run with its font, alignment and colours, each character where the
+// layout measured it on the report's device. On a character-stream device
 // the runs go through the character grid instead, laid over `clip` (the page as the
 // context's page size gives it when null).
 int GreDrawTextRuns(GreEngineContext* ctx, HDC dc, const RECT* clip = nullptr);
@@ -118,14 +119,20 @@ int GreDrawTextRuns(GreEngineContext* ctx, HDC dc, const RECT* clip = nullptr);
 // The character grid: the page's text runs laid onto rows of fixed-width cells, for
 // character-stream devices and the plain-text export.
 //
-// Each run lands in the row of its y (whole line heights below the page's top) and the
-// column of its x (whole cell widths right of the page's left), moved left by half its
-// length when centred and by its whole length when right-aligned, and kept within the
-// row: a text never starts left of column 0 and is moved left, then cut, so that it
-// never runs past the last column. Runs whose row lies above or below the page are left
-// out. Later runs overwrite earlier ones. A double-byte character is never split: one
-// that does not fit is left out, and one that a later run half overwrites becomes a
-// blank. Control characters and empty cells before a row's last character are blanks.
+// Each run lands in the column of its x (whole cell widths right of the page's left),
+// moved left by half its length when centred and by its whole length when right-aligned,
+// and kept within the row: a text never starts left of column 0 and is moved left, then
+// cut, so that it never runs past the last column. Rows follow the page's lines: the
+// first line lands in the row of its baseline (whole line heights below the page's top),
+// runs within half a line height of a line's baseline share its row, and each further
+// line takes the next row, with one blank row more for each whole line height of gap.
+// Runs whose baseline lies above or below the page are left out, and so are runs of
+// blanks only. No run writes over another: within a row, taken left to right by where
+// their texts start on the page, a run that would reach the characters of one before
+// it starts after them, with a blank between texts that were apart on the page; rows
+// and columns are added where that needs them. A double-byte character is never split
+// (one that does not fit is left out). Control characters and empty cells before a
+// row's last character are blanks.
 
 // The grid of a page. Each row has `columns` bytes: its text, then zero bytes to the
 // row's end (none when the text fills the row). The object owns its cells.
@@ -141,10 +148,11 @@ struct GreCharGrid {
 };
 
 // Lays the context's text runs onto a grid for `page` (its width and height give the
-// columns and rows; the higher of its top and bottom is the page's top). cellWidth and
+// columns and rows, at least; the higher of its top and bottom is the page's top). cellWidth and
 // lineHeight are the cell's size in thousandths of an inch. `codePage` tells which bytes
 // lead double-byte characters (the system's code page by default). true with the grid
-// filled; false, with the grid emptied, when a size is not positive or memory runs out.
+// filled; false, with the grid emptied, when a size is not positive, the grid would be
+// too large or memory runs out.
 bool GreBuildCharGrid(GreEngineContext* ctx, const RECT& page, int32_t cellWidth, int32_t lineHeight,
                       GreCharGrid* grid, UINT codePage = CP_ACP);
 

@@ -72,9 +72,13 @@ int GreMatchPaperInList(const uint16_t* codes, const POINT* sizes, int32_t count
                std::abs(paper.cy - size->cy) <= kPaperTolerance;
     };
     int32_t found = -1;
-    // A printer may list one size under several codes: the report's own code wins.
+    // A printer may list one size under several codes: the report's own code wins, then
+    // a standard paper, whose code means the same paper on every printer, then the
+    // printer's own names for it.
     for (int32_t i = 0; i < count && found < 0 && preferred; ++i)
         if (codes[i] == preferred && matches(i)) found = i;
+    for (int32_t i = 0; i < count && found < 0; ++i)
+        if (codes[i] < kCustomPaper && matches(i)) found = i;
     for (int32_t i = 0; i < count && found < 0; ++i)
         if (matches(i)) found = i;
     if (found < 0) return 0;
@@ -103,6 +107,31 @@ int GreMatchPaperSize(GreEngineContext* ctx, SIZE* size, uint16_t* paperCode) {
     const auto* mode = ctx->devMode ? static_cast<const DEVMODEA*>(GlobalLock(ctx->devMode)) : nullptr;
     const int matched = GreMatchPrinterPaper(ctx->deviceName, ctx->driverName, ctx->portName, mode, size, paperCode);
     if (mode) GlobalUnlock(ctx->devMode);
+    return matched;
+}
+
+int GrePaperForPage(GreEngineContext* ctx) {
+    if (!ctx || ctx->pageWidth <= 0 || ctx->pageHeight <= 0) return 0;
+    // Upright first; a page wider than high may be a paper turned.
+    SIZE paper = {ctx->pageWidth, ctx->pageHeight};
+    uint16_t code = 0;
+    int matched = GreMatchPaperSize(ctx, &paper, &code);
+    ctx->landscape = 0;
+    if (!matched && ctx->pageWidth > ctx->pageHeight) {
+        paper = {ctx->pageHeight, ctx->pageWidth};
+        matched = GreMatchPaperSize(ctx, &paper, &code);
+        ctx->landscape = matched ? 1 : 0;
+    }
+    ctx->paperCode = matched ? code : 0;
+    if (matched) {
+        ctx->pageWidth = ctx->landscape ? paper.cy : paper.cx;
+        ctx->pageHeight = ctx->landscape ? paper.cx : paper.cy;
+    }
+    if (HGLOBAL mode = ToolsGetDevMode(ctx->deviceName, ctx->driverName, ctx->portName, ctx->paperCode)) {
+        if (ctx->devMode) GlobalFree(ctx->devMode);
+        ctx->devMode = mode;
+    }
+    GreApplyDevMode(ctx, ctx->devMode, ctx->landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT);
     return matched;
 }
 

@@ -64,10 +64,15 @@ void setDefaults(GreEngineContext* ctx, const GreReportCreateRecord& r) {
     ctx->reportOption = option[0] == '1' ? 1 : 0;
 }
 
-// A report on a printer takes the printer's paper; its settings block then carries
-// the orientation that was read.
+// A report on a printer keeps the page it was made with, on the printer's paper of that
+// size. Made without a page, it takes the printer's paper; its settings block then
+// carries the orientation that was read.
 void takePrinterPaper(GreEngineContext* ctx) {
     if (!ctx->printerSelected) return;
+    if (ctx->pageWidth > 0 && ctx->pageHeight > 0) {
+        GrePaperForPage(ctx);
+        return;
+    }
     SIZE paper = {};
     int landscape = 0;
     uint16_t code = 0;

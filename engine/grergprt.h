@@ -41,13 +41,20 @@ int GreGetDeviceClass(GreEngineContext* ctx, HDC dc);
 int GreGetPrinterPaper(GreEngineContext* ctx, SIZE* size, int* landscape, uint16_t* paperCode);
 // The printer's first paper (custom sizes left out) within 50 thousandths of an inch of
 // the size on both sides: the size becomes the paper's, its code comes out; 1, or 0
-// when none matches. A code given in *paperCode is taken first when its paper matches.
+// when none matches. A code given in *paperCode is taken first when its paper matches,
+// then a standard paper before the printer's own codes.
 int GreMatchPaperSize(GreEngineContext* ctx, SIZE* size, uint16_t* paperCode);
 // The same for a printer named, with its device mode or none.
 int GreMatchPrinterPaper(const char* device, const char* driver, const char* port, const DEVMODEA* mode, SIZE* size,
                          uint16_t* paperCode);
 // The same over a paper list (codes, sizes in tenths of a millimetre).
 int GreMatchPaperInList(const uint16_t* codes, const POINT* sizes, int32_t count, SIZE* size, uint16_t* paperCode);
+// Puts the report's page on the printer's paper of that size, upright, or turned for a
+// page wider than high that only a turned paper matches: the paper's code, exact size
+// and orientation become the report's, and the device mode is set to them. A page that
+// no paper matches keeps its size, upright, with paper code 0, which the print job
+// gives the printer as a size of its own. 1 when a paper matched.
+int GrePaperForPage(GreEngineContext* ctx);
 // Tenths of a millimetre in thousandths of an inch, to the nearest hundredth of an inch.
 int32_t GrePaperToThousandths(int32_t tenthsOfMillimetre);
 // Puts the orientation (1 portrait, 2 landscape) into the device mode. 1, or 0 for no

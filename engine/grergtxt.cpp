@@ -3,11 +3,13 @@
 #include <climits>
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 #include "grectx.h"
 #include "greerror.h"
 #include "grepagestore.h"
 #include "gresaveddc.h"
+#include "spm.h"
 #include "wendrix.h"
 
 // A block of text copies; the store's blocks form a chain from its head.
@@ -142,11 +144,14 @@ int GreDrawTextRuns(GreEngineContext* ctx, HDC dc, const RECT* clip) {
     }
     GreSavedDC state(dc, clip);
     HFONT font = nullptr;
+    uint32_t realized = 0;
     UINT alignment = GDI_ERROR;
+    std::vector<INT> advances;
     for (uint32_t i = 0; i < ctx->pageStores.textRunCount; ++i) {
         const GreTextRun* r = GreGetTextRun(ctx, i);
         if (r->font != font) {
             font = r->font;
+            realized = SpmFindRealizedFont(font);
             SelectObject(dc, font);
         }
         if (r->alignment != alignment) {
@@ -155,14 +160,19 @@ int GreDrawTextRuns(GreEngineContext* ctx, HDC dc, const RECT* clip) {
         }
         SetTextColor(dc, r->textColour);
         const int length = static_cast<int>(r->length);
+        // The characters where the layout measured them: a device's own spacing may be a
+        // little wider and would eat the blank before the next run.
+        advances.resize(r->length);
+        const INT* dx = realized && SpmGetTextAdvances(realized, r->text, length, advances.data()) ? advances.data()
+                                                                                                  : nullptr;
         if (r->background & 0x8000'0000u) {
             // A transparent background for this run only.
             const int mode = SetBkMode(dc, TRANSPARENT);
-            TextOutA(dc, r->x, r->y, r->text, length);
+            ExtTextOutA(dc, r->x, r->y, 0, nullptr, r->text, static_cast<UINT>(length), dx);
             SetBkMode(dc, mode);
         } else {
             SetBkColor(dc, r->background);
-            TextOutA(dc, r->x, r->y, r->text, length);
+            ExtTextOutA(dc, r->x, r->y, 0, nullptr, r->text, static_cast<UINT>(length), dx);
         }
     }
     return 1;

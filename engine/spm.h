@@ -44,6 +44,10 @@ int32_t SpmGetTextWidth(uint32_t realized, const char* text, uint32_t length, in
 int32_t SpmGetTextSize(uint32_t realized, const char* text, int32_t length, int32_t* height);
 // How many leading bytes of a NUL-terminated text fit in the width.
 int32_t SpmCharsThatFit(uint32_t realized, const char* text, int32_t width);
+// The advance of each byte of the text as SpmGetTextSize measures it (the trail byte of
+// a double-byte character advances 0): they add up to the measured width, so that a
+// text drawn with them ends where its measure says. 0 for an unknown font.
+int SpmGetTextAdvances(uint32_t realized, const char* text, int32_t length, INT* advances);
 
 // Screen fonts for showing a device's layout at a zoom of numerator/denominator;
 // character widths in screen pixels.

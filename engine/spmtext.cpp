@@ -51,6 +51,23 @@ int32_t SpmGetTextSize(uint32_t realized, const char* text, int32_t length, int3
     return measure(realized, text, length, height);
 }
 
+int SpmGetTextAdvances(uint32_t realized, const char* text, int32_t length, INT* advances) {
+    const SpmRealizedFont* r = spmEntry(g_spm.realized, realized);
+    if (!r || !text || !advances || length < 1) return 0;
+    const SpmDeviceEntry* d = spmMeasuresOnDevice() ? spmEntry(g_spm.devices, r->device) : nullptr;
+    if (!d) {
+        for (int32_t i = 0; i < length; ++i) advances[i] = r->widths[static_cast<uint8_t>(text[i])];
+        return 1;
+    }
+    // The device's partial extents, one per byte (both bytes of a double-byte character
+    // end at the same extent).
+    const SpmFontOnDevice selected(d->dc, r->hfont);
+    SIZE size{};
+    if (!GetTextExtentExPointA(d->dc, text, length, 0, nullptr, advances, &size)) return 0;
+    for (int32_t i = length - 1; i > 0; --i) advances[i] -= advances[i - 1];
+    return 1;
+}
+
 int32_t SpmCharsThatFit(uint32_t realized, const char* text, int32_t width) {
     if (realized == 0) GreInternalError(kSpmModule, 2054);
     const SpmRealizedFont* r = spmEntry(g_spm.realized, realized);

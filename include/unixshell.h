@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -73,6 +74,47 @@ inline PrintedPdf ReadPrintedPdf(const std::string& token) {
     if (eol2 == std::string::npos) return result;
     result.pageSize = out.substr(eol + 1, eol2 - eol - 1);
     result.text = out.substr(eol2 + 1);
+    return result;
+}
+
+// The words of the first printed page with their boxes, in points from the page's top
+// left (pdftotext -bbox), and the page size; read like ReadPrintedPdf.
+struct PrintedWord {
+    std::string text;
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+};
+struct PrintedPdfWords {
+    std::string pageSize;  // as ReadPrintedPdf's, "" when nothing came
+    std::vector<PrintedWord> words;
+};
+
+inline PrintedPdfWords ReadPrintedPdfWords(const std::string& token) {
+    const std::string out = runUnixScript("words-" + token,
+                                          "f=\n"
+                                          "for i in $(seq 1 300); do\n"
+                                          "  f=$(ls -t \"$HOME\"/PDF/*" + token + "*.pdf 2>/dev/null | head -n 1)\n"
+                                          "  if [ -n \"$f\" ]; then\n"
+                                          "    a=$(stat -c %s \"$f\"); sleep 0.3; b=$(stat -c %s \"$f\")\n"
+                                          "    [ \"$a\" = \"$b\" ] && [ \"$a\" -gt 0 ] && break\n"
+                                          "  fi\n"
+                                          "  sleep 0.2\n"
+                                          "done\n"
+                                          "{ pdfinfo \"$f\" | sed -n 's/^Page size: *//p'; "
+                                          "pdftotext -f 1 -l 1 -bbox \"$f\" - | grep '<word '; } > \"$OUT\" 2>&1\n"
+                                          "rm -f \"$f\"");
+    PrintedPdfWords result;
+    std::istringstream lines(out == "<no result>" ? std::string() : out);
+    std::getline(lines, result.pageSize);
+    for (std::string line; std::getline(lines, line);) {
+        PrintedWord w;
+        const size_t open = line.find('>'), close = line.rfind("</word>");
+        if (std::sscanf(line.c_str(), " <word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\"", &w.xMin, &w.yMin,
+                        &w.xMax, &w.yMax) != 4 ||
+            open == std::string::npos || close == std::string::npos || close < open)
+            continue;
+        w.text = line.substr(open + 1, close - open - 1);
+        result.words.push_back(w);
+    }
     return result;
 }
 

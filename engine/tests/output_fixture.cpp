@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "file_fixture.h"
 
 std::string PagedList::nameOf(int i) {
@@ -26,6 +28,44 @@ PagedList::PagedList(int pages, bool keepPages) {
     rowCount = perPage * (pages - 1) + 5;
     std::vector<std::pair<std::string, std::string>> values;
     for (int i = 1; i <= rowCount; ++i) values.emplace_back(nameOf(i), std::to_string(i * 10));
+    rows(values);
+}
+
+namespace {
+
+uint32_t ArialField(const ListReport& r, uint32_t line, uint32_t after, const char* formula, uint32_t left,
+                    uint32_t width, uint16_t adjust = GRE_ADJUST_LEFT, const char* picture = "") {
+    GreFieldCreateRecord record = Report::fieldRecord(line, r.formula(formula), left, width, after);
+    record.adjust = adjust;
+    std::strncpy(record.picture, picture, sizeof record.picture - 1);
+    const auto made = static_cast<uint32_t>(r.send(WM_GRE_FIELD_CREATE, 0, &record));
+    LOGFONTA font{};
+    font.lfHeight = 1000;  // hundredths of a point
+    std::strcpy(font.lfFaceName, "Arial");
+    r.sendBlock(WM_GRE_FIELD_SET_FONT, made, reinterpret_cast<uintptr_t>(&font));
+    return made;
+}
+
+}  // namespace
+
+const std::vector<CrowdedList::Row> CrowdedList::kRows = {{"Illinilli", "11", "11.00", "33.00"},
+                                                          {"Bagorjo", "7", "7.00", "21.00"},
+                                                          {"Wim Fitt", "123456", "123,456.00", "370,368.00"},
+                                                          {"Lilli Iltij", "1234", "1,234.00", "3,702.00"}};
+
+CrowdedList::CrowdedList() {
+    const uint32_t detailRow = line(detail);
+    uint32_t f = ArialField(*this, detailRow, 0, "Name", 0, 2000);
+    f = ArialField(*this, detailRow, f, "Amount", 2000, 1500, GRE_ADJUST_RIGHT, "#,##0.00");
+    ArialField(*this, detailRow, f, "Amount * 3", 4000, 2000, GRE_ADJUST_RIGHT, "#,##0.00");
+    const uint32_t total = line(detail, detailRow);
+    f = ArialField(*this, total, 0, "'Total ' & Name & ':'", 250, GRE_AUTOMATIC);
+    f = ArialField(*this, total, f, "Amount", GRE_AUTOMATIC, GRE_AUTOMATIC, GRE_ADJUST_LEFT, "#0");
+    f = ArialField(*this, total, f, "'orders'", GRE_AUTOMATIC, GRE_AUTOMATIC);
+    ArialField(*this, total, f, "Amount * 3", 4000, 2000, GRE_ADJUST_RIGHT, "#,##0.00");
+    send(WM_GRE_OBJECT_DELETE, 0, static_cast<LPARAM>(detailLine));
+    std::vector<std::pair<std::string, std::string>> values;
+    for (const Row& row : kRows) values.emplace_back(row.name, row.amount);
     rows(values);
 }
 

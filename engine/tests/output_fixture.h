@@ -18,6 +18,19 @@ struct PagedList : ListReport {
     static std::string nameOf(int i);
 };
 
+// A list in Arial 10 whose detail block holds two lines: the name with two right-aligned
+// numbers (the amount and three times it), and flowing fields, "Total <name>: <amount>
+// orders", before three times the amount again, right-aligned. Narrow letters take
+// less room on the page than the average width that the plain-text grid gives each
+// character, and print a little wider than the printer's rounded widths add up to.
+struct CrowdedList : ListReport {
+    CrowdedList();
+    struct Row {
+        std::string name, amount, shown, tripled;  // the amounts as the fields show them
+    };
+    static const std::vector<Row> kRows;
+};
+
 // A file name in the test's temporary folder, removed first.
 std::string TempPath(const std::string& name);
 // The whole content of a file ("" when it cannot be read).

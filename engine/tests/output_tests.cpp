@@ -69,7 +69,7 @@ void ExpectDataFile(const std::string& name, const std::string& written, bool bl
 }
 
 // A plain-text export of the run's pages to a file: its text, "" when refused.
-std::string SavedText(const PagedList& r, int32_t first = 0, int32_t last = 0, uint16_t format = GRE_OUTPUT_TEXT) {
+std::string SavedText(const Report& r, int32_t first = 0, int32_t last = 0, uint16_t format = GRE_OUTPUT_TEXT) {
     const std::string path = TempPath(format == GRE_OUTPUT_TEXT ? "velmora-export.txt" : "velmora-export.rtf");
     GreOutputRequest request = Request(format, path, first, last);
     if (r.send(WM_GRE_SAVE_OUTPUT, 0, &request) != 1 || request.result != GRE_OUTPUT_DONE) return "";
@@ -246,6 +246,75 @@ TEST(TextExport, AReportWithoutFieldsUsesCellsOfATenthByAnEighthOfAnInch) {
     DeleteObject(font);
     EXPECT_EQ(Count(lines, "\r\n"), 59);
     EXPECT_EQ(lines.substr(lines.size() - 82), std::string(77, ' ') + "END\r\n");
+}
+
+// The lines of a page, without their line ends.
+std::vector<std::string> LinesOf(const std::string& page) {
+    std::vector<std::string> lines;
+    size_t at = 0;
+    for (size_t end; (end = page.find("\r\n", at)) != std::string::npos; at = end + 2)
+        lines.push_back(page.substr(at, end - at));
+    return lines;
+}
+
+TEST(TextExport, CrowdedRunsKeepEveryCharacterAndRightAlignedColumnsStayAligned) {
+    CrowdedList r;
+    ASSERT_EQ(r.open(), 1);
+    const std::string text = SavedText(r);
+    const std::vector<std::string> lines = LinesOf(text);
+
+    // Where each number column ends on the lines that show it: the same place.
+    std::vector<size_t> amountEnds, tripleEnds;
+    for (const CrowdedList::Row& row : CrowdedList::kRows) {
+        SCOPED_TRACE(row.name);
+        const std::string flowing = "Total " + row.name + ": " + row.amount + " orders";
+        const auto at = std::find_if(lines.begin(), lines.end(),
+                                     [&](const std::string& l) { return l.find(flowing) != std::string::npos; });
+        ASSERT_NE(at, lines.end()) << "every character and one blank between texts:\n" << text;
+        ASSERT_NE(at, lines.begin());
+        const std::string& above = at[-1];
+        const size_t name = above.find(row.name);
+        ASSERT_EQ(name, above.find_first_not_of(' ')) << above;
+        const size_t shown = above.find(row.shown, name + row.name.size());
+        ASSERT_NE(shown, std::string::npos) << above;
+        amountEnds.push_back(shown + row.shown.size());
+        tripleEnds.push_back(above.rfind(row.tripled) + row.tripled.size());
+        tripleEnds.push_back(at->rfind(row.tripled) + row.tripled.size());
+    }
+    EXPECT_EQ(std::count(amountEnds.begin(), amountEnds.end(), amountEnds[0]), std::ssize(amountEnds)) << text;
+    EXPECT_EQ(std::count(tripleEnds.begin(), tripleEnds.end(), tripleEnds[0]), std::ssize(tripleEnds)) << text;
+}
+
+TEST(TextExport, EachLineTakesTheNextRowAndGapsOfWholeLinesStayBlank) {
+    // Lines half as high again as their text: measured in text heights from the top, a
+    // row would be skipped every other line.
+    PagedList r;
+    const SIZE cell = GreTextOutputCell(r.ctx());
+    r.send(WM_GRE_SET_MINIMUM_HEIGHT, cell.cy * 3 / 2, r.detailLine);
+    // Two lines' room under the page header's text.
+    const uint32_t header = r.block(GRE_GROUP_PAGE, GRE_SLOT_HEADER);
+    r.send(WM_GRE_SET_MINIMUM_HEIGHT, MetricsOfLine(r, r.blockInfo(header).firstLine).height + 2 * cell.cy + 10, header);
+    ASSERT_EQ(r.open(), 1);
+    ASSERT_EQ(r.send(WM_GRE_RUN_FILL_FIRST_PAGE), 1);
+    const PageTexts preview = CurrentPageTexts(r);
+    const auto rowsOnPage = std::count_if(preview.begin(), preview.end(), [](const PageText& t) { return t.text.find("Name ") == 0; });
+    const std::vector<std::string> pages = SplitPages(SavedText(r, 1, 1));
+    ASSERT_EQ(pages.size(), 1u);
+    const std::vector<std::string> lines = LinesOf(pages[0]);
+    const auto title = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("Orders") != std::string::npos; });
+    ASSERT_NE(title, lines.end());
+    ASSERT_GE(lines.end() - title, 4);
+    EXPECT_EQ(title[1], "");
+    EXPECT_EQ(title[2], "");
+    ASSERT_NE(title[3].find(PagedList::nameOf(1)), std::string::npos) << title[3];
+    // Every row of the page on a line of its own, one after the other.
+    int shown = 0;
+    for (auto l = title + 3; l != lines.end() && l->find("Name ") != std::string::npos; ++l) {
+        ++shown;
+        EXPECT_NE(l->find(PagedList::nameOf(shown) + " "), std::string::npos) << *l;
+    }
+    EXPECT_EQ(shown, rowsOnPage);
+    EXPECT_GT(shown, 10);
 }
 
 TEST(ClipboardExport, CopiedPagesAreRenderedWhenReadAndOutliveTheEngineWindow) {

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -13,6 +14,7 @@
 #include "grepagefill.h"
 #include "grergprint.h"
 #include "grergprt.h"
+#include "grepagestore.h"
 #include "output_fixture.h"
 #include "unixshell.h"
 
@@ -148,6 +150,113 @@ TEST(PrintRun, RequestsThatCannotPrintSayWhy) {
     GrePrintOptions options = Options();
     EXPECT_EQ(bare.send(WM_GRE_PRINT, 0, &options), 0);
     EXPECT_EQ(options.result, GRE_PRINT_NO_REPORT);
+}
+
+// A text run of the preview's page: its first and last words, where its text starts and
+// where its last character ends as the layout measured them, and its baseline; points
+// from the paper's top left.
+struct Span {
+    std::string first, last;
+    double left, end, baseline;
+};
+
+// The width of a text as the layout measures it: its characters' widths on the report's
+// device added up.
+int32_t LaidWidth(HDC device, HFONT font, const std::string& text) {
+    const HGDIOBJ old = SelectObject(device, font);
+    INT widths[256] = {};
+    TEXTMETRICA metrics{};
+    GetCharWidthA(device, 0, 255, widths);
+    GetTextMetricsA(device, &metrics);
+    SelectObject(device, old);
+    int32_t width = 0;
+    for (char c : text) width += widths[static_cast<unsigned char>(c)] - metrics.tmOverhang;
+    return width;
+}
+
+std::vector<Span> PreviewSpans(const Report& r) {
+    constexpr double kPoints = 72.0 / 1000;
+    std::vector<Span> spans;
+    const GrePageStores* stores = GreCurrentPageStores(r.ctx());
+    for (uint32_t i = 0; i < stores->textRunCount; ++i) {
+        const auto* run =
+            static_cast<const GreTextRun*>(GreStoreEntry(stores->textRuns, stores->textRunCount, i, GRE_TEXT_RUN_STORE));
+        const std::string text(run->text, run->length);
+        const size_t shown = text.find_last_not_of(' ') + 1;
+        if (shown == 0) continue;
+        const int32_t width = LaidWidth(r.ctx()->printerIC, run->font, text);
+        const int32_t visible = LaidWidth(r.ctx()->printerIC, run->font, text.substr(0, shown));
+        int32_t left = run->x;
+        if ((run->alignment & TA_CENTER) == TA_CENTER)
+            left -= width / 2;
+        else if (run->alignment & TA_RIGHT)
+            left -= width;
+        const std::string words = text.substr(0, shown);
+        spans.push_back({words.substr(0, words.find(' ')), words.substr(words.rfind(' ') + 1), left * kPoints,
+                         (left + visible) * kPoints, -run->y * kPoints});
+    }
+    return spans;
+}
+
+// The printed word of that text on the baseline nearest to x, by its start or its end.
+const PrintedWord* WordAt(const std::vector<PrintedWord>& words, const std::string& text, double baseline, double x,
+                          bool byEnd) {
+    const PrintedWord* best = nullptr;
+    for (const PrintedWord& w : words) {
+        if (w.text != text || baseline < w.yMin || baseline > w.yMax) continue;
+        const double at = byEnd ? w.xMax : w.xMin;
+        if (!best || std::abs(at - x) < std::abs((byEnd ? best->xMax : best->xMin) - x)) best = &w;
+    }
+    return best;
+}
+
+TEST(PrintRun, ALetterReportPrintsOnLetterWithEveryTextWhereThePreviewHasIt) {
+    // Made on the session's PDF printer, whose own paper is A4.
+    CrowdedList r;
+    ASSERT_TRUE(r.ctx()->printerSelected) << "the session has a printer";
+    EXPECT_EQ(r.pageInfo().pageWidth, 8500);
+    EXPECT_EQ(r.pageInfo().pageHeight, 11000);
+    ASSERT_EQ(r.open(), 1);
+    ASSERT_EQ(r.send(WM_GRE_RUN_FILL_FIRST_PAGE), 1);
+    const std::vector<Span> spans = PreviewSpans(r);
+    ASSERT_GT(spans.size(), 20u);
+    const std::string token = NameTheDocument(r);
+    GrePrintOptions options = Options(1, 1);
+    ASSERT_EQ(r.send(WM_GRE_PRINT, 0, &options), 1);
+    const PrintedPdfWords pdf = ReadPrintedPdfWords(token);
+    EXPECT_TRUE(Has(pdf.pageSize, "612 x 792")) << pdf.pageSize;
+
+    // The printer's offset moves the whole page alike, and its mapping of thousandths of
+    // an inch may stretch it a little across (it counts the paper in whole millimetres):
+    // after that move and stretch, fitted to where the texts start, every text starts
+    // and ends where the preview has it, within half a point.
+    std::vector<double> laid, printed;
+    std::vector<const PrintedWord*> lasts;
+    for (const Span& s : spans) {
+        SCOPED_TRACE(s.first + " .. " + s.last);
+        const PrintedWord* first = WordAt(pdf.words, s.first, s.baseline, s.left, false);
+        const PrintedWord* last = WordAt(pdf.words, s.last, s.baseline, s.end, true);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(last, nullptr);
+        laid.push_back(s.left);
+        printed.push_back(first->xMin);
+        lasts.push_back(last);
+    }
+    const double n = static_cast<double>(laid.size());
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (size_t i = 0; i < laid.size(); ++i) {
+        sx += laid[i];
+        sy += printed[i];
+        sxx += laid[i] * laid[i];
+        sxy += laid[i] * printed[i];
+    }
+    const double stretch = (n * sxy - sx * sy) / (n * sxx - sx * sx), move = (sy - stretch * sx) / n;
+    EXPECT_NEAR(stretch, 1.0, 0.01);
+    for (size_t i = 0; i < spans.size(); ++i) {
+        SCOPED_TRACE(spans[i].first + " .. " + spans[i].last);
+        EXPECT_NEAR(printed[i], move + stretch * spans[i].left, 0.5);
+        EXPECT_NEAR(lasts[i]->xMax, move + stretch * spans[i].end, 0.5);
+    }
 }
 
 struct PaperFields {

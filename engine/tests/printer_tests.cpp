@@ -178,9 +178,10 @@ TEST(Paper, SizesInThousandthsOfAnInch) {
 }
 
 TEST(Paper, MatchingAPageSizeAgainstAPaperList) {
-    // A custom paper first, then letter a little long, legal and a second letter.
-    const uint16_t codes[] = {256, DMPAPER_LETTER, DMPAPER_LEGAL, 300};
-    const POINT sizes[] = {{2159, 2794}, {2159, 2797}, {2159, 3556}, {2159, 2794}};
+    // A custom paper first, then letter a little long, legal and a second letter; the
+    // printer's own name for A4 before A4.
+    const uint16_t codes[] = {256, DMPAPER_LETTER, DMPAPER_LEGAL, 300, 301, DMPAPER_A4};
+    const POINT sizes[] = {{2159, 2794}, {2159, 2797}, {2159, 3556}, {2159, 2794}, {2100, 2970}, {2100, 2970}};
     struct Case {
         const char* name;
         SIZE size;
@@ -196,12 +197,14 @@ TEST(Paper, MatchingAPageSizeAgainstAPaperList) {
         {"the report's own code first", {8500, 11000}, 300, 1, {8500, 11000}, 300},
         {"its own code when it does not match", {8500, 14000}, 300, 1, {8500, 14000}, DMPAPER_LEGAL},
         {"no paper that size", {5000, 5000}, 0, 0, {5000, 5000}, 0},
+        {"a standard paper before the printer's own code", {8270, 11690}, 0, 1, {8270, 11690}, DMPAPER_A4},
+        {"the report's own code before a standard paper", {8270, 11690}, 301, 1, {8270, 11690}, 301},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SIZE size = c.size;
         uint16_t code = c.preferred;
-        EXPECT_EQ(GreMatchPaperInList(codes, sizes, 4, &size, &code), c.result);
+        EXPECT_EQ(GreMatchPaperInList(codes, sizes, std::ssize(codes), &size, &code), c.result);
         EXPECT_EQ(size.cx, c.matched.cx);
         EXPECT_EQ(size.cy, c.matched.cy);
         if (c.result) {

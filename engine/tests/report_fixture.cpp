@@ -7,16 +7,6 @@
 Report::Report(const GreReportCreateRecord& page) {
     handle = static_cast<uint32_t>(engine.send(WM_GRE_REPORT_CREATE, 0, &page));
     EXPECT_NE(handle, 0u) << "no report";
-    // A report on a printer starts on the printer's paper: the tests lay out on the
-    // page they ask for.
-    const GrePageInfo start = pageInfo();
-    if (page.pageWidth > 0 && (start.pageWidth != page.pageWidth || start.pageHeight != page.pageHeight)) {
-        const GrePageSize size = {page.pageWidth, page.pageHeight};
-        const bool letter = page.pageWidth == 8500 && page.pageHeight == 11000;
-        const LRESULT modified = engine.send(WM_GRE_GET_MODIFIED);
-        EXPECT_EQ(engine.send(WM_GRE_REPORT_SET_PAGE_SIZE, letter ? DMPAPER_LETTER : DMPAPER_USER, &size), 1);
-        engine.send(WM_GRE_SET_MODIFIED, modified);
-    }
     engine.send(WM_GRE_ADD_LISTENER, UserOf(log), reinterpret_cast<LPARAM>(&NoticeLog::Callback));
 }
 

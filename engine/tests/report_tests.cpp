@@ -25,16 +25,10 @@ TEST(ReportObject, CreationGivesTheDefaultsAndOneNotice) {
     ob.object = report;
     ob.pointer = &info;
     ASSERT_EQ(engine.send(WM_GRE_REPORT_GET_PAGE_INFO, 0, &ob), 1);
-    // On a printer the page is the printer's paper; the margins are the record's.
-    SIZE paper = {8500, 11000};
-    int landscape = 0;
-    uint16_t code = 0;
-    if (engine.ctx()->printerSelected) {
-        ASSERT_EQ(GreGetPrinterPaper(engine.ctx(), &paper, &landscape, &code), 1);
-    }
-    EXPECT_EQ(info.pageWidth, paper.cx);
-    EXPECT_EQ(info.pageHeight, paper.cy);
-    EXPECT_EQ(engine.ctx()->paperCode, code);
+    // The record's page and margins, on the printer's letter paper.
+    EXPECT_EQ(info.pageWidth, 8500);
+    EXPECT_EQ(info.pageHeight, 11000);
+    EXPECT_EQ(engine.ctx()->paperCode, engine.ctx()->printerSelected ? DMPAPER_LETTER : 0);
     EXPECT_EQ(info.left, 1250);
     EXPECT_EQ(info.top, 1000);
     EXPECT_EQ(info.right, 1250);
@@ -45,7 +39,7 @@ TEST(ReportObject, CreationGivesTheDefaultsAndOneNotice) {
     EXPECT_GT(info.defaultLineHeight, 0);
     EXPECT_EQ(info.runOpen, 0);
 
-    EXPECT_EQ(engine.send(WM_GRE_REPORT_GET_COLUMNS), ((paper.cx - 2500) << 16) | 1);
+    EXPECT_EQ(engine.send(WM_GRE_REPORT_GET_COLUMNS), ((8500 - 2500) << 16) | 1);
     EXPECT_EQ(engine.send(WM_GRE_REPORT_GET_GUTTER), 250);
     EXPECT_EQ(engine.send(WM_GRE_GET_CACHE_PAGES), 1);
     EXPECT_EQ(engine.send(WM_GRE_GET_DRAFT), 1);
@@ -59,6 +53,54 @@ TEST(ReportObject, CreationGivesTheDefaultsAndOneNotice) {
     // The default font comes from the engine's strings.
     EXPECT_STREQ(engine.ctx()->defaultFont.lfFaceName, "Times New Roman");
     EXPECT_EQ(engine.ctx()->defaultFont.lfHeight, 1000);
+}
+
+// The session's PDF printer, whose own paper is A4, has letter, A4 and no 7 by 9 inch
+// paper.
+TEST(ReportObject, ANewReportKeepsItsPageOnThePrintersPaperOfThatSize) {
+    struct Case {
+        const char* name;
+        int32_t width, height;      // asked for
+        int32_t pageWidth, pageHeight;
+        uint16_t code;
+        int32_t landscape;
+    } cases[] = {
+        {"letter", 8500, 11000, 8500, 11000, DMPAPER_LETTER, 0},
+        {"A4, a little off: the paper's exact size", 8290, 11650, 8260, 11690, DMPAPER_A4, 0},
+        {"letter turned", 11000, 8500, 11000, 8500, DMPAPER_LETTER, 1},
+        {"no paper that size: a size of its own, upright", 9000, 7000, 9000, 7000, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineWindow engine;
+        const GreReportCreateRecord record = {c.width, c.height, 500, 500, 500, 500};
+        ASSERT_NE(engine.send(WM_GRE_REPORT_CREATE, 0, &record), 0);
+        const GreEngineContext* ctx = engine.ctx();
+        ASSERT_TRUE(ctx->printerSelected) << "the session has a printer";
+        EXPECT_EQ(ctx->pageWidth, c.pageWidth);
+        EXPECT_EQ(ctx->pageHeight, c.pageHeight);
+        EXPECT_EQ(ctx->paperCode, c.code);
+        EXPECT_EQ(ctx->landscape, c.landscape);
+        // The printer's settings carry that paper for the print.
+        const auto* mode = static_cast<const DEVMODEA*>(GlobalLock(ctx->devMode));
+        ASSERT_NE(mode, nullptr);
+        if (c.code) {
+            EXPECT_EQ(mode->dmPaperSize, c.code);
+        }
+        EXPECT_EQ(mode->dmOrientation, c.landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT);
+        GlobalUnlock(ctx->devMode);
+    }
+
+    // Made without a page, the report takes the printer's own paper.
+    EngineWindow engine;
+    ASSERT_NE(engine.send(WM_GRE_REPORT_CREATE, 0, 0), 0);
+    SIZE paper = {};
+    int landscape = 0;
+    uint16_t code = 0;
+    ASSERT_EQ(GreGetPrinterPaper(engine.ctx(), &paper, &landscape, &code), 1);
+    EXPECT_EQ(engine.ctx()->pageWidth, paper.cx);
+    EXPECT_EQ(engine.ctx()->pageHeight, paper.cy);
+    EXPECT_EQ(engine.ctx()->paperCode, code);
 }
 
 TEST(ReportObject, ARefusedCreationChangesNothing) {
