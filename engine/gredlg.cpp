@@ -30,6 +30,24 @@ INT_PTR GreDlgAnswerHelp(LPARAM lParam, DWORD topic) {
     return TRUE;
 }
 
+INT_PTR GreDlgCommonMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, const char* property,
+                            DWORD helpTopic) {
+    switch (message) {
+    case WM_COMMAND:
+        if (LOWORD(wParam) != IDCANCEL) return FALSE;
+        EndDialog(dialog, 0);
+        return TRUE;
+    case WM_QV_HELP:
+        SetWindowLongPtrA(dialog, DWLP_MSGRESULT, 1);
+        return GreDlgAnswerHelp(lParam, helpTopic);
+    case WM_DESTROY:
+        if (property) GreDlgDetach(dialog, property);
+        return FALSE;
+    default:
+        return FALSE;
+    }
+}
+
 void GreDlgFocus(HWND dialog, int id) {
     if (HWND control = GetDlgItem(dialog, id)) SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
 }

@@ -71,10 +71,24 @@ template <typename T>
 T* GreDlgRecordOf(HWND dialog, const char* property) {
     return static_cast<T*>(GetPropA(dialog, property));
 }
+// WM_INITDIALOG's creation parameter attached as the record; the record.
+template <typename T>
+T* GreDlgAttachRecord(HWND dialog, const char* property, LPARAM lParam) {
+    auto* record = reinterpret_cast<T*>(lParam);
+    GreDlgAttach(dialog, property, record);
+    return record;
+}
 
 // Answers the dialog class's help request (WM_QV_HELP): the procedure it carries is
 // called with (1, topic). Answers TRUE.
 INT_PTR GreDlgAnswerHelp(LPARAM lParam, DWORD topic);
+
+// What every engine dialog answers alike, for the messages its own procedure leaves:
+// Cancel ends the dialog with 0, the help request is answered with the topic (1 as the
+// message's result), and the record kept under the property (none for null) is removed
+// when the dialog goes. FALSE for any other message.
+INT_PTR GreDlgCommonMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, const char* property,
+                            DWORD helpTopic);
 
 // Beep and refocus: the control's text selected whole, the focus on it, a beep.
 void GreDlgBeepFocus(HWND dialog, int id);

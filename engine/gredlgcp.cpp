@@ -65,8 +65,7 @@ INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
     auto* d = GreDlgRecordOf<CopyPagesDialog>(dialog, kProperty);
     switch (message) {
     case WM_INITDIALOG: {
-        d = reinterpret_cast<CopyPagesDialog*>(lParam);
-        GreDlgAttach(dialog, kProperty, d);
+        d = GreDlgAttachRecord<CopyPagesDialog>(dialog, kProperty, lParam);
         SetDlgItemTextA(dialog, IDC_CP_FROM_EDIT, "");
         SetDlgItemTextA(dialog, IDC_CP_TO_EDIT, "");
         const GreEngineContext* ctx = GreContextOf(d->engine);
@@ -103,23 +102,14 @@ INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         case IDOK:
             if (apply(dialog, d)) EndDialog(dialog, 1);
             return TRUE;
-        case IDCANCEL:
-            EndDialog(dialog, 0);
-            return TRUE;
         default:
             break;
         }
         break;
-    case WM_QV_HELP:
-        SetWindowLongPtrA(dialog, DWLP_MSGRESULT, 1);
-        return GreDlgAnswerHelp(lParam, GRE_HELP_COPY_PAGES);
-    case WM_DESTROY:
-        GreDlgDetach(dialog, kProperty);
-        break;
     default:
         break;
     }
-    return FALSE;
+    return GreDlgCommonMessage(dialog, message, wParam, lParam, kProperty, GRE_HELP_COPY_PAGES);
 }
 
 }  // namespace

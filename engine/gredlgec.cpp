@@ -292,9 +292,6 @@ INT_PTR CALLBACK GreColorDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         }
         break;
     }
-    case WM_QV_HELP:
-        SetWindowLongPtrA(dialog, DWLP_MSGRESULT, 1);
-        return GreDlgAnswerHelp(lParam, forText() ? GRE_HELP_TEXT_COLORS : GRE_HELP_LINE_COLORS);
     case WM_DESTROY:
         deleteBrushes();
         if (g_state.sampleBase)
@@ -304,7 +301,8 @@ INT_PTR CALLBACK GreColorDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
     default:
         break;
     }
-    return FALSE;
+    return GreDlgCommonMessage(dialog, message, wParam, lParam, nullptr,
+                               forText() ? GRE_HELP_TEXT_COLORS : GRE_HELP_LINE_COLORS);
 }
 
 }  // namespace

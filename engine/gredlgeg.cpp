@@ -79,9 +79,8 @@ INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
     auto* d = GreDlgRecordOf<GraphDialog>(dialog, kProperty);
     switch (message) {
     case WM_INITDIALOG:
-        d = reinterpret_cast<GraphDialog*>(lParam);
+        d = GreDlgAttachRecord<GraphDialog>(dialog, kProperty, lParam);
         if (!d) return FALSE;
-        GreDlgAttach(dialog, kProperty, d);
         GreDlgFillItemBorders(GetDlgItem(dialog, IDC_BX_BORDER));
         fill(dialog, d);
         ToolsInitDialog(dialog);
@@ -104,24 +103,17 @@ INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         case IDOK:
             if (apply(dialog, d)) EndDialog(dialog, 1);
             return TRUE;
-        case IDCANCEL:
-            EndDialog(dialog, 0);
-            return TRUE;
         default:
             break;
         }
         break;
-    case WM_QV_HELP:
-        SetWindowLongPtrA(dialog, DWLP_MSGRESULT, 1);
-        return GreDlgAnswerHelp(lParam, GRE_HELP_BOX);
     case WM_DESTROY:
         GreDlgDropSample(dialog, IDC_BX_SAMPLE);
-        GreDlgDetach(dialog, kProperty);
         break;
     default:
         break;
     }
-    return FALSE;
+    return GreDlgCommonMessage(dialog, message, wParam, lParam, kProperty, GRE_HELP_BOX);
 }
 
 }  // namespace

@@ -99,8 +99,7 @@ INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
     auto* d = GreDlgRecordOf<LineDialog>(dialog, kProperty);
     switch (message) {
     case WM_INITDIALOG: {
-        d = reinterpret_cast<LineDialog*>(lParam);
-        GreDlgAttach(dialog, kProperty, d);
+        d = GreDlgAttachRecord<LineDialog>(dialog, kProperty, lParam);
         d->bordersButton = GetDlgItem(dialog, IDC_EL_BORDERS);
         d->picker.owner = dialog;
         d->picker.box = GetDlgItem(dialog, IDC_EL_FORMULA);
@@ -143,23 +142,14 @@ INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         case IDOK:
             if (GreEditLineApply(dialog, d)) EndDialog(dialog, 1);
             return TRUE;
-        case IDCANCEL:
-            EndDialog(dialog, 0);
-            return TRUE;
         default:
             break;
         }
         break;
-    case WM_QV_HELP:
-        SetWindowLongPtrA(dialog, DWLP_MSGRESULT, 1);
-        return GreDlgAnswerHelp(lParam, GRE_HELP_LINE);
-    case WM_DESTROY:
-        GreDlgDetach(dialog, kProperty);
-        break;
     default:
         break;
     }
-    return FALSE;
+    return GreDlgCommonMessage(dialog, message, wParam, lParam, kProperty, GRE_HELP_LINE);
 }
 
 }  // namespace

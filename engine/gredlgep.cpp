@@ -182,8 +182,7 @@ INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
     auto* d = GreDlgRecordOf<PictureDialog>(dialog, kProperty);
     switch (message) {
     case WM_INITDIALOG: {
-        d = reinterpret_cast<PictureDialog*>(lParam);
-        GreDlgAttach(dialog, kProperty, d);
+        d = GreDlgAttachRecord<PictureDialog>(dialog, kProperty, lParam);
         GreDlgFillItemBorders(GetDlgItem(dialog, IDC_EP_BORDER));
         d->inputs = GetDlgItem(dialog, IDC_EP_INPUTS);
         d->paste = GetDlgItem(dialog, IDC_EP_PASTE);
@@ -238,23 +237,14 @@ INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         case IDOK:
             if (apply(dialog, d)) EndDialog(dialog, 1);
             return TRUE;
-        case IDCANCEL:
-            EndDialog(dialog, 0);
-            return TRUE;
         default:
             break;
         }
         break;
-    case WM_QV_HELP:
-        SetWindowLongPtrA(dialog, DWLP_MSGRESULT, 1);
-        return GreDlgAnswerHelp(lParam, GRE_HELP_PICTURE);
-    case WM_DESTROY:
-        GreDlgDetach(dialog, kProperty);
-        break;
     default:
         break;
     }
-    return FALSE;
+    return GreDlgCommonMessage(dialog, message, wParam, lParam, kProperty, GRE_HELP_PICTURE);
 }
 
 }  // namespace

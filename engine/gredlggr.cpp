@@ -208,8 +208,7 @@ INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
     auto* d = GreDlgRecordOf<GroupsDialog>(dialog, kProperty);
     switch (message) {
     case WM_INITDIALOG:
-        d = reinterpret_cast<GroupsDialog*>(lParam);
-        GreDlgAttach(dialog, kProperty, d);
+        d = GreDlgAttachRecord<GroupsDialog>(dialog, kProperty, lParam);
         d->inputs = GetDlgItem(dialog, IDC_GR_INPUTS);
         d->groups = GetDlgItem(dialog, IDC_GR_GROUPS);
         ShowWindow(GetDlgItem(dialog, IDC_GR_BORDERS), SW_HIDE);
@@ -248,24 +247,15 @@ INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
             apply(d);
             EndDialog(dialog, 1);
             return TRUE;
-        case IDCANCEL:
-            EndDialog(dialog, 0);
-            return TRUE;
         default:
-            return FALSE;
+            return GreDlgCommonMessage(dialog, message, wParam, lParam, kProperty, GRE_HELP_GROUPS);
         }
         update(dialog, d);
         return TRUE;
-    case WM_QV_HELP:
-        SetWindowLongPtrA(dialog, DWLP_MSGRESULT, 1);
-        return GreDlgAnswerHelp(lParam, GRE_HELP_GROUPS);
-    case WM_DESTROY:
-        GreDlgDetach(dialog, kProperty);
-        break;
     default:
         break;
     }
-    return FALSE;
+    return GreDlgCommonMessage(dialog, message, wParam, lParam, kProperty, GRE_HELP_GROUPS);
 }
 
 }  // namespace

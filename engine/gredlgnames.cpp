@@ -270,25 +270,16 @@ INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
                 EndDialog(dialog, 1);
                 return TRUE;
             }
-        } else if (id == IDCANCEL) {
-            EndDialog(dialog, 0);
-            return TRUE;
         } else {
-            return FALSE;
+            break;
         }
         update(dialog, d);
         return TRUE;
     }
-    case WM_QV_HELP:
-        SetWindowLongPtrA(dialog, DWLP_MSGRESULT, 1);
-        return GreDlgAnswerHelp(lParam, k.help);
-    case WM_DESTROY:
-        GreDlgDetach(dialog, k.property);
-        break;
     default:
         break;
     }
-    return FALSE;
+    return GreDlgCommonMessage(dialog, message, wParam, lParam, k.property, k.help);
 }
 
 bool nameHeld(HWND engine, const std::string& name) {

@@ -217,8 +217,7 @@ INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
     auto* d = GreDlgRecordOf<PageSetupDialog>(dialog, kProperty);
     switch (message) {
     case WM_INITDIALOG: {
-        d = reinterpret_cast<PageSetupDialog*>(lParam);
-        GreDlgAttach(dialog, kProperty, d);
+        d = GreDlgAttachRecord<PageSetupDialog>(dialog, kProperty, lParam);
         d->dialog = dialog;
         GrePageInfo page{};
         GreObjectBlock ob{};
@@ -294,9 +293,6 @@ INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
             if (apply(dialog, d, &wrote)) EndDialog(dialog, wrote ? 1 : 0);
             return TRUE;
         }
-        case IDCANCEL:
-            EndDialog(dialog, 0);
-            return TRUE;
         default:
             if (code == EN_SETFOCUS && !d->checking && std::find(std::begin(kEditIds), std::end(kEditIds), id) != std::end(kEditIds) &&
                 id != IDC_PS_WIDTH) {
@@ -307,16 +303,10 @@ INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         }
         break;
     }
-    case WM_QV_HELP:
-        SetWindowLongPtrA(dialog, DWLP_MSGRESULT, 1);
-        return GreDlgAnswerHelp(lParam, GRE_HELP_PAGE_SETUP);
-    case WM_DESTROY:
-        GreDlgDetach(dialog, kProperty);
-        break;
     default:
         break;
     }
-    return FALSE;
+    return GreDlgCommonMessage(dialog, message, wParam, lParam, kProperty, GRE_HELP_PAGE_SETUP);
 }
 
 }  // namespace

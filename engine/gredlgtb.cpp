@@ -235,8 +235,7 @@ INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
     auto* d = GreDlgRecordOf<TabsDialog>(dialog, kProperty);
     switch (message) {
     case WM_INITDIALOG: {
-        d = reinterpret_cast<TabsDialog*>(lParam);
-        GreDlgAttach(dialog, kProperty, d);
+        d = GreDlgAttachRecord<TabsDialog>(dialog, kProperty, lParam);
         d->dialog = dialog;
         d->repeat = GetDlgItem(dialog, IDC_TB_REPEAT);
         d->list = GetDlgItem(dialog, IDC_TB_LIST);
@@ -291,23 +290,14 @@ INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         case IDOK:
             if (finish(d)) EndDialog(dialog, 1);
             return TRUE;
-        case IDCANCEL:
-            EndDialog(dialog, 0);
-            return TRUE;
         default:
             break;
         }
         break;
-    case WM_QV_HELP:
-        SetWindowLongPtrA(dialog, DWLP_MSGRESULT, 1);
-        return GreDlgAnswerHelp(lParam, GRE_HELP_TABS);
-    case WM_DESTROY:
-        GreDlgDetach(dialog, kProperty);
-        break;
     default:
         break;
     }
-    return FALSE;
+    return GreDlgCommonMessage(dialog, message, wParam, lParam, kProperty, GRE_HELP_TABS);
 }
 
 }  // namespace

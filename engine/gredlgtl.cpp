@@ -116,8 +116,7 @@ INT_PTR CALLBACK totalProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM
     auto* d = GreDlgRecordOf<TotalDialog>(dialog, kTotalProperty);
     switch (message) {
     case WM_INITDIALOG:
-        d = reinterpret_cast<TotalDialog*>(lParam);
-        GreDlgAttach(dialog, kTotalProperty, d);
+        d = GreDlgAttachRecord<TotalDialog>(dialog, kTotalProperty, lParam);
         d->nameEdit = GetDlgItem(dialog, IDC_ET_NAME);
         d->formulaBox = GetDlgItem(dialog, IDC_ET_FORMULA);
         d->statisticBox = GetDlgItem(dialog, IDC_ET_STATISTIC);
@@ -147,23 +146,14 @@ INT_PTR CALLBACK totalProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM
             if (applyTotal(dialog, d, &changed)) EndDialog(dialog, changed ? 1 : 0);
             return TRUE;
         }
-        case IDCANCEL:
-            EndDialog(dialog, 0);
-            return TRUE;
         default:
             break;
         }
         break;
-    case WM_QV_HELP:
-        SetWindowLongPtrA(dialog, DWLP_MSGRESULT, 1);
-        return GreDlgAnswerHelp(lParam, GRE_HELP_TOTAL);
-    case WM_DESTROY:
-        GreDlgDetach(dialog, kTotalProperty);
-        break;
     default:
         break;
     }
-    return FALSE;
+    return GreDlgCommonMessage(dialog, message, wParam, lParam, kTotalProperty, GRE_HELP_TOTAL);
 }
 
 // Format Totals -------------------------------------------------------------------------
@@ -215,8 +205,7 @@ INT_PTR CALLBACK totalsProcedure(HWND dialog, UINT message, WPARAM wParam, LPARA
     auto* d = GreDlgRecordOf<TotalsDialog>(dialog, kTotalsProperty);
     switch (message) {
     case WM_INITDIALOG:
-        d = reinterpret_cast<TotalsDialog*>(lParam);
-        GreDlgAttach(dialog, kTotalsProperty, d);
+        d = GreDlgAttachRecord<TotalsDialog>(dialog, kTotalsProperty, lParam);
         d->list = GetDlgItem(dialog, IDC_TL_LIST);
         d->modify = GetDlgItem(dialog, IDC_TL_MODIFY);
         d->remove = GetDlgItem(dialog, IDC_TL_DELETE);
@@ -270,23 +259,14 @@ INT_PTR CALLBACK totalsProcedure(HWND dialog, UINT message, WPARAM wParam, LPARA
         case IDOK:
             EndDialog(dialog, 1);
             return TRUE;
-        case IDCANCEL:
-            EndDialog(dialog, 0);
-            return TRUE;
         default:
             break;
         }
         break;
-    case WM_QV_HELP:
-        SetWindowLongPtrA(dialog, DWLP_MSGRESULT, 1);
-        return GreDlgAnswerHelp(lParam, GRE_HELP_TOTALS);
-    case WM_DESTROY:
-        GreDlgDetach(dialog, kTotalsProperty);
-        break;
     default:
         break;
     }
-    return FALSE;
+    return GreDlgCommonMessage(dialog, message, wParam, lParam, kTotalsProperty, GRE_HELP_TOTALS);
 }
 
 }  // namespace
