@@ -1,6 +1,7 @@
 // The engine dialogs' shared conventions.
 #include "gredlg.h"
 
+#include <cstring>
 #include <new>
 
 #include "grectx.h"
@@ -123,6 +124,48 @@ LRESULT GreDlgSendBlock(HWND engine, UINT message, uint32_t object, uintptr_t va
 void GreDlgFillItemBorders(HWND list) {
     for (UINT id : {IDS_ITEM_BORDER_NONE, IDS_ITEM_BORDER_SINGLE, IDS_ITEM_BORDER_THICK})
         ToolsListAddString(list, GreDlgString(nullptr, id).c_str());
+}
+
+void GreDlgShowItemBorder(HWND dialog, int listId, uint16_t border) {
+    SendDlgItemMessageA(dialog, listId, LB_SETCURSEL, border <= 2 ? border : 0, 0);
+}
+
+uint16_t GreDlgChosenItemBorder(HWND dialog, int listId) {
+    const LRESULT at = SendDlgItemMessageA(dialog, listId, LB_GETCURSEL, 0, 0);
+    return at >= 0 && at <= 2 ? static_cast<uint16_t>(at) : 0;
+}
+
+void GreDlgShowPlace(HWND dialog, const GreDlgPlaceEdits& edits, const GreDlgPlace& place, bool metric) {
+    GreDlgSetLength(dialog, edits.left, place.left, metric);
+    GreDlgSetLength(dialog, edits.top, place.top, metric);
+    GreDlgSetLength(dialog, edits.width, place.width, metric);
+    GreDlgSetLength(dialog, edits.height, place.height, metric);
+}
+
+bool GreDlgReadPlace(HWND dialog, const GreDlgPlaceEdits& edits, bool metric, GreDlgPlace* place) {
+    return GreDlgReadLength(dialog, edits.left, metric, &place->left) &&
+           GreDlgReadLength(dialog, edits.top, metric, &place->top) &&
+           GreDlgReadSize(dialog, edits.width, metric, &place->width) &&
+           GreDlgReadSize(dialog, edits.height, metric, &place->height);
+}
+
+GreItemCreateRecord GreDlgItemRecord(const GreItemInfo& info, const GreDlgPlace& place, uint16_t border) {
+    GreItemCreateRecord record{};
+    record.block = info.block;
+    record.left = place.left;
+    record.top = place.top;
+    record.width = place.width;
+    record.height = place.height;
+    record.border = border;
+    record.settingWord = info.settingWord;
+    std::memcpy(record.settingBytes, info.settingBytes, sizeof record.settingBytes);
+    record.scaleMode = info.scaleMode;
+    record.scaleX = info.scaleX;
+    record.scaleY = info.scaleY;
+    std::memcpy(record.fileName, info.fileName, sizeof record.fileName);
+    record.sourceKind = info.sourceKind;
+    record.objectCache = info.objectCache;
+    return record;
 }
 
 namespace {

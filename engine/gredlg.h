@@ -130,6 +130,24 @@ LRESULT GreDlgSendBlock(HWND engine, UINT message, uint32_t object, uintptr_t va
 
 // The border names of boxes, pictures and graphs, in code order 0 to 2, into a list box.
 void GreDlgFillItemBorders(HWND list);
+// Such a list's choice shown (a code above 2 as 0), and the code chosen (0 for none).
+void GreDlgShowItemBorder(HWND dialog, int listId, uint16_t border);
+uint16_t GreDlgChosenItemBorder(HWND dialog, int listId);
+
+// The place and size of a box, picture or graph, and the four edits that show them.
+struct GreDlgPlace {
+    int32_t left, top, width, height;
+};
+struct GreDlgPlaceEdits {
+    int left, top, width, height;
+};
+void GreDlgShowPlace(HWND dialog, const GreDlgPlaceEdits& edits, const GreDlgPlace& place, bool metric);
+// Left and top as lengths, width and height as sizes (GreDlgReadSize), in that order:
+// false at the first that is refused.
+bool GreDlgReadPlace(HWND dialog, const GreDlgPlaceEdits& edits, bool metric, GreDlgPlace* place);
+// The record that writes a box or picture back with a new place and border: all else
+// (colours, style, scaling, picture file, source, object cache) as the info has it.
+GreItemCreateRecord GreDlgItemRecord(const GreItemInfo& info, const GreDlgPlace& place, uint16_t border);
 
 // The drawn sample of the box and graph dialogs: a picture window (id sampleId) over
 // the frame control, moved in by 6 and 4 pixels and 12 and 8 smaller, showing the

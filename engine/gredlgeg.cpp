@@ -16,6 +16,8 @@ constexpr char kProperty[] = "DlgFormatGraphData";
 // The units of the open graph dialog (one at a time).
 int32_t g_metric = 0;
 
+constexpr GreDlgPlaceEdits kPlace = {IDC_BX_LEFT, IDC_BX_TOP, IDC_BX_WIDTH, IDC_BX_HEIGHT};
+
 struct GraphDialog {
     HWND engine;
     uint32_t report;
@@ -36,39 +38,27 @@ void makeSample(HWND dialog, const GreGraphInfoOut& info) {
     GreDlgMakeSample(dialog, IDC_BX_FRAME, IDC_BX_SAMPLE, create);
 }
 
-uint16_t chosenBorder(HWND dialog) {
-    const LRESULT at = SendDlgItemMessageA(dialog, IDC_BX_BORDER, LB_GETCURSEL, 0, 0);
-    return at >= 0 && at <= 2 ? static_cast<uint16_t>(at) : 0;
-}
-
 void fill(HWND dialog, const GraphDialog* d) {
     GreGraphInfoOut info;
     read(d, &info);
     makeSample(dialog, info);
-    const bool metric = g_metric != 0;
-    GreDlgSetLength(dialog, IDC_BX_LEFT, info.left, metric);
-    GreDlgSetLength(dialog, IDC_BX_TOP, info.top, metric);
-    GreDlgSetLength(dialog, IDC_BX_WIDTH, info.width, metric);
-    GreDlgSetLength(dialog, IDC_BX_HEIGHT, info.height, metric);
-    SendDlgItemMessageA(dialog, IDC_BX_BORDER, LB_SETCURSEL, info.borderStyle <= 2 ? info.borderStyle : 0, 0);
+    GreDlgShowPlace(dialog, kPlace, {info.left, info.top, info.width, info.height}, g_metric != 0);
+    GreDlgShowItemBorder(dialog, IDC_BX_BORDER, info.borderStyle);
     GreDlgFocus(dialog, IDOK);
 }
 
 bool apply(HWND dialog, const GraphDialog* d) {
-    const bool metric = g_metric != 0;
-    int32_t left = 0, top = 0, width = 0, height = 0;
-    if (!GreDlgReadLength(dialog, IDC_BX_LEFT, metric, &left) || !GreDlgReadLength(dialog, IDC_BX_TOP, metric, &top) ||
-        !GreDlgReadSize(dialog, IDC_BX_WIDTH, metric, &width) || !GreDlgReadSize(dialog, IDC_BX_HEIGHT, metric, &height))
-        return false;
+    GreDlgPlace place{};
+    if (!GreDlgReadPlace(dialog, kPlace, g_metric != 0, &place)) return false;
     GreGraphInfoOut now;
     if (!read(d, &now)) return false;
     GreGraphInfo record{};
     record.block = now.block;
-    record.left = left;
-    record.top = top;
-    record.width = width;
-    record.height = height;
-    record.borderStyle = chosenBorder(dialog);
+    record.left = place.left;
+    record.top = place.top;
+    record.width = place.width;
+    record.height = place.height;
+    record.borderStyle = GreDlgChosenItemBorder(dialog, IDC_BX_BORDER);
     record.borderOption = 1;
     std::memcpy(record.borderSetting, now.borderSetting, sizeof record.borderSetting);
     GreDlgSendBlock(d->engine, WM_GRE_GRAPH_SET_INFO, d->graph, reinterpret_cast<uintptr_t>(&record));
@@ -93,7 +83,7 @@ INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
             GreGraphInfoOut info;
             read(d, &info);
             info.borderOption = 1;
-            info.borderStyle = chosenBorder(dialog);
+            info.borderStyle = GreDlgChosenItemBorder(dialog, IDC_BX_BORDER);
             makeSample(dialog, info);
             return TRUE;
         }

@@ -19,6 +19,8 @@ constexpr int kDescriptionSize = 100;
 // The units of the open picture dialog (one at a time).
 int32_t g_metric = 0;
 
+constexpr GreDlgPlaceEdits kPlace = {IDC_EP_LEFT, IDC_EP_TOP, IDC_EP_WIDTH, IDC_EP_HEIGHT};
+
 struct PictureDialog {
     HWND engine;
     uint32_t report;
@@ -84,11 +86,8 @@ void chooseScale(HWND dialog, PictureDialog* d, int radio) {
 void fill(HWND dialog, PictureDialog* d) {
     GreItemInfo info{};
     GreDlgSendBlock(d->engine, WM_GRE_PICTURE_GET_INFO, d->picture, reinterpret_cast<uintptr_t>(&info));
-    GreDlgSetLength(dialog, IDC_EP_LEFT, info.left, metric());
-    GreDlgSetLength(dialog, IDC_EP_TOP, info.top, metric());
-    GreDlgSetLength(dialog, IDC_EP_WIDTH, info.width, metric());
-    GreDlgSetLength(dialog, IDC_EP_HEIGHT, info.height, metric());
-    SendDlgItemMessageA(dialog, IDC_EP_BORDER, LB_SETCURSEL, info.border <= 2 ? info.border : 0, 0);
+    GreDlgShowPlace(dialog, kPlace, {info.left, info.top, info.width, info.height}, metric());
+    GreDlgShowItemBorder(dialog, IDC_EP_BORDER, info.border);
     chooseSource(dialog, d, d->linkKind == GRE_KIND_INPUT ? IDC_EP_ITEM
                             : d->linkKind == GRE_KIND_VARIABLE ? IDC_EP_VARIABLE
                                                                : IDC_EP_STATIC);
@@ -137,28 +136,15 @@ std::string selectedName(HWND combo) {
 bool apply(HWND dialog, PictureDialog* d) {
     GreItemInfo info{};
     GreDlgSendBlock(d->engine, WM_GRE_PICTURE_GET_INFO, d->picture, reinterpret_cast<uintptr_t>(&info));
-    int32_t left = 0, top = 0, width = 0, height = 0, scaleX = 0, scaleY = 0;
-    if (!GreDlgReadLength(dialog, IDC_EP_LEFT, metric(), &left) || !GreDlgReadLength(dialog, IDC_EP_TOP, metric(), &top) ||
-        !GreDlgReadSize(dialog, IDC_EP_WIDTH, metric(), &width) || !GreDlgReadSize(dialog, IDC_EP_HEIGHT, metric(), &height))
-        return false;
+    GreDlgPlace place{};
+    int32_t scaleX = 0, scaleY = 0;
+    if (!GreDlgReadPlace(dialog, kPlace, metric(), &place)) return false;
     const bool scale = checked(dialog, IDC_EP_SCALE);
     if (!readPercent(dialog, IDC_EP_SCALE_X, &scaleX) || !readPercent(dialog, IDC_EP_SCALE_Y, &scaleY)) return false;
-    const LRESULT border = SendDlgItemMessageA(dialog, IDC_EP_BORDER, LB_GETCURSEL, 0, 0);
-    GreItemCreateRecord record{};
-    record.block = info.block;
-    record.left = left;
-    record.top = top;
-    record.width = width;
-    record.height = height;
-    record.border = static_cast<uint16_t>(border >= 0 && border <= 2 ? border : 0);
-    record.settingWord = info.settingWord;
-    std::memcpy(record.settingBytes, info.settingBytes, sizeof record.settingBytes);
+    GreItemCreateRecord record = GreDlgItemRecord(info, place, GreDlgChosenItemBorder(dialog, IDC_EP_BORDER));
     record.scaleMode = scale ? 12 : checked(dialog, IDC_EP_BEST_FIT) ? 3 : 1;
     record.scaleX = scaleX;
     record.scaleY = scaleY;
-    std::memcpy(record.fileName, info.fileName, sizeof record.fileName);
-    record.sourceKind = info.sourceKind;
-    record.objectCache = info.objectCache;
     GreDlgSendBlock(d->engine, WM_GRE_PICTURE_SET_INFO, d->picture, reinterpret_cast<uintptr_t>(&record));
     if (checked(dialog, IDC_EP_STATIC)) {
         if (d->replacement) {
