@@ -49,6 +49,17 @@ INT_PTR GreDlgCommonMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
     }
 }
 
+INT_PTR GreDlgOk(HWND dialog, bool accepted, int result) {
+    if (accepted) EndDialog(dialog, result);
+    return TRUE;
+}
+
+bool GreDlgChecked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
+
+void GreDlgEnable(HWND dialog, int id, bool on) {
+    if (id) EnableWindow(GetDlgItem(dialog, id), on ? TRUE : FALSE);
+}
+
 void GreDlgFocus(HWND dialog, int id) {
     if (HWND control = GetDlgItem(dialog, id)) SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
 }
@@ -70,6 +81,11 @@ void GreDlgBeepFocus(HWND dialog, int id) {
 int GreDlgMessage(HWND dialog, UINT textId, const char* insert, UINT style) {
     HINSTANCE instance = GreModuleInstance ? GreModuleInstance : GetModuleHandleA(nullptr);
     return ToolsMessageBox(instance, dialog, textId, IDS_REPORT, insert, style);
+}
+
+bool GreDlgRefuse(HWND dialog, UINT textId) {
+    GreDlgMessage(dialog, textId, nullptr, GRE_DLG_ERROR);
+    return false;
 }
 
 void GreDlgOutOfMemory(HWND dialog) { GreDlgMessage(dialog, IDS_OUT_OF_MEMORY, nullptr, GRE_DLG_ERROR); }
@@ -99,6 +115,29 @@ bool GreDlgReadSize(HWND dialog, int id, bool metric, int32_t* value) {
     GreDlgBeepFocus(dialog, id);
     return false;
 }
+
+bool GreDlgGetInt(HWND dialog, int id, int32_t* value) {
+    BOOL ok = FALSE;
+    const int read = static_cast<int>(GetDlgItemInt(dialog, id, &ok, TRUE));
+    if (!ok) return false;
+    *value = read;
+    return true;
+}
+
+namespace {
+std::string choice(HWND control, UINT getSelection, UINT getLength, UINT getText) {
+    const LRESULT at = SendMessageA(control, getSelection, 0, 0);
+    if (at < 0) return {};
+    char text[80] = {};
+    if (SendMessageA(control, getLength, static_cast<WPARAM>(at), 0) >= static_cast<LRESULT>(sizeof text)) return {};
+    SendMessageA(control, getText, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(text));
+    return text;
+}
+}  // namespace
+
+std::string GreDlgComboChoice(HWND combo) { return choice(combo, CB_GETCURSEL, CB_GETLBTEXTLEN, CB_GETLBTEXT); }
+
+std::string GreDlgListChoice(HWND list) { return choice(list, LB_GETCURSEL, LB_GETTEXTLEN, LB_GETTEXT); }
 
 std::string GreDlgText(HWND dialog, int id) {
     HWND control = GetDlgItem(dialog, id);

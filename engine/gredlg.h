@@ -90,6 +90,14 @@ INT_PTR GreDlgAnswerHelp(LPARAM lParam, DWORD topic);
 INT_PTR GreDlgCommonMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, const char* property,
                             DWORD helpTopic);
 
+// A dialog's OK once its values are checked: the dialog ends with the result when they
+// were accepted and stays up when not. Answers TRUE.
+INT_PTR GreDlgOk(HWND dialog, bool accepted, int result = 1);
+
+// A check box or radio button checked; a control enabled or not (an id of 0 names none).
+bool GreDlgChecked(HWND dialog, int id);
+void GreDlgEnable(HWND dialog, int id, bool on);
+
 // Beep and refocus: the control's text selected whole, the focus on it, a beep.
 void GreDlgBeepFocus(HWND dialog, int id);
 // Moves the focus to a control the way the dialog manager does (default button kept).
@@ -98,6 +106,8 @@ void GreDlgFocus(HWND dialog, int id);
 // A message of the engine's string table over the dialog, captioned "Report", with
 // an optional "%s" insert; the button pressed.
 int GreDlgMessage(HWND dialog, UINT textId, const char* insert, UINT style);
+// A refused value told in error style; answers false.
+bool GreDlgRefuse(HWND dialog, UINT textId);
 // The out-of-memory message in exclamation style.
 void GreDlgOutOfMemory(HWND dialog);
 
@@ -113,8 +123,15 @@ bool GreDlgReadLength(HWND dialog, int id, bool metric, int32_t* value);
 constexpr int32_t GRE_DLG_MIN_SIZE = 10;
 bool GreDlgReadSize(HWND dialog, int id, bool metric, int32_t* value);
 
+// A whole number (signed) typed in an edit; false when the text is none.
+bool GreDlgGetInt(HWND dialog, int id, int32_t* value);
+
 // A control's text, and a string of the engine's table.
 std::string GreDlgText(HWND dialog, int id);
+// The chosen entry's text of a combo box or list box; empty without a choice or for a
+// text of 80 characters or more.
+std::string GreDlgComboChoice(HWND combo);
+std::string GreDlgListChoice(HWND list);
 std::string GreDlgString(HWND dialog, UINT id);
 
 // Sends an engine message to the engine window.
@@ -127,6 +144,10 @@ LRESULT GreDlgSend(HWND engine, UINT message, WPARAM wParam, T* record) {
 }
 // An object block {object, value at 8} sent to the engine window.
 LRESULT GreDlgSendBlock(HWND engine, UINT message, uint32_t object, uintptr_t value, WPARAM wParam = 0);
+// One operation of the formula picker of a dialog.
+inline LRESULT GreDlgPicker(HWND engine, GreFormulaPicker* picker, GrePickerOperation operation) {
+    return GreDlgSend(engine, WM_GRE_FORMULA_PICKER, operation, picker);
+}
 
 // The border names of boxes, pictures and graphs, in code order 0 to 2, into a list box.
 void GreDlgFillItemBorders(HWND list);

@@ -118,8 +118,7 @@ INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
             fill(dialog, d);
             return TRUE;
         case IDOK:
-            if (GreBoxApply(dialog, d)) EndDialog(dialog, 1);
-            return TRUE;
+            return GreDlgOk(dialog, GreBoxApply(dialog, d));
         default:
             break;
         }

@@ -273,7 +273,7 @@ INT_PTR CALLBACK GreColorDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
             return TRUE;
         case IDOK:
             if (!forText()) {
-                const uint32_t alternate = IsDlgButtonChecked(dialog, IDC_EC_ALTERNATE) == BST_CHECKED ? 1 : 0;
+                const uint32_t alternate = GreDlgChecked(dialog, IDC_EC_ALTERNATE) ? 1 : 0;
                 if (alternate != g_state.working.alternate) {
                     g_state.working.alternate = alternate;
                     g_state.changed = 1;

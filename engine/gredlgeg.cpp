@@ -91,8 +91,7 @@ INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
             fill(dialog, d);
             return TRUE;
         case IDOK:
-            if (apply(dialog, d)) EndDialog(dialog, 1);
-            return TRUE;
+            return GreDlgOk(dialog, apply(dialog, d));
         default:
             break;
         }

@@ -111,8 +111,6 @@ void pasteFrom(HWND dialog, PictureDialog* d) {
     }
 }
 
-bool checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
-
 bool readPercent(HWND dialog, int id, int32_t* value) {
     BOOL ok = FALSE;
     const UINT read = GetDlgItemInt(dialog, id, &ok, FALSE);
@@ -124,29 +122,20 @@ bool readPercent(HWND dialog, int id, int32_t* value) {
     return true;
 }
 
-std::string selectedName(HWND combo) {
-    const LRESULT at = SendMessageA(combo, CB_GETCURSEL, 0, 0);
-    if (at < 0) return {};
-    char name[80] = {};
-    if (SendMessageA(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(at), 0) >= static_cast<LRESULT>(sizeof name)) return {};
-    SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(name));
-    return name;
-}
-
 bool apply(HWND dialog, PictureDialog* d) {
     GreItemInfo info{};
     GreDlgSendBlock(d->engine, WM_GRE_PICTURE_GET_INFO, d->picture, reinterpret_cast<uintptr_t>(&info));
     GreDlgPlace place{};
     int32_t scaleX = 0, scaleY = 0;
     if (!GreDlgReadPlace(dialog, kPlace, metric(), &place)) return false;
-    const bool scale = checked(dialog, IDC_EP_SCALE);
+    const bool scale = GreDlgChecked(dialog, IDC_EP_SCALE);
     if (!readPercent(dialog, IDC_EP_SCALE_X, &scaleX) || !readPercent(dialog, IDC_EP_SCALE_Y, &scaleY)) return false;
     GreItemCreateRecord record = GreDlgItemRecord(info, place, GreDlgChosenItemBorder(dialog, IDC_EP_BORDER));
-    record.scaleMode = scale ? 12 : checked(dialog, IDC_EP_BEST_FIT) ? 3 : 1;
+    record.scaleMode = scale ? 12 : GreDlgChecked(dialog, IDC_EP_BEST_FIT) ? 3 : 1;
     record.scaleX = scaleX;
     record.scaleY = scaleY;
     GreDlgSendBlock(d->engine, WM_GRE_PICTURE_SET_INFO, d->picture, reinterpret_cast<uintptr_t>(&record));
-    if (checked(dialog, IDC_EP_STATIC)) {
+    if (GreDlgChecked(dialog, IDC_EP_STATIC)) {
         if (d->replacement) {
             if (GreDlgSendBlock(d->engine, WM_GRE_PICTURE_SET_OBJECT, d->picture, d->replacement)) d->replacement = 0;
         } else if (d->linkKind == GRE_KIND_INPUT || d->linkKind == GRE_KIND_VARIABLE) {
@@ -154,8 +143,8 @@ bool apply(HWND dialog, PictureDialog* d) {
             GreDlgSendBlock(d->engine, WM_GRE_PICTURE_LINK_SYMBOL, d->picture, 0);
         }
     } else {
-        const bool input = checked(dialog, IDC_EP_ITEM);
-        const std::string name = selectedName(input ? d->inputs : d->variables);
+        const bool input = GreDlgChecked(dialog, IDC_EP_ITEM);
+        const std::string name = GreDlgComboChoice(input ? d->inputs : d->variables);
         const auto symbol = name.empty() ? 0u
                                          : static_cast<uint32_t>(SendMessageA(d->engine, input ? WM_GRE_FIND_INPUT : WM_GRE_FIND_VARIABLE,
                                                                               0, reinterpret_cast<LPARAM>(name.c_str())));
@@ -221,8 +210,7 @@ INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
             fill(dialog, d);
             return TRUE;
         case IDOK:
-            if (apply(dialog, d)) EndDialog(dialog, 1);
-            return TRUE;
+            return GreDlgOk(dialog, apply(dialog, d));
         default:
             break;
         }

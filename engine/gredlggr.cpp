@@ -88,22 +88,20 @@ std::string inputName(HWND engine, uint32_t input) {
 
 int32_t selected(HWND list) { return static_cast<int32_t>(SendMessageA(list, LB_GETCURSEL, 0, 0)); }
 
-void enable(HWND dialog, int id, bool on) { EnableWindow(GetDlgItem(dialog, id), on ? TRUE : FALSE); }
-
 void update(HWND dialog, GroupsDialog* d) {
     const bool inputs = SendMessageA(d->inputs, LB_GETCOUNT, 0, 0) > 0;
     const bool groups = d->working.count > 0;
     const int32_t group = selected(d->groups);
-    enable(dialog, IDC_GR_INPUTS, inputs);
-    enable(dialog, IDC_GR_INPUTS_LABEL, inputs);
-    enable(dialog, IDC_GR_GROUPS, groups);
-    enable(dialog, IDC_GR_GROUPS_LABEL, groups);
-    enable(dialog, IDC_GR_ADD, d->working.count < kMaxGroups && selected(d->inputs) >= 0);
-    enable(dialog, IDC_GR_REMOVE, group >= 0);
-    enable(dialog, IDC_GR_REMOVE_ALL, groups);
-    enable(dialog, IDC_GR_UP, group > 0);
-    enable(dialog, IDC_GR_DOWN, group >= 0 && group < d->working.count - 1);
-    enable(dialog, IDC_GR_BORDERS, false);
+    GreDlgEnable(dialog, IDC_GR_INPUTS, inputs);
+    GreDlgEnable(dialog, IDC_GR_INPUTS_LABEL, inputs);
+    GreDlgEnable(dialog, IDC_GR_GROUPS, groups);
+    GreDlgEnable(dialog, IDC_GR_GROUPS_LABEL, groups);
+    GreDlgEnable(dialog, IDC_GR_ADD, d->working.count < kMaxGroups && selected(d->inputs) >= 0);
+    GreDlgEnable(dialog, IDC_GR_REMOVE, group >= 0);
+    GreDlgEnable(dialog, IDC_GR_REMOVE_ALL, groups);
+    GreDlgEnable(dialog, IDC_GR_UP, group > 0);
+    GreDlgEnable(dialog, IDC_GR_DOWN, group >= 0 && group < d->working.count - 1);
+    GreDlgEnable(dialog, IDC_GR_BORDERS, false);
     HWND focus = GetFocus();
     if (!focus || !IsWindowEnabled(focus) || GetParent(focus) != dialog)
         GreDlgFocus(dialog, inputs ? IDC_GR_INPUTS : IDOK);

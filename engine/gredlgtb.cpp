@@ -288,8 +288,7 @@ INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
             fill(d);
             return TRUE;
         case IDOK:
-            if (finish(d)) EndDialog(dialog, 1);
-            return TRUE;
+            return GreDlgOk(dialog, finish(d));
         default:
             break;
         }

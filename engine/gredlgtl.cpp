@@ -32,10 +32,6 @@ struct TotalDialog {
     HEC expressions;
 };
 
-LRESULT picker(TotalDialog* d, GrePickerOperation operation) {
-    return SendMessageA(d->engine, WM_GRE_FORMULA_PICKER, operation, reinterpret_cast<LPARAM>(&d->picker));
-}
-
 int restartIndex(uint16_t level) { return level == kPageBreak ? 1 : level == 0 ? 0 : level + 1; }
 uint16_t restartLevel(int index) {
     return index <= 0 ? 0 : index == 1 ? kPageBreak : static_cast<uint16_t>(index - 1);
@@ -43,7 +39,7 @@ uint16_t restartLevel(int index) {
 
 void fillTotal(HWND dialog, TotalDialog* d) {
     SetWindowTextA(d->nameEdit, d->name);
-    picker(d, GRE_PICKER_FILL);
+    GreDlgPicker(d->engine, &d->picker, GRE_PICKER_FILL);
     char statistic[32] = {};
     SendMessageA(d->engine, WM_GRE_TOTAL_FUNCTION_GET_NAME, d->kind, reinterpret_cast<LPARAM>(statistic));
     SendMessageA(d->statisticBox, CB_SETCURSEL,
@@ -82,7 +78,7 @@ bool applyTotal(HWND dialog, TotalDialog* d, bool* changed) {
         std::memcpy(d->name, name, sizeof d->name);
         *changed = true;
     }
-    const int32_t prepass = IsDlgButtonChecked(dialog, IDC_ET_PREPASS) == BST_CHECKED ? 1 : 0;
+    const int32_t prepass = GreDlgChecked(dialog, IDC_ET_PREPASS) ? 1 : 0;
     if (prepass != d->prepass) {
         SendMessageA(d->engine, WM_GRE_TOTAL_SET_PREPASS, static_cast<WPARAM>(prepass), static_cast<LPARAM>(d->total));
         d->prepass = prepass;
@@ -103,7 +99,7 @@ bool applyTotal(HWND dialog, TotalDialog* d, bool* changed) {
         d->level = level;
         *changed = true;
     }
-    const auto formula = static_cast<uint32_t>(picker(d, GRE_PICKER_SELECTED));
+    const auto formula = static_cast<uint32_t>(GreDlgPicker(d->engine, &d->picker, GRE_PICKER_SELECTED));
     if (formula != d->picker.current) {
         GreDlgSendBlock(d->engine, WM_GRE_TOTAL_SET_FORMULA, d->total, formula);
         d->picker.current = formula;
@@ -133,10 +129,10 @@ INT_PTR CALLBACK totalProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM
         if (!d) break;
         switch (LOWORD(wParam)) {
         case IDC_ET_BUILD:
-            picker(d, GRE_PICKER_BUILD);
+            GreDlgPicker(d->engine, &d->picker, GRE_PICKER_BUILD);
             return TRUE;
         case IDC_ET_FORMULA:
-            if (HIWORD(wParam) == CBN_SELCHANGE) picker(d, GRE_PICKER_CHOICE);
+            if (HIWORD(wParam) == CBN_SELCHANGE) GreDlgPicker(d->engine, &d->picker, GRE_PICKER_CHOICE);
             return TRUE;
         case IDC_RESET:
             fillTotal(dialog, d);
@@ -178,15 +174,6 @@ void refill(TotalsDialog* d) {
     SendMessageA(d->engine, WM_GRE_FILL_TOTAL_LIST, reinterpret_cast<WPARAM>(d->list), 0);
 }
 
-std::string selectedName(TotalsDialog* d) {
-    const LRESULT at = SendMessageA(d->list, LB_GETCURSEL, 0, 0);
-    if (at < 0) return {};
-    char name[80] = {};
-    if (SendMessageA(d->list, LB_GETTEXTLEN, static_cast<WPARAM>(at), 0) >= static_cast<LRESULT>(sizeof name)) return {};
-    SendMessageA(d->list, LB_GETTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(name));
-    return name;
-}
-
 void selectTotal(TotalsDialog* d, uint32_t total) {
     char name[80] = {};
     if (total) GreDlgSendBlock(d->engine, WM_GRE_TOTAL_GET_NAME, total, reinterpret_cast<uintptr_t>(name));
@@ -225,7 +212,7 @@ INT_PTR CALLBACK totalsProcedure(HWND dialog, UINT message, WPARAM wParam, LPARA
             }
             [[fallthrough]];
         case IDC_TL_MODIFY: {
-            const std::string name = selectedName(d);
+            const std::string name = GreDlgListChoice(d->list);
             const auto total = name.empty() ? 0u
                                             : static_cast<uint32_t>(SendMessageA(d->engine, WM_GRE_FIND_TOTAL, 0,
                                                                                  reinterpret_cast<LPARAM>(name.c_str())));
@@ -241,7 +228,7 @@ INT_PTR CALLBACK totalsProcedure(HWND dialog, UINT message, WPARAM wParam, LPARA
             updateButtons(d);
             return TRUE;
         case IDC_TL_DELETE: {
-            const std::string name = selectedName(d);
+            const std::string name = GreDlgListChoice(d->list);
             const auto total = name.empty() ? 0u
                                             : static_cast<uint32_t>(SendMessageA(d->engine, WM_GRE_FIND_TOTAL, 0,
                                                                                  reinterpret_cast<LPARAM>(name.c_str())));
@@ -297,7 +284,7 @@ uint32_t GreEditTotalDialog(HWND owner, HWND engine, uint32_t report, uint32_t t
     d->picker.object = total;
     d->picker.options = GRE_PICKER_NONE | GRE_PICKER_NUMBERS | GRE_PICKER_TOTALS;
     GreRunDialog(ctx, "GREDLGET", owner, totalProcedure, d.get());
-    SendMessageA(engine, WM_GRE_FORMULA_PICKER, GRE_PICKER_RELEASE, reinterpret_cast<LPARAM>(&d->picker));
+    GreDlgPicker(engine, &d->picker, GRE_PICKER_RELEASE);
     return d->total;
 }
 
