@@ -15,11 +15,10 @@ HINSTANCE GreDialogInstance(const GreEngineContext* ctx) {
     return ctx && ctx->resourceInstance ? ctx->resourceInstance : GreModuleInstance;
 }
 
-INT_PTR GreRunDialog(const GreEngineContext* ctx, const char* templateName, HWND owner, DLGPROC procedure,
-                     void* record) {
+int GreRunDialog(const GreEngineContext* ctx, const char* templateName, HWND owner, DLGPROC procedure, void* record) {
     const INT_PTR result = DialogBoxParamA(GreDialogInstance(ctx), templateName, owner, procedure,
                                            reinterpret_cast<LPARAM>(record));
-    return result < 0 ? 0 : result;
+    return result < 0 ? 0 : static_cast<int>(result);
 }
 
 void GreDlgAttach(HWND dialog, const char* property, void* record) { SetPropA(dialog, property, record); }

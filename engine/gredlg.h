@@ -60,7 +60,7 @@ HINSTANCE GreDialogInstance(const GreEngineContext* ctx);
 
 // Runs the template modally over the owner with the record as the creation parameter;
 // the dialog's result, or 0 when the dialog cannot be made.
-INT_PTR GreRunDialog(const GreEngineContext* ctx, const char* templateName, HWND owner, DLGPROC procedure,
+int GreRunDialog(const GreEngineContext* ctx, const char* templateName, HWND owner, DLGPROC procedure,
                      void* record);
 
 // The record kept under the property name; WM_INITDIALOG attaches it, WM_DESTROY
@@ -144,6 +144,10 @@ LRESULT GreDlgSend(HWND engine, UINT message, WPARAM wParam, T* record) {
 }
 // An object block {object, value at 8} sent to the engine window.
 LRESULT GreDlgSendBlock(HWND engine, UINT message, uint32_t object, uintptr_t value, WPARAM wParam = 0);
+// The report's page information; false when the engine has no report.
+inline bool GreDlgPageInfo(HWND engine, GrePageInfo* page) {
+    return GreDlgSendBlock(engine, WM_GRE_REPORT_GET_PAGE_INFO, 0, reinterpret_cast<uintptr_t>(page)) != 0;
+}
 // One operation of the formula picker of a dialog.
 inline LRESULT GreDlgPicker(HWND engine, GreFormulaPicker* picker, GrePickerOperation operation) {
     return GreDlgSend(engine, WM_GRE_FORMULA_PICKER, operation, picker);

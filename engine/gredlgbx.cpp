@@ -143,7 +143,7 @@ int GreFormatBoxDialog(HWND owner, HWND engine, uint32_t report, uint32_t box, i
     d->box = box;
     GreItemInfo info;
     if (!read(d.get(), &info)) return 0;  // no such box
-    return static_cast<int>(GreRunDialog(GreContextOf(engine), "GREDLGBX", owner, procedure, d.get()));
+    return GreRunDialog(GreContextOf(engine), "GREDLGBX", owner, procedure, d.get());
 }
 
 LRESULT GreOnBoxDialog(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM lParam) {

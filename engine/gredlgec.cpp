@@ -318,7 +318,7 @@ int GreEditColors(GreEngineContext* ctx, HWND owner, GreColorEditRecord* record)
     g_state.caller = record;
     g_state.working = *record;  // the kind, for the first measuring of the lists
     const char* name = record->kind == GRE_KIND_LINE ? "GREDLGECL" : "GREDLGECI";
-    const auto result = static_cast<int>(GreRunDialog(ctx, name, owner, GreColorDlgProc, nullptr));
+    const auto result = GreRunDialog(ctx, name, owner, GreColorDlgProc, nullptr);
     g_state.caller = nullptr;
     return result;
 }

@@ -117,7 +117,7 @@ int GreFormatGraphDialog(HWND owner, HWND engine, uint32_t report, uint32_t grap
     d->helpPath = helpPath;
     GreGraphInfoOut info;
     if (!read(d.get(), &info)) return 0;  // no such graph
-    return static_cast<int>(GreRunDialog(GreContextOf(engine), "GREDLGEG", owner, procedure, d.get()));
+    return GreRunDialog(GreContextOf(engine), "GREDLGEG", owner, procedure, d.get());
 }
 
 LRESULT GreOnGraphDialog(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM lParam) {

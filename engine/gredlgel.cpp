@@ -158,7 +158,7 @@ int GreEditLineDialog(HWND owner, HWND engine, uint32_t report, uint32_t line, i
     GrePageInfo page{};
     GreLineInfo info{};
     GreBlockInfo block{};
-    if (!GreDlgSendBlock(engine, WM_GRE_REPORT_GET_PAGE_INFO, 0, reinterpret_cast<uintptr_t>(&page))) return 0;
+    if (!GreDlgPageInfo(engine, &page)) return 0;
     if (!GreDlgSendBlock(engine, WM_GRE_LINE_GET_INFO, line, reinterpret_cast<uintptr_t>(&info))) return 0;
     if (!GreDlgSendBlock(engine, WM_GRE_BLOCK_GET_INFO, info.block, reinterpret_cast<uintptr_t>(&block))) return 0;
     d->expressions = page.expressions;
@@ -179,7 +179,7 @@ int GreEditLineDialog(HWND owner, HWND engine, uint32_t report, uint32_t line, i
     d->picker.object = line;
     d->picker.options = GRE_PICKER_NONE | GRE_PICKER_TOTALS;
     d->picker.current = static_cast<uint32_t>(SendMessageA(engine, WM_GRE_GET_OBJECT_FORMULA, 0, static_cast<LPARAM>(line)));
-    const auto result = static_cast<int>(GreRunDialog(ctx, "GREDLGEL", owner, procedure, d.get()));
+    const auto result = GreRunDialog(ctx, "GREDLGEL", owner, procedure, d.get());
     GreDlgPicker(engine, &d->picker, GRE_PICKER_RELEASE);
     return result;
 }

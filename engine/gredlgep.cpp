@@ -233,7 +233,7 @@ int GreFormatPictureDialog(HWND owner, HWND engine, uint32_t report, uint32_t pi
     d->path = path;
     GreItemInfo info{};
     if (!GreDlgSendBlock(engine, WM_GRE_PICTURE_GET_INFO, picture, reinterpret_cast<uintptr_t>(&info))) return 0;
-    const auto result = static_cast<int>(GreRunDialog(GreContextOf(engine), "GREDLGEP", owner, procedure, d.get()));
+    const auto result = GreRunDialog(GreContextOf(engine), "GREDLGEP", owner, procedure, d.get());
     // A pasted object that was not handed to the picture is the dialog's to free.
     dropReplacement(d.get());
     return result;

@@ -42,6 +42,10 @@ struct Enumeration {
     GroupList* list;
 };
 
+bool groupInfo(HWND engine, uint32_t group, GreGroupInfo* info) {
+    return GreDlgSendBlock(engine, WM_GRE_GROUP_GET_INFO, group, reinterpret_cast<uintptr_t>(info)) != 0;
+}
+
 BOOL CALLBACK collectGroup(HWND engine, uint32_t object, uint32_t kind, uintptr_t user) {
     auto* e = reinterpret_cast<Enumeration*>(user);
     if (kind != GRE_KIND_GROUP) {
@@ -49,10 +53,7 @@ BOOL CALLBACK collectGroup(HWND engine, uint32_t object, uint32_t kind, uintptr_
         return TRUE;
     }
     GreGroupInfo info{};
-    GreObjectBlock ob{};
-    ob.object = object;
-    ob.pointer = &info;
-    if (!SendMessageA(engine, WM_GRE_GROUP_GET_INFO, 0, reinterpret_cast<LPARAM>(&ob))) return TRUE;
+    if (!groupInfo(engine, object, &info)) return TRUE;
     if (info.level < 1 || info.level > kMaxGroups || e->list->count >= kMaxGroups) return TRUE;
     const int32_t at = e->list->count++;
     e->list->entries[at] = Entry{info.breakInput, object};
@@ -79,10 +80,7 @@ void enumerate(HWND engine, GroupList* list) {
 
 std::string inputName(HWND engine, uint32_t input) {
     GreInputInfo info{};
-    GreObjectBlock ob{};
-    ob.object = input;
-    ob.pointer = &info;
-    if (!SendMessageA(engine, WM_GRE_INPUT_GET_INFO, 0, reinterpret_cast<LPARAM>(&ob))) return {};
+    if (!GreDlgSendBlock(engine, WM_GRE_INPUT_GET_INFO, input, reinterpret_cast<uintptr_t>(&info))) return {};
     return std::string(info.name, strnlen(info.name, sizeof info.name));
 }
 
@@ -165,10 +163,7 @@ void move(GroupsDialog* d, int by) {
 
 uint16_t levelOf(HWND engine, uint32_t group) {
     GreGroupInfo info{};
-    GreObjectBlock ob{};
-    ob.object = group;
-    ob.pointer = &info;
-    return SendMessageA(engine, WM_GRE_GROUP_GET_INFO, 0, reinterpret_cast<LPARAM>(&ob)) ? info.level : 0;
+    return groupInfo(engine, group, &info) ? info.level : 0;
 }
 
 void apply(GroupsDialog* d) {
@@ -264,7 +259,7 @@ int GreGroupsDialog(HWND engine, uint32_t report, HWND owner) {
     d->engine = engine;
     d->report = report;
     d->owner = owner;
-    return static_cast<int>(GreRunDialog(GreContextOf(engine), "GREDLGGR", owner, procedure, d.get()));
+    return GreRunDialog(GreContextOf(engine), "GREDLGGR", owner, procedure, d.get());
 }
 
 LRESULT GreOnGroupsDialog(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM) {

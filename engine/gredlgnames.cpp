@@ -228,7 +228,7 @@ INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         d->name = GetDlgItem(dialog, k.name);
         SendMessageA(d->name, EM_LIMITTEXT, kNameLimit, 0);
         GrePageInfo page{};
-        GreDlgSendBlock(d->engine, WM_GRE_REPORT_GET_PAGE_INFO, 0, reinterpret_cast<uintptr_t>(&page));
+        GreDlgPageInfo(d->engine, &page);
         d->expressions = page.expressions;
         fill(dialog, d);
         d->hadNames = d->working->empty() ? 0 : 1;
@@ -356,5 +356,5 @@ int GreRunNamesDialog(const GreNamesKind& kind, HWND owner, HWND engine, uint32_
     d->owner = owner;
     d->current = -1;
     d->working = &working;
-    return static_cast<int>(GreRunDialog(GreContextOf(engine), kind.templateName, owner, procedure, d.get()));
+    return GreRunDialog(GreContextOf(engine), kind.templateName, owner, procedure, d.get());
 }

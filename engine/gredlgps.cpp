@@ -219,9 +219,7 @@ INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         d = GreDlgAttachRecord<PageSetupDialog>(dialog, kProperty, lParam);
         d->dialog = dialog;
         GrePageInfo page{};
-        GreObjectBlock ob{};
-        ob.pointer = &page;
-        SendMessageA(d->engine, WM_GRE_REPORT_GET_PAGE_INFO, 0, reinterpret_cast<LPARAM>(&ob));
+        GreDlgPageInfo(d->engine, &page);
         d->widthRead = page.pageWidth;
         d->heightRead = page.pageHeight;
         d->left = page.left;
@@ -381,7 +379,7 @@ int GrePageSetupDialog(GreEngineContext* ctx, HWND owner, HWND engine, uint32_t 
         d->papers.sizes = sizes ? static_cast<const POINT*>(GlobalLock(sizes)) : nullptr;
         if (!d->papers.codes || !d->papers.sizes) d->papers.count = 0;
     }
-    const auto result = static_cast<int>(GreRunDialog(ctx, "GREDLGPS", owner, procedure, d.get()));
+    const auto result = GreRunDialog(ctx, "GREDLGPS", owner, procedure, d.get());
     for (HGLOBAL block : {codes, sizes})
         if (block) {
             GlobalUnlock(block);

@@ -316,7 +316,7 @@ uintptr_t GreTabsDialogRun(GreEngineContext* ctx, HWND owner, HWND engine, uint3
     HGLOBAL global = kind ? reinterpret_cast<HGLOBAL>(block) : nullptr;
     d->caller = kind ? (global ? static_cast<const GreTabSettings*>(GlobalLock(global)) : nullptr)
                      : reinterpret_cast<const GreTabSettings*>(block);
-    const INT_PTR result = GreRunDialog(ctx, "GREDLGTB", owner, procedure, d.get());
+    const int result = GreRunDialog(ctx, "GREDLGTB", owner, procedure, d.get());
     if (global) GlobalUnlock(global);
     GreTabSettings* working = d->working;
     if (result != 1) {

@@ -262,9 +262,7 @@ uint32_t GreEditTotalDialog(HWND owner, HWND engine, uint32_t report, uint32_t t
     GreDialogRecord<TotalDialog> d;
     if (!d) return 0;
     GrePageInfo page{};
-    GreObjectBlock ob{};
-    ob.pointer = &page;
-    if (!SendMessageA(engine, WM_GRE_REPORT_GET_PAGE_INFO, 0, reinterpret_cast<LPARAM>(&ob))) return 0;
+    if (!GreDlgPageInfo(engine, &page)) return 0;
     const GreEngineContext* ctx = GreContextOf(engine);
     d->owner = owner;
     d->engine = engine;
@@ -294,7 +292,7 @@ int GreTotalsDialogRun(HWND owner, HWND engine, uint32_t report) {
     d->owner = owner;
     d->engine = engine;
     d->report = report;
-    return static_cast<int>(GreRunDialog(GreContextOf(engine), "GREDLGTL", owner, totalsProcedure, d.get()));
+    return GreRunDialog(GreContextOf(engine), "GREDLGTL", owner, totalsProcedure, d.get());
 }
 
 int GreTotalsDialog(HWND owner, HWND engine, uint32_t report) { return GreTotalsDialogRun(owner, engine, report); }
