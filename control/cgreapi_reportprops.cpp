@@ -15,11 +15,7 @@ uint32_t entryOf(CPtrList& list, uint32_t index) {
 template <typename Get>
 LONG printerName(HGREREPORT handle, HostString* name, Get get) {
     if (!name) return 0;
-    return WithReport(handle, LONG{0}, [&](CGREReport& report) -> LONG {
-        CString text;
-        if (!(report.*get)(text)) return 0;
-        return ToHost(text, name);
-    });
+    return WithReport(handle, LONG{0}, [&](CGREReport& report) { return TextToHost(report, get, name); });
 }
 
 }  // namespace

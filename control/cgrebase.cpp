@@ -28,6 +28,18 @@ LRESULT CGREBase::SendHandle(UINT message, WPARAM wParam) const {
     return Send(message, wParam, static_cast<LPARAM>(m_handle));
 }
 
+LRESULT CGREBase::SendPointerFor(uint32_t object, UINT message, const void* pointer) const {
+    GreObjectBlock block{};
+    block.object = object;
+    block.pointer = const_cast<void*>(pointer);
+    return Send(message, 0, reinterpret_cast<LPARAM>(&block));
+}
+
+int CGREBase::SetWord(UINT set, UINT get, uint32_t value) const {
+    SendHandle(set, value);
+    return static_cast<uint32_t>(GetWord(get)) == (value & 0xFFFF) ? 1 : 0;
+}
+
 LRESULT CGREBase::SendBlock(UINT message, uint32_t second, uintptr_t value, WPARAM wParam) const {
     GreObjectBlock block{};
     block.object = m_handle;

@@ -9,6 +9,15 @@
 
 class CGREReport;
 
+// The conversions of engine replies that the API's results use.
+inline int Low16(LRESULT reply) { return static_cast<uint16_t>(reply); }
+inline int AsBool(LRESULT reply) { return reply ? 1 : 0; }
+// Engine positions count from 1, the API's from 0; 0 and negative values pass as they are.
+inline int32_t FromEnginePosition(uint32_t position) {
+    const auto value = static_cast<int32_t>(position);
+    return value > 0 ? value - 1 : value;
+}
+
 class CGREBase : public CCmdTarget {
     DECLARE_SERIAL(CGREBase)
 public:
@@ -44,16 +53,13 @@ protected:
     LRESULT SendPointer(UINT message, const void* pointer, WPARAM wParam = 0) const {
         return SendBlock(message, 0, reinterpret_cast<uintptr_t>(pointer), wParam);
     }
+    // The same block for another item of the report: {object, pointer at 8}.
+    LRESULT SendPointerFor(uint32_t object, UINT message, const void* pointer) const;
+    // A 16-bit setting of the item: read, and set with the handle and read back (1 when
+    // the item holds the value's low 16 bits now).
+    int GetWord(UINT get) const { return Low16(SendHandle(get)); }
+    int SetWord(UINT set, UINT get, uint32_t value) const;
 
     CGREReport* m_owner = nullptr;
     uint32_t m_handle = 0;
 };
-
-// The conversions of engine replies that the API's results use.
-inline int Low16(LRESULT reply) { return static_cast<uint16_t>(reply); }
-inline int AsBool(LRESULT reply) { return reply ? 1 : 0; }
-// Engine positions count from 1, the API's from 0; 0 and negative values pass as they are.
-inline int32_t FromEnginePosition(uint32_t position) {
-    const auto value = static_cast<int32_t>(position);
-    return value > 0 ? value - 1 : value;
-}

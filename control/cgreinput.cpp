@@ -23,6 +23,12 @@ int CGREInput::info(GreInputInfo* record) {
     return Low16(SendPointer(WM_GRE_INPUT_GET_INFO, record));
 }
 
+GreInputInfo CGREInput::info() {
+    GreInputInfo record;
+    info(&record);
+    return record;
+}
+
 int CGREInput::Create(const char* name, uint16_t dataType, uint32_t before) {
     if (!m_owner || !nameFits(name) || !m_owner->GetFormulasObject().IsValidName(name)) return 0;
     GreInputCreateRecord record{};
@@ -44,17 +50,9 @@ int CGREInput::Create(const char* name, uint16_t dataType, uint32_t before) {
     return 1;
 }
 
-int CGREInput::GetDataType() {
-    GreInputInfo record;
-    info(&record);
-    return record.type;
-}
+int CGREInput::GetDataType() { return info().type; }
 
-int32_t CGREInput::GetIndex() {
-    GreInputInfo record;
-    info(&record);
-    return FromEnginePosition(record.position);
-}
+int32_t CGREInput::GetIndex() { return FromEnginePosition(info().position); }
 
 int CGREInput::GetName(CString& name) {
     GreInputInfo record;
@@ -66,17 +64,9 @@ int CGREInput::GetName(CString& name) {
     return answer;
 }
 
-uint32_t CGREInput::GetInfoWord0() {
-    GreInputInfo record;
-    info(&record);
-    return record.next;
-}
+uint32_t CGREInput::GetInfoWord0() { return info().next; }
 
-uint32_t CGREInput::GetInfoWord4() {
-    GreInputInfo record;
-    info(&record);
-    return record.previous;
-}
+uint32_t CGREInput::GetInfoWord4() { return info().previous; }
 
 int CGREInput::SetDataType(uint16_t dataType) {
     GreInputTypeRecord record{m_handle, dataType};

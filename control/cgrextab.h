@@ -8,6 +8,9 @@
 class CGREXTab : public CGREBase {
     DECLARE_DYNAMIC(CGREXTab)
 public:
+    // The engine's kind of the items that the class wraps.
+    static constexpr uint16_t kKind = GRE_KIND_CROSSTAB;
+
     CGREXTab() = default;
     CGREXTab(CGREReport* owner, uint32_t handle) : CGREBase(owner, handle) {}
 
