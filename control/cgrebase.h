@@ -18,6 +18,7 @@ inline int32_t FromEnginePosition(uint32_t position) {
     return value > 0 ? value - 1 : value;
 }
 
+// The item classes derived from it name the engine's kind of their items as kKind.
 class CGREBase : public CCmdTarget {
     DECLARE_SERIAL(CGREBase)
 public:

@@ -7,7 +7,6 @@
 class CGREGroup : public CGREBase {
     DECLARE_DYNAMIC(CGREGroup)
 public:
-    // The engine's kind of the items that the class wraps.
     static constexpr uint16_t kKind = GRE_KIND_GROUP;
 
     CGREGroup() = default;
@@ -29,7 +28,6 @@ private:
 class CGREBlock : public CGREBase {
     DECLARE_DYNAMIC(CGREBlock)
 public:
-    // The engine's kind of the items that the class wraps.
     static constexpr uint16_t kKind = GRE_KIND_BLOCK;
 
     CGREBlock() = default;

@@ -7,7 +7,6 @@
 class CGREInput : public CGREBase {
     DECLARE_DYNAMIC(CGREInput)
 public:
-    // The engine's kind of the items that the class wraps.
     static constexpr uint16_t kKind = GRE_KIND_INPUT;
 
     CGREInput() = default;
@@ -36,7 +35,6 @@ private:
 class CGREVariable : public CGREBase {
     DECLARE_DYNAMIC(CGREVariable)
 public:
-    // The engine's kind of the items that the class wraps.
     static constexpr uint16_t kKind = GRE_KIND_VARIABLE;
 
     CGREVariable() = default;

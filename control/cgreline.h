@@ -6,7 +6,6 @@
 class CGRELine : public CGREBase {
     DECLARE_DYNAMIC(CGRELine)
 public:
-    // The engine's kind of the items that the class wraps.
     static constexpr uint16_t kKind = GRE_KIND_LINE;
 
     CGRELine() = default;
@@ -42,7 +41,6 @@ private:
 class CGREField : public CGREBase {
     DECLARE_DYNAMIC(CGREField)
 public:
-    // The engine's kind of the items that the class wraps.
     static constexpr uint16_t kKind = GRE_KIND_FIELD;
 
     CGREField() = default;

@@ -8,7 +8,6 @@
 class CGREXTab : public CGREBase {
     DECLARE_DYNAMIC(CGREXTab)
 public:
-    // The engine's kind of the items that the class wraps.
     static constexpr uint16_t kKind = GRE_KIND_CROSSTAB;
 
     CGREXTab() = default;
