@@ -47,6 +47,16 @@ Result WithItem(HGREREPORT handle, DWORD item, Result failed, Work&& work) {
     return WithItem<Item>(handle, item, Item::kKind, failed, work);
 }
 
+// A new item of the report made through a temporary object of its class: the handle
+// that `make` answers (0 for none); the object lets the item go again.
+template <typename Item, typename Make>
+DWORD CreateItem(CGREReport& report, Make&& make) {
+    Item object(&report, uint32_t{0});
+    const uint32_t made = make(object);
+    object.Detach();
+    return made;
+}
+
 // A formula that the report's items may take: 0 (none) or one of the report's own.
 inline bool IsReportFormula(CGREReport& report, DWORD formula) {
     return formula == 0 || report.GetFormulasObject().HoldsFormula(ToHexp(formula));

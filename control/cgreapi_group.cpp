@@ -24,10 +24,8 @@ DWORD WINAPI CGRE_GroupAttachBlock(HGREREPORT report, DWORD group, WORD slot) {
 DWORD WINAPI CGRE_GroupCreateBlock(HGREREPORT report, DWORD group, WORD slot) {
     if (slot > GRE_SLOT_FOOTER) return 0;
     return WithItem<CGREGroup>(report, group, DWORD{0}, [&](CGREGroup& item) -> DWORD {
-        CGREBlock block(item.GetOwner(), 0);
-        const uint32_t made = block.Create(slot, item.GetHandle());
-        block.Detach();
-        return made;
+        return CreateItem<CGREBlock>(*item.GetOwner(),
+                                     [&](CGREBlock& block) { return block.Create(slot, item.GetHandle()); });
     });
 }
 
@@ -67,10 +65,8 @@ DWORD WINAPI CGRE_BlockCreateLine(HGREREPORT report, DWORD block, LONG position)
             before = item.AttachLine(static_cast<uint32_t>(position));
             if (!before) return 0;
         }
-        CGRELine line(item.GetOwner(), 0);
-        const uint32_t made = line.Create(item.GetHandle(), before);
-        line.Detach();
-        return made;
+        return CreateItem<CGRELine>(*item.GetOwner(),
+                                    [&](CGRELine& line) { return line.Create(item.GetHandle(), before); });
     });
 }
 

@@ -19,10 +19,8 @@ LONG WINAPI CGRE_LineAttachObjectFormula(HGREREPORT report, DWORD line, HGEECONT
 
 DWORD WINAPI CGRE_LineCreateField(HGREREPORT report, DWORD line) {
     return WithItem<CGRELine>(report, line, DWORD{0}, [](CGRELine& item) -> DWORD {
-        CGREField field(item.GetOwner(), 0);
-        const uint32_t made = field.Create(item.GetHandle());
-        field.Detach();
-        return made;
+        return CreateItem<CGREField>(*item.GetOwner(),
+                                     [&](CGREField& field) { return field.Create(item.GetHandle()); });
     });
 }
 

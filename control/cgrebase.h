@@ -56,6 +56,19 @@ protected:
     }
     // The same block for another item of the report: {object, pointer at 8}.
     LRESULT SendPointerFor(uint32_t object, UINT message, const void* pointer) const;
+    // The record that the item's get-info message fills, zero-filled when the engine has
+    // none.
+    template <typename Record>
+    Record ReadRecord(UINT message) const {
+        Record record{};
+        SendPointer(message, &record);
+        return record;
+    }
+    // A text of the item that the engine copies into room for `size` characters and the
+    // terminator: the reply's low 16 bits, and the text only with a reply.
+    int ReadText(UINT message, size_t size, CString& text) const;
+    // A create message with its record, and the new item attached: its handle (0 for none).
+    uint32_t CreateAndAttach(UINT message, const void* record);
     // A 16-bit setting of the item: read, and set with the handle and read back (1 when
     // the item holds the value's low 16 bits now).
     int GetWord(UINT get) const { return Low16(SendHandle(get)); }

@@ -29,11 +29,7 @@ int CGREField::info(GreFieldInfo* record) {
     return AsBool(SendPointer(WM_GRE_FIELD_GET_INFO, record));
 }
 
-GreFieldInfo CGREField::info() {
-    GreFieldInfo record{};
-    info(&record);
-    return record;
-}
+GreFieldInfo CGREField::info() { return ReadRecord<GreFieldInfo>(WM_GRE_FIELD_GET_INFO); }
 
 uint32_t CGREField::Create(uint32_t line) {
     GreFieldCreateRecord record{};
@@ -52,9 +48,7 @@ uint32_t CGREField::Create(uint32_t line) {
     record.width = GRE_AUTOMATIC;
     record.adjust = GRE_ADJUST_DEFAULT;
     record.dropDown = 0;
-    const auto field = static_cast<uint32_t>(Send(WM_GRE_FIELD_CREATE, 0, reinterpret_cast<LPARAM>(&record)));
-    Attach(field);
-    return field;
+    return CreateAndAttach(WM_GRE_FIELD_CREATE, &record);
 }
 
 int CGREField::GetAdjust() { return info().adjust; }

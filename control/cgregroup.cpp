@@ -7,9 +7,7 @@ uint32_t CGREGroup::Create(uint16_t groupType, uint32_t breakInput) {
     GreGroupCreateRecord record{};
     record.type = groupType;
     record.breakInput = breakInput;
-    const auto group = static_cast<uint32_t>(Send(WM_GRE_GROUP_CREATE, 0, reinterpret_cast<LPARAM>(&record)));
-    Attach(group);
-    return group;
+    return CreateAndAttach(WM_GRE_GROUP_CREATE, &record);
 }
 
 uint32_t CGREGroup::AttachBlock(uint16_t slot) {
@@ -18,11 +16,7 @@ uint32_t CGREGroup::AttachBlock(uint16_t slot) {
     return static_cast<uint32_t>(Send(WM_GRE_GET_BLOCK, 0, static_cast<LPARAM>(static_cast<uint32_t>(slot) << 16 | type)));
 }
 
-GreGroupInfo CGREGroup::info() {
-    GreGroupInfo record{};
-    SendPointer(WM_GRE_GROUP_GET_INFO, &record);
-    return record;
-}
+GreGroupInfo CGREGroup::info() { return ReadRecord<GreGroupInfo>(WM_GRE_GROUP_GET_INFO); }
 
 int CGREGroup::GetGroupType() { return info().level; }
 
@@ -35,19 +29,13 @@ int CGREGroup::SetKeep(uint32_t keep) {
     return SetWord(WM_GRE_SET_KEEP, WM_GRE_GET_KEEP, keep);
 }
 
-GreBlockInfo CGREBlock::info() {
-    GreBlockInfo record{};
-    SendPointer(WM_GRE_BLOCK_GET_INFO, &record);
-    return record;
-}
+GreBlockInfo CGREBlock::info() { return ReadRecord<GreBlockInfo>(WM_GRE_BLOCK_GET_INFO); }
 
 uint32_t CGREBlock::Create(uint16_t slot, uint32_t group) {
     GreBlockCreateRecord record{};
     record.group = group;
     record.slot = slot;
-    const auto block = static_cast<uint32_t>(Send(WM_GRE_BLOCK_CREATE, 0, reinterpret_cast<LPARAM>(&record)));
-    Attach(block);
-    return block;
+    return CreateAndAttach(WM_GRE_BLOCK_CREATE, &record);
 }
 
 int CGREBlock::GetBlockType() { return info().slot; }

@@ -23,11 +23,7 @@ int CGREInput::info(GreInputInfo* record) {
     return Low16(SendPointer(WM_GRE_INPUT_GET_INFO, record));
 }
 
-GreInputInfo CGREInput::info() {
-    GreInputInfo record;
-    info(&record);
-    return record;
-}
+GreInputInfo CGREInput::info() { return ReadRecord<GreInputInfo>(WM_GRE_INPUT_GET_INFO); }
 
 int CGREInput::Create(const char* name, uint16_t dataType, uint32_t before) {
     if (!m_owner || !nameFits(name) || !m_owner->GetFormulasObject().IsValidName(name)) return 0;
@@ -98,13 +94,7 @@ int32_t CGREVariable::GetIndex() {
     }
 }
 
-int CGREVariable::GetName(CString& name) {
-    char buffer[kNameSize + 1] = {};
-    const int answer = Low16(SendPointer(WM_GRE_VARIABLE_GET_NAME, buffer));
-    buffer[kNameSize] = '\0';
-    if (answer) name = buffer;
-    return answer;
-}
+int CGREVariable::GetName(CString& name) { return ReadText(WM_GRE_VARIABLE_GET_NAME, kNameSize, name); }
 
 int CGREVariable::GetValueString(CString& value) {
     if (GetDataType() != GRE_TYPE_STRING) return 0;

@@ -10,11 +10,7 @@ int CGRELine::info(GreLineInfo* record) {
     return AsBool(SendPointer(WM_GRE_LINE_GET_INFO, record));
 }
 
-GreLineInfo CGRELine::info() {
-    GreLineInfo record;
-    info(&record);
-    return record;
-}
+GreLineInfo CGRELine::info() { return ReadRecord<GreLineInfo>(WM_GRE_LINE_GET_INFO); }
 
 uint32_t CGRELine::Create(uint32_t block, uint32_t before) {
     GreLineCreateRecord record{};
@@ -32,9 +28,7 @@ uint32_t CGRELine::Create(uint32_t block, uint32_t before) {
                            ? static_cast<uint32_t>(Send(WM_GRE_BLOCK_ATTACH_LINE, blockInfo.lineCount - 1, block))
                            : 0;
     }
-    const auto line = static_cast<uint32_t>(Send(WM_GRE_LINE_CREATE, 0, reinterpret_cast<LPARAM>(&record)));
-    Attach(line);
-    return line;
+    return CreateAndAttach(WM_GRE_LINE_CREATE, &record);
 }
 
 int32_t CGRELine::GetAscent() { return info().baseline; }
