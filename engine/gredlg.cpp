@@ -249,3 +249,39 @@ HWND GreDlgMakeSample(HWND dialog, int frameId, int sampleId, const CtlPictureCr
     }
     return sample;
 }
+
+INT_PTR GreSampledItemProcedure(const GreSampledItemKind& kind, HWND dialog, UINT message, WPARAM wParam,
+                                LPARAM lParam) {
+    void* record = GreDlgRecordOf<void>(dialog, kind.property);
+    switch (message) {
+    case WM_INITDIALOG:
+        record = GreDlgAttachRecord<void>(dialog, kind.property, lParam);
+        if (!record) return FALSE;
+        GreDlgFillItemBorders(GetDlgItem(dialog, IDC_BX_BORDER));
+        kind.fill(dialog, record, true);
+        ToolsInitDialog(dialog);
+        return FALSE;
+    case WM_COMMAND:
+        if (!record) break;
+        switch (LOWORD(wParam)) {
+        case IDC_BX_UPDATE:
+            kind.showBorder(dialog, record);
+            return TRUE;
+        case IDC_RESET:
+            kind.fill(dialog, record, false);
+            return TRUE;
+        case IDOK:
+            return GreDlgOk(dialog, kind.apply(dialog, record));
+        default:
+            break;
+        }
+        break;
+    case WM_DESTROY:
+        GreDlgDropSample(dialog, IDC_BX_SAMPLE);
+        break;
+    default:
+        if (record && kind.other && kind.other(dialog, message, record)) return TRUE;
+        break;
+    }
+    return GreDlgCommonMessage(dialog, message, wParam, lParam, kind.property, GRE_HELP_BOX);
+}

@@ -181,6 +181,22 @@ GreItemCreateRecord GreDlgItemRecord(const GreItemInfo& info, const GreDlgPlace&
 HWND GreDlgMakeSample(HWND dialog, int frameId, int sampleId, const CtlPictureCreate& create);
 void GreDlgDropSample(HWND dialog, int sampleId);
 
+// Format Box and Format Graph share their template and their answers: an item's place,
+// size and border, with a drawn sample. What tells the two apart, for their record:
+struct GreSampledItemKind {
+    const char* property;
+    // Shows the item's values and its sample; `opening` while the dialog is being made.
+    void (*fill)(HWND dialog, void* record, bool opening);
+    // The sample with the chosen border; the item itself is not changed.
+    void (*showBorder)(HWND dialog, void* record);
+    // OK: the values checked and written; false leaves the dialog up.
+    bool (*apply)(HWND dialog, void* record);
+    // A message of the dialog's own (none for null); TRUE when it was answered.
+    INT_PTR (*other)(HWND dialog, UINT message, void* record);
+};
+INT_PTR GreSampledItemProcedure(const GreSampledItemKind& kind, HWND dialog, UINT message, WPARAM wParam,
+                                LPARAM lParam);
+
 // The colour dialogs: the custom colours offered by the colour chooser, white until the
 // first colour dialog and then as the user left them, for the life of the process.
 extern COLORREF GreCustomColors[16];

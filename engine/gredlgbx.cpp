@@ -57,18 +57,28 @@ void makeSample(HWND dialog, const GreItemInfo& info, bool tellNow = true) {
     GreDlgMakeSample(dialog, IDC_BX_FRAME, IDC_BX_SAMPLE, create);
 }
 
-void fill(HWND dialog, const BoxDialog* d, bool opening = false) {
+BoxDialog* boxOf(void* record) { return static_cast<BoxDialog*>(record); }
+
+void fill(HWND dialog, void* record, bool opening) {
     GreItemInfo info;
-    read(d, &info);
+    read(boxOf(record), &info);
     makeSample(dialog, info, !opening);
     GreDlgShowPlace(dialog, kPlace, {info.left, info.top, info.width, info.height}, g_metric != 0);
     GreDlgShowItemBorder(dialog, IDC_BX_BORDER, info.border);
     GreDlgFocus(dialog, IDOK);
 }
 
+void showBorder(HWND dialog, void* record) {
+    GreItemInfo info;
+    read(boxOf(record), &info);
+    info.border = GreDlgChosenItemBorder(dialog, IDC_BX_BORDER);
+    makeSample(dialog, info);
+}
+
 // The box's own record with the dialog's place, size and border: its colours, style,
 // picture file and scaling are kept.
-bool GreBoxApply(HWND dialog, const BoxDialog* d) {
+bool GreBoxApply(HWND dialog, void* record) {
+    const BoxDialog* d = boxOf(record);
     GreDlgPlace place{};
     if (!GreDlgReadPlace(dialog, kPlace, g_metric != 0, &place)) return false;
     GreItemInfo info;
@@ -81,55 +91,23 @@ bool GreBoxApply(HWND dialog, const BoxDialog* d) {
         }
         CtlFreePicture(&slot);
     }
-    const GreItemCreateRecord record = GreDlgItemRecord(info, place, GreDlgChosenItemBorder(dialog, IDC_BX_BORDER));
-    GreDlgSendBlock(d->engine, WM_GRE_BOX_SET_INFO, d->box, reinterpret_cast<uintptr_t>(&record));
+    const GreItemCreateRecord item = GreDlgItemRecord(info, place, GreDlgChosenItemBorder(dialog, IDC_BX_BORDER));
+    GreDlgSendBlock(d->engine, WM_GRE_BOX_SET_INFO, d->box, reinterpret_cast<uintptr_t>(&item));
     return true;
 }
 
+INT_PTR other(HWND dialog, UINT message, void* record) {
+    if (message != kTellPicture) return FALSE;
+    GreItemInfo info;
+    read(boxOf(record), &info);
+    GreDlgMessage(dialog, IDS_NOT_A_PICTURE, info.fileName, GRE_DLG_ERROR);
+    return TRUE;
+}
+
+constexpr GreSampledItemKind kBox = {kProperty, fill, showBorder, GreBoxApply, other};
+
 INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* d = GreDlgRecordOf<BoxDialog>(dialog, kProperty);
-    switch (message) {
-    case WM_INITDIALOG:
-        d = GreDlgAttachRecord<BoxDialog>(dialog, kProperty, lParam);
-        GreDlgFillItemBorders(GetDlgItem(dialog, IDC_BX_BORDER));
-        fill(dialog, d, true);
-        ToolsInitDialog(dialog);
-        return FALSE;
-    case kTellPicture:
-        if (!d) break;
-        {
-            GreItemInfo info;
-            read(d, &info);
-            GreDlgMessage(dialog, IDS_NOT_A_PICTURE, info.fileName, GRE_DLG_ERROR);
-        }
-        return TRUE;
-    case WM_COMMAND:
-        if (!d) break;
-        switch (LOWORD(wParam)) {
-        case IDC_BX_UPDATE: {
-            // The sample with the chosen border; the box itself is not changed.
-            GreItemInfo info;
-            read(d, &info);
-            info.border = GreDlgChosenItemBorder(dialog, IDC_BX_BORDER);
-            makeSample(dialog, info);
-            return TRUE;
-        }
-        case IDC_RESET:
-            fill(dialog, d);
-            return TRUE;
-        case IDOK:
-            return GreDlgOk(dialog, GreBoxApply(dialog, d));
-        default:
-            break;
-        }
-        break;
-    case WM_DESTROY:
-        GreDlgDropSample(dialog, IDC_BX_SAMPLE);
-        break;
-    default:
-        break;
-    }
-    return GreDlgCommonMessage(dialog, message, wParam, lParam, kProperty, GRE_HELP_BOX);
+    return GreSampledItemProcedure(kBox, dialog, message, wParam, lParam);
 }
 
 }  // namespace

@@ -38,71 +38,48 @@ void makeSample(HWND dialog, const GreGraphInfoOut& info) {
     GreDlgMakeSample(dialog, IDC_BX_FRAME, IDC_BX_SAMPLE, create);
 }
 
-void fill(HWND dialog, const GraphDialog* d) {
+GraphDialog* graphOf(void* record) { return static_cast<GraphDialog*>(record); }
+
+void fill(HWND dialog, void* record, bool) {
     GreGraphInfoOut info;
-    read(d, &info);
+    read(graphOf(record), &info);
     makeSample(dialog, info);
     GreDlgShowPlace(dialog, kPlace, {info.left, info.top, info.width, info.height}, g_metric != 0);
     GreDlgShowItemBorder(dialog, IDC_BX_BORDER, info.borderStyle);
     GreDlgFocus(dialog, IDOK);
 }
 
-bool apply(HWND dialog, const GraphDialog* d) {
+void showBorder(HWND dialog, void* record) {
+    GreGraphInfoOut info;
+    read(graphOf(record), &info);
+    info.borderOption = 1;
+    info.borderStyle = GreDlgChosenItemBorder(dialog, IDC_BX_BORDER);
+    makeSample(dialog, info);
+}
+
+bool apply(HWND dialog, void* record) {
+    const GraphDialog* d = graphOf(record);
     GreDlgPlace place{};
     if (!GreDlgReadPlace(dialog, kPlace, g_metric != 0, &place)) return false;
     GreGraphInfoOut now;
     if (!read(d, &now)) return false;
-    GreGraphInfo record{};
-    record.block = now.block;
-    record.left = place.left;
-    record.top = place.top;
-    record.width = place.width;
-    record.height = place.height;
-    record.borderStyle = GreDlgChosenItemBorder(dialog, IDC_BX_BORDER);
-    record.borderOption = 1;
-    std::memcpy(record.borderSetting, now.borderSetting, sizeof record.borderSetting);
-    GreDlgSendBlock(d->engine, WM_GRE_GRAPH_SET_INFO, d->graph, reinterpret_cast<uintptr_t>(&record));
+    GreGraphInfo item{};
+    item.block = now.block;
+    item.left = place.left;
+    item.top = place.top;
+    item.width = place.width;
+    item.height = place.height;
+    item.borderStyle = GreDlgChosenItemBorder(dialog, IDC_BX_BORDER);
+    item.borderOption = 1;
+    std::memcpy(item.borderSetting, now.borderSetting, sizeof item.borderSetting);
+    GreDlgSendBlock(d->engine, WM_GRE_GRAPH_SET_INFO, d->graph, reinterpret_cast<uintptr_t>(&item));
     return true;
 }
 
+constexpr GreSampledItemKind kGraph = {kProperty, fill, showBorder, apply, nullptr};
+
 INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* d = GreDlgRecordOf<GraphDialog>(dialog, kProperty);
-    switch (message) {
-    case WM_INITDIALOG:
-        d = GreDlgAttachRecord<GraphDialog>(dialog, kProperty, lParam);
-        if (!d) return FALSE;
-        GreDlgFillItemBorders(GetDlgItem(dialog, IDC_BX_BORDER));
-        fill(dialog, d);
-        ToolsInitDialog(dialog);
-        return FALSE;
-    case WM_COMMAND:
-        if (!d) break;
-        switch (LOWORD(wParam)) {
-        case IDC_BX_UPDATE: {
-            // The sample with the chosen border; the graph itself is not changed.
-            GreGraphInfoOut info;
-            read(d, &info);
-            info.borderOption = 1;
-            info.borderStyle = GreDlgChosenItemBorder(dialog, IDC_BX_BORDER);
-            makeSample(dialog, info);
-            return TRUE;
-        }
-        case IDC_RESET:
-            fill(dialog, d);
-            return TRUE;
-        case IDOK:
-            return GreDlgOk(dialog, apply(dialog, d));
-        default:
-            break;
-        }
-        break;
-    case WM_DESTROY:
-        GreDlgDropSample(dialog, IDC_BX_SAMPLE);
-        break;
-    default:
-        break;
-    }
-    return GreDlgCommonMessage(dialog, message, wParam, lParam, kProperty, GRE_HELP_BOX);
+    return GreSampledItemProcedure(kGraph, dialog, message, wParam, lParam);
 }
 
 }  // namespace
