@@ -60,8 +60,7 @@ HINSTANCE GreDialogInstance(const GreEngineContext* ctx);
 
 // Runs the template modally over the owner with the record as the creation parameter;
 // the dialog's result, or 0 when the dialog cannot be made.
-int GreRunDialog(const GreEngineContext* ctx, const char* templateName, HWND owner, DLGPROC procedure,
-                     void* record);
+int GreRunDialog(const GreEngineContext* ctx, const char* templateName, HWND owner, DLGPROC procedure, void* record);
 
 // The record kept under the property name; WM_INITDIALOG attaches it, WM_DESTROY
 // removes it.
