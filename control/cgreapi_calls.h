@@ -41,6 +41,21 @@ Result WithItem(HGREREPORT handle, DWORD item, uint16_t kinds, Result failed, Wo
         return result;
     });
 }
+// The same for an item handle of the item class's own kind.
+template <typename Item, typename Result, typename Work>
+Result WithItem(HGREREPORT handle, DWORD item, Result failed, Work&& work) {
+    return WithItem<Item>(handle, item, Item::kKind, failed, work);
+}
+
+// A new item of the report made through a temporary object of its class: the handle
+// that `make` answers (0 for none); the object lets the item go again.
+template <typename Item, typename Make>
+DWORD CreateItem(CGREReport& report, Make&& make) {
+    Item object(&report, uint32_t{0});
+    const uint32_t made = make(object);
+    object.Detach();
+    return made;
+}
 
 // A formula that the report's items may take: 0 (none) or one of the report's own.
 inline bool IsReportFormula(CGREReport& report, DWORD formula) {
@@ -53,6 +68,19 @@ inline bool IsReportContext(CGREReport& report, HGEECONTEXT context) {
 
 // A text into the host's string: 1, or 0 when the host gives no string.
 inline LONG ToHost(const char* text, HostString* host) { return CHostString(text).ToHandle(host) ? 1 : 0; }
+// The text that an object's getter gives into the host's string: 1, or 0 when the getter
+// or the host gives none.
+template <typename Object, typename Get>
+LONG TextToHost(Object& object, Get get, HostString* host) {
+    CString text;
+    return (object.*get)(text) ? ToHost(text, host) : 0;
+}
+// An item's text export: no host string, or an item handle of another kind, answers 0.
+template <typename Item, typename Get>
+LONG ItemTextToHost(HGREREPORT report, DWORD item, HostString* host, Get get) {
+    if (!host) return 0;
+    return WithItem<Item>(report, item, LONG{0}, [&](Item& object) { return TextToHost(object, get, host); });
+}
 
 // The formula of an item that hosts attach: the report's formulas and the formula, or
 // 0 (both outputs untouched) when the item has none or the report has no formulas.

@@ -70,20 +70,14 @@ LONG WINAPI CGEE_FormulaGetIndex(HGEECONTEXT context, HGEEFORMULA formula) {
 
 LONG WINAPI CGEE_FormulaGetName(HGEECONTEXT context, HGEEFORMULA formula, HostString* name) {
     if (!name) return 0;
-    return onFormula(context, formula, LONG{0}, [&](CGEEExpression& e) -> LONG {
-        CString text;
-        e.GetName(text);
-        return ToHost(text, name);
-    });
+    return onFormula(context, formula, LONG{0},
+                     [&](CGEEExpression& e) { return TextToHost(e, &CGEEExpression::GetName, name); });
 }
 
 LONG WINAPI CGEE_FormulaGetText(HGEECONTEXT context, HGEEFORMULA formula, HostString* text) {
     if (!text) return 0;
-    return onFormula(context, formula, LONG{0}, [&](CGEEExpression& e) -> LONG {
-        CString value;
-        e.GetText(value);
-        return ToHost(value, text);
-    });
+    return onFormula(context, formula, LONG{0},
+                     [&](CGEEExpression& e) { return TextToHost(e, &CGEEExpression::GetText, text); });
 }
 
 LONG WINAPI CGEE_FormulaGetTextLength(HGEECONTEXT context, HGEEFORMULA formula) {

@@ -58,7 +58,8 @@ LONG WINAPI CGRE_ReportClose(HGREREPORT handle) {
 }
 
 LONG WINAPI CGRE_BaseDestroy(HGREREPORT handle, DWORD item) {
-    return WithItem<CGREBase>(handle, item, kAnyItem, LONG{0}, [](CGREBase& object) -> LONG { return object.Destroy(); });
+    return WithItem<CGREBase>(handle, item, kAnyItem, LONG{0},
+                              [](CGREBase& object) -> LONG { return object.Destroy(); });
 }
 
 LONG WINAPI CGRE_BaseGetUserLong(HGREREPORT handle, DWORD item) {

@@ -15,11 +15,7 @@ uint32_t entryOf(CPtrList& list, uint32_t index) {
 template <typename Get>
 LONG printerName(HGREREPORT handle, HostString* name, Get get) {
     if (!name) return 0;
-    return WithReport(handle, LONG{0}, [&](CGREReport& report) -> LONG {
-        CString text;
-        if (!(report.*get)(text)) return 0;
-        return ToHost(text, name);
-    });
+    return WithReport(handle, LONG{0}, [&](CGREReport& report) { return TextToHost(report, get, name); });
 }
 
 }  // namespace
@@ -63,11 +59,9 @@ DWORD WINAPI CGRE_ReportCreateInput(HGREREPORT handle, LPCSTR name, WORD dataTyp
             if (position >= inputs.GetCount()) return 0;
             before = entryOf(inputs, static_cast<uint32_t>(position));
         }
-        CGREInput input(&report, uint32_t{0});
-        if (!input.Create(name, dataType, before)) return 0;
-        const uint32_t made = input.GetHandle();
-        input.Detach();
-        return made;
+        return CreateItem<CGREInput>(report, [&](CGREInput& input) {
+            return input.Create(name, dataType, before) ? input.GetHandle() : 0;
+        });
     });
 }
 
@@ -76,21 +70,16 @@ DWORD WINAPI CGRE_ReportCreateGroup(HGREREPORT handle, WORD groupType, DWORD bre
     return WithReport(handle, DWORD{0}, [&](CGREReport& report) -> DWORD {
         // A break input must be an input of this report.
         if (breakInput && CGREInput(&report, breakInput).GetKind() != GRE_KIND_INPUT) return 0;
-        CGREGroup group(&report, 0);
-        const uint32_t made = group.Create(groupType, breakInput);
-        group.Detach();
-        return made;
+        return CreateItem<CGREGroup>(report, [&](CGREGroup& group) { return group.Create(groupType, breakInput); });
     });
 }
 
 DWORD WINAPI CGRE_ReportCreateVariable(HGREREPORT handle, LPCSTR name, WORD dataType) {
     if (!name || !IsItemDataType(dataType)) return 0;
     return WithReport(handle, DWORD{0}, [&](CGREReport& report) -> DWORD {
-        CGREVariable variable(&report, 0);
-        if (!variable.Create(name, dataType)) return 0;
-        const uint32_t made = variable.GetHandle();
-        variable.Detach();
-        return made;
+        return CreateItem<CGREVariable>(report, [&](CGREVariable& variable) {
+            return variable.Create(name, dataType) ? variable.GetHandle() : 0;
+        });
     });
 }
 

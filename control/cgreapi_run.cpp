@@ -9,6 +9,11 @@ LONG onReport(HGREREPORT handle, Work&& work) {
     return WithReport(handle, LONG{0}, [&](CGREReport& report) -> LONG { return work(report); });
 }
 
+// One call of the report object that takes nothing, its answer as it is.
+LONG callReport(HGREREPORT handle, int (CGREReport::*call)()) {
+    return onReport(handle, [&](CGREReport& report) -> LONG { return (report.*call)(); });
+}
+
 }  // namespace
 
 extern "C" {
@@ -24,27 +29,27 @@ LONG WINAPI CGRE_ReportSetDataCallbacks(HGREREPORT handle, CGREROWPROC rowProc, 
 }
 
 LONG WINAPI CGRE_ReportOpenRun(HGREREPORT handle) {
-    return onReport(handle, [](CGREReport& report) -> LONG { return report.OpenRun(); });
+    return callReport(handle, &CGREReport::OpenRun);
 }
 
 LONG WINAPI CGRE_ReportCloseRun(HGREREPORT handle) {
-    return onReport(handle, [](CGREReport& report) -> LONG { return report.CloseRun(); });
+    return callReport(handle, &CGREReport::CloseRun);
 }
 
 LONG WINAPI CGRE_ReportFirstPage(HGREREPORT handle) {
-    return onReport(handle, [](CGREReport& report) -> LONG { return report.FirstPage(); });
+    return callReport(handle, &CGREReport::FirstPage);
 }
 
 LONG WINAPI CGRE_ReportNextPage(HGREREPORT handle) {
-    return onReport(handle, [](CGREReport& report) -> LONG { return report.NextPage(); });
+    return callReport(handle, &CGREReport::NextPage);
 }
 
 LONG WINAPI CGRE_ReportPreviousPage(HGREREPORT handle) {
-    return onReport(handle, [](CGREReport& report) -> LONG { return report.PreviousPage(); });
+    return callReport(handle, &CGREReport::PreviousPage);
 }
 
 LONG WINAPI CGRE_ReportLastPage(HGREREPORT handle) {
-    return onReport(handle, [](CGREReport& report) -> LONG { return report.LastPage(); });
+    return callReport(handle, &CGREReport::LastPage);
 }
 
 LONG WINAPI CGRE_ReportGoToPage(HGREREPORT handle, LONG page) {
@@ -53,7 +58,7 @@ LONG WINAPI CGRE_ReportGoToPage(HGREREPORT handle, LONG page) {
 }
 
 LONG WINAPI CGRE_ReportGetPageNumber(HGREREPORT handle) {
-    return onReport(handle, [](CGREReport& report) -> LONG { return report.GetPageNumber(); });
+    return callReport(handle, &CGREReport::GetPageNumber);
 }
 
 LONG WINAPI CGRE_ReportPrint(HGREREPORT handle, HWND owner, LONG allPages, LONG firstPage, LONG lastPage,

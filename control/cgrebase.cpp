@@ -1,5 +1,7 @@
 #include "cgrebase.h"
 
+#include <vector>
+
 #include "cgrereport.h"
 #include "greproto.h"
 
@@ -26,6 +28,32 @@ LRESULT CGREBase::Send(UINT message, WPARAM wParam, LPARAM lParam) const {
 
 LRESULT CGREBase::SendHandle(UINT message, WPARAM wParam) const {
     return Send(message, wParam, static_cast<LPARAM>(m_handle));
+}
+
+LRESULT CGREBase::SendPointerFor(uint32_t object, UINT message, const void* pointer) const {
+    GreObjectBlock block{};
+    block.object = object;
+    block.pointer = const_cast<void*>(pointer);
+    return Send(message, 0, reinterpret_cast<LPARAM>(&block));
+}
+
+int CGREBase::ReadText(UINT message, size_t size, CString& text) const {
+    std::vector<char> buffer(size + 1, '\0');
+    const int answer = Low16(SendPointer(message, buffer.data()));
+    buffer[size] = '\0';
+    if (answer) text = buffer.data();
+    return answer;
+}
+
+uint32_t CGREBase::CreateAndAttach(UINT message, const void* record) {
+    const auto item = static_cast<uint32_t>(Send(message, 0, reinterpret_cast<LPARAM>(record)));
+    Attach(item);
+    return item;
+}
+
+int CGREBase::SetWord(UINT set, UINT get, uint32_t value) const {
+    SendHandle(set, value);
+    return static_cast<uint32_t>(GetWord(get)) == (value & 0xFFFF) ? 1 : 0;
 }
 
 LRESULT CGREBase::SendBlock(UINT message, uint32_t second, uintptr_t value, WPARAM wParam) const {

@@ -9,6 +9,16 @@
 
 class CGREReport;
 
+// The conversions of engine replies that the API's results use.
+inline int Low16(LRESULT reply) { return static_cast<uint16_t>(reply); }
+inline int AsBool(LRESULT reply) { return reply ? 1 : 0; }
+// Engine positions count from 1, the API's from 0; 0 and negative values pass as they are.
+inline int32_t FromEnginePosition(uint32_t position) {
+    const auto value = static_cast<int32_t>(position);
+    return value > 0 ? value - 1 : value;
+}
+
+// The item classes derived from it name the engine's kind of their items as kKind.
 class CGREBase : public CCmdTarget {
     DECLARE_SERIAL(CGREBase)
 public:
@@ -44,16 +54,26 @@ protected:
     LRESULT SendPointer(UINT message, const void* pointer, WPARAM wParam = 0) const {
         return SendBlock(message, 0, reinterpret_cast<uintptr_t>(pointer), wParam);
     }
+    // The same block for another item of the report: {object, pointer at 8}.
+    LRESULT SendPointerFor(uint32_t object, UINT message, const void* pointer) const;
+    // The record that the item's get-info message fills, zero-filled when the engine has
+    // none.
+    template <typename Record>
+    Record ReadRecord(UINT message) const {
+        Record record{};
+        SendPointer(message, &record);
+        return record;
+    }
+    // A text of the item that the engine copies into room for `size` characters and the
+    // terminator: the reply's low 16 bits, and the text only with a reply.
+    int ReadText(UINT message, size_t size, CString& text) const;
+    // A create message with its record, and the new item attached: its handle (0 for none).
+    uint32_t CreateAndAttach(UINT message, const void* record);
+    // A 16-bit setting of the item: read, and set with the handle and read back (1 when
+    // the item holds the value's low 16 bits now).
+    int GetWord(UINT get) const { return Low16(SendHandle(get)); }
+    int SetWord(UINT set, UINT get, uint32_t value) const;
 
     CGREReport* m_owner = nullptr;
     uint32_t m_handle = 0;
 };
-
-// The conversions of engine replies that the API's results use.
-inline int Low16(LRESULT reply) { return static_cast<uint16_t>(reply); }
-inline int AsBool(LRESULT reply) { return reply ? 1 : 0; }
-// Engine positions count from 1, the API's from 0; 0 and negative values pass as they are.
-inline int32_t FromEnginePosition(uint32_t position) {
-    const auto value = static_cast<int32_t>(position);
-    return value > 0 ? value - 1 : value;
-}

@@ -29,22 +29,18 @@ int CGREField::info(GreFieldInfo* record) {
     return AsBool(SendPointer(WM_GRE_FIELD_GET_INFO, record));
 }
 
+GreFieldInfo CGREField::info() { return ReadRecord<GreFieldInfo>(WM_GRE_FIELD_GET_INFO); }
+
 uint32_t CGREField::Create(uint32_t line) {
     GreFieldCreateRecord record{};
     record.line = line;
     // New fields go at the end of the line.
     GreLineInfo lineInfo{};
-    GreObjectBlock ob{};
-    ob.object = line;
-    ob.pointer = &lineInfo;
-    if (Send(WM_GRE_LINE_GET_INFO, 0, reinterpret_cast<LPARAM>(&ob))) {
+    if (SendPointerFor(line, WM_GRE_LINE_GET_INFO, &lineInfo)) {
         for (uint32_t field = lineInfo.firstField; field;) {
             record.after = field;
             GreFieldInfo fieldInfo{};
-            GreObjectBlock fob{};
-            fob.object = field;
-            fob.pointer = &fieldInfo;
-            if (!Send(WM_GRE_FIELD_GET_INFO, 0, reinterpret_cast<LPARAM>(&fob))) break;
+            if (!SendPointerFor(field, WM_GRE_FIELD_GET_INFO, &fieldInfo)) break;
             field = fieldInfo.next;
         }
     }
@@ -52,16 +48,10 @@ uint32_t CGREField::Create(uint32_t line) {
     record.width = GRE_AUTOMATIC;
     record.adjust = GRE_ADJUST_DEFAULT;
     record.dropDown = 0;
-    const auto field = static_cast<uint32_t>(Send(WM_GRE_FIELD_CREATE, 0, reinterpret_cast<LPARAM>(&record)));
-    Attach(field);
-    return field;
+    return CreateAndAttach(WM_GRE_FIELD_CREATE, &record);
 }
 
-int CGREField::GetAdjust() {
-    GreFieldInfo record{};
-    info(&record);
-    return record.adjust;
-}
+int CGREField::GetAdjust() { return info().adjust; }
 
 int CGREField::GetDataFormulaText(CString& text) {
     char buffer[kFormulaTextSize] = {};
@@ -74,11 +64,7 @@ int CGREField::GetDataFormulaText(CString& text) {
     return answer;
 }
 
-uint32_t CGREField::GetDataFormula() {
-    GreFieldInfo record{};
-    info(&record);
-    return record.formula;
-}
+uint32_t CGREField::GetDataFormula() { return info().formula; }
 
 int CGREField::GetDropDown(int32_t& value) {
     GreFieldInfo record{};
@@ -99,11 +85,7 @@ int CGREField::GetFont(LOGFONTA& font) {
 
 uint32_t CGREField::GetObjectFormula() { return static_cast<uint32_t>(SendHandle(WM_GRE_GET_OBJECT_FORMULA)); }
 
-int32_t CGREField::GetIndex() {
-    GreFieldInfo record{};
-    info(&record);
-    return FromEnginePosition(record.position);
-}
+int32_t CGREField::GetIndex() { return FromEnginePosition(info().position); }
 
 int CGREField::GetLeft(int32_t& value) {
     GreFieldInfo record{};
@@ -112,11 +94,7 @@ int CGREField::GetLeft(int32_t& value) {
     return 1;
 }
 
-uint32_t CGREField::GetLine() {
-    GreFieldInfo record{};
-    info(&record);
-    return record.line;
-}
+uint32_t CGREField::GetLine() { return info().line; }
 
 int CGREField::GetPicture(CString& picture) {
     GreFieldInfo record{};
@@ -128,11 +106,7 @@ int CGREField::GetPicture(CString& picture) {
     return answer;
 }
 
-uint32_t CGREField::GetSuppressRepeating() {
-    GreFieldInfo record{};
-    info(&record);
-    return record.suppressRepeating;
-}
+uint32_t CGREField::GetSuppressRepeating() { return info().suppressRepeating; }
 
 // The engine's redisplay bits: 1 after a group break, 2 after a page break.
 int CGREField::GetSuppressRepeatingGroupBreak() {

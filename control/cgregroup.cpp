@@ -3,14 +3,11 @@
 IMPLEMENT_DYNAMIC(CGREGroup, CGREBase)
 IMPLEMENT_DYNAMIC(CGREBlock, CGREBase)
 
-
 uint32_t CGREGroup::Create(uint16_t groupType, uint32_t breakInput) {
     GreGroupCreateRecord record{};
     record.type = groupType;
     record.breakInput = breakInput;
-    const auto group = static_cast<uint32_t>(Send(WM_GRE_GROUP_CREATE, 0, reinterpret_cast<LPARAM>(&record)));
-    Attach(group);
-    return group;
+    return CreateAndAttach(WM_GRE_GROUP_CREATE, &record);
 }
 
 uint32_t CGREGroup::AttachBlock(uint16_t slot) {
@@ -19,77 +16,51 @@ uint32_t CGREGroup::AttachBlock(uint16_t slot) {
     return static_cast<uint32_t>(Send(WM_GRE_GET_BLOCK, 0, static_cast<LPARAM>(static_cast<uint32_t>(slot) << 16 | type)));
 }
 
-int CGREGroup::GetGroupType() {
-    GreGroupInfo record{};
-    SendPointer(WM_GRE_GROUP_GET_INFO, &record);
-    return record.level;
-}
+GreGroupInfo CGREGroup::info() { return ReadRecord<GreGroupInfo>(WM_GRE_GROUP_GET_INFO); }
 
-uint32_t CGREGroup::GetBreakInput() {
-    GreGroupInfo record{};
-    SendPointer(WM_GRE_GROUP_GET_INFO, &record);
-    return record.breakInput;
-}
+int CGREGroup::GetGroupType() { return info().level; }
 
-int CGREGroup::GetKeep() { return Low16(SendHandle(WM_GRE_GET_KEEP)); }
+uint32_t CGREGroup::GetBreakInput() { return info().breakInput; }
+
+int CGREGroup::GetKeep() { return GetWord(WM_GRE_GET_KEEP); }
 
 int CGREGroup::SetKeep(uint32_t keep) {
     if (!IsKeepSetting(keep)) return 0;
-    SendHandle(WM_GRE_SET_KEEP, keep);
-    return static_cast<uint32_t>(GetKeep()) == keep ? 1 : 0;
+    return SetWord(WM_GRE_SET_KEEP, WM_GRE_GET_KEEP, keep);
 }
 
-int CGREBlock::info(GreBlockInfo* record) {
-    *record = GreBlockInfo{};
-    return AsBool(SendPointer(WM_GRE_BLOCK_GET_INFO, record));
-}
+GreBlockInfo CGREBlock::info() { return ReadRecord<GreBlockInfo>(WM_GRE_BLOCK_GET_INFO); }
 
 uint32_t CGREBlock::Create(uint16_t slot, uint32_t group) {
     GreBlockCreateRecord record{};
     record.group = group;
     record.slot = slot;
-    const auto block = static_cast<uint32_t>(Send(WM_GRE_BLOCK_CREATE, 0, reinterpret_cast<LPARAM>(&record)));
-    Attach(block);
-    return block;
+    return CreateAndAttach(WM_GRE_BLOCK_CREATE, &record);
 }
 
-int CGREBlock::GetBlockType() {
-    GreBlockInfo record;
-    info(&record);
-    return record.slot;
-}
+int CGREBlock::GetBlockType() { return info().slot; }
 
 uint32_t CGREBlock::GetObjectFormula() { return static_cast<uint32_t>(SendHandle(WM_GRE_GET_OBJECT_FORMULA)); }
 
-uint32_t CGREBlock::GetGroup() {
-    GreBlockInfo record;
-    info(&record);
-    return record.group;
-}
+uint32_t CGREBlock::GetGroup() { return info().group; }
 
-int CGREBlock::GetKeep() { return Low16(SendHandle(WM_GRE_GET_KEEP)); }
+int CGREBlock::GetKeep() { return GetWord(WM_GRE_GET_KEEP); }
 
 uint32_t CGREBlock::AttachLine(uint32_t position) {
     return static_cast<uint32_t>(SendHandle(WM_GRE_BLOCK_ATTACH_LINE, position));
 }
 
-uint32_t CGREBlock::GetLineCount() {
-    GreBlockInfo record;
-    info(&record);
-    return record.lineCount;
-}
+uint32_t CGREBlock::GetLineCount() { return info().lineCount; }
 
-int CGREBlock::GetMinimumHeight() { return Low16(SendHandle(WM_GRE_GET_MINIMUM_HEIGHT)); }
+int CGREBlock::GetMinimumHeight() { return GetWord(WM_GRE_GET_MINIMUM_HEIGHT); }
 
 int CGREBlock::SetObjectFormula(uint32_t formula) { return AsBool(SendBlock(WM_GRE_SET_OBJECT_FORMULA, 0, formula)); }
 
 int CGREBlock::SetKeep(uint32_t keep) {
     if (!IsKeepSetting(keep)) return 0;
-    SendHandle(WM_GRE_SET_KEEP, keep);
-    return static_cast<uint32_t>(GetKeep()) == keep ? 1 : 0;
+    return SetWord(WM_GRE_SET_KEEP, WM_GRE_GET_KEEP, keep);
 }
 
 int CGREBlock::SetMinimumHeight(uint32_t height) {
-    SendHandle(WM_GRE_SET_MINIMUM_HEIGHT, height);
-    return static_cast<uint32_t>(GetMinimumHeight()) == (height & 0xFFFF) ? 1 : 0;
+    return SetWord(WM_GRE_SET_MINIMUM_HEIGHT, WM_GRE_GET_MINIMUM_HEIGHT, height);
 }

@@ -7,6 +7,8 @@
 class CGREGroup : public CGREBase {
     DECLARE_DYNAMIC(CGREGroup)
 public:
+    static constexpr uint16_t kKind = GRE_KIND_GROUP;
+
     CGREGroup() = default;
     CGREGroup(CGREReport* owner, uint32_t handle) : CGREBase(owner, handle) {}
 
@@ -18,11 +20,16 @@ public:
     virtual int GetKeep();
     // 1 when the group keeps that setting now, else 0.
     virtual int SetKeep(uint32_t keep);
+
+private:
+    GreGroupInfo info();
 };
 
 class CGREBlock : public CGREBase {
     DECLARE_DYNAMIC(CGREBlock)
 public:
+    static constexpr uint16_t kKind = GRE_KIND_BLOCK;
+
     CGREBlock() = default;
     CGREBlock(CGREReport* owner, uint32_t handle) : CGREBase(owner, handle) {}
 
@@ -40,7 +47,8 @@ public:
     virtual int SetMinimumHeight(uint32_t height);
 
 private:
-    int info(GreBlockInfo* record);
+    // The engine's record of the block, zero-filled without one.
+    GreBlockInfo info();
 };
 
 // Keep settings: 0 none, 1 on one page, 2 in one column.

@@ -23,6 +23,8 @@ int CGREInput::info(GreInputInfo* record) {
     return Low16(SendPointer(WM_GRE_INPUT_GET_INFO, record));
 }
 
+GreInputInfo CGREInput::info() { return ReadRecord<GreInputInfo>(WM_GRE_INPUT_GET_INFO); }
+
 int CGREInput::Create(const char* name, uint16_t dataType, uint32_t before) {
     if (!m_owner || !nameFits(name) || !m_owner->GetFormulasObject().IsValidName(name)) return 0;
     GreInputCreateRecord record{};
@@ -44,17 +46,9 @@ int CGREInput::Create(const char* name, uint16_t dataType, uint32_t before) {
     return 1;
 }
 
-int CGREInput::GetDataType() {
-    GreInputInfo record;
-    info(&record);
-    return record.type;
-}
+int CGREInput::GetDataType() { return info().type; }
 
-int32_t CGREInput::GetIndex() {
-    GreInputInfo record;
-    info(&record);
-    return FromEnginePosition(record.position);
-}
+int32_t CGREInput::GetIndex() { return FromEnginePosition(info().position); }
 
 int CGREInput::GetName(CString& name) {
     GreInputInfo record;
@@ -66,17 +60,9 @@ int CGREInput::GetName(CString& name) {
     return answer;
 }
 
-uint32_t CGREInput::GetInfoWord0() {
-    GreInputInfo record;
-    info(&record);
-    return record.next;
-}
+uint32_t CGREInput::GetInfoWord0() { return info().next; }
 
-uint32_t CGREInput::GetInfoWord4() {
-    GreInputInfo record;
-    info(&record);
-    return record.previous;
-}
+uint32_t CGREInput::GetInfoWord4() { return info().previous; }
 
 int CGREInput::SetDataType(uint16_t dataType) {
     GreInputTypeRecord record{m_handle, dataType};
@@ -108,13 +94,7 @@ int32_t CGREVariable::GetIndex() {
     }
 }
 
-int CGREVariable::GetName(CString& name) {
-    char buffer[kNameSize + 1] = {};
-    const int answer = Low16(SendPointer(WM_GRE_VARIABLE_GET_NAME, buffer));
-    buffer[kNameSize] = '\0';
-    if (answer) name = buffer;
-    return answer;
-}
+int CGREVariable::GetName(CString& name) { return ReadText(WM_GRE_VARIABLE_GET_NAME, kNameSize, name); }
 
 int CGREVariable::GetValueString(CString& value) {
     if (GetDataType() != GRE_TYPE_STRING) return 0;

@@ -7,6 +7,8 @@
 class CGREInput : public CGREBase {
     DECLARE_DYNAMIC(CGREInput)
 public:
+    static constexpr uint16_t kKind = GRE_KIND_INPUT;
+
     CGREInput() = default;
     CGREInput(CGREReport* owner, uint32_t handle) : CGREBase(owner, handle) {}
     // The input of that name, or handle 0 when none has it.
@@ -25,12 +27,16 @@ public:
     virtual int SetName(const char* name);
 
 private:
+    // The engine's record of the input: the reply, and the record zero-filled without one.
     int info(GreInputInfo* record);
+    GreInputInfo info();
 };
 
 class CGREVariable : public CGREBase {
     DECLARE_DYNAMIC(CGREVariable)
 public:
+    static constexpr uint16_t kKind = GRE_KIND_VARIABLE;
+
     CGREVariable() = default;
     CGREVariable(CGREReport* owner, uint32_t handle) : CGREBase(owner, handle) {}
 

@@ -10,6 +10,8 @@ int CGRELine::info(GreLineInfo* record) {
     return AsBool(SendPointer(WM_GRE_LINE_GET_INFO, record));
 }
 
+GreLineInfo CGRELine::info() { return ReadRecord<GreLineInfo>(WM_GRE_LINE_GET_INFO); }
+
 uint32_t CGRELine::Create(uint32_t block, uint32_t before) {
     GreLineCreateRecord record{};
     record.block = block;
@@ -21,92 +23,46 @@ uint32_t CGRELine::Create(uint32_t block, uint32_t before) {
         record.after = nextInfo.previous;
     } else {
         GreBlockInfo blockInfo{};
-        GreObjectBlock ob{};
-        ob.object = block;
-        ob.pointer = &blockInfo;
-        Send(WM_GRE_BLOCK_GET_INFO, 0, reinterpret_cast<LPARAM>(&ob));
+        SendPointerFor(block, WM_GRE_BLOCK_GET_INFO, &blockInfo);
         record.after = blockInfo.lineCount
                            ? static_cast<uint32_t>(Send(WM_GRE_BLOCK_ATTACH_LINE, blockInfo.lineCount - 1, block))
                            : 0;
     }
-    const auto line = static_cast<uint32_t>(Send(WM_GRE_LINE_CREATE, 0, reinterpret_cast<LPARAM>(&record)));
-    Attach(line);
-    return line;
+    return CreateAndAttach(WM_GRE_LINE_CREATE, &record);
 }
 
-int32_t CGRELine::GetAscent() {
-    GreLineInfo record;
-    info(&record);
-    return record.baseline;
-}
+int32_t CGRELine::GetAscent() { return info().baseline; }
 
-uint32_t CGRELine::GetBlankSuppress() {
-    GreLineInfo record;
-    info(&record);
-    return record.blankSuppress;
-}
+uint32_t CGRELine::GetBlankSuppress() { return info().blankSuppress; }
 
-uint32_t CGRELine::GetBlankSuppressConcat() {
-    GreLineInfo record;
-    info(&record);
-    return record.blankToBottom;
-}
+uint32_t CGRELine::GetBlankSuppressConcat() { return info().blankToBottom; }
 
-uint32_t CGRELine::GetBlock() {
-    GreLineInfo record;
-    info(&record);
-    return record.block;
-}
+uint32_t CGRELine::GetBlock() { return info().block; }
 
-int CGRELine::GetEject() {
-    GreLineInfo record;
-    info(&record);
-    return record.breakSetting;
-}
+int CGRELine::GetEject() { return info().breakSetting; }
 
 uint32_t CGRELine::AttachField(uint32_t position) {
-    GreLineInfo record;
-    info(&record);
-    uint32_t field = record.firstField;
+    uint32_t field = info().firstField;
     for (uint32_t count = 0; field; ++count) {
         if (count == position) return field;
         GreFieldInfo fieldInfo{};
-        GreObjectBlock ob{};
-        ob.object = field;
-        ob.pointer = &fieldInfo;
-        if (!Send(WM_GRE_FIELD_GET_INFO, 0, reinterpret_cast<LPARAM>(&ob))) return 0;
+        if (!SendPointerFor(field, WM_GRE_FIELD_GET_INFO, &fieldInfo)) return 0;
         field = fieldInfo.next;
     }
     return 0;
 }
 
-uint32_t CGRELine::GetFieldCount() {
-    GreLineInfo record;
-    info(&record);
-    return record.fieldCount;
-}
+uint32_t CGRELine::GetFieldCount() { return info().fieldCount; }
 
 uint32_t CGRELine::GetObjectFormula() { return static_cast<uint32_t>(SendHandle(WM_GRE_GET_OBJECT_FORMULA)); }
 
-int32_t CGRELine::GetHeight() {
-    GreLineInfo record;
-    info(&record);
-    return record.height;
-}
+int32_t CGRELine::GetHeight() { return info().height; }
 
-int32_t CGRELine::GetIndex() {
-    GreLineInfo record;
-    info(&record);
-    return FromEnginePosition(record.index);
-}
+int32_t CGRELine::GetIndex() { return FromEnginePosition(info().index); }
 
-int CGRELine::GetMinimumHeight() { return Low16(SendHandle(WM_GRE_GET_MINIMUM_HEIGHT)); }
+int CGRELine::GetMinimumHeight() { return GetWord(WM_GRE_GET_MINIMUM_HEIGHT); }
 
-int32_t CGRELine::GetTop() {
-    GreLineInfo record;
-    info(&record);
-    return record.top;
-}
+int32_t CGRELine::GetTop() { return info().top; }
 
 int CGRELine::SetBlankSuppress(int flag) { return Low16(SendHandle(WM_GRE_LINE_SET_BLANK_SUPPRESS, flag ? 1 : 0)); }
 
@@ -125,6 +81,5 @@ int CGRELine::SetObjectFormula(uint32_t formula) {
 }
 
 int CGRELine::SetMinimumHeight(uint32_t height) {
-    SendHandle(WM_GRE_SET_MINIMUM_HEIGHT, height);
-    return static_cast<uint32_t>(GetMinimumHeight()) == (height & 0xFFFF) ? 1 : 0;
+    return SetWord(WM_GRE_SET_MINIMUM_HEIGHT, WM_GRE_GET_MINIMUM_HEIGHT, height);
 }

@@ -6,6 +6,8 @@
 class CGRELine : public CGREBase {
     DECLARE_DYNAMIC(CGRELine)
 public:
+    static constexpr uint16_t kKind = GRE_KIND_LINE;
+
     CGRELine() = default;
     CGRELine(CGREReport* owner, uint32_t handle) : CGREBase(owner, handle) {}
 
@@ -31,12 +33,16 @@ public:
     virtual int SetMinimumHeight(uint32_t height);
 
 private:
+    // The engine's record of the line: the reply, and the record zero-filled without one.
     int info(GreLineInfo* record);
+    GreLineInfo info();
 };
 
 class CGREField : public CGREBase {
     DECLARE_DYNAMIC(CGREField)
 public:
+    static constexpr uint16_t kKind = GRE_KIND_FIELD;
+
     CGREField() = default;
     CGREField(CGREReport* owner, uint32_t handle) : CGREBase(owner, handle) {}
 
@@ -80,6 +86,7 @@ public:
 
 private:
     int info(GreFieldInfo* record);
+    GreFieldInfo info();
 };
 
 // The font record of the exports' face name, height and four flags; false for a face

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "globalblock.h"
 #include "gremain.h"
 
 IMPLEMENT_SERIAL(CGREReport, CGREBase, 0)
@@ -21,31 +22,12 @@ HINSTANCE thisModule() {
     return module;
 }
 
-// A movable global block, freed with the object.
-class GlobalBlock {
-public:
-    explicit GlobalBlock(SIZE_T size) : block_(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size)) {}
-    ~GlobalBlock() {
-        if (block_) GlobalFree(block_);
-    }
-    GlobalBlock(const GlobalBlock&) = delete;
-    GlobalBlock& operator=(const GlobalBlock&) = delete;
-    HGLOBAL* handle() { return &block_; }
-    HGLOBAL get() const { return block_; }
-
-private:
-    HGLOBAL block_;
-};
-
 }  // namespace
 
-int CGREReport::Attach(uint32_t handle) {
-    m_handle = handle;
-    return 1;
-}
-
-int CGREReport::Detach() {
-    m_handle = 0;
+int CGREReport::adoptReport(uint32_t report) {
+    if (!report) return 0;
+    Attach(report);
+    m_formulas.AttachContext(GetFormulas());
     return 1;
 }
 
@@ -86,9 +68,7 @@ int CGREReport::Create() {
 int CGREReport::AttachWindow(HWND engine, uint32_t report) {
     if (m_handle || !engine || !report || m_engineWindow.GetSafeHwnd()) return 0;
     if (!m_engineWindow.Attach(engine)) return 0;
-    Attach(report);
-    m_formulas.AttachContext(GetFormulas());
-    return 1;
+    return adoptReport(report);
 }
 
 int CGREReport::DetachWindow() {
@@ -113,12 +93,8 @@ int CGREReport::CreateReport() {
     record.top = 1000;
     record.right = 1250;
     record.bottom = 1000;
-    const auto report =
-        static_cast<uint32_t>(SendEngineMessage(WM_GRE_REPORT_CREATE, 0, reinterpret_cast<LPARAM>(&record)));
-    if (!report) return 0;
-    Attach(report);
-    m_formulas.AttachContext(GetFormulas());
-    return 1;
+    return adoptReport(
+        static_cast<uint32_t>(SendEngineMessage(WM_GRE_REPORT_CREATE, 0, reinterpret_cast<LPARAM>(&record))));
 }
 
 int CGREReport::OpenNew() {
@@ -128,21 +104,14 @@ int CGREReport::OpenNew() {
 
 int CGREReport::OpenFromFile(const char* path) {
     if (!path || !Create()) return 0;
-    const auto report = static_cast<uint32_t>(SendEngineMessage(WM_GRE_REPORT_LOAD, 0, reinterpret_cast<LPARAM>(path)));
-    if (!report) return 0;
-    Attach(report);
-    m_formulas.AttachContext(GetFormulas());
-    return 1;
+    return adoptReport(
+        static_cast<uint32_t>(SendEngineMessage(WM_GRE_REPORT_LOAD, 0, reinterpret_cast<LPARAM>(path))));
 }
 
 int CGREReport::OpenFromMemory(HGLOBAL block) {
     if (!block || !Create()) return 0;
-    const auto report =
-        static_cast<uint32_t>(SendEngineMessage(WM_GRE_REPORT_LOAD_MEMORY, reinterpret_cast<WPARAM>(block), 0));
-    if (!report) return 0;
-    Attach(report);
-    m_formulas.AttachContext(GetFormulas());
-    return 1;
+    return adoptReport(
+        static_cast<uint32_t>(SendEngineMessage(WM_GRE_REPORT_LOAD_MEMORY, reinterpret_cast<WPARAM>(block), 0)));
 }
 
 int CGREReport::SaveToMemory(HGLOBAL* block) {
@@ -160,7 +129,7 @@ int CGREReport::SaveToFile(const char* path) {
 
 void CGREReport::Serialize(CArchive& archive) {
     if (archive.IsStoring()) {
-        GlobalBlock image(kFirstImageSize);
+        GlobalBlock image(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kFirstImageSize));
         if (!image.get()) ThrowMemoryException();
         if (!SaveToMemory(image.handle())) return;
         const SIZE_T size = GlobalSize(image.get());
@@ -183,7 +152,7 @@ void CGREReport::Serialize(CArchive& archive) {
     // An image longer than what is left cannot be whole: refused before room is taken.
     if (length > archive.Remaining()) ThrowArchiveException(CArchiveException::endOfFile);
     if (length == 0) ThrowArchiveException(CArchiveException::genericException);
-    GlobalBlock image(length);
+    GlobalBlock image(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, length));
     if (!image.get()) ThrowMemoryException();
     void* bytes = GlobalLock(image.get());
     if (!bytes) ThrowMemoryException();

@@ -34,11 +34,8 @@ public:
     // still lives; then lets the library go.
     ~CGREReport() override;
 
-    int Attach(uint32_t handle) override;
     // The engine deletes the report model; the object and its window stay.
     int Destroy() override;
-    int Detach() override;
-    uint32_t GetHandle() const override { return m_handle; }
 
     // Adopts an engine window and report made elsewhere; not entered in the report table
     // and no library reference taken: the adopter calls DetachWindow before deleting.
@@ -180,6 +177,11 @@ public:
 
 private:
     void retireApiHandle();
+    // A report made or loaded by the engine taken as this object's, with its formulas:
+    // 1, or 0 for none.
+    int adoptReport(uint32_t report);
+    GrePageInfo pageInfo();
+    GreReportData dataHeader();
 
     CWnd m_engineWindow;
     BOOL m_dataFromObject = FALSE;

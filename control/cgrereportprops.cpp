@@ -19,6 +19,22 @@ BOOL CALLBACK collectObject(HWND, uint32_t object, uint32_t kind, uintptr_t) {
 // The printer names are at most this long in the engine.
 constexpr int kPrinterNameSize = 256;
 
+// A setting handed to the engine by pointer: 0 without one, else the engine's reply.
+int setByPointer(CGREReport& report, UINT message, const void* value, WPARAM wParam = 0) {
+    if (!value) return 0;
+    return Low16(report.SendEngineMessage(message, wParam, reinterpret_cast<LPARAM>(value)));
+}
+
+// The report's objects of one kind (fields or crosstabs) added to the list.
+void collectObjects(CGREReport& report, uint16_t kind, CPtrList& list) {
+    GreEnumObjectsRequest request{};
+    request.kindMask = kind;
+    request.callback = collectObject;
+    g_filling = &list;
+    report.SendEngineMessage(WM_GRE_ENUM_OBJECTS, 0, reinterpret_cast<LPARAM>(&request));
+    g_filling = nullptr;
+}
+
 }  // namespace
 
 uint32_t CGREReport::GetBlock(uint32_t groupType, uint32_t position) {
@@ -36,17 +52,15 @@ int CGREReport::GetColumnWidth() {
     return static_cast<uint16_t>(static_cast<uint32_t>(SendEngineMessage(WM_GRE_REPORT_GET_COLUMNS, 0, 0)) >> 16);
 }
 
-LONG CGREReport::GetDataHeaderLength() {
+GreReportData CGREReport::dataHeader() {
     GreReportData data{};
     SendEngineMessage(WM_GRE_REPORT_GET_DATA_HEADER, 0, reinterpret_cast<LPARAM>(&data));
-    return data.length;
+    return data;
 }
 
-int CGREReport::GetDataHeaderType() {
-    GreReportData data{};
-    SendEngineMessage(WM_GRE_REPORT_GET_DATA_HEADER, 0, reinterpret_cast<LPARAM>(&data));
-    return data.type;
-}
+LONG CGREReport::GetDataHeaderLength() { return dataHeader().length; }
+
+int CGREReport::GetDataHeaderType() { return dataHeader().type; }
 
 int CGREReport::GetDataHeaderValue(LONG size, void* buffer) {
     if (!buffer || size < 0) return 0;
@@ -77,12 +91,7 @@ int CGREReport::GetDescription(CString& text, int maximum) {
 int CGREReport::GetDraft() { return Low16(SendEngineMessage(WM_GRE_GET_DRAFT, 0, 0)); }
 
 int CGREReport::GetFields(CPtrList& list) {
-    GreEnumObjectsRequest request{};
-    request.kindMask = GRE_KIND_FIELD;
-    request.callback = collectObject;
-    g_filling = &list;
-    SendEngineMessage(WM_GRE_ENUM_OBJECTS, 0, reinterpret_cast<LPARAM>(&request));
-    g_filling = nullptr;
+    collectObjects(*this, GRE_KIND_FIELD, list);
     return 1;
 }
 
@@ -97,14 +106,15 @@ uint32_t CGREReport::GetGroup(uint32_t groupType) {
     return static_cast<uint32_t>(SendEngineMessage(WM_GRE_GET_GROUP, 0, static_cast<LPARAM>(groupType & 0xFFFF)));
 }
 
+GrePageInfo CGREReport::pageInfo() {
+    GrePageInfo info{};
+    SendPointer(WM_GRE_REPORT_GET_PAGE_INFO, &info);
+    return info;
+}
+
 HEC CGREReport::GetFormulas() {
     if (!m_handle || !GetEngineWindow()) return nullptr;
-    GrePageInfo info{};
-    GreObjectBlock block{};
-    block.object = m_handle;
-    block.pointer = &info;
-    SendEngineMessage(WM_GRE_REPORT_GET_PAGE_INFO, 0, reinterpret_cast<LPARAM>(&block));
-    return ToHec(info.expressions);
+    return ToHec(pageInfo().expressions);
 }
 
 uint32_t CGREReport::FindInput(const char* name) {
@@ -114,10 +124,7 @@ uint32_t CGREReport::FindInput(const char* name) {
     for (void* entry : inputs) {
         const auto input = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(entry));
         GreInputInfo info{};
-        GreObjectBlock block{};
-        block.object = input;
-        block.pointer = &info;
-        if (!SendEngineMessage(WM_GRE_INPUT_GET_INFO, 0, reinterpret_cast<LPARAM>(&block))) continue;
+        if (!SendPointerFor(input, WM_GRE_INPUT_GET_INFO, &info)) continue;
         info.name[sizeof info.name - 1] = '\0';
         if (std::strcmp(info.name, name) == 0) return input;
     }
@@ -135,34 +142,21 @@ int CGREReport::GetInputs(CPtrList& list) {
 
 int CGREReport::IsRunOpen() {
     if (!m_handle) return 0;
-    GrePageInfo info{};
-    GreObjectBlock block{};
-    block.object = m_handle;
-    block.pointer = &info;
-    SendEngineMessage(WM_GRE_REPORT_GET_PAGE_INFO, 0, reinterpret_cast<LPARAM>(&block));
-    return info.runOpen ? 1 : 0;
+    return pageInfo().runOpen ? 1 : 0;
 }
 
 int CGREReport::GetOrientation() { return Low16(SendEngineMessage(WM_GRE_GET_ORIENTATION, 0, 0)); }
 
 int CGREReport::GetPageMargins(GreMargins* margins) {
     if (!margins) return 0;
-    GrePageInfo info{};
-    GreObjectBlock block{};
-    block.object = m_handle;
-    block.pointer = &info;
-    SendEngineMessage(WM_GRE_REPORT_GET_PAGE_INFO, 0, reinterpret_cast<LPARAM>(&block));
+    const GrePageInfo info = pageInfo();
     *margins = GreMargins{info.left, info.top, info.right, info.bottom};
     return 1;
 }
 
 int CGREReport::GetPageSize(GrePageSize* size) {
     if (!size) return 0;
-    GrePageInfo info{};
-    GreObjectBlock block{};
-    block.object = m_handle;
-    block.pointer = &info;
-    SendEngineMessage(WM_GRE_REPORT_GET_PAGE_INFO, 0, reinterpret_cast<LPARAM>(&block));
+    const GrePageInfo info = pageInfo();
     *size = GrePageSize{info.pageWidth, info.pageHeight};
     return 1;
 }
@@ -226,12 +220,7 @@ uint32_t CGREReport::FindCrosstab(const char* name) {
 }
 
 int CGREReport::GetCrosstabs(CPtrList& list) {
-    GreEnumObjectsRequest request{};
-    request.kindMask = GRE_KIND_CROSSTAB;
-    request.callback = collectObject;
-    g_filling = &list;
-    SendEngineMessage(WM_GRE_ENUM_OBJECTS, 0, reinterpret_cast<LPARAM>(&request));
-    g_filling = nullptr;
+    collectObjects(*this, GRE_KIND_CROSSTAB, list);
     return 1;
 }
 
@@ -239,13 +228,9 @@ int CGREReport::IsModified() { return AsBool(SendEngineMessage(WM_GRE_GET_MODIFI
 
 int CGREReport::LoadReportFile(const char* path) {
     if (!path) return 0;
-    const auto report =
-        static_cast<uint32_t>(SendEngineMessage(WM_GRE_REPORT_LOAD_FILE, 0, reinterpret_cast<LPARAM>(path)));
     // A refused load (a report is open) must not lose the open report.
-    if (!report) return 0;
-    Attach(report);
-    m_formulas.AttachContext(GetFormulas());
-    return 1;
+    return adoptReport(
+        static_cast<uint32_t>(SendEngineMessage(WM_GRE_REPORT_LOAD_FILE, 0, reinterpret_cast<LPARAM>(path))));
 }
 
 int CGREReport::SetColumns(uint32_t columns) {
@@ -269,15 +254,9 @@ int CGREReport::SetDefaultAdjust(uint32_t adjust) {
     return AsBool(SendEngineMessage(WM_GRE_SET_DEFAULT_ADJUST, adjust, 0));
 }
 
-int CGREReport::SetDefaultFont(const LOGFONTA* font) {
-    if (!font) return 0;
-    return Low16(SendEngineMessage(WM_GRE_SET_DEFAULT_FONT, 0, reinterpret_cast<LPARAM>(font)));
-}
+int CGREReport::SetDefaultFont(const LOGFONTA* font) { return setByPointer(*this, WM_GRE_SET_DEFAULT_FONT, font); }
 
-int CGREReport::SetDescription(const char* text) {
-    if (!text) return 0;
-    return Low16(SendEngineMessage(WM_GRE_REPORT_SET_TEXT, 0, reinterpret_cast<LPARAM>(text)));
-}
+int CGREReport::SetDescription(const char* text) { return setByPointer(*this, WM_GRE_REPORT_SET_TEXT, text); }
 
 int CGREReport::SetDraft(int flag) {
     SendEngineMessage(WM_GRE_SET_DRAFT, flag ? 1 : 0, 0);
@@ -306,34 +285,19 @@ int CGREReport::SetOrientation(uint32_t orientation) {
     return Low16(SendEngineMessage(WM_GRE_SET_ORIENTATION, orientation, 0)) ? 1 : 0;
 }
 
-int CGREReport::SetPageMargins(const GreMargins* margins) {
-    if (!margins) return 0;
-    return Low16(SendEngineMessage(WM_GRE_REPORT_SET_MARGINS, 0, reinterpret_cast<LPARAM>(margins)));
-}
+int CGREReport::SetPageMargins(const GreMargins* margins) { return setByPointer(*this, WM_GRE_REPORT_SET_MARGINS, margins); }
 
-int CGREReport::SetPageSize(const GrePageSize* size) {
-    if (!size) return 0;
-    return Low16(SendEngineMessage(WM_GRE_REPORT_SET_PAGE_SIZE, 0, reinterpret_cast<LPARAM>(size)));
-}
+int CGREReport::SetPageSize(const GrePageSize* size) { return setByPointer(*this, WM_GRE_REPORT_SET_PAGE_SIZE, size); }
 
 int CGREReport::SetPaletteShown(int flag) {
     return Low16(SendEngineMessage(WM_GRE_SET_PALETTE_SHOWN_1, flag ? 1 : 0, 0));
 }
 
-int CGREReport::SetPrintJobText(const char* text) {
-    if (!text) return 0;
-    return Low16(SendEngineMessage(WM_GRE_SET_PRINT_TEXT_1, 0, reinterpret_cast<LPARAM>(text)));
-}
+int CGREReport::SetPrintJobText(const char* text) { return setByPointer(*this, WM_GRE_SET_PRINT_TEXT_1, text); }
 
-int CGREReport::SetPrintJobText1(const char* text) {
-    if (!text) return 0;
-    return Low16(SendEngineMessage(WM_GRE_SET_PRINT_TEXT_N, 1, reinterpret_cast<LPARAM>(text)));
-}
+int CGREReport::SetPrintJobText1(const char* text) { return setByPointer(*this, WM_GRE_SET_PRINT_TEXT_N, text, 1); }
 
-int CGREReport::SetPrintJobText2(const char* text) {
-    if (!text) return 0;
-    return Low16(SendEngineMessage(WM_GRE_SET_PRINT_TEXT_N, 2, reinterpret_cast<LPARAM>(text)));
-}
+int CGREReport::SetPrintJobText2(const char* text) { return setByPointer(*this, WM_GRE_SET_PRINT_TEXT_N, text, 2); }
 
 int CGREReport::SetPrinter(const char* device, const char* driver, const char* port) {
     if (!device || !driver || !port) return 0;

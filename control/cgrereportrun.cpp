@@ -5,24 +5,11 @@
 
 #include <cstring>
 
+#include "globalblock.h"
+
 namespace {
 
 static_assert(sizeof(GrePrintOptions) == GRE_PRINT_OPTIONS_SIZE);
-
-// A movable global block that goes with the object.
-class GlobalBlock {
-public:
-    explicit GlobalBlock(HGLOBAL block = nullptr) : block_(block) {}
-    ~GlobalBlock() {
-        if (block_) GlobalFree(block_);
-    }
-    GlobalBlock(const GlobalBlock&) = delete;
-    GlobalBlock& operator=(const GlobalBlock&) = delete;
-    HGLOBAL get() const { return block_; }
-
-private:
-    HGLOBAL block_;
-};
 
 // The platform's device names block: three offsets, then the driver, device and port.
 HGLOBAL deviceNames(const char* driver, const char* device, const char* port) {
@@ -221,10 +208,7 @@ int CGREReport::GetHostValue(uint32_t input, uint16_t type, CGREValue* value) {
     if (!m_valueProc) return 1;  // no value supplied
     // The input's position among the inputs, from 0.
     GreInputInfo info{};
-    GreObjectBlock block{};
-    block.object = input;
-    block.pointer = &info;
-    if (!SendEngineMessage(WM_GRE_INPUT_GET_INFO, 0, reinterpret_cast<LPARAM>(&block))) return 0;
+    if (!SendPointerFor(input, WM_GRE_INPUT_GET_INFO, &info)) return 0;
     value->type = type;
     const auto index = FromEnginePosition(info.position);
     return inUse(this, [&] { return m_valueProc(m_apiHandle, input, index, value, m_dataUser); }) ? 1 : 0;

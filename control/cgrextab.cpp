@@ -17,13 +17,7 @@ int CGREXTab::Create(const char* name) {
     return 1;
 }
 
-int CGREXTab::GetName(CString& name) {
-    char buffer[GRE_XTAB_TEXT_SIZE + 1] = {};
-    const int answer = Low16(SendPointer(WM_GRE_CROSSTAB_GET_NAME, buffer));
-    buffer[GRE_XTAB_TEXT_SIZE] = '\0';
-    if (answer) name = buffer;
-    return answer;
-}
+int CGREXTab::GetName(CString& name) { return ReadText(WM_GRE_CROSSTAB_GET_NAME, GRE_XTAB_TEXT_SIZE, name); }
 
 int CGREXTab::GetDefaultStatLabel(uint32_t stat, CString& label) {
     char buffer[GRE_XTAB_TEXT_SIZE + 1] = {};

@@ -8,6 +8,8 @@
 class CGREXTab : public CGREBase {
     DECLARE_DYNAMIC(CGREXTab)
 public:
+    static constexpr uint16_t kKind = GRE_KIND_CROSSTAB;
+
     CGREXTab() = default;
     CGREXTab(CGREReport* owner, uint32_t handle) : CGREBase(owner, handle) {}
 

@@ -1,6 +1,7 @@
 // The engine dialogs' shared conventions.
 #include "gredlg.h"
 
+#include <cstring>
 #include <new>
 
 #include "grectx.h"
@@ -14,11 +15,10 @@ HINSTANCE GreDialogInstance(const GreEngineContext* ctx) {
     return ctx && ctx->resourceInstance ? ctx->resourceInstance : GreModuleInstance;
 }
 
-INT_PTR GreRunDialog(const GreEngineContext* ctx, const char* templateName, HWND owner, DLGPROC procedure,
-                     void* record) {
+int GreRunDialog(const GreEngineContext* ctx, const char* templateName, HWND owner, DLGPROC procedure, void* record) {
     const INT_PTR result = DialogBoxParamA(GreDialogInstance(ctx), templateName, owner, procedure,
                                            reinterpret_cast<LPARAM>(record));
-    return result < 0 ? 0 : result;
+    return result < 0 ? 0 : static_cast<int>(result);
 }
 
 void GreDlgAttach(HWND dialog, const char* property, void* record) { SetPropA(dialog, property, record); }
@@ -28,6 +28,35 @@ void GreDlgDetach(HWND dialog, const char* property) { RemovePropA(dialog, prope
 INT_PTR GreDlgAnswerHelp(LPARAM lParam, DWORD topic) {
     if (const auto help = reinterpret_cast<CTLHELPPROC>(lParam)) help(1, topic);
     return TRUE;
+}
+
+INT_PTR GreDlgCommonMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, const char* property,
+                            DWORD helpTopic) {
+    switch (message) {
+    case WM_COMMAND:
+        if (LOWORD(wParam) != IDCANCEL) return FALSE;
+        EndDialog(dialog, 0);
+        return TRUE;
+    case WM_QV_HELP:
+        SetWindowLongPtrA(dialog, DWLP_MSGRESULT, 1);
+        return GreDlgAnswerHelp(lParam, helpTopic);
+    case WM_DESTROY:
+        if (property) GreDlgDetach(dialog, property);
+        return FALSE;
+    default:
+        return FALSE;
+    }
+}
+
+INT_PTR GreDlgOk(HWND dialog, bool accepted, int result) {
+    if (accepted) EndDialog(dialog, result);
+    return TRUE;
+}
+
+bool GreDlgChecked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
+
+void GreDlgEnable(HWND dialog, int id, bool on) {
+    if (id) EnableWindow(GetDlgItem(dialog, id), on ? TRUE : FALSE);
 }
 
 void GreDlgFocus(HWND dialog, int id) {
@@ -51,6 +80,11 @@ void GreDlgBeepFocus(HWND dialog, int id) {
 int GreDlgMessage(HWND dialog, UINT textId, const char* insert, UINT style) {
     HINSTANCE instance = GreModuleInstance ? GreModuleInstance : GetModuleHandleA(nullptr);
     return ToolsMessageBox(instance, dialog, textId, IDS_REPORT, insert, style);
+}
+
+bool GreDlgRefuse(HWND dialog, UINT textId) {
+    GreDlgMessage(dialog, textId, nullptr, GRE_DLG_ERROR);
+    return false;
 }
 
 void GreDlgOutOfMemory(HWND dialog) { GreDlgMessage(dialog, IDS_OUT_OF_MEMORY, nullptr, GRE_DLG_ERROR); }
@@ -81,6 +115,29 @@ bool GreDlgReadSize(HWND dialog, int id, bool metric, int32_t* value) {
     return false;
 }
 
+bool GreDlgGetInt(HWND dialog, int id, int32_t* value) {
+    BOOL ok = FALSE;
+    const int read = static_cast<int>(GetDlgItemInt(dialog, id, &ok, TRUE));
+    if (!ok) return false;
+    *value = read;
+    return true;
+}
+
+namespace {
+std::string choice(HWND control, UINT getSelection, UINT getLength, UINT getText) {
+    const LRESULT at = SendMessageA(control, getSelection, 0, 0);
+    if (at < 0) return {};
+    char text[80] = {};
+    if (SendMessageA(control, getLength, static_cast<WPARAM>(at), 0) >= static_cast<LRESULT>(sizeof text)) return {};
+    SendMessageA(control, getText, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(text));
+    return text;
+}
+}  // namespace
+
+std::string GreDlgComboChoice(HWND combo) { return choice(combo, CB_GETCURSEL, CB_GETLBTEXTLEN, CB_GETLBTEXT); }
+
+std::string GreDlgListChoice(HWND list) { return choice(list, LB_GETCURSEL, LB_GETTEXTLEN, LB_GETTEXT); }
+
 std::string GreDlgText(HWND dialog, int id) {
     HWND control = GetDlgItem(dialog, id);
     if (!control) return {};
@@ -105,6 +162,48 @@ LRESULT GreDlgSendBlock(HWND engine, UINT message, uint32_t object, uintptr_t va
 void GreDlgFillItemBorders(HWND list) {
     for (UINT id : {IDS_ITEM_BORDER_NONE, IDS_ITEM_BORDER_SINGLE, IDS_ITEM_BORDER_THICK})
         ToolsListAddString(list, GreDlgString(nullptr, id).c_str());
+}
+
+void GreDlgShowItemBorder(HWND dialog, int listId, uint16_t border) {
+    SendDlgItemMessageA(dialog, listId, LB_SETCURSEL, border <= 2 ? border : 0, 0);
+}
+
+uint16_t GreDlgChosenItemBorder(HWND dialog, int listId) {
+    const LRESULT at = SendDlgItemMessageA(dialog, listId, LB_GETCURSEL, 0, 0);
+    return at >= 0 && at <= 2 ? static_cast<uint16_t>(at) : 0;
+}
+
+void GreDlgShowPlace(HWND dialog, const GreDlgPlaceEdits& edits, const GreDlgPlace& place, bool metric) {
+    GreDlgSetLength(dialog, edits.left, place.left, metric);
+    GreDlgSetLength(dialog, edits.top, place.top, metric);
+    GreDlgSetLength(dialog, edits.width, place.width, metric);
+    GreDlgSetLength(dialog, edits.height, place.height, metric);
+}
+
+bool GreDlgReadPlace(HWND dialog, const GreDlgPlaceEdits& edits, bool metric, GreDlgPlace* place) {
+    return GreDlgReadLength(dialog, edits.left, metric, &place->left) &&
+           GreDlgReadLength(dialog, edits.top, metric, &place->top) &&
+           GreDlgReadSize(dialog, edits.width, metric, &place->width) &&
+           GreDlgReadSize(dialog, edits.height, metric, &place->height);
+}
+
+GreItemCreateRecord GreDlgItemRecord(const GreItemInfo& info, const GreDlgPlace& place, uint16_t border) {
+    GreItemCreateRecord record{};
+    record.block = info.block;
+    record.left = place.left;
+    record.top = place.top;
+    record.width = place.width;
+    record.height = place.height;
+    record.border = border;
+    record.settingWord = info.settingWord;
+    std::memcpy(record.settingBytes, info.settingBytes, sizeof record.settingBytes);
+    record.scaleMode = info.scaleMode;
+    record.scaleX = info.scaleX;
+    record.scaleY = info.scaleY;
+    std::memcpy(record.fileName, info.fileName, sizeof record.fileName);
+    record.sourceKind = info.sourceKind;
+    record.objectCache = info.objectCache;
+    return record;
 }
 
 namespace {
@@ -149,4 +248,40 @@ HWND GreDlgMakeSample(HWND dialog, int frameId, int sampleId, const CtlPictureCr
         CtlFreePicture(&lost);
     }
     return sample;
+}
+
+INT_PTR GreSampledItemProcedure(const GreSampledItemKind& kind, HWND dialog, UINT message, WPARAM wParam,
+                                LPARAM lParam) {
+    void* record = GreDlgRecordOf<void>(dialog, kind.property);
+    switch (message) {
+    case WM_INITDIALOG:
+        record = GreDlgAttachRecord<void>(dialog, kind.property, lParam);
+        if (!record) return FALSE;
+        GreDlgFillItemBorders(GetDlgItem(dialog, IDC_BX_BORDER));
+        kind.fill(dialog, record, true);
+        ToolsInitDialog(dialog);
+        return FALSE;
+    case WM_COMMAND:
+        if (!record) break;
+        switch (LOWORD(wParam)) {
+        case IDC_BX_UPDATE:
+            kind.showBorder(dialog, record);
+            return TRUE;
+        case IDC_RESET:
+            kind.fill(dialog, record, false);
+            return TRUE;
+        case IDOK:
+            return GreDlgOk(dialog, kind.apply(dialog, record));
+        default:
+            break;
+        }
+        break;
+    case WM_DESTROY:
+        GreDlgDropSample(dialog, IDC_BX_SAMPLE);
+        break;
+    default:
+        if (record && kind.other && kind.other(dialog, message, record)) return TRUE;
+        break;
+    }
+    return GreDlgCommonMessage(dialog, message, wParam, lParam, kind.property, GRE_HELP_BOX);
 }

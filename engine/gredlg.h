@@ -60,8 +60,7 @@ HINSTANCE GreDialogInstance(const GreEngineContext* ctx);
 
 // Runs the template modally over the owner with the record as the creation parameter;
 // the dialog's result, or 0 when the dialog cannot be made.
-INT_PTR GreRunDialog(const GreEngineContext* ctx, const char* templateName, HWND owner, DLGPROC procedure,
-                     void* record);
+int GreRunDialog(const GreEngineContext* ctx, const char* templateName, HWND owner, DLGPROC procedure, void* record);
 
 // The record kept under the property name; WM_INITDIALOG attaches it, WM_DESTROY
 // removes it.
@@ -71,10 +70,32 @@ template <typename T>
 T* GreDlgRecordOf(HWND dialog, const char* property) {
     return static_cast<T*>(GetPropA(dialog, property));
 }
+// WM_INITDIALOG's creation parameter attached as the record; the record.
+template <typename T>
+T* GreDlgAttachRecord(HWND dialog, const char* property, LPARAM lParam) {
+    auto* record = reinterpret_cast<T*>(lParam);
+    GreDlgAttach(dialog, property, record);
+    return record;
+}
 
 // Answers the dialog class's help request (WM_QV_HELP): the procedure it carries is
 // called with (1, topic). Answers TRUE.
 INT_PTR GreDlgAnswerHelp(LPARAM lParam, DWORD topic);
+
+// What every engine dialog answers alike, for the messages its own procedure leaves:
+// Cancel ends the dialog with 0, the help request is answered with the topic (1 as the
+// message's result), and the record kept under the property (none for null) is removed
+// when the dialog goes. FALSE for any other message.
+INT_PTR GreDlgCommonMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, const char* property,
+                            DWORD helpTopic);
+
+// A dialog's OK once its values are checked: the dialog ends with the result when they
+// were accepted and stays up when not. Answers TRUE.
+INT_PTR GreDlgOk(HWND dialog, bool accepted, int result = 1);
+
+// A check box or radio button checked; a control enabled or not (an id of 0 names none).
+bool GreDlgChecked(HWND dialog, int id);
+void GreDlgEnable(HWND dialog, int id, bool on);
 
 // Beep and refocus: the control's text selected whole, the focus on it, a beep.
 void GreDlgBeepFocus(HWND dialog, int id);
@@ -84,6 +105,8 @@ void GreDlgFocus(HWND dialog, int id);
 // A message of the engine's string table over the dialog, captioned "Report", with
 // an optional "%s" insert; the button pressed.
 int GreDlgMessage(HWND dialog, UINT textId, const char* insert, UINT style);
+// A refused value told in error style; answers false.
+bool GreDlgRefuse(HWND dialog, UINT textId);
 // The out-of-memory message in exclamation style.
 void GreDlgOutOfMemory(HWND dialog);
 
@@ -99,8 +122,15 @@ bool GreDlgReadLength(HWND dialog, int id, bool metric, int32_t* value);
 constexpr int32_t GRE_DLG_MIN_SIZE = 10;
 bool GreDlgReadSize(HWND dialog, int id, bool metric, int32_t* value);
 
+// A whole number (signed) typed in an edit; false when the text is none.
+bool GreDlgGetInt(HWND dialog, int id, int32_t* value);
+
 // A control's text, and a string of the engine's table.
 std::string GreDlgText(HWND dialog, int id);
+// The chosen entry's text of a combo box or list box; empty without a choice or for a
+// text of 80 characters or more.
+std::string GreDlgComboChoice(HWND combo);
+std::string GreDlgListChoice(HWND list);
 std::string GreDlgString(HWND dialog, UINT id);
 
 // Sends an engine message to the engine window.
@@ -113,9 +143,35 @@ LRESULT GreDlgSend(HWND engine, UINT message, WPARAM wParam, T* record) {
 }
 // An object block {object, value at 8} sent to the engine window.
 LRESULT GreDlgSendBlock(HWND engine, UINT message, uint32_t object, uintptr_t value, WPARAM wParam = 0);
+// The report's page information; false when the engine has no report.
+inline bool GreDlgPageInfo(HWND engine, GrePageInfo* page) {
+    return GreDlgSendBlock(engine, WM_GRE_REPORT_GET_PAGE_INFO, 0, reinterpret_cast<uintptr_t>(page)) != 0;
+}
+// One operation of the formula picker of a dialog.
+inline LRESULT GreDlgPicker(HWND engine, GreFormulaPicker* picker, GrePickerOperation operation) {
+    return GreDlgSend(engine, WM_GRE_FORMULA_PICKER, operation, picker);
+}
 
 // The border names of boxes, pictures and graphs, in code order 0 to 2, into a list box.
 void GreDlgFillItemBorders(HWND list);
+// Such a list's choice shown (a code above 2 as 0), and the code chosen (0 for none).
+void GreDlgShowItemBorder(HWND dialog, int listId, uint16_t border);
+uint16_t GreDlgChosenItemBorder(HWND dialog, int listId);
+
+// The place and size of a box, picture or graph, and the four edits that show them.
+struct GreDlgPlace {
+    int32_t left, top, width, height;
+};
+struct GreDlgPlaceEdits {
+    int left, top, width, height;
+};
+void GreDlgShowPlace(HWND dialog, const GreDlgPlaceEdits& edits, const GreDlgPlace& place, bool metric);
+// Left and top as lengths, width and height as sizes (GreDlgReadSize), in that order:
+// false at the first that is refused.
+bool GreDlgReadPlace(HWND dialog, const GreDlgPlaceEdits& edits, bool metric, GreDlgPlace* place);
+// The record that writes a box or picture back with a new place and border: all else
+// (colours, style, scaling, picture file, source, object cache) as the info has it.
+GreItemCreateRecord GreDlgItemRecord(const GreItemInfo& info, const GreDlgPlace& place, uint16_t border);
 
 // The drawn sample of the box and graph dialogs: a picture window (id sampleId) over
 // the frame control, moved in by 6 and 4 pixels and 12 and 8 smaller, showing the
@@ -123,6 +179,22 @@ void GreDlgFillItemBorders(HWND list);
 // freed with the sample; a new sample replaces the old one.
 HWND GreDlgMakeSample(HWND dialog, int frameId, int sampleId, const CtlPictureCreate& create);
 void GreDlgDropSample(HWND dialog, int sampleId);
+
+// Format Box and Format Graph share their template and their answers: an item's place,
+// size and border, with a drawn sample. What tells the two apart, for their record:
+struct GreSampledItemKind {
+    const char* property;
+    // Shows the item's values and its sample; `opening` while the dialog is being made.
+    void (*fill)(HWND dialog, void* record, bool opening);
+    // The sample with the chosen border; the item itself is not changed.
+    void (*showBorder)(HWND dialog, void* record);
+    // OK: the values checked and written; false leaves the dialog up.
+    bool (*apply)(HWND dialog, void* record);
+    // A message of the dialog's own (none for null); TRUE when it was answered.
+    INT_PTR (*other)(HWND dialog, UINT message, void* record);
+};
+INT_PTR GreSampledItemProcedure(const GreSampledItemKind& kind, HWND dialog, UINT message, WPARAM wParam,
+                                LPARAM lParam);
 
 // The colour dialogs: the custom colours offered by the colour chooser, white until the
 // first colour dialog and then as the user left them, for the life of the process.

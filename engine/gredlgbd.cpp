@@ -43,8 +43,7 @@ INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
     auto* d = GreDlgRecordOf<BorderDialog>(dialog, kProperty);
     switch (message) {
     case WM_INITDIALOG: {
-        d = reinterpret_cast<BorderDialog*>(lParam);
-        GreDlgAttach(dialog, kProperty, d);
+        d = GreDlgAttachRecord<BorderDialog>(dialog, kProperty, lParam);
         const int combos[6] = {IDC_BD_OUTLINE, IDC_BD_INSIDE, IDC_BD_LEFT, IDC_BD_TOP, IDC_BD_RIGHT, IDC_BD_BOTTOM};
         const std::string names[3] = {GreDlgString(dialog, IDS_BORDER_NONE), GreDlgString(dialog, IDS_BORDER_SINGLE),
                                       GreDlgString(dialog, IDS_BORDER_DOUBLE)};
@@ -88,23 +87,14 @@ INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
             EndDialog(dialog, changed ? 1 : 0);
             return TRUE;
         }
-        case IDCANCEL:
-            EndDialog(dialog, 0);
-            return TRUE;
         default:
             break;
         }
         break;
-    case WM_QV_HELP:
-        SetWindowLongPtrA(dialog, DWLP_MSGRESULT, 1);
-        return GreDlgAnswerHelp(lParam, GRE_HELP_BORDERS);
-    case WM_DESTROY:
-        GreDlgDetach(dialog, kProperty);
-        break;
     default:
         break;
     }
-    return FALSE;
+    return GreDlgCommonMessage(dialog, message, wParam, lParam, kProperty, GRE_HELP_BORDERS);
 }
 
 }  // namespace

@@ -20,6 +20,8 @@ constexpr UINT kTellPicture = WM_APP + 1;
 // The units of the open box dialog (one at a time).
 int32_t g_metric = 0;
 
+constexpr GreDlgPlaceEdits kPlace = {IDC_BX_LEFT, IDC_BX_TOP, IDC_BX_WIDTH, IDC_BX_HEIGHT};
+
 struct BoxDialog {
     HWND engine;
     uint32_t report;
@@ -55,32 +57,30 @@ void makeSample(HWND dialog, const GreItemInfo& info, bool tellNow = true) {
     GreDlgMakeSample(dialog, IDC_BX_FRAME, IDC_BX_SAMPLE, create);
 }
 
-uint16_t chosenBorder(HWND dialog) {
-    const LRESULT at = SendDlgItemMessageA(dialog, IDC_BX_BORDER, LB_GETCURSEL, 0, 0);
-    return at >= 0 && at <= 2 ? static_cast<uint16_t>(at) : 0;
+BoxDialog* boxOf(void* record) { return static_cast<BoxDialog*>(record); }
+
+void fill(HWND dialog, void* record, bool opening) {
+    GreItemInfo info;
+    read(boxOf(record), &info);
+    makeSample(dialog, info, !opening);
+    GreDlgShowPlace(dialog, kPlace, {info.left, info.top, info.width, info.height}, g_metric != 0);
+    GreDlgShowItemBorder(dialog, IDC_BX_BORDER, info.border);
+    GreDlgFocus(dialog, IDOK);
 }
 
-void fill(HWND dialog, const BoxDialog* d, bool opening = false) {
+void showBorder(HWND dialog, void* record) {
     GreItemInfo info;
-    read(d, &info);
-    makeSample(dialog, info, !opening);
-    const bool metric = g_metric != 0;
-    GreDlgSetLength(dialog, IDC_BX_LEFT, info.left, metric);
-    GreDlgSetLength(dialog, IDC_BX_TOP, info.top, metric);
-    GreDlgSetLength(dialog, IDC_BX_WIDTH, info.width, metric);
-    GreDlgSetLength(dialog, IDC_BX_HEIGHT, info.height, metric);
-    SendDlgItemMessageA(dialog, IDC_BX_BORDER, LB_SETCURSEL, info.border <= 2 ? info.border : 0, 0);
-    GreDlgFocus(dialog, IDOK);
+    read(boxOf(record), &info);
+    info.border = GreDlgChosenItemBorder(dialog, IDC_BX_BORDER);
+    makeSample(dialog, info);
 }
 
 // The box's own record with the dialog's place, size and border: its colours, style,
 // picture file and scaling are kept.
-bool GreBoxApply(HWND dialog, const BoxDialog* d) {
-    const bool metric = g_metric != 0;
-    int32_t left = 0, top = 0, width = 0, height = 0;
-    if (!GreDlgReadLength(dialog, IDC_BX_LEFT, metric, &left) || !GreDlgReadLength(dialog, IDC_BX_TOP, metric, &top) ||
-        !GreDlgReadSize(dialog, IDC_BX_WIDTH, metric, &width) || !GreDlgReadSize(dialog, IDC_BX_HEIGHT, metric, &height))
-        return false;
+bool GreBoxApply(HWND dialog, void* record) {
+    const BoxDialog* d = boxOf(record);
+    GreDlgPlace place{};
+    if (!GreDlgReadPlace(dialog, kPlace, g_metric != 0, &place)) return false;
     GreItemInfo info;
     if (!read(d, &info)) return false;
     if (pictureFile(info)) {
@@ -91,78 +91,23 @@ bool GreBoxApply(HWND dialog, const BoxDialog* d) {
         }
         CtlFreePicture(&slot);
     }
-    GreItemCreateRecord record{};
-    record.block = info.block;
-    record.left = left;
-    record.top = top;
-    record.width = width;
-    record.height = height;
-    record.border = chosenBorder(dialog);
-    record.settingWord = info.settingWord;
-    std::memcpy(record.settingBytes, info.settingBytes, sizeof record.settingBytes);
-    record.scaleMode = info.scaleMode;
-    record.scaleX = info.scaleX;
-    record.scaleY = info.scaleY;
-    std::memcpy(record.fileName, info.fileName, sizeof record.fileName);
-    record.sourceKind = info.sourceKind;
-    record.objectCache = info.objectCache;
-    GreDlgSendBlock(d->engine, WM_GRE_BOX_SET_INFO, d->box, reinterpret_cast<uintptr_t>(&record));
+    const GreItemCreateRecord item = GreDlgItemRecord(info, place, GreDlgChosenItemBorder(dialog, IDC_BX_BORDER));
+    GreDlgSendBlock(d->engine, WM_GRE_BOX_SET_INFO, d->box, reinterpret_cast<uintptr_t>(&item));
     return true;
 }
 
+INT_PTR other(HWND dialog, UINT message, void* record) {
+    if (message != kTellPicture) return FALSE;
+    GreItemInfo info;
+    read(boxOf(record), &info);
+    GreDlgMessage(dialog, IDS_NOT_A_PICTURE, info.fileName, GRE_DLG_ERROR);
+    return TRUE;
+}
+
+constexpr GreSampledItemKind kBox = {kProperty, fill, showBorder, GreBoxApply, other};
+
 INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* d = GreDlgRecordOf<BoxDialog>(dialog, kProperty);
-    switch (message) {
-    case WM_INITDIALOG:
-        d = reinterpret_cast<BoxDialog*>(lParam);
-        GreDlgAttach(dialog, kProperty, d);
-        GreDlgFillItemBorders(GetDlgItem(dialog, IDC_BX_BORDER));
-        fill(dialog, d, true);
-        ToolsInitDialog(dialog);
-        return FALSE;
-    case kTellPicture:
-        if (!d) break;
-        {
-            GreItemInfo info;
-            read(d, &info);
-            GreDlgMessage(dialog, IDS_NOT_A_PICTURE, info.fileName, GRE_DLG_ERROR);
-        }
-        return TRUE;
-    case WM_COMMAND:
-        if (!d) break;
-        switch (LOWORD(wParam)) {
-        case IDC_BX_UPDATE: {
-            // The sample with the chosen border; the box itself is not changed.
-            GreItemInfo info;
-            read(d, &info);
-            info.border = chosenBorder(dialog);
-            makeSample(dialog, info);
-            return TRUE;
-        }
-        case IDC_RESET:
-            fill(dialog, d);
-            return TRUE;
-        case IDOK:
-            if (GreBoxApply(dialog, d)) EndDialog(dialog, 1);
-            return TRUE;
-        case IDCANCEL:
-            EndDialog(dialog, 0);
-            return TRUE;
-        default:
-            break;
-        }
-        break;
-    case WM_QV_HELP:
-        SetWindowLongPtrA(dialog, DWLP_MSGRESULT, 1);
-        return GreDlgAnswerHelp(lParam, GRE_HELP_BOX);
-    case WM_DESTROY:
-        GreDlgDropSample(dialog, IDC_BX_SAMPLE);
-        GreDlgDetach(dialog, kProperty);
-        break;
-    default:
-        break;
-    }
-    return FALSE;
+    return GreSampledItemProcedure(kBox, dialog, message, wParam, lParam);
 }
 
 }  // namespace
@@ -176,7 +121,7 @@ int GreFormatBoxDialog(HWND owner, HWND engine, uint32_t report, uint32_t box, i
     d->box = box;
     GreItemInfo info;
     if (!read(d.get(), &info)) return 0;  // no such box
-    return static_cast<int>(GreRunDialog(GreContextOf(engine), "GREDLGBX", owner, procedure, d.get()));
+    return GreRunDialog(GreContextOf(engine), "GREDLGBX", owner, procedure, d.get());
 }
 
 LRESULT GreOnBoxDialog(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM lParam) {

@@ -28,30 +28,22 @@ struct CopyPagesDialog {
 static_assert(sizeof(CopyPagesDialog) == 36, "copy-pages dialog record");
 #endif
 
-bool whole(HWND dialog, int id, int32_t* value) {
-    BOOL ok = FALSE;
-    const int read = static_cast<int>(GetDlgItemInt(dialog, id, &ok, TRUE));
-    if (!ok) return false;
-    *value = read;
-    return true;
-}
-
 bool apply(HWND dialog, CopyPagesDialog* d) {
-    if (IsDlgButtonChecked(dialog, IDC_CP_CURRENT) == BST_CHECKED) {
+    if (GreDlgChecked(dialog, IDC_CP_CURRENT)) {
         d->all = 0;
         d->first = d->last = d->current;
         return true;
     }
-    if (IsDlgButtonChecked(dialog, IDC_CP_ALL) == BST_CHECKED) {
+    if (GreDlgChecked(dialog, IDC_CP_ALL)) {
         d->all = 1;
         return true;
     }
     int32_t first = 0, last = 0;
-    if (!whole(dialog, IDC_CP_FROM_EDIT, &first) || first < 1) {
+    if (!GreDlgGetInt(dialog, IDC_CP_FROM_EDIT, &first) || first < 1) {
         GreDlgBeepFocus(dialog, IDC_CP_FROM_EDIT);
         return false;
     }
-    if (!whole(dialog, IDC_CP_TO_EDIT, &last) || last < first) {
+    if (!GreDlgGetInt(dialog, IDC_CP_TO_EDIT, &last) || last < first) {
         GreDlgBeepFocus(dialog, IDC_CP_TO_EDIT);
         return false;
     }
@@ -65,8 +57,7 @@ INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
     auto* d = GreDlgRecordOf<CopyPagesDialog>(dialog, kProperty);
     switch (message) {
     case WM_INITDIALOG: {
-        d = reinterpret_cast<CopyPagesDialog*>(lParam);
-        GreDlgAttach(dialog, kProperty, d);
+        d = GreDlgAttachRecord<CopyPagesDialog>(dialog, kProperty, lParam);
         SetDlgItemTextA(dialog, IDC_CP_FROM_EDIT, "");
         SetDlgItemTextA(dialog, IDC_CP_TO_EDIT, "");
         const GreEngineContext* ctx = GreContextOf(d->engine);
@@ -101,25 +92,15 @@ INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
             GreDlgFocus(dialog, IDC_CP_FROM_EDIT);
             return TRUE;
         case IDOK:
-            if (apply(dialog, d)) EndDialog(dialog, 1);
-            return TRUE;
-        case IDCANCEL:
-            EndDialog(dialog, 0);
-            return TRUE;
+            return GreDlgOk(dialog, apply(dialog, d));
         default:
             break;
         }
         break;
-    case WM_QV_HELP:
-        SetWindowLongPtrA(dialog, DWLP_MSGRESULT, 1);
-        return GreDlgAnswerHelp(lParam, GRE_HELP_COPY_PAGES);
-    case WM_DESTROY:
-        GreDlgDetach(dialog, kProperty);
-        break;
     default:
         break;
     }
-    return FALSE;
+    return GreDlgCommonMessage(dialog, message, wParam, lParam, kProperty, GRE_HELP_COPY_PAGES);
 }
 
 }  // namespace

@@ -273,7 +273,7 @@ INT_PTR CALLBACK GreColorDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
             return TRUE;
         case IDOK:
             if (!forText()) {
-                const uint32_t alternate = IsDlgButtonChecked(dialog, IDC_EC_ALTERNATE) == BST_CHECKED ? 1 : 0;
+                const uint32_t alternate = GreDlgChecked(dialog, IDC_EC_ALTERNATE) ? 1 : 0;
                 if (alternate != g_state.working.alternate) {
                     g_state.working.alternate = alternate;
                     g_state.changed = 1;
@@ -292,9 +292,6 @@ INT_PTR CALLBACK GreColorDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         }
         break;
     }
-    case WM_QV_HELP:
-        SetWindowLongPtrA(dialog, DWLP_MSGRESULT, 1);
-        return GreDlgAnswerHelp(lParam, forText() ? GRE_HELP_TEXT_COLORS : GRE_HELP_LINE_COLORS);
     case WM_DESTROY:
         deleteBrushes();
         if (g_state.sampleBase)
@@ -304,7 +301,8 @@ INT_PTR CALLBACK GreColorDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
     default:
         break;
     }
-    return FALSE;
+    return GreDlgCommonMessage(dialog, message, wParam, lParam, nullptr,
+                               forText() ? GRE_HELP_TEXT_COLORS : GRE_HELP_LINE_COLORS);
 }
 
 }  // namespace
@@ -320,7 +318,7 @@ int GreEditColors(GreEngineContext* ctx, HWND owner, GreColorEditRecord* record)
     g_state.caller = record;
     g_state.working = *record;  // the kind, for the first measuring of the lists
     const char* name = record->kind == GRE_KIND_LINE ? "GREDLGECL" : "GREDLGECI";
-    const auto result = static_cast<int>(GreRunDialog(ctx, name, owner, GreColorDlgProc, nullptr));
+    const auto result = GreRunDialog(ctx, name, owner, GreColorDlgProc, nullptr);
     g_state.caller = nullptr;
     return result;
 }

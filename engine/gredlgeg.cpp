@@ -16,6 +16,8 @@ constexpr char kProperty[] = "DlgFormatGraphData";
 // The units of the open graph dialog (one at a time).
 int32_t g_metric = 0;
 
+constexpr GreDlgPlaceEdits kPlace = {IDC_BX_LEFT, IDC_BX_TOP, IDC_BX_WIDTH, IDC_BX_HEIGHT};
+
 struct GraphDialog {
     HWND engine;
     uint32_t report;
@@ -36,92 +38,48 @@ void makeSample(HWND dialog, const GreGraphInfoOut& info) {
     GreDlgMakeSample(dialog, IDC_BX_FRAME, IDC_BX_SAMPLE, create);
 }
 
-uint16_t chosenBorder(HWND dialog) {
-    const LRESULT at = SendDlgItemMessageA(dialog, IDC_BX_BORDER, LB_GETCURSEL, 0, 0);
-    return at >= 0 && at <= 2 ? static_cast<uint16_t>(at) : 0;
-}
+GraphDialog* graphOf(void* record) { return static_cast<GraphDialog*>(record); }
 
-void fill(HWND dialog, const GraphDialog* d) {
+void fill(HWND dialog, void* record, bool) {
     GreGraphInfoOut info;
-    read(d, &info);
+    read(graphOf(record), &info);
     makeSample(dialog, info);
-    const bool metric = g_metric != 0;
-    GreDlgSetLength(dialog, IDC_BX_LEFT, info.left, metric);
-    GreDlgSetLength(dialog, IDC_BX_TOP, info.top, metric);
-    GreDlgSetLength(dialog, IDC_BX_WIDTH, info.width, metric);
-    GreDlgSetLength(dialog, IDC_BX_HEIGHT, info.height, metric);
-    SendDlgItemMessageA(dialog, IDC_BX_BORDER, LB_SETCURSEL, info.borderStyle <= 2 ? info.borderStyle : 0, 0);
+    GreDlgShowPlace(dialog, kPlace, {info.left, info.top, info.width, info.height}, g_metric != 0);
+    GreDlgShowItemBorder(dialog, IDC_BX_BORDER, info.borderStyle);
     GreDlgFocus(dialog, IDOK);
 }
 
-bool apply(HWND dialog, const GraphDialog* d) {
-    const bool metric = g_metric != 0;
-    int32_t left = 0, top = 0, width = 0, height = 0;
-    if (!GreDlgReadLength(dialog, IDC_BX_LEFT, metric, &left) || !GreDlgReadLength(dialog, IDC_BX_TOP, metric, &top) ||
-        !GreDlgReadSize(dialog, IDC_BX_WIDTH, metric, &width) || !GreDlgReadSize(dialog, IDC_BX_HEIGHT, metric, &height))
-        return false;
+void showBorder(HWND dialog, void* record) {
+    GreGraphInfoOut info;
+    read(graphOf(record), &info);
+    info.borderOption = 1;
+    info.borderStyle = GreDlgChosenItemBorder(dialog, IDC_BX_BORDER);
+    makeSample(dialog, info);
+}
+
+bool apply(HWND dialog, void* record) {
+    const GraphDialog* d = graphOf(record);
+    GreDlgPlace place{};
+    if (!GreDlgReadPlace(dialog, kPlace, g_metric != 0, &place)) return false;
     GreGraphInfoOut now;
     if (!read(d, &now)) return false;
-    GreGraphInfo record{};
-    record.block = now.block;
-    record.left = left;
-    record.top = top;
-    record.width = width;
-    record.height = height;
-    record.borderStyle = chosenBorder(dialog);
-    record.borderOption = 1;
-    std::memcpy(record.borderSetting, now.borderSetting, sizeof record.borderSetting);
-    GreDlgSendBlock(d->engine, WM_GRE_GRAPH_SET_INFO, d->graph, reinterpret_cast<uintptr_t>(&record));
+    GreGraphInfo item{};
+    item.block = now.block;
+    item.left = place.left;
+    item.top = place.top;
+    item.width = place.width;
+    item.height = place.height;
+    item.borderStyle = GreDlgChosenItemBorder(dialog, IDC_BX_BORDER);
+    item.borderOption = 1;
+    std::memcpy(item.borderSetting, now.borderSetting, sizeof item.borderSetting);
+    GreDlgSendBlock(d->engine, WM_GRE_GRAPH_SET_INFO, d->graph, reinterpret_cast<uintptr_t>(&item));
     return true;
 }
 
+constexpr GreSampledItemKind kGraph = {kProperty, fill, showBorder, apply, nullptr};
+
 INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* d = GreDlgRecordOf<GraphDialog>(dialog, kProperty);
-    switch (message) {
-    case WM_INITDIALOG:
-        d = reinterpret_cast<GraphDialog*>(lParam);
-        if (!d) return FALSE;
-        GreDlgAttach(dialog, kProperty, d);
-        GreDlgFillItemBorders(GetDlgItem(dialog, IDC_BX_BORDER));
-        fill(dialog, d);
-        ToolsInitDialog(dialog);
-        return FALSE;
-    case WM_COMMAND:
-        if (!d) break;
-        switch (LOWORD(wParam)) {
-        case IDC_BX_UPDATE: {
-            // The sample with the chosen border; the graph itself is not changed.
-            GreGraphInfoOut info;
-            read(d, &info);
-            info.borderOption = 1;
-            info.borderStyle = chosenBorder(dialog);
-            makeSample(dialog, info);
-            return TRUE;
-        }
-        case IDC_RESET:
-            fill(dialog, d);
-            return TRUE;
-        case IDOK:
-            if (apply(dialog, d)) EndDialog(dialog, 1);
-            return TRUE;
-        case IDCANCEL:
-            EndDialog(dialog, 0);
-            return TRUE;
-        default:
-            break;
-        }
-        break;
-    case WM_QV_HELP:
-        SetWindowLongPtrA(dialog, DWLP_MSGRESULT, 1);
-        return GreDlgAnswerHelp(lParam, GRE_HELP_BOX);
-    case WM_DESTROY:
-        GreDlgDropSample(dialog, IDC_BX_SAMPLE);
-        GreDlgDetach(dialog, kProperty);
-        break;
-    default:
-        break;
-    }
-    return FALSE;
+    return GreSampledItemProcedure(kGraph, dialog, message, wParam, lParam);
 }
 
 }  // namespace
@@ -136,7 +94,7 @@ int GreFormatGraphDialog(HWND owner, HWND engine, uint32_t report, uint32_t grap
     d->helpPath = helpPath;
     GreGraphInfoOut info;
     if (!read(d.get(), &info)) return 0;  // no such graph
-    return static_cast<int>(GreRunDialog(GreContextOf(engine), "GREDLGEG", owner, procedure, d.get()));
+    return GreRunDialog(GreContextOf(engine), "GREDLGEG", owner, procedure, d.get());
 }
 
 LRESULT GreOnGraphDialog(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM lParam) {

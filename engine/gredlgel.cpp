@@ -40,12 +40,6 @@ struct LineDialog {
     uint32_t index;
 };
 
-LRESULT picker(LineDialog* d, GrePickerOperation operation) {
-    return SendMessageA(d->engine, WM_GRE_FORMULA_PICKER, operation, reinterpret_cast<LPARAM>(&d->picker));
-}
-
-void enable(HWND dialog, int id, bool on) { EnableWindow(GetDlgItem(dialog, id), on ? TRUE : FALSE); }
-
 void fill(HWND dialog, LineDialog* d) {
     d->borders = d->bordersRead;
     d->colours = d->coloursRead;
@@ -55,13 +49,11 @@ void fill(HWND dialog, LineDialog* d) {
     CheckRadioButton(dialog, IDC_EL_COLUMN, IDC_EL_PAGE, radio);
     CheckDlgButton(dialog, IDC_EL_SUPPRESS, d->suppress ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(dialog, IDC_EL_TO_BOTTOM, d->toBottom ? BST_CHECKED : BST_UNCHECKED);
-    enable(dialog, IDC_EL_TO_BOTTOM, d->suppress && d->blockKind != GRE_GROUP_PAGE);
+    GreDlgEnable(dialog, IDC_EL_TO_BOTTOM, d->suppress && d->blockKind != GRE_GROUP_PAGE);
     GreDlgSetLength(dialog, IDC_EL_MIN_HEIGHT, d->minimumHeight, g_metric != 0);
-    picker(d, GRE_PICKER_FILL);
+    GreDlgPicker(d->engine, &d->picker, GRE_PICKER_FILL);
     GreDlgFocus(dialog, IDOK);
 }
-
-bool checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
 
 // Every value is read and checked before anything is written, so that a refused value
 // leaves the line as it was and Cancel can still throw all edits away.
@@ -71,22 +63,22 @@ bool GreEditLineApply(HWND dialog, LineDialog* d) {
         GreDlgBeepFocus(dialog, IDC_EL_MIN_HEIGHT);
         return false;
     }
-    const uint16_t breakSetting = checked(dialog, IDC_EL_PAGE) ? GRE_BREAK_PAGE
-                                  : checked(dialog, IDC_EL_COLUMN) ? GRE_BREAK_COLUMN
+    const uint16_t breakSetting = GreDlgChecked(dialog, IDC_EL_PAGE) ? GRE_BREAK_PAGE
+                                  : GreDlgChecked(dialog, IDC_EL_COLUMN) ? GRE_BREAK_COLUMN
                                                                    : GRE_BREAK_NONE;
     if (breakSetting != d->breakSetting)
         SendMessageA(d->engine, WM_GRE_LINE_SET_EJECT, breakSetting, static_cast<LPARAM>(d->line));
-    const uint32_t suppress = checked(dialog, IDC_EL_SUPPRESS) ? 1 : 0;
+    const uint32_t suppress = GreDlgChecked(dialog, IDC_EL_SUPPRESS) ? 1 : 0;
     if (suppress != d->suppress)
         SendMessageA(d->engine, WM_GRE_LINE_SET_BLANK_SUPPRESS, suppress, static_cast<LPARAM>(d->line));
-    const uint32_t toBottom = checked(dialog, IDC_EL_TO_BOTTOM) ? 1 : 0;
+    const uint32_t toBottom = GreDlgChecked(dialog, IDC_EL_TO_BOTTOM) ? 1 : 0;
     if (toBottom != d->toBottom)
         SendMessageA(d->engine, WM_GRE_LINE_SET_BLANK_TO_BOTTOM, toBottom, static_cast<LPARAM>(d->line));
     if (std::memcmp(&d->borders, &d->bordersRead, sizeof d->borders) != 0)
         GreDlgSendBlock(d->engine, WM_GRE_SET_BORDERS, d->line, reinterpret_cast<uintptr_t>(&d->borders));
     SendMessageA(d->engine, WM_GRE_SET_MINIMUM_HEIGHT, static_cast<WPARAM>(height), static_cast<LPARAM>(d->line));
     if (height < d->minimumHeight) SendMessageA(d->engine, WM_GRE_BLOCK_FIT_BOXES, 1, static_cast<LPARAM>(d->block));
-    picker(d, GRE_PICKER_COMMIT);
+    GreDlgPicker(d->engine, &d->picker, GRE_PICKER_COMMIT);
     if (std::memcmp(&d->colours, &d->coloursRead, sizeof d->colours) != 0) {
         GreDlgSendBlock(d->engine, WM_GRE_SET_COLOR1, d->line, d->colours.background);
         GreDlgSendBlock(d->engine, WM_GRE_SET_COLOR2, d->line, d->colours.border);
@@ -99,14 +91,13 @@ INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
     auto* d = GreDlgRecordOf<LineDialog>(dialog, kProperty);
     switch (message) {
     case WM_INITDIALOG: {
-        d = reinterpret_cast<LineDialog*>(lParam);
-        GreDlgAttach(dialog, kProperty, d);
+        d = GreDlgAttachRecord<LineDialog>(dialog, kProperty, lParam);
         d->bordersButton = GetDlgItem(dialog, IDC_EL_BORDERS);
         d->picker.owner = dialog;
         d->picker.box = GetDlgItem(dialog, IDC_EL_FORMULA);
         if (d->blockKind == GRE_GROUP_PAGE)
             for (int id : {IDC_EL_NONE, IDC_EL_COLUMN, IDC_EL_PAGE, IDC_EL_SUPPRESS, IDC_EL_TO_BOTTOM, IDC_EL_FORMULA, IDC_EL_BUILD})
-                enable(dialog, id, false);
+                GreDlgEnable(dialog, id, false);
         char caption[GRE_BLOCK_CAPTION_SIZE] = {};
         GreDlgSendBlock(d->engine, WM_GRE_BLOCK_GET_CAPTION, d->block, reinterpret_cast<uintptr_t>(caption));
         const std::string format = GreDlgString(dialog, IDS_LINE_CAPTION);
@@ -121,13 +112,13 @@ INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         if (!d) break;
         switch (LOWORD(wParam)) {
         case IDC_EL_SUPPRESS:
-            enable(dialog, IDC_EL_TO_BOTTOM, checked(dialog, IDC_EL_SUPPRESS));
+            GreDlgEnable(dialog, IDC_EL_TO_BOTTOM, GreDlgChecked(dialog, IDC_EL_SUPPRESS));
             return TRUE;
         case IDC_EL_BUILD:
-            picker(d, GRE_PICKER_BUILD);
+            GreDlgPicker(d->engine, &d->picker, GRE_PICKER_BUILD);
             return TRUE;
         case IDC_EL_FORMULA:
-            if (HIWORD(wParam) == CBN_SELCHANGE) picker(d, GRE_PICKER_CHOICE);
+            if (HIWORD(wParam) == CBN_SELCHANGE) GreDlgPicker(d->engine, &d->picker, GRE_PICKER_CHOICE);
             return TRUE;
         case IDC_EL_BORDERS:
             SendMessageA(d->engine, WM_GRE_BORDERS_DIALOG, reinterpret_cast<WPARAM>(dialog),
@@ -141,25 +132,15 @@ INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
             fill(dialog, d);
             return TRUE;
         case IDOK:
-            if (GreEditLineApply(dialog, d)) EndDialog(dialog, 1);
-            return TRUE;
-        case IDCANCEL:
-            EndDialog(dialog, 0);
-            return TRUE;
+            return GreDlgOk(dialog, GreEditLineApply(dialog, d));
         default:
             break;
         }
         break;
-    case WM_QV_HELP:
-        SetWindowLongPtrA(dialog, DWLP_MSGRESULT, 1);
-        return GreDlgAnswerHelp(lParam, GRE_HELP_LINE);
-    case WM_DESTROY:
-        GreDlgDetach(dialog, kProperty);
-        break;
     default:
         break;
     }
-    return FALSE;
+    return GreDlgCommonMessage(dialog, message, wParam, lParam, kProperty, GRE_HELP_LINE);
 }
 
 }  // namespace
@@ -177,7 +158,7 @@ int GreEditLineDialog(HWND owner, HWND engine, uint32_t report, uint32_t line, i
     GrePageInfo page{};
     GreLineInfo info{};
     GreBlockInfo block{};
-    if (!GreDlgSendBlock(engine, WM_GRE_REPORT_GET_PAGE_INFO, 0, reinterpret_cast<uintptr_t>(&page))) return 0;
+    if (!GreDlgPageInfo(engine, &page)) return 0;
     if (!GreDlgSendBlock(engine, WM_GRE_LINE_GET_INFO, line, reinterpret_cast<uintptr_t>(&info))) return 0;
     if (!GreDlgSendBlock(engine, WM_GRE_BLOCK_GET_INFO, info.block, reinterpret_cast<uintptr_t>(&block))) return 0;
     d->expressions = page.expressions;
@@ -198,8 +179,8 @@ int GreEditLineDialog(HWND owner, HWND engine, uint32_t report, uint32_t line, i
     d->picker.object = line;
     d->picker.options = GRE_PICKER_NONE | GRE_PICKER_TOTALS;
     d->picker.current = static_cast<uint32_t>(SendMessageA(engine, WM_GRE_GET_OBJECT_FORMULA, 0, static_cast<LPARAM>(line)));
-    const auto result = static_cast<int>(GreRunDialog(ctx, "GREDLGEL", owner, procedure, d.get()));
-    SendMessageA(engine, WM_GRE_FORMULA_PICKER, GRE_PICKER_RELEASE, reinterpret_cast<LPARAM>(&d->picker));
+    const auto result = GreRunDialog(ctx, "GREDLGEL", owner, procedure, d.get());
+    GreDlgPicker(engine, &d->picker, GRE_PICKER_RELEASE);
     return result;
 }
 

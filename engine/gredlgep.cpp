@@ -19,6 +19,8 @@ constexpr int kDescriptionSize = 100;
 // The units of the open picture dialog (one at a time).
 int32_t g_metric = 0;
 
+constexpr GreDlgPlaceEdits kPlace = {IDC_EP_LEFT, IDC_EP_TOP, IDC_EP_WIDTH, IDC_EP_HEIGHT};
+
 struct PictureDialog {
     HWND engine;
     uint32_t report;
@@ -84,11 +86,8 @@ void chooseScale(HWND dialog, PictureDialog* d, int radio) {
 void fill(HWND dialog, PictureDialog* d) {
     GreItemInfo info{};
     GreDlgSendBlock(d->engine, WM_GRE_PICTURE_GET_INFO, d->picture, reinterpret_cast<uintptr_t>(&info));
-    GreDlgSetLength(dialog, IDC_EP_LEFT, info.left, metric());
-    GreDlgSetLength(dialog, IDC_EP_TOP, info.top, metric());
-    GreDlgSetLength(dialog, IDC_EP_WIDTH, info.width, metric());
-    GreDlgSetLength(dialog, IDC_EP_HEIGHT, info.height, metric());
-    SendDlgItemMessageA(dialog, IDC_EP_BORDER, LB_SETCURSEL, info.border <= 2 ? info.border : 0, 0);
+    GreDlgShowPlace(dialog, kPlace, {info.left, info.top, info.width, info.height}, metric());
+    GreDlgShowItemBorder(dialog, IDC_EP_BORDER, info.border);
     chooseSource(dialog, d, d->linkKind == GRE_KIND_INPUT ? IDC_EP_ITEM
                             : d->linkKind == GRE_KIND_VARIABLE ? IDC_EP_VARIABLE
                                                                : IDC_EP_STATIC);
@@ -112,8 +111,6 @@ void pasteFrom(HWND dialog, PictureDialog* d) {
     }
 }
 
-bool checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
-
 bool readPercent(HWND dialog, int id, int32_t* value) {
     BOOL ok = FALSE;
     const UINT read = GetDlgItemInt(dialog, id, &ok, FALSE);
@@ -125,42 +122,20 @@ bool readPercent(HWND dialog, int id, int32_t* value) {
     return true;
 }
 
-std::string selectedName(HWND combo) {
-    const LRESULT at = SendMessageA(combo, CB_GETCURSEL, 0, 0);
-    if (at < 0) return {};
-    char name[80] = {};
-    if (SendMessageA(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(at), 0) >= static_cast<LRESULT>(sizeof name)) return {};
-    SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(name));
-    return name;
-}
-
 bool apply(HWND dialog, PictureDialog* d) {
     GreItemInfo info{};
     GreDlgSendBlock(d->engine, WM_GRE_PICTURE_GET_INFO, d->picture, reinterpret_cast<uintptr_t>(&info));
-    int32_t left = 0, top = 0, width = 0, height = 0, scaleX = 0, scaleY = 0;
-    if (!GreDlgReadLength(dialog, IDC_EP_LEFT, metric(), &left) || !GreDlgReadLength(dialog, IDC_EP_TOP, metric(), &top) ||
-        !GreDlgReadSize(dialog, IDC_EP_WIDTH, metric(), &width) || !GreDlgReadSize(dialog, IDC_EP_HEIGHT, metric(), &height))
-        return false;
-    const bool scale = checked(dialog, IDC_EP_SCALE);
+    GreDlgPlace place{};
+    int32_t scaleX = 0, scaleY = 0;
+    if (!GreDlgReadPlace(dialog, kPlace, metric(), &place)) return false;
+    const bool scale = GreDlgChecked(dialog, IDC_EP_SCALE);
     if (!readPercent(dialog, IDC_EP_SCALE_X, &scaleX) || !readPercent(dialog, IDC_EP_SCALE_Y, &scaleY)) return false;
-    const LRESULT border = SendDlgItemMessageA(dialog, IDC_EP_BORDER, LB_GETCURSEL, 0, 0);
-    GreItemCreateRecord record{};
-    record.block = info.block;
-    record.left = left;
-    record.top = top;
-    record.width = width;
-    record.height = height;
-    record.border = static_cast<uint16_t>(border >= 0 && border <= 2 ? border : 0);
-    record.settingWord = info.settingWord;
-    std::memcpy(record.settingBytes, info.settingBytes, sizeof record.settingBytes);
-    record.scaleMode = scale ? 12 : checked(dialog, IDC_EP_BEST_FIT) ? 3 : 1;
+    GreItemCreateRecord record = GreDlgItemRecord(info, place, GreDlgChosenItemBorder(dialog, IDC_EP_BORDER));
+    record.scaleMode = scale ? 12 : GreDlgChecked(dialog, IDC_EP_BEST_FIT) ? 3 : 1;
     record.scaleX = scaleX;
     record.scaleY = scaleY;
-    std::memcpy(record.fileName, info.fileName, sizeof record.fileName);
-    record.sourceKind = info.sourceKind;
-    record.objectCache = info.objectCache;
     GreDlgSendBlock(d->engine, WM_GRE_PICTURE_SET_INFO, d->picture, reinterpret_cast<uintptr_t>(&record));
-    if (checked(dialog, IDC_EP_STATIC)) {
+    if (GreDlgChecked(dialog, IDC_EP_STATIC)) {
         if (d->replacement) {
             if (GreDlgSendBlock(d->engine, WM_GRE_PICTURE_SET_OBJECT, d->picture, d->replacement)) d->replacement = 0;
         } else if (d->linkKind == GRE_KIND_INPUT || d->linkKind == GRE_KIND_VARIABLE) {
@@ -168,8 +143,8 @@ bool apply(HWND dialog, PictureDialog* d) {
             GreDlgSendBlock(d->engine, WM_GRE_PICTURE_LINK_SYMBOL, d->picture, 0);
         }
     } else {
-        const bool input = checked(dialog, IDC_EP_ITEM);
-        const std::string name = selectedName(input ? d->inputs : d->variables);
+        const bool input = GreDlgChecked(dialog, IDC_EP_ITEM);
+        const std::string name = GreDlgComboChoice(input ? d->inputs : d->variables);
         const auto symbol = name.empty() ? 0u
                                          : static_cast<uint32_t>(SendMessageA(d->engine, input ? WM_GRE_FIND_INPUT : WM_GRE_FIND_VARIABLE,
                                                                               0, reinterpret_cast<LPARAM>(name.c_str())));
@@ -182,8 +157,7 @@ INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
     auto* d = GreDlgRecordOf<PictureDialog>(dialog, kProperty);
     switch (message) {
     case WM_INITDIALOG: {
-        d = reinterpret_cast<PictureDialog*>(lParam);
-        GreDlgAttach(dialog, kProperty, d);
+        d = GreDlgAttachRecord<PictureDialog>(dialog, kProperty, lParam);
         GreDlgFillItemBorders(GetDlgItem(dialog, IDC_EP_BORDER));
         d->inputs = GetDlgItem(dialog, IDC_EP_INPUTS);
         d->paste = GetDlgItem(dialog, IDC_EP_PASTE);
@@ -236,25 +210,15 @@ INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
             fill(dialog, d);
             return TRUE;
         case IDOK:
-            if (apply(dialog, d)) EndDialog(dialog, 1);
-            return TRUE;
-        case IDCANCEL:
-            EndDialog(dialog, 0);
-            return TRUE;
+            return GreDlgOk(dialog, apply(dialog, d));
         default:
             break;
         }
         break;
-    case WM_QV_HELP:
-        SetWindowLongPtrA(dialog, DWLP_MSGRESULT, 1);
-        return GreDlgAnswerHelp(lParam, GRE_HELP_PICTURE);
-    case WM_DESTROY:
-        GreDlgDetach(dialog, kProperty);
-        break;
     default:
         break;
     }
-    return FALSE;
+    return GreDlgCommonMessage(dialog, message, wParam, lParam, kProperty, GRE_HELP_PICTURE);
 }
 
 }  // namespace
@@ -269,7 +233,7 @@ int GreFormatPictureDialog(HWND owner, HWND engine, uint32_t report, uint32_t pi
     d->path = path;
     GreItemInfo info{};
     if (!GreDlgSendBlock(engine, WM_GRE_PICTURE_GET_INFO, picture, reinterpret_cast<uintptr_t>(&info))) return 0;
-    const auto result = static_cast<int>(GreRunDialog(GreContextOf(engine), "GREDLGEP", owner, procedure, d.get()));
+    const auto result = GreRunDialog(GreContextOf(engine), "GREDLGEP", owner, procedure, d.get());
     // A pasted object that was not handed to the picture is the dialog's to free.
     dropReplacement(d.get());
     return result;

@@ -13,57 +13,32 @@
 
 namespace {
 
-struct Enumeration {
-    HWND engine;
-    const GreNamesKind* kind;
-    std::vector<GreNameEntry>* out;
-};
-
 std::string nameOf(HWND engine, uint32_t variable) {
     char name[80] = {};
     GreDlgSendBlock(engine, WM_GRE_VARIABLE_GET_NAME, variable, reinterpret_cast<uintptr_t>(name));
     return std::string(name, strnlen(name, sizeof name));
 }
 
-BOOL CALLBACK collect(HWND engine, uint32_t object, uint32_t kind, uintptr_t user) {
-    auto* e = reinterpret_cast<Enumeration*>(user);
-    if (kind != GRE_KIND_VARIABLE) {
-        GreInternalError(e->kind->source, e->kind->enumLine);
-        return TRUE;
-    }
+bool read(HWND engine, uint32_t object, GreNameEntry* out) {
     auto type = static_cast<uint16_t>(SendMessageA(engine, WM_GRE_VARIABLE_GET_TYPE, 0, static_cast<LPARAM>(object)));
     if (type != GRE_TYPE_STRING && type != GRE_TYPE_NUMBER && type != GRE_TYPE_DATE && type != GRE_TYPE_OBJECT) {
         GreInternalError("GREDLGEV", 964);
         type = GRE_TYPE_STRING;
     }
     const std::string name = nameOf(engine, object);
-    e->out->push_back(GreNameEntry{type, object, name, name, 0});
-    return TRUE;
-}
-
-void enumerate(HWND engine, const GreNamesKind& kind, std::vector<GreNameEntry>* out) {
-    Enumeration e{engine, &kind, out};
-    GreEnumObjectsRequest request{};
-    request.kindMask = GRE_KIND_VARIABLE;
-    request.callback = collect;
-    request.user = reinterpret_cast<uintptr_t>(&e);
-    SendMessageA(engine, WM_GRE_ENUM_OBJECTS, 0, reinterpret_cast<LPARAM>(&request));
-}
-
-bool refuse(HWND dialog, UINT text) {
-    GreDlgMessage(dialog, text, nullptr, GRE_DLG_ERROR);
-    return false;
+    *out = GreNameEntry{type, object, name, name, 0};
+    return true;
 }
 
 bool check(HWND dialog, HWND engine, uintptr_t expressions, const std::vector<GreNameEntry>& working,
            const std::string& name, int except) {
     const auto text = reinterpret_cast<LPARAM>(name.c_str());
-    if (SendMessageA(engine, WM_GRE_FIND_INPUT, 0, text)) return refuse(dialog, IDS_INPUT_EXISTS);
-    if (SendMessageA(engine, WM_GRE_FIND_TOTAL, 0, text)) return refuse(dialog, IDS_TOTAL_EXISTS);
+    if (SendMessageA(engine, WM_GRE_FIND_INPUT, 0, text)) return GreDlgRefuse(dialog, IDS_INPUT_EXISTS);
+    if (SendMessageA(engine, WM_GRE_FIND_TOTAL, 0, text)) return GreDlgRefuse(dialog, IDS_TOTAL_EXISTS);
     // The four kinds share one name space: crosstabs too.
-    if (SendMessageA(engine, WM_GRE_FIND_CROSSTAB, 0, text)) return refuse(dialog, IDS_CROSSTAB_EXISTS);
+    if (SendMessageA(engine, WM_GRE_FIND_CROSSTAB, 0, text)) return GreDlgRefuse(dialog, IDS_CROSSTAB_EXISTS);
     for (size_t i = 0; i < working.size(); ++i)
-        if (static_cast<int>(i) != except && working[i].name == name) return refuse(dialog, IDS_VARIABLE_EXISTS);
+        if (static_cast<int>(i) != except && working[i].name == name) return GreDlgRefuse(dialog, IDS_VARIABLE_EXISTS);
     if (name.empty() || !GEEValidName(reinterpret_cast<HEC>(expressions), name.c_str(), 0)) {
         MessageBoxA(dialog, "Invalid Variable name.", "GREDLGEV Error...", MB_OK | MB_ICONEXCLAMATION);
         return false;
@@ -84,7 +59,7 @@ bool rename(HWND engine, uint32_t variable, const std::string& name) {
 
 std::vector<std::string> apply(HWND engine, const std::vector<GreNameEntry>& working) {
     std::vector<GreNameEntry> current;
-    enumerate(engine, GreVariablesKind(), &current);
+    GreNamesEnumerate(engine, GreVariablesKind(), &current);
     for (const GreNameEntry& c : current)
         if (std::none_of(working.begin(), working.end(), [&](const GreNameEntry& e) { return e.handle == c.handle; }))
             SendMessageA(engine, WM_GRE_OBJECT_DELETE, 0, static_cast<LPARAM>(c.handle));
@@ -109,7 +84,7 @@ const GreNamesKind& GreVariablesKind() {
         GRE_KIND_VARIABLE, "GREDLGEV", "DlgVariable", GRE_HELP_VARIABLES, "GREDLGEV", 500,
         IDC_EV_NAME, IDC_EV_LIST, IDC_EV_LIST_LABEL, IDC_EV_NEW, IDC_EV_APPLY, IDC_EV_DELETE, 0, 0,
         {IDC_EV_STRING, IDC_EV_NUMBER, IDC_EV_DATE, IDC_EV_OBJECT},
-        enumerate, check, askAdd, prepare, apply,
+        read, check, askAdd, prepare, apply,
     };
     return kind;
 }

@@ -42,6 +42,10 @@ struct Enumeration {
     GroupList* list;
 };
 
+bool groupInfo(HWND engine, uint32_t group, GreGroupInfo* info) {
+    return GreDlgSendBlock(engine, WM_GRE_GROUP_GET_INFO, group, reinterpret_cast<uintptr_t>(info)) != 0;
+}
+
 BOOL CALLBACK collectGroup(HWND engine, uint32_t object, uint32_t kind, uintptr_t user) {
     auto* e = reinterpret_cast<Enumeration*>(user);
     if (kind != GRE_KIND_GROUP) {
@@ -49,10 +53,7 @@ BOOL CALLBACK collectGroup(HWND engine, uint32_t object, uint32_t kind, uintptr_
         return TRUE;
     }
     GreGroupInfo info{};
-    GreObjectBlock ob{};
-    ob.object = object;
-    ob.pointer = &info;
-    if (!SendMessageA(engine, WM_GRE_GROUP_GET_INFO, 0, reinterpret_cast<LPARAM>(&ob))) return TRUE;
+    if (!groupInfo(engine, object, &info)) return TRUE;
     if (info.level < 1 || info.level > kMaxGroups || e->list->count >= kMaxGroups) return TRUE;
     const int32_t at = e->list->count++;
     e->list->entries[at] = Entry{info.breakInput, object};
@@ -79,31 +80,26 @@ void enumerate(HWND engine, GroupList* list) {
 
 std::string inputName(HWND engine, uint32_t input) {
     GreInputInfo info{};
-    GreObjectBlock ob{};
-    ob.object = input;
-    ob.pointer = &info;
-    if (!SendMessageA(engine, WM_GRE_INPUT_GET_INFO, 0, reinterpret_cast<LPARAM>(&ob))) return {};
+    if (!GreDlgSendBlock(engine, WM_GRE_INPUT_GET_INFO, input, reinterpret_cast<uintptr_t>(&info))) return {};
     return std::string(info.name, strnlen(info.name, sizeof info.name));
 }
 
 int32_t selected(HWND list) { return static_cast<int32_t>(SendMessageA(list, LB_GETCURSEL, 0, 0)); }
 
-void enable(HWND dialog, int id, bool on) { EnableWindow(GetDlgItem(dialog, id), on ? TRUE : FALSE); }
-
 void update(HWND dialog, GroupsDialog* d) {
     const bool inputs = SendMessageA(d->inputs, LB_GETCOUNT, 0, 0) > 0;
     const bool groups = d->working.count > 0;
     const int32_t group = selected(d->groups);
-    enable(dialog, IDC_GR_INPUTS, inputs);
-    enable(dialog, IDC_GR_INPUTS_LABEL, inputs);
-    enable(dialog, IDC_GR_GROUPS, groups);
-    enable(dialog, IDC_GR_GROUPS_LABEL, groups);
-    enable(dialog, IDC_GR_ADD, d->working.count < kMaxGroups && selected(d->inputs) >= 0);
-    enable(dialog, IDC_GR_REMOVE, group >= 0);
-    enable(dialog, IDC_GR_REMOVE_ALL, groups);
-    enable(dialog, IDC_GR_UP, group > 0);
-    enable(dialog, IDC_GR_DOWN, group >= 0 && group < d->working.count - 1);
-    enable(dialog, IDC_GR_BORDERS, false);
+    GreDlgEnable(dialog, IDC_GR_INPUTS, inputs);
+    GreDlgEnable(dialog, IDC_GR_INPUTS_LABEL, inputs);
+    GreDlgEnable(dialog, IDC_GR_GROUPS, groups);
+    GreDlgEnable(dialog, IDC_GR_GROUPS_LABEL, groups);
+    GreDlgEnable(dialog, IDC_GR_ADD, d->working.count < kMaxGroups && selected(d->inputs) >= 0);
+    GreDlgEnable(dialog, IDC_GR_REMOVE, group >= 0);
+    GreDlgEnable(dialog, IDC_GR_REMOVE_ALL, groups);
+    GreDlgEnable(dialog, IDC_GR_UP, group > 0);
+    GreDlgEnable(dialog, IDC_GR_DOWN, group >= 0 && group < d->working.count - 1);
+    GreDlgEnable(dialog, IDC_GR_BORDERS, false);
     HWND focus = GetFocus();
     if (!focus || !IsWindowEnabled(focus) || GetParent(focus) != dialog)
         GreDlgFocus(dialog, inputs ? IDC_GR_INPUTS : IDOK);
@@ -167,10 +163,7 @@ void move(GroupsDialog* d, int by) {
 
 uint16_t levelOf(HWND engine, uint32_t group) {
     GreGroupInfo info{};
-    GreObjectBlock ob{};
-    ob.object = group;
-    ob.pointer = &info;
-    return SendMessageA(engine, WM_GRE_GROUP_GET_INFO, 0, reinterpret_cast<LPARAM>(&ob)) ? info.level : 0;
+    return groupInfo(engine, group, &info) ? info.level : 0;
 }
 
 void apply(GroupsDialog* d) {
@@ -208,8 +201,7 @@ INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
     auto* d = GreDlgRecordOf<GroupsDialog>(dialog, kProperty);
     switch (message) {
     case WM_INITDIALOG:
-        d = reinterpret_cast<GroupsDialog*>(lParam);
-        GreDlgAttach(dialog, kProperty, d);
+        d = GreDlgAttachRecord<GroupsDialog>(dialog, kProperty, lParam);
         d->inputs = GetDlgItem(dialog, IDC_GR_INPUTS);
         d->groups = GetDlgItem(dialog, IDC_GR_GROUPS);
         ShowWindow(GetDlgItem(dialog, IDC_GR_BORDERS), SW_HIDE);
@@ -248,24 +240,15 @@ INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
             apply(d);
             EndDialog(dialog, 1);
             return TRUE;
-        case IDCANCEL:
-            EndDialog(dialog, 0);
-            return TRUE;
         default:
-            return FALSE;
+            return GreDlgCommonMessage(dialog, message, wParam, lParam, kProperty, GRE_HELP_GROUPS);
         }
         update(dialog, d);
         return TRUE;
-    case WM_QV_HELP:
-        SetWindowLongPtrA(dialog, DWLP_MSGRESULT, 1);
-        return GreDlgAnswerHelp(lParam, GRE_HELP_GROUPS);
-    case WM_DESTROY:
-        GreDlgDetach(dialog, kProperty);
-        break;
     default:
         break;
     }
-    return FALSE;
+    return GreDlgCommonMessage(dialog, message, wParam, lParam, kProperty, GRE_HELP_GROUPS);
 }
 
 }  // namespace
@@ -276,7 +259,7 @@ int GreGroupsDialog(HWND engine, uint32_t report, HWND owner) {
     d->engine = engine;
     d->report = report;
     d->owner = owner;
-    return static_cast<int>(GreRunDialog(GreContextOf(engine), "GREDLGGR", owner, procedure, d.get()));
+    return GreRunDialog(GreContextOf(engine), "GREDLGGR", owner, procedure, d.get());
 }
 
 LRESULT GreOnGroupsDialog(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM) {

@@ -7,56 +7,30 @@
 #include "gredlgids.h"
 #include "gredlgnames.h"
 #include "grectx.h"
-#include "greerror.h"
 #include "grehandlers.h"
 #include "wendrix.h"
 
 namespace {
 
-struct Enumeration {
-    HWND engine;
-    const GreNamesKind* kind;
-    std::vector<GreNameEntry>* out;
-};
-
-BOOL CALLBACK collect(HWND engine, uint32_t object, uint32_t kind, uintptr_t user) {
-    auto* e = reinterpret_cast<Enumeration*>(user);
-    if (kind != GRE_KIND_INPUT) {
-        GreInternalError(e->kind->source, e->kind->enumLine);
-        return TRUE;
-    }
+bool read(HWND engine, uint32_t object, GreNameEntry* out) {
     GreInputInfo info{};
-    if (!GreDlgSendBlock(engine, WM_GRE_INPUT_GET_INFO, object, reinterpret_cast<uintptr_t>(&info))) return TRUE;
+    if (!GreDlgSendBlock(engine, WM_GRE_INPUT_GET_INFO, object, reinterpret_cast<uintptr_t>(&info))) return false;
     const std::string name(info.name, strnlen(info.name, sizeof info.name));
-    e->out->push_back(GreNameEntry{info.type, object, name, name, info.position});
-    return TRUE;
-}
-
-void enumerate(HWND engine, const GreNamesKind& kind, std::vector<GreNameEntry>* out) {
-    Enumeration e{engine, &kind, out};
-    GreEnumObjectsRequest request{};
-    request.kindMask = GRE_KIND_INPUT;
-    request.callback = collect;
-    request.user = reinterpret_cast<uintptr_t>(&e);
-    SendMessageA(engine, WM_GRE_ENUM_OBJECTS, 0, reinterpret_cast<LPARAM>(&request));
-}
-
-bool refuse(HWND dialog, UINT text) {
-    GreDlgMessage(dialog, text, nullptr, GRE_DLG_ERROR);
-    return false;
+    *out = GreNameEntry{info.type, object, name, name, info.position};
+    return true;
 }
 
 bool GreInputsCheckName(HWND dialog, HWND engine, uintptr_t expressions, const std::vector<GreNameEntry>& working,
            const std::string& name, int except) {
     const auto text = reinterpret_cast<LPARAM>(name.c_str());
     if (name.empty() || !GEEValidName(reinterpret_cast<HEC>(expressions), name.c_str(), 0))
-        return refuse(dialog, IDS_INVALID_INPUT_NAME);
-    if (SendMessageA(engine, WM_GRE_FIND_VARIABLE, 0, text)) return refuse(dialog, IDS_VARIABLE_EXISTS);
-    if (SendMessageA(engine, WM_GRE_FIND_TOTAL, 0, text)) return refuse(dialog, IDS_TOTAL_EXISTS);
+        return GreDlgRefuse(dialog, IDS_INVALID_INPUT_NAME);
+    if (SendMessageA(engine, WM_GRE_FIND_VARIABLE, 0, text)) return GreDlgRefuse(dialog, IDS_VARIABLE_EXISTS);
+    if (SendMessageA(engine, WM_GRE_FIND_TOTAL, 0, text)) return GreDlgRefuse(dialog, IDS_TOTAL_EXISTS);
     // The four kinds share one name space: crosstabs too.
-    if (SendMessageA(engine, WM_GRE_FIND_CROSSTAB, 0, text)) return refuse(dialog, IDS_CROSSTAB_EXISTS);
+    if (SendMessageA(engine, WM_GRE_FIND_CROSSTAB, 0, text)) return GreDlgRefuse(dialog, IDS_CROSSTAB_EXISTS);
     for (size_t i = 0; i < working.size(); ++i)
-        if (static_cast<int>(i) != except && working[i].name == name) return refuse(dialog, IDS_INPUT_NOT_UNIQUE);
+        if (static_cast<int>(i) != except && working[i].name == name) return GreDlgRefuse(dialog, IDS_INPUT_NOT_UNIQUE);
     return true;
 }
 
@@ -75,7 +49,7 @@ bool rename(HWND engine, uint32_t input, const std::string& name) {
 
 std::vector<std::string> GreInputsApply(HWND engine, const std::vector<GreNameEntry>& working) {
     std::vector<GreNameEntry> current;
-    enumerate(engine, GreInputsKind(), &current);
+    GreNamesEnumerate(engine, GreInputsKind(), &current);
     const auto kept = [&](uint32_t handle) {
         return std::any_of(working.begin(), working.end(), [&](const GreNameEntry& e) { return e.handle == handle; });
     };
@@ -123,7 +97,7 @@ const GreNamesKind& GreInputsKind() {
         GRE_KIND_INPUT, "GREDLGIN", "DlgInput", GRE_HELP_INPUTS, "GREDLGIN", 506,
         IDC_IN_NAME, IDC_IN_LIST, IDC_IN_LIST_LABEL, IDC_IN_NEW, IDC_IN_APPLY, IDC_IN_DELETE, IDC_IN_UP, IDC_IN_DOWN,
         {IDC_IN_STRING, IDC_IN_NUMBER, IDC_IN_DATE, IDC_IN_OBJECT},
-        enumerate, GreInputsCheckName, askAdd, prepare, GreInputsApply,
+        read, GreInputsCheckName, askAdd, prepare, GreInputsApply,
     };
     return kind;
 }

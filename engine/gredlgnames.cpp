@@ -7,6 +7,7 @@
 #include "gredlg.h"
 #include "gredlgids.h"
 #include "grectx.h"
+#include "greerror.h"
 #include "quorvel.h"
 #include "wendrix.h"
 
@@ -34,7 +35,7 @@ struct NamesDialog {
 
 int radioIndex(HWND dialog, const GreNamesKind& k) {
     for (int i = 0; i < 4; ++i)
-        if (IsDlgButtonChecked(dialog, k.radios[i]) == BST_CHECKED) return i;
+        if (GreDlgChecked(dialog, k.radios[i])) return i;
     return -1;
 }
 
@@ -53,26 +54,22 @@ void setEdit(NamesDialog* d, const std::string& text) {
     d->showing = 0;
 }
 
-void enable(HWND dialog, int id, bool on) {
-    if (id) EnableWindow(GetDlgItem(dialog, id), on ? TRUE : FALSE);
-}
-
 void update(HWND dialog, NamesDialog* d) {
     const GreNamesKind& k = *d->kind;
     const auto count = static_cast<int32_t>(d->working->size());
     const auto at = static_cast<int32_t>(SendMessageA(d->list, LB_GETCURSEL, 0, 0));
     const bool typed = !editText(d).empty();
-    enable(dialog, k.list, count > 0);
-    enable(dialog, k.listLabel, count > 0);
-    enable(dialog, k.up, at > 0);
-    enable(dialog, k.down, at >= 0 && at < count - 1);
-    enable(dialog, k.newButton, typed);
-    enable(dialog, k.applyButton, d->modified && typed);
-    enable(dialog, k.deleteButton, at >= 0);
+    GreDlgEnable(dialog, k.list, count > 0);
+    GreDlgEnable(dialog, k.listLabel, count > 0);
+    GreDlgEnable(dialog, k.up, at > 0);
+    GreDlgEnable(dialog, k.down, at >= 0 && at < count - 1);
+    GreDlgEnable(dialog, k.newButton, typed);
+    GreDlgEnable(dialog, k.applyButton, d->modified && typed);
+    GreDlgEnable(dialog, k.deleteButton, at >= 0);
     // OK also stays for a list emptied by deletions, so that they can be applied.
     const bool okay = count > 0 || (d->newMode && typed) || d->hadNames;
-    enable(dialog, IDOK, okay);
-    enable(dialog, IDC_RESET, okay);
+    GreDlgEnable(dialog, IDOK, okay);
+    GreDlgEnable(dialog, IDC_RESET, okay);
     HWND focus = GetFocus();
     if (!focus || !IsWindowEnabled(focus) || GetParent(focus) != dialog) GreDlgFocus(dialog, count > 0 ? k.list : IDOK);
 }
@@ -103,7 +100,7 @@ void select(HWND dialog, NamesDialog* d, int32_t at) {
 
 void fill(HWND dialog, NamesDialog* d) {
     d->working->clear();
-    d->kind->enumerate(d->engine, *d->kind, d->working);
+    GreNamesEnumerate(d->engine, *d->kind, d->working);
     SendMessageA(d->list, LB_RESETCONTENT, 0, 0);
     for (const GreNameEntry& e : *d->working) ToolsListAddString(d->list, e.name.c_str());
     if (!d->working->empty()) {
@@ -231,7 +228,7 @@ INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         d->name = GetDlgItem(dialog, k.name);
         SendMessageA(d->name, EM_LIMITTEXT, kNameLimit, 0);
         GrePageInfo page{};
-        GreDlgSendBlock(d->engine, WM_GRE_REPORT_GET_PAGE_INFO, 0, reinterpret_cast<uintptr_t>(&page));
+        GreDlgPageInfo(d->engine, &page);
         d->expressions = page.expressions;
         fill(dialog, d);
         d->hadNames = d->working->empty() ? 0 : 1;
@@ -270,25 +267,32 @@ INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
                 EndDialog(dialog, 1);
                 return TRUE;
             }
-        } else if (id == IDCANCEL) {
-            EndDialog(dialog, 0);
-            return TRUE;
         } else {
-            return FALSE;
+            break;
         }
         update(dialog, d);
         return TRUE;
     }
-    case WM_QV_HELP:
-        SetWindowLongPtrA(dialog, DWLP_MSGRESULT, 1);
-        return GreDlgAnswerHelp(lParam, k.help);
-    case WM_DESTROY:
-        GreDlgDetach(dialog, k.property);
-        break;
     default:
         break;
     }
-    return FALSE;
+    return GreDlgCommonMessage(dialog, message, wParam, lParam, k.property, k.help);
+}
+
+struct Enumeration {
+    const GreNamesKind* kind;
+    std::vector<GreNameEntry>* out;
+};
+
+BOOL CALLBACK collect(HWND engine, uint32_t object, uint32_t kind, uintptr_t user) {
+    auto* e = reinterpret_cast<Enumeration*>(user);
+    if (kind != e->kind->kindMask) {
+        GreInternalError(e->kind->source, e->kind->enumLine);
+        return TRUE;
+    }
+    GreNameEntry entry{};
+    if (e->kind->read(engine, object, &entry)) e->out->push_back(entry);
+    return TRUE;
 }
 
 bool nameHeld(HWND engine, const std::string& name) {
@@ -298,6 +302,15 @@ bool nameHeld(HWND engine, const std::string& name) {
 }
 
 }  // namespace
+
+void GreNamesEnumerate(HWND engine, const GreNamesKind& kind, std::vector<GreNameEntry>* out) {
+    Enumeration e{&kind, out};
+    GreEnumObjectsRequest request{};
+    request.kindMask = kind.kindMask;
+    request.callback = collect;
+    request.user = reinterpret_cast<uintptr_t>(&e);
+    SendMessageA(engine, WM_GRE_ENUM_OBJECTS, 0, reinterpret_cast<LPARAM>(&request));
+}
 
 uint16_t GreNamesTypeOfRadio(int index) { return index >= 0 && index < 4 ? kTypes[index] : kTypes[0]; }
 
@@ -343,5 +356,5 @@ int GreRunNamesDialog(const GreNamesKind& kind, HWND owner, HWND engine, uint32_
     d->owner = owner;
     d->current = -1;
     d->working = &working;
-    return static_cast<int>(GreRunDialog(GreContextOf(engine), kind.templateName, owner, procedure, d.get()));
+    return GreRunDialog(GreContextOf(engine), kind.templateName, owner, procedure, d.get());
 }

@@ -29,8 +29,8 @@ struct GreNamesKind {
     int enumLine;
     int name, list, listLabel, newButton, applyButton, deleteButton, up, down;  // up, down 0: none
     int radios[4];  // String, Number, Date/Time, Object
-    // The report's objects of the kind, in the engine's order.
-    void (*enumerate)(HWND engine, const GreNamesKind& kind, std::vector<GreNameEntry>* out);
+    // The entry of one object of the kind; false to leave it out.
+    bool (*read)(HWND engine, uint32_t object, GreNameEntry* out);
     // Checks a prepared name; shows the refusal and answers false. `except` is the
     // working entry being changed, -1 when adding.
     bool (*check)(HWND dialog, HWND engine, uintptr_t expressions, const std::vector<GreNameEntry>& working,
@@ -42,6 +42,10 @@ struct GreNamesKind {
     // OK: the working list applied; the names whose change the engine refused.
     std::vector<std::string> (*apply)(HWND engine, const std::vector<GreNameEntry>& working);
 };
+
+// The report's objects of the kind, in the engine's order (an object of another kind
+// that the engine visits is reported as an internal error).
+void GreNamesEnumerate(HWND engine, const GreNamesKind& kind, std::vector<GreNameEntry>* out);
 
 // Runs the dialog; 1 after OK, 0 after Cancel or without memory.
 int GreRunNamesDialog(const GreNamesKind& kind, HWND owner, HWND engine, uint32_t report);

@@ -49,8 +49,7 @@ struct PageSetupDialog {
     GrePaperList papers;
 };
 
-bool checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
-bool custom(HWND dialog) { return checked(dialog, IDC_PS_CUSTOM); }
+bool custom(HWND dialog) { return GreDlgChecked(dialog, IDC_PS_CUSTOM); }
 
 void heightText(const PageSetupDialog* d, int32_t height, char* text) {
     if (d->metric) ToolsMetricToText(height, 0, text);
@@ -133,7 +132,7 @@ void fill(HWND dialog, PageSetupDialog* d) {
 void paperClicked(HWND dialog, PageSetupDialog* d, int id, uint16_t code) {
     int32_t width = 0, height = 0;
     if (!GrePaperSizeOfCode(&d->papers, code, &width, &height)) return;
-    if (checked(dialog, IDC_PS_LANDSCAPE)) std::swap(width, height);
+    if (GreDlgChecked(dialog, IDC_PS_LANDSCAPE)) std::swap(width, height);
     d->code = code;
     CheckRadioButton(dialog, IDC_PS_A3, IDC_PS_TABLOID, id);
     showSize(dialog, d, width, height);
@@ -151,7 +150,7 @@ void customClicked(HWND dialog, PageSetupDialog* d) {
 void orientationClicked(HWND dialog, PageSetupDialog* d) {
     int32_t width = 0, height = 0;
     if (!readSize(dialog, d, &width, &height)) return;
-    const bool landscape = checked(dialog, IDC_PS_LANDSCAPE);
+    const bool landscape = GreDlgChecked(dialog, IDC_PS_LANDSCAPE);
     if ((landscape && height > width) || (!landscape && height < width)) std::swap(width, height);
     showSize(dialog, d, width, height);
 }
@@ -182,10 +181,10 @@ bool apply(HWND dialog, PageSetupDialog* d, bool* wrote) {
         SendMessageA(d->engine, message, wParam, lParam);
         *wrote = true;
     };
-    const int32_t useDefault = checked(dialog, IDC_PS_DEFAULT_PRINTER);
-    const int32_t cache = checked(dialog, IDC_PS_CACHE);
-    const int32_t draft = checked(dialog, IDC_PS_DRAFT);
-    const int32_t landscape = checked(dialog, IDC_PS_PORTRAIT) ? 0 : 1;
+    const int32_t useDefault = GreDlgChecked(dialog, IDC_PS_DEFAULT_PRINTER);
+    const int32_t cache = GreDlgChecked(dialog, IDC_PS_CACHE);
+    const int32_t draft = GreDlgChecked(dialog, IDC_PS_DRAFT);
+    const int32_t landscape = GreDlgChecked(dialog, IDC_PS_PORTRAIT) ? 0 : 1;
     if (useDefault != d->useDefault) send(WM_GRE_SET_USE_DEFAULT_PRINTER, useDefault, 0);
     if (cache != d->cache) send(WM_GRE_SET_CACHE_PAGES, cache, 0);
     if (draft != d->draft) send(WM_GRE_SET_DRAFT, draft, 0);
@@ -206,7 +205,7 @@ bool apply(HWND dialog, PageSetupDialog* d, bool* wrote) {
         send(WM_GRE_REPORT_SET_PAGE_SIZE, code, reinterpret_cast<LPARAM>(&size));
     }
     if (d->paperHeightChosen != d->paperHeightRead) send(WM_GRE_SET_PAPER_HEIGHT, d->paperHeightChosen, 0);
-    const int32_t step = checked(dialog, IDC_PS_GRID_16) ? 1 : checked(dialog, IDC_PS_GRID_8) ? 2 : 4;
+    const int32_t step = GreDlgChecked(dialog, IDC_PS_GRID_16) ? 1 : GreDlgChecked(dialog, IDC_PS_GRID_8) ? 2 : 4;
     if (step != d->gridStep) send(WM_GRE_SET_GRID, 0, (static_cast<LPARAM>(step) << 16) | (d->gridOn & 0xFFFF));
     if (columns != d->columns) send(WM_GRE_REPORT_SET_COLUMNS, static_cast<WPARAM>(columns), 0);
     if (gutter != d->gutter) send(WM_GRE_REPORT_SET_GUTTER, static_cast<WPARAM>(gutter), 0);
@@ -217,13 +216,10 @@ INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
     auto* d = GreDlgRecordOf<PageSetupDialog>(dialog, kProperty);
     switch (message) {
     case WM_INITDIALOG: {
-        d = reinterpret_cast<PageSetupDialog*>(lParam);
-        GreDlgAttach(dialog, kProperty, d);
+        d = GreDlgAttachRecord<PageSetupDialog>(dialog, kProperty, lParam);
         d->dialog = dialog;
         GrePageInfo page{};
-        GreObjectBlock ob{};
-        ob.pointer = &page;
-        SendMessageA(d->engine, WM_GRE_REPORT_GET_PAGE_INFO, 0, reinterpret_cast<LPARAM>(&ob));
+        GreDlgPageInfo(d->engine, &page);
         d->widthRead = page.pageWidth;
         d->heightRead = page.pageHeight;
         d->left = page.left;
@@ -294,9 +290,6 @@ INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
             if (apply(dialog, d, &wrote)) EndDialog(dialog, wrote ? 1 : 0);
             return TRUE;
         }
-        case IDCANCEL:
-            EndDialog(dialog, 0);
-            return TRUE;
         default:
             if (code == EN_SETFOCUS && !d->checking && std::find(std::begin(kEditIds), std::end(kEditIds), id) != std::end(kEditIds) &&
                 id != IDC_PS_WIDTH) {
@@ -307,16 +300,10 @@ INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         }
         break;
     }
-    case WM_QV_HELP:
-        SetWindowLongPtrA(dialog, DWLP_MSGRESULT, 1);
-        return GreDlgAnswerHelp(lParam, GRE_HELP_PAGE_SETUP);
-    case WM_DESTROY:
-        GreDlgDetach(dialog, kProperty);
-        break;
     default:
         break;
     }
-    return FALSE;
+    return GreDlgCommonMessage(dialog, message, wParam, lParam, kProperty, GRE_HELP_PAGE_SETUP);
 }
 
 }  // namespace
@@ -392,7 +379,7 @@ int GrePageSetupDialog(GreEngineContext* ctx, HWND owner, HWND engine, uint32_t 
         d->papers.sizes = sizes ? static_cast<const POINT*>(GlobalLock(sizes)) : nullptr;
         if (!d->papers.codes || !d->papers.sizes) d->papers.count = 0;
     }
-    const auto result = static_cast<int>(GreRunDialog(ctx, "GREDLGPS", owner, procedure, d.get()));
+    const auto result = GreRunDialog(ctx, "GREDLGPS", owner, procedure, d.get());
     for (HGLOBAL block : {codes, sizes})
         if (block) {
             GlobalUnlock(block);

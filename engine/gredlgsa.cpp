@@ -42,8 +42,6 @@ struct SaveDialog {
 // The open dialog's record (one at a time).
 SaveDialog* g_save = nullptr;
 
-bool checked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
-
 int typeIndex(HWND dialog) {
     const LRESULT at = SendDlgItemMessageA(dialog, kTypeCombo, CB_GETCURSEL, 0, 0);
     return at == 1 ? 1 : 0;
@@ -51,28 +49,20 @@ int typeIndex(HWND dialog) {
 
 void choosePages(HWND dialog, int radio) { CheckRadioButton(dialog, IDC_SA_CURRENT, IDC_SA_FROM, radio); }
 
-bool readPage(HWND dialog, int id, int32_t* value) {
-    BOOL ok = FALSE;
-    const int read = static_cast<int>(GetDlgItemInt(dialog, id, &ok, TRUE));
-    if (!ok) return false;
-    *value = read;
-    return true;
-}
-
 // Step by step as the dialog checks them; the focus goes to the edit to mend.
 bool readRange(HWND dialog, SaveDialog* s) {
-    if (checked(dialog, IDC_SA_ALL)) {
+    if (GreDlgChecked(dialog, IDC_SA_ALL)) {
         s->allPages = 1;
         return true;
     }
     s->allPages = 0;
-    if (checked(dialog, IDC_SA_CURRENT)) {
+    if (GreDlgChecked(dialog, IDC_SA_CURRENT)) {
         s->firstPage = s->lastPage = s->currentPage;
         return true;
     }
     int32_t first = 0, last = 0;
-    if (!readPage(dialog, IDC_SA_FROM_EDIT, &first)) return GreDlgBeepFocus(dialog, IDC_SA_FROM_EDIT), false;
-    if (!readPage(dialog, IDC_SA_TO_EDIT, &last)) return GreDlgBeepFocus(dialog, IDC_SA_TO_EDIT), false;
+    if (!GreDlgGetInt(dialog, IDC_SA_FROM_EDIT, &first)) return GreDlgBeepFocus(dialog, IDC_SA_FROM_EDIT), false;
+    if (!GreDlgGetInt(dialog, IDC_SA_TO_EDIT, &last)) return GreDlgBeepFocus(dialog, IDC_SA_TO_EDIT), false;
     if (first < 1) return GreDlgBeepFocus(dialog, IDC_SA_FROM_EDIT), false;
     if (last < first) return GreDlgBeepFocus(dialog, IDC_SA_TO_EDIT), false;
     s->firstPage = first;

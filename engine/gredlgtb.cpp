@@ -235,8 +235,7 @@ INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
     auto* d = GreDlgRecordOf<TabsDialog>(dialog, kProperty);
     switch (message) {
     case WM_INITDIALOG: {
-        d = reinterpret_cast<TabsDialog*>(lParam);
-        GreDlgAttach(dialog, kProperty, d);
+        d = GreDlgAttachRecord<TabsDialog>(dialog, kProperty, lParam);
         d->dialog = dialog;
         d->repeat = GetDlgItem(dialog, IDC_TB_REPEAT);
         d->list = GetDlgItem(dialog, IDC_TB_LIST);
@@ -289,25 +288,15 @@ INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
             fill(d);
             return TRUE;
         case IDOK:
-            if (finish(d)) EndDialog(dialog, 1);
-            return TRUE;
-        case IDCANCEL:
-            EndDialog(dialog, 0);
-            return TRUE;
+            return GreDlgOk(dialog, finish(d));
         default:
             break;
         }
         break;
-    case WM_QV_HELP:
-        SetWindowLongPtrA(dialog, DWLP_MSGRESULT, 1);
-        return GreDlgAnswerHelp(lParam, GRE_HELP_TABS);
-    case WM_DESTROY:
-        GreDlgDetach(dialog, kProperty);
-        break;
     default:
         break;
     }
-    return FALSE;
+    return GreDlgCommonMessage(dialog, message, wParam, lParam, kProperty, GRE_HELP_TABS);
 }
 
 }  // namespace
@@ -327,7 +316,7 @@ uintptr_t GreTabsDialogRun(GreEngineContext* ctx, HWND owner, HWND engine, uint3
     HGLOBAL global = kind ? reinterpret_cast<HGLOBAL>(block) : nullptr;
     d->caller = kind ? (global ? static_cast<const GreTabSettings*>(GlobalLock(global)) : nullptr)
                      : reinterpret_cast<const GreTabSettings*>(block);
-    const INT_PTR result = GreRunDialog(ctx, "GREDLGTB", owner, procedure, d.get());
+    const int result = GreRunDialog(ctx, "GREDLGTB", owner, procedure, d.get());
     if (global) GlobalUnlock(global);
     GreTabSettings* working = d->working;
     if (result != 1) {

@@ -32,10 +32,6 @@ struct TotalDialog {
     HEC expressions;
 };
 
-LRESULT picker(TotalDialog* d, GrePickerOperation operation) {
-    return SendMessageA(d->engine, WM_GRE_FORMULA_PICKER, operation, reinterpret_cast<LPARAM>(&d->picker));
-}
-
 int restartIndex(uint16_t level) { return level == kPageBreak ? 1 : level == 0 ? 0 : level + 1; }
 uint16_t restartLevel(int index) {
     return index <= 0 ? 0 : index == 1 ? kPageBreak : static_cast<uint16_t>(index - 1);
@@ -43,7 +39,7 @@ uint16_t restartLevel(int index) {
 
 void fillTotal(HWND dialog, TotalDialog* d) {
     SetWindowTextA(d->nameEdit, d->name);
-    picker(d, GRE_PICKER_FILL);
+    GreDlgPicker(d->engine, &d->picker, GRE_PICKER_FILL);
     char statistic[32] = {};
     SendMessageA(d->engine, WM_GRE_TOTAL_FUNCTION_GET_NAME, d->kind, reinterpret_cast<LPARAM>(statistic));
     SendMessageA(d->statisticBox, CB_SETCURSEL,
@@ -82,7 +78,7 @@ bool applyTotal(HWND dialog, TotalDialog* d, bool* changed) {
         std::memcpy(d->name, name, sizeof d->name);
         *changed = true;
     }
-    const int32_t prepass = IsDlgButtonChecked(dialog, IDC_ET_PREPASS) == BST_CHECKED ? 1 : 0;
+    const int32_t prepass = GreDlgChecked(dialog, IDC_ET_PREPASS) ? 1 : 0;
     if (prepass != d->prepass) {
         SendMessageA(d->engine, WM_GRE_TOTAL_SET_PREPASS, static_cast<WPARAM>(prepass), static_cast<LPARAM>(d->total));
         d->prepass = prepass;
@@ -103,7 +99,7 @@ bool applyTotal(HWND dialog, TotalDialog* d, bool* changed) {
         d->level = level;
         *changed = true;
     }
-    const auto formula = static_cast<uint32_t>(picker(d, GRE_PICKER_SELECTED));
+    const auto formula = static_cast<uint32_t>(GreDlgPicker(d->engine, &d->picker, GRE_PICKER_SELECTED));
     if (formula != d->picker.current) {
         GreDlgSendBlock(d->engine, WM_GRE_TOTAL_SET_FORMULA, d->total, formula);
         d->picker.current = formula;
@@ -116,8 +112,7 @@ INT_PTR CALLBACK totalProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM
     auto* d = GreDlgRecordOf<TotalDialog>(dialog, kTotalProperty);
     switch (message) {
     case WM_INITDIALOG:
-        d = reinterpret_cast<TotalDialog*>(lParam);
-        GreDlgAttach(dialog, kTotalProperty, d);
+        d = GreDlgAttachRecord<TotalDialog>(dialog, kTotalProperty, lParam);
         d->nameEdit = GetDlgItem(dialog, IDC_ET_NAME);
         d->formulaBox = GetDlgItem(dialog, IDC_ET_FORMULA);
         d->statisticBox = GetDlgItem(dialog, IDC_ET_STATISTIC);
@@ -134,10 +129,10 @@ INT_PTR CALLBACK totalProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM
         if (!d) break;
         switch (LOWORD(wParam)) {
         case IDC_ET_BUILD:
-            picker(d, GRE_PICKER_BUILD);
+            GreDlgPicker(d->engine, &d->picker, GRE_PICKER_BUILD);
             return TRUE;
         case IDC_ET_FORMULA:
-            if (HIWORD(wParam) == CBN_SELCHANGE) picker(d, GRE_PICKER_CHOICE);
+            if (HIWORD(wParam) == CBN_SELCHANGE) GreDlgPicker(d->engine, &d->picker, GRE_PICKER_CHOICE);
             return TRUE;
         case IDC_RESET:
             fillTotal(dialog, d);
@@ -147,23 +142,14 @@ INT_PTR CALLBACK totalProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM
             if (applyTotal(dialog, d, &changed)) EndDialog(dialog, changed ? 1 : 0);
             return TRUE;
         }
-        case IDCANCEL:
-            EndDialog(dialog, 0);
-            return TRUE;
         default:
             break;
         }
         break;
-    case WM_QV_HELP:
-        SetWindowLongPtrA(dialog, DWLP_MSGRESULT, 1);
-        return GreDlgAnswerHelp(lParam, GRE_HELP_TOTAL);
-    case WM_DESTROY:
-        GreDlgDetach(dialog, kTotalProperty);
-        break;
     default:
         break;
     }
-    return FALSE;
+    return GreDlgCommonMessage(dialog, message, wParam, lParam, kTotalProperty, GRE_HELP_TOTAL);
 }
 
 // Format Totals -------------------------------------------------------------------------
@@ -188,15 +174,6 @@ void refill(TotalsDialog* d) {
     SendMessageA(d->engine, WM_GRE_FILL_TOTAL_LIST, reinterpret_cast<WPARAM>(d->list), 0);
 }
 
-std::string selectedName(TotalsDialog* d) {
-    const LRESULT at = SendMessageA(d->list, LB_GETCURSEL, 0, 0);
-    if (at < 0) return {};
-    char name[80] = {};
-    if (SendMessageA(d->list, LB_GETTEXTLEN, static_cast<WPARAM>(at), 0) >= static_cast<LRESULT>(sizeof name)) return {};
-    SendMessageA(d->list, LB_GETTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(name));
-    return name;
-}
-
 void selectTotal(TotalsDialog* d, uint32_t total) {
     char name[80] = {};
     if (total) GreDlgSendBlock(d->engine, WM_GRE_TOTAL_GET_NAME, total, reinterpret_cast<uintptr_t>(name));
@@ -215,8 +192,7 @@ INT_PTR CALLBACK totalsProcedure(HWND dialog, UINT message, WPARAM wParam, LPARA
     auto* d = GreDlgRecordOf<TotalsDialog>(dialog, kTotalsProperty);
     switch (message) {
     case WM_INITDIALOG:
-        d = reinterpret_cast<TotalsDialog*>(lParam);
-        GreDlgAttach(dialog, kTotalsProperty, d);
+        d = GreDlgAttachRecord<TotalsDialog>(dialog, kTotalsProperty, lParam);
         d->list = GetDlgItem(dialog, IDC_TL_LIST);
         d->modify = GetDlgItem(dialog, IDC_TL_MODIFY);
         d->remove = GetDlgItem(dialog, IDC_TL_DELETE);
@@ -236,7 +212,7 @@ INT_PTR CALLBACK totalsProcedure(HWND dialog, UINT message, WPARAM wParam, LPARA
             }
             [[fallthrough]];
         case IDC_TL_MODIFY: {
-            const std::string name = selectedName(d);
+            const std::string name = GreDlgListChoice(d->list);
             const auto total = name.empty() ? 0u
                                             : static_cast<uint32_t>(SendMessageA(d->engine, WM_GRE_FIND_TOTAL, 0,
                                                                                  reinterpret_cast<LPARAM>(name.c_str())));
@@ -252,7 +228,7 @@ INT_PTR CALLBACK totalsProcedure(HWND dialog, UINT message, WPARAM wParam, LPARA
             updateButtons(d);
             return TRUE;
         case IDC_TL_DELETE: {
-            const std::string name = selectedName(d);
+            const std::string name = GreDlgListChoice(d->list);
             const auto total = name.empty() ? 0u
                                             : static_cast<uint32_t>(SendMessageA(d->engine, WM_GRE_FIND_TOTAL, 0,
                                                                                  reinterpret_cast<LPARAM>(name.c_str())));
@@ -270,23 +246,14 @@ INT_PTR CALLBACK totalsProcedure(HWND dialog, UINT message, WPARAM wParam, LPARA
         case IDOK:
             EndDialog(dialog, 1);
             return TRUE;
-        case IDCANCEL:
-            EndDialog(dialog, 0);
-            return TRUE;
         default:
             break;
         }
         break;
-    case WM_QV_HELP:
-        SetWindowLongPtrA(dialog, DWLP_MSGRESULT, 1);
-        return GreDlgAnswerHelp(lParam, GRE_HELP_TOTALS);
-    case WM_DESTROY:
-        GreDlgDetach(dialog, kTotalsProperty);
-        break;
     default:
         break;
     }
-    return FALSE;
+    return GreDlgCommonMessage(dialog, message, wParam, lParam, kTotalsProperty, GRE_HELP_TOTALS);
 }
 
 }  // namespace
@@ -295,9 +262,7 @@ uint32_t GreEditTotalDialog(HWND owner, HWND engine, uint32_t report, uint32_t t
     GreDialogRecord<TotalDialog> d;
     if (!d) return 0;
     GrePageInfo page{};
-    GreObjectBlock ob{};
-    ob.pointer = &page;
-    if (!SendMessageA(engine, WM_GRE_REPORT_GET_PAGE_INFO, 0, reinterpret_cast<LPARAM>(&ob))) return 0;
+    if (!GreDlgPageInfo(engine, &page)) return 0;
     const GreEngineContext* ctx = GreContextOf(engine);
     d->owner = owner;
     d->engine = engine;
@@ -317,7 +282,7 @@ uint32_t GreEditTotalDialog(HWND owner, HWND engine, uint32_t report, uint32_t t
     d->picker.object = total;
     d->picker.options = GRE_PICKER_NONE | GRE_PICKER_NUMBERS | GRE_PICKER_TOTALS;
     GreRunDialog(ctx, "GREDLGET", owner, totalProcedure, d.get());
-    SendMessageA(engine, WM_GRE_FORMULA_PICKER, GRE_PICKER_RELEASE, reinterpret_cast<LPARAM>(&d->picker));
+    GreDlgPicker(engine, &d->picker, GRE_PICKER_RELEASE);
     return d->total;
 }
 
@@ -327,7 +292,7 @@ int GreTotalsDialogRun(HWND owner, HWND engine, uint32_t report) {
     d->owner = owner;
     d->engine = engine;
     d->report = report;
-    return static_cast<int>(GreRunDialog(GreContextOf(engine), "GREDLGTL", owner, totalsProcedure, d.get()));
+    return GreRunDialog(GreContextOf(engine), "GREDLGTL", owner, totalsProcedure, d.get());
 }
 
 int GreTotalsDialog(HWND owner, HWND engine, uint32_t report) { return GreTotalsDialogRun(owner, engine, report); }

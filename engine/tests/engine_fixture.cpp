@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "dialog_fixture.h"
 #include "gremain.h"
 
 HMODULE Parvane() {
@@ -181,18 +182,6 @@ HHOOK g_hook = nullptr;
 std::vector<Box>* g_boxes = nullptr;
 int g_answer = IDOK;
 
-BOOL CALLBACK longestStatic(HWND child, LPARAM param) {
-    char cls[16] = {};
-    GetClassNameA(child, cls, sizeof cls);
-    if (lstrcmpiA(cls, "Static") == 0) {
-        char text[512] = {};
-        GetWindowTextA(child, text, sizeof text);
-        auto* best = reinterpret_cast<std::string*>(param);
-        if (std::strlen(text) > best->size()) *best = text;
-    }
-    return TRUE;
-}
-
 std::vector<HWND> g_open;  // boxes seen but not yet gone
 
 LRESULT CALLBACK onCbt(int code, WPARAM wParam, LPARAM lParam) {
@@ -217,7 +206,7 @@ LRESULT CALLBACK onCbt(int code, WPARAM wParam, LPARAM lParam) {
             text[0] = '\0';
             GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
             seen.text = text;
-            if (seen.text.empty()) EnumChildWindows(box, longestStatic, reinterpret_cast<LPARAM>(&seen.text));
+            if (seen.text.empty()) seen.text = BoxText(box);
             g_boxes->push_back(seen);
         }
     }
