@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "greblockcache.h"
 #include "grecond.h"
 #include "grectx.h"
 #include "greerror.h"
@@ -103,8 +104,8 @@ void addPart(GreEngineContext* ctx, GreBlockInstance* inst, int32_t y, int32_t s
     GreParts* parts = inst->parts;
     if (!parts || parts->count == parts->capacity) {
         const uint32_t capacity = parts ? parts->capacity * 2 : 2;
-        auto* grown = static_cast<GreParts*>(
-            ToolsMemRealloc(parts, static_cast<uint32_t>(offsetof(GreParts, items) + capacity * sizeof(GrePart))));
+        const auto bytes = static_cast<uint32_t>(offsetof(GreParts, items) + capacity * sizeof(GrePart));
+        auto* grown = static_cast<GreParts*>(parts ? ToolsMemRealloc(parts, bytes) : GreCacheAlloc(ctx, bytes));
         if (!grown) return;  // the part is not drawn
         grown->capacity = capacity;
         inst->parts = parts = grown;
