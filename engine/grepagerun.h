@@ -101,4 +101,6 @@ struct GrePageRun {
 
     // Where a screen page is being recorded (mode 1), while it is drawn.
     GrePageMetafile* screenMetafile;
+    // Page footers in the pending-output chain: the page is complete while there is one.
+    uint32_t chainFooters;
 };

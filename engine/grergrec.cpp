@@ -707,6 +707,7 @@ void GreFreeAllInstances(GreEngineContext* ctx) {
         i = next;
     }
     p.head = p.tail = nullptr;
+    p.chainFooters = 0;
     GreFreeBlockInstance(ctx, p.preparedFooter);
     GreFreeBlockInstance(ctx, p.preparedHeader);
     p.preparedFooter = p.preparedHeader = nullptr;
