@@ -10,7 +10,9 @@ namespace {
 
 constexpr uint32_t kClassBytes = 32;
 constexpr uint32_t kClasses = 128;  // blocks up to 4 096 bytes
-constexpr uint32_t kKeptPerClass = 64;
+// A page frees its instances and their rows together when it is drawn: each class
+// keeps up to 256 KB, enough for a page's worth.
+constexpr uint32_t kKeptBytesPerClass = 256 * 1024;
 
 uint32_t classSize(uint32_t bytes) { return bytes == 0 ? kClassBytes : (bytes + kClassBytes - 1) / kClassBytes * kClassBytes; }
 
@@ -54,7 +56,7 @@ void GreCacheFree(GreEngineContext* ctx, void* block) {
     const uint32_t size = ToolsMemSize(block);
     if (cache && size && size % kClassBytes == 0 && size <= kClassBytes * kClasses) {
         const uint32_t c = size / kClassBytes - 1;
-        if (cache->count[c] < kKeptPerClass) {
+        if (cache->count[c] < kKeptBytesPerClass / size) {
             *static_cast<void**>(block) = cache->head[c];
             cache->head[c] = block;
             ++cache->count[c];
