@@ -28,19 +28,16 @@ int GmanDestroy(Gman* pool) {
     return 1;
 }
 
+// Held blocks stand in slot[0] to slot[held - 1]: a release puts the block on top, an
+// allocation takes the top one, so that neither searches the slots.
 int GmanRelease(Gman* pool, void* block) {
     if (!block) {
         GreInternalError(kModule, 104);
         return 1;
     }
     if (pool && pool->held < pool->slots) {
-        for (uint32_t i = 0; i < pool->slots; ++i) {
-            if (!pool->slot[i]) {
-                pool->slot[i] = block;
-                ++pool->held;
-                return 1;
-            }
-        }
+        pool->slot[pool->held++] = block;
+        return 1;
     }
     ToolsMemFree(block);
     return 1;
@@ -50,24 +47,19 @@ void* GmanAlloc(Gman* pool, uint32_t* size) {
     if (!size) return nullptr;
     const uint32_t wanted = *size;
     if (pool && pool->held) {
-        // The first held block that fits or can be grown wins.
-        for (uint32_t i = 0; i < pool->slots; ++i) {
-            void* block = pool->slot[i];
-            if (!block) continue;
-            const uint32_t real = ToolsMemSize(block);
-            if (real >= wanted) {
-                pool->slot[i] = nullptr;
-                --pool->held;
-                *size = real;
-                std::memset(block, 0, real);
-                return block;
-            }
-            if (void* grown = ToolsMemRealloc(block, wanted)) {
-                pool->slot[i] = nullptr;
-                --pool->held;
-                std::memset(grown, 0, wanted);
-                return grown;
-            }
+        // The block released last: it fits, or it is grown to fit.
+        void* block = pool->slot[pool->held - 1];
+        const uint32_t real = ToolsMemSize(block);
+        if (real >= wanted) {
+            pool->slot[--pool->held] = nullptr;
+            *size = real;
+            std::memset(block, 0, real);
+            return block;
+        }
+        if (void* grown = ToolsMemRealloc(block, wanted)) {
+            pool->slot[--pool->held] = nullptr;
+            std::memset(grown, 0, wanted);
+            return grown;
         }
     }
     return ToolsMemAlloc(wanted);

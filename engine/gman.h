@@ -7,7 +7,7 @@
 struct Gman {
     uint32_t size;   // bytes of the pool record
     uint32_t slots;
-    uint32_t held;   // blocks in the slots
+    uint32_t held;   // blocks in the slots: slot[0] to slot[held - 1]
     void* slot[];    // slots entries, each a block or null
 };
 #if defined(__i386__)
@@ -18,9 +18,9 @@ static_assert(offsetof(Gman, slot) == 12);
 Gman* GmanCreate(uint32_t slots);
 // Frees every held block and the pool. Answers 1.
 int GmanDestroy(Gman* pool);
-// Keeps the block in the first empty slot, or frees it when every slot is taken.
+// Keeps the block in the slot after the held ones, or frees it when every slot is taken.
 int GmanRelease(Gman* pool, void* block);
-// A zero-filled block of at least *size bytes: the first held block that is big
-// enough (*size becomes its real size) or that can be grown to the size, else a new
-// one. Null when memory runs out.
+// A zero-filled block of at least *size bytes: the block released last when it is big
+// enough (*size becomes its real size) or can be grown to the size, else a new one.
+// Null when memory runs out.
 void* GmanAlloc(Gman* pool, uint32_t* size);

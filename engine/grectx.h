@@ -16,6 +16,7 @@ struct GreQueuedNotice;
 struct GrePageObject;
 struct TextSource;
 struct Gman;
+struct GreBlockCache;
 struct GrePrefetchCache;
 struct GreInputStats;
 struct GreTextOutput;
@@ -181,6 +182,7 @@ struct GreEngineContext {
     Gman* stringPool;             // fetched strings (500 slots)
     Gman* statsPool;              // statistics rows (100 slots)
     Gman* textPool;               // remembered field texts (200 slots)
+    GreBlockCache* blockCache;    // freed instances, text rows and fetched rows (greblockcache.h)
 
     // The host's fetch callbacks, kept across runs (WM_GRE_SET_FETCH_CALLBACK).
     FARPROC fetchRecord;          // code 1

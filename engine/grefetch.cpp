@@ -9,6 +9,7 @@
 
 #include "ferrity.h"
 #include "gman.h"
+#include "greblockcache.h"
 #include "grectx.h"
 #include "greerror.h"
 #include "greinfile.h"
@@ -282,7 +283,7 @@ GreValueCell* GreFetchRow(GreEngineContext* ctx, uint32_t* fault, uint32_t* badI
     *fault = 0;
     *badInput = 0;
     const uint32_t n = ctx->inputCount;
-    auto* row = static_cast<GreValueCell*>(ToolsMemAlloc(n * static_cast<uint32_t>(sizeof(GreValueCell))));
+    auto* row = static_cast<GreValueCell*>(GreCacheAlloc(ctx, n * static_cast<uint32_t>(sizeof(GreValueCell))));
     if (!row) {
         *fault = GRE_ROW_NO_MEMORY;
         return nullptr;
@@ -345,7 +346,7 @@ void GreFreeRow(GreEngineContext* ctx, GreValueCell* row) {
         if (row[i].type == GRE_TYPE_STRING) releaseText(ctx, textOf(row[i]));
         if (row[i].type == GRE_TYPE_OBJECT && ownsObjects && objectOf(row[i])) GoomDeleteObject(objectOf(row[i]));
     }
-    ToolsMemFree(row);
+    GreCacheFree(ctx, row);
 }
 
 void GreRunResetLevel(GreEngineContext* ctx, uint32_t level) {
@@ -490,7 +491,7 @@ int GrePrefetchAllRows(GreEngineContext* ctx) {
         cache->rowsRead = number;
         // The values move into the cache, strings and objects with them.
         std::memcpy(GreCachedCells(cached), row, cellBytes);
-        ToolsMemFree(row);
+        GreCacheFree(ctx, row);
         GreCachedRow* before = cache->last;
         cached->previous = before;
         (before ? before->next : cache->first) = cached;

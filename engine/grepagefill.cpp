@@ -10,6 +10,7 @@
 #include "greoutput.h"
 #include "grefetch.h"
 #include "grenotif.h"
+#include "grepagemf.h"
 #include "grepageobj.h"
 #include "greproto.h"
 #include "grerg.h"
@@ -25,21 +26,16 @@ namespace {
 // The page metafile of the screen: made against the display, drawn, closed.
 struct PageRecording {
     HDC ic = nullptr;
-    HDC dc = nullptr;
+    GrePageMetafile metafile;
     bool open() {
         // The device manager's screen context stands for an information context of the
         // display: making one per page costs more than filling the page.
         ic = SpmGetDisplayDC();
-        dc = CreateMetaFileA(nullptr);
-        if (!ic || !dc) return false;
-        SetBkMode(dc, OPAQUE);
-        return true;
+        return ic && metafile.open();
     }
     HMETAFILE close() {
-        HMETAFILE mf = dc ? CloseMetaFile(dc) : nullptr;
-        dc = nullptr;
         ic = nullptr;
-        return mf;
+        return metafile.close();
     }
     ~PageRecording() {
         if (HMETAFILE mf = close()) DeleteMetaFile(mf);
@@ -118,8 +114,9 @@ int recordPage(GreEngineContext* ctx, bool first) {
     GrePageRun& p = ctx->pages;
     PageRecording recording;
     if (!recording.open()) return 0;
-    const int made = first ? GreFillFirstPage(ctx, recording.ic, recording.dc, 0)
-                           : GreStartPage(ctx, recording.ic, recording.dc, 0);
+    p.screenMetafile = &recording.metafile;
+    const int made = first ? GreFillFirstPage(ctx, recording.ic, nullptr, 0) : GreStartPage(ctx, recording.ic, nullptr, 0);
+    p.screenMetafile = nullptr;
     HMETAFILE mf = recording.close();
     if (!made) {
         if (mf) DeleteMetaFile(mf);

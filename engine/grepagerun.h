@@ -18,6 +18,8 @@ struct GreHeightPair {
     int32_t height;
 };
 
+class GrePageMetafile;
+
 struct GrePageRun {
     // The pending-output chain, in output order.
     GreBlockInstance* head;
@@ -96,4 +98,9 @@ struct GrePageRun {
     GreRepeatMemory* repeats;
     uint32_t repeatCount;
     uint32_t repeatCapacity;
+
+    // Where a screen page is being recorded (mode 1), while it is drawn.
+    GrePageMetafile* screenMetafile;
+    // Page footers in the pending-output chain: the page is complete while there is one.
+    uint32_t chainFooters;
 };

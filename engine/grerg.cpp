@@ -13,6 +13,7 @@
 #include "greoutput.h"
 #include "gregdi.h"
 #include "greline.h"
+#include "grepagemf.h"
 #include "grepageobj.h"
 #include "grepagestore.h"
 #include "greproto.h"
@@ -165,7 +166,7 @@ void drawRow(GreDrawFrame& f, const GreInstanceLine& line, const GreFieldInstanc
     if (f.record)
         GreAddTextRun(ctx, align, 0, field->fontHandle, px, -py, boxWidth, row.height, text, bytes, field->colour3,
                       background);
-    if (f.mode == 1 && f.dc) {
+    if (f.mode == 1 && f.screen) {
         const int32_t* widths = nullptr;
         HFONT font = GreRunScaledFont(ctx, field, &widths);
         if (!font) return;
@@ -188,12 +189,13 @@ void drawRow(GreDrawFrame& f, const GreInstanceLine& line, const GreFieldInstanc
         if (!(background & GRE_TRANSPARENT)) {
             // A text over its own background goes out alone, with that background.
             GrePageRun& p = ctx->pages;
-            if (p.screenFont != font) SelectObject(f.dc, p.screenFont = font);
-            if (p.screenAlign != (TA_BASELINE | TA_LEFT)) SetTextAlign(f.dc, p.screenAlign = TA_BASELINE | TA_LEFT);
-            if (p.screenColour != colour) SetTextColor(f.dc, p.screenColour = colour);
-            if (p.screenBkMode != OPAQUE) SetBkMode(f.dc, p.screenBkMode = OPAQUE);
-            if (p.screenBk != background) SetBkColor(f.dc, p.screenBk = background);
-            ExtTextOutA(f.dc, sx, sy, ETO_CLIPPED, &clip, text, bytes, f.advances.data());
+            GrePageMetafile& mf = *f.screen;
+            if (p.screenFont != font) mf.selectObject(p.screenFont = font);
+            if (p.screenAlign != (TA_BASELINE | TA_LEFT)) mf.setTextAlign(p.screenAlign = TA_BASELINE | TA_LEFT);
+            if (p.screenColour != colour) mf.setTextColor(p.screenColour = colour);
+            if (p.screenBkMode != OPAQUE) mf.setBkMode(p.screenBkMode = OPAQUE);
+            if (p.screenBk != background) mf.setBkColor(p.screenBk = background);
+            mf.extTextOut(sx, sy, ETO_CLIPPED, clip, text, bytes, f.advances.data());
             return;
         }
         if (b.text.empty()) {
@@ -243,12 +245,13 @@ void drawFieldTexts(GreDrawFrame& f, const GreInstanceLine& line) {
 void GreDrawFrame::flushTexts() {
     if (batch.text.empty()) return;
     GrePageRun& p = ctx->pages;
-    if (p.screenFont != batch.font) SelectObject(dc, p.screenFont = batch.font);
-    if (p.screenAlign != (TA_BASELINE | TA_LEFT)) SetTextAlign(dc, p.screenAlign = TA_BASELINE | TA_LEFT);
-    if (p.screenColour != batch.colour) SetTextColor(dc, p.screenColour = batch.colour);
-    if (p.screenBkMode != TRANSPARENT) SetBkMode(dc, p.screenBkMode = TRANSPARENT);
-    ExtTextOutA(dc, batch.x, batch.y, ETO_CLIPPED, &batch.clip, batch.text.data(),
-                static_cast<UINT>(batch.text.size()), batch.advances.data());
+    GrePageMetafile& mf = *screen;
+    if (p.screenFont != batch.font) mf.selectObject(p.screenFont = batch.font);
+    if (p.screenAlign != (TA_BASELINE | TA_LEFT)) mf.setTextAlign(p.screenAlign = TA_BASELINE | TA_LEFT);
+    if (p.screenColour != batch.colour) mf.setTextColor(p.screenColour = batch.colour);
+    if (p.screenBkMode != TRANSPARENT) mf.setBkMode(p.screenBkMode = TRANSPARENT);
+    mf.extTextOut(batch.x, batch.y, ETO_CLIPPED, batch.clip, batch.text.data(), static_cast<UINT>(batch.text.size()),
+                  batch.advances.data());
     batch.text.clear();
     batch.advances.clear();
 }
@@ -256,7 +259,7 @@ void GreDrawFrame::flushTexts() {
 GreDrawFrame::GreDrawFrame(GreEngineContext* c, GreBlockInstance* i, const GrePart& p) : ctx(c), inst(i), part(&p) {
     GrePageRun& pages = ctx->pages;
     mode = pages.mode;
-    dc = pages.recordingDC;
+    screen = mode == 1 ? pages.screenMetafile : nullptr;
     output = GreOutputMode(ctx) != 0;
     record = !output;
     const uint16_t row = inst->block ? inst->block->row : uint16_t{GRE_GROUP_PAGE};

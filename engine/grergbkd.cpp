@@ -7,6 +7,7 @@
 #include "greerror.h"
 #include "gregdi.h"
 #include "greline.h"
+#include "grepagemf.h"
 #include "grepagestore.h"
 #include "grergdraw.h"
 
@@ -25,9 +26,9 @@ void fill(GreDrawFrame& f, RECT page, COLORREF colour, HBRUSH brush) {
         const RECT recorded = GreDrawFrame::recordingRect(page);
         GreAddFillRect(f.ctx, &recorded, colour, brush);
     }
-    if (f.mode == 1 && f.dc) {
+    if (f.mode == 1 && f.screen) {
         const RECT screen = f.screenRect(page);
-        FillRect(f.dc, &screen, brush);
+        f.screen->fillRect(screen, brush);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "greerror.h"
 #include "gregdi.h"
 #include "greline.h"
+#include "grepagemf.h"
 #include "grepagestore.h"
 #include "grergdraw.h"
 
@@ -22,11 +23,11 @@ void segment(GreDrawFrame& f, int32_t x1, int32_t y1, int32_t x2, int32_t y2, HP
         return;
     }
     if (f.record) GreAddLineSegment(f.ctx, x1, -y1, x2, -y2, recordPen);
-    if (f.mode == 1 && f.dc) {
+    if (f.mode == 1 && f.screen) {
         HPEN pen = screenPen ? screenPen : GreDefaultThinPen();
-        if (f.ctx->pages.screenPen != pen) SelectObject(f.dc, f.ctx->pages.screenPen = pen);
-        MoveToEx(f.dc, f.screenX(x1), f.screenY(y1), nullptr);
-        LineTo(f.dc, f.screenX(x2), f.screenY(y2));
+        if (f.ctx->pages.screenPen != pen) f.screen->selectObject(f.ctx->pages.screenPen = pen);
+        f.screen->moveTo(f.screenX(x1), f.screenY(y1));
+        f.screen->lineTo(f.screenX(x2), f.screenY(y2));
     }
 }
 

@@ -10,6 +10,7 @@
 #include "grergrec.h"
 
 struct GreEngineContext;
+class GrePageMetafile;
 
 struct GreDrawFrame {
     GreDrawFrame(GreEngineContext* ctx, GreBlockInstance* inst, const GrePart& part);
@@ -18,7 +19,7 @@ struct GreDrawFrame {
     GreBlockInstance* inst;
     const GrePart* part;
     int mode = 1;            // 1 screen pixels; 2 or 4 a device in thousandths
-    HDC dc = nullptr;        // where mode 1 draws
+    GrePageMetafile* screen = nullptr;  // where mode 1 draws
     bool record = true;      // the page's stores take the part's elements
     bool output = false;     // an export takes them instead
     int32_t offsetX = 0;     // page x of the block's x 0

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "greblockcache.h"
 #include "grecond.h"
 #include "grectx.h"
 #include "greerror.h"
@@ -61,9 +62,12 @@ GreBlockInstance* predecessorOf(GreEngineContext* ctx, const GreBlockInstance* i
     return before;
 }
 
+uint32_t footerCount(const GreBlockInstance* inst) { return (inst->flags & GRE_INST_PAGE_FOOTER) ? 1 : 0; }
+
 void unlink(GreEngineContext* ctx, GreBlockInstance* inst) {
     GrePageRun& p = ctx->pages;
     GreBlockInstance* before = predecessorOf(ctx, inst);
+    if (before ? before->next == inst : p.head == inst) p.chainFooters -= footerCount(inst);
     if (before)
         before->next = inst->next;
     else if (p.head == inst)
@@ -77,6 +81,7 @@ void insertAfter(GreEngineContext* ctx, GreBlockInstance* anchor, GreBlockInstan
     inst->next = anchor->next;
     anchor->next = inst;
     if (p.tail == anchor) p.tail = inst;
+    p.chainFooters += footerCount(inst);
 }
 
 // Placement state -------------------------------------------------------------------------
@@ -103,8 +108,8 @@ void addPart(GreEngineContext* ctx, GreBlockInstance* inst, int32_t y, int32_t s
     GreParts* parts = inst->parts;
     if (!parts || parts->count == parts->capacity) {
         const uint32_t capacity = parts ? parts->capacity * 2 : 2;
-        auto* grown = static_cast<GreParts*>(
-            ToolsMemRealloc(parts, static_cast<uint32_t>(offsetof(GreParts, items) + capacity * sizeof(GrePart))));
+        const auto bytes = static_cast<uint32_t>(offsetof(GreParts, items) + capacity * sizeof(GrePart));
+        auto* grown = static_cast<GreParts*>(parts ? ToolsMemRealloc(parts, bytes) : GreCacheAlloc(ctx, bytes));
         if (!grown) return;  // the part is not drawn
         grown->capacity = capacity;
         inst->parts = parts = grown;
@@ -308,6 +313,7 @@ void endKeep(GreEngineContext* ctx, bool withBreak) {
     p.keptHeight = 0;
     // Unlink the kept instances (the tail of the chain from the first kept one).
     GreBlockInstance* before = predecessorOf(ctx, first);
+    for (const GreBlockInstance* i = first; i; i = i->next) p.chainFooters -= footerCount(i);
     if (before) {
         before->next = nullptr;
         p.tail = before;
@@ -457,13 +463,10 @@ void GreAppendOutput(GreEngineContext* ctx, GreBlockInstance* inst) {
     else
         p.head = inst;
     p.tail = inst;
+    p.chainFooters += footerCount(inst);
 }
 
-int GreHasPendingPageFooter(GreEngineContext* ctx) {
-    for (const GreBlockInstance* i = ctx->pages.head; i; i = i->next)
-        if (i->flags & GRE_INST_PAGE_FOOTER) return 1;
-    return 0;
-}
+int GreHasPendingPageFooter(GreEngineContext* ctx) { return ctx->pages.chainFooters != 0; }
 
 int GreNextColumn(GreEngineContext* ctx) {
     GrePageRun& p = ctx->pages;

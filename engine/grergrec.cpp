@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gman.h"
+#include "greblockcache.h"
 #include "grectx.h"
 #include "greoutput.h"
 #include "greerror.h"
@@ -137,13 +138,14 @@ void appendBlank(GreEngineContext* ctx, GreFieldInstance& fi) {
 
 // Rows ------------------------------------------------------------------------------
 
-GreTextRow* addRow(GreTabColumn& column) {
+GreTextRow* addRow(GreEngineContext* ctx, GreTabColumn& column) {
     GreRowBlock* last = column.rows;
     while (last && last->next) last = last->next;
     if (!last || last->used == last->capacity) {
         uint32_t capacity = last ? std::min(last->capacity * 2, GRE_ROWS_PER_BLOCK)
                                  : std::clamp<uint32_t>(column.estimate, 1, GRE_ROWS_PER_BLOCK);
-        auto* block = static_cast<GreRowBlock*>(ToolsMemAlloc(sizeof(GreRowBlock) + capacity * sizeof(GreTextRow)));
+        auto* block =
+            static_cast<GreRowBlock*>(GreCacheAlloc(ctx, sizeof(GreRowBlock) + capacity * sizeof(GreTextRow)));
         if (!block) return nullptr;
         block->capacity = capacity;
         if (last)
@@ -162,10 +164,10 @@ GreTextRow* addRow(GreTabColumn& column) {
     return row;
 }
 
-void freeRows(GreTabColumn& column) {
+void freeRows(GreEngineContext* ctx, GreTabColumn& column) {
     for (GreRowBlock* b = column.rows; b;) {
         GreRowBlock* next = b->next;
-        ToolsMemFree(b);
+        GreCacheFree(ctx, b);
         b = next;
     }
     column.rows = nullptr;
@@ -253,7 +255,7 @@ void wrapColumn(GreEngineContext* ctx, const GreFieldInstance& fi, GreTabColumn&
             GreInternalError(kModule, 3383);  // no progress: never loop
             break;
         }
-        GreTextRow* row = addRow(column);
+        GreTextRow* row = addRow(ctx, column);
         if (!row) {
             GreOutOfMemoryMessage(ctx->window);
             break;
@@ -354,7 +356,7 @@ GreBlockInstance* GreFormatBlockInstance(GreEngineContext* ctx, GreBlockRec* blo
     const size_t size = sizeof(GreBlockInstance) + lineCount * sizeof(GreInstanceLine) +
                         fieldCount * sizeof(GreFieldInstance) + boxCount * sizeof(uint32_t) +
                         pictureCount * sizeof(uint64_t);
-    auto* inst = static_cast<GreBlockInstance*>(ToolsMemAlloc(static_cast<uint32_t>(size)));
+    auto* inst = static_cast<GreBlockInstance*>(GreCacheAlloc(ctx, static_cast<uint32_t>(size)));
     if (!inst) {
         GreOutOfMemoryMessage(ctx->window);
         return nullptr;
@@ -467,7 +469,7 @@ GreBlockInstance* GreFormatBlockInstance(GreEngineContext* ctx, GreBlockRec* blo
                 if (xtab) columns = std::max<uint32_t>(1, std::min(columns, GreCrosstabTextColumns(xtab)));
             }
             if (columns > 1) {
-                auto* table = static_cast<GreTabColumn*>(ToolsMemAlloc(columns * sizeof(GreTabColumn)));
+                auto* table = static_cast<GreTabColumn*>(GreCacheAlloc(ctx, columns * sizeof(GreTabColumn)));
                 if (!table) {
                     GreOutOfMemoryMessage(ctx->window);
                     columns = 1;
@@ -667,7 +669,7 @@ GreBlockInstance* GreFormatBlockInstance(GreEngineContext* ctx, GreBlockRec* blo
 }
 
 GreBlockInstance* GreEmptyInstance(GreEngineContext* ctx, uint16_t slot) {
-    auto* inst = static_cast<GreBlockInstance*>(ToolsMemAlloc(sizeof(GreBlockInstance)));
+    auto* inst = static_cast<GreBlockInstance*>(GreCacheAlloc(ctx, sizeof(GreBlockInstance)));
     if (!inst) {
         GreOutOfMemoryMessage(ctx ? ctx->window : nullptr);
         return nullptr;
@@ -684,17 +686,17 @@ void GreFreeBlockInstance(GreEngineContext* ctx, GreBlockInstance* inst) {
         GreFieldInstance& fi = inst->fields[i];
         for (uint32_t c = 0; c < fi.columnCount; ++c) {
             GreTabColumn& col = fi.columns[c];
-            freeRows(col);
+            freeRows(ctx, col);
             if (col.flags & GRE_COLUMN_OWN_TEXT) poolRelease(ctx, col.text);
         }
-        if (fi.columns && fi.columns != &fi.column) ToolsMemFree(fi.columns);
+        if (fi.columns && fi.columns != &fi.column) GreCacheFree(ctx, fi.columns);
         poolRelease(ctx, fi.buffer);
     }
     for (uint32_t i = 0; i < inst->pictureCount; ++i)
         if (GrePictureOwned(inst->pictures[i]) && GrePictureObject(inst->pictures[i]))
             GoomDeleteObject(GrePictureObject(inst->pictures[i]));
-    ToolsMemFree(inst->parts);
-    ToolsMemFree(inst);
+    GreCacheFree(ctx, inst->parts);
+    GreCacheFree(ctx, inst);
 }
 
 void GreFreeAllInstances(GreEngineContext* ctx) {
@@ -705,6 +707,7 @@ void GreFreeAllInstances(GreEngineContext* ctx) {
         i = next;
     }
     p.head = p.tail = nullptr;
+    p.chainFooters = 0;
     GreFreeBlockInstance(ctx, p.preparedFooter);
     GreFreeBlockInstance(ctx, p.preparedHeader);
     p.preparedFooter = p.preparedHeader = nullptr;

@@ -48,6 +48,7 @@ public:
 private:
     HGLOBAL document_;
     RtfDocument* head_ = nullptr;
+    uint64_t size_ = 0;  // of the block, while it is locked here
 };
 
 // Writes the queued borders and empties the queue; nothing when none are queued.

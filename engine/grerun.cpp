@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "greblockcache.h"
 #include "gman.h"
 #include "grectx.h"
 #include "grefetch.h"
@@ -62,6 +63,8 @@ void releaseRun(GreEngineContext* ctx) {
     destroyPool(ctx->stringPool);
     destroyPool(ctx->statsPool);
     destroyPool(ctx->textPool);
+    GreBlockCacheDestroy(ctx->blockCache);
+    ctx->blockCache = nullptr;
     GreRestartData(ctx);
     ctx->rowFault = 0;
     ctx->fillPage = 0;
@@ -103,7 +106,8 @@ int GreReportOpen(GreEngineContext* ctx, GreRunOpenResult* result) {
     ctx->stringPool = GmanCreate(kStringSlots);
     ctx->statsPool = GmanCreate(kStatsSlots);
     ctx->textPool = GmanCreate(kTextSlots);
-    if (!ctx->stringPool || !ctx->statsPool || !ctx->textPool) failure = GRE_RUN_LOW_RESOURCES;
+    ctx->blockCache = GreBlockCacheCreate();
+    if (!ctx->stringPool || !ctx->statsPool || !ctx->textPool || !ctx->blockCache) failure = GRE_RUN_LOW_RESOURCES;
     if (!failure && GreReportUsesDataFile(ctx)) {
         if (GreInputFileOpen(ctx)) {
             ctx->runDataFile = 1;

@@ -117,6 +117,19 @@ TEST(RtfWriter, TextRunsAreWrittenAsPositionedParagraphs) {
     }
 }
 
+TEST(RtfWriter, NumbersAreWrittenAsTheCLibraryWritesThem) {
+    // Frames above, left of and far below the page, of no size and of the largest one.
+    const int32_t values[][4] = {{0, 0, 0, 0}, {-5000, -1, 1, -7}, {1234567, 1491308, 999, 2}, {-1491308, 7, 0, -1}};
+    for (const auto& v : values) {
+        Document doc;
+        ASSERT_EQ(RtfTextFrame(doc.handle, v[0], v[1], v[2], v[3]), 1);
+        char expected[256];
+        std::snprintf(expected, sizeof expected, "\\par \\pard\\pvpg\\posy%d\\phpg\\posx%d\\absw%d\\absh%d\\dxfrtext0\\tx0 \n\\par ",
+                      v[1] * 1440 / 1000, v[0] * 1440 / 1000, v[2] * 1440 / 1000, v[3] * 1440 / 1000);
+        EXPECT_EQ(doc.text(), expected);
+    }
+}
+
 TEST(RtfWriter, BordersAreQueuedForTheNextParagraphOnly) {
     Document doc;
     // Sides 0..6 and styles 1..6; at most eight.

@@ -34,10 +34,17 @@ uint32_t newId() {
     return g_lastId;
 }
 
+// The context found last: a run evaluates in one context row after row.
+Context* g_lastContext = nullptr;
+
 Context* findContext(HEC handle) {
+    const uint32_t id = idOf(handle);
+    if (g_lastContext && g_lastContext->id() == id) return g_lastContext->dying ? nullptr : g_lastContext;
     auto& r = registry();
-    const auto it = r.find(idOf(handle));
-    return it == r.end() || it->second->dying ? nullptr : it->second.get();
+    const auto it = r.find(id);
+    if (it == r.end()) return nullptr;
+    g_lastContext = it->second.get();
+    return it->second->dying ? nullptr : it->second.get();
 }
 
 HEC registerContext(LONG_PTR creationValue, GEELINKPROC link) {
@@ -54,12 +61,14 @@ bool unregisterContext(HEC handle) {
         it->second->dying = true;  // goes when its evaluation ends (api_evaluate.cpp)
         return true;
     }
+    if (g_lastContext == it->second.get()) g_lastContext = nullptr;
     r.erase(it);
     return true;
 }
 
 void releaseContext(Context* ctx) {
     if (--ctx->busy > 0 || !ctx->dying) return;
+    if (g_lastContext == ctx) g_lastContext = nullptr;
     registry().erase(ctx->id());
 }
 
@@ -187,8 +196,13 @@ bool Context::renameItem(int kind, std::string_view oldName, std::string_view ne
 // Expressions ---------------------------------------------------------------------
 
 Expression* Context::find(HEXP handle) const {
-    const auto it = byId_.find(idOf(handle));
-    return it == byId_.end() ? nullptr : it->second;
+    const uint32_t id = idOf(handle);
+    Recent& r = recent_[id % kRecent];
+    if (id != 0 && r.id == id) return r.expression;
+    const auto it = byId_.find(id);
+    if (it == byId_.end()) return nullptr;
+    r = Recent{id, it->second};
+    return it->second;
 }
 
 Expression* Context::findByName(std::string_view name) const {
@@ -258,6 +272,7 @@ bool Context::destroy(Expression& e) {
     const auto it = std::find_if(list_.begin(), list_.end(), [id](const auto& x) { return x->id == id; });
     if (it == list_.end()) return false;
     byId_.erase(id);
+    forget(id);
     list_.erase(it);
     return true;
 }
@@ -284,6 +299,7 @@ bool Context::uses(const Expression& e, int kind, std::string_view name) const {
 void Context::replaceExpressions(std::vector<Stored> stored, uint32_t counter,
                                  const std::function<void(const GEEERROR&, const std::string&)>& report) {
     byId_.clear();
+    for (Recent& r : recent_) r = Recent{};
     list_.clear();
     for (Stored& s : stored) {
         auto e = std::make_unique<Expression>();

@@ -91,6 +91,17 @@ private:
     uint32_t id_;
     std::vector<std::unique_ptr<Expression>> list_;
     std::unordered_map<uint32_t, Expression*> byId_;
+    // Expressions found lately, by the low bits of their ids: a report evaluates the same
+    // few for every row, and the map's lookup costs more than the evaluation's start.
+    struct Recent {
+        uint32_t id = 0;
+        Expression* expression = nullptr;
+    };
+    static constexpr uint32_t kRecent = 64;
+    mutable Recent recent_[kRecent];
+    void forget(uint32_t id) {
+        if (recent_[id % kRecent].id == id) recent_[id % kRecent] = Recent{};
+    }
     std::unordered_map<std::string, ItemPtr> values_, functions_;
     uint32_t generatedCounter_ = 0;
     std::vector<void*> blocks_;
