@@ -41,15 +41,14 @@ LRESULT GreOpBuildLayout(GreEngineContext* ctx, WPARAM, LPARAM lParam) {
     const bool snapAll = (r->options & GRE_LAYOUT_SNAP) != 0;
     GreLayoutWriter w(ctx);
 
-    // 1. The existing layout goes first, after the question when asked for.
+    // 1. The existing layout goes first, after the question when asked for: asked
+    // whenever anything at all would go, lines and graphs as much as fields.
     if (r->options & GRE_LAYOUT_DELETE) {
-        if ((r->options & GRE_LAYOUT_ASK) && (ctx->fieldCount || ctx->pictureCount || ctx->boxCount) &&
+        if ((r->options & GRE_LAYOUT_ASK) && w.hasContents() &&
             ToolsMessageBox(ctx->resourceInstance, ctx->owner, IDS_LAYOUT_DELETE_ALL, IDS_REPORT, nullptr,
                             MB_OKCANCEL) != IDOK)
             return 0;
-        for (auto& row : ctx->blocks)
-            for (int slot = 0; slot < GRE_GROUP_COLUMN; ++slot)
-                if (row[slot]) GreDeleteBlockContents(ctx, row[slot]);
+        w.clear();
     }
 
     // 2. The default font kept, one column, the page wide enough for the items.

@@ -63,12 +63,8 @@ bool flow(GreLayoutWriter& w, uint32_t block, const std::vector<Input>& inputs, 
 
 LRESULT GreOpDefaultLayout(GreEngineContext* ctx, WPARAM wParam, LPARAM) {
     if (!ctx || !ctx->report) return 0;
-    if (wParam)
-        for (auto& row : ctx->blocks)
-            for (int slot = 0; slot < GRE_GROUP_COLUMN; ++slot)
-                if (row[slot]) GreDeleteBlockContents(ctx, row[slot]);
-
     GreLayoutWriter w(ctx);
+    if (wParam) w.clear();
     const std::vector<Input> inputs = inputsOf(ctx);
 
     // 1. One page column, the page wide enough for all inputs side by side.

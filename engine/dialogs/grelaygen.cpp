@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "greblock.h"
+#include "greitems.h"
 #include "grectx.h"
 #include "gregdi.h"
 #include "gregee.h"
@@ -37,7 +38,30 @@ const GreInputRec* inputAt(const GreEngineContext* ctx, uint32_t index) {
     return nullptr;
 }
 
+// The blocks of the report's groups (the group column itself holds no block).
+template <typename Visit>
+bool anyBlock(const GreEngineContext* ctx, Visit&& visit) {
+    for (const auto& row : ctx->blocks)
+        for (int slot = 0; slot < GRE_GROUP_COLUMN; ++slot)
+            if (row[slot] && visit(row[slot])) return true;
+    return false;
+}
+
 }  // namespace
+
+bool GreLayoutWriter::hasContents() const {
+    return anyBlock(ctx_, [&](uint32_t handle) {
+        const auto* b = GreRecordAs<GreBlockRec>(ctx_, handle, GRE_KIND_BLOCK);
+        return b && (b->firstLine || b->firstBox || b->firstPicture || b->firstGraph);
+    });
+}
+
+void GreLayoutWriter::clear() {
+    anyBlock(ctx_, [&](uint32_t handle) {
+        GreDeleteBlockContents(ctx_, handle);
+        return false;
+    });
+}
 
 int32_t GreDefaultFieldWidth(const GreEngineContext* ctx, uint16_t dataType) {
     const int32_t c = ctx ? ctx->letterWidth : 0;

@@ -51,6 +51,10 @@ public:
     // A field showing the input, with the picture of its type; 0 for types that get none.
     uint32_t addInputField(uint32_t line, uint32_t after, uint32_t input, int32_t left, int32_t width,
                            const char* numberPicture = "", const char* datePicture = nullptr);
+    // Whether any block of the report holds a line, box, picture or graph; and all of
+    // them deleted.
+    bool hasContents() const;
+    void clear();
     // Page columns set to 1.
     void oneColumn();
     // The page made at least this wide (at most 30000).

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "chart_stand_in.h"
 #include "engine_fixture.h"
 #include "gregee.h"
 #include "grelaygen.h"
@@ -241,6 +242,44 @@ TEST(BuildLayout, ClearsTheLayoutWithoutAskingUnlessAskedAndCancelChangesNothing
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(result, 1);
     EXPECT_EQ(r.rows(GRE_GROUP_DETAIL, GRE_SLOT_DETAIL), (Rows{{{"Customer", 0, 1500}}}));
+}
+
+// The question comes whenever the deletion would take anything, whatever its kind;
+// Cancel keeps it, and a report with nothing in its blocks is not asked about.
+TEST(BuildLayout, AnythingThatWouldBeDeletedIsAskedAboutFirst) {
+    ChartStandIn chart;
+    const struct {
+        const char* what;
+        bool detailLine, graph, headerLine;
+    } cases[] = {
+        {"an empty line", true, false, false},
+        {"a graph", false, true, false},
+        {"a header line", false, false, true},
+        {"nothing", false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LayoutReport r;  // its detail block starts with one empty line
+        const uint32_t detail = r.block(GRE_GROUP_DETAIL, GRE_SLOT_DETAIL);
+        const uint32_t header = r.block(GRE_GROUP_PAGE, GRE_SLOT_HEADER);
+        if (!c.detailLine) r.send(WM_GRE_OBJECT_DELETE, 0, r.blockInfo(detail).firstLine);
+        if (c.graph) r.graph(detail);
+        if (c.headerLine) r.line(header);
+        const auto contents = [&] {
+            return r.blockInfo(detail).lineCount + r.blockInfo(header).lineCount +
+                   (r.send(WM_GRE_BLOCK_FIRST_GRAPH, 0, detail) ? 1u : 0u);
+        };
+        const uint32_t before = contents();
+        Wizard w("", GRE_LAYOUT_DELETE | GRE_LAYOUT_ASK, 0);
+        LRESULT result = -1;
+        const auto boxes = WatchBoxes([&] { result = r.send(WM_GRE_REPORT_BUILD_LAYOUT, 0, w.record()); }, IDCANCEL);
+        const bool asked = c.detailLine || c.graph || c.headerLine;
+        EXPECT_EQ(boxes.size(), asked ? 1u : 0u);
+        EXPECT_EQ(result, asked ? 0 : 1);
+        if (asked) {
+            EXPECT_EQ(contents(), before);
+        }
+    }
 }
 
 TEST(BuildLayout, APictureItemMakesALinkedPictureAndTheDetailGrowsToHoldIt) {
