@@ -34,7 +34,7 @@ struct TotalDialog {
 
 int restartIndex(uint16_t level) { return level == kPageBreak ? 1 : level == 0 ? 0 : level + 1; }
 uint16_t restartLevel(int index) {
-    return index <= 0 ? 0 : index == 1 ? kPageBreak : static_cast<uint16_t>(index - 1);
+    return index == 0 ? 0 : index == 1 ? kPageBreak : static_cast<uint16_t>(index - 1);
 }
 
 void fillTotal(HWND dialog, TotalDialog* d) {
@@ -46,7 +46,10 @@ void fillTotal(HWND dialog, TotalDialog* d) {
                  static_cast<WPARAM>(SendMessageA(d->statisticBox, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                                   reinterpret_cast<LPARAM>(statistic))),
                  0);
-    SendMessageA(d->restartBox, CB_SETCURSEL, static_cast<WPARAM>(restartIndex(d->level)), 0);
+    // A level whose group is gone has no entry: nothing is shown, and the level stays.
+    const int index = restartIndex(d->level);
+    const bool listed = index < static_cast<int>(SendMessageA(d->restartBox, CB_GETCOUNT, 0, 0));
+    SendMessageA(d->restartBox, CB_SETCURSEL, static_cast<WPARAM>(listed ? index : -1), 0);
     CheckDlgButton(dialog, IDC_ET_PREPASS, d->prepass ? BST_CHECKED : BST_UNCHECKED);
     GreDlgFocus(dialog, IDC_ET_NAME);
 }
@@ -93,7 +96,8 @@ bool applyTotal(HWND dialog, TotalDialog* d, bool* changed) {
         d->kind = static_cast<uint16_t>(kind);
         *changed = true;
     }
-    const uint16_t level = restartLevel(static_cast<int>(SendMessageA(d->restartBox, CB_GETCURSEL, 0, 0)));
+    const auto chosen = static_cast<int>(SendMessageA(d->restartBox, CB_GETCURSEL, 0, 0));
+    const uint16_t level = chosen < 0 ? d->level : restartLevel(chosen);
     if (level != d->level) {
         SendMessageA(d->engine, WM_GRE_TOTAL_SET_BREAK_LEVEL, level, static_cast<LPARAM>(d->total));
         d->level = level;

@@ -538,6 +538,50 @@ TEST(TotalDialog, TheRestartEventMapsToBreakLevels) {
     }
 }
 
+// A total that restarts at a level whose group is gone shows no restart event; OK and
+// Reset keep its level until the user chooses one.
+TEST(TotalDialog, ALevelWithoutItsGroupIsKeptUntilAnotherIsChosen) {
+    DialogReport r;
+    r.group(1, r.add("Region"));
+    const uint32_t total = r.total("Count1");
+    r.send(WM_GRE_TOTAL_SET_BREAK_LEVEL, 3, static_cast<LPARAM>(total));
+    r.send(WM_GRE_SET_MODIFIED, 0);
+    const auto edit = [&](const char* choice) {
+        RunDialogs([&] { r.send(WM_GRE_TOTAL_DIALOG, 0, static_cast<LPARAM>(total)); }, {[&](HWND d) {
+                       EXPECT_EQ(Selection(d, IDC_ET_RESTART), -1);
+                       Press(d, IDC_RESET);
+                       EXPECT_EQ(Selection(d, IDC_ET_RESTART), -1);
+                       if (choice) Choose(d, IDC_ET_RESTART, choice);
+                       Press(d, IDOK);
+                   }});
+    };
+    edit(nullptr);
+    EXPECT_EQ(r.send(WM_GRE_TOTAL_GET_BREAK_LEVEL, 0, static_cast<LPARAM>(total)), 3);
+    EXPECT_FALSE(r.ctx()->modified);
+    edit("First Fetch");
+    EXPECT_EQ(r.send(WM_GRE_TOTAL_GET_BREAK_LEVEL, 0, static_cast<LPARAM>(total)), 0);
+}
+
+// The list shows the totals in the engine's order, so that the entry selected after a
+// deletion is the total that followed the deleted one there.
+TEST(TotalsDialog, TheListKeepsTheEnginesOrderAndDeletingSelectsTheNextTotal) {
+    DialogReport r;
+    for (const char* name : {"Zeta", "Alpha", "Mid"}) r.total(name);
+    std::vector<std::vector<std::string>> shown;
+    int selected = -1;
+    RunDialogs([&] { r.send(WM_GRE_TOTALS_DIALOG); }, {[&](HWND d) {
+                                                           shown.push_back(BoxEntries(GetDlgItem(d, IDC_TL_LIST)));
+                                                           ChooseIndex(d, IDC_TL_LIST, 1);
+                                                           Press(d, IDC_TL_DELETE);  // Alpha, after yes
+                                                           shown.push_back(BoxEntries(GetDlgItem(d, IDC_TL_LIST)));
+                                                           selected = Selection(d, IDC_TL_LIST);
+                                                           Press(d, IDOK);
+                                                       },
+                                                       [](HWND box) { Press(box, IDYES); }});
+    EXPECT_EQ(shown, (std::vector<std::vector<std::string>>{{"Zeta", "Alpha", "Mid"}, {"Zeta", "Mid"}}));
+    EXPECT_EQ(selected, 1);  // Mid
+}
+
 TEST(TotalsDialog, DeletingMovesTheSelectionAndAnEmptyListDisablesModifyAndDelete) {
     DialogReport r;
     r.total("Alpha");
