@@ -291,8 +291,7 @@ INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
             return TRUE;
         }
         default:
-            if (code == EN_SETFOCUS && !d->checking && std::find(std::begin(kEditIds), std::end(kEditIds), id) != std::end(kEditIds) &&
-                id != IDC_PS_WIDTH) {
+            if (code == EN_SETFOCUS && !d->checking && std::find(std::begin(kEditIds), std::end(kEditIds), id) != std::end(kEditIds)) {
                 int32_t width = 0, height = 0;
                 readSize(dialog, d, &width, &height);
             }

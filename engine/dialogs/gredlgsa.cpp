@@ -89,6 +89,7 @@ UINT_PTR CALLBACK GreSaveOutputHook(HWND dialog, UINT message, WPARAM wParam, LP
             SetDlgItemTextA(dialog, IDC_SA_PAGE_NUMBER, number);
         }
         GreDlgFocus(dialog, IDC_SA_ALL);
+        ToolsInitDialog(dialog);
         return FALSE;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {

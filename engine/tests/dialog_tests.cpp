@@ -398,6 +398,21 @@ TEST(PageSetupDialog, BadValuesBeepAndFocusTheirControlInTheCheckingOrder) {
     }
 }
 
+// A custom height that does not read is reported as soon as any length edit, the
+// width among them, takes the focus: the focus goes back to the height.
+TEST(PageSetupDialog, ABadCustomHeightIsReportedWhenALengthEditTakesTheFocus) {
+    for (const int id : {IDC_PS_WIDTH, IDC_PS_LEFT, IDC_PS_COLUMNS}) {
+        PageSetup r;
+        r.open([&](HWND d) {
+            Press(d, IDC_PS_CUSTOM);
+            Type(d, IDC_PS_CUSTOM_HEIGHT, "x");
+            SendMessageA(d, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(d, id)), TRUE);
+            EXPECT_EQ(FocusId(d), IDC_PS_CUSTOM_HEIGHT) << id;
+            Press(d, IDCANCEL);
+        });
+    }
+}
+
 TEST(PageSetupDialog, MetricUnitsShowMetricTextAndStillWriteThousandthsOfAnInch) {
     PageSetup r;
     r.ctx()->metric = 1;

@@ -587,6 +587,24 @@ TEST(SavePagesAs, TheSuggestedNameIsShownAsRichTextAndTheChosenTypeGivesTheExten
     EXPECT_STREQ(request.fileName, "report.txt");  // cancelled: the request as it was
 }
 
+// Like every engine dialog, it comes up centred over the window that opened it.
+TEST(SavePagesAs, TheDialogIsCentredOverItsOwner) {
+    Report r;
+    HWND owner = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 640, 520, 400, 300, nullptr, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(owner, nullptr);
+    GreSaveOutputRequest request{};
+    RECT box{};
+    RunDialogs([&] { r.send(WM_GRE_SAVE_OUTPUT_DIALOG, reinterpret_cast<WPARAM>(owner), &request); },
+               {[&](HWND d) {
+                   GetWindowRect(d, &box);
+                   Press(d, IDCANCEL);
+               }});
+    DestroyWindow(owner);
+    EXPECT_NEAR((box.left + box.right) / 2, 640 + 200, 1);
+    EXPECT_NEAR((box.top + box.bottom) / 2, 520 + 150, 1);
+}
+
 TEST(SavePagesAs, APageRangeIsCheckedStepByStepAndTypingARangeChoosesIt) {
     Report r;
     r.ctx()->runOpen = 1;  // as an open run on its fourth page leaves it
