@@ -105,7 +105,7 @@ LRESULT GreOpBuildLayout(GreEngineContext* ctx, WPARAM, LPARAM lParam) {
     // 6. The break groups.
     w.breakGroups(r->indent, snapAll);
 
-    // 7. One detail line with every item.
+    // 7. One detail line with every item, snapped like the captions when asked.
     const uint32_t detail = w.block(GRE_GROUP_DETAIL, GRE_SLOT_DETAIL);
     const uint32_t detailLine = w.addLine(detail);
     if (!detailLine) return 1;
@@ -118,10 +118,10 @@ LRESULT GreOpBuildLayout(GreEngineContext* ctx, WPARAM, LPARAM lParam) {
         if (input->dataType == GRE_TYPE_OBJECT) {
             GreItemCreateRecord picture{};
             picture.block = detail;
-            picture.left = item.left;
-            picture.top = item.pictureTop;
-            picture.width = item.width;
-            picture.height = item.pictureHeight;
+            picture.left = w.snap(item.left, snapAll);
+            picture.top = w.snap(item.pictureTop, snapAll);
+            picture.width = w.snap(item.width, snapAll);
+            picture.height = w.snap(item.pictureHeight, snapAll);
             picture.border = item.pictureOption;
             picture.settingWord = 1;
             const COLORREF white = 16777215;
@@ -135,15 +135,15 @@ LRESULT GreOpBuildLayout(GreEngineContext* ctx, WPARAM, LPARAM lParam) {
                 link.object = handle;
                 link.value = item.input;
                 send(ctx, WM_GRE_PICTURE_LINK_SYMBOL, 0, &link);
-                lowestPicture = std::max(lowestPicture, item.pictureTop + item.pictureHeight);
+                lowestPicture = std::max(lowestPicture, picture.top + picture.height);
             }
             continue;
         }
         char picture[sizeof item.picture + 1] = {};
         std::memcpy(picture, item.picture, sizeof item.picture);
         GreLayoutWriter::Field field;
-        field.left = item.left;
-        field.width = item.width;
+        field.left = w.snap(item.left, snapAll);
+        field.width = w.snap(item.width, snapAll);
         field.adjust = item.detailAdjust;
         field.formula = input->name;
         field.suppressRepeating = item.suppressRepeating != 0;

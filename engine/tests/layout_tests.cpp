@@ -297,6 +297,42 @@ TEST(BuildLayout, APictureItemMakesALinkedPictureAndTheDetailGrowsToHoldIt) {
     EXPECT_EQ(r.ctx()->pictureCount, 1u);
 }
 
+// "Snap every position and size" puts captions, detail fields and pictures alike on the
+// grid (a quarter inch here); without it the items keep their places.
+TEST(BuildLayout, SnappingPutsCaptionsDetailFieldsAndPicturesOnTheGrid) {
+    for (const bool snap : {true, false}) {
+        SCOPED_TRACE(snap);
+        LayoutReport r;
+        r.ctx()->gridOn = 1;
+        r.ctx()->gridStep = 4;
+        const uint32_t customer = r.add("Customer");
+        const uint32_t photo = r.add("Photo", GRE_TYPE_OBJECT);
+        Wizard w("", snap ? GRE_LAYOUT_SNAP : 0, 2);
+        w.item(0).input = customer;
+        w.item(0).left = 130;
+        w.item(0).width = 1010;
+        w.item(1).input = photo;
+        w.item(1).left = 1380;
+        w.item(1).width = 740;
+        w.item(1).pictureTop = 60;
+        w.item(1).pictureHeight = 1940;
+        ASSERT_EQ(r.send(WM_GRE_REPORT_BUILD_LAYOUT, 0, w.record()), 1);
+
+        const Rows header = r.rows(GRE_GROUP_PAGE, GRE_SLOT_HEADER);
+        ASSERT_FALSE(header.empty());
+        const Placed caption = header.front().front();
+        EXPECT_EQ(std::make_pair(caption.left, caption.width), snap ? std::make_pair(250u, 1000u) : std::make_pair(130u, 1010u));
+        const Rows detail = r.rows(GRE_GROUP_DETAIL, GRE_SLOT_DETAIL);
+        ASSERT_EQ(detail.size() >= 2 ? detail[1].size() : 0u, 1u);
+        EXPECT_EQ(std::make_pair(detail[1][0].left, detail[1][0].width),
+                  snap ? std::make_pair(250u, 1000u) : std::make_pair(130u, 1010u));
+        const uint32_t picture = r.send(WM_GRE_BLOCK_FIRST_PICTURE, 0, r.block(GRE_GROUP_DETAIL, GRE_SLOT_DETAIL));
+        const GreItemInfo placed = r.itemInfo(WM_GRE_PICTURE_GET_INFO, picture);
+        const std::vector<int32_t> box = {placed.left, placed.top, placed.width, placed.height};
+        EXPECT_EQ(box, snap ? (std::vector<int32_t>{1500, 0, 750, 2000}) : (std::vector<int32_t>{1380, 60, 740, 1940}));
+    }
+}
+
 // A line that cannot be made while the detail grows ends the growing: here every model
 // edit is refused from the moment the picture exists.
 TEST(BuildLayout, ARefusedLineEndsTheGrowingOfTheDetail) {
