@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <new>
 #include <string>
 
 #include "greproto.h"
@@ -109,6 +110,20 @@ int GreDlgMessage(HWND dialog, UINT textId, const char* insert, UINT style);
 bool GreDlgRefuse(HWND dialog, UINT textId);
 // The out-of-memory message in exclamation style.
 void GreDlgOutOfMemory(HWND dialog);
+
+// Runs work of a dialog that may run out of memory: a failed allocation shows the
+// out-of-memory message and answers false, so that no exception leaves the dialog
+// procedure. Work that can fail this way changes nothing until it has all it needs.
+template <typename Work>
+bool GreDlgCatching(HWND dialog, Work&& work) {
+    try {
+        work();
+        return true;
+    } catch (const std::bad_alloc&) {
+        GreDlgOutOfMemory(dialog);
+        return false;
+    }
+}
 
 // Lengths in thousandths of an inch, shown in the engine's units with 3 decimals.
 void GreDlgSetLength(HWND dialog, int id, int32_t value, bool metric);

@@ -2,6 +2,9 @@
 // order. The user edits a working list; OK turns the differences into deletions,
 // creations and level moves.
 #include <algorithm>
+#include <new>
+#include <string>
+#include <vector>
 
 #include "gredlg.h"
 #include "gredlgids.h"
@@ -106,14 +109,19 @@ void update(HWND dialog, GroupsDialog* d) {
 }
 
 void fill(HWND dialog, GroupsDialog* d) {
-    enumerate(d->engine, &d->working);
+    // Everything read before anything is shown, so that running out of memory leaves
+    // the working list and its list box as they were.
+    GroupList groups;
+    enumerate(d->engine, &groups);
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < groups.count; ++i) names.push_back(inputName(d->engine, groups.entries[i].input));
+    d->working = groups;
     const LRESULT inputAt = SendMessageA(d->inputs, LB_GETCURSEL, 0, 0);
     const LRESULT groupAt = SendMessageA(d->groups, LB_GETCURSEL, 0, 0);
     SendMessageA(d->inputs, LB_RESETCONTENT, 0, 0);
     SendMessageA(d->engine, WM_GRE_FILL_INPUT_LIST, reinterpret_cast<WPARAM>(d->inputs), 0);
     SendMessageA(d->groups, LB_RESETCONTENT, 0, 0);
-    for (int32_t i = 0; i < d->working.count; ++i)
-        ToolsListAddString(d->groups, inputName(d->engine, d->working.entries[i].input).c_str());
+    for (const std::string& name : names) ToolsListAddString(d->groups, name.c_str());
     const LRESULT inputs = SendMessageA(d->inputs, LB_GETCOUNT, 0, 0);
     if (inputs > 0) {
         SendMessageA(d->inputs, LB_SETCURSEL, static_cast<WPARAM>(inputAt >= 0 && inputAt < inputs ? inputAt : 0), 0);
@@ -135,7 +143,8 @@ void add(HWND dialog, GroupsDialog* d) {
     if (ToolsListFindString(d->groups, name.c_str()) >= 0) return;
     const auto input = static_cast<uint32_t>(SendMessageA(d->engine, WM_GRE_FIND_INPUT, 0, reinterpret_cast<LPARAM>(name.c_str())));
     if (!input) return;
-    ToolsListAddString(d->groups, name.c_str());
+    // A list box without room for the name is out of resources too: nothing is added.
+    if (ToolsListAddString(d->groups, name.c_str()) < 0) throw std::bad_alloc();
     d->working.entries[d->working.count++] = Entry{input, 0};
 }
 
@@ -152,10 +161,10 @@ void move(GroupsDialog* d, int by) {
     const int32_t at = selected(d->groups);
     const int32_t to = at + by;
     if (at < 0 || to < 0 || to >= d->working.count) return;
-    std::swap(d->working.entries[at], d->working.entries[to]);
     const LRESULT length = SendMessageA(d->groups, LB_GETTEXTLEN, static_cast<WPARAM>(at), 0);
     std::string text(static_cast<size_t>(std::max<LRESULT>(length, 0)) + 1, '\0');
     SendMessageA(d->groups, LB_GETTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(text.data()));
+    std::swap(d->working.entries[at], d->working.entries[to]);
     SendMessageA(d->groups, LB_DELETESTRING, static_cast<WPARAM>(at), 0);
     SendMessageA(d->groups, LB_INSERTSTRING, static_cast<WPARAM>(to), reinterpret_cast<LPARAM>(text.c_str()));
     SendMessageA(d->groups, LB_SETCURSEL, static_cast<WPARAM>(to), 0);
@@ -197,6 +206,45 @@ void apply(GroupsDialog* d) {
                          static_cast<LPARAM>(d->working.entries[i].group));
 }
 
+// One command; false for one the dialog leaves to the common handling.
+bool command(HWND dialog, GroupsDialog* d, int id, int code) {
+    switch (id) {
+    case IDC_GR_INPUTS:
+        if (code == LBN_DBLCLK) add(dialog, d);
+        break;
+    case IDC_GR_ADD:
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_GR_INPUTS, LBN_DBLCLK), reinterpret_cast<LPARAM>(d->inputs));
+        return true;
+    case IDC_GR_GROUPS:
+        if (code == LBN_DBLCLK) remove(d);
+        break;
+    case IDC_GR_REMOVE:
+        remove(d);
+        break;
+    case IDC_GR_REMOVE_ALL:
+        SendMessageA(d->groups, LB_RESETCONTENT, 0, 0);
+        d->working.count = 0;
+        break;
+    case IDC_GR_UP:
+        move(d, -1);
+        break;
+    case IDC_GR_DOWN:
+        move(d, 1);
+        break;
+    case IDC_RESET:
+        fill(dialog, d);
+        return true;
+    case IDOK:
+        apply(d);
+        EndDialog(dialog, 1);
+        return true;
+    default:
+        return false;
+    }
+    update(dialog, d);
+    return true;
+}
+
 INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* d = GreDlgRecordOf<GroupsDialog>(dialog, kProperty);
     switch (message) {
@@ -205,46 +253,24 @@ INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         d->inputs = GetDlgItem(dialog, IDC_GR_INPUTS);
         d->groups = GetDlgItem(dialog, IDC_GR_GROUPS);
         ShowWindow(GetDlgItem(dialog, IDC_GR_BORDERS), SW_HIDE);
-        fill(dialog, d);
+        // Without the report's groups an OK would delete them: the dialog closes as
+        // cancelled.
+        if (!GreDlgCatching(dialog, [&] { fill(dialog, d); })) {
+            EndDialog(dialog, 0);
+            return TRUE;
+        }
         ToolsInitDialog(dialog);
         return FALSE;
-    case WM_COMMAND:
+    case WM_COMMAND: {
         if (!d) break;
-        switch (LOWORD(wParam)) {
-        case IDC_GR_INPUTS:
-            if (HIWORD(wParam) == LBN_DBLCLK) add(dialog, d);
-            break;
-        case IDC_GR_ADD:
-            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDC_GR_INPUTS, LBN_DBLCLK), reinterpret_cast<LPARAM>(d->inputs));
-            return TRUE;
-        case IDC_GR_GROUPS:
-            if (HIWORD(wParam) == LBN_DBLCLK) remove(d);
-            break;
-        case IDC_GR_REMOVE:
-            remove(d);
-            break;
-        case IDC_GR_REMOVE_ALL:
-            SendMessageA(d->groups, LB_RESETCONTENT, 0, 0);
-            d->working.count = 0;
-            break;
-        case IDC_GR_UP:
-            move(d, -1);
-            break;
-        case IDC_GR_DOWN:
-            move(d, 1);
-            break;
-        case IDC_RESET:
-            fill(dialog, d);
-            return TRUE;
-        case IDOK:
-            apply(d);
-            EndDialog(dialog, 1);
-            return TRUE;
-        default:
-            return GreDlgCommonMessage(dialog, message, wParam, lParam, kProperty, GRE_HELP_GROUPS);
-        }
-        update(dialog, d);
-        return TRUE;
+        // A command that runs out of memory is told and changes nothing; the controls
+        // are enabled for what is there.
+        bool mine = true;
+        if (!GreDlgCatching(dialog, [&] { mine = command(dialog, d, LOWORD(wParam), HIWORD(wParam)); }))
+            update(dialog, d);
+        if (mine) return TRUE;
+        break;
+    }
     default:
         break;
     }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
 
 #include "gredlg.h"
 #include "gredlgids.h"
@@ -58,7 +59,7 @@ void update(HWND dialog, NamesDialog* d) {
     const GreNamesKind& k = *d->kind;
     const auto count = static_cast<int32_t>(d->working->size());
     const auto at = static_cast<int32_t>(SendMessageA(d->list, LB_GETCURSEL, 0, 0));
-    const bool typed = !editText(d).empty();
+    const bool typed = GetWindowTextLengthA(d->name) > 0;
     GreDlgEnable(dialog, k.list, count > 0);
     GreDlgEnable(dialog, k.listLabel, count > 0);
     GreDlgEnable(dialog, k.up, at > 0);
@@ -99,8 +100,9 @@ void select(HWND dialog, NamesDialog* d, int32_t at) {
 }
 
 void fill(HWND dialog, NamesDialog* d) {
-    d->working->clear();
-    GreNamesEnumerate(d->engine, *d->kind, d->working);
+    std::vector<GreNameEntry> read;
+    GreNamesEnumerate(d->engine, *d->kind, &read);
+    d->working->swap(read);
     SendMessageA(d->list, LB_RESETCONTENT, 0, 0);
     for (const GreNameEntry& e : *d->working) ToolsListAddString(d->list, e.name.c_str());
     if (!d->working->empty()) {
@@ -133,7 +135,10 @@ bool add(HWND dialog, NamesDialog* d) {
     const int radio = radioIndex(dialog, *d->kind);
     d->working->push_back(GreNameEntry{GreNamesTypeOfRadio(radio), 0, name, name, 0});
     const auto at = static_cast<int32_t>(d->working->size() - 1);
-    ToolsListAddString(d->list, name.c_str());
+    if (ToolsListAddString(d->list, name.c_str()) < 0) {
+        d->working->pop_back();
+        throw std::bad_alloc();
+    }
     SendMessageA(d->list, LB_SETCURSEL, static_cast<WPARAM>(at), 0);
     d->current = at;
     d->newMode = d->modified = d->editing = 0;
@@ -147,9 +152,9 @@ bool applyCurrent(HWND dialog, NamesDialog* d) {
     GreNameEntry& e = (*d->working)[static_cast<size_t>(d->current)];
     e.type = GreNamesTypeOfRadio(radioIndex(dialog, *d->kind));
     if (name != e.name) {
+        e.name.swap(name);
         SendMessageA(d->list, LB_DELETESTRING, static_cast<WPARAM>(d->current), 0);
-        SendMessageA(d->list, LB_INSERTSTRING, static_cast<WPARAM>(d->current), reinterpret_cast<LPARAM>(name.c_str()));
-        e.name = name;
+        SendMessageA(d->list, LB_INSERTSTRING, static_cast<WPARAM>(d->current), reinterpret_cast<LPARAM>(e.name.c_str()));
     }
     SendMessageA(d->list, LB_SETCURSEL, static_cast<WPARAM>(d->current), 0);
     return true;
@@ -210,6 +215,46 @@ bool finish(HWND dialog, NamesDialog* d) {
     return true;
 }
 
+// What a command did: its work (the controls are enabled again after it), the end of
+// the dialog, a notice of a control answered as not handled, or none of the dialog's.
+enum class Command { Done, Ended, Notice, NotMine };
+
+Command command(HWND dialog, NamesDialog* d, int id, int code) {
+    const GreNamesKind& k = *d->kind;
+    if (id == k.list) {
+        if (code != LBN_SELCHANGE) return Command::Notice;
+        listSelection(dialog, d);
+    } else if (id == k.name) {
+        if (code != EN_CHANGE) return Command::Notice;
+        if (!d->showing && d->editing) d->modified = 1;
+    } else if (id == k.radios[0] || id == k.radios[1] || id == k.radios[2] || id == k.radios[3]) {
+        checkType(dialog, k, kTypes[id == k.radios[0] ? 0 : id == k.radios[1] ? 1 : id == k.radios[2] ? 2 : 3]);
+        if (d->editing) d->modified = 1;
+    } else if (id == k.newButton) {
+        if (add(dialog, d)) enterNew(dialog, d);
+    } else if (id == k.applyButton) {
+        if (d->modified) applyCurrent(dialog, d);
+        d->modified = 0;
+        d->editing = 1;
+    } else if (id == k.deleteButton) {
+        removeCurrent(dialog, d);
+    } else if (k.up && id == k.up) {
+        move(dialog, d, -1);
+    } else if (k.down && id == k.down) {
+        move(dialog, d, 1);
+    } else if (id == IDC_RESET) {
+        fill(dialog, d);
+    } else if (id == IDOK) {
+        if (finish(dialog, d)) {
+            EndDialog(dialog, 1);
+            return Command::Ended;
+        }
+    } else {
+        return Command::NotMine;
+    }
+    return Command::Done;
+}
+
 INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     NamesDialog* d = nullptr;
     if (message == WM_INITDIALOG) {
@@ -230,47 +275,25 @@ INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         GrePageInfo page{};
         GreDlgPageInfo(d->engine, &page);
         d->expressions = page.expressions;
-        fill(dialog, d);
+        // Without the report's names the list cannot be edited (an OK would delete
+        // them all): the dialog closes as cancelled.
+        if (!GreDlgCatching(dialog, [&] { fill(dialog, d); })) {
+            EndDialog(dialog, 0);
+            return TRUE;
+        }
         d->hadNames = d->working->empty() ? 0 : 1;
         update(dialog, d);
         ToolsInitDialog(dialog);
         return FALSE;
     }
     case WM_COMMAND: {
-        const int id = LOWORD(wParam);
-        const int code = HIWORD(wParam);
-        if (id == k.list) {
-            if (code != LBN_SELCHANGE) return FALSE;
-            listSelection(dialog, d);
-        } else if (id == k.name) {
-            if (code != EN_CHANGE) return FALSE;
-            if (!d->showing && d->editing) d->modified = 1;
-        } else if (id == k.radios[0] || id == k.radios[1] || id == k.radios[2] || id == k.radios[3]) {
-            checkType(dialog, k, kTypes[id == k.radios[0] ? 0 : id == k.radios[1] ? 1 : id == k.radios[2] ? 2 : 3]);
-            if (d->editing) d->modified = 1;
-        } else if (id == k.newButton) {
-            if (add(dialog, d)) enterNew(dialog, d);
-        } else if (id == k.applyButton) {
-            if (d->modified) applyCurrent(dialog, d);
-            d->modified = 0;
-            d->editing = 1;
-        } else if (id == k.deleteButton) {
-            removeCurrent(dialog, d);
-        } else if (k.up && id == k.up) {
-            move(dialog, d, -1);
-        } else if (k.down && id == k.down) {
-            move(dialog, d, 1);
-        } else if (id == IDC_RESET) {
-            fill(dialog, d);
-        } else if (id == IDOK) {
-            if (finish(dialog, d)) {
-                EndDialog(dialog, 1);
-                return TRUE;
-            }
-        } else {
-            break;
-        }
-        update(dialog, d);
+        // A command that runs out of memory is told and leaves the working list as
+        // it was; the controls are enabled for what is there.
+        Command done = Command::Done;
+        GreDlgCatching(dialog, [&] { done = command(dialog, d, LOWORD(wParam), HIWORD(wParam)); });
+        if (done == Command::NotMine) break;
+        if (done == Command::Notice) return FALSE;
+        if (done == Command::Done) update(dialog, d);
         return TRUE;
     }
     default:
@@ -282,17 +305,25 @@ INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
 struct Enumeration {
     const GreNamesKind* kind;
     std::vector<GreNameEntry>* out;
+    bool outOfMemory;
 };
 
+// Called from inside the engine's window procedure: an allocation that fails stops the
+// enumeration here and is raised again once the engine has answered.
 BOOL CALLBACK collect(HWND engine, uint32_t object, uint32_t kind, uintptr_t user) {
     auto* e = reinterpret_cast<Enumeration*>(user);
     if (kind != e->kind->kindMask) {
         GreInternalError(e->kind->source, e->kind->enumLine);
         return TRUE;
     }
-    GreNameEntry entry{};
-    if (e->kind->read(engine, object, &entry)) e->out->push_back(entry);
-    return TRUE;
+    try {
+        GreNameEntry entry{};
+        if (e->kind->read(engine, object, &entry)) e->out->push_back(std::move(entry));
+        return TRUE;
+    } catch (const std::bad_alloc&) {
+        e->outOfMemory = true;
+        return FALSE;
+    }
 }
 
 bool nameHeld(HWND engine, const std::string& name) {
@@ -304,12 +335,13 @@ bool nameHeld(HWND engine, const std::string& name) {
 }  // namespace
 
 void GreNamesEnumerate(HWND engine, const GreNamesKind& kind, std::vector<GreNameEntry>* out) {
-    Enumeration e{&kind, out};
+    Enumeration e{&kind, out, false};
     GreEnumObjectsRequest request{};
     request.kindMask = kind.kindMask;
     request.callback = collect;
     request.user = reinterpret_cast<uintptr_t>(&e);
     SendMessageA(engine, WM_GRE_ENUM_OBJECTS, 0, reinterpret_cast<LPARAM>(&request));
+    if (e.outOfMemory) throw std::bad_alloc();
 }
 
 uint16_t GreNamesTypeOfRadio(int index) { return index >= 0 && index < 4 ? kTypes[index] : kTypes[0]; }

@@ -44,7 +44,8 @@ struct GreNamesKind {
 };
 
 // The report's objects of the kind, in the engine's order (an object of another kind
-// that the engine visits is reported as an internal error).
+// that the engine visits is reported as an internal error). Throws std::bad_alloc,
+// never from inside the engine's window procedure, when the list cannot be made.
 void GreNamesEnumerate(HWND engine, const GreNamesKind& kind, std::vector<GreNameEntry>* out);
 
 // Runs the dialog; 1 after OK, 0 after Cancel or without memory.

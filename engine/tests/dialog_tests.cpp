@@ -6,6 +6,7 @@
 
 #include "chart_stand_in.h"
 #include "dialog_fixture.h"
+#include "failing_allocation.h"
 #include "gredlgps.h"
 #include <functional>
 #include "gredlgids.h"
@@ -725,6 +726,38 @@ TEST(GroupsDialog, AnInputIsAddedOnceAtMostEightAndARemovedGroupAddedAgainIsMade
     }), 1);
     EXPECT_EQ(r.levels(), (std::vector<std::string>{"A", "B", "C", "D", "E", "F", "G", "H"}));
     EXPECT_NE(r.ctx()->blocks[1][GRE_GROUP_COLUMN], a);
+}
+
+// Running out of memory while a group is added is told and adds nothing; the dialog
+// goes on, and the group is added when memory is there again.
+TEST(GroupsDialog, RunningOutOfMemoryWhileAddingIsToldAndAddsNothing) {
+    DialogReport r;
+    const uint32_t input = r.add("DeliveryRegionName");  // too long to be kept without an allocation
+    std::vector<std::string> boxes;
+    LRESULT result = -1;
+    RunDialogs([&] { result = r.send(WM_GRE_GROUPS_DIALOG); },
+               {[&](HWND d) {
+                    Choose(d, IDC_GR_INPUTS, "DeliveryRegionName");
+                    {
+                        FailingAllocation failing(Parvane());
+                        ASSERT_TRUE(failing.armed());
+                        Press(d, IDC_GR_ADD);
+                        EXPECT_TRUE(failing.struck());
+                    }
+                    EXPECT_TRUE(BoxEntries(GetDlgItem(d, IDC_GR_GROUPS)).empty());
+                    EXPECT_FALSE(Enabled(d, IDC_GR_REMOVE_ALL));
+                    Press(d, IDC_GR_ADD);
+                    EXPECT_EQ(BoxEntries(GetDlgItem(d, IDC_GR_GROUPS)), std::vector<std::string>{"DeliveryRegionName"});
+                    Press(d, IDOK);
+                },
+                [&](HWND box) {
+                    boxes.push_back(BoxText(box));
+                    Press(box, IDOK);
+                }});
+    EXPECT_EQ(result, 1);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("inability to allocate memory"), std::string::npos) << boxes[0];
+    EXPECT_EQ(r.groupInfo(r.ctx()->blocks[1][GRE_GROUP_COLUMN]).breakInput, input);
 }
 
 TEST(GroupsDialog, CancelAfterEditsAndResetLeaveTheReportAsItWas) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dialog_fixture.h"
+#include "failing_allocation.h"
 #include "gredlg.h"
 #include "gredlgids.h"
 #include "report_fixture.h"
@@ -332,6 +333,34 @@ TEST(InputsDialog, OKTurnsTheWorkingListIntoDeletionsRenamesTypesPositionsAndCre
                                               {"N", r.inputs()[2].handle, GRE_TYPE_NUMBER},
                                               {"A", r.b, GRE_TYPE_NUMBER}}));
     }
+}
+
+// Running out of memory while a name is added is told and adds nothing; the dialog
+// goes on, and the same name is added when memory is there again.
+TEST(InputsDialog, RunningOutOfMemoryWhileAddingIsToldAndAddsNothing) {
+    InputsReport r;
+    Boxes boxes;
+    const std::string name = "ShippingCountryName";  // too long to be kept without an allocation
+    EXPECT_EQ(r.open({[&](HWND d) {
+                          Type(d, IDC_IN_NAME, name);
+                          {
+                              FailingAllocation failing(Parvane());
+                              ASSERT_TRUE(failing.armed());
+                              Press(d, IDC_IN_NEW);
+                              EXPECT_TRUE(failing.struck());
+                          }
+                          EXPECT_EQ(BoxEntries(GetDlgItem(d, IDC_IN_LIST)), (std::vector<std::string>{"A", "B", "C"}));
+                          Press(d, IDC_IN_NEW);
+                          EXPECT_EQ(BoxEntries(GetDlgItem(d, IDC_IN_LIST)).size(), 4u);
+                          Press(d, IDOK);
+                      },
+                      boxes.answer(IDOK)}),
+              1);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_NE(boxes.texts[0].find("inability to allocate memory"), std::string::npos) << boxes.texts[0];
+    const auto seen = r.inputs();
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[3].name, name);
 }
 
 TEST(InputsDialog, ANameThatIsInvalidOrTakenIsRefusedWithItsMessageAndTheEntryStaysAsItWas) {
