@@ -15,9 +15,40 @@ HINSTANCE GreDialogInstance(const GreEngineContext* ctx) {
     return ctx && ctx->resourceInstance ? ctx->resourceInstance : GreModuleInstance;
 }
 
+namespace {
+
+// A dialog's own procedure and record, kept on the dialog while it is up.
+struct GuardedDialog {
+    DLGPROC procedure;
+    void* record;
+};
+constexpr char kGuardProperty[] = "GreDlgGuard";
+
+// Every engine dialog's messages pass here, so that no exception leaves a dialog
+// procedure: an operation that runs out of memory is told and the dialog goes on; a
+// dialog that cannot even be filled closes as cancelled.
+INT_PTR CALLBACK guardedProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* guarded = static_cast<GuardedDialog*>(GetPropA(dialog, kGuardProperty));
+    if (message == WM_INITDIALOG) {
+        guarded = reinterpret_cast<GuardedDialog*>(lParam);
+        SetPropA(dialog, kGuardProperty, guarded);
+        lParam = reinterpret_cast<LPARAM>(guarded->record);
+    }
+    if (!guarded) return FALSE;
+    INT_PTR answer = TRUE;
+    if (!GreDlgCatching(dialog, [&] { answer = guarded->procedure(dialog, message, wParam, lParam); }) &&
+        message == WM_INITDIALOG)
+        EndDialog(dialog, 0);
+    if (message == WM_NCDESTROY) RemovePropA(dialog, kGuardProperty);
+    return answer;
+}
+
+}  // namespace
+
 int GreRunDialog(const GreEngineContext* ctx, const char* templateName, HWND owner, DLGPROC procedure, void* record) {
-    const INT_PTR result = DialogBoxParamA(GreDialogInstance(ctx), templateName, owner, procedure,
-                                           reinterpret_cast<LPARAM>(record));
+    GuardedDialog guarded{procedure, record};
+    const INT_PTR result = DialogBoxParamA(GreDialogInstance(ctx), templateName, owner, guardedProcedure,
+                                           reinterpret_cast<LPARAM>(&guarded));
     return result < 0 ? 0 : static_cast<int>(result);
 }
 

@@ -6,7 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <new>
+#include <exception>
 #include <string>
 
 #include "greproto.h"
@@ -60,7 +60,9 @@ private:
 HINSTANCE GreDialogInstance(const GreEngineContext* ctx);
 
 // Runs the template modally over the owner with the record as the creation parameter;
-// the dialog's result, or 0 when the dialog cannot be made.
+// the dialog's result, or 0 when the dialog cannot be made. The procedure never lets an
+// exception out: running out of memory shows the out-of-memory message (GreDlgCatching)
+// and a dialog that cannot be filled ends with 0.
 int GreRunDialog(const GreEngineContext* ctx, const char* templateName, HWND owner, DLGPROC procedure, void* record);
 
 // The record kept under the property name; WM_INITDIALOG attaches it, WM_DESTROY
@@ -111,15 +113,16 @@ bool GreDlgRefuse(HWND dialog, UINT textId);
 // The out-of-memory message in exclamation style.
 void GreDlgOutOfMemory(HWND dialog);
 
-// Runs work of a dialog that may run out of memory: a failed allocation shows the
-// out-of-memory message and answers false, so that no exception leaves the dialog
-// procedure. Work that can fail this way changes nothing until it has all it needs.
+// Runs work of a dialog that may run out of memory or other resources: the failure
+// shows the out-of-memory message and answers false, so that no exception leaves the
+// dialog procedure. Work that can fail this way changes nothing until it has all it
+// needs.
 template <typename Work>
 bool GreDlgCatching(HWND dialog, Work&& work) {
     try {
         work();
         return true;
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) {
         GreDlgOutOfMemory(dialog);
         return false;
     }

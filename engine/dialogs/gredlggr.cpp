@@ -253,12 +253,9 @@ INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         d->inputs = GetDlgItem(dialog, IDC_GR_INPUTS);
         d->groups = GetDlgItem(dialog, IDC_GR_GROUPS);
         ShowWindow(GetDlgItem(dialog, IDC_GR_BORDERS), SW_HIDE);
-        // Without the report's groups an OK would delete them: the dialog closes as
-        // cancelled.
-        if (!GreDlgCatching(dialog, [&] { fill(dialog, d); })) {
-            EndDialog(dialog, 0);
-            return TRUE;
-        }
+        // Without the report's groups an OK would delete them: running out of memory
+        // here closes the dialog as cancelled.
+        fill(dialog, d);
         ToolsInitDialog(dialog);
         return FALSE;
     case WM_COMMAND: {

@@ -276,11 +276,8 @@ INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
         GreDlgPageInfo(d->engine, &page);
         d->expressions = page.expressions;
         // Without the report's names the list cannot be edited (an OK would delete
-        // them all): the dialog closes as cancelled.
-        if (!GreDlgCatching(dialog, [&] { fill(dialog, d); })) {
-            EndDialog(dialog, 0);
-            return TRUE;
-        }
+        // them all): running out of memory here closes the dialog as cancelled.
+        fill(dialog, d);
         d->hadNames = d->working->empty() ? 0 : 1;
         update(dialog, d);
         ToolsInitDialog(dialog);

@@ -70,7 +70,7 @@ bool readRange(HWND dialog, SaveDialog* s) {
     return true;
 }
 
-UINT_PTR CALLBACK GreSaveOutputHook(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+UINT_PTR saveHook(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     SaveDialog* s = g_save;
     if (!s) return FALSE;
     switch (message) {
@@ -147,6 +147,14 @@ UINT_PTR CALLBACK GreSaveOutputHook(HWND dialog, UINT message, WPARAM wParam, LP
         break;
     }
     return FALSE;
+}
+
+// The file dialog's hook: no exception leaves it (running out of memory is told and
+// the dialog goes on).
+UINT_PTR CALLBACK GreSaveOutputHook(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    UINT_PTR answer = TRUE;
+    GreDlgCatching(dialog, [&] { answer = saveHook(dialog, message, wParam, lParam); });
+    return answer;
 }
 
 }  // namespace

@@ -656,6 +656,38 @@ TEST(TotalsDialog, DeletingMovesTheSelectionAndAnEmptyListDisablesModifyAndDelet
     EXPECT_EQ(r.send(WM_GRE_FIND_TOTAL, 0, "Alpha"), 0);
 }
 
+// Any engine dialog that runs out of memory tells it and goes on: here the list of
+// totals, turning the chosen name into its total.
+TEST(TotalsDialog, RunningOutOfMemoryIsToldAndTheListGoesOn) {
+    DialogReport r;
+    r.total("QuarterlyRevenueTotal");  // too long to be kept without an allocation
+    std::vector<std::string> texts;
+    const int ran = RunDialogs([&] { r.send(WM_GRE_TOTALS_DIALOG); },
+                               {[&](HWND d) {
+                                    {
+                                        FailingAllocation failing(Parvane());
+                                        ASSERT_TRUE(failing.armed());
+                                        Press(d, IDC_TL_MODIFY);
+                                        EXPECT_TRUE(failing.struck());
+                                    }
+                                    EXPECT_TRUE(StillOpen(d));
+                                    Press(d, IDC_TL_MODIFY);  // Define Total this time
+                                    Press(d, IDOK);
+                                },
+                                [&](HWND box) {
+                                    texts.push_back(BoxText(box));
+                                    Press(box, IDOK);
+                                },
+                                [&](HWND total) {
+                                    texts.push_back(TextOf(total, IDC_ET_NAME));
+                                    Press(total, IDCANCEL);
+                                }});
+    EXPECT_EQ(ran, 3);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_NE(texts[0].find("inability to allocate memory"), std::string::npos) << texts[0];
+    EXPECT_EQ(texts[1], "QuarterlyRevenueTotal");
+}
+
 // Format Break Groups ----------------------------------------------------------------------
 
 struct GroupsReport : DialogReport {
