@@ -12,9 +12,6 @@
 
 extern "C" {
 
-// A host array: a 32-bit handle of the host kit on both widths; 0 is no array.
-typedef DWORD HostArray;
-
 // The bytes of the record that the three words name, valid until its array is resized
 // or freed; null when the words name no record.
 BASTREL_API LPVOID WINAPI BastrelRecordLock(DWORD word0, DWORD word1, DWORD word2);
@@ -25,6 +22,10 @@ BASTREL_API BOOL WINAPI BastrelArrayGetRecord(HostArray array, DWORD* words, LON
 // elements kept keep their bytes, new ones are zeroed. FALSE for another dimension, a
 // bound below -1 or one the kit cannot hold.
 BASTREL_API BOOL WINAPI BastrelArraySetUpperBound(HostArray array, LONG dimension, LONG bound);
+
+// The bounds of dimension 1 of any host array (string or record array) written to lower
+// and upper when given; non-zero when the array holds elements.
+BASTREL_API BOOL WINAPI BastrelArrayGetRange(HostArray array, LONG* lower, LONG* upper);
 
 // A number cell (length byte, then the stored bytes) to a 32-bit integer, the fraction
 // dropped; FALSE when the cell is not a number or the value does not fit.

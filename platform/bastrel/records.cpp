@@ -115,3 +115,19 @@ extern "C" BOOL WINAPI BastrelTestRecordFree(DWORD handle) {
     std::lock_guard guard(s.lock);
     return s.stores.erase(handle) ? TRUE : FALSE;
 }
+
+extern "C" BOOL WINAPI BastrelArrayGetRange(HostArray array, LONG* lower, LONG* upper) {
+    LONG low = 0, high = -1;
+    if (array & kRecordBit) {
+        Store& s = store();
+        std::lock_guard guard(s.lock);
+        const auto it = s.stores.find(array);
+        if (it == s.stores.end()) return FALSE;
+        high = static_cast<LONG>(it->second.elements.size()) - 1;
+    } else if (!BastrelArrayGetLowerBound(array, 1, &low) || !BastrelArrayGetUpperBound(array, 1, &high)) {
+        return FALSE;
+    }
+    if (lower) *lower = low;
+    if (upper) *upper = high;
+    return high >= low ? TRUE : FALSE;
+}

@@ -106,3 +106,24 @@ TEST(HostRecords, ExportedByOrdinal) {
         EXPECT_EQ(reinterpret_cast<void*>(GetProcAddress(module, MAKEINTRESOURCEA(e.ordinal))), e.function)
             << e.ordinal;
 }
+
+TEST(HostRecords, RangeOfStringAndRecordArrays) {
+    const HostArray strings = BastrelArrayCreate(5);
+    LONG lower = 9, upper = 9;
+    EXPECT_FALSE(BastrelArrayGetRange(strings, &lower, &upper)) << "a new array holds nothing";
+    EXPECT_EQ(lower, 0);
+    EXPECT_EQ(upper, -1);
+    HostString text = 0;
+    ASSERT_TRUE(BastrelStringSetLength(&text, 2));
+    ASSERT_TRUE(BastrelArrayPutString(strings, text, 2, 1));
+    EXPECT_TRUE(BastrelArrayGetRange(strings, &lower, &upper));
+    EXPECT_EQ(upper, 2);
+    BastrelArrayFree(strings);
+    const HostArray records = BastrelTestRecordArrayNew(21);
+    EXPECT_FALSE(BastrelArrayGetRange(records, nullptr, nullptr));
+    ASSERT_TRUE(BastrelArraySetUpperBound(records, 1, 0));
+    EXPECT_TRUE(BastrelArrayGetRange(records, &lower, &upper));
+    EXPECT_EQ(upper, 0);
+    BastrelTestRecordFree(records);
+    EXPECT_FALSE(BastrelArrayGetRange(0, nullptr, nullptr));
+}
