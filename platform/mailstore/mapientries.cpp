@@ -134,8 +134,11 @@ ULONG ReadInto(const Session& session, const std::string& id, FLAGS flags, lpMap
     message->lpszDateReceived = buffer->Text(m.date, true);
     message->lpszConversationID = buffer->Text(m.conversation, true);
     message->flFlags = m.flags;
-    message->lpOriginator = buffer->Array<MapiRecipDesc>(1);
-    FillRecipient(*buffer, *message->lpOriginator, m.originator);
+    // A message file without a sender gives a message without originator.
+    if (!m.originator.name.empty() || !m.originator.address.empty()) {
+        message->lpOriginator = buffer->Array<MapiRecipDesc>(1);
+        FillRecipient(*buffer, *message->lpOriginator, m.originator);
+    }
     message->nRecipCount = static_cast<ULONG>(m.recipients.size());
     message->lpRecips = buffer->Array<MapiRecipDesc>(m.recipients.size());
     for (size_t i = 0; i < m.recipients.size(); ++i) FillRecipient(*buffer, message->lpRecips[i], m.recipients[i]);
@@ -262,19 +265,20 @@ ULONG WINAPI MAPISendMail(LHANDLE handle, ULONG_PTR ui, lpMapiMessage message, F
         m.type = TextOf(message->lpszMessageType);
         m.conversation = TextOf(message->lpszConversationID);
         m.date = Now();
-        const ULONG receipt = message->flFlags & MAPI_RECEIPT_REQUESTED;
+        // The sender's flags are kept; each copy says itself whether it is unread or sent.
+        const ULONG kept = message->flFlags & ~static_cast<ULONG>(MAPI_UNREAD | MAPI_SENT);
         // Every mailbox of the store that a recipient names gets one copy.
         std::set<std::string> delivered;
         for (const auto& p : Profiles()) {
             for (const auto& r : m.recipients) {
                 if (!SameText(r.address, p.address) || delivered.count(p.name)) continue;
                 const std::string inbox = MailboxFolder(p.name, false);
-                if (inbox.empty() || !CopyInto(m, sources, inbox, MAPI_UNREAD | receipt)) return MAPI_E_FAILURE;
+                if (inbox.empty() || !CopyInto(m, sources, inbox, kept | MAPI_UNREAD)) return MAPI_E_FAILURE;
                 delivered.insert(p.name);
             }
         }
         const std::string sent = MailboxFolder(session.profile.name, true);
-        if (sent.empty() || !CopyInto(m, sources, sent, MAPI_SENT | receipt)) return MAPI_E_FAILURE;
+        if (sent.empty() || !CopyInto(m, sources, sent, kept | MAPI_SENT)) return MAPI_E_FAILURE;
         return SUCCESS_SUCCESS;
     });
 }

@@ -123,7 +123,7 @@ TEST_F(MailStore, SendDeliversToEveryMailboxAndKeepsASentCopy) {
     const std::string attachment = store.Path("May figures.txt");
     ASSERT_TRUE(WriteFileBytes(attachment, "a;b\r\n1;2\r\n"));
     const LHANDLE alice = mapi.Logon("alice", "secret");
-    ASSERT_EQ(SendSample(alice, attachment, MAPI_RECEIPT_REQUESTED), 0u);
+    ASSERT_EQ(SendSample(alice, attachment, MAPI_RECEIPT_REQUESTED | MAPI_SENT | 8), 0u);
 
     EXPECT_EQ(store.Count("bob"), 1);
     EXPECT_EQ(store.Count("carol"), 1);
@@ -143,13 +143,13 @@ TEST_F(MailStore, SendDeliversToEveryMailboxAndKeepsASentCopy) {
     EXPECT_EQ(date[4], '/');
     EXPECT_EQ(date[13], ':');
     const std::string tail =
-        "Flags: 3\n"
+        "Flags: 11\n"
         "Conversation: \n"
         "Attachment: 3\t0\tMay figures.txt\t00000001-1-May figures.txt\n"
         "Note: 8\nHi\r\nBob ";
     EXPECT_EQ(file.substr(file.size() - tail.size()), tail);
     EXPECT_EQ(store.Read("bob\\inbox\\00000001-1-May figures.txt"), "a;b\r\n1;2\r\n");
-    EXPECT_NE(store.Read("alice\\sent\\00000001.msg").find("Flags: 6\n"), std::string::npos);
+    EXPECT_NE(store.Read("alice\\sent\\00000001.msg").find("Flags: 14\n"), std::string::npos);
     EXPECT_EQ(mapi.logoff(alice, 0, 0, 0), 0u);
 }
 

@@ -49,18 +49,18 @@ std::string NewTemporaryFolder(const char* prefix) {
     }
 }
 
-TestStore::TestStore() : root(NewTemporaryFolder("mailstore-test")) {
+TestStore::TestStore(const char* profiles, const char* addressBook) : root(NewTemporaryFolder("mailstore-test")) {
     SetEnvironmentVariableA("VELMORA_MAILSTORE", root.c_str());
-    WriteFileBytes(Path("profiles.txt"),
-                   "alice\tsecret\talice@velmora.test\n"
-                   "bob\t\tbob@velmora.test\n"
-                   "carol\tc\tcarol@velmora.test\n");
-    WriteFileBytes(Path("addressbook.txt"),
-                   "Alice Archer\talice@velmora.test\n"
-                   "Bob Baker\tbob@velmora.test\n"
-                   "Carol Cole\tcarol@velmora.test\n"
-                   "Pat Doe\tpat.one@velmora.test\n"
-                   "Pat Doe\tpat.two@velmora.test\n");
+    WriteFileBytes(Path("profiles.txt"), profiles ? profiles
+                                                  : "alice\tsecret\talice@velmora.test\n"
+                                                    "bob\t\tbob@velmora.test\n"
+                                                    "carol\tc\tcarol@velmora.test\n");
+    WriteFileBytes(Path("addressbook.txt"), addressBook ? addressBook
+                                                        : "Alice Archer\talice@velmora.test\n"
+                                                          "Bob Baker\tbob@velmora.test\n"
+                                                          "Carol Cole\tcarol@velmora.test\n"
+                                                          "Pat Doe\tpat.one@velmora.test\n"
+                                                          "Pat Doe\tpat.two@velmora.test\n");
 }
 
 TestStore::~TestStore() {

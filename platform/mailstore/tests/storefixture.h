@@ -1,13 +1,13 @@
 // A mail store of its own for each test: a fresh root folder named by
-// VELMORA_MAILSTORE, with three profiles and an address book that has two people of one
-// name. Removed again when the test ends.
+// VELMORA_MAILSTORE, with profiles and an address book (by default three profiles and
+// a book that has two people of one name). Removed again when the test ends.
 #pragma once
 #include <windows.h>
 
 #include <string>
 
 struct TestStore {
-    TestStore();
+    explicit TestStore(const char* profiles = nullptr, const char* addressBook = nullptr);
     ~TestStore();
     TestStore(const TestStore&) = delete;
     TestStore& operator=(const TestStore&) = delete;
