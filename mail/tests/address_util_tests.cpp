@@ -120,3 +120,24 @@ TEST(MailUtilities, PathsSplitIntoTheirParts) {
     }
     EXPECT_EQ(mail.splitPath(nullptr, nullptr, nullptr, nullptr, nullptr), 0);
 }
+
+TEST(MailUtilities, FlagOfAWindowsOutlineItem) {
+    MailLibrary mail;
+    const HostOutline outline = BastrelTestOutlineFromText("29 App\n  1 frmMain |500=7 |501=-3\n");
+    ASSERT_NE(outline, 0u);
+    const HostItem form = BastrelItemGetFirstChild(outline, BastrelItemGetFirstChild(outline, BastrelOutlineGetRoot(outline)));
+    HWND window = CreateWindowExA(0, "STATIC", "frmMain", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr,
+                                  nullptr, nullptr);
+    ASSERT_TRUE(window && BastrelItemSetWindow(outline, form, window));
+    const DWORD handle = HandleToULong(window);
+    EXPECT_EQ(mail.getFlag(handle, 500, 0), 7);
+    EXPECT_EQ(mail.getFlag(handle, 501, 0), -3);
+    EXPECT_EQ(mail.getFlag(handle, 502, 9), 9) << "no such property: the value given for none";
+    HWND other = CreateWindowExA(0, "STATIC", "", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                                 nullptr);
+    EXPECT_EQ(mail.getFlag(HandleToULong(other), 500, 9), 0) << "a window the outline does not know";
+    EXPECT_EQ(mail.getFlag(0, 500, 9), 0);
+    DestroyWindow(other);
+    DestroyWindow(window);
+    BastrelOutlineClose(outline);
+}
