@@ -135,34 +135,6 @@ int CGMapiRecip::CopyElement(const MapiRecipDesc& from) {
     return SetRecipClass(from.ulRecipClass);
 }
 
-ULONG CGMapiRecip::GetRecipClass() const { return m_pCurrent ? m_pCurrent->ulRecipClass : kMailNoRecord; }
-
-int CGMapiRecip::SetRecipClass(ULONG recipClass) {
-    if (!m_pCurrent) return kMailNoRecord;
-    m_pCurrent->ulRecipClass = recipClass;
-    return 0;
-}
-
-CString CGMapiRecip::GetName() {
-    if (!m_pCurrent) throw CGMapiException(kMailNoRecord);
-    m_strText = m_pCurrent->lpszName;
-    return m_strText;
-}
-
-CString CGMapiRecip::GetAddress() {
-    if (!m_pCurrent) throw CGMapiException(kMailNoRecord);
-    m_strText = m_pCurrent->lpszAddress;
-    return m_strText;
-}
-
-int CGMapiRecip::SetName(const char* name) {
-    return m_pCurrent ? ReplaceText(m_pCurrent->lpszName, name) : kMailNoRecord;
-}
-
-int CGMapiRecip::SetAddress(const char* address) {
-    return m_pCurrent ? ReplaceText(m_pCurrent->lpszAddress, address) : kMailNoRecord;
-}
-
 int CGMapiRecip::SetEntryID(const void* bytes, ULONG size) {
     if (!m_pCurrent) return kMailNoRecord;
     delete[] static_cast<BYTE*>(m_pCurrent->lpEntryID);
@@ -216,30 +188,6 @@ int CGMapiFile::CopyElement(const MapiFileDesc& from) {
     if (const int code = SetFileName(from.lpszFileName)) return code;
     m_pCurrent->ulReserved = from.ulReserved;
     return SetFlags(from.flFlags);
-}
-
-int CGMapiFile::SetFlags(ULONG flags) {
-    if (!m_pCurrent) return kMailNoRecord;
-    m_pCurrent->flFlags = flags;
-    return 0;
-}
-
-int CGMapiFile::SetPosition(ULONG position) {
-    if (!m_pCurrent) return kMailNoRecord;
-    m_pCurrent->nPosition = position;
-    return 0;
-}
-
-CString CGMapiFile::GetPathName() {
-    if (!m_pCurrent) throw CGMapiException(kMailNoRecord);
-    m_strText = m_pCurrent->lpszPathName;
-    return m_strText;
-}
-
-CString CGMapiFile::GetFileName() {
-    if (!m_pCurrent) throw CGMapiException(kMailNoRecord);
-    m_strText = m_pCurrent->lpszFileName;
-    return m_strText;
 }
 
 int CGMapiFile::SetPathName(const char* path, bool alsoName) {

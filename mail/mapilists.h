@@ -11,6 +11,8 @@
 #include "clarchive.h"
 #include "clobject.h"
 #include "clstring.h"
+#include "mailcodes.h"
+#include "mapiexception.h"
 
 // The shared part of both lists; Derived gives the element's own texts.
 template <typename Desc, typename Derived>
@@ -38,6 +40,21 @@ protected:
     // Replaces an owned text by a copy of text (none for an empty one).
     static int ReplaceText(LPSTR& slot, const char* text);
     static void FreeText(LPSTR& slot);
+    // A copy of a text of the current element; throws 97 for an empty list.
+    CString CurrentText(LPSTR Desc::*field) {
+        if (!m_pCurrent) throw CGMapiException(kMailNoRecord);
+        m_strText = m_pCurrent->*field;
+        return m_strText;
+    }
+    // Sets a field or replaces a text of the current element; 97 for an empty list.
+    int SetCurrentField(ULONG Desc::*field, ULONG value) {
+        if (!m_pCurrent) return kMailNoRecord;
+        m_pCurrent->*field = value;
+        return 0;
+    }
+    int SetCurrentText(LPSTR Desc::*field, const char* text) {
+        return m_pCurrent ? ReplaceText(m_pCurrent->*field, text) : kMailNoRecord;
+    }
 
     CString m_strText;
     Desc* m_pArray = nullptr;
@@ -60,13 +77,13 @@ public:
     void Serialize(CArchive& archive) override;
 
     // The current element's class; 97 for an empty list.
-    ULONG GetRecipClass() const;
-    int SetRecipClass(ULONG recipClass);
+    ULONG GetRecipClass() const { return m_pCurrent ? m_pCurrent->ulRecipClass : kMailNoRecord; }
+    int SetRecipClass(ULONG recipClass) { return SetCurrentField(&MapiRecipDesc::ulRecipClass, recipClass); }
     // Copies of the current element's texts; throw 97 for an empty list.
-    CString GetName();
-    CString GetAddress();
-    int SetName(const char* name);
-    int SetAddress(const char* address);
+    CString GetName() { return CurrentText(&MapiRecipDesc::lpszName); }
+    CString GetAddress() { return CurrentText(&MapiRecipDesc::lpszAddress); }
+    int SetName(const char* name) { return SetCurrentText(&MapiRecipDesc::lpszName, name); }
+    int SetAddress(const char* address) { return SetCurrentText(&MapiRecipDesc::lpszAddress, address); }
     int SetEntryID(const void* bytes, ULONG size);
 
     static constexpr long kTooMany = 10;
@@ -89,11 +106,11 @@ public:
     void Serialize(CArchive& archive) override;
 
     ULONG GetFlags() const { return m_pCurrent ? m_pCurrent->flFlags : 0; }
-    int SetFlags(ULONG flags);
+    int SetFlags(ULONG flags) { return SetCurrentField(&MapiFileDesc::flFlags, flags); }
     ULONG GetPosition() const { return m_pCurrent ? m_pCurrent->nPosition : 0; }
-    int SetPosition(ULONG position);
-    CString GetPathName();
-    CString GetFileName();
+    int SetPosition(ULONG position) { return SetCurrentField(&MapiFileDesc::nPosition, position); }
+    CString GetPathName() { return CurrentText(&MapiFileDesc::lpszPathName); }
+    CString GetFileName() { return CurrentText(&MapiFileDesc::lpszFileName); }
     // The path; with alsoName set and a path given, its last part becomes the file name.
     int SetPathName(const char* path, bool alsoName);
     // Keeps only the name and extension of what it is given.

@@ -5,22 +5,6 @@
 #include "dialog_fixture.h"
 #include "mail_fixture.h"
 
-namespace {
-
-std::vector<std::string> Pieces(HostArray array) {
-    std::vector<std::string> pieces;
-    LONG upper = -1;
-    BastrelArrayGetUpperBound(array, 1, &upper);
-    for (LONG i = 0; i <= upper; ++i) {
-        HostString text = 0;
-        BastrelArrayGetString(array, &text, i, 1);
-        pieces.push_back(HostText(text));
-    }
-    return pieces;
-}
-
-}  // namespace
-
 TEST_F(MailTest, AddressBookWithOneTaggedText) {
     const DWORD ann = Connect("ann");
     HostString recipients = MakeHostString("cc:Bob;nobody:x;Dee");
@@ -84,14 +68,14 @@ TEST(MailUtilities, TaggedTextsCutIntoPieces) {
     for (const auto& c : cases) {
         const HostArray array = BastrelArrayCreate(5);
         EXPECT_EQ(mail.formatTokenize(c.text, array), 1) << c.text;
-        EXPECT_EQ(Pieces(array), c.pieces) << c.text;
+        EXPECT_EQ(HostTexts(array), c.pieces) << c.text;
         BastrelArrayFree(array);
     }
     const HostArray array = BastrelArrayCreate(5);
     EXPECT_EQ(mail.formatTokenize("", array), 0) << "nothing to hold";
     mail.formatTokenize("a :bc", array);
     mail.formatTokenize("d", array);
-    EXPECT_EQ(Pieces(array), (std::vector<std::string>{"a ", ":bc", "d"})) << "appended after what is there";
+    EXPECT_EQ(HostTexts(array), (std::vector<std::string>{"a ", ":bc", "d"})) << "appended after what is there";
     BastrelArrayFree(array);
     EXPECT_EQ(mail.formatTokenize("a :bc", 0x7777), 0) << "an array that is not there";
 }

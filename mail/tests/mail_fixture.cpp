@@ -87,3 +87,15 @@ HostString MakeHostString(const char* text) {
     std::memcpy(BastrelStringLock(handle, nullptr), text, size);
     return handle;
 }
+
+std::vector<std::string> HostTexts(HostArray array) {
+    std::vector<std::string> texts;
+    LONG upper = -1;
+    BastrelArrayGetUpperBound(array, 1, &upper);
+    for (LONG i = 0; i <= upper; ++i) {
+        HostString text = 0;
+        BastrelArrayGetString(array, &text, i, 1);
+        texts.push_back(HostText(text));
+    }
+    return texts;
+}

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "mailstore.h"
 #include "mestrel.h"
@@ -92,3 +93,5 @@ protected:
 std::string HostText(HostString handle);
 // A new host string of the text.
 HostString MakeHostString(const char* text);
+// The texts of a host string array, from index 0 to its upper bound.
+std::vector<std::string> HostTexts(HostArray array);

@@ -14,18 +14,6 @@ struct NextMessage {
     DWORD unread = 9, receipt = 9, found = 9;
 };
 
-std::vector<std::string> Strings(HostArray array) {
-    std::vector<std::string> texts;
-    LONG upper = -1;
-    BastrelArrayGetUpperBound(array, 1, &upper);
-    for (LONG i = 0; i <= upper; ++i) {
-        HostString text = 0;
-        BastrelArrayGetString(array, &text, i, 1);
-        texts.push_back(HostText(text));
-    }
-    return texts;
-}
-
 class MailSendRead : public MailTest {
 protected:
     void SetUp() override {
@@ -143,15 +131,15 @@ TEST_F(MailSendRead, ListingFillsBothArraysOrEmptiesThem) {
     const HostArray subjects = BastrelArrayCreate(5), ids = BastrelArrayCreate(5);
     BastrelArrayPutString(subjects, MakeHostString("old"), 0, 1);
     EXPECT_EQ(mail.toArray(bob, subjects, ids, "", 0), 100);
-    EXPECT_TRUE(Strings(subjects).empty());
-    EXPECT_TRUE(Strings(ids).empty());
+    EXPECT_TRUE(HostTexts(subjects).empty());
+    EXPECT_TRUE(HostTexts(ids).empty());
     for (const char* subject : {"one", "two", "three"}) ASSERT_EQ(SendToBob(ann, subject), 100);
     EXPECT_EQ(mail.toArray(bob, subjects, ids, "", 0), 3);
-    EXPECT_EQ(Strings(subjects), (std::vector<std::string>{"one", "two", "three"}));
-    EXPECT_EQ(Strings(ids), (std::vector<std::string>{"00000001", "00000002", "00000003"}));
+    EXPECT_EQ(HostTexts(subjects), (std::vector<std::string>{"one", "two", "three"}));
+    EXPECT_EQ(HostTexts(ids), (std::vector<std::string>{"00000001", "00000002", "00000003"}));
     EXPECT_TRUE(Unread("00000002")) << "listed with a peek";
     EXPECT_EQ(mail.toArray(99, subjects, ids, "", 0), -1);
-    EXPECT_TRUE(Strings(subjects).empty()) << "emptied before the session is looked up";
+    EXPECT_TRUE(HostTexts(subjects).empty()) << "emptied before the session is looked up";
     BastrelArrayFree(subjects);
     BastrelArrayFree(ids);
 }

@@ -8,13 +8,6 @@ namespace mailstore {
 
 namespace {
 
-HINSTANCE ThisModule() {
-    HMODULE module = nullptr;
-    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCSTR>(&ThisModule), &module);
-    return module;
-}
-
 // A dialog template made in memory, in the platform's published layout: the header,
 // then each control on a 32-bit boundary.
 class Template {
@@ -51,7 +44,7 @@ public:
         Control(0x83, "", id, WS_BORDER | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY, x, y, cx, cy);
     }
     INT_PTR Run(HWND parent, DLGPROC procedure, void* state) const {
-        return DialogBoxIndirectParamA(ThisModule(), reinterpret_cast<const DLGTEMPLATE*>(words_.data()),
+        return DialogBoxIndirectParamA(StoreModule(), reinterpret_cast<const DLGTEMPLATE*>(words_.data()),
                                        parent && IsWindow(parent) ? parent : nullptr, procedure,
                                        reinterpret_cast<LPARAM>(state));
     }

@@ -10,13 +10,6 @@ namespace mailstore {
 
 namespace {
 
-HMODULE ThisModule() {
-    HMODULE module = nullptr;
-    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCSTR>(&ThisModule), &module);
-    return module;
-}
-
 struct FileCloser {
     void operator()(FILE* f) const { std::fclose(f); }
 };
@@ -120,6 +113,13 @@ bool ParseRecipient(const std::string& value, StoredRecipient& r) {
 
 }  // namespace
 
+HMODULE StoreModule() {
+    HMODULE module = nullptr;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCSTR>(&StoreModule), &module);
+    return module;
+}
+
 std::string Root() {
     char buffer[MAX_PATH * 2];
     const DWORD n = GetEnvironmentVariableA("VELMORA_MAILSTORE", buffer, sizeof buffer);
@@ -127,7 +127,7 @@ std::string Root() {
     if (n > 0 && n < sizeof buffer) {
         root = buffer;
     } else {
-        const DWORD m = GetModuleFileNameA(ThisModule(), buffer, sizeof buffer);
+        const DWORD m = GetModuleFileNameA(StoreModule(), buffer, sizeof buffer);
         root.assign(buffer, m < sizeof buffer ? m : 0);
         const size_t slash = root.find_last_of("\\/");
         root = (slash == std::string::npos ? std::string(".") : root.substr(0, slash)) + "\\mailstore";

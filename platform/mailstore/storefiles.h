@@ -46,6 +46,8 @@ struct StoredMessage {
     std::string note;
 };
 
+// The module of the store's code (mapi32.dll).
+HMODULE StoreModule();
 // The root folder, without a trailing separator.
 std::string Root();
 std::vector<Profile> Profiles();
