@@ -37,36 +37,43 @@ long CountAt(const BYTE* cell, long tooMany, LONG& count) {
     return count > kMailMostElements ? tooMany : 0;
 }
 
-long RecipientsFromRecord(const BYTE* record, CGMapiRecip& list) {
+// A list of the count in the cell, each element read from the record array whose
+// handle is at arrayAt.
+template <typename List, typename ReadElement>
+long ListFromRecord(const BYTE* countCell, const BYTE* arrayAt, DWORD elementSize, long tooMany, List& list,
+                    ReadElement readElement) {
     LONG count = 0;
-    if (const long code = CountAt(record + kHostMailRecipCount, kMailTooManyRecipients, count)) return code;
+    if (const long code = CountAt(countCell, tooMany, count)) return code;
     if (list.Allocate(count)) return kMailUnknown;
     for (LONG i = 0; i < count; ++i) {
-        const BYTE* element = Element(record + kHostMailRecips, i, kHostRecipRecordSize);
-        LONG recipClass = 0;
-        if (!element || !ReadCell(element + kHostRecipClass, recipClass) || list.SetCurrent(i) ||
-            list.SetRecipClass(static_cast<ULONG>(recipClass)) || list.SetName(TextAt(element + kHostRecipName)) ||
-            list.SetAddress(TextAt(element + kHostRecipAddress)))
-            return kMailUnknown;
+        const BYTE* element = Element(arrayAt, i, elementSize);
+        if (!element || list.SetCurrent(i) || !readElement(element)) return kMailUnknown;
     }
     return 0;
 }
 
+long RecipientsFromRecord(const BYTE* record, CGMapiRecip& list) {
+    return ListFromRecord(record + kHostMailRecipCount, record + kHostMailRecips, kHostRecipRecordSize,
+                          kMailTooManyRecipients, list, [&list](const BYTE* element) {
+                              LONG recipClass = 0;
+                              return ReadCell(element + kHostRecipClass, recipClass) &&
+                                     !list.SetRecipClass(static_cast<ULONG>(recipClass)) &&
+                                     !list.SetName(TextAt(element + kHostRecipName)) &&
+                                     !list.SetAddress(TextAt(element + kHostRecipAddress));
+                          });
+}
+
 long AttachmentsFromRecord(const BYTE* record, CGMapiFile& list) {
-    LONG count = 0;
-    if (const long code = CountAt(record + kHostMailFileCount, kMailTooManyFiles, count)) return code;
-    if (list.Allocate(count)) return kMailUnknown;
-    for (LONG i = 0; i < count; ++i) {
-        const BYTE* element = Element(record + kHostMailFiles, i, kHostFileRecordSize);
-        LONG flags = 0, position = 0;
-        if (!element || !ReadCell(element + kHostFileFlags, flags) ||
-            !ReadCell(element + kHostFilePosition, position) || list.SetCurrent(i) ||
-            list.SetFlags(static_cast<ULONG>(flags)) || list.SetPosition(static_cast<ULONG>(position)) ||
-            list.SetPathName(TextAt(element + kHostFilePath), true) ||
-            list.SetFileName(TextAt(element + kHostFileName)))
-            return kMailUnknown;
-    }
-    return 0;
+    return ListFromRecord(record + kHostMailFileCount, record + kHostMailFiles, kHostFileRecordSize,
+                          kMailTooManyFiles, list, [&list](const BYTE* element) {
+                              LONG flags = 0, position = 0;
+                              return ReadCell(element + kHostFileFlags, flags) &&
+                                     ReadCell(element + kHostFilePosition, position) &&
+                                     !list.SetFlags(static_cast<ULONG>(flags)) &&
+                                     !list.SetPosition(static_cast<ULONG>(position)) &&
+                                     !list.SetPathName(TextAt(element + kHostFilePath), true) &&
+                                     !list.SetFileName(TextAt(element + kHostFileName));
+                          });
 }
 
 bool WriteRecipient(BYTE* at, CGMapiRecip& list, LONG index) {

@@ -159,10 +159,7 @@ void CGMapiRecip::Serialize(CArchive& archive) {
         }
         return;
     }
-    Clear();
-    int32_t count = 0;
-    archive >> count;
-    ThrowIfFailed(Allocate(count));
+    const int32_t count = LoadCount(archive);
     for (int32_t i = 0; i < count; ++i) {
         int32_t recipClass = 0;
         CString name, address;
@@ -218,10 +215,7 @@ void CGMapiFile::Serialize(CArchive& archive) {
         }
         return;
     }
-    Clear();
-    int32_t count = 0;
-    archive >> count;
-    ThrowIfFailed(Allocate(count));
+    const int32_t count = LoadCount(archive);
     for (int32_t i = 0; i < count; ++i) {
         int32_t flags = 0, position = 0;
         CString path, name;

@@ -55,6 +55,15 @@ protected:
     int SetCurrentText(LPSTR Desc::*field, const char* text) {
         return m_pCurrent ? ReplaceText(m_pCurrent->*field, text) : kMailNoRecord;
     }
+    // Loading a stored list: empties it, reads the count and allocates that many
+    // elements (throwing what Allocate answers); the count.
+    int32_t LoadCount(CArchive& archive) {
+        Clear();
+        int32_t count = 0;
+        archive >> count;
+        ThrowIfFailed(Allocate(count));
+        return count;
+    }
 
     CString m_strText;
     Desc* m_pArray = nullptr;

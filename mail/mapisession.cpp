@@ -34,19 +34,19 @@ bool Bind(Entry& entry, const char* name) {
     return entry != nullptr;
 }
 
+}  // namespace
+
 // The platform's error number as the binding's result: a missing file reads as the
 // library's own "not installed" code, and a number that is also a mail code (or none)
 // would be taken for that code's meaning, so it becomes the general failure.
-long BindingError(DWORD error) {
+long CGMapi::BindingError(DWORD error) {
     if (error == ERROR_MOD_NOT_FOUND || error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
         return kMailLibraryMissing;
     const long code = static_cast<long>(error);
-    if (code <= 0 || (code >= 1 && code <= kMailNotSupported) || (code >= kMailNoRecord && code <= kMailSuccess))
+    if (code <= kMailNotSupported || (code >= kMailNoRecord && code <= kMailSuccess))
         return kMailGeneralFailure;
     return code;
 }
-
-}  // namespace
 
 long CGMapi::LoadMapi() {
     g_mapi = Binding{};

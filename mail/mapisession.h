@@ -42,6 +42,8 @@ public:
     // The binding's error: 0 when all twelve entries were bound. A library that is not
     // there answers 1157; an error number that would read as a mail code answers 2.
     static long LoadMapi();
+    // The platform's error number of a failed binding as the binding's result.
+    static long BindingError(DWORD error);
     static void UnloadMapi();
     // While the library itself is unloaded, sessions are let go without calls into
     // other libraries (the platform's loader forbids them there).

@@ -11,6 +11,7 @@
 #include "clfile.h"
 #include "mapiexception.h"
 #include "mapimessage.h"
+#include "mapisession.h"
 
 namespace {
 
@@ -208,4 +209,15 @@ TEST(MailObjects, MessagesCopiedFromRecords) {
     record.nRecipCount = 0x10000;
     EXPECT_EQ(message.CopyFrom(&record), 10);
     EXPECT_EQ(message.GetRecord(), nullptr) << "a failed copy keeps nothing";
+}
+
+TEST(MailObjects, BindingErrorsReadAsNoMailCode) {
+    // A missing file is "not installed"; a number that a mail code also has (or none)
+    // would be read as that code's meaning, so it is the general failure.
+    const struct {
+        DWORD error;
+        long code;
+    } cases[] = {{126, 1157}, {2, 1157}, {3, 1157}, {127, 127}, {193, 193}, {0, 2},  {5, 2},
+                 {26, 2},     {27, 27},  {96, 96},  {97, 2},    {100, 2},   {101, 101}, {1157, 1157}};
+    for (const auto& c : cases) EXPECT_EQ(CGMapi::BindingError(c.error), c.code) << c.error;
 }
