@@ -6,7 +6,7 @@
 #include <new>
 #include <vector>
 
-#include "bastrel.h"
+#include "kit.h"
 
 namespace {
 
@@ -14,6 +14,7 @@ struct Strings {
     std::mutex lock;
     std::map<HostString, std::vector<char>> buffers;
     HostString last = 0;
+    LONG failLockIn = 0;  // a test's request: the nth next lock fails
 };
 
 Strings& strings() {
@@ -29,6 +30,7 @@ extern "C" LPSTR WINAPI BastrelStringLock(HostString string, LONG* length) {
     std::lock_guard guard(s.lock);
     const auto it = s.buffers.find(string);
     if (it == s.buffers.end()) return nullptr;
+    if (s.failLockIn > 0 && --s.failLockIn == 0) return nullptr;
     char* text = it->second.data();
     if (length) *length = static_cast<LONG>(strnlen(text, it->second.size()));
     return text;
@@ -61,3 +63,35 @@ extern "C" BOOL WINAPI BastrelStringFree(HostString string) {
     std::lock_guard guard(s.lock);
     return s.buffers.erase(string) ? TRUE : FALSE;
 }
+
+extern "C" LONG WINAPI BastrelTestLiveStrings() {
+    Strings& s = strings();
+    std::lock_guard guard(s.lock);
+    return static_cast<LONG>(s.buffers.size());
+}
+
+namespace bastrel {
+
+void failStringLock(LONG n) {
+    Strings& s = strings();
+    std::lock_guard guard(s.lock);
+    s.failLockIn = n;
+}
+
+bool fillString(HostString* string, const char* bytes, size_t size) {
+    if (!string || size >= 0x7FFFFFFF || !BastrelStringSetLength(string, static_cast<LONG>(size + 1))) return false;
+    char* buffer = BastrelStringLock(*string, nullptr);
+    if (!buffer) return false;
+    std::memcpy(buffer, bytes, size);
+    buffer[size] = '\0';
+    return true;
+}
+
+HostString newString(const std::string& text) {
+    HostString string = 0;
+    if (fillString(&string, text)) return string;
+    if (string) BastrelStringFree(string);
+    return 0;
+}
+
+}  // namespace bastrel

@@ -6,6 +6,8 @@
 #include "clcoll.h"
 #include "clexcept.h"
 #include "clfile.h"
+#include "clfill.h"
 #include "clobject.h"
 #include "clstring.h"
+#include "clstrlist.h"
 #include "clwnd.h"

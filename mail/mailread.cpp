@@ -1,0 +1,176 @@
+// Finding, reading, listing, marking and deleting messages, and saving attachments.
+#include <windows.h>
+
+#include <cstring>
+
+#include "hostarray.h"
+#include "hostout.h"
+#include "hostrecords.h"
+#include "mailsessions.h"
+#include "mestrel.h"
+
+namespace {
+
+// "TO: name; CC: name; " in list order.
+CString RecipientsText(CGMapiRecip& list) {
+    CString text;
+    for (ULONG i = 0; i < list.GetCount(); ++i) {
+        list.SetCurrentOrThrow(static_cast<long>(i));
+        const ULONG recipClass = list.GetRecipClass();
+        text += recipClass == MAPI_TO ? "TO: " : recipClass == MAPI_CC ? "CC: " : recipClass == MAPI_BCC ? "BCC: " : "";
+        text += list.GetName();
+        text += "; ";
+    }
+    return text;
+}
+
+CString AttachmentsText(CGMapiFile& list) {
+    CString text;
+    for (ULONG i = 0; i < list.GetCount(); ++i) {
+        list.SetCurrentOrThrow(static_cast<long>(i));
+        text += list.GetFileName();
+        text += "; ";
+    }
+    return text;
+}
+
+// The originator's display name; a message without one reads as no name.
+CString OriginatorName(CGMapiRecip& originator) {
+    return originator.SetCurrent(0) == 0 ? originator.GetName() : CString();
+}
+
+}  // namespace
+
+extern "C" {
+
+LONG WINAPI GCMXFindNext(DWORD session, HostString* type, HostString* seed, HostString* found, DWORD parent,
+                         DWORD flags) {
+    return MailResultCode(MailGuarded([&]() -> long {
+        const CHostString typeText(type), seedText(seed);
+        CString foundId;
+        CGMapi* s = MailSessions().Lookup(session);
+        if (!s) return kMailUnknown;
+        const ULONG code = s->FindNext(foundId, typeText, flags, seedText, WindowOfHandle(parent));
+        if (code == 0) {
+            PutHostString(type, typeText);
+            PutHostString(seed, seedText);
+            PutHostString(found, foundId);
+        }
+        return static_cast<long>(code);
+    }));
+}
+
+LONG WINAPI GCMXReadMail(DWORD session, HostString id, DWORD record0, DWORD record1, DWORD record2, DWORD parent,
+                         DWORD flags) {
+    return MailResultCode(MailGuarded([&]() -> long {
+        CGMapiMessage message;
+        const CHostString idText(id);
+        CGMapi* s = MailSessions().Lookup(session);
+        if (!s) return kMailUnknown;
+        // The record is checked before the read, which may mark the message read.
+        const DWORD words[3] = {record0, record1, record2};
+        BYTE* record = LockHostRecord(words, kHostMailRecordSize);
+        if (!record) return kMailUnknown;
+        if (const ULONG code = s->ReadMail(idText, flags, message, WindowOfHandle(parent)))
+            return static_cast<long>(code);
+        return MessageToHostRecord(message, record);
+    }));
+}
+
+LONG WINAPI MailToArray(DWORD session, HostMailArray subjects, HostMailArray ids, LPCSTR type, DWORD flags) {
+    return MailResultCode(MailGuarded([&]() -> long {
+        CHostArray subjectArray(subjects), idArray(ids);
+        subjectArray.RemoveAll();
+        idArray.RemoveAll();
+        CGMapi* s = MailSessions().Lookup(session);
+        if (!s) return kMailUnknown;
+        CString seed, id;
+        for (;;) {
+            // Only "no further message" ends the list; any other answer is the result.
+            const ULONG found = s->FindNext(id, type, flags, seed);
+            if (found == kMailNoMessages) break;
+            if (found) return static_cast<long>(found);
+            CGMapiMessage message;
+            if (const ULONG read = s->ReadMail(id, MAPI_ENVELOPE_ONLY | MAPI_PEEK, message))
+                return static_cast<long>(read);
+            if (subjectArray.Add(CHostString(message.GetSubject())) < 0 || idArray.Add(CHostString(id)) < 0)
+                return kMailUnknown;
+            seed = id;
+        }
+        return subjectArray.GetCount();
+    }));
+}
+
+LONG WINAPI MailSaveAttachment(DWORD session, LPCSTR id, LPCSTR name, LPCSTR newPath, DWORD flags) {
+    return MailResultCode(MailGuarded([&]() -> long {
+        CString wanted(name);
+        if (const char* separator = name ? std::strchr(name, ';') : nullptr)
+            wanted = CString(name, static_cast<int>(separator - name));
+        CGMapi* s = MailSessions().Lookup(session);
+        if (!s) return kMailUnknown;
+        CGMapiMessage message;
+        if (const ULONG code = s->ReadMail(id, flags, message)) return static_cast<long>(code);
+        CGMapiFile& files = message.GetAttachments();
+        for (ULONG i = 0; i < files.GetCount(); ++i) {
+            files.SetCurrentOrThrow(static_cast<long>(i));
+            if (lstrcmpiA(files.GetFileName(), wanted) != 0) continue;
+            return MoveFileA(files.GetPathName(), newPath) ? 0 : kMailGeneralFailure;
+        }
+        return kMailAttachmentNotFound;
+    }));
+}
+
+LONG WINAPI MailGetNextMessage(DWORD session, LPCSTR type, HostString* date, HostString* seed, HostString* id,
+                               HostString* idOut, HostString* subject, HostString* note, HostString* originator,
+                               HostString* recipients, HostString* attachments, DWORD* unread, DWORD* receipt,
+                               DWORD* found, DWORD startOver, DWORD unreadOnly) {
+    return MailResultCode(MailGuarded([&]() -> long {
+        CGMapiMessage message;
+        CString idText = CHostString(id), seedText = CHostString(seed);
+        CGMapi* s = MailSessions().Lookup(session);
+        if (!s) return kMailUnknown;
+        const FLAGS findFlags = MAPI_LONG_MSGID | (unreadOnly ? MAPI_UNREAD_ONLY : 0);
+        if (startOver) seedText.Empty();
+        const HWND window = GetActiveWindow();
+        if (const ULONG code = s->FindNext(idText, type, findFlags, seedText, window)) return static_cast<long>(code);
+        seedText = idText;
+        if (const ULONG code = s->ReadMail(idText, MAPI_PEEK | MAPI_SUPPRESS_ATTACH, message, window))
+            return static_cast<long>(code);
+        ULONG flags = 0;
+        message.GetFlags(flags);
+        CString received;
+        message.GetDateReceived(received);
+        const CString subjectText = message.GetSubject(), noteText = message.GetNoteText(),
+                      from = OriginatorName(message.GetOriginator()),
+                      to = RecipientsText(message.GetRecipients()),
+                      files = AttachmentsText(message.GetAttachments());
+        PutHostString(idOut, idText);
+        PutHostString(subject, subjectText);
+        PutHostString(note, noteText);
+        PutHostString(originator, from);
+        PutHostString(recipients, to);
+        PutHostString(attachments, files);
+        if (unread) *unread = flags & MAPI_UNREAD;
+        if (receipt) *receipt = flags & MAPI_RECEIPT_REQUESTED;
+        if (found) *found = 1;
+        PutHostString(date, received);
+        PutHostString(seed, seedText);
+        PutHostString(id, idText);
+        return 0;
+    }));
+}
+
+LONG WINAPI MailDelete(DWORD session, LPCSTR id) {
+    return WithSession(session, [&](CGMapi& s) { return s.DeleteMail(id, GetActiveWindow()); });
+}
+
+LONG WINAPI MailMarkAsRead(DWORD session, LPCSTR id) {
+    // The message of the id given is read, envelope only and without peeking, which
+    // marks it read.
+    return WithSession(session, [&](CGMapi& s) {
+        CGMapiMessage message;
+        return s.ReadMail(id, MAPI_ENVELOPE_ONLY, message);
+    });
+}
+
+}  // extern "C"

@@ -1,0 +1,64 @@
+// The process-wide map from session numbers to sessions, and the shape that every
+// export touching a session shares: look the number up (-1 when unknown), run the work,
+// turn what it throws into a result, and map Simple MAPI's success to 100.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+#include <new>
+
+#include "clexcept.h"
+#include "clmapword.h"
+#include "mailcodes.h"
+#include "mapiexception.h"
+#include "mapisession.h"
+
+class MailSessionMap {
+public:
+    MailSessionMap() : m_map(10) {}
+    MailSessionMap(const MailSessionMap&) = delete;
+    MailSessionMap& operator=(const MailSessionMap&) = delete;
+    // At unload: every session is let go without calls into other libraries.
+    ~MailSessionMap();
+
+    // Writes the new number to *number first, then makes the session (which may throw
+    // the binding's error; the number stays used). Numbers run from 1 to 65535 and are
+    // never given twice: past the last, 8 ("Too many sessions") is thrown.
+    CGMapi* NewSession(WORD* number);
+    // The session of the number's low 16 bits, or null.
+    CGMapi* Lookup(DWORD number) const;
+    // Logs every session off and releases the messaging library; numbers given stay
+    // used.
+    void CloseAll();
+
+private:
+    CMapWordToOb m_map;
+    uint16_t m_counter = 0;
+};
+
+MailSessionMap& MailSessions();
+
+// Runs the work and answers its result; a CGMapiException answers its code, any other
+// failure -1. Nothing is thrown out.
+template <typename Work>
+long MailGuarded(Work&& work) noexcept {
+    try {
+        return work();
+    } catch (const CGMapiException& e) {
+        return e.m_code;
+    } catch (...) {
+        return kMailUnknown;
+    }
+}
+
+// The common shape of a session export; the result goes through MailResultCode.
+template <typename Work>
+long WithSession(DWORD number, Work&& work) noexcept {
+    return MailResultCode(MailGuarded([&]() -> long {
+        CGMapi* session = MailSessions().Lookup(number);
+        return session ? static_cast<long>(work(*session)) : kMailUnknown;
+    }));
+}
+
+// A window handle as hosts pass it (32 bits) made whole again.
+inline HWND WindowOfHandle(DWORD handle) { return static_cast<HWND>(LongToHandle(static_cast<LONG>(handle))); }

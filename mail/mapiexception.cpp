@@ -1,0 +1,3 @@
+#include "mapiexception.h"
+
+IMPLEMENT_DYNAMIC(CGMapiException, CException)

@@ -1,0 +1,127 @@
+// Result codes and their texts, the library's start and version, and sessions: numbers
+// handed out, unknown and disconnected sessions, the last number, and the end.
+#include "mail_fixture.h"
+
+namespace {
+
+std::string General(long code) { return "General mail failure code [" + std::to_string(code) + "]"; }
+
+}  // namespace
+
+TEST_F(MailTest, EveryCodeHasItsText) {
+    const std::string noRecord =
+        "No memory has been allocated for the MAPI message.  This may be due to an application error or low memory "
+        "condifion";
+    const struct {
+        LONG code;
+        std::string text;
+    } own[] = {{1, "User cancelled operation"},  {2, "General mail failure"},      {3, "Logon failure"},
+               {4, "Disk full"},                 {5, "Insufficient memory"},       {6, "Access denied"},
+               {8, "Too many sessions"},         {9, "Too many files"},            {10, "Too many recipients"},
+               {11, "Attachment not found"},     {12, "Attachment open failure"},  {13, "Attachment write failure"},
+               {14, "Unknown recipient"},        {15, "Invalid recipient type"},   {16, "No messages"},
+               {17, "Invalid message"},          {18, "Text too large"},           {19, "Invalid session"},
+               {20, "Type not supported"},       {21, "Ambiguous recipient"},      {22, "Message in use"},
+               {24, "Invalid edit fields"},      {25, "Invalid recipients"},       {26, "Not supported"},
+               {97, noRecord},
+               {1157, "Unable to load MAPI32.DLL - MAPI may not be installed on this system."}};
+    for (const auto& c : own) {
+        HostString text = 0;
+        EXPECT_NE(mail.gcmxErrorStr(c.code, &text), 0) << c.code;
+        EXPECT_EQ(HostText(text), c.text);
+        EXPECT_EQ(HostText(mail.errorStr(0, c.code)), c.text);
+    }
+    // No text of their own: the general one, with the code in it, and 0 for an answer.
+    for (LONG code : {0L, 7L, 23L, 98L, 99L, 100L, -1L, 27L, 70000L}) {
+        HostString text = 0;
+        EXPECT_EQ(mail.gcmxErrorStr(code, &text), 0) << code;
+        EXPECT_EQ(HostText(text), General(code));
+    }
+}
+
+TEST_F(MailTest, StartAndVersion) {
+    EXPECT_EQ(mail.initialize(1), 100);
+    EXPECT_EQ(mail.initialize(0x10001), 100) << "only the low 16 bits count";
+    EXPECT_EQ(mail.initialize(2), 2);
+    EXPECT_EQ(mail.version(), 0x00020000);
+    EXPECT_EQ(mail.usersToArray(1, 2), 26);
+    EXPECT_EQ(mail.usersToList(1, 2), 26);
+}
+
+TEST_F(MailTest, NumbersCountFromOneEvenPastAFailedLogon) {
+    DWORD session = 77;
+    EXPECT_EQ(mail.connect("bob", "wrong", 0, 0, &session), 3);
+    EXPECT_EQ(session, 77u) << "a failed connect writes no number";
+    EXPECT_EQ(mail.connect("bob", "pw", 0, 0, &session), 100);
+    EXPECT_EQ(session, 2u);
+    WORD number = 0;
+    EXPECT_EQ(mail.gcmxConnect("nobody", "", 0, 0, &number), 3) << "the logon's own code, not mapped";
+    EXPECT_EQ(number, 3) << "the number is written before the logon";
+    EXPECT_EQ(mail.gcmxConnect("ann", "", 0, 0, &number), 0);
+    EXPECT_EQ(number, 4);
+    DWORD ex = 0;
+    EXPECT_EQ(mail.connectEx("cy", nullptr, 0, &ex), 100);
+    EXPECT_EQ(ex, 5u);
+    EXPECT_EQ(OpenSessions(), 3);
+}
+
+TEST_F(MailTest, UnknownAndDisconnectedSessions) {
+    const DWORD session = Connect("ann");
+    ASSERT_EQ(session, 1u);
+    EXPECT_EQ(mail.remove(9, "00000001"), -1);
+    EXPECT_EQ(mail.gcmxDisconnect(9), -1);
+    EXPECT_EQ(mail.markAsRead(9, "00000001"), -1);
+    EXPECT_EQ(mail.disconnect(session), 100);
+    EXPECT_EQ(OpenSessions(), 0);
+
+    // Known but logged off: every operation answers 19 without reaching the store.
+    const LONG calls = probe.calls();
+    EXPECT_EQ(mail.remove(session, "00000001"), 19);
+    EXPECT_EQ(mail.markAsRead(session, "00000001"), 19);
+    EXPECT_EQ(SendToBob(session, "x"), 19);
+    EXPECT_EQ(mail.toArray(session, 0, 0, "", 0), 19) << "a find that fails is no empty list";
+    HostString type = 0, seed = 0, found = 0;
+    EXPECT_EQ(mail.gcmxFindNext(session, &type, &seed, &found, 0, 0), 19);
+    EXPECT_EQ(probe.calls(), calls);
+    // A second disconnect goes to the messaging library, which knows no such session.
+    EXPECT_EQ(mail.disconnect(session), 19);
+    EXPECT_EQ(probe.calls(), calls + 1);
+    EXPECT_EQ(mail.disconnect(0x10001), 19) << "numbers are read in their low 16 bits";
+}
+
+TEST_F(MailTest, NumbersAreNeverGivenTwice) {
+    WORD number = 0;
+    // Logons that fail at once, without a dialog: the store answers 3 for no profile.
+    for (int i = 1; i <= 65535; ++i) {
+        if (mail.gcmxConnect("", "", 0, 0, &number) != 3 || number != i) {
+            FAIL() << "connect " << i << " gave number " << number;
+        }
+    }
+    number = 1234;
+    EXPECT_EQ(mail.gcmxConnect("ann", "", 0, 0, &number), 8);
+    EXPECT_EQ(number, 1234) << "no number is given past the last";
+    DWORD session = 0;
+    EXPECT_EQ(mail.connect("ann", "", 0, 0, &session), 8);
+    EXPECT_EQ(mail.disconnect(1), 19) << "the first session is still the first";
+    EXPECT_EQ(OpenSessions(), 0);
+}
+
+TEST_F(MailTest, TerminateLogsOffAndForgetsEverySession) {
+    const DWORD first = Connect("ann"), second = Connect("cy");
+    EXPECT_EQ(OpenSessions(), 2);
+    mail.terminate();
+    EXPECT_EQ(OpenSessions(), 0);
+    EXPECT_EQ(mail.remove(first, "00000001"), -1);
+    EXPECT_EQ(mail.remove(second, "00000001"), -1);
+    EXPECT_EQ(Connect("ann"), 3u) << "numbers go on after the end";
+}
+
+TEST_F(MailTest, UnloadingWithASessionOpenReturns) {
+    Connect("ann");
+    EXPECT_EQ(OpenSessions(), 1);
+    const LONG calls = probe.calls();
+    ASSERT_TRUE(FreeLibrary(mail.module));
+    mail.module = nullptr;
+    EXPECT_EQ(probe.calls(), calls) << "nothing is called in the loader";
+    EXPECT_EQ(GetModuleHandleA("mestrel.dll"), nullptr);
+}

@@ -1,0 +1,168 @@
+// Sending with texts, then finding, reading, listing, marking, deleting and saving
+// attachments, checked in the store's own files.
+#include <vector>
+
+#include "dialog_fixture.h"
+#include "mail_fixture.h"
+
+namespace {
+
+// The outputs of MailGetNextMessage.
+struct NextMessage {
+    LONG result = 0;
+    std::string date, idOut, subject, note, originator, recipients, attachments;
+    DWORD unread = 9, receipt = 9, found = 9;
+};
+
+class MailSendRead : public MailTest {
+protected:
+    void SetUp() override {
+        MailTest::SetUp();
+        ann = Connect("ann");
+        bob = Connect("bob", "pw");
+        ASSERT_TRUE(WriteFileBytes(store.Path("a.txt"), "first file"));
+        ASSERT_TRUE(WriteFileBytes(store.Path("b.txt"), "second file"));
+        files = store.Path("a.txt") + ";" + store.Path("b.txt");
+    }
+    // Bob's next message after the seed he holds.
+    NextMessage Next(DWORD startOver = 0, DWORD unreadOnly = 0) {
+        NextMessage m;
+        HostString date = 0, idOut = 0, subject = 0, note = 0, originator = 0, recipients = 0, attachments = 0;
+        m.result = mail.getNextMessage(bob, "", &date, &seed, &id, &idOut, &subject, &note, &originator, &recipients,
+                                       &attachments, &m.unread, &m.receipt, &m.found, startOver, unreadOnly);
+        m.date = HostText(date), m.idOut = HostText(idOut), m.subject = HostText(subject), m.note = HostText(note);
+        m.originator = HostText(originator), m.recipients = HostText(recipients);
+        m.attachments = HostText(attachments);
+        return m;
+    }
+    bool Unread(const char* id) {
+        return store.Read(std::string("bob\\inbox\\") + id + ".msg").find("Flags: 1\n") != std::string::npos;
+    }
+
+    DWORD ann = 0, bob = 0;
+    std::string files;
+    HostString seed = 0, id = 0;
+};
+
+}  // namespace
+
+TEST_F(MailSendRead, SendResolvesPadsAndPlacesEverything) {
+    ASSERT_EQ(mail.send(ann, "", "Figures", "0123456789", "Bob;;Cy", "Dee", "Ann", files.c_str(), 1, 0, 8), 100);
+    const std::string file = store.Read("bob\\inbox\\00000001.msg");
+    EXPECT_NE(file.find("Recipient: 1\tBob\tbob@velmora.test\n"
+                        "Recipient: 1\tCy\tcy@velmora.test\n"
+                        "Recipient: 2\tDee\tdee@velmora.test\n"
+                        "Recipient: 3\tAnn\tann@velmora.test\n"
+                        "Subject: Figures\n"),
+              std::string::npos)
+        << file;
+    EXPECT_NE(file.find("Flags: 11\n"), std::string::npos) << "receipt bit and flags 8, unread";
+    EXPECT_NE(file.find("Attachment: 11\t0\ta.txt\t"), std::string::npos);
+    EXPECT_NE(file.find("Attachment: 12\t0\tb.txt\t"), std::string::npos);
+    EXPECT_EQ(file.substr(file.find("Note: ")), "Note: 13\n0123456789   ");
+    EXPECT_EQ(store.Count("cy"), 1);
+    EXPECT_EQ(store.Count("ann"), 1) << "a blind copy to oneself";
+    EXPECT_NE(store.Read("ann\\sent\\00000001.msg").find("Flags: 14\n"), std::string::npos);
+}
+
+TEST_F(MailSendRead, SendWithANameThatDoesNotResolveSendsNothing) {
+    EXPECT_EQ(mail.send(ann, "", "x", "", "Bob; Cy", "", "", "", 0, 0, 0), 14) << "the blank belongs to the name";
+    EXPECT_EQ(mail.send(ann, "", "x", "", "Bob", "", "Nobody", "", 0, 0, 0), 14);
+    LONG chosen = 0;
+    RunDialogs([&] { chosen = mail.send(ann, "", "x", "", "Bob", "Pat", "", "", 0, 0, 0); },
+               {[](HWND d) { Press(d, IDCANCEL); }});
+    EXPECT_EQ(chosen, 1) << "the chooser for an ambiguous name was cancelled";
+    EXPECT_EQ(mail.send(ann, "", "x", "", "Bob", "", "", "C:\\no\\such.txt", 0, 0, 0), 11);
+    EXPECT_EQ(store.Count("bob"), 0);
+    EXPECT_EQ(store.Count("ann", true), 0);
+}
+
+TEST_F(MailSendRead, NextMessageWalksPeeksStartsOverAndSkipsRead) {
+    ASSERT_EQ(SendToBob(ann, "one"), 100);
+    ASSERT_EQ(mail.send(ann, "", "two", "Hi", "Bob", "", "", files.c_str(), 1, 0, 0), 100);
+    ASSERT_EQ(SendToBob(ann, "three"), 100);
+
+    NextMessage m = Next();
+    ASSERT_EQ(m.result, 100);
+    EXPECT_EQ(m.subject, "one");
+    EXPECT_EQ(m.note, "Hello Bob ");
+    EXPECT_EQ(m.originator, "Ann");
+    EXPECT_EQ(m.recipients, "TO: Bob; CC: Cy; ");
+    EXPECT_EQ(m.attachments, "");
+    EXPECT_EQ(m.idOut, "00000001");
+    EXPECT_EQ(HostText(seed), "00000001");
+    EXPECT_EQ(HostText(id), "00000001");
+    EXPECT_EQ(m.date.size(), 16u);
+    EXPECT_EQ((std::vector<DWORD>{m.unread, m.receipt, m.found}), (std::vector<DWORD>{1, 0, 1}));
+    EXPECT_TRUE(Unread("00000001")) << "read with a peek";
+
+    m = Next();
+    EXPECT_EQ(m.subject, "two");
+    EXPECT_EQ(m.recipients, "TO: Bob; ");
+    EXPECT_EQ(m.attachments, "a.txt; b.txt; ");
+    EXPECT_EQ(m.receipt, 2u) << "the receipt bit as it is";
+
+    EXPECT_EQ(Next(1).subject, "one") << "start over despite the seed";
+    ASSERT_EQ(mail.markAsRead(bob, "00000002"), 100);
+    EXPECT_FALSE(Unread("00000002")) << "the message whose id was given";
+    EXPECT_TRUE(Unread("00000001"));
+    EXPECT_EQ(Next(1, 1).subject, "one");
+    EXPECT_EQ(Next(0, 1).subject, "three") << "the read one is skipped";
+    m = Next();
+    EXPECT_EQ(m.result, 16);
+    EXPECT_EQ(m.found, 9u) << "nothing written at the end";
+    EXPECT_EQ(HostText(seed), "00000003");
+}
+
+TEST_F(MailSendRead, AMessageWithoutSenderReadsAsNoOne) {
+    store.Count("bob");
+    CreateDirectoryA(store.Path("bob").c_str(), nullptr);
+    CreateDirectoryA(store.Path("bob\\inbox").c_str(), nullptr);
+    ASSERT_TRUE(WriteFileBytes(store.Path("bob\\inbox\\00000001.msg"),
+                               "Recipient: 1\tBob\tbob@velmora.test\nSubject: anonymous\nFlags: 1\nNote: 2\nhi"));
+    NextMessage m = Next();
+    EXPECT_EQ(m.result, 100);
+    EXPECT_EQ(m.subject, "anonymous");
+    EXPECT_EQ(m.originator, "");
+    EXPECT_EQ(Next().result, 16) << "and the walk goes on to its end";
+}
+
+TEST_F(MailSendRead, ListingFillsBothArraysOrEmptiesThem) {
+    const HostArray subjects = BastrelArrayCreate(5), ids = BastrelArrayCreate(5);
+    BastrelArrayPutString(subjects, MakeHostString("old"), 0, 1);
+    EXPECT_EQ(mail.toArray(bob, subjects, ids, "", 0), 100);
+    EXPECT_TRUE(HostTexts(subjects).empty());
+    EXPECT_TRUE(HostTexts(ids).empty());
+    for (const char* subject : {"one", "two", "three"}) ASSERT_EQ(SendToBob(ann, subject), 100);
+    EXPECT_EQ(mail.toArray(bob, subjects, ids, "", 0), 3);
+    EXPECT_EQ(HostTexts(subjects), (std::vector<std::string>{"one", "two", "three"}));
+    EXPECT_EQ(HostTexts(ids), (std::vector<std::string>{"00000001", "00000002", "00000003"}));
+    EXPECT_TRUE(Unread("00000002")) << "listed with a peek";
+    EXPECT_EQ(mail.toArray(99, subjects, ids, "", 0), -1);
+    EXPECT_TRUE(HostTexts(subjects).empty()) << "emptied before the session is looked up";
+    BastrelArrayFree(subjects);
+    BastrelArrayFree(ids);
+}
+
+TEST_F(MailSendRead, SavingAnAttachmentMovesItsFile) {
+    ASSERT_EQ(mail.send(ann, "", "two", "Hi", "Bob", "", "", files.c_str(), 0, 0, 0), 100);
+    const std::string saved = store.Path("saved-b.txt");
+    EXPECT_EQ(mail.saveAttachment(bob, "00000001", "B.TXT", saved.c_str(), 0), 100) << "letter case aside";
+    EXPECT_EQ(ReadFileBytes(saved), "second file");
+    const std::string first = store.Path("saved-a.txt");
+    EXPECT_EQ(mail.saveAttachment(bob, "00000001", "a.txt;b.txt", first.c_str(), 0), 100) << "the first name";
+    EXPECT_EQ(ReadFileBytes(first), "first file");
+    EXPECT_EQ(mail.saveAttachment(bob, "00000001", "c.txt", first.c_str(), 0), 11);
+    EXPECT_EQ(mail.saveAttachment(bob, "00000001", "a.txt", store.Path("no\\such\\a.txt").c_str(), 0), 2);
+    EXPECT_EQ(mail.saveAttachment(bob, "00000009", "a.txt", first.c_str(), 0), 17);
+}
+
+TEST_F(MailSendRead, DeleteRemovesOneMessage) {
+    ASSERT_EQ(SendToBob(ann, "one"), 100);
+    ASSERT_EQ(SendToBob(ann, "two"), 100);
+    EXPECT_EQ(mail.remove(bob, "00000001"), 100);
+    EXPECT_EQ(store.Count("bob"), 1);
+    EXPECT_EQ(store.Read("bob\\inbox\\00000001.msg"), "");
+    EXPECT_EQ(mail.remove(bob, "00000001"), 17);
+    EXPECT_EQ(Next().subject, "two");
+}

@@ -1,0 +1,286 @@
+#include "storefiles.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace mailstore {
+
+namespace {
+
+struct FileCloser {
+    void operator()(FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<FILE, FileCloser>;
+
+bool ReadWhole(const std::string& path, std::string& bytes) {
+    File f(std::fopen(path.c_str(), "rb"));
+    if (!f) return false;
+    bytes.clear();
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f.get())) > 0) bytes.append(buffer, n);
+    return !std::ferror(f.get());
+}
+
+// Written beside the target first, so a reader never meets half a file.
+bool WriteWhole(const std::string& path, const std::string& bytes) {
+    const std::string temporary = path + ".new";
+    {
+        File f(std::fopen(temporary.c_str(), "wb"));
+        if (!f) return false;
+        if (std::fwrite(bytes.data(), 1, bytes.size(), f.get()) != bytes.size()) return false;
+        if (std::fflush(f.get()) != 0) return false;
+    }
+    return MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (;;) {
+        const size_t tab = line.find('\t', start);
+        fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+        if (tab == std::string::npos) return fields;
+        start = tab + 1;
+    }
+}
+
+// One-line fields keep tabs, line ends and backslashes as escapes.
+std::string Escape(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string Unescape(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 == text.size()) {
+            out += text[i];
+            continue;
+        }
+        const char c = text[++i];
+        out += c == 'n' ? '\n' : c == 'r' ? '\r' : c == 't' ? '\t' : c;
+    }
+    return out;
+}
+
+// Ids are eight digits: nothing else reaches a path.
+bool ValidId(const std::string& id) {
+    return id.size() == 8 && std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string MessagePath(const std::string& folder, const std::string& id) { return folder + "\\" + id + ".msg"; }
+
+std::string RecipientLine(const char* key, const StoredRecipient& r) {
+    return std::string(key) + ": " + std::to_string(r.recipClass) + "\t" + Escape(r.name) + "\t" + Escape(r.address) +
+           "\n";
+}
+
+bool ParseRecipient(const std::string& value, StoredRecipient& r) {
+    const auto fields = Fields(value);
+    if (fields.size() != 3) return false;
+    r.recipClass = std::strtoul(fields[0].c_str(), nullptr, 10);
+    r.name = Unescape(fields[1]);
+    r.address = Unescape(fields[2]);
+    return true;
+}
+
+}  // namespace
+
+HMODULE StoreModule() {
+    HMODULE module = nullptr;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCSTR>(&StoreModule), &module);
+    return module;
+}
+
+std::string Root() {
+    char buffer[MAX_PATH * 2];
+    const DWORD n = GetEnvironmentVariableA("VELMORA_MAILSTORE", buffer, sizeof buffer);
+    std::string root;
+    if (n > 0 && n < sizeof buffer) {
+        root = buffer;
+    } else {
+        const DWORD m = GetModuleFileNameA(StoreModule(), buffer, sizeof buffer);
+        root.assign(buffer, m < sizeof buffer ? m : 0);
+        const size_t slash = root.find_last_of("\\/");
+        root = (slash == std::string::npos ? std::string(".") : root.substr(0, slash)) + "\\mailstore";
+    }
+    while (root.size() > 3 && (root.back() == '\\' || root.back() == '/')) root.pop_back();
+    return root;
+}
+
+std::vector<Profile> Profiles() {
+    std::vector<Profile> profiles;
+    std::string text;
+    if (!ReadWhole(Root() + "\\profiles.txt", text)) return profiles;
+    for (const auto& line : Lines(text)) {
+        const auto f = Fields(line);
+        if (f.size() >= 3 && !f[0].empty()) profiles.push_back({f[0], f[1], f[2]});
+    }
+    return profiles;
+}
+
+std::vector<Person> AddressBook() {
+    std::vector<Person> people;
+    std::string text;
+    if (!ReadWhole(Root() + "\\addressbook.txt", text)) return people;
+    for (const auto& line : Lines(text)) {
+        const auto f = Fields(line);
+        if (f.size() >= 2 && !f[0].empty()) people.push_back({f[0], f[1]});
+    }
+    return people;
+}
+
+std::string MailboxFolder(const std::string& profile, bool sent) {
+    // A profile name becomes one folder name: nothing that climbs or separates paths.
+    if (profile.empty() || profile == "." || profile == ".." ||
+        profile.find_first_of("\\/:*?\"<>|") != std::string::npos)
+        return "";
+    const std::string root = Root();
+    const std::string box = root + "\\" + profile;
+    const std::string folder = box + (sent ? "\\sent" : "\\inbox");
+    CreateDirectoryA(root.c_str(), nullptr);
+    CreateDirectoryA(box.c_str(), nullptr);
+    CreateDirectoryA(folder.c_str(), nullptr);
+    const DWORD attributes = GetFileAttributesA(folder.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return "";
+    return folder;
+}
+
+std::vector<std::string> MessageIds(const std::string& folder) {
+    std::vector<std::string> ids;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "\\*.msg").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return ids;
+    do {
+        std::string name = found.cFileName;
+        if (name.size() == 12 && name.compare(8, 4, ".msg") == 0 && ValidId(name.substr(0, 8)))
+            ids.push_back(name.substr(0, 8));
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+bool ReadMessage(const std::string& folder, const std::string& id, StoredMessage& m) {
+    if (!ValidId(id)) return false;
+    std::string text;
+    if (!ReadWhole(MessagePath(folder, id), text)) return false;
+    m = StoredMessage{};
+    m.id = id;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(start, end - start);
+        start = end + 1;
+        const size_t colon = line.find(": ");
+        const std::string key = line.substr(0, colon);
+        const std::string value = colon == std::string::npos ? "" : line.substr(colon + 2);
+        if (key == "Originator") {
+            if (!ParseRecipient(value, m.originator)) return false;
+        } else if (key == "Recipient") {
+            StoredRecipient r;
+            if (!ParseRecipient(value, r)) return false;
+            m.recipients.push_back(r);
+        } else if (key == "Subject") {
+            m.subject = Unescape(value);
+        } else if (key == "Type") {
+            m.type = Unescape(value);
+        } else if (key == "Date") {
+            m.date = Unescape(value);
+        } else if (key == "Flags") {
+            m.flags = std::strtoul(value.c_str(), nullptr, 10);
+        } else if (key == "Conversation") {
+            m.conversation = Unescape(value);
+        } else if (key == "Attachment") {
+            const auto f = Fields(value);
+            if (f.size() != 4) return false;
+            m.attachments.push_back({static_cast<ULONG>(std::strtoul(f[0].c_str(), nullptr, 10)),
+                                     static_cast<ULONG>(std::strtoul(f[1].c_str(), nullptr, 10)), Unescape(f[2]),
+                                     Unescape(f[3])});
+        } else if (key == "Note") {
+            const size_t length = std::strtoul(value.c_str(), nullptr, 10);
+            if (start > text.size() || text.size() - start < length) return false;
+            m.note = text.substr(start, length);
+            return true;
+        }
+    }
+    return true;
+}
+
+bool WriteMessage(const std::string& folder, const StoredMessage& m) {
+    if (!ValidId(m.id)) return false;
+    std::string text = RecipientLine("Originator", m.originator);
+    for (const auto& r : m.recipients) text += RecipientLine("Recipient", r);
+    text += "Subject: " + Escape(m.subject) + "\n";
+    text += "Type: " + Escape(m.type) + "\n";
+    text += "Date: " + Escape(m.date) + "\n";
+    text += "Flags: " + std::to_string(m.flags) + "\n";
+    text += "Conversation: " + Escape(m.conversation) + "\n";
+    for (const auto& a : m.attachments)
+        text += "Attachment: " + std::to_string(a.position) + "\t" + std::to_string(a.flags) + "\t" +
+                Escape(a.fileName) + "\t" + Escape(a.storedName) + "\n";
+    text += "Note: " + std::to_string(m.note.size()) + "\n" + m.note;
+    return WriteWhole(MessagePath(folder, m.id), text);
+}
+
+bool DeleteMessage(const std::string& folder, const std::string& id) {
+    StoredMessage m;
+    if (!ReadMessage(folder, id, m)) return false;
+    for (const auto& a : m.attachments)
+        if (!a.storedName.empty() && a.storedName.find_first_of("\\/:") == std::string::npos)
+            DeleteFileA((folder + "\\" + a.storedName).c_str());
+    return DeleteFileA(MessagePath(folder, id).c_str()) != 0;
+}
+
+std::string NewId(const std::string& folder) {
+    const std::string counterPath = folder + "\\last-id.txt";
+    std::string text;
+    unsigned long last = ReadWhole(counterPath, text) ? std::strtoul(text.c_str(), nullptr, 10) : 0;
+    for (const auto& id : MessageIds(folder)) last = std::max(last, std::strtoul(id.c_str(), nullptr, 10));
+    if (last >= 99999999) return "";
+    char id[16];
+    std::snprintf(id, sizeof id, "%08lu", last + 1);
+    if (!WriteWhole(counterPath, std::string(id) + "\n")) return "";
+    return id;
+}
+
+bool SameText(const std::string& a, const std::string& b) { return lstrcmpiA(a.c_str(), b.c_str()) == 0; }
+
+std::string Now() {
+    SYSTEMTIME t;
+    GetLocalTime(&t);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04u/%02u/%02u %02u:%02u", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute);
+    return text;
+}
+
+}  // namespace mailstore

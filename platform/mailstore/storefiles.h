@@ -1,0 +1,74 @@
+// The mail store on disk: plain files under one root folder.
+//
+//   profiles.txt      one logon profile a line: name, password, address (tab-separated)
+//   addressbook.txt   one person a line: name, address (tab-separated)
+//   <profile>\inbox\  the profile's mailbox: one message file a message ("00000001.msg"),
+//                     its attachments beside it ("00000001-1-report.txt")
+//   <profile>\sent\   copies of what the profile sent, laid out the same way
+//
+// A message file is readable text, one field a line ("Subject: ..."), the note text
+// last after "Note: <length>" as it was sent, byte for byte.
+#pragma once
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace mailstore {
+
+struct Profile {
+    std::string name, password, address;
+};
+
+struct Person {
+    std::string name, address;
+};
+
+struct StoredRecipient {
+    ULONG recipClass = 0;
+    std::string name, address;
+};
+
+struct StoredAttachment {
+    ULONG position = 0;
+    ULONG flags = 0;
+    std::string fileName;    // the name the sender gave the file
+    std::string storedName;  // the file beside the message that holds its bytes
+};
+
+struct StoredMessage {
+    std::string id;
+    StoredRecipient originator;
+    std::vector<StoredRecipient> recipients;
+    std::string subject, type, date, conversation;
+    ULONG flags = 0;
+    std::vector<StoredAttachment> attachments;
+    std::string note;
+};
+
+// The module of the store's code (mapi32.dll).
+HMODULE StoreModule();
+// The root folder, without a trailing separator.
+std::string Root();
+std::vector<Profile> Profiles();
+std::vector<Person> AddressBook();
+
+// The folder of a profile's inbox or sent copies, made when missing; "" when it cannot
+// be made.
+std::string MailboxFolder(const std::string& profile, bool sent);
+// The ids of the messages in a folder, in the order they arrived.
+std::vector<std::string> MessageIds(const std::string& folder);
+bool ReadMessage(const std::string& folder, const std::string& id, StoredMessage& message);
+// Writes the message under its id, replacing the file that is there.
+bool WriteMessage(const std::string& folder, const StoredMessage& message);
+// Removes the message file and its attachment files; false when there is no such message.
+bool DeleteMessage(const std::string& folder, const std::string& id);
+// A new id for the folder: never one that it held before.
+std::string NewId(const std::string& folder);
+
+// Text compared without regard to letter case.
+bool SameText(const std::string& a, const std::string& b);
+// The current local time as "YYYY/MM/DD HH:MM".
+std::string Now();
+
+}  // namespace mailstore

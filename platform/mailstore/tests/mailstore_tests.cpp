@@ -1,0 +1,378 @@
+// The messaging library over its store, called by name as a mail program calls it: logon,
+// delivery into every mailbox named, the message file, finding, reading with and without
+// peeking and attachment files, resolution, deleting, and its dialogs.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <mapi.h>
+
+#include <string>
+
+#include "../../../engine/tests/dialog_fixture.h"
+#include "mailstore.h"
+#include "storefixture.h"
+
+namespace {
+
+struct Mapi {
+    Mapi() : module(LoadLibraryA("mapi32.dll")) {
+        logon = Get<LPMAPILOGON>("MAPILogon");
+        logoff = Get<LPMAPILOGOFF>("MAPILogoff");
+        send = Get<LPMAPISENDMAIL>("MAPISendMail");
+        sendDocuments = Get<LPMAPISENDDOCUMENTS>("MAPISendDocuments");
+        findNext = Get<LPMAPIFINDNEXT>("MAPIFindNext");
+        read = Get<LPMAPIREADMAIL>("MAPIReadMail");
+        save = Get<LPMAPISAVEMAIL>("MAPISaveMail");
+        remove = Get<LPMAPIDELETEMAIL>("MAPIDeleteMail");
+        freeBuffer = Get<LPMAPIFREEBUFFER>("MAPIFreeBuffer");
+        address = Get<LPMAPIADDRESS>("MAPIAddress");
+        details = Get<LPMAPIDETAILS>("MAPIDetails");
+        resolve = Get<LPMAPIRESOLVENAME>("MAPIResolveName");
+        openBuffers = Get<MailStoreOpenBuffersProc>("MailStoreOpenBuffers");
+        sessions = Get<MailStoreSessionsProc>("MailStoreSessions");
+    }
+    ~Mapi() { FreeLibrary(module); }
+    template <typename P>
+    P Get(const char* name) {
+        return reinterpret_cast<P>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+    }
+    LHANDLE Logon(const char* profile, const char* password) {
+        LHANDLE session = 0;
+        EXPECT_EQ(logon(0, const_cast<char*>(profile), const_cast<char*>(password), 0, 0, &session), 0u) << profile;
+        return session;
+    }
+
+    HMODULE module;
+    LPMAPILOGON logon;
+    LPMAPILOGOFF logoff;
+    LPMAPISENDMAIL send;
+    LPMAPISENDDOCUMENTS sendDocuments;
+    LPMAPIFINDNEXT findNext;
+    LPMAPIREADMAIL read;
+    LPMAPISAVEMAIL save;
+    LPMAPIDELETEMAIL remove;
+    LPMAPIFREEBUFFER freeBuffer;
+    LPMAPIADDRESS address;
+    LPMAPIDETAILS details;
+    LPMAPIRESOLVENAME resolve;
+    MailStoreOpenBuffersProc openBuffers;
+    MailStoreSessionsProc sessions;
+};
+
+class MailStore : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(mapi.openBuffers, nullptr) << "our own mapi32.dll is loaded, not the platform's";
+    }
+    void TearDown() override { EXPECT_EQ(mapi.openBuffers(), 0) << "every buffer handed out came back"; }
+
+    // Alice mails Bob (To) and Carol (CC) a note with one attachment.
+    ULONG SendSample(LHANDLE alice, const std::string& attachment, ULONG flags = 0) {
+        MapiRecipDesc recips[2] = {};
+        recips[0].ulRecipClass = MAPI_TO;
+        recips[0].lpszName = const_cast<char*>("Bob Baker");
+        recips[1].ulRecipClass = MAPI_CC;
+        recips[1].lpszName = const_cast<char*>("Carol");
+        recips[1].lpszAddress = const_cast<char*>("SMTP:carol@velmora.test");
+        MapiFileDesc file = {};
+        file.nPosition = 3;
+        file.lpszPathName = const_cast<char*>(attachment.c_str());
+        MapiMessage m = {};
+        m.lpszSubject = const_cast<char*>("Figures\tfor May");
+        m.lpszNoteText = const_cast<char*>("Hi\r\nBob ");
+        m.flFlags = flags;
+        m.nRecipCount = 2;
+        m.lpRecips = recips;
+        m.nFileCount = 1;
+        m.lpFiles = &file;
+        return mapi.send(alice, 0, &m, 0, 0);
+    }
+
+    TestStore store;
+    Mapi mapi;
+};
+
+TEST_F(MailStore, LogonChecksProfileAndPassword) {
+    struct Case {
+        const char* profile;
+        const char* password;
+        FLAGS flags;
+        ULONG expected;
+    } cases[] = {
+        {"alice", "secret", 0, 0},  {"ALICE", "secret", 0, 0}, {"alice", "Secret", 0, MAPI_E_LOGON_FAILURE},
+        {"alice", nullptr, 0, MAPI_E_LOGON_FAILURE},           {"bob", nullptr, 0, 0},
+        {"bob", "", 0, 0},          {"dave", "", 0, MAPI_E_LOGON_FAILURE},
+        {"", "", 0, MAPI_E_LOGON_FAILURE},                     {nullptr, nullptr, 0, MAPI_E_LOGON_FAILURE},
+    };
+    for (const auto& c : cases) {
+        LHANDLE session = 77;
+        EXPECT_EQ(mapi.logon(0, const_cast<char*>(c.profile), const_cast<char*>(c.password), c.flags, 0, &session),
+                  c.expected)
+            << (c.profile ? c.profile : "(null)") << "/" << (c.password ? c.password : "(null)");
+        if (c.expected) {
+            EXPECT_EQ(session, 0u);
+            continue;
+        }
+        EXPECT_NE(session, 0u);
+        EXPECT_EQ(mapi.logoff(session, 0, 0, 0), 0u);
+        EXPECT_EQ(mapi.logoff(session, 0, 0, 0), static_cast<ULONG>(MAPI_E_INVALID_SESSION));
+    }
+    EXPECT_EQ(mapi.sessions(), 0);
+}
+
+TEST_F(MailStore, SendDeliversToEveryMailboxAndKeepsASentCopy) {
+    const std::string attachment = store.Path("May figures.txt");
+    ASSERT_TRUE(WriteFileBytes(attachment, "a;b\r\n1;2\r\n"));
+    const LHANDLE alice = mapi.Logon("alice", "secret");
+    ASSERT_EQ(SendSample(alice, attachment, MAPI_RECEIPT_REQUESTED | MAPI_SENT | 8), 0u);
+
+    EXPECT_EQ(store.Count("bob"), 1);
+    EXPECT_EQ(store.Count("carol"), 1);
+    EXPECT_EQ(store.Count("alice"), 0);
+    EXPECT_EQ(store.Count("alice", true), 1);
+    const std::string file = store.Read("bob\\inbox\\00000001.msg");
+    const std::string head =
+        "Originator: 0\tAlice Archer\talice@velmora.test\n"
+        "Recipient: 1\tBob Baker\tbob@velmora.test\n"
+        "Recipient: 2\tCarol\tcarol@velmora.test\n"
+        "Subject: Figures\\tfor May\n"
+        "Type: \n"
+        "Date: ";
+    EXPECT_EQ(file.substr(0, head.size()), head);
+    const std::string date = file.substr(head.size(), file.find('\n', head.size()) - head.size());
+    EXPECT_EQ(date.size(), 16u) << date;
+    EXPECT_EQ(date[4], '/');
+    EXPECT_EQ(date[13], ':');
+    const std::string tail =
+        "Flags: 11\n"
+        "Conversation: \n"
+        "Attachment: 3\t0\tMay figures.txt\t00000001-1-May figures.txt\n"
+        "Note: 8\nHi\r\nBob ";
+    EXPECT_EQ(file.substr(file.size() - tail.size()), tail);
+    EXPECT_EQ(store.Read("bob\\inbox\\00000001-1-May figures.txt"), "a;b\r\n1;2\r\n");
+    EXPECT_NE(store.Read("alice\\sent\\00000001.msg").find("Flags: 14\n"), std::string::npos);
+    EXPECT_EQ(mapi.logoff(alice, 0, 0, 0), 0u);
+}
+
+TEST_F(MailStore, SendRefusesWhatItCannotDeliverAndStoresNothing) {
+    const LHANDLE alice = mapi.Logon("alice", "secret");
+    auto sendTo = [&](ULONG recipClass, const char* name, const char* path) {
+        MapiRecipDesc r = {};
+        r.ulRecipClass = recipClass;
+        r.lpszName = const_cast<char*>(name);
+        MapiFileDesc f = {};
+        f.lpszPathName = const_cast<char*>(path);
+        MapiMessage m = {};
+        m.nRecipCount = 1;
+        m.lpRecips = &r;
+        m.nFileCount = path ? 1 : 0;
+        m.lpFiles = path ? &f : nullptr;
+        return mapi.send(alice, 0, &m, 0, 0);
+    };
+    EXPECT_EQ(sendTo(MAPI_TO, "Nobody", nullptr), static_cast<ULONG>(MAPI_E_UNKNOWN_RECIPIENT));
+    EXPECT_EQ(sendTo(MAPI_TO, "Pat Doe", nullptr), static_cast<ULONG>(MAPI_E_AMBIGUOUS_RECIPIENT));
+    EXPECT_EQ(sendTo(4, "Bob Baker", nullptr), static_cast<ULONG>(MAPI_E_BAD_RECIPTYPE));
+    EXPECT_EQ(sendTo(MAPI_TO, "Bob Baker", "C:\\no\\such\\file.txt"), static_cast<ULONG>(MAPI_E_ATTACHMENT_NOT_FOUND));
+    MapiMessage empty = {};
+    EXPECT_EQ(mapi.send(alice, 0, &empty, 0, 0), static_cast<ULONG>(MAPI_E_INVALID_RECIPS));
+    EXPECT_EQ(mapi.send(alice + 1000, 0, &empty, 0, 0), static_cast<ULONG>(MAPI_E_INVALID_SESSION));
+    EXPECT_EQ(store.Count("bob"), 0);
+    EXPECT_EQ(store.Count("alice", true), 0);
+}
+
+TEST_F(MailStore, FindHonoursSeedTypeAndUnreadOnly) {
+    const LHANDLE alice = mapi.Logon("alice", "secret");
+    const LHANDLE bob = mapi.Logon("bob", "");
+    const char* types[] = {"", "IPM.Note", "IPC.Velmora", ""};
+    for (const char* type : types) {
+        MapiRecipDesc r = {0, MAPI_TO, const_cast<char*>("Bob Baker"), nullptr, 0, nullptr};
+        MapiMessage m = {};
+        m.lpszMessageType = const_cast<char*>(type);
+        m.nRecipCount = 1;
+        m.lpRecips = &r;
+        ASSERT_EQ(mapi.send(alice, 0, &m, 0, 0), 0u);
+    }
+    auto find = [&](const char* type, const char* seed, FLAGS flags) {
+        char id[512] = "unchanged";
+        const ULONG code = mapi.findNext(bob, 0, const_cast<char*>(type), const_cast<char*>(seed), flags, 0, id);
+        return code ? "code " + std::to_string(code) : std::string(id);
+    };
+    EXPECT_EQ(find("", "", MAPI_LONG_MSGID), "00000001");
+    EXPECT_EQ(find(nullptr, "00000001", 0), "00000002");
+    EXPECT_EQ(find("", "00000002", 0), "00000004") << "interpersonal messages only";
+    EXPECT_EQ(find("ipc.velmora", "", 0), "00000003");
+    EXPECT_EQ(find("", "00000004", 0), "code 16");
+
+    lpMapiMessage read = nullptr;
+    ASSERT_EQ(mapi.read(bob, 0, const_cast<char*>("00000001"), MAPI_ENVELOPE_ONLY, 0, &read), 0u);
+    mapi.freeBuffer(read);
+    EXPECT_EQ(find("", "", MAPI_UNREAD_ONLY), "00000002");
+    mapi.logoff(alice, 0, 0, 0);
+    mapi.logoff(bob, 0, 0, 0);
+}
+
+TEST_F(MailStore, ReadGivesTheMessageWithItsAttachmentFiles) {
+    const std::string attachment = store.Path("notes.txt");
+    ASSERT_TRUE(WriteFileBytes(attachment, "attached bytes"));
+    const LHANDLE alice = mapi.Logon("alice", "secret");
+    ASSERT_EQ(SendSample(alice, attachment), 0u);
+    const LHANDLE bob = mapi.Logon("bob", nullptr);
+
+    struct Case {
+        FLAGS flags;
+        bool note, files, unreadAfter;
+    } cases[] = {
+        {MAPI_PEEK | MAPI_SUPPRESS_ATTACH, true, false, true},
+        {MAPI_PEEK | MAPI_ENVELOPE_ONLY, false, false, true},
+        {MAPI_PEEK, true, true, true},
+        {MAPI_ENVELOPE_ONLY, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flags);
+        lpMapiMessage m = nullptr;
+        ASSERT_EQ(mapi.read(bob, 0, const_cast<char*>("00000001"), c.flags, 0, &m), 0u);
+        ASSERT_NE(m, nullptr);
+        EXPECT_STREQ(m->lpszSubject, "Figures\tfor May");
+        EXPECT_EQ(m->lpszNoteText != nullptr, c.note);
+        if (c.note) {
+            EXPECT_STREQ(m->lpszNoteText, "Hi\r\nBob ");
+        }
+        EXPECT_EQ(m->flFlags, static_cast<FLAGS>(MAPI_UNREAD));
+        EXPECT_STREQ(m->lpOriginator->lpszName, "Alice Archer");
+        EXPECT_EQ(m->lpOriginator->ulRecipClass, static_cast<ULONG>(MAPI_ORIG));
+        ASSERT_EQ(m->nRecipCount, 2u);
+        EXPECT_STREQ(m->lpRecips[1].lpszAddress, "carol@velmora.test");
+        EXPECT_EQ(m->lpRecips[1].ulRecipClass, static_cast<ULONG>(MAPI_CC));
+        ASSERT_EQ(m->nFileCount, 1u);
+        EXPECT_STREQ(m->lpFiles[0].lpszFileName, "notes.txt");
+        EXPECT_EQ(m->lpFiles[0].nPosition, 3u);
+        EXPECT_EQ(m->lpFiles[0].lpszPathName != nullptr, c.files);
+        if (c.files) {
+            const std::string path = m->lpFiles[0].lpszPathName;
+            EXPECT_EQ(ReadFileBytes(path), "attached bytes");
+            EXPECT_EQ(path.substr(path.size() - 10), "\\notes.txt");
+            DeleteFileA(path.c_str());
+        }
+        EXPECT_EQ(mapi.freeBuffer(m), 0u);
+        const bool unread = store.Read("bob\\inbox\\00000001.msg").find("Flags: 1\n") != std::string::npos;
+        EXPECT_EQ(unread, c.unreadAfter);
+    }
+    lpMapiMessage none = nullptr;
+    EXPECT_EQ(mapi.read(bob, 0, const_cast<char*>("..\\..\\x"), 0, 0, &none),
+              static_cast<ULONG>(MAPI_E_INVALID_MESSAGE));
+    EXPECT_EQ(none, nullptr);
+    mapi.logoff(alice, 0, 0, 0);
+    mapi.logoff(bob, 0, 0, 0);
+}
+
+TEST_F(MailStore, DeleteRemovesTheMessageAndItsFiles) {
+    const std::string attachment = store.Path("a.txt");
+    ASSERT_TRUE(WriteFileBytes(attachment, "x"));
+    const LHANDLE alice = mapi.Logon("alice", "secret");
+    ASSERT_EQ(SendSample(alice, attachment), 0u);
+    const LHANDLE bob = mapi.Logon("bob", nullptr);
+    EXPECT_EQ(mapi.remove(bob, 0, const_cast<char*>("00000001"), 0, 0), 0u);
+    EXPECT_EQ(store.Count("bob"), 0);
+    EXPECT_EQ(store.Read("bob\\inbox\\00000001-1-a.txt"), "");
+    EXPECT_EQ(mapi.remove(bob, 0, const_cast<char*>("00000001"), 0, 0), static_cast<ULONG>(MAPI_E_INVALID_MESSAGE));
+    ASSERT_EQ(SendSample(alice, attachment), 0u);
+    char id[64] = {};
+    ASSERT_EQ(mapi.findNext(bob, 0, nullptr, nullptr, 0, 0, id), 0u);
+    EXPECT_STREQ(id, "00000002") << "an id is not given twice";
+    mapi.logoff(alice, 0, 0, 0);
+    mapi.logoff(bob, 0, 0, 0);
+}
+
+TEST_F(MailStore, ResolveFindsOneExactNameOrAddress) {
+    const LHANDLE bob = mapi.Logon("bob", nullptr);
+    struct Case {
+        const char* name;
+        ULONG expected;
+        const char* address;
+    } cases[] = {
+        {"bob baker", 0, "bob@velmora.test"},
+        {"CAROL@velmora.test", 0, "carol@velmora.test"},
+        {"SMTP:alice@velmora.test", 0, "alice@velmora.test"},
+        {"Bob", MAPI_E_UNKNOWN_RECIPIENT, nullptr},
+        {"", MAPI_E_UNKNOWN_RECIPIENT, nullptr},
+        {"pat doe", MAPI_E_AMBIGUOUS_RECIPIENT, nullptr},
+    };
+    for (const auto& c : cases) {
+        lpMapiRecipDesc r = nullptr;
+        EXPECT_EQ(mapi.resolve(bob, 0, const_cast<char*>(c.name), 0, 0, &r), c.expected) << c.name;
+        if (!c.address) {
+            EXPECT_EQ(r, nullptr);
+            continue;
+        }
+        ASSERT_NE(r, nullptr);
+        EXPECT_STREQ(r->lpszAddress, c.address);
+        EXPECT_EQ(r->ulRecipClass, static_cast<ULONG>(MAPI_TO));
+        mapi.freeBuffer(r);
+    }
+    EXPECT_EQ(mapi.freeBuffer(reinterpret_cast<void*>(&cases)), static_cast<ULONG>(MAPI_E_FAILURE));
+    EXPECT_EQ(mapi.sendDocuments(0, nullptr, nullptr, nullptr, 0), static_cast<ULONG>(MAPI_E_NOT_SUPPORTED));
+    EXPECT_EQ(mapi.save(bob, 0, nullptr, 0, 0, nullptr), static_cast<ULONG>(MAPI_E_NOT_SUPPORTED));
+    EXPECT_EQ(mapi.details(bob, 0, nullptr, 0, 0), static_cast<ULONG>(MAPI_E_NOT_SUPPORTED));
+    mapi.logoff(bob, 0, 0, 0);
+}
+
+TEST_F(MailStore, DialogsForLogonChoosingAndAddressing) {
+    LHANDLE session = 0;
+    ULONG code = 99;
+    RunDialogs([&] { code = mapi.logon(0, nullptr, nullptr, MAPI_LOGON_UI, 0, &session); },
+               {[](HWND d) {
+                   Type(d, MAILSTORE_LOGON_PROFILE, "carol");
+                   Type(d, MAILSTORE_LOGON_PASSWORD, "c");
+                   Press(d, IDOK);
+               }});
+    ASSERT_EQ(code, 0u);
+    ASSERT_NE(session, 0u);
+    RunDialogs([&] { code = mapi.logon(0, const_cast<char*>(""), nullptr, MAPI_LOGON_UI, 0, nullptr); },
+               {[](HWND d) { Press(d, IDCANCEL); }});
+    EXPECT_EQ(code, static_cast<ULONG>(MAPI_E_FAILURE)) << "no place for the session";
+    LHANDLE none = 5;
+    RunDialogs([&] { code = mapi.logon(0, const_cast<char*>(""), nullptr, MAPI_LOGON_UI, 0, &none); },
+               {[](HWND d) { Press(d, IDCANCEL); }});
+    EXPECT_EQ(code, static_cast<ULONG>(MAPI_USER_ABORT));
+    EXPECT_EQ(none, 0u);
+
+    lpMapiRecipDesc r = nullptr;
+    RunDialogs([&] { code = mapi.resolve(session, 0, const_cast<char*>("Pat Doe"), MAPI_DIALOG, 0, &r); },
+               {[](HWND d) {
+                   ChooseIndex(d, MAILSTORE_CHOOSE_LIST, 1);
+                   Press(d, IDOK);
+               }});
+    ASSERT_EQ(code, 0u);
+    EXPECT_STREQ(r->lpszAddress, "pat.two@velmora.test");
+    mapi.freeBuffer(r);
+
+    MapiRecipDesc initial = {0, MAPI_CC, const_cast<char*>("Bob Baker"), const_cast<char*>("bob@velmora.test"), 0,
+                             nullptr};
+    ULONG count = 9;
+    lpMapiRecipDesc chosen = nullptr;
+    std::string ccShown;
+    RunDialogs(
+        [&] { code = mapi.address(session, 0, nullptr, 3, nullptr, 1, &initial, 0, 0, &count, &chosen); },
+        {[&](HWND d) {
+            ccShown = ListEntries(d, MAILSTORE_CC_LIST);
+            Choose(d, MAILSTORE_BOOK_LIST, "Alice Archer");
+            Press(d, MAILSTORE_ADD_BCC);
+            Press(d, IDOK);
+        }});
+    ASSERT_EQ(code, 0u);
+    EXPECT_EQ(ccShown, "Bob Baker\n");
+    ASSERT_EQ(count, 2u);
+    EXPECT_STREQ(chosen[0].lpszName, "Bob Baker");
+    EXPECT_EQ(chosen[0].ulRecipClass, static_cast<ULONG>(MAPI_CC));
+    EXPECT_STREQ(chosen[1].lpszAddress, "alice@velmora.test");
+    EXPECT_EQ(chosen[1].ulRecipClass, static_cast<ULONG>(MAPI_BCC));
+    mapi.freeBuffer(chosen);
+    RunDialogs([&] { code = mapi.address(session, 0, nullptr, 3, nullptr, 1, &initial, 0, 0, &count, &chosen); },
+               {[](HWND d) { Press(d, IDCANCEL); }});
+    EXPECT_EQ(code, static_cast<ULONG>(MAPI_USER_ABORT));
+    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(mapi.address(session, 0, nullptr, 5, nullptr, 0, nullptr, 0, 0, &count, &chosen),
+              static_cast<ULONG>(MAPI_E_INVALID_EDITFIELDS));
+    mapi.logoff(session, 0, 0, 0);
+}
+
+}  // namespace
