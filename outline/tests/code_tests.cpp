@@ -55,7 +55,9 @@ TEST_F(OutlineFixture, DeleteBetweenMarkersOnlyWholeRanges) {
     EXPECT_EQ(block.DeleteBetweenMarkers("Begin Open", "End Open"), 0) << "no end marker";
     EXPECT_EQ(block.DeleteBetweenMarkers("Begin None", "End G"), 0);
     EXPECT_EQ(Dump(), before) << "nothing deleted";
+    const LONG deadBefore = BastrelTestDeadItemCalls();
     ASSERT_EQ(block.DeleteBetweenMarkers("Begin G", "End G"), 1);
+    EXPECT_EQ(BastrelTestDeadItemCalls(), deadBefore) << "nested lines go with their parent, never through a stale handle";
     EXPECT_EQ(Dump(), "29 App\n  70\n    304 a\n    305 b\n    188 Begin Open\n    304 c\n");
     EXPECT_EQ(block.GetCurrentLine(), Find("70/304")) << "back at the first line";
 

@@ -35,8 +35,15 @@ using Ranges = std::vector<std::pair<LONG, LONG>>;
 struct ClassCase {
     const char* name;
     std::function<CGItem*()> make;
+    std::function<CGItem*(HostOutline, HostItem)> makeOn;
     Ranges accepts;
 };
+
+template <typename Class>
+ClassCase caseOf(const char* name, Ranges accepts) {
+    return {name, [] { return new Class; }, [](HostOutline o, HostItem i) { return new Class(o, i); },
+            std::move(accepts)};
+}
 
 bool inRanges(LONG type, const Ranges& ranges) {
     for (const auto& [first, last] : ranges)
@@ -48,27 +55,26 @@ const Ranges kAll{{0, 100000}};
 
 std::vector<ClassCase> classCases() {
     return {
-        {"CGItem", [] { return new CGItem; }, kAll},
-        {"CGApplication", [] { return new CGApplication; }, {{29, 29}}},
-        {"CGLibrary", [] { return new CGLibrary; }, {{131, 131}, {413, 413}, {457, 457}}},
-        {"CGMessageAction", [] { return new CGMessageAction; }, {{174, 174}, {480, 480}}},
-        {"CGVariable", [] { return new CGVariable; }, kAll},
-        {"CGConstant", [] { return new CGConstant; }, {{37, 37}, {58, 58}, {172, 172}, {206, 206}}},
-        {"CGFunction", [] { return new CGFunction; }, {{135, 135}, {480, 480}}},
-        {"CGActionBlock", [] { return new CGActionBlock; }, {{70, 70}, {174, 174}}},
-        {"CGWindow", [] { return new CGWindow; }, {{1, 20}, {22, 22}, {66, 66}}},
-        {"CGWindowItem", [] { return new CGWindowItem; },
-         {{245, 260}, {282, 282}, {284, 284}, {288, 290}, {324, 327}, {456, 456}}},
-        {"CGContainer", [] { return new CGContainer; }, {{1, 3}, {19, 19}, {66, 66}, {246, 249}, {270, 270}, {288, 288}}},
-        {"CGDialog", [] { return new CGDialog; }, {{66, 66}, {482, 482}}},
-        {"CGForm", [] { return new CGForm; }, {{1, 1}, {476, 476}}},
-        {"CGChildTable", [] { return new CGChildTable; }, {{3, 3}, {273, 273}}},
-        {"CGMDIWindow", [] { return new CGMDIWindow; }, {{19, 19}, {478, 478}}},
-        {"CGTableWindow", [] { return new CGTableWindow; }, {{2, 2}, {274, 274}, {477, 477}, {483, 483}}},
-        {"CGChildWindow", [] { return new CGChildWindow; }, {{3, 18}, {20, 20}, {22, 22}}},
-        {"CGBackgroundText", [] { return new CGBackgroundText; }, {{12, 12}}},
-        {"CGCheckBox", [] { return new CGCheckBox; }, {{8, 8}}},
-        {"CGDataField", [] { return new CGDataField; }, {{4, 4}}},
+        caseOf<CGItem>("CGItem", kAll),
+        caseOf<CGApplication>("CGApplication", {{29, 29}}),
+        caseOf<CGLibrary>("CGLibrary", {{131, 131}, {413, 413}, {457, 457}}),
+        caseOf<CGMessageAction>("CGMessageAction", {{174, 174}, {480, 480}}),
+        caseOf<CGVariable>("CGVariable", kAll),
+        caseOf<CGConstant>("CGConstant", {{37, 37}, {58, 58}, {172, 172}, {206, 206}}),
+        caseOf<CGFunction>("CGFunction", {{135, 135}, {480, 480}}),
+        caseOf<CGActionBlock>("CGActionBlock", {{70, 70}, {174, 174}}),
+        caseOf<CGWindow>("CGWindow", {{1, 20}, {22, 22}, {66, 66}}),
+        caseOf<CGWindowItem>("CGWindowItem", {{245, 260}, {282, 282}, {284, 284}, {288, 290}, {324, 327}, {456, 456}}),
+        caseOf<CGContainer>("CGContainer", {{1, 3}, {19, 19}, {66, 66}, {246, 249}, {270, 270}, {288, 288}}),
+        caseOf<CGDialog>("CGDialog", {{66, 66}, {482, 482}}),
+        caseOf<CGForm>("CGForm", {{1, 1}, {476, 476}}),
+        caseOf<CGChildTable>("CGChildTable", {{3, 3}, {273, 273}}),
+        caseOf<CGMDIWindow>("CGMDIWindow", {{19, 19}, {478, 478}}),
+        caseOf<CGTableWindow>("CGTableWindow", {{2, 2}, {274, 274}, {477, 477}, {483, 483}}),
+        caseOf<CGChildWindow>("CGChildWindow", {{3, 18}, {20, 20}, {22, 22}}),
+        caseOf<CGBackgroundText>("CGBackgroundText", {{12, 12}}),
+        caseOf<CGCheckBox>("CGCheckBox", {{8, 8}}),
+        caseOf<CGDataField>("CGDataField", {{4, 4}}),
     };
 }
 
@@ -89,6 +95,9 @@ TEST_F(OutlineFixture, TypeTestOfEveryClass) {
         for (const CGItem& item : everyItem(outline)) {
             const LONG type = item.GetStoredType();
             const bool accepted = inRanges(type, c.accepts);
+            std::unique_ptr<CGItem> constructed;
+            EXPECT_NO_THROW(constructed.reset(c.makeOn(outline, item.GetItem()))) << c.name << " " << type;
+            EXPECT_EQ(constructed->GetStoredType(), type);
             std::unique_ptr<CGItem> object(c.make());
             EXPECT_EQ(object->Attach(outline, item.GetItem()), accepted ? 1 : 0) << c.name << " " << type;
             EXPECT_EQ(object->IsValid(), accepted ? 1u : 0u) << c.name << " " << type;
@@ -103,11 +112,7 @@ TEST_F(OutlineFixture, TypeTestOfEveryClass) {
             }
         }
     }
-    // Construction from handles takes any type: the factory's objects are always made.
-    const HostItem form = everyItem(outline)[0].GetItem();
-    EXPECT_NO_THROW(CGActionBlock(outline, form));
-    EXPECT_EQ(CGFunction(outline, form).GetStoredType(), 1);
-    CGItem none(0, form);
+    CGItem none(0, everyItem(outline)[0].GetItem());
     EXPECT_EQ(none.IsValid(), 0u) << "no outline: not valid";
 }
 

@@ -41,6 +41,8 @@ struct Model {
     HostOutline lastOutline = 0x30000000;
     HostItem lastItem = 0x50000000;
     LONG failIn[4] = {};
+    // Calls that named an item no longer (or never) there: a caller holding stale handles.
+    LONG deadItemCalls = 0;
 };
 
 Model& model();

@@ -55,7 +55,10 @@ const std::vector<LONG>& sectionsOfType(LONG type) {
 
 Item* findItem(Model& m, HostOutline outline, HostItem item) {
     const auto it = m.items.find(item);
-    if (it == m.items.end() || it->second.outline != outline || !m.outlines.count(outline)) return nullptr;
+    if (it == m.items.end() || it->second.outline != outline || !m.outlines.count(outline)) {
+        if (item) ++m.deadItemCalls;
+        return nullptr;
+    }
     return &it->second;
 }
 
@@ -145,4 +148,10 @@ extern "C" BOOL WINAPI BastrelTestFailNth(LONG operation, LONG n) {
     std::lock_guard guard(m.lock);
     m.failIn[operation] = n;
     return TRUE;
+}
+
+extern "C" LONG WINAPI BastrelTestDeadItemCalls() {
+    auto& m = bastrel::model();
+    std::lock_guard guard(m.lock);
+    return m.deadItemCalls;
 }

@@ -136,7 +136,9 @@ TEST(KitOutline, DeadAndForeignHandlesAreRefused) {
     EXPECT_EQ(BastrelItemFind734(outline, application, 134, "FNA"), function) << "names without regard to case";
 
     ASSERT_TRUE(BastrelItemDelete(outline, section));
+    const LONG dead = BastrelTestDeadItemCalls();
     EXPECT_EQ(BastrelItemGetType(outline, function), 0) << "deleted with its parent";
+    EXPECT_EQ(BastrelTestDeadItemCalls(), dead + 1) << "a call through a stale handle is counted";
     EXPECT_EQ(BastrelItemInsert(outline, section, 0, 135), 0u);
     EXPECT_FALSE(BastrelItemSetText(outline, function, "x", 1));
     EXPECT_FALSE(BastrelItemDelete(outline, function));
