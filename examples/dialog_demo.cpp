@@ -34,14 +34,7 @@ void CALLBACK onTimer(HWND, UINT, UINT_PTR timer, DWORD) {
     KillTimer(nullptr, timer);
     SetWindowPos(dialog, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    MSG msg;
-    for (int round = 0; round < 10; ++round) {
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        Sleep(30);
-    }
+    PumpMessages();
     g_saved = CaptureWindow(dialog, g_picture);
     PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
 }

@@ -65,17 +65,6 @@ const char* const kApplication =
     "      174 SAM_Create\n"
     "        303 fnRefresh( )\n";
 
-void pump() {
-    MSG msg;
-    for (int round = 0; round < 10; ++round) {
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        Sleep(30);
-    }
-}
-
 std::string folderOfThisProgram() {
     char path[MAX_PATH] = {};
     GetModuleFileNameA(nullptr, path, MAX_PATH);
@@ -100,7 +89,7 @@ bool showLists(CGApplication& application, CGForm& form, const std::string& pict
     const int functions = application.ListFunctionsInCombo(combo, 1);
     SetWindowPos(frame, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    pump();
+    PumpMessages();
     const bool saved = CaptureWindow(frame, picture);
     std::printf("child windows listed: %d, functions: %d, picture: %s\n", listed, functions,
                 saved ? picture.c_str() : "not captured");

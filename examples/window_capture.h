@@ -2,9 +2,7 @@
 #pragma once
 #include <windows.h>
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
 #include "png_writer.h"
 
@@ -30,15 +28,21 @@ inline bool CaptureWindow(HWND window, const std::string& path) {
     BitBlt(dc, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
     GdiFlush();
     ReleaseDC(nullptr, screen);
-    std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
-    const auto* px = static_cast<const uint8_t*>(bits);
-    for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) {
-        rgb[i * 3] = px[i * 4 + 2];
-        rgb[i * 3 + 1] = px[i * 4 + 1];
-        rgb[i * 3 + 2] = px[i * 4];
-    }
+    const bool written = png::WriteBgra(path, width, height, bits);
     SelectObject(dc, old);
     DeleteDC(dc);
     DeleteObject(bitmap);
-    return png::Write(path, width, height, rgb);
+    return written;
+}
+
+// Lets the thread's windows paint: a few rounds of the waiting messages.
+inline void PumpMessages() {
+    MSG msg;
+    for (int round = 0; round < 10; ++round) {
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        Sleep(30);
+    }
 }

@@ -78,22 +78,25 @@ extern "C" BOOL WINAPI BastrelArraySetBounds(HostArray array, LONG lower, LONG u
     return TRUE;
 }
 
-extern "C" BOOL WINAPI BastrelArrayGetLowerBound(HostArray array, LONG dimension, LONG* bound) {
+namespace {
+
+BOOL readBound(HostArray array, LONG dimension, LONG* bound, bool upper) {
     auto& all = arrays();
     std::lock_guard guard(all.lock);
     Array* a = all.find(array);
     if (!a || dimension != 1 || !bound) return FALSE;
-    *bound = a->lower;
+    *bound = upper ? a->upper() : a->lower;
     return TRUE;
 }
 
+}  // namespace
+
+extern "C" BOOL WINAPI BastrelArrayGetLowerBound(HostArray array, LONG dimension, LONG* bound) {
+    return readBound(array, dimension, bound, false);
+}
+
 extern "C" BOOL WINAPI BastrelArrayGetUpperBound(HostArray array, LONG dimension, LONG* bound) {
-    auto& all = arrays();
-    std::lock_guard guard(all.lock);
-    Array* a = all.find(array);
-    if (!a || dimension != 1 || !bound) return FALSE;
-    *bound = a->upper();
-    return TRUE;
+    return readBound(array, dimension, bound, true);
 }
 
 extern "C" BOOL WINAPI BastrelArrayGetString(HostArray array, HostString* string, LONG index, LONG dimension) {
