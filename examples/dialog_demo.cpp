@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "orders_report.h"
-#include "png_writer.h"
+#include "window_capture.h"
 
 namespace {
 
@@ -25,40 +25,6 @@ HWND openDialog() {
     return active && IsWindowVisible(active) ? active : nullptr;
 }
 
-bool capture(HWND dialog, const std::string& path) {
-    RECT r;
-    GetWindowRect(dialog, &r);
-    const int width = r.right - r.left, height = r.bottom - r.top;
-    HDC screen = GetDC(nullptr);
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC dc = CreateCompatibleDC(screen);
-    if (!bitmap || !dc) {
-        ReleaseDC(nullptr, screen);
-        return false;
-    }
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    BitBlt(dc, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
-    GdiFlush();
-    ReleaseDC(nullptr, screen);
-    std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
-    const auto* px = static_cast<const uint8_t*>(bits);
-    for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) {
-        rgb[i * 3] = px[i * 4 + 2];
-        rgb[i * 3 + 1] = px[i * 4 + 1];
-        rgb[i * 3 + 2] = px[i * 4];
-    }
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    DeleteObject(bitmap);
-    return png::Write(path, width, height, rgb);
-}
 
 // Runs inside the dialog's own message loop: once it stands painted on the screen it is
 // captured and cancelled.
@@ -68,15 +34,8 @@ void CALLBACK onTimer(HWND, UINT, UINT_PTR timer, DWORD) {
     KillTimer(nullptr, timer);
     SetWindowPos(dialog, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    MSG msg;
-    for (int round = 0; round < 10; ++round) {
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        Sleep(30);
-    }
-    g_saved = capture(dialog, g_picture);
+    PumpMessages();
+    g_saved = CaptureWindow(dialog, g_picture);
     PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
 }
 

@@ -37,17 +37,11 @@ bool savePage(const orders::Report& report, const std::string& path) {
     GrePagePlayOptions outline = {1, 0};
     const bool played = report.send(WM_GRE_PAGE_PLAY, reinterpret_cast<WPARAM>(dc), &outline) != 0;
     GdiFlush();
-    std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
-    const auto* px = static_cast<const uint8_t*>(bits);
-    for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) {
-        rgb[i * 3] = px[i * 4 + 2];
-        rgb[i * 3 + 1] = px[i * 4 + 1];
-        rgb[i * 3 + 2] = px[i * 4];
-    }
+    const bool written = played && png::WriteBgra(path, width, height, bits);
     SelectObject(dc, old);
     DeleteDC(dc);
     DeleteObject(bitmap);
-    return played && png::Write(path, width, height, rgb);
+    return written;
 }
 
 }  // namespace

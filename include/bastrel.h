@@ -192,6 +192,8 @@ BASTREL_API BOOL WINAPI BastrelTestFailNth(LONG operation, LONG n);
 // Live strings and arrays: to find leaks.
 BASTREL_API LONG WINAPI BastrelTestLiveStrings(void);
 BASTREL_API LONG WINAPI BastrelTestLiveArrays(void);
+// How many calls named an item that is gone (or never was): stale handles in callers.
+BASTREL_API LONG WINAPI BastrelTestDeadItemCalls(void);
 // The last command line BastrelProgramStart was given, and how often it was asked.
 BASTREL_API LONG WINAPI BastrelTestLastStart(HostString* command);
 

@@ -31,6 +31,19 @@ bool isVertical(LONG part) { return part == kPartHeight || part == kPartTop; }
 
 HWND toWindow(DWORD handle) { return reinterpret_cast<HWND>(static_cast<ULONG_PTR>(handle)); }
 
+// What the measure makes of the text metrics of the window's device context; the
+// fallback when there is no window or no metrics.
+template <typename Measure>
+int metricsOf(HWND window, int fallback, Measure measure) {
+    if (!IsWindow(window)) return fallback;
+    HDC dc = GetDC(window);
+    if (!dc) return fallback;
+    TEXTMETRICA metrics{};
+    const int value = GetTextMetricsA(dc, &metrics) ? measure(dc, metrics) : fallback;
+    ReleaseDC(window, dc);
+    return value;
+}
+
 }  // namespace
 
 bool IsContainerType(LONG type) {
@@ -103,33 +116,20 @@ int CGWindow::CollectMessageActions(CGObjectList& list, LONG type) {
 }
 
 int CGWindow::GetCharWidth() {
-    HWND window = GetWindowHandle();
-    if (!IsWindow(window)) return 11;
-    HDC dc = GetDC(window);
-    if (!dc) return 11;
-    TEXTMETRICA metrics{};
-    int width = 11;
-    if (GetTextMetricsA(dc, &metrics)) {
-        width = metrics.tmAveCharWidth;
+    return metricsOf(GetWindowHandle(), 11, [](HDC dc, const TEXTMETRICA& metrics) {
         // The bit set means a proportional font: the average of the letters.
         static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
         SIZE extent{};
         if ((metrics.tmPitchAndFamily & TMPF_FIXED_PITCH) && GetTextExtentPoint32A(dc, kLetters, 52, &extent))
-            width = extent.cx / 52;
-    }
-    ReleaseDC(window, dc);
-    return width;
+            return static_cast<int>(extent.cx / 52);
+        return static_cast<int>(metrics.tmAveCharWidth);
+    });
 }
 
 int CGWindow::GetLineHeight() {
-    HWND window = GetWindowHandle();
-    if (!IsWindow(window)) return 16;
-    HDC dc = GetDC(window);
-    if (!dc) return 16;
-    TEXTMETRICA metrics{};
-    const int height = GetTextMetricsA(dc, &metrics) ? metrics.tmHeight + metrics.tmExternalLeading : 16;
-    ReleaseDC(window, dc);
-    return height;
+    return metricsOf(GetWindowHandle(), 16, [](HDC, const TEXTMETRICA& metrics) {
+        return static_cast<int>(metrics.tmHeight + metrics.tmExternalLeading);
+    });
 }
 
 HWND CGWindow::ReferenceWindow() const {

@@ -32,6 +32,7 @@ const char* const kSampleOutline =
     "    172 nCount\n"
     "  244\n"
     "    246 cBaseForm\n"
+    "      279\n"
     "    246 cMidForm\n"
     "      243\n"
     "        262 cBaseForm\n"

@@ -2,6 +2,7 @@
 // its strings: a put takes the string over and frees the one it replaces, shrinking
 // and freeing the array free what it held.
 #include "arrays.h"
+#include "bastrelrecords.h"
 
 #include <cstring>
 #include <new>
@@ -59,6 +60,9 @@ extern "C" HostArray WINAPI BastrelArrayCreate(LONG kind) {
 }
 
 extern "C" BOOL WINAPI BastrelArrayFree(HostArray array) {
+    // Arrays of records live in their own store (their handles carry bit 30); a host
+    // frees them through the same call as any other array.
+    if (array & 0x40000000) return BastrelTestRecordFree(array);
     auto& all = arrays();
     std::lock_guard guard(all.lock);
     Array* a = all.find(array);
@@ -78,22 +82,25 @@ extern "C" BOOL WINAPI BastrelArraySetBounds(HostArray array, LONG lower, LONG u
     return TRUE;
 }
 
-extern "C" BOOL WINAPI BastrelArrayGetLowerBound(HostArray array, LONG dimension, LONG* bound) {
+namespace {
+
+BOOL readBound(HostArray array, LONG dimension, LONG* bound, bool upper) {
     auto& all = arrays();
     std::lock_guard guard(all.lock);
     Array* a = all.find(array);
     if (!a || dimension != 1 || !bound) return FALSE;
-    *bound = a->lower;
+    *bound = upper ? a->upper() : a->lower;
     return TRUE;
 }
 
+}  // namespace
+
+extern "C" BOOL WINAPI BastrelArrayGetLowerBound(HostArray array, LONG dimension, LONG* bound) {
+    return readBound(array, dimension, bound, false);
+}
+
 extern "C" BOOL WINAPI BastrelArrayGetUpperBound(HostArray array, LONG dimension, LONG* bound) {
-    auto& all = arrays();
-    std::lock_guard guard(all.lock);
-    Array* a = all.find(array);
-    if (!a || dimension != 1 || !bound) return FALSE;
-    *bound = a->upper();
-    return TRUE;
+    return readBound(array, dimension, bound, true);
 }
 
 extern "C" BOOL WINAPI BastrelArrayGetString(HostArray array, HostString* string, LONG index, LONG dimension) {

@@ -152,7 +152,16 @@ extern "C" HostItem WINAPI BastrelItemInsert(HostOutline outline, HostItem paren
     }
     if (failNow(k.m, kInsert)) return 0;
     const HostItem made = addItem(k.m, outline, parent, position, type);
-    if (made) k.m.outlines[outline].changed = true;
+    if (!made) return 0;
+    // A new item comes with the sections its kind always has, as the host makes them.
+    size_t at = 0;
+    for (LONG section : sectionsOfType(type)) {
+        if (!addItem(k.m, outline, made, at++, section)) {
+            eraseItem(k.m, made);
+            return 0;
+        }
+    }
+    k.m.outlines[outline].changed = true;
     return made;
 }
 

@@ -41,6 +41,8 @@ struct Model {
     HostOutline lastOutline = 0x30000000;
     HostItem lastItem = 0x50000000;
     LONG failIn[4] = {};
+    // Calls that named an item no longer (or never) there: a caller holding stale handles.
+    LONG deadItemCalls = 0;
 };
 
 Model& model();
@@ -58,6 +60,8 @@ bool failNow(Model& m, Operation operation);
 
 // The inline parts an item of the type carries, with their first texts.
 const std::map<LONG, std::string>& partsOfType(LONG type);
+// The sections a new item of the type is made with, in order.
+const std::vector<LONG>& sectionsOfType(LONG type);
 // The name an item is found by: its text up to the first ':', '!', blank or tab.
 std::string itemName(const std::string& text);
 bool sameNameNoCase(const std::string& a, const char* b);

@@ -38,9 +38,27 @@ const std::map<LONG, std::string>& partsOfType(LONG type) {
     return none;
 }
 
+const std::vector<LONG>& sectionsOfType(LONG type) {
+    static const std::vector<LONG> none;
+    static const std::vector<LONG> function = {137, 138, 281, 136, 70};
+    static const std::vector<LONG> form = {114, 278, 173};
+    static const std::vector<LONG> table = {211, 278, 173};
+    static const std::vector<LONG> mdi = {157, 278, 173};
+    static const std::vector<LONG> classDefinition = {243, 279};
+    if (type == 135 || type == 480) return function;
+    if (type == 1 || type == 66 || type == 476 || type == 482) return form;
+    if (type == 2 || type == 3 || type == 273 || type == 274 || type == 477 || type == 483) return table;
+    if (type == 19 || type == 478) return mdi;
+    if ((type >= 245 && type <= 260) || type == 288) return classDefinition;
+    return none;
+}
+
 Item* findItem(Model& m, HostOutline outline, HostItem item) {
     const auto it = m.items.find(item);
-    if (it == m.items.end() || it->second.outline != outline || !m.outlines.count(outline)) return nullptr;
+    if (it == m.items.end() || it->second.outline != outline || !m.outlines.count(outline)) {
+        if (item) ++m.deadItemCalls;
+        return nullptr;
+    }
     return &it->second;
 }
 
@@ -130,4 +148,10 @@ extern "C" BOOL WINAPI BastrelTestFailNth(LONG operation, LONG n) {
     std::lock_guard guard(m.lock);
     m.failIn[operation] = n;
     return TRUE;
+}
+
+extern "C" LONG WINAPI BastrelTestDeadItemCalls() {
+    auto& m = bastrel::model();
+    std::lock_guard guard(m.lock);
+    return m.deadItemCalls;
 }

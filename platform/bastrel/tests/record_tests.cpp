@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstring>
 
+#include "bastrel.h"
 #include "bastrelrecords.h"
 #include "diclave.h"
 #include "numcore.h"
@@ -126,4 +127,14 @@ TEST(HostRecords, RangeOfStringAndRecordArrays) {
     EXPECT_EQ(upper, 0);
     BastrelTestRecordFree(records);
     EXPECT_FALSE(BastrelArrayGetRange(0, nullptr, nullptr));
+}
+
+TEST(HostRecords, ArraysOfRecordsAreFreedLikeAnyArray) {
+    const HostArray array = BastrelTestRecordArrayNew(34);
+    ASSERT_NE(array, 0u);
+    ASSERT_TRUE(BastrelArraySetUpperBound(array, 1, 2));
+    EXPECT_TRUE(BastrelArrayFree(array));
+    DWORD words[3] = {};
+    EXPECT_FALSE(BastrelArrayGetRecord(array, words, 0)) << "the freed array is gone";
+    EXPECT_FALSE(BastrelArrayFree(array)) << "a stale handle is refused";
 }

@@ -1,0 +1,187 @@
+// The kit's outline: built from text and dumped back, its statement keywords and type
+// names, handles refused once dead, and the failures that tests ask for.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "bastrel.h"
+
+namespace {
+
+std::string take(HostString text) {
+    const char* p = BastrelStringLock(text, nullptr);
+    std::string value = p ? p : "";
+    BastrelStringFree(text);
+    return value;
+}
+
+std::string dump(HostOutline outline) {
+    HostString text = 0;
+    EXPECT_TRUE(BastrelTestOutlineDump(outline, &text));
+    return take(text);
+}
+
+std::string textOf(HostOutline outline, HostItem item) {
+    HostString text = 0;
+    return BastrelItemGetText(outline, item, 1, &text) ? take(text) : "<none>";
+}
+
+}  // namespace
+
+TEST(KitOutline, BuiltFromTextAndDumpedBackIdentical) {
+    const char* const text =
+        "29* App |471=a.exe,,,,, \\| x\n"
+        "  134\n"
+        "    135 fnTwo\\nlines \\\\ |@BLOB=\\x00\\x01A\\x7C\\x5C |@ReportProp=abc\\x00\n"
+        "      70^\n"
+        "        300 x > 0\n"
+        "  1 frmMain |56=12 |229=1.5\"\n"
+        "    114\n"
+        "      4  \n"
+        "      4 dfName |56=Class Default |57=Date/Time\n"
+        "  1  |232=shown\n";
+    const HostOutline outline = BastrelTestOutlineFromText(text);
+    ASSERT_NE(outline, 0u);
+    EXPECT_EQ(dump(outline), text);
+
+    const HostItem application = BastrelItemGetFirstChild(outline, BastrelOutlineGetRoot(outline));
+    EXPECT_EQ(BastrelItemGetType(outline, application), 29);
+    const HostItem function = BastrelItemGetFirstChild(outline, BastrelItemGetFirstChild(outline, application));
+    EXPECT_EQ(textOf(outline, function), "fnTwo\nlines \\");
+    HostString data = 0;
+    ASSERT_TRUE(BastrelItemGetData(outline, function, "BLOB", &data));
+    LONG length = 0;
+    const char* bytes = BastrelStringLock(data, &length);
+    EXPECT_EQ(std::string(bytes, 5), std::string("\0\1A|\\", 5)) << "binary data kept byte for byte";
+    BastrelStringFree(data);
+    EXPECT_FALSE(BastrelItemGetData(outline, function, "NONE", &data));
+    EXPECT_TRUE(BastrelOutlineClose(outline));
+
+    struct Bad {
+        const char* text;
+        const char* why;
+    };
+    const Bad bad[] = {
+        {"29 a\n    1 b\n", "a level skipped"},
+        {" 29 a\n", "odd indent"},
+        {"x a\n", "no type"},
+        {"29 a \\q\n", "broken escape"},
+        {"29 a |=x\n", "a part without its type"},
+        {"29a\n", "no blank after the type"},
+    };
+    for (const Bad& b : bad) EXPECT_EQ(BastrelTestOutlineFromText(b.text), 0u) << b.why;
+}
+
+TEST(KitOutline, StatementKeywordsAndTypeNames) {
+    struct Line {
+        const char* text;
+        LONG type;
+        const char* rest;
+    };
+    const Line lines[] = {
+        {"If nA > 0", 300, "nA > 0"},
+        {"Else If sItem = 'A'", 301, "sItem = 'A'"},
+        {"Else", 302, ""},
+        {"  Call SalDisableWindow( pbOk )  ", 303, "SalDisableWindow( pbOk )"},
+        {"Set nA = 1", 304, "nA = 1"},
+        {"Return", 305, ""},
+        {"! Begin x", 188, "Begin x"},
+        {"!no blank", 188, "no blank"},
+        {"Iffy", 0, nullptr},
+        {"nA = 1", 0, nullptr},
+        {"", 0, nullptr},
+    };
+    for (const Line& l : lines) {
+        LONG type = -1;
+        const HostString rest = BastrelLineGetType(l.text, 0, 0, &type);
+        if (!l.rest) {
+            EXPECT_EQ(rest, 0u) << l.text;
+            EXPECT_EQ(type, -1) << l.text;
+            continue;
+        }
+        EXPECT_EQ(type, l.type) << l.text;
+        EXPECT_EQ(take(rest), l.rest) << l.text;
+    }
+
+    const HostOutline outline = BastrelTestOutlineFromText("29 App\n  244\n    246 cMyForm\n");
+    struct Name {
+        const char* name;
+        LONG type;
+    };
+    const Name names[] = {{"Boolean", 37},     {"Date/Time", 58}, {"Long String", 154},  {"Number", 172},
+                          {"Sql Handle", 204}, {"String", 206},   {"Window Handle", 234}, {"cMyForm", 261},
+                          {"Form Window", 1},  {"string", 0},     {"Nothing", 0},        {"", 0}};
+    for (const Name& n : names) EXPECT_EQ(BastrelQuery731(223, n.name), n.type) << n.name;
+    BastrelOutlineClose(outline);
+    EXPECT_EQ(BastrelQuery731(223, "cMyForm"), 0) << "the class went with its outline";
+
+    HostString name = 0;
+    ASSERT_TRUE(BastrelTypeGetName(301, &name));
+    EXPECT_EQ(take(name), "Else If");
+    name = 0;
+    ASSERT_TRUE(BastrelTypeGetName(1, &name));
+    EXPECT_EQ(take(name), "Form Window:");
+    name = 0;
+    EXPECT_FALSE(BastrelTypeGetName(999, &name));
+    EXPECT_EQ(take(BastrelTextConvert("a  \r\nb \r\n")), "a\nb\n");
+}
+
+TEST(KitOutline, DeadAndForeignHandlesAreRefused) {
+    const HostOutline outline = BastrelTestOutlineFromText("29 App\n  134\n    135 fnA\n");
+    const HostOutline other = BastrelTestOutlineFromText("29 Other\n");
+    const HostItem application = BastrelItemGetFirstChild(outline, BastrelOutlineGetRoot(outline));
+    const HostItem section = BastrelItemGetFirstChild(outline, application);
+    const HostItem function = BastrelItemGetFirstChild(outline, section);
+    EXPECT_EQ(BastrelItemGetType(other, function), 0) << "an item of another outline";
+    EXPECT_EQ(BastrelItemFind734(outline, application, 134, "FNA"), function) << "names without regard to case";
+
+    ASSERT_TRUE(BastrelItemDelete(outline, section));
+    const LONG dead = BastrelTestDeadItemCalls();
+    EXPECT_EQ(BastrelItemGetType(outline, function), 0) << "deleted with its parent";
+    EXPECT_EQ(BastrelTestDeadItemCalls(), dead + 1) << "a call through a stale handle is counted";
+    EXPECT_EQ(BastrelItemInsert(outline, section, 0, 135), 0u);
+    EXPECT_FALSE(BastrelItemSetText(outline, function, "x", 1));
+    EXPECT_FALSE(BastrelItemDelete(outline, function));
+    const HostItem made = BastrelItemInsert(outline, application, 0, 134);
+    EXPECT_NE(made, 0u);
+    EXPECT_NE(made, section) << "handles are not reused";
+    EXPECT_NE(made, function);
+    EXPECT_FALSE(BastrelItemDelete(outline, BastrelOutlineGetRoot(outline))) << "the root stays";
+    EXPECT_FALSE(BastrelItemSetText(outline, made, "a\nb", 1)) << "the line count must fit the text";
+
+    ASSERT_TRUE(BastrelOutlineClose(outline));
+    EXPECT_EQ(BastrelItemGetType(outline, made), 0);
+    EXPECT_EQ(BastrelOutlineGetRoot(outline), 0u);
+    EXPECT_EQ(BastrelOutlineQuery620(outline), 0);
+    EXPECT_FALSE(BastrelOutlineClose(outline));
+    EXPECT_EQ(BastrelItemGetType(0x6FFF0000, 0x5FFF0000), 0) << "forged handles";
+    EXPECT_TRUE(BastrelOutlineClose(other));
+}
+
+TEST(KitOutline, FailsTheNthOperationAsked) {
+    const HostOutline outline = BastrelTestOutlineFromText("29 App\n");
+    const HostItem application = BastrelItemGetFirstChild(outline, BastrelOutlineGetRoot(outline));
+    ASSERT_TRUE(BastrelTestFailNth(1, 2));
+    const HostItem first = BastrelItemInsert(outline, application, 0, 134);
+    EXPECT_NE(first, 0u);
+    EXPECT_EQ(BastrelItemInsert(outline, application, first, 130), 0u) << "the second insert fails";
+    EXPECT_NE(BastrelItemInsert(outline, application, first, 130), 0u) << "and only that one";
+    ASSERT_TRUE(BastrelTestFailNth(2, 1));
+    EXPECT_FALSE(BastrelItemSetText(outline, first, "x", 1));
+    ASSERT_TRUE(BastrelTestFailNth(3, 1));
+    EXPECT_FALSE(BastrelItemDelete(outline, first));
+    EXPECT_TRUE(BastrelItemDelete(outline, first));
+    EXPECT_FALSE(BastrelTestFailNth(9, 1));
+    BastrelOutlineClose(outline);
+}
+
+TEST(KitOutline, ProgramStartRefusesWhatCannotRun) {
+    LONG process = -1;
+    EXPECT_FALSE(BastrelProgramStart("\"C:\\no such folder\\nothing.exe\" x", 0, 1, &process));
+    EXPECT_EQ(process, 0);
+    HostString command = 0;
+    const LONG asked = BastrelTestLastStart(&command);
+    EXPECT_GE(asked, 1);
+    EXPECT_EQ(take(command), "\"C:\\no such folder\\nothing.exe\" x");
+    EXPECT_FALSE(BastrelProgramStart("", 0, 1, &process));
+}
