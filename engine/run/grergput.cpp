@@ -545,10 +545,11 @@ void GrePutBlockInstance(GreEngineContext* ctx, GreBlockInstance* inst) {
         GreFit fit = GreFitInstancePart(inst, room, done, top, colTop);
         if (fit.end <= fit.start && fit.kind == 0 && (top || (colTop && !flows) || (colTop && p.column >= columnCount(ctx)))) {
             // Nothing fits an empty page (or the last column's top): the next line or
-            // row goes here all the same, cut off at the page's bottom, so that the
-            // run always moves on.
+            // row goes here all the same, so that the run always moves on. Taller than
+            // the room, it is clipped to the page; its text, at its end, stays in view.
             fit.end = std::max(GreNextBoundary(inst, done), done + 1);
             fit.end = std::min(fit.end, inst->height);
+            fit.start = GreForcedPartStart(inst, done, fit.end, room);
             ++p.forcedPages;
         }
         const int32_t start = fit.start;
