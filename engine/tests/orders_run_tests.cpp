@@ -1,5 +1,6 @@
 // The grouped orders report run over the orders data as a host runs it, read back from
-// its exports.
+// its exports: a detail taller than a page, and city groups kept on a page with the
+// page footer of the page they leave.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -60,6 +61,32 @@ TEST(OrdersRun, ADetailTallerThanAPageShowsEachOrderOnAPageOfItsOwn) {
         for (size_t b = rtf.find("\\sect "); b < at; b = rtf.find("\\sect ", b + 1)) ++breaks;
         EXPECT_EQ(breaks, i + 1) << r.rows[i].customer;
     }
+}
+
+// City groups kept on a page, with a page footer naming the record it was made for.
+// Central's Zentamar fills page 1 up to Coastal's region header; Berandor's group does
+// not fit under it and starts page 2. The last record on page 1 is the region header's,
+// Berandor's first order, and page 1's footer shows it.
+TEST(OrdersRun, APageThatEndsWithARegionHeaderHasThatRecordInItsFooter) {
+    OrdersRun r;
+    const uint32_t footer = r.report.blockOf(GRE_GROUP_PAGE, GRE_SLOT_FOOTER);
+    r.report.field(r.report.line(footer, 0), 0, "'Footer: ' & Region & ' ' & City & ' ' & Customer", 0,
+                   GRE_AUTOMATIC);
+    const uint32_t cities = r.report.send(WM_GRE_GET_GROUP, 0, 2);
+    ASSERT_NE(cities, 0u);
+    r.report.send(WM_GRE_SET_KEEP, 1, cities);
+    ASSERT_EQ(r.open(), 1);
+
+    const Pages pages = r.pages();
+    ASSERT_EQ(pages.size(), 2u);
+    std::vector<std::string> body = pages[0];
+    const std::string last = LastLine(body);
+    body.erase(std::find_if(body.rbegin(), body.rend(), [](const std::string& l) { return !l.empty(); }).base() - 1,
+               body.end());
+    EXPECT_EQ(LastLine(body), "Region: Coastal");
+    EXPECT_EQ(PageHolding(pages, "City: Berandor"), 2);
+    EXPECT_EQ(last, "Footer: Coastal Berandor " + r.rows[40].customer);
+    EXPECT_EQ(LastLine(pages[1]), "Footer: Coastal Goryorra " + r.rows.back().customer);
 }
 
 }  // namespace
