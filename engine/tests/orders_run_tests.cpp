@@ -1,6 +1,6 @@
 // The grouped orders report run over the orders data as a host runs it, read back from
-// its exports: a detail taller than a page, and city groups kept on a page with the
-// page footer of the page they leave.
+// its exports: a detail taller than a page, city groups kept on a page with the page
+// footer of the page they leave, and order values that are no numbers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +14,13 @@
 namespace {
 
 using Pages = std::vector<std::vector<std::string>>;
+
+// The line of a page that holds the text, squeezed; "" when none does.
+std::string LineWith(const std::vector<std::string>& page, const std::string& text) {
+    for (const std::string& line : page)
+        if (line.find(text) != std::string::npos) return OrdersRun::squeezed(line);
+    return "";
+}
 
 // The last line of a page that holds text, squeezed.
 std::string LastLine(const std::vector<std::string>& page) {
@@ -87,6 +94,36 @@ TEST(OrdersRun, APageThatEndsWithARegionHeaderHasThatRecordInItsFooter) {
     EXPECT_EQ(PageHolding(pages, "City: Berandor"), 2);
     EXPECT_EQ(last, "Footer: Coastal Berandor " + r.rows[40].customer);
     EXPECT_EQ(LastLine(pages[1]), "Footer: Coastal Goryorra " + r.rows.back().customer);
+}
+
+// An order whose amount cell holds no decimal number: its amount is blank, the totals
+// leave it out, the rest of the orders follow, and the host is told the row and input.
+TEST(OrdersRun, AnAmountThatIsNoNumberIsBlankAndTheOrdersGoOn) {
+    OrdersRun r;
+    r.rows.resize(4);
+    std::memset(r.rows[1].amount, 0xEE, sizeof r.rows[1].amount);
+    NoticeLog log;
+    std::vector<Seen> told;
+    log.react = [&](const Seen& s) {
+        if (s.action == GRE_NOTE_DATA_ENDED_EARLY || s.action == GRE_NOTE_VALUE_DROPPED) told.push_back(s);
+    };
+    ASSERT_EQ(r.report.send(WM_GRE_ADD_LISTENER, UserOf(log), reinterpret_cast<LPARAM>(&NoticeLog::Callback)), 1u);
+    ASSERT_EQ(r.open(), 1);
+
+    const Pages pages = r.pages();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(LineWith(pages[0], r.rows[1].customer), r.rows[1].date + " " + r.rows[1].customer + " 13 836.02");
+    EXPECT_EQ(LineWith(pages[0], r.rows[3].customer),
+              DetailOf(r.rows[3], "92", "267.34", "24,595.28"));
+    // 31,273.92 + 53,863.92 + 24,595.28, without the second order's 10,868.26.
+    EXPECT_EQ(LineWith(pages[0], "Total Zentamar"), "Total Zentamar: 4 orders 109,733.12");
+    EXPECT_EQ(LineWith(pages[0], "Grand total"), "Grand total 109,733.12");
+    const uint32_t amount = r.report.send(WM_GRE_FIND_INPUT, 0, "Amount");
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told[0], (Seen{UserOf(log), 0, GRE_NOTE_VALUE_DROPPED, 2, amount, 0, GRE_ROW_BAD_NUMBER}));
+    EXPECT_TRUE(std::all_of(told.begin(), told.end(), [&](const Seen& s) { return s == told[0]; }))
+        << "every pass over the data tells the same";
+    r.report.send(WM_GRE_REMOVE_LISTENER, UserOf(log));
 }
 
 }  // namespace
