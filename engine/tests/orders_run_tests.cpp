@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "engine_fixture.h"
+#include "file_fixture.h"
 #include "orders_fixture.h"
+#include "output_fixture.h"
+#include "rtf_fixture.h"
 
 namespace {
 
@@ -124,6 +128,77 @@ TEST(OrdersRun, AnAmountThatIsNoNumberIsBlankAndTheOrdersGoOn) {
     EXPECT_TRUE(std::all_of(told.begin(), told.end(), [&](const Seen& s) { return s == told[0]; }))
         << "every pass over the data tells the same";
     r.report.send(WM_GRE_REMOVE_LISTENER, UserOf(log));
+}
+
+// What a strict rich-text reader refuses: braces that do not balance, and a font number
+// (\fN, and the default font of \deffN) that the font table does not define. The
+// problems found, one a line; empty when none.
+std::string StrictRtfProblems(const std::string& rtf) {
+    std::string problems;
+    std::vector<int> defined, used;
+    int depth = 0;
+    bool inFontTable = false;
+    int fontTableDepth = 0;
+    for (size_t i = 0; i < rtf.size(); ++i) {
+        const char c = rtf[i];
+        if (c == '{') {
+            ++depth;
+        } else if (c == '}') {
+            if (inFontTable && depth == fontTableDepth) inFontTable = false;
+            if (--depth < 0) problems += "a closing brace without its opening one\n";
+        } else if (c == '\\' && i + 1 < rtf.size()) {
+            size_t end = i + 1;
+            while (end < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[end]))) ++end;
+            const std::string word = rtf.substr(i + 1, end - i - 1);
+            size_t digits = end;
+            while (digits < rtf.size() && (std::isdigit(static_cast<unsigned char>(rtf[digits])) || rtf[digits] == '-'))
+                ++digits;
+            const std::string number = rtf.substr(end, digits - end);
+            if (word.empty()) {
+                ++i;  // an escaped symbol
+                continue;
+            }
+            if (word == "fonttbl") {
+                inFontTable = true;
+                fontTableDepth = depth;
+            } else if ((word == "f" || word == "deff") && !number.empty()) {
+                // In the table, \fN opens a font's entry; elsewhere it uses one.
+                const bool defines = inFontTable && word == "f" && i > 0 && rtf[i - 1] == '{';
+                (defines ? defined : used).push_back(std::stoi(number));
+            }
+            i = digits - 1;
+        }
+    }
+    if (depth != 0) problems += "braces do not balance: " + std::to_string(depth) + " left open\n";
+    for (int n : used)
+        if (std::find(defined.begin(), defined.end(), n) == defined.end()) {
+            problems += "font " + std::to_string(n) + " is used but not in the font table\n";
+            break;
+        }
+    return problems;
+}
+
+// The orders as rich text: a document a strict reader takes, every font it names
+// defined in its table, and one that a real reader turns back into the orders.
+TEST(OrdersRun, RichTextDefinesEveryFontItUses) {
+    OrdersRun r;
+    ASSERT_EQ(r.open(), 1);
+    const std::string rtf = r.exported(GRE_OUTPUT_RTF);
+    ASSERT_FALSE(rtf.empty());
+    EXPECT_EQ(StrictRtfProblems(rtf), "");
+    // The check itself: a font used and never defined, and a brace left open.
+    EXPECT_NE(StrictRtfProblems(R"({\rtf1\deff0{\fonttbl{\f1\fswiss Arial;}}{\f0 a}})"), "");
+    EXPECT_NE(StrictRtfProblems(R"({\rtf1\deff1{\fonttbl{\f1\fswiss Arial;}}{\f1 a})"), "");
+    EXPECT_EQ(StrictRtfProblems(R"({\rtf1\deff1{\fonttbl{\f1\fswiss Arial;}}{\f1\fs20 a\{b\}}})"), "");
+
+    const std::string path = TempPath("velmora-orders-read.rtf");
+    WriteBytes(path, Bytes(rtf.begin(), rtf.end()));
+    const ReaderResult read = ReadWithUnrtf(path);
+    DeleteFileA(path.c_str());
+    if (!read.available) GTEST_SKIP() << read.text;
+    for (const std::string& text : {std::string("Sales by Region and City"), r.rows[0].customer,
+                                    r.rows.back().customer, std::string("Grand total")})
+        EXPECT_NE(read.text.find(text), std::string::npos) << text;
 }
 
 }  // namespace
