@@ -14,6 +14,7 @@
 #include "orders_fixture.h"
 #include "output_fixture.h"
 #include "rtf_fixture.h"
+#include "unixshell.h"
 
 namespace {
 
@@ -199,6 +200,31 @@ TEST(OrdersRun, RichTextDefinesEveryFontItUses) {
     for (const std::string& text : {std::string("Sales by Region and City"), r.rows[0].customer,
                                     r.rows.back().customer, std::string("Grand total")})
         EXPECT_NE(read.text.find(text), std::string::npos) << text;
+}
+
+// The orders printed on the PDF printer: the printed text reads back with the hyphens
+// and blanks the report drew, so that a printed date can be copied and searched.
+TEST(OrdersRun, PrintedDatesReadBackWithTheirHyphens) {
+    OrdersRun r;
+    ASSERT_EQ(r.open(), 1);
+    const std::string token = "velmoraorders" + std::to_string(GetTickCount());
+    r.report.send(WM_GRE_SET_PRINT_TEXT_2, 0, token.c_str());
+    GrePrintOptions options{};
+    options.firstPage = 1;
+    options.lastPage = 1;
+    options.copies = 1;
+    options.flags = GRE_PRINT_QUIET | GRE_PRINT_NO_PAPER_QUESTION | GRE_PRINT_NO_MARGIN_CHECK | GRE_PRINT_NO_FAILURE_BOX;
+    ASSERT_EQ(r.report.send(WM_GRE_PRINT, 0, &options), 1u);
+    ASSERT_EQ(options.result, GRE_PRINTED);
+
+    const PrintedPdf pdf = ReadPrintedPdf(token);
+    ASSERT_EQ(pdf.pages, 1) << pdf.text;
+    for (const orders::Order& o : {r.rows[0], r.rows[1]}) {
+        EXPECT_NE(pdf.text.find(o.date), std::string::npos) << o.date << " in\n" << pdf.text.substr(0, 600);
+        EXPECT_NE(pdf.text.find(o.customer), std::string::npos) << o.customer;
+    }
+    EXPECT_EQ(pdf.text.find("\xC2\xAD"), std::string::npos) << "a soft hyphen";
+    EXPECT_EQ(pdf.text.find("\xC2\xA0"), std::string::npos) << "a no-break space";
 }
 
 }  // namespace
