@@ -38,6 +38,7 @@ bool IsReportEvent(uint32_t action) {
     case GRE_NOTE_PRINT_BEGIN:
     case GRE_NOTE_PRINT_END:
     case GRE_NOTE_DATA_ENDED_EARLY:
+    case GRE_NOTE_VALUE_DROPPED:
         return true;
     default:
         return (action >= GRE_NOTE_BLOCK_PHASE0 && action <= GRE_NOTE_RENDER_END) ||

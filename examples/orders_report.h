@@ -247,7 +247,7 @@ public:
         return send(WM_GRE_RUN_OPEN) != 0;
     }
 
-private:
+    // The parts the report is built of, for hosts and tests that change it.
     uint32_t blockOf(uint16_t row, uint16_t slot) const { return send(WM_GRE_GET_BLOCK, 0, MAKELPARAM(row, slot)); }
     HEC expressions() const {
         GrePageInfo info = {};
@@ -288,6 +288,7 @@ private:
         return made;
     }
 
+private:
     const Api& api_;
     HWND window_ = nullptr;
 };

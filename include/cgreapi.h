@@ -55,6 +55,10 @@ enum {
     // asked for. It comes while rows are read: at the first page, or at the run's
     // opening when the run reads its rows ahead for totals.
     CGRE_EVENT_DATA_ENDED_EARLY = 42,
+    // A value of a row was taken as no value (a number or date whose bytes are no
+    // decimal number): the row is output with that value blank and left out of the
+    // totals, and the data go on. It comes when the row is read, as the event above.
+    CGRE_EVENT_VALUE_DROPPED = 43,
     // The blocks' offsets from a phase's base.
     CGRE_BLOCK_PAGE_HEADER = 0,
     CGRE_BLOCK_PAGE_FOOTER = 1,

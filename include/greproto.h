@@ -111,6 +111,7 @@ enum GreNoticeAction : uint32_t {
     GRE_NOTE_BLOCK_PHASE1 = 28,
     GRE_NOTE_BLOCK_PHASE2 = 35,
     GRE_NOTE_DATA_ENDED_EARLY = 42,  // object 0: a row was refused (see the host fetch protocol)
+    GRE_NOTE_VALUE_DROPPED = 43,     // object 0: a value of a row was taken as no value (the same)
 };
 // Details of the change notices of fields: what changed (a field told of a change of
 // another field's place gets GRE_DETAIL_MOVED, or GRE_DETAIL_PLACE after a move).
@@ -922,10 +923,13 @@ typedef BOOL(CALLBACK* GreValueProc4)(HWND engine, uint32_t report, uint32_t inp
 //   null (no value) or with a tools-allocator block of its own as above; it never
 //   frees or resizes the engine's buffer;
 // - object: an embedded-object handle that the run then owns, or a long.
+// A number or date that is not a valid decimal cell is a bad value only: the cell
+// becomes no value (blank in fields, left out of totals), the row is taken, and the
+// listeners get GRE_NOTE_VALUE_DROPPED with object 0, kind = the row's number (from
+// 1), parent = the input and detail = GRE_ROW_BAD_NUMBER.
 // A row that the engine cannot take ends the data at that row: the getter answered 0;
-// the getter left a data type other than the input's (or 0) in the cell; a number or
-// date is not a valid decimal cell; a text is not terminated within its block; memory
-// ran out. The rows before it are output as usual, no further row is asked for, and
+// the getter left a data type other than the input's (or 0) in the cell; a text is not
+// terminated within its block; memory ran out. The rows before it are output as usual, no further row is asked for, and
 // the listeners get GRE_NOTE_DATA_ENDED_EARLY with object 0, kind = the refused row's
 // number (from 1; 0 when no positioner is installed), parent = the input whose value
 // was refused (0 when none) and detail = the GreRowFault. The notice comes while rows

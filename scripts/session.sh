@@ -44,6 +44,27 @@ fi
 # from ours: a service started by the first test would hold CTest's pipes open.
 "$wineserver" -p >/dev/null 2>&1
 "$root/scripts/wine-run" wineboot >/dev/null 2>&1 </dev/null || true
+# The Liberation fonts of version 2 in the prefix's own font folder, where Wine prefers
+# them to the system's version 1 of the same names. Version 1 shares one glyph between
+# the hyphen and the soft hyphen (and between the space and the no-break space) and
+# names it after the latter; the PostScript driver shows glyphs by their names, so a
+# printed PDF's text read "2024-04-03" with soft hyphens. Version 2 has a glyph of each,
+# named as they are. Taken from the package's files, installed or fetched once.
+liberation2=/usr/share/fonts/truetype/liberation2
+if [ ! -d "$liberation2" ]; then
+  liberation2="$build_root/fonts/usr/share/fonts/truetype/liberation2"
+  if [ ! -d "$liberation2" ]; then
+    mkdir -p "$build_root/fonts"
+    ( cd "$build_root/fonts" && { apt-get download fonts-liberation2 >/dev/null 2>&1 ||
+        { as_root apt-get update -q >/dev/null 2>&1 && apt-get download fonts-liberation2 >/dev/null 2>&1; }; } &&
+      dpkg-deb -x fonts-liberation2_*.deb . && rm -f fonts-liberation2_*.deb ) ||
+      echo "session: fonts-liberation2 could not be had; printed hyphens read as soft hyphens" >&2
+  fi
+fi
+fonts="$WINEPREFIX/drive_c/windows/Fonts"
+for face in "$liberation2"/Liberation{Sans,Serif,Mono}-*.ttf; do
+  if [ -f "$face" ] && [ ! -f "$fonts/${face##*/}" ]; then mkdir -p "$fonts"; cp "$face" "$fonts/"; fi
+done
 # Arial, Times New Roman and Courier New as faces of their own, served by the
 # metric-compatible Liberation fonts; without this Wine draws every face alike.
 if ! grep -q 'Fonts\\\\Replacements' "$WINEPREFIX/user.reg" 2>/dev/null; then

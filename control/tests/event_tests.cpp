@@ -55,6 +55,7 @@ TEST(Events, OnlyRunPagePrintDrawClipboardBlockAndDataNoticesAreEvents) {
         expected.push_back({static_cast<WORD>(action), static_cast<WORD>(level ? 3 : 0)});
     }
     expected.push_back({42, 0});
+    expected.push_back({43, 0});  // a value of a row taken as no value
     std::sort(expected.begin(), expected.end(), [](Heard a, Heard b) { return a.code < b.code; });
     EXPECT_EQ(recorder.heard, expected);
 

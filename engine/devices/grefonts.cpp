@@ -80,7 +80,7 @@ int GreFieldsReleaseFonts(GreEngineContext* ctx) {
     return 1;
 }
 
-int GreFieldsRealizeScaledFonts(GreEngineContext* ctx) {
+int GreFieldsRealizeScaledFonts(GreEngineContext* ctx, bool tell) {
     bool failed = false;
     GreForEachField(ctx, [&](uint32_t handle) {
         GreFieldRec* field = fieldOf(ctx, handle);
@@ -100,7 +100,8 @@ int GreFieldsRealizeScaledFonts(GreEngineContext* ctx) {
     // The fields before the failing one would keep fonts that the failed run never
     // releases.
     GreFieldsReleaseScaledFonts(ctx);
-    ToolsMessageBox(ctx->resourceInstance, ctx->owner, IDS_LOW_RESOURCES, IDS_REPORT, nullptr,
+    if (tell)
+        ToolsMessageBox(ctx->resourceInstance, ctx->owner, IDS_LOW_RESOURCES, IDS_REPORT, nullptr,
                     MB_OK | MB_ICONEXCLAMATION);
     return 0;
 }

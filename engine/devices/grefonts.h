@@ -15,8 +15,9 @@ int GreFieldsRealizeFonts(GreEngineContext* ctx);
 // Releases every field's realized font. 1.
 int GreFieldsReleaseFonts(GreEngineContext* ctx);
 // Makes every field's scaled font for the run's zoom. 1, or 0 (after the low-resources
-// message) when one cannot be made; the fonts made before it are released again.
-int GreFieldsRealizeScaledFonts(GreEngineContext* ctx);
+// message, unless told not to tell) when one cannot be made; the fonts made before it
+// are released again.
+int GreFieldsRealizeScaledFonts(GreEngineContext* ctx, bool tell = true);
 // Releases every field's scaled font. 1.
 int GreFieldsReleaseScaledFonts(GreEngineContext* ctx);
 // The default font from the string table: "Times New Roman", 10 points. 1.

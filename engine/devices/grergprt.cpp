@@ -45,12 +45,63 @@ static_assert(sizeof(GreEngineContext::deviceName) == TOOLS_DEVICE_SIZE);
 static_assert(sizeof(GreEngineContext::driverName) == TOOLS_DRIVER_SIZE);
 static_assert(sizeof(GreEngineContext::portName) == TOOLS_PORT_SIZE);
 
-void bindDevice(GreEngineContext* ctx, uint32_t device, bool display) {
-    GreReleaseReportDevice(ctx);
+void attachDevice(GreEngineContext* ctx, uint32_t device, bool display) {
     ctx->device = device;
     ctx->printerIC = SpmGetDeviceDC(device);
     ctx->displayDevice = display ? 1 : 0;
     ctx->printerSelected = display ? 0 : 1;
+}
+
+void bindDevice(GreEngineContext* ctx, uint32_t device, bool display) {
+    GreReleaseReportDevice(ctx);
+    attachDevice(ctx, device, display);
+}
+
+// A device of the manager given up, with what the engine selected into its context.
+void releaseDevice(GreEngineContext* ctx, uint32_t device) {
+    GreForgetDC(ctx, SpmGetDeviceDC(device));
+    SpmReleaseDevice(device);
+}
+
+// The report's binding as a printer selection changes it, kept until the new device
+// has its fonts so that a failure can put it back.
+struct Binding {
+    uint32_t device;
+    HDC ic;
+    int32_t printerSelected, displayDevice;
+    PrinterNames names;
+    HGLOBAL devMode;
+    int32_t pageWidth, pageHeight, columnWidth;
+    uint16_t paperCode;
+    int32_t checkDone, checkResult, checkReason;
+};
+
+Binding currentBinding(const GreEngineContext* ctx) {
+    Binding b{ctx->device,       ctx->printerIC,   ctx->printerSelected, ctx->displayDevice, {},
+              ctx->devMode,      ctx->pageWidth,   ctx->pageHeight,      ctx->columnWidth,   ctx->paperCode,
+              ctx->checkDone,    ctx->checkResult, ctx->checkReason};
+    std::memcpy(b.names.device, ctx->deviceName, sizeof b.names.device);
+    std::memcpy(b.names.driver, ctx->driverName, sizeof b.names.driver);
+    std::memcpy(b.names.port, ctx->portName, sizeof b.names.port);
+    return b;
+}
+
+void restoreBinding(GreEngineContext* ctx, const Binding& b) {
+    ctx->device = b.device;
+    ctx->printerIC = b.ic;
+    ctx->printerSelected = b.printerSelected;
+    ctx->displayDevice = b.displayDevice;
+    std::memcpy(ctx->deviceName, b.names.device, sizeof b.names.device);
+    std::memcpy(ctx->driverName, b.names.driver, sizeof b.names.driver);
+    std::memcpy(ctx->portName, b.names.port, sizeof b.names.port);
+    ctx->devMode = b.devMode;
+    ctx->pageWidth = b.pageWidth;
+    ctx->pageHeight = b.pageHeight;
+    ctx->columnWidth = b.columnWidth;
+    ctx->paperCode = b.paperCode;
+    ctx->checkDone = b.checkDone;
+    ctx->checkResult = b.checkResult;
+    ctx->checkReason = b.checkReason;
 }
 
 // What every binding ends with, once the device is the report's: the fields' fonts on
@@ -114,8 +165,7 @@ void GreReleaseReportDevice(GreEngineContext* ctx) {
     if (!ctx || !ctx->device) return;
     // The objects the engine selected go back first: the device's context is deleted
     // with it.
-    GreForgetDC(ctx, SpmGetDeviceDC(ctx->device));
-    SpmReleaseDevice(ctx->device);
+    releaseDevice(ctx, ctx->device);
     ctx->device = 0;
     ctx->printerIC = nullptr;
     ctx->printerSelected = 0;
@@ -156,7 +206,9 @@ int GreSelectPrinter(GreEngineContext* ctx, const char* device, const char* driv
         return 0;
     }
 
-    bindDevice(ctx, added, false);
+    // The previous device stays alive until the new one has its fonts.
+    const Binding before = currentBinding(ctx);
+    attachDevice(ctx, added, false);
     std::memcpy(ctx->deviceName, names.device, sizeof names.device);
     std::memcpy(ctx->driverName, names.driver, sizeof names.driver);
     std::memcpy(ctx->portName, names.port, sizeof names.port);
@@ -168,7 +220,6 @@ int GreSelectPrinter(GreEngineContext* ctx, const char* device, const char* driv
     ctx->checkDone = 0;
     GreCheckPrinter(ctx, dc);
 
-    if (ctx->devMode) GlobalFree(ctx->devMode);
     ctx->devMode = ToolsGetDevMode(ctx->deviceName, ctx->driverName, ctx->portName, ctx->paperCode);
     if (ctx->devMode) GreApplyDevMode(ctx, ctx->devMode, ctx->landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT);
 
@@ -181,7 +232,19 @@ int GreSelectPrinter(GreEngineContext* ctx, const char* device, const char* driv
     }
     recomputeColumns(ctx);
 
-    if (!fontsOnNewDevice(ctx)) return 0;
+    if (!fontsOnNewDevice(ctx)) {
+        // The fonts cannot be made on the new device: the report keeps its printer,
+        // with its fonts made on it again (the failure has been told once already).
+        HGLOBAL failedMode = ctx->devMode;
+        restoreBinding(ctx, before);
+        if (failedMode && failedMode != before.devMode) GlobalFree(failedMode);
+        releaseDevice(ctx, added);
+        GreFieldsRealizeFonts(ctx);
+        if (ctx->runOpen) GreFieldsRealizeScaledFonts(ctx, false);
+        return 0;
+    }
+    if (before.devMode && before.devMode != ctx->devMode) GlobalFree(before.devMode);
+    if (before.device) releaseDevice(ctx, before.device);
     GreSetDefaultFont(ctx);
     announceDevice(ctx);
     return 1;

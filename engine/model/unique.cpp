@@ -1,4 +1,4 @@
-// The engine's list of distinct decimal values.
+// The engine's list of distinct decimal values or texts.
 #include "unique.h"
 
 #include <cstring>
@@ -19,6 +19,21 @@ void freeValues(GreUniqueList* list, int line) {
     list->capacity = 0;
     list->count = 0;
 }
+bool makeRoom(GreUniqueList* list) {
+    if (list->capacity / kCell > list->count) return true;
+    auto* grown = static_cast<unsigned char*>(ToolsMemRealloc(list->values, list->capacity + kStep));
+    if (!grown) return false;
+    list->values = list->read = grown;
+    list->capacity += kStep;
+    return true;
+}
+
+const char* textAt(const GreUniqueList* list, uint32_t i) {
+    const char* text = nullptr;
+    std::memcpy(&text, list->values + i * kCell, sizeof text);
+    return text;
+}
+static_assert(sizeof(char*) <= kCell);
 }  // namespace
 
 GreUniqueList* GreUniqueListCreate() {
@@ -42,12 +57,27 @@ uint32_t GreUniqueListAdd(GreUniqueList* list, const unsigned char* value) {
     if (!value || ToolsNumIsNull(value)) return list->count;
     for (uint32_t i = 0; i < list->count; ++i)
         if (ToolsNumCompare(list->values + i * kCell, value) == 0) return list->count;
-    if (list->capacity / kCell <= list->count) {
-        auto* grown = static_cast<unsigned char*>(ToolsMemRealloc(list->values, list->capacity + kStep));
-        if (!grown) return list->count;  // the value is not counted
-        list->values = list->read = grown;
-        list->capacity += kStep;
-    }
+    if (!makeRoom(list)) return list->count;  // the value is not counted
     std::memcpy(list->values + list->count * kCell, value, kCell);
     return ++list->count;
+}
+
+uint32_t GreUniqueListAddText(GreUniqueList* list, const char* text) {
+    if (!list) return 0;
+    if (!text || !*text) return list->count;
+    for (uint32_t i = 0; i < list->count; ++i)
+        if (lstrcmpA(textAt(list, i), text) == 0) return list->count;
+    if (!makeRoom(list)) return list->count;
+    const size_t length = std::strlen(text) + 1;
+    auto* copy = static_cast<char*>(ToolsMemAlloc(static_cast<uint32_t>(length)));
+    if (!copy) return list->count;
+    std::memcpy(copy, text, length);
+    std::memcpy(list->values + list->count * kCell, &copy, sizeof copy);
+    return ++list->count;
+}
+
+void GreUniqueListFreeTexts(GreUniqueList* list) {
+    if (!list) return;
+    for (uint32_t i = 0; i < list->count; ++i) ToolsMemFree(const_cast<char*>(textAt(list, i)));
+    freeValues(list, 87);
 }

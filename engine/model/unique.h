@@ -21,3 +21,8 @@ void GreUniqueListDestroy(GreUniqueList* list);
 // Adds a value unless it is null or already there; answers the number of distinct
 // values (0 for no list).
 uint32_t GreUniqueListAdd(GreUniqueList* list, const unsigned char* value);
+// The same for texts: a list holds either numbers or texts. A text not yet there is
+// copied in (each entry holds the copy's address); null and empty texts are not
+// counted. A list of texts has its copies freed before it is destroyed.
+uint32_t GreUniqueListAddText(GreUniqueList* list, const char* text);
+void GreUniqueListFreeTexts(GreUniqueList* list);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "greblock.h"
 #include "grectx.h"
@@ -110,6 +111,12 @@ int GreRtfBegin(GreEngineContext* ctx, const char* fileName) {
     HGLOBAL document = RtfBegin(fileName);
     if (!document) return 0;
     bool ok = collectFonts(ctx);
+    // Font 0 is the document's default (\deff0) and the font of every run whose font
+    // is not in the table: the report's default font defines it.
+    LOGFONTA standard = ctx->defaultFont;
+    standard.lfFaceName[LF_FACESIZE - 1] = '\0';
+    if (!standard.lfFaceName[0]) std::strcpy(standard.lfFaceName, "Times New Roman");
+    ok = ok && RtfAddFont(document, 0, familyWord(standard.lfPitchAndFamily), standard.lfFaceName);
     for (uint32_t i = 0; ok && i < ctx->rtfFontCount; ++i) {
         LOGFONTA font{};
         if (!GetObjectA(ctx->rtfFonts[i], sizeof font, &font)) continue;

@@ -26,7 +26,8 @@
 struct GreEngineContext;
 
 // Up to this many distinct field fonts are told apart; the document's font table holds
-// the first RTF_MAX_FONTS of them (numbers 1 to 20); the others' runs use number 0.
+// font 0, the report's default font, and the first RTF_MAX_FONTS - 1 of them (numbers
+// 1 to 19); the others' runs use number 0.
 constexpr uint32_t GRE_RTF_FONT_HANDLES = 200;
 
 // Starts the document: to the file named, or with a null name for the clipboard. The

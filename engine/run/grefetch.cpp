@@ -93,6 +93,12 @@ void endEarly(GreEngineContext* ctx, uint32_t number, uint32_t input, uint32_t f
     GreNotify(ctx, 0, GRE_NOTE_DATA_ENDED_EARLY, number, input, 0, fault);
 }
 
+// The number of the row being read: of the read-ahead while it reads, else of the run.
+uint32_t rowBeingRead(const GreEngineContext* ctx) {
+    const GrePrefetchCache* cache = ctx->prefetch;
+    return cache && cache->inProgress ? cache->rowsRead + 1 : ctx->rowsFetched + 1;
+}
+
 // No row at all: totals and crosstabs start and take in the empty values once.
 void startWithoutRows(GreEngineContext* ctx) {
     GreRunResetLevel(ctx, 0);
@@ -118,8 +124,11 @@ BOOL callGetter(GreEngineContext* ctx, const GreInputRec* input, GreValueCell* c
 }
 
 // Checks the value the getter left in a cell; 0 when it can be taken, else the fault.
-// A refused cell keeps nothing that the row would free wrongly.
-uint32_t checkCell(GreEngineContext* ctx, GreValueCell& cell, uint16_t leftType, char* buffer) {
+// A refused cell keeps nothing that the row would free wrongly. A number or date whose
+// bytes are no decimal cell is only a bad value (the engine set the cell's type): it
+// becomes no value, the listeners are told of the row and the input, and the row stays.
+uint32_t checkCell(GreEngineContext* ctx, const GreInputRec* input, GreValueCell& cell, uint16_t leftType,
+                   char* buffer) {
     if (leftType != cell.type && leftType != GRE_TYPE_NONE) {
         // Not a value of this type: nothing in it is the row's.
         if (buffer) releaseText(ctx, buffer);
@@ -131,7 +140,8 @@ uint32_t checkCell(GreEngineContext* ctx, GreValueCell& cell, uint16_t leftType,
     case GRE_TYPE_NUMBER:
         if (validDecimal(cell.value)) return 0;
         std::memset(cell.value, 0, sizeof cell.value);
-        return GRE_ROW_BAD_NUMBER;
+        GreNotify(ctx, 0, GRE_NOTE_VALUE_DROPPED, rowBeingRead(ctx), input->head.handle, 0, GRE_ROW_BAD_NUMBER);
+        return 0;
     case GRE_TYPE_STRING: {
         const char* text = textOf(cell);
         // The getter gave no value or a block of its own: the engine's buffer goes back.
@@ -319,7 +329,7 @@ GreValueCell* GreFetchRow(GreEngineContext* ctx, uint32_t* fault, uint32_t* badI
             std::memset(cell.value, 0, sizeof cell.value);
             *fault = GRE_ROW_GETTER_FAILED;
         } else {
-            *fault = checkCell(ctx, cell, left, buffer);
+            *fault = checkCell(ctx, input, cell, left, buffer);
         }
         if (*fault) {
             *badInput = input->head.handle;
@@ -333,11 +343,7 @@ GreValueCell* GreFetchRow(GreEngineContext* ctx, uint32_t* fault, uint32_t* badI
     return row;
 }
 
-void GreRowRefused(GreEngineContext* ctx, uint32_t input, uint32_t fault) {
-    const GrePrefetchCache* cache = ctx->prefetch;
-    const uint32_t number = cache && cache->inProgress ? cache->rowsRead + 1 : ctx->rowsFetched + 1;
-    endEarly(ctx, number, input, fault);
-}
+void GreRowRefused(GreEngineContext* ctx, uint32_t input, uint32_t fault) { endEarly(ctx, rowBeingRead(ctx), input, fault); }
 
 void GreFreeRow(GreEngineContext* ctx, GreValueCell* row) {
     if (!row) return;

@@ -54,6 +54,27 @@ int32_t GreNextBoundary(const GreBlockInstance* inst, int32_t from) {
     return std::min(best, inst->height);
 }
 
+int32_t GreForcedPartStart(const GreBlockInstance* inst, int32_t from, int32_t end, int32_t room) {
+    if (room <= 0 || end - from <= room) return from;
+    std::vector<std::pair<int32_t, int32_t>> spans;
+    rowSpans(inst, spans);
+    int32_t start = end - room;
+    bool hidden = false;  // a row of the part lies below what the room shows from `from`
+    for (const auto& s : spans)
+        if (s.first >= from && s.second <= end && s.second > from + room) hidden = true;
+    if (!hidden) return from;
+    // No row is cut at the new start: one that straddles it is shown from its top.
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const auto& s : spans)
+            if (s.first < start && start < s.second && s.first >= from) {
+                start = s.first;
+                moved = true;
+            }
+    }
+    return start;
+}
+
 GreFit GreFitInstancePart(const GreBlockInstance* inst, int32_t available, int32_t from, bool atPageTop,
                           bool atColumnTop) {
     GreFit fit{0, from, from};

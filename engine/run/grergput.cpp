@@ -198,8 +198,7 @@ GreBlockInstance* moveToNextPage(GreEngineContext* ctx, GreBlockInstance* inst) 
 
 // The previous-row rule of a page footer, from the instance that forces the break and
 // the one before it in the chain.
-int previousRowFlag(GreEngineContext* ctx, GreBlockInstance* inst) {
-    GreBlockInstance* before = predecessorOf(ctx, inst);
+int previousRowFlag(const GreBlockInstance* before, const GreBlockInstance* inst) {
     if (!before || !before->block || !inst->block) return 0;
     const uint16_t pk = before->block->row, ik = inst->block->row;
     const uint16_t ps = before->block->slot, is = inst->block->slot;
@@ -343,11 +342,13 @@ void endKeep(GreEngineContext* ctx, bool withBreak) {
     }
 }
 
-// A group keep starts: the page footer and header that a break would need are made now,
-// with the values of the last row before the group.
+// A group keep starts: the page footer and header that a break before the group would
+// need are made now, the footer for the last record before the group by the same
+// previous-row rule as any break (a header after an outer header is of the current
+// record: the outer header ends the page).
 void startKeep(GreEngineContext* ctx, GreBlockInstance* header, uint16_t mode) {
     GrePageRun& p = ctx->pages;
-    p.preparedFooter = makePageFooter(ctx, 1);
+    p.preparedFooter = makePageFooter(ctx, previousRowFlag(ctx->pages.tail, header));
     ++ctx->fillPage;
     p.preparedHeader = makePageHeader(ctx);
     --ctx->fillPage;
@@ -479,7 +480,7 @@ int GreNextColumn(GreEngineContext* ctx) {
 void GreOutputNewPage(GreEngineContext* ctx) { startPageWith(ctx, makePageHeader(ctx)); }
 
 void GreBreakPage(GreEngineContext* ctx, GreBlockInstance* inst, int previousRow) {
-    if (inst) previousRow = previousRowFlag(ctx, inst);
+    if (inst) previousRow = previousRowFlag(predecessorOf(ctx, inst), inst);
     GreBlockInstance* footer = makePageFooter(ctx, previousRow);
     if (!footer) return;
     GreAppendOutput(ctx, footer);
@@ -545,10 +546,11 @@ void GrePutBlockInstance(GreEngineContext* ctx, GreBlockInstance* inst) {
         GreFit fit = GreFitInstancePart(inst, room, done, top, colTop);
         if (fit.end <= fit.start && fit.kind == 0 && (top || (colTop && !flows) || (colTop && p.column >= columnCount(ctx)))) {
             // Nothing fits an empty page (or the last column's top): the next line or
-            // row goes here all the same, cut off at the page's bottom, so that the
-            // run always moves on.
+            // row goes here all the same, so that the run always moves on. Taller than
+            // the room, it is clipped to the page; its text, at its end, stays in view.
             fit.end = std::max(GreNextBoundary(inst, done), done + 1);
             fit.end = std::min(fit.end, inst->height);
+            fit.start = GreForcedPartStart(inst, done, fit.end, room);
             ++p.forcedPages;
         }
         const int32_t start = fit.start;

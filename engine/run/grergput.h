@@ -39,6 +39,11 @@ GreFit GreFitInstancePart(const GreBlockInstance* instance, int32_t available, i
 // The first line or row bottom below `from` that no row straddles (the instance's
 // height when there is none): what an empty page takes when nothing fits it.
 int32_t GreNextBoundary(const GreBlockInstance* instance, int32_t from);
+// Where such a forced part {from, end} starts on a page with room for less than all of
+// it: the text rows in it end it (a tall line's text sits at the line's bottom), so the
+// part keeps its end and leaves out what lies above the room, never cutting one of its
+// rows; from when no row of the part would show otherwise.
+int32_t GreForcedPartStart(const GreBlockInstance* instance, int32_t from, int32_t end, int32_t room);
 
 // Starts placement for the first page: the chain emptied, page 1, nothing placed.
 void GreStartPagination(GreEngineContext* ctx);

@@ -56,9 +56,9 @@ void clearResults(GreCrosstabRun* run) {
     run->flags = 0;
 }
 
-// One value into its slot. Texts are allocated for categories; a text series has no
-// value to add up, so its text is only checked.
-bool evaluate(GreEngineContext* ctx, uint32_t formula, int16_t type, bool keepText, unsigned char* slot) {
+// One value into its slot; a text is allocated and its slot points at it. An empty
+// text is the expression library's null: its slot stays without a text.
+bool evaluate(GreEngineContext* ctx, uint32_t formula, int16_t type, unsigned char* slot) {
     HEXP e = GreHexp(formula);
     switch (type) {
     case GEE_TYPE_NUMBER: {
@@ -71,7 +71,7 @@ bool evaluate(GreEngineContext* ctx, uint32_t formula, int16_t type, bool keepTe
     case GEE_TYPE_STRING: {
         uint32_t length = 0;
         if (!GEEEvaluateExpression(ctx->expressions, e, 0, &length)) return false;
-        if (!keepText) return true;
+        if (length == 0) return true;
         auto* text = static_cast<char*>(ToolsMemAlloc(length + 1));
         if (!text) return false;
         if (!GEEEvaluateExpression(ctx->expressions, e, static_cast<LONG>(length + 1), text)) {
@@ -88,7 +88,7 @@ bool evaluate(GreEngineContext* ctx, uint32_t formula, int16_t type, bool keepTe
 bool evaluateAxis(GreEngineContext* ctx, const uint32_t formulas[GRE_AXIS_LEVELS], const GreCrosstabAxis& axis,
                   Slots slots) {
     for (uint32_t k = 0; k < axis.levels; ++k)
-        if (!evaluate(ctx, formulas[k], axis.types[k], true, slots[k])) return false;
+        if (!evaluate(ctx, formulas[k], axis.types[k], slots[k])) return false;
     return true;
 }
 
@@ -103,7 +103,7 @@ void accumulate(GreEngineContext* ctx, GreCrosstabRec* rec, GreCrosstabRun* run)
 
     bool ok = true;
     for (uint32_t s = 0; ok && s < seriesCount; ++s)
-        ok = evaluate(ctx, rec->series[s].expression, run->seriesTypes[s], false, seriesValues[s]);
+        ok = evaluate(ctx, rec->series[s].expression, run->seriesTypes[s], seriesValues[s]);
     ok = ok && evaluateAxis(ctx, rec->columnFormulas, run->columns, columnValues) &&
          evaluateAxis(ctx, rec->rowFormulas, run->rows, rowValues);
 
@@ -131,11 +131,12 @@ void accumulate(GreEngineContext* ctx, GreCrosstabRec* rec, GreCrosstabRun* run)
 
     GreCrosstabCell* cell =
         row ? GreCrosstabFindCell(column, row, run->seriesCount, rec->statShown[GRE_STAT_COUNT_UNIQUE] != 0) : nullptr;
-    if (!cell) {
+    if (cell)
+        GreCrosstabAccumulateCell(cell, seriesValues, run->seriesTypes, seriesCount, rec->statShown);
+    else
         GreCrosstabRunFail(ctx, run);
-        return;
-    }
-    GreCrosstabAccumulateCell(cell, seriesValues, seriesCount, rec->statShown);
+    // The cell keeps copies of the texts it counts; the record's own texts go.
+    GreCrosstabFreeSlotTexts(seriesValues, seriesCount, run->seriesTypes);
 }
 
 }  // namespace

@@ -204,12 +204,19 @@ GreCrosstabCell* GreCrosstabFindCell(GreCrosstabCategory* column, GreCrosstabCat
     return cell;
 }
 
-void GreCrosstabAccumulateCell(GreCrosstabCell* cell, const unsigned char (*series)[GRE_XTAB_SLOT], uint32_t count,
-                               const uint32_t* statShown) {
+void GreCrosstabAccumulateCell(GreCrosstabCell* cell, const unsigned char (*series)[GRE_XTAB_SLOT],
+                               const int16_t* types, uint32_t count, const uint32_t* statShown) {
     ++cell->count;
     GreCrosstabAccumulator* acc = GreCellSeries(cell);
     for (uint32_t s = 0; s < count; ++s, ++acc) {
         const unsigned char* v = series[s];
+        if (types[s] == GEE_TYPE_STRING) {
+            const char* text = GreCrosstabSlotText(v);
+            if (!text) ++acc->nullCount;
+            if (statShown[GRE_STAT_COUNT_UNIQUE] && acc->unique)
+                acc->uniqueCount = GreUniqueListAddText(acc->unique, text);
+            continue;
+        }
         const bool null = ToolsNumIsNull(v) != 0;
         if (null)
             ++acc->nullCount;
@@ -233,7 +240,10 @@ void GreCrosstabFreeCategories(GreCrosstabRun* run) {
         for (GreCrosstabCell* cell = column->firstCell; cell;) {
             GreCrosstabCell* next = cell->nextInColumn;
             GreCrosstabAccumulator* series = GreCellSeries(cell);
-            for (uint32_t s = 0; s < seriesCount; ++s) GreUniqueListDestroy(series[s].unique);
+            for (uint32_t s = 0; s < seriesCount; ++s) {
+                if (run->seriesTypes[s] == GEE_TYPE_STRING) GreUniqueListFreeTexts(series[s].unique);
+                GreUniqueListDestroy(series[s].unique);
+            }
             ToolsMemFree(cell);
             cell = next;
         }

@@ -120,8 +120,11 @@ GreCrosstabCategory* GreCrosstabFindCategory(GreCrosstabCategory** first, uint32
 // The cell of the two categories, made when new; null when memory ran out.
 GreCrosstabCell* GreCrosstabFindCell(GreCrosstabCategory* column, GreCrosstabCategory* row, uint32_t seriesCount,
                                      bool countUnique);
-void GreCrosstabAccumulateCell(GreCrosstabCell* cell, const unsigned char (*series)[GRE_XTAB_SLOT], uint32_t count,
-                               const uint32_t* statShown);
+// Adds one record's series values (typed as the series formulas) to the cell. A text
+// is a value and an empty one a null; texts add up to nothing, and they are counted
+// unique by their text.
+void GreCrosstabAccumulateCell(GreCrosstabCell* cell, const unsigned char (*series)[GRE_XTAB_SLOT],
+                               const int16_t* types, uint32_t count, const uint32_t* statShown);
 // Frees every category and cell, and empties the lists.
 void GreCrosstabFreeCategories(GreCrosstabRun* run);
 

@@ -24,6 +24,18 @@ constexpr uint16_t kNone = GRE_XTAB_LEVEL_SHOW | GRE_XTAB_LEVEL_UNSORTED;
 
 struct CrosstabRunTest : ::testing::Test, CrosstabRun {};
 
+// Blocks of the process heap in use: the tools allocator takes its blocks there.
+size_t HeapBlocks() {
+    HANDLE heap = GetProcessHeap();
+    size_t count = 0;
+    HeapLock(heap);
+    PROCESS_HEAP_ENTRY entry = {};
+    while (HeapWalk(heap, &entry))
+        if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) ++count;
+    HeapUnlock(heap);
+    return count;
+}
+
 struct OrderCase {
     const char* name;
     std::vector<uint16_t> options;  // per level
@@ -139,11 +151,16 @@ TEST_F(CrosstabRunTest, CellsGatherTheirRecords) {
     EXPECT_EQ(cell(single, 0, 0)->count, 6u);
 }
 
-TEST_F(CrosstabRunTest, ATextSeriesCountsItsRecordsAndAddsNothing) {
+TEST_F(CrosstabRunTest, ATextSeriesCountsItsTextsAndAddsNothing) {
     const uint32_t x = crosstab("Texts", {"A"}, {}, {"C", "V"});
-    show(x, {GRE_STAT_VALUE, GRE_STAT_MAXIMUM});
+    show(x, {GRE_STAT_VALUE, GRE_STAT_MAXIMUM, GRE_STAT_COUNT_UNIQUE});
     start();
-    for (const char* value : {"12", "30"}) {
+    text(a, "a");
+    text(c, "-");
+    number(v, 1);
+    const size_t before = HeapBlocks();
+    // A text is a value, an empty text the null; unique counts go by the text.
+    for (const char* value : {"12", "30", "", "12", "3"}) {
         text(a, "a");
         text(c, value);
         number(v, 1);
@@ -151,11 +168,18 @@ TEST_F(CrosstabRunTest, ATextSeriesCountsItsRecordsAndAddsNothing) {
     }
     const GreCrosstabCell* only = cell(x, 0, 0);
     ASSERT_NE(only, nullptr);
-    EXPECT_EQ(only->count, 2u);
-    EXPECT_EQ(GreCellSeries(only)[0].nullCount, 2u);
-    EXPECT_TRUE(ToolsNumIsNull(GreCellSeries(only)[0].sum));
-    EXPECT_TRUE(ToolsNumIsNull(GreCellSeries(only)[0].maximum));
-    EXPECT_DOUBLE_EQ(ToolsNumToDouble(GreCellSeries(only)[1].sum), 2);
+    EXPECT_EQ(only->count, 5u);
+    const GreCrosstabAccumulator& texts = GreCellSeries(only)[0];
+    EXPECT_EQ(texts.nullCount, 1u);
+    EXPECT_EQ(texts.uniqueCount, 3u);
+    EXPECT_TRUE(ToolsNumIsNull(texts.sum));
+    EXPECT_TRUE(ToolsNumIsNull(texts.maximum));
+    EXPECT_TRUE(ToolsNumIsNull(texts.last));
+    EXPECT_DOUBLE_EQ(ToolsNumToDouble(GreCellSeries(only)[1].sum), 5);
+    EXPECT_EQ(GreCellSeries(only)[1].nullCount, 0u);
+    // The texts the cell counted go with the run.
+    end();
+    EXPECT_LE(HeapBlocks(), before);
 }
 
 TEST_F(CrosstabRunTest, BreakLevelsRestartTheirCrosstabs) {
@@ -247,18 +271,6 @@ TEST(CrosstabRuns, TwoEnginesRunAtOnceEachWithItsOwnWorkBuffer) {
     first.number(first.v, 3);
     first.take();
     EXPECT_EQ(first.cell(one, 0, 0)->count, 1u);
-}
-
-// Blocks of the process heap in use: the tools allocator takes its blocks there.
-size_t HeapBlocks() {
-    HANDLE heap = GetProcessHeap();
-    size_t count = 0;
-    HeapLock(heap);
-    PROCESS_HEAP_ENTRY entry = {};
-    while (HeapWalk(heap, &entry))
-        if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) ++count;
-    HeapUnlock(heap);
-    return count;
 }
 
 TEST_F(CrosstabRunTest, RowsLeaveNoTextsBehind) {

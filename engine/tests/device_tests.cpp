@@ -144,6 +144,49 @@ TEST_F(FieldFonts, ScreenFontsForTheZoomAndTheirFailure) {
     EXPECT_EQ(SpmFindScaledFont(handle), 0u);
 }
 
+// A printer bound while a run is open whose screen fonts cannot be made: the choice
+// fails, told once, and the report stays on the device it had, its fields' fonts made
+// there again.
+TEST_F(FieldFonts, APrinterWithoutItsFontsLeavesTheReportWhereItWas) {
+    ASSERT_EQ(GreSelectDisplayDevice(ctx), 1);
+    const uint32_t device = ctx->device;
+    const HDC dc = ctx->printerIC;
+    const HGLOBAL settings = ctx->devMode;
+    const int32_t width = ctx->pageWidth, height = ctx->pageHeight;
+    const int32_t screenHeight = field(name)->lineHeight;
+    ctx->modified = 0;
+    log.seen.clear();
+
+    const uint32_t font = field(amount)->font;
+    field(amount)->font = 0x7FFF;  // no font of the manager: its screen font cannot be made
+    ctx->runOpen = 1;
+    int result = 1;
+    const auto boxes = WatchBoxes([&] { result = GreSelectPrinter(ctx, "", "", ""); });
+    ctx->runOpen = 0;
+    field(amount)->font = font;
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(ctx->device, device);
+    EXPECT_EQ(ctx->printerIC, dc);
+    EXPECT_EQ(GreGetDeviceClass(ctx, ctx->printerIC), GRE_DEVICE_DISPLAY);
+    EXPECT_EQ(ctx->displayDevice, 1);
+    EXPECT_EQ(ctx->printerSelected, 0);
+    EXPECT_STREQ(ctx->deviceName, "");
+    EXPECT_EQ(ctx->devMode, settings);
+    EXPECT_EQ(ctx->pageWidth, width);
+    EXPECT_EQ(ctx->pageHeight, height);
+    EXPECT_EQ(GreCheckPrinter(ctx, nullptr), 0);
+    EXPECT_EQ(field(name)->lineHeight, screenHeight) << "its font is the screen's again";
+    EXPECT_EQ(field(name)->fontHandle, SpmGetFontHandle(field(name)->realized));
+    EXPECT_EQ(ctx->modified, 0);
+    EXPECT_TRUE(log.seen.empty());
+
+    // With its fonts the same printer is taken.
+    ASSERT_EQ(GreSelectPrinter(ctx, "", "", ""), 1);
+    EXPECT_EQ(ctx->printerSelected, 1);
+    expectRealized("on the printer");
+}
+
 TEST_F(FieldFonts, TheDefaultFontAndItsLineHeight) {
     // Without a device there is no font to measure.
     ASSERT_EQ(GreSetDefaultFont(ctx), 1);

@@ -78,12 +78,14 @@ struct Pass {
     std::vector<std::string> blocks;   // phase-0 notices in order
     std::vector<std::string> values;   // formulas at each footer
     std::vector<Seen> endedEarly;
+    std::vector<Seen> dropped;
 };
 
 Pass drive(SalesReport& r, Host& host, const std::vector<std::string>& formulas) {
     Pass pass;
     r.log.react = [&](const Seen& s) {
         if (s.action == GRE_NOTE_DATA_ENDED_EARLY) pass.endedEarly.push_back(s);
+        if (s.action == GRE_NOTE_VALUE_DROPPED) pass.dropped.push_back(s);
         if (s.action < GRE_NOTE_BLOCK_PHASE0 || s.action > kDetailPhase0) return;
         const std::string label = BlockLabel(s);
         pass.blocks.push_back(label);
@@ -353,8 +355,6 @@ TEST(FetchRefused, BadValuesEndTheDataAtTheirRow) {
         {"a getter that fails on a number", HostFault::Fail, 2, true, GRE_ROW_GETTER_FAILED},
         {"a text where a number belongs", HostFault::WrongType, 2, false, GRE_ROW_WRONG_TYPE},
         {"a number where a text belongs", HostFault::WrongType, 1, true, GRE_ROW_WRONG_TYPE},
-        {"a length byte above 12", HostFault::LongCell, 2, false, GRE_ROW_BAD_NUMBER},
-        {"a digit above 99", HostFault::BigDigit, 2, true, GRE_ROW_BAD_NUMBER},
         {"a text without its end", HostFault::Unterminated, 0, false, GRE_ROW_TEXT_UNTERMINATED},
         {"a buffer filled to its end", HostFault::Unterminated, 1, true, GRE_ROW_TEXT_UNTERMINATED},
     };
@@ -377,6 +377,36 @@ TEST(FetchRefused, BadValuesEndTheDataAtTheirRow) {
             const uint32_t inputs[] = {r.region, r.city, r.amount, r.day};
             EXPECT_EQ(pass.endedEarly[0], r.seen(0, GRE_NOTE_DATA_ENDED_EARLY, 4, inputs[c.column], c.expected));
             EXPECT_EQ(pass.values.back(), values("RF", {12.5, 3}));
+        }
+    }
+}
+
+// A number cell whose bytes are no decimal is a bad value, not a bad row: it counts as
+// no value, the host is told of the row and the input, and the data go on.
+TEST(FetchRefused, ANumberThatIsNoDecimalIsNoValueAndTheDataGoOn) {
+    const struct {
+        const char* what;
+        HostFault fault;
+        bool buffers;
+    } cases[] = {{"a length byte above 12", HostFault::LongCell, false}, {"a digit above 99", HostFault::BigDigit, true}};
+    for (const auto& c : cases) {
+        for (int ahead = 0; ahead < 2; ++ahead) {
+            SCOPED_TRACE(std::string(c.what).append(ahead ? ", read ahead" : ""));
+            SalesReport r;
+            if (ahead) r.sumTotal("Ahead", 1, true);
+            Host host;
+            host.rows = sales();
+            host.buffers = c.buffers;
+            host.faultRow = 3;  // the fourth row: East, Bala, -4
+            host.faultColumn = 2;
+            host.fault = c.fault;
+            const Pass pass = drive(r, host, {"Sum(Amount)", "ReportCount()"});
+            EXPECT_EQ(pass.blocks, expectedBlocks(sales(), 2));
+            EXPECT_TRUE(pass.endedEarly.empty());
+            EXPECT_EQ(pass.dropped, std::vector<Seen>{r.seen(0, GRE_NOTE_VALUE_DROPPED, 4, r.amount, GRE_ROW_BAD_NUMBER)});
+            // Bala's only other amount is none: its sum is none; the report's lacks the -4.
+            EXPECT_EQ(pass.values[1], values("F2", {}) + " - 4.000000");
+            EXPECT_EQ(pass.values.back(), values("RF", {131.75, 9}));
         }
     }
 }

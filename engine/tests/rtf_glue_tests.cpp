@@ -66,7 +66,9 @@ TEST(RtfExport, FontTableHoldsTheFieldsFontsInTheOrderOfFirstUse) {
     EXPECT_EQ(GreRtfBegin(r.ctx(), nullptr), 0) << "one output at a time";
     EXPECT_EQ(r.ctx()->rtfFontCount, 2u);
     const std::string text = r.text();
-    EXPECT_EQ(text.rfind(R"({\rtf1\ansi \deff0\deflang1024{\fonttbl{\f1\fswiss Arial;}{\f2\froman Times New Roman;}})"
+    // Font 0, the document's default, is the report's default font.
+    EXPECT_EQ(text.rfind(R"({\rtf1\ansi \deff0\deflang1024{\fonttbl{\f0\fswiss Arial;}{\f1\fswiss Arial;})"
+                         R"({\f2\froman Times New Roman;}})"
                          R"({\colortbl;)",
                          0),
               0u)

@@ -494,6 +494,8 @@ std::vector<BadData> BadDataCases() {
     const std::string longText(100000, 'n');
     Amounts all;
     for (const Order& o : Orders()) all.push_back(o.cents);
+    Amounts withoutFourth = all;
+    withoutFourth[3].reset();
     return {
         {"rows with missing and extra fields: missing ones are empty, extra ones unread", Source::File,
          "East,Ayr,2024-01-05,1.50,a\r\nEast,Ayr\r\nEast,Bala,2024-01-06,2.50,b,extra,fields\r\n", false,
@@ -517,8 +519,9 @@ std::vector<BadData> BadDataCases() {
          "19.75", "3", 4, GRE_ROW_GETTER_FAILED, 1},
         {"a text where a number belongs", Source::Host, "", false, HostFault::WrongType, "", GRE_RUN_OPENED, 3,
          "19.75", "3", 4, GRE_ROW_WRONG_TYPE, 1},
-        {"a number cell longer than a number", Source::Host, "", false, HostFault::LongCell, "", GRE_RUN_OPENED, 3,
-         "19.75", "3", 4, GRE_ROW_BAD_NUMBER, 1},
+        {"a number cell longer than a number is no value, and the data go on", Source::Host, "", false,
+         HostFault::LongCell, "", GRE_RUN_OPENED, Orders().size(), Cents(SumOf(withoutFourth)),
+         std::to_string(Orders().size())},
         {"a text far longer than its input comes whole", Source::Host, "", false, HostFault::None, longText,
          GRE_RUN_OPENED, Orders().size(), Cents(SumOf(all)), std::to_string(Orders().size()), 0, 0, 0, longText.size()},
     };
