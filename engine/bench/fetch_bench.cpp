@@ -1,8 +1,9 @@
-// Reading the orders file (/work/shared/bench, scripts/fetch-bench makes it) through a
-// report run's fetch path: a report whose seven inputs are the file's columns, linked
-// to the file; run open, every row fetched (first, then next until the end), run
-// close. No blocks, no pages. Prints MB/s and rows/s, the best of ten passes, beside
-// the same file read through the delimited text reader alone.
+// Reading the orders file (the workload of ../shared/bench beside the repository;
+// scripts/fetch-bench makes it) through a report run's fetch path: a report whose seven
+// inputs are the file's columns, linked to the file; run open, every row fetched
+// (first, then next until the end), run close. No blocks, no pages. Prints MB/s and
+// rows/s, the best of ten passes, beside the same file read through the delimited text
+// reader alone.
 #include <windows.h>
 
 #include <cstdio>

@@ -1,7 +1,8 @@
-// Reading the orders file (/work/shared/bench, scripts/textfile-bench makes it) through
-// the delimited text reader alone: every line, every column converted by the data
-// file's column types (three texts, a date, three numbers into decimal cells). Prints
-// MB/s and rows/s, the best of ten passes, and the same for the lines alone.
+// Reading the orders file (the workload of ../shared/bench beside the repository;
+// scripts/textfile-bench makes it) through the delimited text reader alone: every line,
+// every column converted by the data file's column types (three texts, a date, three
+// numbers into decimal cells). Prints MB/s and rows/s, the best of ten passes, and the
+// same for the lines alone.
 #include <windows.h>
 
 #include <cstdio>

@@ -51,11 +51,12 @@ bool checked(GreEngineContext* ctx, const GreOutputRequest& request, uint16_t* r
 }
 
 // While pages are produced for an output: the wait cursor, the preview's page range
-// and zoom switched off, and the preview's page made current again at the end.
+// and zoom switched off, and the preview's page made current again at the end (after
+// the range and zoom are back).
 class OutputScope {
 public:
     explicit OutputScope(GreEngineContext* ctx)
-        : ctx_(ctx), cursor_(SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT)))) {
+        : ctx_(ctx), cursor_(SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT)))), preview_(ctx) {
         GrePageRun& p = ctx->pages;
         range_[0] = p.rangeOn;
         range_[1] = p.rangeFirst;
@@ -66,7 +67,6 @@ public:
         zoom_[2] = ctx->zoomActive;
         ctx->zoomNumerator = ctx->zoomDenominator = 1;
         ctx->zoomActive = 0;
-        previewPage_ = GreCurrentPageNumber(ctx);
         ctx->outputInProgress = 1;
     }
     ~OutputScope() {
@@ -79,7 +79,7 @@ public:
         ctx_->zoomNumerator = zoom_[0];
         ctx_->zoomDenominator = zoom_[1];
         ctx_->zoomActive = zoom_[2];
-        if (previewPage_ >= 1) GreRenderPageAgain(ctx_, previewPage_);
+        preview_.restore();
         SetCursor(cursor_);
     }
     OutputScope(const OutputScope&) = delete;
@@ -90,7 +90,7 @@ private:
     HCURSOR cursor_;
     int32_t range_[3];
     int32_t zoom_[3];
-    int32_t previewPage_;
+    GrePreviewAside preview_;
 };
 
 // The end of a page that another page follows.

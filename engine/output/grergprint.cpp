@@ -328,7 +328,7 @@ int GrePrintReport(GreEngineContext* ctx, GrePrintOptions* options) {
         }
         return 0;
     }
-    const int32_t previewPage = GreCurrentPageNumber(ctx);
+    GrePreviewAside preview(ctx);
     int ran = 0;
     GrePrintJob job{};
     {
@@ -365,12 +365,13 @@ int GrePrintReport(GreEngineContext* ctx, GrePrintOptions* options) {
         ran = GreRunPrintJob(ctx, &job);
         freePage(ctx);
     }
+    // The print drove the run's pages: the preview's page is made current again, before
+    // a change of printer that came meanwhile lays it out anew on the new device.
+    preview.restore();
     if (ctx->printerChangePending) {
         ctx->printerChangePending = 0;
         GreOnWinIniChange(ctx, "");
     }
-    // The print drove the run's pages: the preview's page is made current again.
-    if (previewPage >= 1) GreRenderPageAgain(ctx, previewPage);
     if (!ran) {
         options->result = GRE_PRINT_FAILED;
         return 0;

@@ -130,7 +130,8 @@ int recordPage(GreEngineContext* ctx, bool first) {
 }
 
 // Lays out pages without drawing until the run stands on `page` (kept pages were made
-// from this run, but printing or an export may have driven it elsewhere since).
+// from this run, but printing or an export may have driven it elsewhere since): on
+// from where it stands, or from the start when it is past the page.
 void catchUp(GreEngineContext* ctx, int32_t page) {
     if (ctx->pageNumber == page) return;
     HDC ic = SpmGetDisplayDC();
@@ -263,34 +264,62 @@ int GreRunHasMorePages(GreEngineContext* ctx) {
     return ctx && ctx->runOpen && ctx->pageNumber >= 1 && !pagesDone(ctx) ? 1 : 0;
 }
 
-int GreRenderPageAgain(GreEngineContext* ctx, int32_t page) {
-    if (!ctx || !ctx->runOpen || page < 1) return 0;
-    GrePageRun& p = ctx->pages;
+GrePreviewAside::GrePreviewAside(GreEngineContext* ctx) : ctx_(ctx), page_(GreCurrentPageNumber(ctx)) {
+    if (page_ < 1 || ctx->pages.metafileKept) return;
+    stores_ = ctx->pageStores;
+    ctx->pageStores = GrePageStores{};
+    deviceClass_ = ctx->pages.deviceClass;
+    mode_ = ctx->pages.mode;
+}
+
+int GrePreviewAside::restore() {
+    if (done_) return result_;
+    done_ = true;
+    GreEngineContext* ctx = ctx_;
     // What the print or export left in the context's stores is no page's.
+    GreFreePageStores(ctx);
     GreFreePageObjectList(&ctx->printerObjects, &ctx->printerObjectCount);
-    if (p.metafileKept && bookmarkAt(ctx, page)) {
-        GreFreePageStores(ctx);
-        return 1;
+    if (page_ < 1 || !ctx->runOpen) {
+        GreFreePageStores(&stores_);
+        return result_ = 0;
     }
+    GrePageRun& p = ctx->pages;
+    if (p.metafileKept && bookmarkAt(ctx, page_)) return result_ = 1;
     if (caching(ctx)) {
-        // Kept pages are made in order: all of them again up to the page.
+        // A page that should have been kept and is not: kept pages are made in order,
+        // all of them again up to the page.
+        GreFreePageStores(&stores_);
         GreFreePageBookmarks(ctx);
         GreResetPageBookmarks(ctx);
-        if (!GreCreatePageMetafile(ctx)) return 0;
-        while (GreCurrentPageNumber(ctx) < page && GreBeginPageRecording(ctx)) {
+        if (!GreCreatePageMetafile(ctx)) return result_ = 0;
+        while (GreCurrentPageNumber(ctx) < page_ && GreBeginPageRecording(ctx)) {
         }
-        return GreCurrentPageNumber(ctx) == page ? 1 : 0;
+        return result_ = GreCurrentPageNumber(ctx) == page_ ? 1 : 0;
     }
-    dropCurrentPage(ctx);
-    GreLineBackgroundsSave(ctx, 0);
-    if (page == 1) return recordPage(ctx, true);
-    HDC ic = SpmGetDisplayDC();
-    if (!ic || !GreFillFirstPage(ctx, ic, nullptr, 1)) return 0;
-    while (ctx->pageNumber < page - 1 && GreStartPage(ctx, ic, nullptr, 1)) {
+    if (ctx->pageNumber != page_) {
+        // The page's screen objects wait aside while pages are laid out on the screen.
+        GrePageObject* objects = ctx->screenObjects;
+        const uint32_t objectCount = ctx->screenObjectCount;
+        ctx->screenObjects = nullptr;
+        ctx->screenObjectCount = 0;
+        if (ctx->pageNumber > page_ || ctx->pageNumber < 1) GreLineBackgroundsSave(ctx, 0);
+        catchUp(ctx, page_);
+        ctx->screenObjects = objects;
+        ctx->screenObjectCount = objectCount;
     }
-    GreFreePageStores(ctx);
-    GreFreePageObjectList(&ctx->screenObjects, &ctx->screenObjectCount);
-    return ctx->pageNumber == page - 1 ? recordPage(ctx, false) : 0;
+    if (ctx->pageNumber != page_) {
+        // The run no longer reaches the page: it shows none.
+        GreFreePageStores(&stores_);
+        dropCurrentPage(ctx);
+        return result_ = 0;
+    }
+    ctx->pageStores = stores_;
+    stores_ = GrePageStores{};
+    p.deviceClass = deviceClass_;
+    p.mode = mode_;
+    p.recordingDC = nullptr;
+    p.noDrawing = 0;
+    return result_ = 1;
 }
 
 int GreCreatePageMetafile(GreEngineContext* ctx) {

@@ -39,11 +39,35 @@ int GreFillFirstPage(GreEngineContext* ctx, HDC reference, HDC recording, int no
 // Whether GreStartPage would make another page: the run is open and still has data or
 // blocks waiting for a page.
 int GreRunHasMorePages(GreEngineContext* ctx);
-// Makes `page` the preview's current page again after a print or an export drove the
-// run's pages elsewhere: a kept page stays current as it is (the next page request
-// catches the run up), else the run is laid out again up to the page, which is drawn.
-// 1, or 0 when the page cannot be made.
-int GreRenderPageAgain(GreEngineContext* ctx, int32_t page);
+// The preview's current page while a print or an export drives the run's pages
+// elsewhere. Made before the output starts, it sets aside what the output would
+// overwrite: the page's stores (the page's metafile and screen objects are not
+// touched by pages made for a printer or a file). restore(), or the end of its scope,
+// makes the page current again from what was kept: a kept page stays current as it is
+// (the next page request catches the run up); otherwise the run is brought back to
+// the page by laying out, without drawing, only the pages between where the output
+// left it and the page (none when the output ended on that page), and the kept stores
+// are put back. The page itself is not made again.
+class GrePreviewAside {
+public:
+    explicit GrePreviewAside(GreEngineContext* ctx);
+    ~GrePreviewAside() { restore(); }
+    GrePreviewAside(const GrePreviewAside&) = delete;
+    GrePreviewAside& operator=(const GrePreviewAside&) = delete;
+    // 1 when the preview's page is current again, 0 when there was none or the run
+    // cannot reach it any more. Does its work once.
+    int restore();
+
+private:
+    GreEngineContext* ctx_;
+    int32_t page_;                 // the preview's page, 0 for none
+    bool done_ = false;
+    int result_ = 0;
+    GrePageStores stores_{};       // the page's stores, when no bookmark holds them
+    // How the preview's page was being drawn.
+    int32_t deviceClass_ = 0;
+    int32_t mode_ = 0;
+};
 // The heights of the page header and footer as the page starts (0 for a missing or
 // suppressed block).
 void GrePageHeaderFooterHeights(GreEngineContext* ctx, GreHeightPair* header, GreHeightPair* footer);

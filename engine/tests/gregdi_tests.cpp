@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "drawing_layer.h"
+#include "gresaveddc.h"
 #include "internal_errors.h"
 
 namespace {
@@ -273,6 +274,42 @@ TEST(CachesAtShutdown, ObjectsStillHeldAreReportedAndDeleted) {
     // Without caches every colour gets the fallback, and its release is harmless.
     EXPECT_EQ(GreAcquireBrush(0x123456), GreWhiteBrush());
     GreReleaseBrush(0x123456);
+}
+
+// A drawing scope clipped to a rectangle: one that holds the whole bitmap selects no
+// clip at all (a printer driver would clip every call to it), a smaller one clips, in
+// either orientation, and the context's state comes back afterwards.
+TEST(SavedDC, ClipsOnlyWhereTheRectangleNarrowsWhatTheContextShows) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, 100, 80);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    struct Case {
+        RECT clip;
+        bool clipped;
+    } const cases[] = {
+        {{0, 0, 100, 80}, false},
+        {{-5, 90, 120, -3}, false},
+        {{10, 10, 50, 40}, true},
+        {{50, 40, 10, 10}, true},
+        {{0, 0, 100, 79}, true},
+    };
+    for (const Case& c : cases) {
+        HRGN region = CreateRectRgn(0, 0, 0, 0);
+        {
+            GreSavedDC state(dc, &c.clip);
+            EXPECT_EQ(GetClipRgn(dc, region), c.clipped ? 1 : 0) << c.clip.left << "," << c.clip.top;
+            if (c.clipped) {
+                RECT box{};
+                GetClipBox(dc, &box);
+                EXPECT_EQ(box.right - box.left, std::abs(c.clip.right - c.clip.left));
+            }
+        }
+        EXPECT_EQ(GetClipRgn(dc, region), 0);
+        DeleteObject(region);
+    }
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
 }
 
 }  // namespace

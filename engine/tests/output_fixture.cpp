@@ -18,7 +18,8 @@ PagedList::PagedList(int pages, bool keepPages) {
     const uint32_t footerLine = line(block(GRE_GROUP_PAGE, GRE_SLOT_FOOTER));
     text(block(GRE_GROUP_PAGE, GRE_SLOT_FOOTER), "'Page'", 3000, 600, footerLine);
     text(block(GRE_GROUP_PAGE, GRE_SLOT_FOOTER), "PageNumber()", 3700, 600, footerLine);
-    if (keepPages) send(WM_GRE_SET_CACHE_PAGES, 1);
+    // A new report keeps its pages: not kept is asked for.
+    send(WM_GRE_SET_CACHE_PAGES, keepPages ? 1 : 0);
     // Rows per page: the page area less the header and footer lines.
     const uint32_t header = blockInfo(block(GRE_GROUP_PAGE, GRE_SLOT_HEADER)).firstLine;
     const uint32_t footer = blockInfo(block(GRE_GROUP_PAGE, GRE_SLOT_FOOTER)).firstLine;

@@ -230,6 +230,51 @@ TEST(TextExport, EveryPageIsWrittenAndThePreviewKeepsItsPage) {
     }
 }
 
+// The export leaves the run before, on or past the preview's page: the preview shows
+// the same page afterwards (its text, its number, the page count), and the run goes on
+// from it, for pages kept and not kept.
+TEST(TextExport, ThePreviewStaysOnItsPageWhereverTheExportLeftTheRun) {
+    struct Case {
+        const char* what;
+        int32_t preview, first, last;  // first 0: all pages
+    };
+    const Case cases[] = {
+        {"the export ends before the page", 3, 1, 2},
+        {"the export ends on the page", 3, 2, 3},
+        {"the export goes past the page", 3, 2, 5},
+        {"all pages, the preview on page 1", 1, 0, 0},
+        {"all pages, the preview on the last page", 5, 0, 0},
+    };
+    for (bool keep : {false, true}) {
+        PagedList r(5, keep);
+        ASSERT_EQ(r.open(), 1);
+        const std::vector<PageTexts> pages = AllPages(r);
+        ASSERT_EQ(pages.size(), 5u);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (keep ? ", pages kept" : ", pages not kept"));
+            ASSERT_EQ(r.send(WM_GRE_RUN_FILL_FIRST_PAGE), 1);
+            for (int32_t n = 1; n < c.preview; ++n) ASSERT_EQ(r.send(WM_GRE_RUN_FILL_NEXT_PAGE), 1);
+            const LRESULT count = r.send(WM_GRE_RUN_GET_PAGE_COUNT);
+            const std::string text = SavedText(r, c.first, c.last);
+            ASSERT_NE(text, "");
+            EXPECT_EQ(GreCurrentPageNumber(r.ctx()), c.preview);
+            EXPECT_EQ(r.send(WM_GRE_RUN_GET_PAGE_COUNT), count);
+            EXPECT_EQ(CurrentPageTexts(r), pages[c.preview - 1]);
+            // The page still plays from its metafile.
+            HDC dc = CreateCompatibleDC(nullptr);
+            EXPECT_EQ(r.send(WM_GRE_PAGE_PLAY, reinterpret_cast<WPARAM>(dc)), 1);
+            DeleteDC(dc);
+            if (c.preview < 5) {
+                ASSERT_EQ(r.send(WM_GRE_RUN_FILL_NEXT_PAGE), 1);
+                EXPECT_EQ(CurrentPageTexts(r), pages[c.preview]);
+            } else {
+                EXPECT_EQ(r.send(WM_GRE_RUN_FILL_NEXT_PAGE), 0);
+                EXPECT_EQ(CurrentPageTexts(r), pages[4]);
+            }
+        }
+    }
+}
+
 TEST(TextExport, AReportWithoutFieldsUsesCellsOfATenthByAnEighthOfAnInch) {
     Report r({8000, 10000, 0, 0, 0, 0});
     const SIZE cell = GreTextOutputCell(r.ctx());
