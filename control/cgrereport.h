@@ -191,6 +191,7 @@ private:
     HGREREPORT m_apiHandle = nullptr;
     int m_uses = 0;
     bool m_closing = false;
+    bool m_destroying = false;  // in the destructor: uses that end now close nothing
     CGREROWPROC m_rowProc = nullptr;
     CGREVALUEPROC m_valueProc = nullptr;
     LPARAM m_dataUser = 0;
