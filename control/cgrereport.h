@@ -109,6 +109,7 @@ public:
     virtual int PreviousPage();
     // Prints the run; with all three printer names given, on that printer, and the
     // report's own printer and modified flag are back afterwards whatever the print did.
+    // A named printer that cannot be chosen prints nothing and answers 0.
     virtual int Print(HWND owner, const GrePrintRequest& request, uint16_t* result, const char* device,
                       const char* driver, const char* port);
     virtual int PrintDialog(HWND owner, GrePrintRequest* request, CString& device, CString& driver, CString& port);

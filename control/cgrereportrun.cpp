@@ -101,7 +101,12 @@ int CGREReport::Print(HWND owner, const GrePrintRequest& request, uint16_t* resu
         GetPrinterDevice(ownDevice);
         GetPrinterDriver(ownDriver);
         GetPrinterPort(ownPort);
-        SetPrinter(device, driver, port);
+        // A printer that cannot be chosen prints nothing: the report's own printer is
+        // not the one the caller asked for. The engine changed nothing when it refused.
+        if (!SetPrinter(device, driver, port)) {
+            if (result) *result = GRE_PRINT_FAILED;
+            return 0;
+        }
     }
     GrePrintOptions record{};
     // Window handles keep their meaning in 32 bits on both widths.
