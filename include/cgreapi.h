@@ -301,6 +301,7 @@ CGRE_API HGEEFORMULA WINAPI CGEE_FormulasAttachFormula(HGEECONTEXT context, WORD
 CGRE_API HGEEFORMULA WINAPI CGEE_FormulasCreateFormula(HGEECONTEXT context, LPCSTR name, LPCSTR text);
 CGRE_API LONG WINAPI CGEE_FormulaDestroy(HGEECONTEXT context, HGEEFORMULA formula);
 CGRE_API WORD WINAPI CGEE_FormulaGetDataType(HGEECONTEXT context, HGEEFORMULA formula);  // 1, 3, 4, or 0
+// The formula's place from 0; -1 for a formula that the context does not hold.
 CGRE_API LONG WINAPI CGEE_FormulaGetIndex(HGEECONTEXT context, HGEEFORMULA formula);
 CGRE_API LONG WINAPI CGEE_FormulaGetName(HGEECONTEXT context, HGEEFORMULA formula, HostString* name);
 CGRE_API LONG WINAPI CGEE_FormulaGetText(HGEECONTEXT context, HGEEFORMULA formula, HostString* text);

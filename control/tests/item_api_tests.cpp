@@ -394,6 +394,7 @@ TEST(Formulas, ListedCreatedTypedAndDestroyed) {
         EXPECT_FALSE(TakeHostString(name).empty()) << "the library names it";
         EXPECT_EQ(API(CGEE_FormulaDestroy)(c, made), 1) << "not in use";
         EXPECT_EQ(API(CGEE_FormulaGetTextLength)(c, made), 0) << "gone";
+        EXPECT_EQ(API(CGEE_FormulaGetIndex)(c, made), -1) << "no place in the context";
     }
     EXPECT_EQ(API(CGEE_FormulasCreateFormula)(c, "Bad", "Amount +"), 0u) << "a syntax error";
     EXPECT_EQ(API(CGEE_FormulasGetFormulaCount)(c), count);
