@@ -109,8 +109,7 @@ int CGREReport::Print(HWND owner, const GrePrintRequest& request, uint16_t* resu
         }
     }
     GrePrintOptions record{};
-    // Window handles keep their meaning in 32 bits on both widths.
-    record.owner = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(owner));
+    record.owner = GreWindowWord(owner);
     record.allPages = request.allPages;
     record.firstPage = static_cast<int32_t>(request.firstPage);
     record.lastPage = static_cast<int32_t>(request.lastPage);
