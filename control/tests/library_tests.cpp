@@ -1,10 +1,9 @@
 // The library's start: it keeps itself loaded, and its engine is ready for hosts.
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include "api_fixture.h"
 #include "gremain.h"
+#include "unixshell.h"
 
 TEST(Library, StaysLoadedWhenTheHostLetsItGo) {
     ASSERT_NE(api().OpenReportNew, nullptr);
@@ -37,23 +36,8 @@ LRESULT CALLBACK takenClassProc(HWND window, UINT message, WPARAM wParam, LPARAM
 // The engine's start fails when another module holds the engine's class name. This
 // program runs itself again for it, so that the library loads into a fresh process.
 TEST(Library, AFailedEngineStartDoesNotFailTheLoad) {
-    char path[MAX_PATH];
-    GetModuleFileNameA(nullptr, path, sizeof path);
-    std::string command = std::string("\"") + path + "\" --gtest_filter=LibraryChild.*";
-    SetEnvironmentVariableA(kChildSwitch, "1");
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION child{};
-    const BOOL started =
-        CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &child);
-    SetEnvironmentVariableA(kChildSwitch, nullptr);
-    ASSERT_TRUE(started);
-    if (WaitForSingleObject(child.hProcess, 120000) != WAIT_OBJECT_0) TerminateProcess(child.hProcess, 2);
-    DWORD code = 1;
-    GetExitCodeProcess(child.hProcess, &code);
-    CloseHandle(child.hProcess);
-    CloseHandle(child.hThread);
-    EXPECT_EQ(code, 0u) << "the second run of this program (LibraryChild) failed";
+    EXPECT_EQ(RunThisProgramAgain("LibraryChild.*", kChildSwitch), 0u)
+        << "the second run of this program (LibraryChild) failed";
 }
 
 TEST(LibraryChild, WithTheEngineClassNameTaken) {
