@@ -65,7 +65,12 @@ WORD WINAPI CGEE_FormulaGetDataType(HGEECONTEXT context, HGEEFORMULA formula) {
 }
 
 LONG WINAPI CGEE_FormulaGetIndex(HGEECONTEXT context, HGEEFORMULA formula) {
-    return onFormula(context, formula, LONG{0}, [](CGEEExpression& e) { return e.GetIndex(); });
+    if (!formula) return 0;
+    return onContext(context, LONG{0}, [&](CGEEContext& c) -> LONG {
+        // 0 is the first formula's place: a formula that the context does not hold has none.
+        if (!c.HoldsFormula(ToHexp(formula))) return -1;
+        return CGEEExpression(&c, ToHexp(formula)).GetIndex();
+    });
 }
 
 LONG WINAPI CGEE_FormulaGetName(HGEECONTEXT context, HGEEFORMULA formula, HostString* name) {

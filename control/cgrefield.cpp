@@ -1,4 +1,5 @@
 #include <cstring>
+#include <vector>
 
 #include "cgreline.h"
 
@@ -34,16 +35,14 @@ GreFieldInfo CGREField::info() { return ReadRecord<GreFieldInfo>(WM_GRE_FIELD_GE
 uint32_t CGREField::Create(uint32_t line) {
     GreFieldCreateRecord record{};
     record.line = line;
-    // New fields go at the end of the line.
-    GreLineInfo lineInfo{};
-    if (SendPointerFor(line, WM_GRE_LINE_GET_INFO, &lineInfo)) {
-        for (uint32_t field = lineInfo.firstField; field;) {
-            record.after = field;
-            GreFieldInfo fieldInfo{};
-            if (!SendPointerFor(field, WM_GRE_FIELD_GET_INFO, &fieldInfo)) break;
-            field = fieldInfo.next;
-        }
-    }
+    // New fields go at the end of the line; a line whose chain is damaged has no end
+    // to go to.
+    CGRELine owningLine(m_owner, line);
+    std::vector<uint32_t> fields;
+    const bool sound = owningLine.ReadFields(fields);
+    owningLine.Detach();
+    if (!sound) return 0;
+    if (!fields.empty()) record.after = fields.back();
     record.left = 0;
     record.width = GRE_AUTOMATIC;
     record.adjust = GRE_ADJUST_DEFAULT;

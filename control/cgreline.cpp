@@ -1,5 +1,6 @@
 #include "cgreline.h"
 
+#include <algorithm>
 #include <cstring>
 
 IMPLEMENT_DYNAMIC(CGRELine, CGREBase)
@@ -41,15 +42,26 @@ uint32_t CGRELine::GetBlock() { return info().block; }
 
 int CGRELine::GetEject() { return info().breakSetting; }
 
-uint32_t CGRELine::AttachField(uint32_t position) {
-    uint32_t field = info().firstField;
-    for (uint32_t count = 0; field; ++count) {
-        if (count == position) return field;
+bool CGRELine::ReadFields(std::vector<uint32_t>& fields, size_t wanted) {
+    fields.clear();
+    const GreLineInfo line = info();
+    for (uint32_t field = line.firstField; field && fields.size() < wanted;) {
+        // A chain longer than the line's count, back to a field already passed or out
+        // into another line is damaged: walked on, it could go round for ever.
+        if (fields.size() >= line.fieldCount || std::find(fields.begin(), fields.end(), field) != fields.end())
+            return false;
         GreFieldInfo fieldInfo{};
-        if (!SendPointerFor(field, WM_GRE_FIELD_GET_INFO, &fieldInfo)) return 0;
+        if (!SendPointerFor(field, WM_GRE_FIELD_GET_INFO, &fieldInfo) || fieldInfo.line != m_handle) return false;
+        fields.push_back(field);
         field = fieldInfo.next;
     }
-    return 0;
+    return true;
+}
+
+uint32_t CGRELine::AttachField(uint32_t position) {
+    std::vector<uint32_t> fields;
+    if (!ReadFields(fields, size_t{position} + 1) || fields.size() <= position) return 0;
+    return fields[position];
 }
 
 uint32_t CGRELine::GetFieldCount() { return info().fieldCount; }

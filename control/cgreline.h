@@ -1,5 +1,8 @@
 // Item objects of the contents of blocks: lines and the fields in them.
 #pragma once
+#include <cstdint>
+#include <vector>
+
 #include "cgrebase.h"
 #include "greproto.h"
 
@@ -19,6 +22,7 @@ public:
     virtual uint32_t GetBlankSuppressConcat();
     virtual uint32_t GetBlock();
     virtual int GetEject();
+    // The field at the position (from 0) in the line's chain, or 0.
     virtual uint32_t AttachField(uint32_t position);
     virtual uint32_t GetFieldCount();
     virtual uint32_t GetObjectFormula();
@@ -31,6 +35,11 @@ public:
     virtual int SetEject(uint32_t eject);
     virtual int SetObjectFormula(uint32_t formula);
     virtual int SetMinimumHeight(uint32_t height);
+
+    // The line's fields in chain order, read until `wanted` are known or the chain
+    // ends: false, with the fields read so far, when the chain is damaged (longer than
+    // the line's field count, round to a field already passed, or into another line).
+    bool ReadFields(std::vector<uint32_t>& fields, size_t wanted = SIZE_MAX);
 
 private:
     // The engine's record of the line: the reply, and the record zero-filled without one.

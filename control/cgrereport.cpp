@@ -43,6 +43,8 @@ LRESULT CGREReport::SendEngineMessage(UINT message, WPARAM wParam, LPARAM lParam
 
 int CGREReport::Create() {
     if (m_engineWindow.GetSafeHwnd()) return 1;
+    // Whatever holds the engine's class name then, it is no engine.
+    if (GreEngineStartFailed()) return 0;
     m_library = LoadLibraryA(kLibraryName);
     if (!m_library) return 0;
     HWND engine = CreateWindowExA(0, GRE_ENGINE_CLASS, kEngineTitle, 0, 0, 0, 0, 0, nullptr, nullptr, thisModule(),

@@ -109,6 +109,7 @@ public:
     virtual int PreviousPage();
     // Prints the run; with all three printer names given, on that printer, and the
     // report's own printer and modified flag are back afterwards whatever the print did.
+    // A named printer that cannot be chosen prints nothing and answers 0.
     virtual int Print(HWND owner, const GrePrintRequest& request, uint16_t* result, const char* device,
                       const char* driver, const char* port);
     virtual int PrintDialog(HWND owner, GrePrintRequest* request, CString& device, CString& driver, CString& port);
@@ -191,6 +192,7 @@ private:
     HGREREPORT m_apiHandle = nullptr;
     int m_uses = 0;
     bool m_closing = false;
+    bool m_destroying = false;  // in the destructor: uses that end now close nothing
     CGREROWPROC m_rowProc = nullptr;
     CGREVALUEPROC m_valueProc = nullptr;
     LPARAM m_dataUser = 0;

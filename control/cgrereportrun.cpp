@@ -101,11 +101,15 @@ int CGREReport::Print(HWND owner, const GrePrintRequest& request, uint16_t* resu
         GetPrinterDevice(ownDevice);
         GetPrinterDriver(ownDriver);
         GetPrinterPort(ownPort);
-        SetPrinter(device, driver, port);
+        // A printer that cannot be chosen prints nothing: the report's own printer is
+        // not the one the caller asked for. The engine changed nothing when it refused.
+        if (!SetPrinter(device, driver, port)) {
+            if (result) *result = GRE_PRINT_FAILED;
+            return 0;
+        }
     }
     GrePrintOptions record{};
-    // Window handles keep their meaning in 32 bits on both widths.
-    record.owner = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(owner));
+    record.owner = GreWindowWord(owner);
     record.allPages = request.allPages;
     record.firstPage = static_cast<int32_t>(request.firstPage);
     record.lastPage = static_cast<int32_t>(request.lastPage);

@@ -77,6 +77,7 @@ CGREReport::~CGREReport() {
     // notices that destroying the window raises.
     retireApiHandle();
     m_closing = true;
+    m_destroying = true;
     auto& waiting = live().waiting;
     for (auto it = waiting.begin(); it != waiting.end();) it = *it == this ? waiting.erase(it) : it + 1;
     ReportObjectMap().RemoveKey(m_engineWindow.GetSafeHwnd());
@@ -103,7 +104,9 @@ void CGREReport::EndUse(CGREReport* report) {
 }
 
 void CGREReport::EndUseInEngine() {
-    if (--m_uses > 0 || !m_closing) return;
+    // The notices that destroying the engine window raises come while the object is
+    // already going: it must not be queued to be closed a second time.
+    if (--m_uses > 0 || !m_closing || m_destroying) return;
     // Still inside the engine's message: the window cannot go yet.
     ++m_uses;
     LiveReports& reports = live();

@@ -18,6 +18,8 @@
 #pragma once
 #include <windows.h>
 
+#include <cstddef>
+
 #include "bastrel.h"
 
 #ifndef CGRE_API
@@ -82,6 +84,15 @@ typedef struct CGREValue {
     LPCSTR text;
     LONG_PTR object;
 } CGREValue;
+// Laid out by the rule at the head of greproto.h: the text and the object value are of
+// the pointer's width.
+#if defined(__i386__)
+static_assert(sizeof(CGREValue) == 24 && offsetof(CGREValue, number) == 2 && offsetof(CGREValue, text) == 16 &&
+              offsetof(CGREValue, object) == 20);
+#elif defined(__x86_64__)
+static_assert(sizeof(CGREValue) == 32 && offsetof(CGREValue, number) == 2 && offsetof(CGREValue, text) == 16 &&
+              offsetof(CGREValue, object) == 24);
+#endif
 typedef BOOL(CALLBACK* CGREROWPROC)(HGREREPORT report, LONG mode, LPARAM user);
 typedef BOOL(CALLBACK* CGREVALUEPROC)(HGREREPORT report, DWORD input, LONG index, CGREValue* value, LPARAM user);
 // Told of every event of the report; the event handle is valid during the call.
@@ -305,6 +316,7 @@ CGRE_API HGEEFORMULA WINAPI CGEE_FormulasAttachFormula(HGEECONTEXT context, WORD
 CGRE_API HGEEFORMULA WINAPI CGEE_FormulasCreateFormula(HGEECONTEXT context, LPCSTR name, LPCSTR text);
 CGRE_API LONG WINAPI CGEE_FormulaDestroy(HGEECONTEXT context, HGEEFORMULA formula);
 CGRE_API WORD WINAPI CGEE_FormulaGetDataType(HGEECONTEXT context, HGEEFORMULA formula);  // 1, 3, 4, or 0
+// The formula's place from 0; -1 for a formula that the context does not hold.
 CGRE_API LONG WINAPI CGEE_FormulaGetIndex(HGEECONTEXT context, HGEEFORMULA formula);
 CGRE_API LONG WINAPI CGEE_FormulaGetName(HGEECONTEXT context, HGEEFORMULA formula, HostString* name);
 CGRE_API LONG WINAPI CGEE_FormulaGetText(HGEECONTEXT context, HGEEFORMULA formula, HostString* text);

@@ -8,11 +8,33 @@
 // Results narrower than 32 bits come in the low word with the high word 0.
 // Object handles are 32-bit ids issued by the engine; they are never reused, so a
 // handle of a deleted object is refused rather than mistaken for another object.
+//
+// Layouts of records on the two widths. On i686 every record has the offsets and
+// size that the protocol gives it, byte for byte. On x86_64 one rule decides each field:
+// - a field given a width of 32 bits (or less) keeps it, also when it holds a window,
+//   font or other system object handle, an engine handle or an expression library
+//   handle: their values fit in 32 bits (window handles through GreWindowWord and
+//   GreWordWindow below);
+// - a pointer (including callbacks, memory blocks and module instance handles, which
+//   are addresses), a user value that the caller hands through, and a field given
+//   without a width take 8 bytes;
+// - a record that holds such a field is laid out with natural alignment on x86_64;
+//   every other record has the same bytes on both widths.
+// The static_asserts at the end of the records check both widths.
 #pragma once
 #include <windows.h>
 
 #include <cstddef>
 #include <cstdint>
+
+// A window handle in a 32-bit field, and back: the system keeps the significant bits
+// of window handles in the low 32, sign-extended on x86_64.
+inline uint32_t GreWindowWord(HWND window) {
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(window));
+}
+inline HWND GreWordWindow(uint32_t word) {
+    return reinterpret_cast<HWND>(static_cast<intptr_t>(static_cast<int32_t>(word)));
+}
 
 // ---------------------------------------------------------------------------------
 // Model vocabulary
@@ -210,13 +232,13 @@ struct GreEnumObjectsRequest {
 // wParam 0 and lParam pointing to a GreEnumVisit; the result is the visit's answer.
 struct GreEnumToWindowRequest {
     uint16_t kindMask;  // 0
-    HWND window;        // 2
+    uint32_t window;    // 2: GreWindowWord
     uint16_t message;   // 6
     uintptr_t user;     // 8
 };
 // The record that each window visit receives.
 struct GreEnumVisit {
-    HWND engine;      // 0
+    uint32_t engine;  // 0: GreWindowWord
     uint32_t object;  // 4
     uint16_t kind;    // 8
     uintptr_t user;   // 10
@@ -330,8 +352,8 @@ constexpr uint32_t GRE_LAYOUT_ITEM_FONT = 1;     // the caption and the field ta
 struct GreFormulaPicker {
     HINSTANCE noneInstance;  // where the "none" entry's text is loaded from
     uint16_t noneId;         // its string id (at most 31 characters)
-    HWND owner;              // owner of the formula builder
-    HWND box;                // the combo box, or the list box under GRE_PICKER_LIST_BOX
+    uint32_t owner;          // owner of the formula builder (GreWindowWord)
+    uint32_t box;            // the combo box, or the list box under GRE_PICKER_LIST_BOX (GreWindowWord)
     uint32_t object;         // whose formula is chosen
     uint32_t options;        // GRE_PICKER_...
     uint32_t* entries;       // the formula of each entry, in entry order (tools allocator); 0 for "none"
@@ -947,7 +969,7 @@ enum GreRowFault : uint32_t {
 
 // Creation record of an engine window (the create parameter of CreateWindow).
 struct GreEngineCreateRecord {
-    HWND owner;  // the window that owns the engine's dialogs (the designer's window)
+    uint32_t owner;  // the window that owns the engine's dialogs (the designer's window), GreWindowWord
 };
 
 // Sizes of the whole records that the protocol names.
@@ -962,6 +984,8 @@ constexpr uint32_t GRE_PALETTE_RECT_SIZE = 16;  // four 32-bit values
 constexpr uint32_t GRE_BUILTIN_NAME_SIZE = 25;
 constexpr uint32_t GRE_BUILTIN_COUNT = 24;
 
+// Records that hold a pointer or a user value: the protocol's layout on i686, natural
+// alignment with those fields widened on x86_64.
 #if defined(__i386__)
 static_assert(sizeof(GreObjectBlock) == 24 && offsetof(GreObjectBlock, value) == 8 &&
               offsetof(GreObjectBlock, fourth) == 12 && offsetof(GreObjectBlock, out1) == 16 &&
@@ -970,19 +994,51 @@ static_assert(sizeof(GreEnumObjectsRequest) == 10 && offsetof(GreEnumObjectsRequ
               offsetof(GreEnumObjectsRequest, user) == 6);
 static_assert(sizeof(GreEnumToWindowRequest) == 12 && offsetof(GreEnumToWindowRequest, window) == 2 &&
               offsetof(GreEnumToWindowRequest, message) == 6 && offsetof(GreEnumToWindowRequest, user) == 8);
-static_assert(sizeof(GreEnumVisit) == 22 && offsetof(GreEnumVisit, kind) == 8 && offsetof(GreEnumVisit, user) == 10);
-static_assert(sizeof(GreEngineCreateRecord) == 4);
+static_assert(sizeof(GreEnumVisit) == 22 && offsetof(GreEnumVisit, object) == 4 && offsetof(GreEnumVisit, kind) == 8 &&
+              offsetof(GreEnumVisit, user) == 10 && offsetof(GreEnumVisit, zero2) == 18);
 static_assert(sizeof(GreFormatValueRequest) == 16 && offsetof(GreFormatValueRequest, expression) == 8 &&
               offsetof(GreFormatValueRequest, buffer) == 12);
 static_assert(sizeof(GreReportData) == 10 && offsetof(GreReportData, bytes) == 6);
 static_assert(sizeof(GreFieldInfo) == 202 && offsetof(GreFieldInfo, textBuffer) == 46 &&
-              offsetof(GreFieldInfo, picture) == 54 && offsetof(GreFieldInfo, font) == 118 &&
-              offsetof(GreFieldInfo, flags) == 178 && offsetof(GreFieldInfo, borders) == 182 &&
-              offsetof(GreFieldInfo, suppressRepeating) == 198);
+              offsetof(GreFieldInfo, textSize) == 50 && offsetof(GreFieldInfo, picture) == 54 &&
+              offsetof(GreFieldInfo, font) == 118 && offsetof(GreFieldInfo, flags) == 178 &&
+              offsetof(GreFieldInfo, borders) == 182 && offsetof(GreFieldInfo, suppressRepeating) == 198);
 static_assert(sizeof(GreFieldChainRequest) == 24 && offsetof(GreFieldChainRequest, chain) == 16 &&
               offsetof(GreFieldChainRequest, count) == 20);
-static_assert(sizeof(GreFieldParentsRequest) == 24 && offsetof(GreFieldParentsRequest, line) == 16);
+static_assert(sizeof(GreFormulaPicker) == 36 && offsetof(GreFormulaPicker, owner) == 8 &&
+              offsetof(GreFormulaPicker, box) == 12 && offsetof(GreFormulaPicker, entries) == 24 &&
+              offsetof(GreFormulaPicker, privateCopy) == 32);
+static_assert(sizeof(GreCharPositionsRequest) == 16 && offsetof(GreCharPositionsRequest, advances) == 8);
+#elif defined(__x86_64__)
+static_assert(sizeof(GreObjectBlock) == 32 && offsetof(GreObjectBlock, value) == 8 &&
+              offsetof(GreObjectBlock, fourth) == 16 && offsetof(GreObjectBlock, out1) == 20 &&
+              offsetof(GreObjectBlock, out2) == 24);
+static_assert(sizeof(GreEnumObjectsRequest) == 24 && offsetof(GreEnumObjectsRequest, callback) == 8 &&
+              offsetof(GreEnumObjectsRequest, user) == 16);
+static_assert(sizeof(GreEnumToWindowRequest) == 24 && offsetof(GreEnumToWindowRequest, window) == 4 &&
+              offsetof(GreEnumToWindowRequest, message) == 8 && offsetof(GreEnumToWindowRequest, user) == 16);
+static_assert(sizeof(GreEnumVisit) == 32 && offsetof(GreEnumVisit, object) == 4 && offsetof(GreEnumVisit, kind) == 8 &&
+              offsetof(GreEnumVisit, user) == 16 && offsetof(GreEnumVisit, zero2) == 28);
+static_assert(sizeof(GreFormatValueRequest) == 24 && offsetof(GreFormatValueRequest, expression) == 8 &&
+              offsetof(GreFormatValueRequest, buffer) == 16);
+static_assert(sizeof(GreReportData) == 16 && offsetof(GreReportData, length) == 4 && offsetof(GreReportData, bytes) == 8);
+static_assert(sizeof(GreFieldInfo) == 208 && offsetof(GreFieldInfo, adjust) == 44 &&
+              offsetof(GreFieldInfo, textBuffer) == 48 && offsetof(GreFieldInfo, textSize) == 56 &&
+              offsetof(GreFieldInfo, picture) == 60 && offsetof(GreFieldInfo, font) == 124 &&
+              offsetof(GreFieldInfo, flags) == 184 && offsetof(GreFieldInfo, borders) == 188 &&
+              offsetof(GreFieldInfo, suppressRepeating) == 204);
+static_assert(sizeof(GreFieldChainRequest) == 32 && offsetof(GreFieldChainRequest, chain) == 16 &&
+              offsetof(GreFieldChainRequest, count) == 24);
+static_assert(sizeof(GreFormulaPicker) == 48 && offsetof(GreFormulaPicker, noneId) == 8 &&
+              offsetof(GreFormulaPicker, owner) == 12 && offsetof(GreFormulaPicker, box) == 16 &&
+              offsetof(GreFormulaPicker, entries) == 32 && offsetof(GreFormulaPicker, privateCopy) == 44);
+static_assert(sizeof(GreCharPositionsRequest) == 32 && offsetof(GreCharPositionsRequest, advances) == 16);
 #endif
+// Records of fields of 32 bits and less, window handles among them: the same bytes on
+// both widths.
+static_assert(sizeof(GreEngineCreateRecord) == 4);
+static_assert(sizeof(GreFieldParentsRequest) == 24 && offsetof(GreFieldParentsRequest, line) == 16);
+static_assert(sizeof(GreNotice) == 24 && offsetof(GrePageInfo, expressions) == 44);
 static_assert(sizeof(LOGFONTA) == GRE_DEFAULT_FONT_SIZE);
 static_assert(offsetof(GreIndexedText, text) == 2 && offsetof(GreIndexedLabel, text) == 4);
 static_assert(sizeof(GreReportCreateRecord) == GRE_REPORT_CREATE_SIZE && sizeof(GrePageInfo) == 64);

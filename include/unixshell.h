@@ -188,3 +188,26 @@ inline std::string RunUnderJapaneseCodePage(const std::string& filter) {
 
 // Whether this program is the run under code page 932 of RunUnderJapaneseCodePage.
 inline bool IsJapaneseCodePageRun() { return GetEnvironmentVariableA("VELMORA_DBCS_CHILD", nullptr, 0) != 0; }
+
+// Runs this test program once more, in a fresh process, with the given test filter and
+// the environment variable `childSwitch` set to 1 (for the child's tests to see that they
+// run as the child); answers the child's exit code (0 when its tests passed), or 1 when
+// it could not start, or 2 when it did not end within the time.
+inline DWORD RunThisProgramAgain(const std::string& filter, const char* childSwitch, DWORD timeoutMs = 120000) {
+    char path[MAX_PATH];
+    GetModuleFileNameA(nullptr, path, sizeof path);
+    std::string cmd = std::string("\"") + path + "\" --gtest_filter=" + filter;
+    SetEnvironmentVariableA(childSwitch, "1");
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    const BOOL started = CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
+    SetEnvironmentVariableA(childSwitch, nullptr);
+    if (!started) return 1;
+    if (WaitForSingleObject(pi.hProcess, timeoutMs) != WAIT_OBJECT_0) TerminateProcess(pi.hProcess, 2);
+    DWORD code = 1;
+    GetExitCodeProcess(pi.hProcess, &code);
+    CloseHandle(pi.hProcess);
+    CloseHandle(pi.hThread);
+    return code;
+}

@@ -55,8 +55,10 @@ BOOL CReportCtlApp::InitInstance() {
     StartReportObjects();
     LoadReportLibrary();
     // The engine: its window class, shared numbers, devices and fonts, pens, brushes
-    // and work buffer, once per process.
-    if (!GreEngineStartup(m_hInstance, DLL_PROCESS_ATTACH, nullptr)) return FALSE;
+    // and work buffer, once per process. Its failure does not fail the load: the
+    // engine keeps it and refuses its windows (and with them every report) while it
+    // stands.
+    GreEngineStartup(m_hInstance, DLL_PROCESS_ATTACH, nullptr);
     return TRUE;
 }
 

@@ -183,3 +183,51 @@ TEST(Events, AReportClosedInANoticeThatNoApiCallRaisedGoesFromTheMessageLoop) {
     }
     EXPECT_FALSE(IsWindow(engine));
 }
+
+namespace {
+// Whether a thread timer fired since the last look; a timer found is stopped, not run.
+bool takeThreadTimer() {
+    MSG msg;
+    bool found = false;
+    while (PeekMessageA(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE)) {
+        if (msg.hwnd) continue;
+        KillTimer(nullptr, msg.wParam);
+        found = true;
+    }
+    return found;
+}
+
+bool heapsValid() {
+    HANDLE heaps[64];
+    const DWORD count = GetProcessHeaps(64, heaps);
+    for (DWORD i = 0; i < count && i < 64; ++i)
+        if (!HeapValidate(heaps[i], 0, nullptr)) return false;
+    return true;
+}
+}  // namespace
+
+// The run's close is told to the listeners while the report goes: nothing of the
+// report may be left to the message loop after it.
+TEST(Events, AReportClosedWithItsRunOpenGoesAtOnceAndLeavesNothingBehind) {
+    // What earlier work left to the message loop runs first.
+    MSG msg;
+    for (int i = 0; i < 3; ++i) {
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+        Sleep(15);
+    }
+    const auto before = EngineWindows();
+    const HGREREPORT report = API(CGRE_ReportOpenReportNew)();
+    ASSERT_NE(report, nullptr);
+    HWND engine = NewEngineWindow(before);
+    ASSERT_EQ(API(CGRE_ReportAddEventCallback)(report, hear, 0), 1);
+    ASSERT_EQ(API(CGRE_ReportOpenRun)(report), 1);
+    g_heard.clear();
+    EXPECT_EQ(API(CGRE_ReportClose)(report), 1);
+    EXPECT_EQ(g_heard, (std::vector<Heard>{{CGRE_EVENT_RUN_CLOSED, 0}})) << "the host hears the run close";
+    EXPECT_FALSE(IsWindow(engine));
+    EXPECT_EQ(EngineWindows(), before);
+    Sleep(50);
+    EXPECT_FALSE(takeThreadTimer()) << "a report already gone was queued to be closed again";
+    EXPECT_TRUE(heapsValid());
+    EXPECT_EQ(API(CGRE_ReportClose)(report), 0);
+}

@@ -271,7 +271,9 @@ TEST(ExportTable, ReportEventAndFormulaExportsRefuseHandlesOfNoOpenReport) {
     }
     EXPECT_EQ(API(CGEE_FormulaGetTextLength)(r.formulas, other.nameFormula), 0) << "another report's formula";
     EXPECT_EQ(API(CGEE_FormulaGetDataType)(r.formulas, other.nameFormula), 0);
-    EXPECT_EQ(API(CGEE_FormulaGetIndex)(r.formulas, other.nameFormula), 0);
+    EXPECT_EQ(API(CGEE_FormulaGetIndex)(r.formulas, other.nameFormula), -1) << "not among this context's";
+    EXPECT_EQ(API(CGEE_FormulaGetIndex)(r.formulas, 0), 0);
+    EXPECT_EQ(API(CGEE_FormulaGetIndex)(0, other.nameFormula), 0);
     EXPECT_EQ(API(CGEE_FormulaGetName)(r.formulas, other.nameFormula, &s), 0);
     EXPECT_EQ(API(CGEE_FormulaGetText)(r.formulas, other.nameFormula, &s), 0);
     EXPECT_EQ(API(CGEE_FormulaDestroy)(r.formulas, other.nameFormula), 0);

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "api_fixture.h"
+#include "cgreline.h"
+#include "cgrereport.h"
 
 namespace {
 
@@ -394,6 +398,7 @@ TEST(Formulas, ListedCreatedTypedAndDestroyed) {
         EXPECT_FALSE(TakeHostString(name).empty()) << "the library names it";
         EXPECT_EQ(API(CGEE_FormulaDestroy)(c, made), 1) << "not in use";
         EXPECT_EQ(API(CGEE_FormulaGetTextLength)(c, made), 0) << "gone";
+        EXPECT_EQ(API(CGEE_FormulaGetIndex)(c, made), -1) << "no place in the context";
     }
     EXPECT_EQ(API(CGEE_FormulasCreateFormula)(c, "Bad", "Amount +"), 0u) << "a syntax error";
     EXPECT_EQ(API(CGEE_FormulasGetFormulaCount)(c), count);
@@ -401,4 +406,95 @@ TEST(Formulas, ListedCreatedTypedAndDestroyed) {
     HostString name = 0;
     EXPECT_EQ(API(CGEE_FormulaGetName)(c, r.nameFormula, &name), 1);
     EXPECT_EQ(TakeHostString(name), "ShownName");
+}
+
+namespace {
+
+// An engine that serves one line (handle 1) whose field chain the test lays out, and
+// counts what is asked of it.
+struct FakeLine {
+    uint32_t fieldCount = 0;
+    uint32_t first = 0;
+    std::map<uint32_t, std::pair<uint32_t, uint32_t>> fields;  // field -> {its line, next}
+    int fieldReads = 0;
+    std::vector<uint32_t> createdAfter;
+};
+FakeLine g_line;
+constexpr uint32_t kLine = 1;
+// Past this many reads the chain is taken as endless and ends, so that a walk without
+// a bound fails rather than hangs.
+constexpr int kEndless = 1000;
+
+LRESULT CALLBACK fakeLineEngine(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* block = reinterpret_cast<GreObjectBlock*>(lParam);
+    switch (message) {
+    case WM_GRE_LINE_GET_INFO: {
+        if (block->object != kLine) return 0;
+        auto* info = static_cast<GreLineInfo*>(block->pointer);
+        info->firstField = g_line.first;
+        info->fieldCount = g_line.fieldCount;
+        return 1;
+    }
+    case WM_GRE_FIELD_GET_INFO: {
+        const auto it = g_line.fields.find(block->object);
+        if (it == g_line.fields.end() || ++g_line.fieldReads > kEndless) return 0;
+        auto* info = static_cast<GreFieldInfo*>(block->pointer);
+        info->line = it->second.first;
+        info->next = it->second.second;
+        return 1;
+    }
+    case WM_GRE_FIELD_CREATE:
+        g_line.createdAfter.push_back(reinterpret_cast<const GreFieldCreateRecord*>(lParam)->after);
+        return 900;
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+}  // namespace
+
+// Fields are found by walking the line's chain: a damaged chain ends the walk, and no
+// field is added behind it.
+TEST(Lines, ADamagedFieldChainIsNotWalkedForEver) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = fakeLineEngine;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "ApiTestsLineEngine";
+    RegisterClassA(&wc);
+    HWND engine = CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, nullptr, nullptr, wc.hInstance, nullptr);
+    ASSERT_NE(engine, nullptr);
+    struct Case {
+        const char* what;
+        uint32_t count;
+        std::map<uint32_t, std::pair<uint32_t, uint32_t>> fields;
+        uint32_t at0, at1, at2;
+        uint32_t createdAfter;  // 0: nothing created
+    };
+    const Case cases[] = {
+        {"sound", 2, {{101, {kLine, 102}}, {102, {kLine, 0}}}, 101, 102, 0, 102},
+        {"a loop back", 3, {{101, {kLine, 102}}, {102, {kLine, 101}}}, 101, 102, 0, 0},
+        {"a field pointing at itself", 3, {{101, {kLine, 101}}}, 101, 0, 0, 0},
+        {"longer than the line's count", 2, {{101, {kLine, 102}}, {102, {kLine, 103}}, {103, {kLine, 0}}}, 101, 102,
+         0, 0},
+        {"into another line", 3, {{101, {kLine, 102}}, {102, {7, 0}}}, 101, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CGREReport report;
+        ASSERT_EQ(report.AttachWindow(engine, 1), 1);
+        g_line = FakeLine{c.count, 101, c.fields, 0, {}};
+        CGRELine line(&report, kLine);
+        EXPECT_EQ(line.AttachField(0), c.at0);
+        EXPECT_EQ(line.AttachField(1), c.at1);
+        EXPECT_EQ(line.AttachField(2), c.at2);
+        EXPECT_EQ(line.AttachField(0xFFFFFFFFu), 0u);
+        CGREField field(&report, 0);
+        EXPECT_EQ(field.Create(kLine), c.createdAfter ? 900u : 0u);
+        EXPECT_EQ(g_line.createdAfter, c.createdAfter ? std::vector<uint32_t>{c.createdAfter} : std::vector<uint32_t>{});
+        EXPECT_LE(g_line.fieldReads, 20) << "each walk stops within the line's fields";
+        field.Detach();
+        line.Detach();
+        report.DetachWindow();
+    }
+    DestroyWindow(engine);
 }

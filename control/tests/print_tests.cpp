@@ -190,3 +190,35 @@ TEST(Print, AnOpenRunPrintsOnTheNamedPrinterAndTheReportKeepsItsOwn) {
     EXPECT_EQ(pdf.pages, 1);
     for (const char* name : {"Alder", "Birch"}) EXPECT_NE(pdf.text.find(name), std::string::npos) << pdf.text;
 }
+
+namespace {
+void CALLBACK countPrints(HGREEVENT event, LPARAM user) {
+    if (API(CGRE_EventGetEvent)(event) == CGRE_EVENT_PRINT_BEGIN) ++*reinterpret_cast<int*>(user);
+}
+}  // namespace
+
+// A printer named for the print that cannot be chosen: the report's own printer must not
+// print in its place.
+TEST(Print, ANamedPrinterThatCannotBeChosenPrintsNothing) {
+    ApiReport r;
+    SendMessageA(r.engine, WM_GRE_SET_USE_DEFAULT_PRINTER, 1, 0);
+    SendMessageA(r.engine, WM_GRE_SET_MODIFIED, 0, 0);
+    // Were anything printed, it would go into this file rather than to the spooler.
+    ScratchFile output("prn");
+    DeleteFileA(output.path());
+    ASSERT_EQ(SendMessageA(r.engine, WM_GRE_SET_PRINT_TEXT_N, 2, reinterpret_cast<LPARAM>(output.path())), 1);
+    HostRows rows;
+    ASSERT_EQ(API(CGRE_ReportSetDataCallbacks)(r.report, HostRowProc, HostValueProc, reinterpret_cast<LPARAM>(&rows)), 1);
+    int prints = 0;
+    ASSERT_EQ(API(CGRE_ReportAddEventCallback)(r.report, countPrints, reinterpret_cast<LPARAM>(&prints)), 1);
+    ASSERT_EQ(API(CGRE_ReportOpenRun)(r.report), 1);
+    ASSERT_NE(API(CGRE_ReportFirstPage)(r.report), 0);
+    const Settings before = settingsOf(r);
+    LONG result = -1;
+    EXPECT_EQ(API(CGRE_ReportPrint)(r.report, nullptr, 1, 0, 0, 1, 0, "No Such Printer", "nodrv", "NUL:", &result), 0);
+    EXPECT_EQ(result, GRE_PRINT_FAILED);
+    EXPECT_EQ(prints, 0);
+    EXPECT_EQ(GetFileAttributesA(output.path()), INVALID_FILE_ATTRIBUTES) << "nothing printed";
+    EXPECT_EQ(settingsOf(r), before);
+    EXPECT_EQ(API(CGRE_ReportCloseRun)(r.report), 1);
+}

@@ -93,8 +93,8 @@ INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
     case WM_INITDIALOG: {
         d = GreDlgAttachRecord<LineDialog>(dialog, kProperty, lParam);
         d->bordersButton = GetDlgItem(dialog, IDC_EL_BORDERS);
-        d->picker.owner = dialog;
-        d->picker.box = GetDlgItem(dialog, IDC_EL_FORMULA);
+        d->picker.owner = GreWindowWord(dialog);
+        d->picker.box = GreWindowWord(GetDlgItem(dialog, IDC_EL_FORMULA));
         if (d->blockKind == GRE_GROUP_PAGE)
             for (int id : {IDC_EL_NONE, IDC_EL_COLUMN, IDC_EL_PAGE, IDC_EL_SUPPRESS, IDC_EL_TO_BOTTOM, IDC_EL_FORMULA, IDC_EL_BUILD})
                 GreDlgEnable(dialog, id, false);

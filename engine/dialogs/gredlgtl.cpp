@@ -122,8 +122,8 @@ INT_PTR CALLBACK totalProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM
         d->statisticBox = GetDlgItem(dialog, IDC_ET_STATISTIC);
         d->restartBox = GetDlgItem(dialog, IDC_ET_RESTART);
         SendMessageA(d->nameEdit, EM_LIMITTEXT, 64, 0);
-        d->picker.owner = dialog;
-        d->picker.box = d->formulaBox;
+        d->picker.owner = GreWindowWord(dialog);
+        d->picker.box = GreWindowWord(d->formulaBox);
         SendMessageA(d->engine, WM_GRE_FILL_TOTAL_FUNCTION_COMBO, reinterpret_cast<WPARAM>(d->statisticBox), 0);
         SendMessageA(d->engine, WM_GRE_FILL_TOTAL_RESET_COMBO, reinterpret_cast<WPARAM>(d->restartBox), 0);
         fillTotal(dialog, d);

@@ -19,9 +19,10 @@ constexpr uint32_t kSubclassCrosstab = 2;
 constexpr uint32_t kSubclassTotal = 4;
 
 bool isList(const GreFormulaPicker* p) { return (p->options & GRE_PICKER_LIST_BOX) != 0; }
+HWND boxOf(const GreFormulaPicker* p) { return GreWordWindow(p->box); }
 
 LRESULT boxSend(const GreFormulaPicker* p, UINT listMessage, UINT comboMessage, WPARAM wParam = 0, LPARAM lParam = 0) {
-    return SendMessageA(p->box, isList(p) ? listMessage : comboMessage, wParam, lParam);
+    return SendMessageA(boxOf(p), isList(p) ? listMessage : comboMessage, wParam, lParam);
 }
 
 std::string listText(HEC hec, uint32_t formula) {
@@ -77,19 +78,19 @@ LRESULT select(GreFormulaPicker* p, uint32_t formula) {
 void fill(GreEngineContext* ctx, GreFormulaPicker* p) {
     freeEntries(p);
     const bool hide = (p->options & GRE_PICKER_HIDE) != 0;
-    if (hide) ShowWindow(p->box, SW_HIDE);
+    if (hide) ShowWindow(boxOf(p), SW_HIDE);
     boxSend(p, LB_RESETCONTENT, CB_RESETCONTENT);
     if (hide) {
-        ShowWindow(p->box, SW_SHOW);
+        ShowWindow(boxOf(p), SW_SHOW);
         if (isList(p)) {
-            InvalidateRect(p->box, nullptr, TRUE);
-            UpdateWindow(p->box);
+            InvalidateRect(boxOf(p), nullptr, TRUE);
+            UpdateWindow(boxOf(p));
         }
     }
     HEC hec = ctx->expressions;
     const LONG formulas = hec ? GEEGetExpressionCount(hec) : 0;
     const auto add = [&](const std::string& text, uint32_t formula) {
-        const LRESULT at = isList(p) ? ToolsListAddString(p->box, text.c_str()) : ToolsComboAddString(p->box, text.c_str());
+        const LRESULT at = isList(p) ? ToolsListAddString(boxOf(p), text.c_str()) : ToolsComboAddString(boxOf(p), text.c_str());
         if (at >= 0) boxSend(p, LB_SETITEMDATA, CB_SETITEMDATA, static_cast<WPARAM>(at), formula);
     };
     if (p->options & GRE_PICKER_NONE) {
@@ -151,7 +152,7 @@ LRESULT build(GreEngineContext* ctx, GreFormulaPicker* p) {
         if (used) p->privateCopy = copyFormula(ctx, chosen);
     }
     const uint32_t edited = p->privateCopy ? p->privateCopy : chosen;
-    const uint32_t answer = GreExpHandle(GEEBuildExpression(p->owner, ctx->expressions, GreHexp(edited), 0));
+    const uint32_t answer = GreExpHandle(GEEBuildExpression(GreWordWindow(p->owner), ctx->expressions, GreHexp(edited), 0));
     ctx->engineFlags &= ~GRE_FLAG_PREPARED;
     if (answer && answer == p->current) GreSetModified(ctx, 1);
     // A cancelled edit of the copy drops it before the box is filled again.

@@ -69,13 +69,13 @@ static int GreEnumObjectsRequest(GreEngineContext* ctx, const struct GreEnumObje
 
 static int GreEnumObjectsPacked(GreEngineContext* ctx, const GreEnumToWindowRequest* request) {
     // Messages below WM_USER are the system's: no window gets them as visits.
-    if (!ctx || !ctx->report || !request || request->message < WM_USER || !IsWindow(request->window)) return 0;
+    if (!ctx || !ctx->report || !request || request->message < WM_USER || !IsWindow(GreWordWindow(request->window))) return 0;
     if (request->kindMask == 0) return 1;
     GreEnumRequest walk = {};
     walk.delivery = GRE_ENUM_TO_WINDOW;
     walk.kindMask = request->kindMask;
     walk.user = request->user;
-    walk.window = request->window;
+    walk.window = GreWordWindow(request->window);
     walk.message = request->message;
     return GreEnumerateObjects(ctx, &walk);
 }

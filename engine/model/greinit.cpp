@@ -29,7 +29,7 @@ GreEngineContext* GreCreateEngineContext(HWND window, const GreEngineCreateRecor
     auto* ctx = static_cast<GreEngineContext*>(ToolsMemAlloc(sizeof(GreEngineContext)));
     if (!ctx) return nullptr;
     ctx->window = window;
-    if (record) ctx->owner = record->owner;
+    if (record) ctx->owner = GreWordWindow(record->owner);
     ctx->resourceInstance = GreModuleInstance;
     ctx->windowInstance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window, GWLP_HINSTANCE));
     ctx->displayIC = SpmGetDisplayDC();

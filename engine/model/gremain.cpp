@@ -51,15 +51,26 @@ int GreRegisterEngineClass(HINSTANCE instance, const char* className, int extraB
     return RegisterClassA(&wc) ? 1 : 0;
 }
 
-extern "C" int WINAPI GreEngineStartup(HINSTANCE instance, DWORD reason, LPVOID) {
-    if (reason != DLL_PROCESS_ATTACH || GreModuleInstance || g_shutDown) return 1;
-    if (!GreRegisterEngineClass(instance, GRE_ENGINE_CLASS, GRE_ENGINE_EXTRA_BYTES)) return 0;
+namespace {
+
+bool g_startFailed = false;
+bool g_sharedMade = false;
+
+// The start's steps; a start tried again after a failure does only what is missing.
+bool startEngine(HINSTANCE instance) {
+    WNDCLASSA existing = {};
+    const bool registered =
+        GetClassInfoA(instance, GRE_ENGINE_CLASS, &existing) && existing.lpfnWndProc == GreEngineWndProc;
+    if (!registered && !GreRegisterEngineClass(instance, GRE_ENGINE_CLASS, GRE_ENGINE_EXTRA_BYTES)) return false;
     GreModuleInstance = instance;
     ToolsNumSetInt(GreZeroNumber, 0);
     ToolsNumSetNull(GreNullNumber);
-    GreLineBreakText = static_cast<char*>(ToolsMemAlloc(4));
-    if (!GreLineBreakText) return 0;
-    std::memcpy(GreLineBreakText, "\r\n", 3);
+    if (!GreLineBreakText) {
+        GreLineBreakText = static_cast<char*>(ToolsMemAlloc(4));
+        if (!GreLineBreakText) return false;
+        std::memcpy(GreLineBreakText, "\r\n", 3);
+    }
+    if (g_sharedMade) return true;
     // The device and font manager comes first: the drawing units read the screen
     // from it and make the border widths, the shared pens and brushes and the caches.
     SpmStartup();
@@ -74,8 +85,20 @@ extern "C" int WINAPI GreEngineStartup(HINSTANCE instance, DWORD reason, LPVOID)
     }
     // Drawing does without the work buffer when it cannot be had.
     GreWorkBuffer = ToolsMemAlloc(GRE_WORK_BUFFER_SIZE);
-    return 1;
+    g_sharedMade = true;
+    return true;
 }
+
+}  // namespace
+
+extern "C" int WINAPI GreEngineStartup(HINSTANCE instance, DWORD reason, LPVOID) {
+    if (reason != DLL_PROCESS_ATTACH || g_shutDown) return 1;
+    if (GreModuleInstance && !g_startFailed) return 1;
+    g_startFailed = !startEngine(instance);
+    return g_startFailed ? 0 : 1;
+}
+
+bool GreEngineStartFailed() { return g_startFailed; }
 
 extern "C" int WINAPI GreEngineShutdown(HINSTANCE) {
     if (!GreModuleInstance || g_shutDown) return 1;

@@ -31,11 +31,16 @@ extern void* GreDeletePermissionProc;
 extern "C" {
 // Once per process, from the library's start with reason 1: registers the engine
 // window class and makes the shared objects. 1, or 0 when the class or the line
-// break text cannot be made. Any later call, or another reason, answers 1.
+// break text cannot be made; the failure stands, and engine windows are refused,
+// until a later call with reason 1 completes the start. Once started, any call, or
+// another reason, answers 1.
 int WINAPI GreEngineStartup(HINSTANCE instance, DWORD reason, LPVOID reserved);
 // Frees the shared drawing objects, the device and font manager and the work buffer.
 int WINAPI GreEngineShutdown(HINSTANCE instance);
 }
+
+// Whether the last start failed: no engine window can be made while it stands.
+bool GreEngineStartFailed();
 
 int GreRegisterEngineClass(HINSTANCE instance, const char* className, int extraBytes);
 

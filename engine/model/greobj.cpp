@@ -189,7 +189,7 @@ uint16_t GreKindOf(GreEngineContext* ctx, uint32_t handle) {
 int GreVisitObject(GreEngineContext* ctx, const GreEnumRequest* request, uint32_t object, uint16_t kind) {
     if (request->delivery == GRE_ENUM_TO_WINDOW) {
         GreEnumVisit visit = {};
-        visit.engine = ctx->window;
+        visit.engine = GreWindowWord(ctx->window);
         visit.object = object;
         visit.kind = kind;
         visit.user = request->user;

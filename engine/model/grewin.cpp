@@ -4,6 +4,7 @@
 #include "greclip.h"
 #include "grectx.h"
 #include "greinit.h"
+#include "gremain.h"
 #include "grenotif.h"
 #include "grepageobj.h"
 #include "grergprt.h"
@@ -66,6 +67,8 @@ LRESULT serve(GreEngineContext* ctx, HWND window, UINT message, WPARAM wParam, L
 
 LRESULT CALLBACK GreEngineWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_CREATE) {
+        // An engine whose start failed lacks what its windows share.
+        if (GreEngineStartFailed()) return -1;
         const auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lParam);
         const auto* record = static_cast<const GreEngineCreateRecord*>(cs ? cs->lpCreateParams : nullptr);
         // -1 makes CreateWindow fail and the system destroy the window.

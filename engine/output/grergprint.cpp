@@ -335,7 +335,7 @@ int GrePrintReport(GreEngineContext* ctx, GrePrintOptions* options) {
         const ZoomAtOne zoom(ctx);
         job.ctx = ctx;
         job.window = ctx->window;
-        job.owner = reinterpret_cast<HWND>(static_cast<uintptr_t>(options->owner));
+        job.owner = GreWordWindow(options->owner);
         job.report = ctx->report;
         job.flags = static_cast<uint8_t>(options->flags & 0x1F);
         job.allPages = options->allPages ? 1 : 0;

@@ -2,6 +2,7 @@
 // enumeration requests, condition formulas.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "grecommon.h"
@@ -135,7 +136,7 @@ TEST(CommonProperties, EnumerationRequestsOfCallersAndWindows) {
 
     {
         VisitWindow receiver(WM_USER + 500);
-        GreEnumToWindowRequest packed = {GRE_KIND_INPUT, receiver.hwnd(), WM_USER + 500, 0};
+        GreEnumToWindowRequest packed = {GRE_KIND_INPUT, GreWindowWord(receiver.hwnd()), WM_USER + 500, 0};
         EXPECT_EQ(r.send(WM_GRE_ENUM_OBJECTS_TO_WINDOW, 0, &packed), 1);
         EXPECT_EQ(receiver.objects(), (std::vector<uint32_t>{a, b}));
         packed.message = WM_USER - 1;  // a system message is no visit
@@ -167,3 +168,46 @@ TEST(Conditions, AConditionHoldsItsObjectBackWhenItIsFalse) {
 }
 
 }  // namespace
+
+// The records that carry window handles, written and read byte by byte as callers of
+// either width lay them out: each window is a 32-bit field, user values and pointers
+// are of the pointer's width.
+TEST(CommonProperties, WindowHandlesTravelInThirtyTwoBitFields) {
+#if defined(__x86_64__)
+    constexpr size_t kWindowAt = 4, kMessageAt = 8, kUserAt = 16, kVisitUserAt = 16;
+#else
+    constexpr size_t kWindowAt = 2, kMessageAt = 6, kUserAt = 8, kVisitUserAt = 10;
+#endif
+    const auto put = [](unsigned char* at, auto value) { std::memcpy(at, &value, sizeof value); };
+    const auto get = [](const unsigned char* at, auto value) {
+        std::memcpy(&value, at, sizeof value);
+        return value;
+    };
+
+    // The creation record: the owner in its first 32 bits, and nothing read after them.
+    EngineWindow owner;
+    unsigned char creation[8];
+    put(creation, GreWindowWord(owner.hwnd()));
+    put(creation + 4, 0xFFFFFFFFu);
+    EngineWindow owned(reinterpret_cast<const GreEngineCreateRecord*>(creation));
+    ASSERT_NE(owned.ctx(), nullptr);
+    EXPECT_EQ(owned.ctx()->owner, owner.hwnd());
+
+    // The request to visit a window, and the visit that the window receives.
+    Report r;
+    const uint32_t input = r.input("A");
+    VisitWindow receiver(WM_USER + 500);
+    unsigned char request[32] = {};
+    put(request, uint16_t{GRE_KIND_INPUT});
+    put(request + kWindowAt, GreWindowWord(receiver.hwnd()));
+    put(request + kMessageAt, uint16_t{WM_USER + 500});
+    put(request + kUserAt, uintptr_t{0x5A5A1234});
+    ASSERT_EQ(r.send(WM_GRE_ENUM_OBJECTS_TO_WINDOW, 0, request), 1);
+    ASSERT_EQ(receiver.visits.size(), 1u);
+    unsigned char visit[sizeof(GreEnumVisit)];
+    std::memcpy(visit, &receiver.visits[0], sizeof visit);
+    EXPECT_EQ(GreWordWindow(get(visit, uint32_t{})), r.engine.hwnd());
+    EXPECT_EQ(get(visit + 4, uint32_t{}), input);
+    EXPECT_EQ(get(visit + 8, uint16_t{}), GRE_KIND_INPUT);
+    EXPECT_EQ(get(visit + kVisitUserAt, uintptr_t{}), uintptr_t{0x5A5A1234});
+}

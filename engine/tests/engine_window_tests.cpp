@@ -66,7 +66,7 @@ TEST(EngineStartup, InternalErrorShowsTheModuleAndLine) {
 
 TEST(EngineContext, IsMadeWithTheWindowAndItsCreationRecord) {
     EngineWindow owner;
-    const GreEngineCreateRecord record{owner.hwnd()};
+    const GreEngineCreateRecord record{GreWindowWord(owner.hwnd())};
     EngineWindow plain;
     EngineWindow owned(&record);
     GreEngineContext* ctx = plain.ctx();

@@ -125,7 +125,7 @@ TEST(ObjectWalk, AWindowGetsOneMessagePerObject) {
     GreEnumerateObjects(engine.ctx(), &request);
     const std::vector<GreEnumVisit>& visits = receiver.visits;
     ASSERT_EQ(visits.size(), 2u);
-    EXPECT_EQ(visits[0].engine, engine.hwnd());
+    EXPECT_EQ(GreWordWindow(visits[0].engine), engine.hwnd());
     EXPECT_EQ(visits[0].object, a);
     EXPECT_EQ(visits[1].object, b);
     EXPECT_EQ(visits[1].kind, GRE_KIND_INPUT);

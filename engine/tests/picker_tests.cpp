@@ -27,8 +27,8 @@ struct PickerReport : Report {
                                nullptr);
         picker.noneInstance = Parvane();
         picker.noneId = IDS_PICKER_NONE;
-        picker.owner = owner;
-        picker.box = combo;
+        picker.owner = GreWindowWord(owner);
+        picker.box = GreWindowWord(combo);
     }
     ~PickerReport() {
         pick(GRE_PICKER_RELEASE);
@@ -41,12 +41,12 @@ struct PickerReport : Report {
         return buffer;
     }
     LONG count() const { return GEEGetExpressionCount(expressions()); }
-    void choose(int index) { SendMessageA(picker.box, picker.options & GRE_PICKER_LIST_BOX ? LB_SETCURSEL : CB_SETCURSEL, index, 0); }
+    void choose(int index) { SendMessageA(GreWordWindow(picker.box), picker.options & GRE_PICKER_LIST_BOX ? LB_SETCURSEL : CB_SETCURSEL, index, 0); }
     int chosen() const {
-        return static_cast<int>(SendMessageA(picker.box, picker.options & GRE_PICKER_LIST_BOX ? LB_GETCURSEL : CB_GETCURSEL, 0, 0));
+        return static_cast<int>(SendMessageA(GreWordWindow(picker.box), picker.options & GRE_PICKER_LIST_BOX ? LB_GETCURSEL : CB_GETCURSEL, 0, 0));
     }
     int indexOf(const std::string& entry) const {
-        const std::vector<std::string> entries = BoxEntries(picker.box);
+        const std::vector<std::string> entries = BoxEntries(GreWordWindow(picker.box));
         for (size_t i = 0; i < entries.size(); ++i)
             if (entries[i] == entry) return static_cast<int>(i);
         return -1;
@@ -77,10 +77,10 @@ TEST(FormulaPicker, TheOptionsChooseWhichFormulasAreListed) {
     };
     for (const auto& c : cases) {
         r.picker.options = c.options;
-        r.picker.box = c.options & GRE_PICKER_LIST_BOX ? r.list : r.combo;
+        r.picker.box = GreWindowWord(c.options & GRE_PICKER_LIST_BOX ? r.list : r.combo);
         r.picker.current = current;
         EXPECT_EQ(r.pick(GRE_PICKER_FILL), 1);
-        std::vector<std::string> entries = BoxEntries(r.picker.box);
+        std::vector<std::string> entries = BoxEntries(GreWordWindow(r.picker.box));
         // Only the formulas made here: the report's own may come first.
         std::vector<std::string> tail(entries.end() - static_cast<long>(std::min(entries.size(), c.entries.size())),
                                       entries.end());

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "unixshell.h"
 #include "wendrix.h"
 
 namespace {
@@ -139,22 +140,7 @@ TEST_F(IntlProfile, SettingsComeFromTheSystemProfile) {
     set("sThousand", ".");
     set("sList", ";");
     set("iMeasure", "0");
-    char path[MAX_PATH];
-    GetModuleFileNameA(nullptr, path, sizeof path);
-    std::string cmd = std::string("\"") + path + "\" --gtest_filter=IntlChild.*";
-    SetEnvironmentVariableA("WENDRIX_INTL_CHILD", "1");
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    const BOOL started = CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
-    SetEnvironmentVariableA("WENDRIX_INTL_CHILD", nullptr);
-    ASSERT_TRUE(started);
-    WaitForSingleObject(pi.hProcess, 60000);
-    DWORD code = 1;
-    GetExitCodeProcess(pi.hProcess, &code);
-    CloseHandle(pi.hProcess);
-    CloseHandle(pi.hThread);
-    EXPECT_EQ(code, 0u) << "the second run saw other settings";
+    EXPECT_EQ(RunThisProgramAgain("IntlChild.*", "WENDRIX_INTL_CHILD"), 0u) << "the second run saw other settings";
 }
 
 TEST(IntlChild, ReadsTheWrittenSettings) {
