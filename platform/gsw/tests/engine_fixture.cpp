@@ -1,0 +1,239 @@
+#include "engine_fixture.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "png_writer.h"
+
+namespace gswtest {
+
+namespace {
+
+const char* const kClass = "GswTestChart";
+
+void registerClass() {
+    static bool done = false;
+    if (done) return;
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = kClass;
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    RegisterClassA(&wc);
+    done = true;
+}
+
+Image readBitmapFile(const std::string& path) {
+    Image image;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return image;
+    std::vector<uint8_t> bytes;
+    uint8_t buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+    std::fclose(f);
+    if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') return image;
+    auto u32 = [&](size_t at) { return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24; };
+    const uint32_t offset = u32(10);
+    const int w = static_cast<int>(u32(18)), h = static_cast<int>(u32(22));
+    const int bpp = bytes[28];
+    if (bpp != 24 || w <= 0 || h <= 0) return image;
+    const size_t stride = (static_cast<size_t>(w) * 3 + 3) & ~size_t(3);
+    if (bytes.size() < offset + stride * h) return image;
+    image.width = w;
+    image.height = h;
+    image.pixels.resize(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* p = &bytes[offset + (h - 1 - y) * stride + x * 3];
+            image.pixels[static_cast<size_t>(y) * w + x] = RGB(p[2], p[1], p[0]);
+        }
+    return image;
+}
+
+std::string tempPath(const char* name) {
+    char folder[MAX_PATH];
+    GetTempPathA(MAX_PATH, folder);
+    return std::string(folder) + name;
+}
+
+Image fromDc(HDC source, int x0, int y0, int w, int h) {
+    Image image;
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(source, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC dc = CreateCompatibleDC(source);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    BitBlt(dc, 0, 0, w, h, source, x0, y0, SRCCOPY);
+    GdiFlush();
+    image.width = w;
+    image.height = h;
+    const auto* px = static_cast<const uint32_t*>(bits);
+    for (int i = 0; i < w * h; ++i) image.pixels.push_back(RGB((px[i] >> 16) & 255, (px[i] >> 8) & 255, px[i] & 255));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+    return image;
+}
+
+}  // namespace
+
+const GswTable& Engine() {
+    static GswTable table = [] {
+        GswTable t = {};
+        HMODULE pages = LoadLibraryA("gswdll32.dll");
+        HMODULE definition = LoadLibraryA("gswag32.dll");
+        BindGswTable(t, pages, definition);
+        if (t.GswOpenSession) t.GswOpenSession("", "C");
+        return t;
+    }();
+    return table;
+}
+
+ChartWindow::ChartWindow(int width, int height) {
+    registerClass();
+    RECT r = {0, 0, width, height};
+    AdjustWindowRect(&r, WS_POPUP | WS_BORDER, FALSE);
+    window_ = CreateWindowExA(0, kClass, "chart", WS_POPUP | WS_BORDER | WS_VISIBLE, 20, 20, r.right - r.left,
+                              r.bottom - r.top, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    const GswTable& e = Engine();
+    const double d = e.GswAdjustWindowScale(window_, e.GswQueryWindowScale(window_, 1000.0, 4096, 5, ""));
+    page_ = e.GswCreatePage(window_, d, 0, 0, 0, 0);
+}
+
+ChartWindow::~ChartWindow() {
+    if (page_ >= 0) Engine().GswDestroyPage(page_);
+    if (window_) DestroyWindow(window_);
+}
+
+void ChartWindow::Draw(const std::function<void(const GswTable&)>& define) {
+    const GswTable& e = Engine();
+    e.GswSelectPage(page_, 0);
+    e.GagBeginChart();
+    define(e);
+    e.GagEndChart();
+}
+
+bool Image::Blank() const {
+    return std::all_of(pixels.begin(), pixels.end(), [&](COLORREF c) { return c == pixels.front(); });
+}
+
+int Image::Differences(const Image& other) const {
+    if (width != other.width || height != other.height) return width * height;
+    int n = 0;
+    for (size_t i = 0; i < pixels.size(); ++i) n += pixels[i] != other.pixels[i];
+    return n;
+}
+
+std::vector<int> Image::RowsOf(int x, COLORREF colour) const {
+    std::vector<int> rows;
+    for (int y = 0; y < height; ++y)
+        if (Similar(At(x, y), colour)) rows.push_back(y);
+    return rows;
+}
+
+std::vector<int> Image::ColumnsOf(int y, COLORREF colour) const {
+    std::vector<int> columns;
+    for (int x = 0; x < width; ++x)
+        if (Similar(At(x, y), colour)) columns.push_back(x);
+    return columns;
+}
+
+bool Image::Save(const std::string& path) const {
+    std::vector<uint8_t> rgb;
+    for (COLORREF c : pixels) rgb.insert(rgb.end(), {GetRValue(c), GetGValue(c), GetBValue(c)});
+    return png::Write(path, width, height, rgb);
+}
+
+Image PageBitmap() {
+    const std::string path = tempPath("gsw-page.bmp");
+    if (Engine().GswWriteFile(0, 0, 0, 0, GSW_FORMAT_DIB, 0, path.c_str()) != GSW_OK) return {};
+    Image image = readBitmapFile(path);
+    DeleteFileA(path.c_str());
+    return image;
+}
+
+Image PageMetafile() {
+    const std::string path = tempPath("gsw-page.wmf");
+    if (Engine().GswWriteFile(0, 0, 0, 0, GSW_FORMAT_METAFILE, 0, path.c_str()) != GSW_OK) return {};
+    FILE* f = std::fopen(path.c_str(), "rb");
+    std::vector<uint8_t> bytes;
+    uint8_t buffer[65536];
+    size_t n;
+    while (f && (n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+    if (f) std::fclose(f);
+    DeleteFileA(path.c_str());
+    if (bytes.size() < 40) return {};
+    const int w = static_cast<int16_t>(bytes[10] | bytes[11] << 8), h = static_cast<int16_t>(bytes[12] | bytes[13] << 8);
+    HMETAFILE mf = SetMetaFileBitsEx(static_cast<UINT>(bytes.size() - 22), bytes.data() + 22);
+    if (!mf) return {};
+    HDC screen = GetDC(nullptr);
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC dc = CreateCompatibleDC(screen);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    RECT all = {0, 0, w, h};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetViewportExtEx(dc, w, h, nullptr);
+    PlayMetaFile(dc, mf);
+    GdiFlush();
+    Image image;
+    image.width = w;
+    image.height = h;
+    const auto* px = static_cast<const uint32_t*>(bits);
+    for (int i = 0; i < w * h; ++i) image.pixels.push_back(RGB((px[i] >> 16) & 255, (px[i] >> 8) & 255, px[i] & 255));
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+    DeleteMetaFile(mf);
+    return image;
+}
+
+Image Screen(HWND window) {
+    MSG msg;
+    for (int i = 0; i < 5; ++i) {
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+        UpdateWindow(window);
+        Sleep(20);
+    }
+    RECT r;
+    GetClientRect(window, &r);
+    POINT at = {0, 0};
+    ClientToScreen(window, &at);
+    HDC screen = GetDC(nullptr);
+    Image image = fromDc(screen, at.x, at.y, r.right, r.bottom);
+    ReleaseDC(nullptr, screen);
+    return image;
+}
+
+bool Similar(COLORREF a, COLORREF b, int tolerance) {
+    return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance && std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
+           std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
+}
+
+std::vector<const char*> Texts(const std::vector<std::string>& texts) {
+    std::vector<const char*> out;
+    for (const auto& t : texts) out.push_back(t.c_str());
+    return out;
+}
+
+std::string PictureFolder() {
+    const char* folder = std::getenv("GSW_PICTURES");
+    return folder && *folder ? folder : ".";
+}
+
+}  // namespace gswtest
