@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "png_writer.h"
 
 namespace gswtest {
 
@@ -58,30 +57,6 @@ std::string tempPath(const char* name) {
     return std::string(folder) + name;
 }
 
-Image fromDc(HDC source, int x0, int y0, int w, int h) {
-    Image image;
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(source, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC dc = CreateCompatibleDC(source);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    BitBlt(dc, 0, 0, w, h, source, x0, y0, SRCCOPY);
-    GdiFlush();
-    image.width = w;
-    image.height = h;
-    const auto* px = static_cast<const uint32_t*>(bits);
-    for (int i = 0; i < w * h; ++i) image.pixels.push_back(RGB((px[i] >> 16) & 255, (px[i] >> 8) & 255, px[i] & 255));
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    DeleteObject(bitmap);
-    return image;
-}
-
 }  // namespace
 
 const GswTable& Engine() {
@@ -118,37 +93,6 @@ void ChartWindow::Draw(const std::function<void(const GswTable&)>& define) {
     e.GagBeginChart();
     define(e);
     e.GagEndChart();
-}
-
-bool Image::Blank() const {
-    return std::all_of(pixels.begin(), pixels.end(), [&](COLORREF c) { return c == pixels.front(); });
-}
-
-int Image::Differences(const Image& other) const {
-    if (width != other.width || height != other.height) return width * height;
-    int n = 0;
-    for (size_t i = 0; i < pixels.size(); ++i) n += pixels[i] != other.pixels[i];
-    return n;
-}
-
-std::vector<int> Image::RowsOf(int x, COLORREF colour) const {
-    std::vector<int> rows;
-    for (int y = 0; y < height; ++y)
-        if (Similar(At(x, y), colour)) rows.push_back(y);
-    return rows;
-}
-
-std::vector<int> Image::ColumnsOf(int y, COLORREF colour) const {
-    std::vector<int> columns;
-    for (int x = 0; x < width; ++x)
-        if (Similar(At(x, y), colour)) columns.push_back(x);
-    return columns;
-}
-
-bool Image::Save(const std::string& path) const {
-    std::vector<uint8_t> rgb;
-    for (COLORREF c : pixels) rgb.insert(rgb.end(), {GetRValue(c), GetGValue(c), GetBValue(c)});
-    return png::Write(path, width, height, rgb);
 }
 
 Image PageBitmap() {
@@ -203,37 +147,10 @@ Image PageMetafile() {
     return image;
 }
 
-Image Screen(HWND window) {
-    MSG msg;
-    for (int i = 0; i < 5; ++i) {
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-        UpdateWindow(window);
-        Sleep(20);
-    }
-    RECT r;
-    GetClientRect(window, &r);
-    POINT at = {0, 0};
-    ClientToScreen(window, &at);
-    HDC screen = GetDC(nullptr);
-    Image image = fromDc(screen, at.x, at.y, r.right, r.bottom);
-    ReleaseDC(nullptr, screen);
-    return image;
-}
-
-bool Similar(COLORREF a, COLORREF b, int tolerance) {
-    return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance && std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
-           std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
-}
-
 std::vector<const char*> Texts(const std::vector<std::string>& texts) {
     std::vector<const char*> out;
     for (const auto& t : texts) out.push_back(t.c_str());
     return out;
-}
-
-std::string PictureFolder() {
-    const char* folder = std::getenv("GSW_PICTURES");
-    return folder && *folder ? folder : ".";
 }
 
 }  // namespace gswtest

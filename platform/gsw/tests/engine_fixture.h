@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gswtable.h"
+#include "pictures.h"
 
 namespace gswtest {
 
@@ -30,30 +31,13 @@ private:
     int page_ = -1;
 };
 
-struct Image {
-    int width = 0, height = 0;
-    std::vector<COLORREF> pixels;
-    COLORREF At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-    bool Blank() const;                       // a single colour everywhere
-    int Differences(const Image& other) const;  // pixels that differ (sizes must agree)
-    // Rows (top first) where column x shows the colour, within a small tolerance.
-    std::vector<int> RowsOf(int x, COLORREF colour) const;
-    std::vector<int> ColumnsOf(int y, COLORREF colour) const;
-    bool Save(const std::string& path) const;  // PNG, for a person to look at
-};
-
 // The selected page written as a bitmap file and read back.
 Image PageBitmap();
 // The selected page as a placeable metafile file, played into a bitmap of its size.
 Image PageMetafile();
-// The window's pixels from the screen.
-Image Screen(HWND window);
-bool Similar(COLORREF a, COLORREF b, int tolerance = 24);
 
 // Packed text blocks as the chart hands them over: a pointer table, then the texts.
 std::vector<const char*> Texts(const std::vector<std::string>& texts);
 
-// Where pictures for people go (the build's tests folder).
-std::string PictureFolder();
 
 }  // namespace gswtest
