@@ -510,7 +510,11 @@ void Render(const Page& page, const Chart& chart, HDC dc, double pixelsPerUnit, 
             area.b = lg.box.t - margin;
         }
         frameArea(p, lg.box, chart.legendStyle ? chart.legendStyle : 1, p.Colour(chart.legendColour, RGB(255, 255, 255)));
-        const bool lines = (d.flags & GSW_F_LEGEND_LINES) != 0;
+        // Kinds drawn with lines show lines in their legend; others show swatches
+        // unless the chart asks for lines.
+        const bool lineKind = d.kind == kLine || d.kind == kLogLine || d.kind == kScatter || d.kind == kPolar ||
+                              d.kind == kLogLogLine || d.kind == kLogXLine || d.kind == kTimeSeries;
+        const bool lines = lineKind || (d.flags & GSW_F_LEGEND_LINES) != 0;
         for (int i = 0; i < n; ++i) {
             const int row = lg.vertical ? i : i / perRow, col = lg.vertical ? 0 : i % perRow;
             const double x = lg.box.l + pad + col * lg.itemW, y = lg.box.t + pad + row * lg.itemH;
@@ -519,10 +523,12 @@ void Render(const Page& page, const Chart& chart, HDC dc, double pixelsPerUnit, 
             if (lines) {
                 p.Pen(c, 2);
                 p.Line(x, cy, x + lg.swatch * 1.2, cy);
-                const double old = d.symbol;
-                d.symbol = lg.swatch / 3;
-                d.Marker(i, p.X(x + lg.swatch * 0.6), p.Y(cy));
-                d.symbol = old;
+                if ((d.flags & GSW_F_SYMBOLS) || d.kind == kScatter || !lineKind) {
+                    const double old = d.symbol;
+                    d.symbol = lg.swatch / 3;
+                    d.Marker(i, p.X(x + lg.swatch * 0.6), p.Y(cy));
+                    d.symbol = old;
+                }
             } else {
                 p.Pen(RGB(0, 0, 0));
                 p.Brush(c, d.ItemPattern(i));
@@ -544,7 +550,7 @@ void Render(const Page& page, const Chart& chart, HDC dc, double pixelsPerUnit, 
     } else {
     d.plot.l += lh * 3.2;
     d.plot.r -= lh * (chart.overlay.set && (chart.overlay.code & 0x300) == 0x300 ? 3.2 : 1.0);
-    d.plot.t += lh * 0.8;
+    d.plot.t += lh * 1.0;
     d.plot.b -= lh * 2.0;
     }
     if (d.plot.w() < area.w() * 0.3 || d.plot.h() < area.h() * 0.3) d.plot = area;

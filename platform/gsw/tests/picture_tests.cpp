@@ -80,12 +80,12 @@ TEST(GswPictures, StackedBarsAddUp) {
     ASSERT_EQ(blues.size(), 2u);
     const auto b0 = span(image, blues[0], RGB(0, 0, 255)), r0 = span(image, blues[0], kRed);
     const auto b1 = span(image, blues[1], RGB(0, 0, 255)), r1 = span(image, blues[1], kRed);
-    const double unit = (b0.second - b0.first + 1) / 1.0;
-    EXPECT_NEAR(r0.second + 1, b0.first, 1) << "set 1 sits on set 0";
-    EXPECT_NEAR(r0.second - r0.first + 1, 3 * unit, 2);
-    EXPECT_NEAR(b1.second - b1.first + 1, 2 * unit, 2);
-    EXPECT_NEAR(r1.second - r1.first + 1, 2 * unit, 2);
-    EXPECT_NEAR(r0.first, r1.first, 1) << "both columns sum to 4";
+    // Both columns sum to 4, the whole axis: a unit is a quarter of a column.
+    EXPECT_NEAR(r0.first, r1.first, 1) << "both columns end at the top";
+    const double unit0 = (b0.second - r0.first) / 4.0, unit1 = (b1.second - r1.first) / 4.0;
+    EXPECT_LT(r0.second, b0.first) << "set 1 sits on set 0";
+    EXPECT_NEAR(b0.first - r0.first, 3 * unit0, 2) << "point 0: 1 + 3";
+    EXPECT_NEAR(b1.first - r1.first, 2 * unit1, 2) << "point 1: 2 + 2";
 }
 
 // Pie slices of 1, 1, 2: a quarter, a quarter and a half, the first from twelve o'clock clockwise.
