@@ -65,7 +65,7 @@ int WINAPI GagEndChart() {
     page->chart = std::move(page->building);
     page->building = Chart{};
     page->hasChart = true;
-    ComputeResults(page->chart);
+    if (!page->chart.resultsReady) ComputeResults(page->chart);
     EndChart(*page);
     return GSW_OK;
 }
@@ -247,7 +247,7 @@ int WINAPI GagSetDataSize(int points, int sets, double max, double min, int flag
 double WINAPI GagGetResult(int which) {
     Chart* c = Definition();
     if (!c || which < 0 || which > 20) return 0;
-    ComputeResults(*c);
+    if (!c->resultsReady) ComputeResults(*c);
     return c->results[which];
 }
 
@@ -259,6 +259,7 @@ int WINAPI GagSetValues(int points, int sets, const void* block) {
         c.points = points;
         c.sets = sets;
         c.values = copyOf<double>(static_cast<int>(n), block);
+        c.resultsReady = false;
         return GSW_OK;
     });
 }

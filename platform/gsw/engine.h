@@ -77,6 +77,7 @@ struct Chart {
     int errorSets[2] = {0, 0};
     std::vector<PlacedText> texts;
     std::array<double, 21> results{};
+    bool resultsReady = false;  // results worked out for the data now held
 };
 
 struct HotSpot {
@@ -108,7 +109,7 @@ struct Page {
     bool open = false;
     Chart building, chart;
     bool hasChart = false;
-    HENHMETAFILE picture = nullptr;  // in pixels of the window
+    HMETAFILE picture = nullptr;  // a Windows metafile in pixels of the window
     std::vector<HotSpot> hotSpotAreas;
     // Backdrop: a picture drawn under the chart.
     HBITMAP backdropBitmap = nullptr;
@@ -122,6 +123,11 @@ Page* SelectedPage();
 Chart* Definition();
 // Draws the page's ended chart: the retained picture and the window.
 void EndChart(Page& page);
+// The page's chart recorded as a Windows metafile of width x height pixels (window
+// origin 0, 0 and that extent), or null.
+HMETAFILE RecordPicture(const Page& page, int width, int height, std::vector<HotSpot>* hotSpots = nullptr);
+// Plays a picture of the page into the rectangle of a device context.
+void PlayPicture(HDC dc, HMETAFILE picture, const RECT& area);
 // The page's colour of a palette index; -1 gives CLR_INVALID.
 COLORREF Colour(const Page& page, int index);
 

@@ -278,8 +278,7 @@ void DrawLines(Drawing& d) {
     // symbols or sticks are asked for.
     const bool lines = d.kind == kScatter ? (d.flags & GSW_F_CLUSTER_Z) != 0
                                           : !bubble && ((d.flags & GSW_F_STYLE_C) || (!(d.flags & GSW_F_SYMBOLS) && !sticks));
-    const HRGN clip = CreateRectRgn(p.X(d.plot.l), p.Y(d.plot.t), p.X(d.plot.r) + 1, p.Y(d.plot.b) + 1);
-    SelectClipRgn(p.dc(), clip);
+    p.ClipTo(d.plot.l, d.plot.t, d.plot.r, d.plot.b);
 
     if (area) {
         std::vector<double> base(P, 0), sums(P, 0);
@@ -365,8 +364,7 @@ void DrawLines(Drawing& d) {
         }
     }
     drawOverlay(d, y, second ? &y2 : nullptr, P, false);
-    SelectClipRgn(p.dc(), nullptr);
-    DeleteObject(clip);
+    p.Unclip();
 }
 
 void DrawPolar(Drawing& d) {

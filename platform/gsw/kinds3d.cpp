@@ -84,6 +84,8 @@ void addBox(std::vector<Face>& faces, const Projection& pr, V3 a, V3 b, COLORREF
         face.group = centre;
         double dd = 0;
         for (int k : quads[f]) face.corners.push_back(v[k]), dd += pr.Depth(v[k]);
+        // Faces on the far side of the box are hidden by its near ones.
+        if (dd / 4 > centre + 1e-12) continue;
         face.colour = shade(c, light[f]);
         face.pattern = pattern;
         face.depth = dd / 4;
@@ -346,9 +348,16 @@ void Draw3D(Drawing& d) {
                 const double xa = (q + 0.5) * slotX, xb = (q + 1.5) * slotX;
                 const double ya = Y(top[q]), yb = Y(top[q + 1]);
                 if (d.kind == kTape) {
+                    // A tape: its top along the values and a band of its own height in front.
+                    const double band = 0.06;
                     Face f{{{xa, ya, z0}, {xb, yb, z0}, {xb, yb, z1}, {xa, ya, z1}}, shade(colour, 1.1), d.ItemPattern(s), 0, s, q, true};
                     f.depth = (pr.Depth(f.corners[0]) + pr.Depth(f.corners[2])) / 2;
+                    Face front{{{xa, ya, z0}, {xb, yb, z0}, {xb, yb - band, z0}, {xa, ya - band, z0}}, shade(colour, 0.8),
+                               d.ItemPattern(s), 0, s, q, true};
+                    front.depth = pr.Depth({(xa + xb) / 2, (ya + yb) / 2 - band / 2, z0});
+                    f.group = front.group = (f.depth + front.depth) / 2;
                     faces.push_back(f);
+                    faces.push_back(front);
                 } else {
                     const double ba = rows ? zero : Y(base[q]), bb = rows ? zero : Y(base[q + 1]);
                     Face front{{{xa, ba, z0}, {xb, bb, z0}, {xb, yb, z0}, {xa, ya, z0}}, colour, d.ItemPattern(s), 0, s, q, true};

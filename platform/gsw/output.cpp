@@ -66,35 +66,22 @@ HBITMAP renderBitmap(const Page& page, SIZE size, void** bits) {
     return bitmap;
 }
 
-// The chart as an enhanced metafile of the size, framed at the screen's resolution.
-HENHMETAFILE renderPicture(const Page& page, SIZE size) {
-    HDC screen = GetDC(nullptr);
-    RECT frame = {0, 0, MulDiv(size.cx, 2540, GetDeviceCaps(screen, LOGPIXELSX)),
-                  MulDiv(size.cy, 2540, GetDeviceCaps(screen, LOGPIXELSY))};
-    HDC dc = CreateEnhMetaFileA(screen, nullptr, &frame, nullptr);
-    ReleaseDC(nullptr, screen);
-    if (!dc) return nullptr;
-    const double k = std::min(size.cx / page.width, size.cy / page.height);
-    if (page.drawing) Render(page, page.chart, dc, k, POINT{0, 0}, nullptr);
-    return CloseEnhMetaFile(dc);
-}
-
-// Windows metafile bits of an enhanced metafile, with their window extent in pixels.
-std::vector<BYTE> windowsBits(HENHMETAFILE picture) {
-    HDC screen = GetDC(nullptr);
-    const UINT size = GetWinMetaFileBits(picture, 0, nullptr, MM_ANISOTROPIC, screen);
-    std::vector<BYTE> bits(size);
-    if (size) GetWinMetaFileBits(picture, size, bits.data(), MM_ANISOTROPIC, screen);
-    ReleaseDC(nullptr, screen);
-    return bits;
-}
-
+// The page's Windows metafile of the size: the retained one when the whole page is
+// asked for at its window's size (a copy), else one recorded at that size.
 HMETAFILE windowsMetafile(const Page& page, SIZE size) {
-    HENHMETAFILE picture = renderPicture(page, size);
-    if (!picture) return nullptr;
-    const auto bits = windowsBits(picture);
-    DeleteEnhMetaFile(picture);
-    return bits.empty() ? nullptr : SetMetaFileBitsEx(static_cast<UINT>(bits.size()), bits.data());
+    if (page.picture && page.window) {
+        RECT client;
+        GetClientRect(page.window, &client);
+        if (client.right == size.cx && client.bottom == size.cy) return CopyMetaFileA(page.picture, nullptr);
+    }
+    return RecordPicture(page, size.cx, size.cy);
+}
+
+std::vector<BYTE> metafileBits(HMETAFILE picture) {
+    const UINT size = GetMetaFileBitsEx(picture, 0, nullptr);
+    std::vector<BYTE> bits(size);
+    if (size) GetMetaFileBitsEx(picture, size, bits.data());
+    return bits;
 }
 
 bool writeAll(const char* path, const void* a, size_t an, const void* b, size_t bn, const void* c = nullptr,
@@ -146,10 +133,10 @@ int WINAPI GswWriteFile(double x1, double y1, double x2, double y2, int format, 
     if (!page || !page->hasChart || !path || !*path) return GSW_ERROR;
     const SIZE size = pictureSize(*page, x1, y1, x2, y2);
     if (format == GSW_FORMAT_METAFILE) {
-        HENHMETAFILE picture = renderPicture(*page, size);
+        HMETAFILE picture = windowsMetafile(*page, size);
         if (!picture) return GSW_ERROR;
-        const auto bits = windowsBits(picture);
-        DeleteEnhMetaFile(picture);
+        const auto bits = metafileBits(picture);
+        DeleteMetaFile(picture);
         if (bits.empty()) return GSW_ERROR;
         HDC screen = GetDC(nullptr);
         const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
@@ -197,30 +184,28 @@ int WINAPI GswCopyToClipboard(double x1, double y1, double x2, double y2, int fo
         ok = bitmap && SetClipboardData(CF_BITMAP, bitmap);
         if (!ok && bitmap) DeleteObject(bitmap);
     } else {
-        HENHMETAFILE picture = renderPicture(*page, size);
-        if (picture) {
+        HMETAFILE mf = windowsMetafile(*page, size);
+        if (mf) {
             HDC screen = GetDC(nullptr);
             const int dpiX = GetDeviceCaps(screen, LOGPIXELSX), dpiY = GetDeviceCaps(screen, LOGPIXELSY);
             ReleaseDC(nullptr, screen);
-            const auto bits = windowsBits(picture);
-            HMETAFILE mf = bits.empty() ? nullptr : SetMetaFileBitsEx(static_cast<UINT>(bits.size()), bits.data());
-            HGLOBAL record = mf ? GlobalAlloc(GMEM_MOVEABLE, sizeof(METAFILEPICT)) : nullptr;
+            METAFILEPICT mp = {MM_ANISOTROPIC, MulDiv(size.cx, 2540, dpiX), MulDiv(size.cy, 2540, dpiY), mf};
+            // The enhanced form too, for programs that take only that.
+            const auto bits = metafileBits(mf);
+            HENHMETAFILE enhanced = bits.empty() ? nullptr : SetWinMetaFileBits(static_cast<UINT>(bits.size()), bits.data(), nullptr, &mp);
+            HGLOBAL record = GlobalAlloc(GMEM_MOVEABLE, sizeof(METAFILEPICT));
             if (record) {
-                auto* mp = static_cast<METAFILEPICT*>(GlobalLock(record));
-                mp->mm = MM_ANISOTROPIC;
-                mp->xExt = MulDiv(size.cx, 2540, dpiX);
-                mp->yExt = MulDiv(size.cy, 2540, dpiY);
-                mp->hMF = mf;
+                *static_cast<METAFILEPICT*>(GlobalLock(record)) = mp;
                 GlobalUnlock(record);
                 ok = SetClipboardData(CF_METAFILEPICT, record) != nullptr;
                 if (!ok) {
                     GlobalFree(record);
                     DeleteMetaFile(mf);
                 }
-            } else if (mf) {
+            } else {
                 DeleteMetaFile(mf);
             }
-            ok = SetClipboardData(CF_ENHMETAFILE, picture) != nullptr && ok;
+            if (enhanced && !SetClipboardData(CF_ENHMETAFILE, enhanced)) DeleteEnhMetaFile(enhanced);
         }
     }
     CloseClipboard();

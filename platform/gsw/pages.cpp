@@ -46,13 +46,13 @@ void paintWindow(Page& page, HDC dc) {
         HDC memory = CreateCompatibleDC(dc);
         HBITMAP bitmap = CreateCompatibleBitmap(dc, std::max<LONG>(1, client.right), std::max<LONG>(1, client.bottom));
         HGDIOBJ old = SelectObject(memory, bitmap);
-        PlayEnhMetaFile(memory, page.picture, &client);
+        PlayPicture(memory, page.picture, client);
         BitBlt(dc, 0, 0, client.right, client.bottom, memory, 0, 0, SRCCOPY);
         SelectObject(memory, old);
         DeleteObject(bitmap);
         DeleteDC(memory);
     } else {
-        PlayEnhMetaFile(dc, page.picture, &client);
+        PlayPicture(dc, page.picture, client);
     }
 }
 
@@ -104,7 +104,7 @@ LRESULT CALLBACK pageWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 }
 
 void releasePicture(Page& page) {
-    if (page.picture) DeleteEnhMetaFile(page.picture);
+    if (page.picture) DeleteMetaFile(page.picture);
     page.picture = nullptr;
 }
 
@@ -166,23 +166,34 @@ COLORREF Colour(const Page& page, int index) {
     return index < 128 ? tables[p][index] : CLR_INVALID;
 }
 
+HMETAFILE RecordPicture(const Page& page, int width, int height, std::vector<HotSpot>* hotSpots) {
+    // Windows metafiles record quickly; texts are measured on a screen context meanwhile.
+    HDC dc = CreateMetaFileA(nullptr);
+    if (!dc) return nullptr;
+    SetWindowOrgEx(dc, 0, 0, nullptr);
+    SetWindowExtEx(dc, width, height, nullptr);
+    if (page.drawing) {
+        const double k = std::min(width / page.width, height / page.height);
+        Render(page, page.chart, dc, k, POINT{0, 0}, hotSpots);
+    }
+    return CloseMetaFile(dc);
+}
+
+void PlayPicture(HDC dc, HMETAFILE picture, const RECT& area) {
+    const int saved = SaveDC(dc);
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetViewportOrgEx(dc, area.left, area.top, nullptr);
+    SetViewportExtEx(dc, area.right - area.left, area.bottom - area.top, nullptr);
+    PlayMetaFile(dc, picture);
+    RestoreDC(dc, saved);
+}
+
 void EndChart(Page& page) {
     releasePicture(page);
     RECT client = {0, 0, 1, 1};
     if (page.window) GetClientRect(page.window, &client);
-    const int w = std::max<LONG>(1, client.right), h = std::max<LONG>(1, client.bottom);
-    HDC screen = GetDC(nullptr);
-    const int dpiX = GetDeviceCaps(screen, LOGPIXELSX), dpiY = GetDeviceCaps(screen, LOGPIXELSY);
-    // The frame in hundredths of a millimetre, so the picture plays back at pixel size.
-    RECT frame = {0, 0, MulDiv(w, 2540, dpiX), MulDiv(h, 2540, dpiY)};
-    HDC dc = CreateEnhMetaFileA(screen, nullptr, &frame, "Velmora chart\0\0");
-    ReleaseDC(nullptr, screen);
     page.hotSpotAreas.clear();
-    if (dc) {
-        if (page.drawing)
-            Render(page, page.chart, dc, 1.0 / page.scale, POINT{0, 0}, &page.hotSpotAreas);
-        page.picture = CloseEnhMetaFile(dc);
-    }
+    page.picture = RecordPicture(page, std::max<LONG>(1, client.right), std::max<LONG>(1, client.bottom), &page.hotSpotAreas);
     if (page.window) {
         InvalidateRect(page.window, nullptr, FALSE);
         if (page.option == GSW_OPTION_DIRECT || page.option == GSW_OPTION_BITMAP) UpdateWindow(page.window);

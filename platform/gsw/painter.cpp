@@ -24,11 +24,17 @@ double FontHeight(const Page& page, const FontSpec& font) {
 
 Painter::Painter(const Page& page, HDC dc, double pixelsPerUnit, POINT origin)
     : page_(page), dc_(dc), k_(pixelsPerUnit), origin_(origin) {
+    measure_ = GetObjectType(dc) == OBJ_METADC ? CreateCompatibleDC(nullptr) : dc;
     SetBkMode(dc_, TRANSPARENT);
     SetTextAlign(dc_, TA_LEFT | TA_TOP | TA_NOUPDATECP);
 }
 
 Painter::~Painter() {
+    Unclip();
+    if (measure_ != dc_) {
+        if (oldMeasureFont_) SelectObject(measure_, oldMeasureFont_);
+        DeleteDC(measure_);
+    }
     if (oldPen_) SelectObject(dc_, oldPen_);
     if (oldBrush_) SelectObject(dc_, oldBrush_);
     if (oldFont_) SelectObject(dc_, oldFont_);
@@ -54,12 +60,16 @@ void Painter::replace(HGDIOBJ& current, HGDIOBJ made, HGDIOBJ& original) {
 }
 
 void Painter::Pen(COLORREF colour, int width, int lineStyle) {
+    if (penKey_.colour == colour && penKey_.width == width && penKey_.style == lineStyle) return;
+    penKey_ = {colour, width, lineStyle};
     HPEN pen = colour == CLR_INVALID ? CreatePen(PS_NULL, 0, 0)
                                      : CreatePen(chartstyles::PenStyle(lineStyle), std::max(1, width), colour);
     replace(pen_, pen, oldPen_);
 }
 
 void Painter::Brush(COLORREF colour, int pattern) {
+    if (brushKey_.colour == colour && brushKey_.pattern == pattern) return;
+    brushKey_ = {colour, pattern};
     HBRUSH brush;
     if (colour == CLR_INVALID) {
         LOGBRUSH hollow = {BS_HOLLOW, 0, 0};
@@ -95,22 +105,46 @@ void Painter::Ellipse(double left, double top, double right, double bottom) {
     ::Ellipse(dc_, X(left), Y(top), X(right) + 1, Y(bottom) + 1);
 }
 
-HFONT Painter::font(const FontSpec& spec, int degrees) {
+void Painter::selectFont(const FontSpec& spec, int degrees) {
+    if (fontKey_.family == spec.family && fontKey_.style == spec.style && fontKey_.size == spec.size &&
+        fontKey_.degrees == degrees)
+        return;
+    fontKey_ = {spec.family, spec.style, spec.size, degrees};
     const int slot = std::clamp(spec.family, 0, 4);
     const std::string& name = page_.fontNames[slot];
     const int height = std::max(1, static_cast<int>(std::lround(FontHeight(page_, spec) * k_)));
-    return CreateFontA(-height, 0, degrees * 10, degrees * 10, (spec.style & 32) ? FW_BOLD : FW_NORMAL,
-                       (spec.style & 16) != 0, (spec.style & 64) != 0, FALSE, DEFAULT_CHARSET, OUT_TT_PRECIS,
-                       CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_SWISS, name.c_str());
+    HFONT made = CreateFontA(-height, 0, degrees * 10, degrees * 10, (spec.style & 32) ? FW_BOLD : FW_NORMAL,
+                             (spec.style & 16) != 0, (spec.style & 64) != 0, FALSE, DEFAULT_CHARSET, OUT_TT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_SWISS, name.c_str());
+    if (measure_ != dc_) {
+        HGDIOBJ previous = SelectObject(measure_, made);
+        if (!oldMeasureFont_) oldMeasureFont_ = previous;
+    }
+    replace(font_, made, oldFont_);
+}
+
+void Painter::ClipTo(double left, double top, double right, double bottom) {
+    Unclip();
+    savedClip_ = SaveDC(dc_);
+    IntersectClipRect(dc_, X(left), Y(top), X(right) + 1, Y(bottom) + 1);
+}
+
+void Painter::Unclip() {
+    if (!savedClip_) return;
+    RestoreDC(dc_, savedClip_);
+    savedClip_ = 0;
+    // The restored state brings back the objects selected at the save: select ours again.
+    for (HGDIOBJ object : {pen_, brush_, font_})
+        if (object) SelectObject(dc_, object);
 }
 
 void Painter::Text(const FontSpec& spec, COLORREF colour, double x, double y, int align, const std::string& text,
                    int degrees) {
     if (text.empty() || colour == CLR_INVALID) return;
-    replace(font_, font(spec, degrees), oldFont_);
+    selectFont(spec, degrees);
     SetTextColor(dc_, colour);
     SIZE size = {};
-    GetTextExtentPoint32A(dc_, text.c_str(), static_cast<int>(text.size()), &size);
+    GetTextExtentPoint32A(measure_, text.c_str(), static_cast<int>(text.size()), &size);
     // Offsets along the text's own axes, then turned into the device's.
     double dx = 0, dy = 0;
     switch (align & 3) {
@@ -132,16 +166,16 @@ void Painter::Text(const FontSpec& spec, COLORREF colour, double x, double y, in
 
 double Painter::TextWidth(const FontSpec& spec, const std::string& text) {
     if (text.empty()) return 0;
-    replace(font_, font(spec, 0), oldFont_);
+    selectFont(spec, 0);
     SIZE size = {};
-    GetTextExtentPoint32A(dc_, text.c_str(), static_cast<int>(text.size()), &size);
+    GetTextExtentPoint32A(measure_, text.c_str(), static_cast<int>(text.size()), &size);
     return size.cx / k_;
 }
 
 double Painter::TextHeight(const FontSpec& spec) {
-    replace(font_, font(spec, 0), oldFont_);
+    selectFont(spec, 0);
     TEXTMETRICA tm = {};
-    GetTextMetricsA(dc_, &tm);
+    GetTextMetricsA(measure_, &tm);
     return tm.tmHeight / k_;
 }
 

@@ -51,12 +51,34 @@ public:
     double TextWidth(const FontSpec& font, const std::string& text);
     double TextHeight(const FontSpec& font);
 
+    // Drawing kept inside a rectangle (page units) until Unclip.
+    void ClipTo(double left, double top, double right, double bottom);
+    void Unclip();
+
 private:
-    HFONT font(const FontSpec& spec, int degrees);
+    void selectFont(const FontSpec& spec, int degrees);
     void replace(HGDIOBJ& current, HGDIOBJ made, HGDIOBJ& original);
 
+    // The font, pen and brush now selected, so that a repeat of the same is not made
+    // again (most texts of a chart share one font, most lines one pen).
+    struct FontKey {
+        int family = -1, style = 0, size = 0, degrees = 0;
+    } fontKey_;
+    struct PenKey {
+        COLORREF colour = CLR_INVALID - 1;
+        int width = 0, style = -1;
+    } penKey_;
+    struct BrushKey {
+        COLORREF colour = CLR_INVALID - 1;
+        int pattern = -1;
+    } brushKey_;
     const Page& page_;
     HDC dc_;
+    // Where texts are measured: the drawing context itself, or a screen context while
+    // drawing into a metafile (which cannot measure).
+    HDC measure_ = nullptr;
+    HGDIOBJ oldMeasureFont_ = nullptr;
+    int savedClip_ = 0;
     double k_;
     POINT origin_;
     HGDIOBJ pen_ = nullptr, brush_ = nullptr, font_ = nullptr;

@@ -189,6 +189,7 @@ void Drawing::Statistics(int stats, const std::vector<double>& xs, const std::ve
 void ComputeResults(Chart& chart) {
     auto& r = chart.results;
     r.fill(0);
+    chart.resultsReady = true;
     r[19] = chart.sets;
     r[20] = chart.points;
     std::vector<double> v, x;
