@@ -58,6 +58,38 @@ void* packTexts(const std::vector<const CString*>& texts) {
     return block;
 }
 
+
+// The growth rule for storage of pointers to owned elements (texts, rows): elements
+// past the new size are deleted, new ones made empty, slots beyond the size null.
+template <typename T>
+void resizeOwned(T**& data, uint32_t& size, uint32_t& maxSize, int32_t& step, uint32_t newSize, int32_t growBy) {
+    if (growBy >= 0) step = growBy;
+    if (newSize == 0) {
+        for (uint32_t i = 0; i < size; ++i) delete data[i];
+        delete[] data;
+        data = nullptr;
+        size = maxSize = 0;
+        return;
+    }
+    if (newSize <= maxSize) {
+        for (uint32_t i = newSize; i < size; ++i) {
+            delete data[i];
+            data[i] = nullptr;
+        }
+        for (uint32_t i = size; i < newSize; ++i) data[i] = new T();
+        size = newSize;
+        return;
+    }
+    const uint32_t capacity = data ? std::max<uint32_t>(newSize, maxSize + std::max(0, step)) : newSize;
+    T** grown = pointerSlots<T>(capacity);
+    std::copy(data, data + size, grown);
+    for (uint32_t i = size; i < newSize; ++i) grown[i] = new T();
+    delete[] data;
+    data = grown;
+    size = newSize;
+    maxSize = capacity;
+}
+
 }  // namespace
 
 void GraphFreePacked(void* block) { freeLocked(block); }
@@ -130,31 +162,7 @@ template class CGraphNumberArray<double>;
 CGraphStringArray::~CGraphStringArray() { SetSize(0); }
 
 void CGraphStringArray::SetSize(uint32_t newSize, int32_t growBy) {
-    if (growBy >= 0) m_nGrowBy = growBy;
-    if (newSize == 0) {
-        for (uint32_t i = 0; i < m_nSize; ++i) delete m_pData[i];
-        delete[] m_pData;
-        m_pData = nullptr;
-        m_nSize = m_nMaxSize = 0;
-        return;
-    }
-    if (newSize <= m_nMaxSize) {
-        for (uint32_t i = newSize; i < m_nSize; ++i) {
-            delete m_pData[i];
-            m_pData[i] = nullptr;
-        }
-        for (uint32_t i = m_nSize; i < newSize; ++i) m_pData[i] = new CString();
-        m_nSize = newSize;
-        return;
-    }
-    const uint32_t capacity = m_pData ? std::max<uint32_t>(newSize, m_nMaxSize + std::max(0, m_nGrowBy)) : newSize;
-    CString** grown = pointerSlots<CString>(capacity);
-    std::copy(m_pData, m_pData + m_nSize, grown);
-    for (uint32_t i = m_nSize; i < newSize; ++i) grown[i] = new CString();
-    delete[] m_pData;
-    m_pData = grown;
-    m_nSize = newSize;
-    m_nMaxSize = capacity;
+    resizeOwned(m_pData, m_nSize, m_nMaxSize, m_nGrowBy, newSize, growBy);
 }
 
 CString& CGraphStringArray::ElementAt(uint32_t index) {
@@ -191,31 +199,7 @@ void* CGraphStringArray::Pack() const {
 
 template <typename Row>
 void CGraphTable<Row>::SetSize(uint32_t newSize, int32_t growBy) {
-    if (growBy >= 0) m_nGrowBy = growBy;
-    if (newSize == 0) {
-        for (uint32_t i = 0; i < m_nSize; ++i) delete m_pData[i];
-        delete[] m_pData;
-        m_pData = nullptr;
-        m_nSize = m_nMaxSize = 0;
-        return;
-    }
-    if (newSize <= m_nMaxSize) {
-        for (uint32_t i = newSize; i < m_nSize; ++i) {
-            delete m_pData[i];
-            m_pData[i] = nullptr;
-        }
-        for (uint32_t i = m_nSize; i < newSize; ++i) m_pData[i] = new Row();
-        m_nSize = newSize;
-        return;
-    }
-    const uint32_t capacity = m_pData ? std::max<uint32_t>(newSize, m_nMaxSize + std::max(0, m_nGrowBy)) : newSize;
-    Row** grown = pointerSlots<Row>(capacity);
-    std::copy(m_pData, m_pData + m_nSize, grown);
-    for (uint32_t i = m_nSize; i < newSize; ++i) grown[i] = new Row();
-    delete[] m_pData;
-    m_pData = grown;
-    m_nSize = newSize;
-    m_nMaxSize = capacity;
+    resizeOwned(m_pData, m_nSize, m_nMaxSize, m_nGrowBy, newSize, growBy);
 }
 
 template <typename Row>

@@ -14,6 +14,7 @@
 
 #include "cgraph.h"
 #include "chartengine.h"
+#include "dib_capture.h"
 #include "png_writer.h"
 
 namespace {
@@ -31,27 +32,7 @@ const char* const kNames[23] = {"",          "Pie",           "3-D Pie",     "Ba
                                 "Log-Log Line", "Log-X Line", "Box-Whisker", "Open-High-Low-Close", "Candlestick",
                                 "3-D Surface", "3-D Scatter", "Time Series"};
 
-Picture fromDc(HDC source, int x, int y, int width, int height) {
-    Picture picture{width, height, {}};
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(source, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC dc = CreateCompatibleDC(source);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    BitBlt(dc, 0, 0, width, height, source, x, y, SRCCOPY);
-    GdiFlush();
-    const auto* px = static_cast<const uint8_t*>(bits);
-    for (int i = 0; i < width * height; ++i) picture.rgb.insert(picture.rgb.end(), {px[i * 4 + 2], px[i * 4 + 1], px[i * 4]});
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    DeleteObject(bitmap);
-    return picture;
-}
+Picture fromDc(HDC source, int x, int y, int width, int height) { return {width, height, CaptureRgb(source, x, y, width, height)}; }
 
 Picture fromScreen(HWND window) {
     MSG msg;

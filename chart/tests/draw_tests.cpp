@@ -58,6 +58,24 @@ std::vector<std::string> valuesOf(const std::function<void(CGraph&)>& setUp) {
     return engine.Calls("GagSetValues");
 }
 
+// A chart set up one way and the engine calls of one name its draw makes.
+struct CallCase {
+    const char* what;
+    std::function<void(CGraph&)> setUp;
+    const char* call;
+    std::vector<std::string> expected;
+};
+
+void expectCalls(const std::vector<CallCase>& cases) {
+    for (const auto& c : cases) {
+        RecordingEngine engine;
+        auto chart = MakeChart(engine, false);
+        c.setUp(*chart);
+        chart->DrawGraph();
+        EXPECT_EQ(engine.Calls(c.call), c.expected) << c.what;
+    }
+}
+
 }  // namespace
 
 TEST(GraphDraw, GoldenCallLogs) {
@@ -221,12 +239,7 @@ TEST(GraphDraw, RandomDataKeepsTheKindsRelations) {
 
 // Counts of colours, symbols and patterns, with and without an overlay.
 TEST(GraphDraw, ColourAndPatternHandOver) {
-    struct Case {
-        const char* what;
-        std::function<void(CGraph&)> setUp;
-        const char* call;
-        std::vector<std::string> expected;
-    } cases[] = {
+    const std::vector<CallCase> cases = {
         {"3 colours with C = 5", [](CGraph& g) {
              g.GraphType = 3;
              setData(g, {{1, 2, 3, 4, 5}});
@@ -279,22 +292,11 @@ TEST(GraphDraw, ColourAndPatternHandOver) {
              g.EBarGraphDataMinus.GetRow(0).SetAtGrow(1, 0.25);
          }, "GagSetErrorBarData", {"4, 2, [0 0 0.5 0 0 0.25 0 0]"}},
     };
-    for (const auto& c : cases) {
-        RecordingEngine engine;
-        auto chart = MakeChart(engine, false);
-        c.setUp(*chart);
-        chart->DrawGraph();
-        EXPECT_EQ(engine.Calls(c.call), c.expected) << c.what;
-    }
+    expectCalls(cases);
 }
 
 TEST(GraphDraw, PaletteAndOptionRules) {
-    struct Case {
-        const char* what;
-        std::function<void(CGraph&)> setUp;
-        const char* call;
-        std::vector<std::string> expected;
-    } cases[] = {
+    const std::vector<CallCase> cases = {
         {"Palette 5 selects engine palette 3", [](CGraph& g) { g.Palette = 5; }, "GswSelectPalette", {"3"}},
         {"Palette 1: the pastel table", [](CGraph& g) { g.Palette = 1; }, "GswSelectPalette", {"0"}},
         {"hot spots off at 301 values", [](CGraph& g) { g.Hot.value = 1; g.NumPoints = 43; g.NumSets = 7; }, "GswSetHotSpots", {"0"}},
@@ -304,13 +306,7 @@ TEST(GraphDraw, PaletteAndOptionRules) {
         {"bitmap drawing repaints; no window is no clip chain", [](CGraph& g) { g.SetDrawModeValue(3); }, "GswSetOption", {"4", "1", "3"}},
         {"legend position 5", [](CGraph& g) { g.LegendText.Add("x"); g.LegendPos = 5; }, "GagSetLegend", {"1, 1, 100, -1, 0"}},
     };
-    for (const auto& c : cases) {
-        RecordingEngine engine;
-        auto chart = MakeChart(engine, false);
-        c.setUp(*chart);
-        chart->DrawGraph();
-        EXPECT_EQ(engine.Calls(c.call), c.expected) << c.what;
-    }
+    expectCalls(cases);
     // DrawStyle 0 always sets the grey table.
     RecordingEngine engine;
     auto chart = MakeChart(engine, false);

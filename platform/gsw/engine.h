@@ -139,6 +139,12 @@ void Render(const Page& page, const Chart& chart, HDC dc, double pixelsPerUnit, 
 // Statistics of the chart's values into chart.results.
 void ComputeResults(Chart& chart);
 
+// The value at fraction f (0-1) of sorted values, between neighbours.
+double Quantile(const std::vector<double>& sorted, double f);
+
+// The screen's pixels per inch.
+int ScreenDpi();
+
 // Fitted curves: n points (x, y) of the curve of the given type through the data.
 std::vector<std::pair<double, double>> FitCurve(int type, int order, int steps, const std::vector<double>& xs,
                                                 const std::vector<double>& ys);

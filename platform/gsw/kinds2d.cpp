@@ -58,6 +58,16 @@ void valueRange(const Drawing& d, bool stacked, bool percentOf, double& lo, doub
     if (lo > hi) lo = hi = 0;
 }
 
+// Axes of a value scale that need not start at zero (high-low, box-whisker).
+Scale floatingAxes(Drawing& d, double lo, double hi) {
+    if (lo > hi) lo = hi = 0;
+    Axis axis = d.chart.y;
+    axis.flags |= GSW_AXIS_VARIABLE_ORIGIN;
+    const Scale y = MakeScale(lo, hi, axis, false);
+    DrawValueAxes(d, nullptr, d.chart.points, y, nullptr, false);
+    return y;
+}
+
 void overlayRange(const Drawing& d, double& lo, double& hi) {
     for (int q = 0; q < d.chart.points; ++q) {
         lo = std::min(lo, d.Value(d.sets, q));
@@ -434,11 +444,7 @@ void DrawHighLow(Drawing& d) {
     double lo = 1e300, hi = -1e300;
     for (int s = 0; s < d.sets; ++s)
         for (int q = 0; q < P; ++q) lo = std::min(lo, d.Value(s, q)), hi = std::max(hi, d.Value(s, q));
-    if (lo > hi) lo = hi = 0;
-    Axis axis = d.chart.y;
-    axis.flags |= GSW_AXIS_VARIABLE_ORIGIN;
-    const Scale y = MakeScale(lo, hi, axis, false);
-    DrawValueAxes(d, nullptr, P, y, nullptr, false);
+    const Scale y = floatingAxes(d, lo, hi);
     const double slot = d.plot.w() / std::max(1, P);
     const bool noOpenClose = (d.flags & GSW_F_STYLE_C) != 0, noHighLow = (d.flags & GSW_F_STYLE_B) != 0;
     const int width = (d.flags & GSW_F_STYLE_A) ? 3 : 1;
@@ -514,21 +520,12 @@ void DrawBoxWhisker(Drawing& d) {
             boxes[q] = {v[0], v[1], v[2], v[3], v[4]};
         } else {
             std::sort(v.begin(), v.end());
-            auto quantile = [&](double f) {
-                const double at = f * (v.size() - 1);
-                const size_t i = static_cast<size_t>(at);
-                return i + 1 < v.size() ? v[i] + (at - i) * (v[i + 1] - v[i]) : v[i];
-            };
-            boxes[q] = {v.front(), quantile(0.25), quantile(0.5), quantile(0.75), v.back()};
+            boxes[q] = {v.front(), Quantile(v, 0.25), Quantile(v, 0.5), Quantile(v, 0.75), v.back()};
         }
         lo = std::min(lo, boxes[q].min);
         hi = std::max(hi, boxes[q].max);
     }
-    if (lo > hi) lo = hi = 0;
-    Axis axis = d.chart.y;
-    axis.flags |= GSW_AXIS_VARIABLE_ORIGIN;
-    const Scale y = MakeScale(lo, hi, axis, false);
-    DrawValueAxes(d, nullptr, P, y, nullptr, false);
+    const Scale y = floatingAxes(d, lo, hi);
     const double slot = d.plot.w() / std::max(1, P);
     for (int q = 0; q < P; ++q) {
         const double x = SlotCentre(q, P, d.plot.l, d.plot.r);

@@ -126,13 +126,6 @@ void destroyPage(Page& page) {
     releaseBackdrop(page);
 }
 
-int screenDpi() {
-    HDC screen = GetDC(nullptr);
-    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 96;
-    if (screen) ReleaseDC(nullptr, screen);
-    return dpi > 0 ? dpi : 96;
-}
-
 }  // namespace
 
 Page* SelectedPage() {
@@ -232,7 +225,7 @@ double WINAPI GswQueryWindowScale(HWND window, double unitsPerInch, int maxUnits
     RECT client;
     GetClientRect(window, &client);
     const int longSide = std::max<int>({client.right, client.bottom, minPixels, 1});
-    double scale = unitsPerInch / screenDpi();
+    double scale = unitsPerInch / ScreenDpi();
     if (maxUnits > 0 && scale * longSide > maxUnits) scale = static_cast<double>(maxUnits) / longSide;
     return scale;
 }

@@ -7,19 +7,19 @@
 
 namespace gsw {
 
-namespace {
-int screenDpi() {
-    HDC screen = GetDC(nullptr);
-    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
-    if (screen) ReleaseDC(nullptr, screen);
-    return dpi > 0 ? dpi : 96;
+int ScreenDpi() {
+    static const int dpi = [] {
+        HDC screen = GetDC(nullptr);
+        const int value = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+        if (screen) ReleaseDC(nullptr, screen);
+        return value > 0 ? value : 96;
+    }();
+    return dpi;
 }
-}  // namespace
 
 double FontHeight(const Page& page, const FontSpec& font) {
     if (font.size >= 0) return font.size / 100.0 * 0.035 * std::min(page.width, page.height);
-    static const int dpi = screenDpi();
-    return -font.size / 100.0 * 0.15 * dpi * page.scale;
+    return -font.size / 100.0 * 0.15 * ScreenDpi() * page.scale;
 }
 
 Painter::Painter(const Page& page, HDC dc, double pixelsPerUnit, POINT origin)

@@ -48,6 +48,13 @@ double safeLog(double v) { return std::log(std::max(v, 1e-12)); }
 
 }  // namespace
 
+double Quantile(const std::vector<double>& sorted, double f) {
+    if (sorted.empty()) return 0;
+    const double at = f * (sorted.size() - 1);
+    const size_t i = static_cast<size_t>(at);
+    return i + 1 < sorted.size() ? sorted[i] + (at - i) * (sorted[i + 1] - sorted[i]) : sorted[i];
+}
+
 // Types: 0 polynomial of the order, 1 logarithmic, 2 exponential a*e^(bx), 3 exponential
 // a*b^x through log10, 4 power a*x^b, 5-9 inverse a+b/x, a+b/x^2, 1/(a+bx), x/(a+bx),
 // a+b/sqrt(x), 10 natural cubic spline, 11 moving average centred on the point, 12
@@ -216,11 +223,7 @@ void ComputeResults(Chart& chart) {
     r[8] = r[7] / std::sqrt(static_cast<double>(n));
     std::vector<double> sorted = v;
     std::sort(sorted.begin(), sorted.end());
-    auto quantile = [&](double f) {
-        const double at = f * (n - 1);
-        const size_t i = static_cast<size_t>(at);
-        return i + 1 < n ? sorted[i] + (at - i) * (sorted[i + 1] - sorted[i]) : sorted[i];
-    };
+    auto quantile = [&](double f) { return Quantile(sorted, f); };
     r[9] = quantile(0.5);
     const double mx = std::accumulate(x.begin(), x.end(), 0.0) / n;
     double sxy = 0, sxx = 0, syy = 0;
