@@ -55,22 +55,7 @@ Picture fromMetafile(const CGraph& chart) {
     const INT_PTR value = engine.GswReadPageValue(GSW_PAGE_METAFILE);
     if (value == -1) return {};
     HMETAFILE metafile = reinterpret_cast<HMETAFILE>(value);
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, kWidth, kHeight);
-    ReleaseDC(nullptr, screen);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    RECT all = {0, 0, kWidth, kHeight};
-    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    SaveDC(dc);
-    SetMapMode(dc, MM_ANISOTROPIC);
-    SetViewportExtEx(dc, kWidth, kHeight, nullptr);
-    PlayMetaFile(dc, metafile);
-    RestoreDC(dc, -1);
-    Picture picture = fromDc(dc, 0, 0, kWidth, kHeight);
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
+    Picture picture{kWidth, kHeight, MetafileRgb(metafile, kWidth, kHeight)};
     DeleteMetaFile(metafile);
     return picture;
 }

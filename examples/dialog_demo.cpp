@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "orders_report.h"
+#include "dib_capture.h"
 #include "png_writer.h"
 
 namespace {
@@ -30,33 +31,9 @@ bool capture(HWND dialog, const std::string& path) {
     GetWindowRect(dialog, &r);
     const int width = r.right - r.left, height = r.bottom - r.top;
     HDC screen = GetDC(nullptr);
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC dc = CreateCompatibleDC(screen);
-    if (!bitmap || !dc) {
-        ReleaseDC(nullptr, screen);
-        return false;
-    }
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    BitBlt(dc, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
-    GdiFlush();
+    const std::vector<uint8_t> rgb = CaptureRgb(screen, r.left, r.top, width, height);
     ReleaseDC(nullptr, screen);
-    std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
-    const auto* px = static_cast<const uint8_t*>(bits);
-    for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) {
-        rgb[i * 3] = px[i * 4 + 2];
-        rgb[i * 3 + 1] = px[i * 4 + 1];
-        rgb[i * 3 + 2] = px[i * 4];
-    }
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    DeleteObject(bitmap);
+    if (rgb.empty()) return false;
     return png::Write(path, width, height, rgb);
 }
 

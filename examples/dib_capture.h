@@ -34,3 +34,40 @@ inline std::vector<uint8_t> CaptureRgb(HDC source, int x, int y, int width, int 
     DeleteObject(bitmap);
     return rgb;
 }
+
+// What `draw` puts on a white bitmap of the size, as rows of red, green and blue bytes
+// (empty when the bitmap cannot be had); `draw` answers whether it drew.
+template <typename Draw>
+std::vector<uint8_t> DrawnRgb(int width, int height, Draw&& draw, bool* drew = nullptr) {
+    std::vector<uint8_t> rgb;
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    ReleaseDC(nullptr, screen);
+    if (!bitmap || !dc) {
+        if (bitmap) DeleteObject(bitmap);
+        if (dc) DeleteDC(dc);
+        return rgb;
+    }
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    RECT all = {0, 0, width, height};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    const int saved = SaveDC(dc);
+    const bool done = draw(dc);
+    if (drew) *drew = done;
+    RestoreDC(dc, saved);
+    rgb = CaptureRgb(dc, 0, 0, width, height);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+    return rgb;
+}
+
+// A Windows metafile played over the whole of a white bitmap of the size.
+inline std::vector<uint8_t> MetafileRgb(HMETAFILE metafile, int width, int height) {
+    return DrawnRgb(width, height, [&](HDC dc) {
+        SetMapMode(dc, MM_ANISOTROPIC);
+        SetViewportExtEx(dc, width, height, nullptr);
+        return PlayMetaFile(dc, metafile) != FALSE;
+    });
+}

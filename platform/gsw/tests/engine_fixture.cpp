@@ -1,5 +1,7 @@
 #include "engine_fixture.h"
 
+#include "dib_capture.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -117,22 +119,11 @@ Image PageMetafile() {
     const int w = static_cast<int16_t>(bytes[10] | bytes[11] << 8), h = static_cast<int16_t>(bytes[12] | bytes[13] << 8);
     HMETAFILE mf = SetMetaFileBitsEx(static_cast<UINT>(bytes.size() - 22), bytes.data() + 22);
     if (!mf) return {};
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
-    ReleaseDC(nullptr, screen);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    RECT all = {0, 0, w, h};
-    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    SaveDC(dc);
-    SetMapMode(dc, MM_ANISOTROPIC);
-    SetViewportExtEx(dc, w, h, nullptr);
-    PlayMetaFile(dc, mf);
-    RestoreDC(dc, -1);
-    Image image = FromDc(dc, 0, 0, w, h);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    DeleteObject(bitmap);
+    const auto rgb = MetafileRgb(mf, w, h);
+    Image image;
+    image.width = w;
+    image.height = h;
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3) image.pixels.push_back(RGB(rgb[i], rgb[i + 1], rgb[i + 2]));
     DeleteMetaFile(mf);
     return image;
 }
