@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "orders_report.h"
+#include "dib_capture.h"
 #include "png_writer.h"
 
 namespace {
@@ -19,29 +20,14 @@ bool savePage(const orders::Report& report, const std::string& path) {
     HDC screen = GetDC(nullptr);
     const int dpiX = GetDeviceCaps(screen, LOGPIXELSX), dpiY = GetDeviceCaps(screen, LOGPIXELSY);
     const int width = MulDiv(8500, dpiX, 1000), height = MulDiv(11000, dpiY, 1000);
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC dc = CreateCompatibleDC(screen);
     ReleaseDC(nullptr, screen);
-    if (!bitmap || !dc) return false;
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    RECT all = {0, 0, width, height};
-    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    SelectObject(dc, GetStockObject(NULL_BRUSH));
-    GrePagePlayOptions outline = {1, 0};
-    const bool played = report.send(WM_GRE_PAGE_PLAY, reinterpret_cast<WPARAM>(dc), &outline) != 0;
-    GdiFlush();
-    const bool written = played && png::WriteBgra(path, width, height, bits);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    DeleteObject(bitmap);
-    return written;
+    bool played = false;
+    const std::vector<uint8_t> rgb = DrawnRgb(width, height, [&](HDC dc) {
+        SelectObject(dc, GetStockObject(NULL_BRUSH));
+        GrePagePlayOptions outline = {1, 0};
+        return report.send(WM_GRE_PAGE_PLAY, reinterpret_cast<WPARAM>(dc), &outline) != 0;
+    }, &played);
+    return played && png::Write(path, width, height, rgb);
 }
 
 }  // namespace

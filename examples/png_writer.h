@@ -52,17 +52,4 @@ inline bool Write(const std::string& path, int width, int height, const std::vec
     return std::fclose(f) == 0 && ok;
 }
 
-// bgra: height rows of width x 4 bytes (blue, green, red, unused), top row first, as
-// a 32-bit top-down DIB section holds them.
-inline bool WriteBgra(const std::string& path, int width, int height, const void* bgra) {
-    std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
-    const auto* px = static_cast<const uint8_t*>(bgra);
-    for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) {
-        rgb[i * 3] = px[i * 4 + 2];
-        rgb[i * 3 + 1] = px[i * 4 + 1];
-        rgb[i * 3 + 2] = px[i * 4];
-    }
-    return Write(path, width, height, rgb);
-}
-
 }  // namespace png

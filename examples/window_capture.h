@@ -3,7 +3,9 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
+#include "dib_capture.h"
 #include "png_writer.h"
 
 inline bool CaptureWindow(HWND window, const std::string& path) {
@@ -11,28 +13,9 @@ inline bool CaptureWindow(HWND window, const std::string& path) {
     GetWindowRect(window, &r);
     const int width = r.right - r.left, height = r.bottom - r.top;
     HDC screen = GetDC(nullptr);
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC dc = CreateCompatibleDC(screen);
-    if (!bitmap || !dc) {
-        ReleaseDC(nullptr, screen);
-        return false;
-    }
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    BitBlt(dc, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
-    GdiFlush();
+    const std::vector<uint8_t> rgb = CaptureRgb(screen, r.left, r.top, width, height);
     ReleaseDC(nullptr, screen);
-    const bool written = png::WriteBgra(path, width, height, bits);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    DeleteObject(bitmap);
-    return written;
+    return !rgb.empty() && png::Write(path, width, height, rgb);
 }
 
 // Lets the thread's windows paint: a few rounds of the waiting messages.

@@ -30,5 +30,23 @@ public:
     // The window object attached to the handle, or null.
     static CWnd* FromHandlePermanent(HWND window);
 
+    // Windows of our own: a class registered once per process with the class library's
+    // window procedure, which attaches the object being created before the window's
+    // first message, sends every message through the object's message maps (the
+    // platform's default handling where no map has it) and, after the last message,
+    // detaches the object and calls PostNcDestroy.
+    static bool RegisterClassOnce(const char* className, UINT classStyle, HCURSOR cursor, HBRUSH background = nullptr);
+    // Creates the window of a class registered above; false when it cannot be made.
+    bool CreateEx(DWORD exStyle, const char* className, const char* text, DWORD style, const RECT& rect, HWND parent,
+                  UINT id);
+    virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+protected:
+    // After the window's last message, once the object let it go.
+    virtual void PostNcDestroy() {}
+
+public:
+
     HWND m_hWnd = nullptr;
 };

@@ -1,0 +1,549 @@
+// The flat kinds: pie, bars, lines and their relatives (log lines, area, scatter,
+// bubble, time series, the overlay line), polar, high-low, Gantt and box-whisker.
+#include <windows.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "layout.h"
+
+namespace gsw {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+std::string percent(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f%%", v);
+    return text;
+}
+
+// The line of a set: width from the pattern entry with thick lines (GSW_F_STYLE_B),
+// style from it with patterned lines (GSW_F_STYLE_A).
+void linePen(const Drawing& d, int item, int flags, COLORREF colour) {
+    int width = 1, style = 0;
+    if (flags & GSW_F_STYLE_B) width = std::max(1, d.ItemPattern(item) < 0 ? 1 : (item < static_cast<int>(d.chart.patterns.size()) ? d.chart.patterns[item] : 2));
+    else if (flags & GSW_F_STYLE_A) {
+        const int base = item < static_cast<int>(d.chart.patterns.size()) ? d.chart.patterns[item] : 2;
+        style = ((base - 2 + item) % 5 + 5) % 5;
+    }
+    d.p.Pen(colour, width, style);
+}
+
+// Values of the main sets' range; stacked sums where the kind stacks.
+void valueRange(const Drawing& d, bool stacked, bool percentOf, double& lo, double& hi) {
+    lo = 1e300;
+    hi = -1e300;
+    for (int q = 0; q < d.chart.points; ++q) {
+        double pos = 0, neg = 0;
+        for (int s = 0; s < d.sets; ++s) {
+            const double v = d.Value(s, q);
+            if (stacked) (v >= 0 ? pos : neg) += v;
+            else {
+                lo = std::min(lo, v);
+                hi = std::max(hi, v);
+            }
+        }
+        if (stacked) {
+            lo = std::min(lo, neg);
+            hi = std::max(hi, pos);
+        }
+    }
+    if (percentOf) {
+        lo = 0;
+        hi = 100;
+    }
+    if (lo > hi) lo = hi = 0;
+}
+
+// Axes of a value scale that need not start at zero (high-low, box-whisker).
+Scale floatingAxes(Drawing& d, double lo, double hi) {
+    if (lo > hi) lo = hi = 0;
+    Axis axis = d.chart.y;
+    axis.flags |= GSW_AXIS_VARIABLE_ORIGIN;
+    const Scale y = MakeScale(lo, hi, axis, false);
+    DrawValueAxes(d, nullptr, d.chart.points, y, nullptr, false);
+    return y;
+}
+
+void overlayRange(const Drawing& d, double& lo, double& hi) {
+    for (int q = 0; q < d.chart.points; ++q) {
+        lo = std::min(lo, d.Value(d.sets, q));
+        hi = std::max(hi, d.Value(d.sets, q));
+    }
+}
+
+// The overlay: a line over the last set, on the main Y axis or its own.
+void drawOverlay(Drawing& d, const Scale& y, const Scale* y2, int points, bool horizontal) {
+    if (!d.overlaySets || horizontal) return;
+    const Scale& s = y2 ? *y2 : y;
+    const int flags = d.chart.overlay.flags;
+    const int item = d.sets;
+    const COLORREF c = d.ItemColour(item);
+    std::vector<POINT> line;
+    std::vector<double> xs, ys;
+    for (int q = 0; q < points; ++q) {
+        const double x = SlotCentre(q, points, d.plot.l, d.plot.r);
+        const double v = d.Value(item, q);
+        line.push_back(d.p.At(x, s.At(v, d.plot.b, d.plot.t)));
+        xs.push_back(q);
+        ys.push_back(v);
+    }
+    const bool symbols = (flags & GSW_F_SYMBOLS) != 0, sticks = (flags & GSW_F_STICKS) != 0;
+    if ((flags & GSW_F_STYLE_C) || (!symbols && !sticks)) {
+        linePen(d, item, flags, c);
+        d.p.Polyline(line);
+    }
+    if (sticks) {
+        d.p.Pen(c);
+        for (const auto& pt : line) {
+            MoveToEx(d.p.dc(), pt.x, pt.y, nullptr);
+            LineTo(d.p.dc(), pt.x, d.p.Y(s.At(std::max(s.min, 0.0), d.plot.b, d.plot.t)));
+        }
+    }
+    for (int q = 0; q < points; ++q) {
+        if (symbols) d.Marker(item, line[q].x, line[q].y);
+        d.Spot(line[q].x - 3, line[q].y - 3, line[q].x + 3, line[q].y + 3, item, q);
+    }
+    d.Statistics(d.chart.overlay.stats, xs, ys, [&](double x, double v) {
+        return std::make_pair(SlotCentre(0, points, d.plot.l, d.plot.r) + x * d.plot.w() / std::max(1, points),
+                              s.At(v, d.plot.b, d.plot.t));
+    });
+}
+
+}  // namespace
+
+void DrawPie(Drawing& d) {
+    Painter& p = d.p;
+    const int n = d.chart.points;
+    double total = 0;
+    for (int q = 0; q < n; ++q) total += std::max(0.0, d.Value(0, q));
+    const bool labels = !(d.flags & GSW_F_NO_LABELS);
+    const bool lines = labels && !(d.flags & (GSW_F_STYLE_C | 0x8000));
+    const bool coloured = (d.flags & GSW_F_STYLE_B) != 0;
+    const bool percents = (d.flags & (GSW_F_STYLE_A | GSW_F_STICKS)) != 0;
+    FontSpec font = d.chart.fonts[2];
+    const double lh = p.TextHeight(font);
+    double widest = 0;
+    for (int q = 0; q < n && labels; ++q) widest = std::max(widest, p.TextWidth(font, d.PointLabel(q).append(" 100.0%")));
+    const double cx = (d.plot.l + d.plot.r) / 2, cy = (d.plot.t + d.plot.b) / 2;
+    double r = std::min(d.plot.w() / 2 - (labels ? widest + lh : 0), d.plot.h() / 2 - (labels ? lh * 1.5 : 0));
+    r = std::max(r, std::min(d.plot.w(), d.plot.h()) / 6);
+    if (total <= 0) {
+        p.Pen(RGB(0, 0, 0));
+        p.Brush(CLR_INVALID);
+        p.Ellipse(cx - r, cy - r, cx + r, cy + r);
+        return;
+    }
+    double angle = 90;  // degrees, counter-clockwise from three o'clock; the first slice starts at twelve
+    for (int q = 0; q < n; ++q) {
+        const double v = std::max(0.0, d.Value(0, q));
+        const double sweep = v / total * 360;
+        const double mid = (angle - sweep / 2) * kPi / 180;
+        const bool exploded = q < static_cast<int>(d.chart.extra.size()) && d.chart.extra[q] != 0;
+        const double ox = exploded ? std::cos(mid) * r * 0.12 : 0, oy = exploded ? -std::sin(mid) * r * 0.12 : 0;
+        const COLORREF c = d.ItemColour(q);
+        p.Pen(RGB(0, 0, 0));
+        p.Brush(c, d.ItemPattern(q));
+        const double a0 = angle * kPi / 180, a1 = (angle - sweep) * kPi / 180;
+        const int L = p.X(cx + ox - r), T = p.Y(cy + oy - r), R = p.X(cx + ox + r), B = p.Y(cy + oy + r);
+        if (sweep >= 359.999) {
+            ::Ellipse(p.dc(), L, T, R + 1, B + 1);
+        } else if (sweep > 0) {
+            // Pie runs counter-clockwise from its first radial to its second: from the
+            // slice's end back to its start.
+            ::Pie(p.dc(), L, T, R + 1, B + 1, p.X(cx + ox + std::cos(a1) * r), p.Y(cy + oy - std::sin(a1) * r),
+                  p.X(cx + ox + std::cos(a0) * r), p.Y(cy + oy - std::sin(a0) * r));
+        }
+        const double sx = cx + ox + std::cos(mid) * r * 0.6, sy = cy + oy - std::sin(mid) * r * 0.6;
+        d.Spot(p.X(sx) - p.Len(r / 6), p.Y(sy) - p.Len(r / 6), p.X(sx) + p.Len(r / 6), p.Y(sy) + p.Len(r / 6), 0, q);
+        if (labels && sweep > 0) {
+            const double ex = cx + ox + std::cos(mid) * r, ey = cy + oy - std::sin(mid) * r;
+            const double lx = cx + ox + std::cos(mid) * (r + lh * 0.9), ly = cy + oy - std::sin(mid) * (r + lh * 0.9);
+            if (lines) {
+                p.Pen(d.LineColour(7, RGB(0, 0, 0)));
+                p.Line(ex, ey, lx, ly);
+            }
+            std::string text = d.PointLabel(q);
+            if (percents) text.append(1, ' ').append(percent(v / total * 100));
+            const int align = (std::cos(mid) >= 0 ? 0 : 1) | 8;
+            p.Text(font, coloured ? c : d.TextColour(5), lx + (std::cos(mid) >= 0 ? lh * 0.2 : -lh * 0.2), ly, align, text);
+        }
+        angle -= sweep;
+    }
+}
+
+void DrawBars(Drawing& d) {
+    Painter& p = d.p;
+    const int P = d.chart.points, S = std::max(1, d.sets);
+    const bool horizontal = (d.flags & GSW_F_HORIZONTAL) != 0;
+    const bool stacked = (d.flags & GSW_F_STYLE_B) != 0, percentOf = (d.flags & GSW_F_STYLE_A) != 0;
+    const bool byPoint = d.sets == 1 && !stacked && !percentOf;
+    double lo, hi;
+    valueRange(d, stacked || percentOf, percentOf, lo, hi);
+    double y2lo = 1e300, y2hi = -1e300;
+    if (d.overlaySets) overlayRange(d, (d.chart.overlay.code & 0x300) == 0x300 ? y2lo : lo, (d.chart.overlay.code & 0x300) == 0x300 ? y2hi : hi);
+    const Scale y = MakeScale(lo, hi, d.chart.y, false);
+    Scale y2;
+    const bool second = d.overlaySets && (d.chart.overlay.code & 0x300) == 0x300;
+    if (second) y2 = MakeScale(y2lo, y2hi, d.chart.y2, false);
+    DrawValueAxes(d, nullptr, P, y, second ? &y2 : nullptr, horizontal);
+    const double a = horizontal ? d.plot.l : d.plot.b, b = horizontal ? d.plot.r : d.plot.t;
+    const double slot = (horizontal ? d.plot.h() : d.plot.w()) / std::max(1, P);
+    const double groupW = slot * 0.75;
+    const double barW = stacked || percentOf ? groupW : groupW / S;
+    const double zero = y.At(std::clamp(0.0, y.min, y.max), a, b);
+    for (int q = 0; q < P; ++q) {
+        const double centre = horizontal ? SlotCentre(q, P, d.plot.b, d.plot.t) : SlotCentre(q, P, d.plot.l, d.plot.r);
+        double sum = 0;
+        for (int s = 0; s < S; ++s) sum += std::fabs(d.Value(s, q));
+        double pos = 0, neg = 0;
+        for (int s = 0; s < S; ++s) {
+            double v = d.Value(s, q);
+            if (percentOf) v = sum > 0 ? v / sum * 100 : 0;
+            double from = 0, to = v;
+            if (stacked || percentOf) {
+                double& base = v >= 0 ? pos : neg;
+                from = base;
+                to = base + v;
+                base = to;
+            }
+            const double v0 = y.At(from == 0 ? std::clamp(0.0, y.min, y.max) : from, a, b), v1 = y.At(to, a, b);
+            const double c0 = stacked || percentOf ? centre - barW / 2 : centre - groupW / 2 + s * barW;
+            const double c1 = c0 + barW;
+            const int item = byPoint ? q : s;
+            p.Pen(RGB(0, 0, 0));
+            p.Brush(d.ItemColour(item), d.ItemPattern(item));
+            if (horizontal) {
+                p.Rect(v0, std::min(c0, c1), v1, std::max(c0, c1));
+                d.Spot(p.X(std::min(v0, v1)), p.Y(std::min(c0, c1)), p.X(std::max(v0, v1)), p.Y(std::max(c0, c1)), s, q);
+                d.DataLabel(s, q, d.Value(s, q), v1 + p.Units(8), (c0 + c1) / 2);
+            } else {
+                p.Rect(std::min(c0, c1), v1, std::max(c0, c1), v0);
+                d.Spot(p.X(c0), p.Y(std::min(v0, v1)), p.X(c1), p.Y(std::max(v0, v1)), s, q);
+                d.DataLabel(s, q, d.Value(s, q), (c0 + c1) / 2, v1);
+                if (!stacked && !percentOf) d.ErrorBars(s, q, (c0 + c1) / 2, v1, y, false);
+            }
+        }
+    }
+    (void)zero;
+    drawOverlay(d, y, second ? &y2 : nullptr, P, horizontal);
+}
+
+void DrawLines(Drawing& d) {
+    Painter& p = d.p;
+    const Chart& c = d.chart;
+    const int P = c.points;
+    const bool area = d.kind == kArea;
+    const bool absolute = area && (d.flags & GSW_F_STYLE_C);
+    const bool percentArea = area && (d.flags & GSW_F_STYLE_B);
+    const bool stacked = area && !absolute;
+    const bool logY = d.kind == kLogLine || d.kind == kLogLogLine;
+    const bool logX = d.kind == kLogLogLine || d.kind == kLogXLine;
+    const bool bubble = d.kind == kBubble;
+    const bool numericX = d.kind == kScatter || bubble || d.kind == kLogLogLine || d.kind == kLogXLine ||
+                          ((d.kind == kLine || d.kind == kLogLine) && d.HasXPositions());
+    const int S = bubble ? 1 : std::max(0, d.sets);
+    double lo, hi;
+    valueRange(d, stacked, percentArea, lo, hi);
+    if (bubble) {
+        lo = 1e300, hi = -1e300;
+        for (int q = 0; q < P; ++q) lo = std::min(lo, d.Value(0, q)), hi = std::max(hi, d.Value(0, q));
+    }
+    Axis yAxis = c.y;
+    if (d.kind == kTimeSeries) {
+        yAxis.flags |= GSW_AXIS_USER_SCALE;
+        yAxis.max = c.tsMax;
+        yAxis.min = c.tsMin;
+        if (c.tsMax <= c.tsMin) yAxis.flags &= ~GSW_AXIS_USER_SCALE;
+    }
+    const bool second = d.overlaySets && (c.overlay.code & 0x300) == 0x300;
+    double y2lo = 1e300, y2hi = -1e300;
+    if (d.overlaySets) overlayRange(d, second ? y2lo : lo, second ? y2hi : hi);
+    Scale y = MakeScale(lo, hi, yAxis, logY);
+    Scale y2;
+    if (second) y2 = MakeScale(y2lo, y2hi, c.y2, false);
+    Scale x;
+    if (numericX) {
+        double xlo = 1e300, xhi = -1e300;
+        for (int s = 0; s < S; ++s)
+            for (int q = 0; q < P; ++q) xlo = std::min(xlo, d.XPosition(s, q)), xhi = std::max(xhi, d.XPosition(s, q));
+        if (xlo > xhi) xlo = xhi = 0;
+        Axis xAxis = c.x;
+        xAxis.flags |= GSW_AXIS_VARIABLE_ORIGIN;
+        if (bubble) {
+            const double pad = (xhi - xlo) * 0.1 + 1;
+            xlo -= pad, xhi += pad;
+        }
+        x = MakeScale(xlo, xhi, xAxis, logX);
+    }
+    DrawValueAxes(d, numericX ? &x : nullptr, P, y, second ? &y2 : nullptr, false);
+    auto xAt = [&](int s, int q) { return numericX ? x.At(d.XPosition(s, q), d.plot.l, d.plot.r) : SlotCentre(q, P, d.plot.l, d.plot.r); };
+
+    const bool symbols = (d.flags & GSW_F_SYMBOLS) != 0 || d.kind == kScatter;
+    const bool sticks = (d.flags & GSW_F_STICKS) != 0;
+    // Scatter points are joined (in X order) only when asked; lines show unless only
+    // symbols or sticks are asked for.
+    const bool lines = d.kind == kScatter ? (d.flags & GSW_F_CLUSTER_Z) != 0
+                                          : !bubble && ((d.flags & GSW_F_STYLE_C) || (!(d.flags & GSW_F_SYMBOLS) && !sticks));
+    p.ClipTo(d.plot.l, d.plot.t, d.plot.r, d.plot.b);
+
+    if (area) {
+        std::vector<double> base(P, 0), sums(P, 0);
+        for (int q = 0; q < P; ++q)
+            for (int s = 0; s < S; ++s) sums[q] += std::fabs(d.Value(s, q));
+        const double floor = y.At(std::clamp(0.0, y.min, y.max), d.plot.b, d.plot.t);
+        // Absolute areas overlap: the last set is drawn first, so the first stays in front.
+        for (int k = 0; k < S; ++k) {
+            const int s = absolute ? S - 1 - k : k;
+            std::vector<POINT> poly;
+            std::vector<double> top(P);
+            for (int q = 0; q < P; ++q) {
+                double v = d.Value(s, q);
+                if (percentArea) v = sums[q] > 0 ? std::fabs(v) / sums[q] * 100 : 0;
+                top[q] = absolute ? v : base[q] + v;
+            }
+            for (int q = 0; q < P; ++q) poly.push_back(p.At(xAt(s, q), y.At(top[q], d.plot.b, d.plot.t)));
+            for (int q = P - 1; q >= 0; --q)
+                poly.push_back(p.At(xAt(s, q), absolute ? floor : y.At(base[q], d.plot.b, d.plot.t)));
+            p.Pen(RGB(0, 0, 0));
+            p.Brush(d.ItemColour(s), d.ItemPattern(s));
+            p.Polygon(poly);
+            for (int q = 0; q < P; ++q) d.Spot(poly[q].x - 3, poly[q].y - 3, poly[q].x + 3, poly[q].y + 3, s, q);
+            if (!absolute) base = top;
+        }
+    } else if (bubble) {
+        // Sizes: the second row of X positions, else the values themselves.
+        double biggest = 0;
+        std::vector<double> sizes(P);
+        for (int q = 0; q < P; ++q) {
+            const size_t at = static_cast<size_t>(P) + q;
+            sizes[q] = std::fabs(at < c.xPositions.size() ? c.xPositions[at] : d.Value(0, q));
+            biggest = std::max(biggest, sizes[q]);
+        }
+        const double rMax = std::min(d.plot.w(), d.plot.h()) / 10;
+        for (int q = 0; q < P; ++q) {
+            const double r = biggest > 0 ? std::sqrt(sizes[q] / biggest) * rMax : rMax / 3;
+            const double bx = xAt(0, q), by = y.At(d.Value(0, q), d.plot.b, d.plot.t);
+            p.Pen(RGB(0, 0, 0));
+            p.Brush(d.ItemColour(q), d.ItemPattern(q));
+            p.Ellipse(bx - r, by - r, bx + r, by + r);
+            d.Spot(p.X(bx - r), p.Y(by - r), p.X(bx + r), p.Y(by + r), 0, q);
+            d.DataLabel(0, q, d.Value(0, q), bx, by - r);
+        }
+    } else {
+        for (int s = 0; s < S; ++s) {
+            const COLORREF colour = d.ItemColour(s);
+            std::vector<POINT> line;
+            std::vector<double> xs, ys;
+            for (int q = 0; q < P; ++q) {
+                const double v = d.Value(s, q);
+                line.push_back(p.At(xAt(s, q), y.At(v, d.plot.b, d.plot.t)));
+                xs.push_back(numericX ? d.XPosition(s, q) : q);
+                ys.push_back(v);
+            }
+            if (lines) {
+                linePen(d, s, d.flags, colour);
+                std::vector<POINT> ordered = line;
+                if (d.kind == kScatter)
+                    std::stable_sort(ordered.begin(), ordered.end(), [](POINT a, POINT b) { return a.x < b.x; });
+                p.Polyline(ordered);
+            }
+            if (sticks) {
+                p.Pen(colour);
+                const int base = p.Y(y.At(y.log ? y.min : std::clamp(0.0, y.min, y.max), d.plot.b, d.plot.t));
+                for (const auto& pt : line) {
+                    MoveToEx(p.dc(), pt.x, pt.y, nullptr);
+                    LineTo(p.dc(), pt.x, base);
+                }
+            }
+            for (int q = 0; q < P; ++q) {
+                if (symbols) d.Marker(s, line[q].x, line[q].y);
+                const int r = std::max(3, p.Len(d.symbol));
+                d.Spot(line[q].x - r, line[q].y - r, line[q].x + r, line[q].y + r, s, q);
+                d.ErrorBars(s, q, xAt(s, q), y.At(ys[q], d.plot.b, d.plot.t), y, false);
+                d.DataLabel(s, q, ys[q], xAt(s, q), y.At(ys[q], d.plot.b, d.plot.t));
+            }
+            d.Statistics(c.main.stats, xs, ys, [&](double vx, double vy) {
+                const double px = numericX ? x.At(vx, d.plot.l, d.plot.r)
+                                           : SlotCentre(0, P, d.plot.l, d.plot.r) + vx * d.plot.w() / std::max(1, P);
+                return std::make_pair(px, y.At(vy, d.plot.b, d.plot.t));
+            });
+        }
+    }
+    drawOverlay(d, y, second ? &y2 : nullptr, P, false);
+    p.Unclip();
+}
+
+void DrawPolar(Drawing& d) {
+    Painter& p = d.p;
+    const int P = d.chart.points, S = d.sets;
+    double hi = 0;
+    for (int s = 0; s < S; ++s)
+        for (int q = 0; q < P; ++q) hi = std::max(hi, d.Value(s, q));
+    Axis axis = d.chart.y;
+    const Scale r = MakeScale(0, hi, axis, false);
+    const double cx = (d.plot.l + d.plot.r) / 2, cy = (d.plot.t + d.plot.b) / 2;
+    const double R = std::min(d.plot.w(), d.plot.h()) / 2;
+    const COLORREF grid = d.LineColour(8, RGB(160, 160, 160));
+    FontSpec font = d.chart.fonts[2];
+    p.Brush(CLR_INVALID);
+    for (double v : r.Ticks()) {
+        if (v <= 0) continue;
+        const double rr = r.At(v, 0, R);
+        p.Pen(grid, 1, d.chart.gridLine[1]);
+        p.Ellipse(cx - rr, cy - rr, cx + rr, cy + rr);
+        if (!(d.flags & GSW_F_NO_LABELS)) p.Text(font, d.TextColour(5), cx + p.Units(2), cy - rr, 4, r.Label(v));
+    }
+    for (int q = 0; q < P; ++q) {
+        const double a = kPi / 2 - 2 * kPi * q / std::max(1, P);
+        p.Pen(grid, 1, d.chart.gridLine[0]);
+        p.Line(cx, cy, cx + std::cos(a) * R, cy - std::sin(a) * R);
+        if (!(d.flags & GSW_F_NO_LABELS))
+            p.Text(font, d.TextColour(5), cx + std::cos(a) * R * 1.06, cy - std::sin(a) * R * 1.06,
+                   (std::fabs(std::cos(a)) < 0.2 ? 2 : (std::cos(a) > 0 ? 0 : 1)) | 8, d.PointLabel(q));
+    }
+    const bool symbols = (d.flags & GSW_F_SYMBOLS) != 0, sticks = (d.flags & GSW_F_STICKS) != 0;
+    const bool lines = (d.flags & GSW_F_STYLE_C) || (!symbols && !sticks);
+    for (int s = 0; s < S; ++s) {
+        std::vector<POINT> pts;
+        for (int q = 0; q < P; ++q) {
+            const double a = kPi / 2 - 2 * kPi * q / std::max(1, P);
+            const double rr = r.At(std::max(0.0, d.Value(s, q)), 0, R);
+            pts.push_back(p.At(cx + std::cos(a) * rr, cy - std::sin(a) * rr));
+        }
+        const COLORREF c = d.ItemColour(s);
+        if (lines && !pts.empty()) {
+            linePen(d, s, d.flags, c);
+            auto closed = pts;
+            closed.push_back(pts.front());
+            p.Polyline(closed);
+        }
+        if (sticks) {
+            p.Pen(c);
+            for (const auto& pt : pts) {
+                MoveToEx(p.dc(), p.X(cx), p.Y(cy), nullptr);
+                LineTo(p.dc(), pt.x, pt.y);
+            }
+        }
+        for (int q = 0; q < P; ++q) {
+            if (symbols) d.Marker(s, pts[q].x, pts[q].y);
+            d.Spot(pts[q].x - 4, pts[q].y - 4, pts[q].x + 4, pts[q].y + 4, s, q);
+        }
+    }
+}
+
+void DrawHighLow(Drawing& d) {
+    Painter& p = d.p;
+    const int P = d.chart.points;
+    // Sets: high, low, close; with open first for open-high-low-close and candles.
+    const bool open = d.kind != kHighLow;
+    const int hiSet = open ? 1 : 0, loSet = open ? 2 : 1, closeSet = open ? 3 : 2;
+    double lo = 1e300, hi = -1e300;
+    for (int s = 0; s < d.sets; ++s)
+        for (int q = 0; q < P; ++q) lo = std::min(lo, d.Value(s, q)), hi = std::max(hi, d.Value(s, q));
+    const Scale y = floatingAxes(d, lo, hi);
+    const double slot = d.plot.w() / std::max(1, P);
+    const bool noOpenClose = (d.flags & GSW_F_STYLE_C) != 0, noHighLow = (d.flags & GSW_F_STYLE_B) != 0;
+    const int width = (d.flags & GSW_F_STYLE_A) ? 3 : 1;
+    std::vector<double> xs, closes;
+    for (int q = 0; q < P; ++q) {
+        const double x = SlotCentre(q, P, d.plot.l, d.plot.r);
+        const double h = y.At(d.Value(hiSet, q), d.plot.b, d.plot.t), l = y.At(d.Value(loSet, q), d.plot.b, d.plot.t);
+        const double cl = y.At(d.Value(closeSet, q), d.plot.b, d.plot.t);
+        const double op = open ? y.At(d.Value(0, q), d.plot.b, d.plot.t) : cl;
+        const COLORREF colour = d.ItemColour(0);
+        if (d.kind == kCandle) {
+            p.Pen(RGB(0, 0, 0));
+            p.Line(x, h, x, l);
+            // A falling day (close under open) is filled, a rising one hollow.
+            p.Brush(d.Value(closeSet, q) < d.Value(0, q) ? colour : RGB(255, 255, 255));
+            p.Rect(x - slot * 0.3, std::min(op, cl), x + slot * 0.3, std::max(op, cl));
+        } else {
+            p.Pen(colour, width);
+            if (!noHighLow) p.Line(x, h, x, l);
+            if (!noOpenClose) {
+                p.Line(x, cl, x + slot * 0.3, cl);
+                if (open) p.Line(x - slot * 0.3, op, x, op);
+            }
+        }
+        d.Spot(p.X(x - slot * 0.3), p.Y(h), p.X(x + slot * 0.3), p.Y(l), 0, q);
+        xs.push_back(q);
+        closes.push_back(d.Value(closeSet, q));
+    }
+    d.Statistics(d.chart.main.stats, xs, closes, [&](double vx, double vy) {
+        return std::make_pair(SlotCentre(0, P, d.plot.l, d.plot.r) + vx * slot, y.At(vy, d.plot.b, d.plot.t));
+    });
+}
+
+void DrawGantt(Drawing& d) {
+    Painter& p = d.p;
+    const int P = d.chart.points, S = d.sets;
+    // Each point is a task; set 0 its start, each later set the end of its next stage.
+    double lo = 1e300, hi = -1e300;
+    for (int s = 0; s < S; ++s)
+        for (int q = 0; q < P; ++q) lo = std::min(lo, d.Value(s, q)), hi = std::max(hi, d.Value(s, q));
+    if (lo > hi) lo = hi = 0;
+    const Scale x = MakeScale(lo, hi, d.chart.y, false);
+    DrawValueAxes(d, nullptr, P, x, nullptr, true);
+    const double slot = d.plot.h() / std::max(1, P);
+    const double bar = (d.flags & GSW_F_STYLE_C) ? slot * 0.5 : slot * 0.8;
+    for (int q = 0; q < P; ++q) {
+        const double cy = SlotCentre(q, P, d.plot.b, d.plot.t);
+        for (int s = 1; s < S; ++s) {
+            const double a = x.At(d.Value(s - 1, q), d.plot.l, d.plot.r), b = x.At(d.Value(s, q), d.plot.l, d.plot.r);
+            p.Pen(RGB(0, 0, 0));
+            p.Brush(d.ItemColour(s - 1), d.ItemPattern(s - 1));
+            p.Rect(a, cy - bar / 2, b, cy + bar / 2);
+            d.Spot(p.X(std::min(a, b)), p.Y(cy - bar / 2), p.X(std::max(a, b)), p.Y(cy + bar / 2), s, q);
+        }
+    }
+}
+
+void DrawBoxWhisker(Drawing& d) {
+    Painter& p = d.p;
+    const int P = d.chart.points, S = d.sets;
+    const bool parametric = (d.flags & GSW_F_STYLE_C) != 0;
+    const bool samples = !parametric && !(d.flags & GSW_F_STICKS);
+    struct Five { double min, q1, median, q3, max; };
+    std::vector<Five> boxes(P);
+    double lo = 1e300, hi = -1e300;
+    for (int q = 0; q < P; ++q) {
+        std::vector<double> v;
+        for (int s = 0; s < S; ++s) v.push_back(d.Value(s, q));
+        if (v.empty()) v.push_back(0);
+        if (parametric) {
+            // Sets 0-4 give minimum, lower quartile, median, upper quartile and maximum.
+            v.resize(std::max<size_t>(v.size(), 5), v.back());
+            boxes[q] = {v[0], v[1], v[2], v[3], v[4]};
+        } else {
+            std::sort(v.begin(), v.end());
+            boxes[q] = {v.front(), Quantile(v, 0.25), Quantile(v, 0.5), Quantile(v, 0.75), v.back()};
+        }
+        lo = std::min(lo, boxes[q].min);
+        hi = std::max(hi, boxes[q].max);
+    }
+    const Scale y = floatingAxes(d, lo, hi);
+    const double slot = d.plot.w() / std::max(1, P);
+    for (int q = 0; q < P; ++q) {
+        const double x = SlotCentre(q, P, d.plot.l, d.plot.r);
+        auto Y = [&](double v) { return y.At(v, d.plot.b, d.plot.t); };
+        const Five& b = boxes[q];
+        p.Pen(RGB(0, 0, 0));
+        p.Line(x, Y(b.max), x, Y(b.q3));
+        p.Line(x, Y(b.q1), x, Y(b.min));
+        p.Line(x - slot * 0.15, Y(b.max), x + slot * 0.15, Y(b.max));
+        p.Line(x - slot * 0.15, Y(b.min), x + slot * 0.15, Y(b.min));
+        p.Brush(d.ItemColour(0), d.ItemPattern(0));
+        p.Rect(x - slot * 0.3, Y(b.q3), x + slot * 0.3, Y(b.q1));
+        p.Pen(RGB(0, 0, 0), 2);
+        p.Line(x - slot * 0.3, Y(b.median), x + slot * 0.3, Y(b.median));
+        d.Spot(p.X(x - slot * 0.3), p.Y(Y(b.max)), p.X(x + slot * 0.3), p.Y(Y(b.min)), 0, q);
+        if (samples)
+            for (int s = 0; s < S; ++s) d.Marker(0, p.X(x + slot * 0.38), p.Y(Y(d.Value(s, q))));
+    }
+}
+
+}  // namespace gsw

@@ -1,0 +1,453 @@
+// The kinds with depth: 3-D pie, bar, tape, area, surface and scatter. Solids are made
+// of flat faces in a unit box (x along the points, y up the values, z back through the
+// sets), turned by the view, drawn farthest first, inside the cage's walls.
+#include <windows.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "layout.h"
+
+namespace gsw {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct V3 {
+    double x, y, z;
+};
+
+struct Face {
+    std::vector<V3> corners;
+    COLORREF colour;
+    int pattern;
+    double depth;
+    int set, point;  // hot spot, or -1
+    bool edges;
+    double group = 0;  // faces of one solid share the solid's depth and are drawn together
+};
+
+// Turns and projects the unit box into the plot frame.
+class Projection {
+public:
+    Projection(const Drawing& d, double depthRatio) : d_(d) {
+        const View& v = d.chart.viewSet ? d.chart.view : View{0, 30, 20, 0};
+        const double rot = v.rotation * kPi / 180, elev = std::clamp(v.elevation, -60, 90) * kPi / 180;
+        cr_ = std::cos(rot), sr_ = std::sin(rot), ce_ = std::cos(elev), se_ = std::sin(elev);
+        persp_ = (v.flags & 1) ? std::clamp(v.perspective, 0, 100) / 100.0 * 0.8 : 0;
+        depth_ = depthRatio;
+        // Fit the turned box's corners into the frame.
+        double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+        for (int i = 0; i < 8; ++i) {
+            const auto [sx, sy, dd] = raw({double(i & 1), double((i >> 1) & 1), double((i >> 2) & 1)});
+            x0 = std::min(x0, sx), x1 = std::max(x1, sx), y0 = std::min(y0, sy), y1 = std::max(y1, sy);
+            (void)dd;
+        }
+        const double k = std::min(d.plot.w() / std::max(1e-9, x1 - x0), d.plot.h() / std::max(1e-9, y1 - y0)) * 0.92;
+        k_ = k;
+        ox_ = (d.plot.l + d.plot.r) / 2 - k * (x0 + x1) / 2;
+        oy_ = (d.plot.t + d.plot.b) / 2 + k * (y0 + y1) / 2;
+    }
+    POINT At(const V3& p) const {
+        const auto [sx, sy, dd] = raw(p);
+        (void)dd;
+        return d_.p.At(ox_ + k_ * sx, oy_ - k_ * sy);
+    }
+    double Depth(const V3& p) const { return std::get<2>(raw(p)); }
+
+private:
+    std::tuple<double, double, double> raw(const V3& p) const {
+        const double x = p.x - 0.5, y = p.y - 0.5, z = (p.z - 0.5) * depth_;
+        const double xr = x * cr_ - z * sr_, zr = x * sr_ + z * cr_;
+        const double sy = y * ce_ + zr * se_, dd = zr * ce_ - y * se_;
+        const double f = 1 / (1 + persp_ * (0.5 - dd) * 0.5);
+        return {xr * f, sy * f, dd};
+    }
+    const Drawing& d_;
+    double cr_, sr_, ce_, se_, persp_, depth_, k_ = 1, ox_ = 0, oy_ = 0;
+};
+
+COLORREF shade(COLORREF c, double f) {
+    return RGB(std::clamp(int(GetRValue(c) * f), 0, 255), std::clamp(int(GetGValue(c) * f), 0, 255),
+               std::clamp(int(GetBValue(c) * f), 0, 255));
+}
+
+void addBox(std::vector<Face>& faces, const Projection& pr, V3 a, V3 b, COLORREF c, int pattern, int set, int point) {
+    const V3 v[8] = {{a.x, a.y, a.z}, {b.x, a.y, a.z}, {b.x, b.y, a.z}, {a.x, b.y, a.z},
+                     {a.x, a.y, b.z}, {b.x, a.y, b.z}, {b.x, b.y, b.z}, {a.x, b.y, b.z}};
+    static constexpr int quads[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 3, 7, 4}, {1, 2, 6, 5}, {3, 2, 6, 7}, {0, 1, 5, 4}};
+    static constexpr double light[6] = {1.0, 0.6, 0.75, 0.75, 1.15, 0.5};
+    const double centre = pr.Depth({(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2});
+    for (int f = 0; f < 6; ++f) {
+        Face face;
+        face.group = centre;
+        double dd = 0;
+        for (int k : quads[f]) face.corners.push_back(v[k]), dd += pr.Depth(v[k]);
+        // Faces on the far side of the box are hidden by its near ones.
+        if (dd / 4 > centre + 1e-12) continue;
+        face.colour = shade(c, light[f]);
+        face.pattern = pattern;
+        face.depth = dd / 4;
+        face.set = f == 0 ? set : -1;
+        face.point = point;
+        face.edges = true;
+        faces.push_back(std::move(face));
+    }
+}
+
+void drawFaces(Drawing& d, const Projection& pr, std::vector<Face>& faces) {
+    for (auto& f : faces)
+        if (f.group == 0) f.group = f.depth;
+    std::stable_sort(faces.begin(), faces.end(), [](const Face& a, const Face& b) {
+        return a.group != b.group ? a.group > b.group : a.depth > b.depth;
+    });
+    for (const auto& f : faces) {
+        std::vector<POINT> pts;
+        for (const auto& c : f.corners) pts.push_back(pr.At(c));
+        d.p.Pen(f.edges ? RGB(0, 0, 0) : f.colour);
+        d.p.Brush(f.colour, f.pattern);
+        d.p.Polygon(pts);
+        if (f.set >= 0) {
+            RECT r = {pts[0].x, pts[0].y, pts[0].x, pts[0].y};
+            for (const auto& q : pts)
+                r.left = std::min(r.left, q.x), r.right = std::max(r.right, q.x), r.top = std::min(r.top, q.y),
+                r.bottom = std::max(r.bottom, q.y);
+            d.Spot(r.left, r.top, r.right, r.bottom, f.set, f.point);
+        }
+    }
+}
+
+// The cage: floor, back wall and side wall (the view's flags 4 and 2 ask for the back
+// and the side; without either only the floor), in the wall colour with edges, and
+// value lines on the back wall.
+double backWall(const Projection& pr) { return pr.Depth({0.5, 0.5, 1}) > pr.Depth({0.5, 0.5, 0}) ? 1 : 0; }
+double sideWall(const Projection& pr) { return pr.Depth({0, 0.5, 0.5}) > pr.Depth({1, 0.5, 0.5}) ? 0 : 1; }
+
+void drawCage(Drawing& d, const Projection& pr, const Scale& y, bool gridLines) {
+    const Chart& c = d.chart;
+    const int flags = c.viewSet ? c.view.flags : 6;
+    const COLORREF wall = d.p.Colour(c.cageWall, RGB(230, 230, 230));
+    const COLORREF edge = d.p.Colour(c.cageEdge, RGB(0, 0, 0));
+    const int width = c.cageStyle == 0 ? 2 : 1;
+    auto quad = [&](V3 a, V3 b, V3 cc, V3 dd, COLORREF colour) {
+        d.p.Pen(edge, width);
+        d.p.Brush(colour);
+        d.p.Polygon({pr.At(a), pr.At(b), pr.At(cc), pr.At(dd)});
+    };
+    // The back wall is the one of z = 1 or z = 0, whichever lies farther.
+    const double back = backWall(pr), side = sideWall(pr);
+    quad({0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}, shade(wall, 0.9));
+    if (flags & 4) quad({0, 0, back}, {1, 0, back}, {1, 1, back}, {0, 1, back}, wall);
+    if (flags & 2) quad({side, 0, 0}, {side, 0, 1}, {side, 1, 1}, {side, 1, 0}, shade(wall, 0.95));
+    for (double v : y.Ticks()) {
+        const double h = y.At(v, 0, 1);
+        if (gridLines && (flags & 4)) {
+            d.p.Pen(d.LineColour(8, RGB(150, 150, 150)), 1, c.gridLine[1]);
+            const POINT a = pr.At({0, h, back}), b = pr.At({1, h, back});
+            MoveToEx(d.p.dc(), a.x, a.y, nullptr);
+            LineTo(d.p.dc(), b.x, b.y);
+        }
+    }
+}
+
+// Value labels up the front edge on the side away from the side wall, and point
+// labels along the front of the floor; drawn over the solids.
+void drawLabels(Drawing& d, const Projection& pr, const Scale& y, int points) {
+    const Chart& c = d.chart;
+    if (d.flags & GSW_F_NO_LABELS) return;
+    const double front = 1 - backWall(pr), edge = 1 - sideWall(pr);
+    const FontSpec font = c.fonts[2];
+    const double gap = d.p.Units(6);
+    auto units = [&](POINT at) { return std::make_pair(d.p.Units(at.x - d.p.X(0)), d.p.Units(at.y - d.p.Y(0))); };
+    if (!(c.y.flags & GSW_AXIS_NO_LABELS))
+        for (double v : y.Ticks()) {
+            const auto [x, yy] = units(pr.At({edge, y.At(v, 0, 1), front}));
+            d.p.Text(font, d.TextColour(5), x + (edge > 0.5 ? gap : -gap), yy, (edge > 0.5 ? 0 : 1) | 8, y.Label(v));
+        }
+    if (!(c.x.flags & GSW_AXIS_NO_LABELS) && points > 0)
+        for (int q = 0; q < points; ++q) {
+            const auto [x, yy] = units(pr.At({(q + 0.5) / points, 0, front}));
+            d.p.Text(font, d.TextColour(5), x, yy + gap / 2, 2, d.PointLabel(q));
+        }
+}
+
+double maxValue(const Drawing& d, double& lo) {
+    double hi = -1e300;
+    lo = 1e300;
+    for (int s = 0; s < d.sets; ++s)
+        for (int q = 0; q < d.chart.points; ++q) hi = std::max(hi, d.Value(s, q)), lo = std::min(lo, d.Value(s, q));
+    if (lo > hi) lo = hi = 0;
+    return hi;
+}
+
+void drawPie3D(Drawing& d) {
+    Painter& p = d.p;
+    const int n = d.chart.points;
+    double total = 0;
+    for (int q = 0; q < n; ++q) total += std::max(0.0, d.Value(0, q));
+    const double cx = (d.plot.l + d.plot.r) / 2, cy = (d.plot.t + d.plot.b) / 2 - d.plot.h() * 0.05;
+    const double rx = std::min(d.plot.w(), d.plot.h() * 1.6) * 0.42, ry = rx * 0.5, thick = rx * 0.18;
+    if (total <= 0) return;
+    // Sides first (the front half shows), then the top slices.
+    struct Slice {
+        double a0, a1;
+        int q;
+        double ox, oy;
+    };
+    std::vector<Slice> slices;
+    double angle = 90;
+    for (int q = 0; q < n; ++q) {
+        const double sweep = std::max(0.0, d.Value(0, q)) / total * 360;
+        const double mid = (angle - sweep / 2) * kPi / 180;
+        const bool exploded = q < static_cast<int>(d.chart.extra.size()) && d.chart.extra[q] != 0;
+        slices.push_back({angle - sweep, angle, q, exploded ? std::cos(mid) * rx * 0.12 : 0,
+                          exploded ? -std::sin(mid) * ry * 0.12 : 0});
+        angle -= sweep;
+    }
+    for (const auto& s : slices) {
+        const COLORREF c = shade(d.ItemColour(s.q), 0.65);
+        std::vector<POINT> side;
+        const int steps = 24;
+        for (int i = 0; i <= steps; ++i) {
+            const double a = (s.a0 + (s.a1 - s.a0) * i / steps) * kPi / 180;
+            if (std::sin(a) > 0.001) continue;  // only the front half
+            side.push_back(p.At(cx + s.ox + std::cos(a) * rx, cy + s.oy - std::sin(a) * ry));
+        }
+        if (side.size() >= 2) {
+            std::vector<POINT> poly = side;
+            for (auto it = side.rbegin(); it != side.rend(); ++it) poly.push_back({it->x, it->y + p.Len(thick)});
+            p.Pen(RGB(0, 0, 0));
+            p.Brush(c, d.ItemPattern(s.q));
+            p.Polygon(poly);
+        }
+    }
+    for (const auto& s : slices) {
+        std::vector<POINT> top = {p.At(cx + s.ox, cy + s.oy)};
+        const int steps = std::max(2, static_cast<int>((s.a1 - s.a0) / 5));
+        for (int i = 0; i <= steps; ++i) {
+            const double a = (s.a0 + (s.a1 - s.a0) * i / steps) * kPi / 180;
+            top.push_back(p.At(cx + s.ox + std::cos(a) * rx, cy + s.oy - std::sin(a) * ry));
+        }
+        p.Pen(RGB(0, 0, 0));
+        p.Brush(d.ItemColour(s.q), d.ItemPattern(s.q));
+        p.Polygon(top);
+        const double mid = (s.a0 + s.a1) / 2 * kPi / 180;
+        const double sx = cx + s.ox + std::cos(mid) * rx * 0.6, sy = cy + s.oy - std::sin(mid) * ry * 0.6;
+        d.Spot(p.X(sx) - 6, p.Y(sy) - 6, p.X(sx) + 6, p.Y(sy) + 6, 0, s.q);
+        if (!(d.flags & GSW_F_NO_LABELS)) {
+            const double lx = cx + s.ox + std::cos(mid) * (rx + p.Units(6)), ly = cy + s.oy - std::sin(mid) * (ry + p.Units(6));
+            p.Text(d.chart.fonts[2], d.TextColour(5), lx, ly + (std::sin(mid) < 0 ? thick : 0),
+                   (std::cos(mid) >= 0 ? 0 : 1) | 8, d.PointLabel(s.q));
+        }
+    }
+}
+
+}  // namespace
+
+void Draw3D(Drawing& d) {
+    if (d.kind == kPie3D) {
+        drawPie3D(d);
+        return;
+    }
+    const Chart& c = d.chart;
+    const int P = std::max(1, c.points), S = std::max(1, d.sets);
+    const bool horizontal = d.kind == kBar3D && (d.flags & GSW_F_HORIZONTAL);
+    const bool clusterZ = d.kind == kBar3D && (d.flags & GSW_F_CLUSTER_Z);
+    const bool stacked = d.kind == kBar3D && (d.flags & GSW_F_STYLE_B);
+    const bool percentOf = d.kind == kBar3D && (d.flags & GSW_F_STYLE_A);
+    const bool rows = clusterZ || d.kind == kTape || d.kind == kSurface || (d.kind == kArea3D && (d.flags & GSW_F_STYLE_C));
+    // Depth of the box: rows of sets are deep; a single row of bars is as deep as a bar
+    // is wide, other single rows are slabs.
+    const double depthScale = std::clamp(c.depth, 10, 1000) / 100.0;
+    double depthRatio = depthScale * (rows ? std::min(1.0, 0.25 + 0.25 * S) : 0.35);
+    if (d.kind == kBar3D && !rows) {
+        const double barWidth = (1.0 - std::clamp(c.xGap, 0, 95) / 100.0) / P / (stacked || percentOf ? 1 : S);
+        depthRatio = std::max(0.04, barWidth * depthScale / 0.8);
+    }
+    Projection pr(d, depthRatio);
+
+    double lo;
+    double hi = maxValue(d, lo);
+    if (stacked || percentOf || (d.kind == kArea3D && !rows)) {
+        lo = 0, hi = 0;
+        for (int q = 0; q < c.points; ++q) {
+            double sum = 0;
+            for (int s = 0; s < S; ++s) sum += std::max(0.0, d.Value(s, q));
+            hi = std::max(hi, sum);
+        }
+        if (percentOf || (d.kind == kArea3D && (d.flags & GSW_F_STYLE_B))) hi = 100;
+    }
+    Axis axis = c.y;
+    if (d.kind == kSurface || d.kind == kScatter3D) axis.flags |= GSW_AXIS_VARIABLE_ORIGIN;
+    const Scale y = MakeScale(lo, hi, axis, false);
+    drawCage(d, pr, y, (d.flags & GSW_F_GRID_Y) != 0 || true);
+
+    std::vector<Face> faces;
+    const double xGap = std::clamp(c.xGap, 0, 95) / 100.0, zGap = std::clamp(c.zGap, 0, 95) / 100.0;
+    auto Y = [&](double v) { return std::clamp(y.At(v, 0, 1), 0.0, 1.0); };
+    const double slotX = 1.0 / P;
+    const double zero = Y(std::clamp(0.0, y.min, y.max));
+
+    switch (d.kind) {
+    case kBar3D: {
+        const bool byPoint = S == 1;
+        for (int q = 0; q < P; ++q) {
+            double base = 0, sum = 0;
+            for (int s = 0; s < S; ++s) sum += std::max(0.0, d.Value(s, q));
+            for (int s = 0; s < S; ++s) {
+                double v = d.Value(s, q);
+                if (percentOf) v = sum > 0 ? std::max(0.0, v) / sum * 100 : 0;
+                double x0, x1, z0, z1, y0, y1;
+                if (clusterZ) {
+                    x0 = q * slotX + slotX * xGap / 2, x1 = (q + 1) * slotX - slotX * xGap / 2;
+                    z0 = double(s) / S + zGap / 2 / S, z1 = double(s + 1) / S - zGap / 2 / S;
+                    y0 = zero, y1 = Y(v);
+                } else if (stacked || percentOf) {
+                    x0 = q * slotX + slotX * xGap / 2, x1 = (q + 1) * slotX - slotX * xGap / 2;
+                    z0 = zGap / 2, z1 = 1 - zGap / 2;
+                    y0 = Y(base), y1 = Y(base + v);
+                    base += v;
+                } else {
+                    const double w = slotX * (1 - xGap) / S;
+                    x0 = q * slotX + slotX * xGap / 2 + s * w, x1 = x0 + w;
+                    z0 = zGap / 2, z1 = 1 - zGap / 2;
+                    y0 = zero, y1 = Y(v);
+                }
+                const int item = byPoint ? q : s;
+                if (horizontal) {
+                    // Bars across: the value runs along x, the points up the y axis.
+                    addBox(faces, pr, {std::min(y0, y1), 1 - x1, z0}, {std::max(y0, y1), 1 - x0, z1}, d.ItemColour(item),
+                           d.ItemPattern(item), s, q);
+                } else {
+                    addBox(faces, pr, {x0, std::min(y0, y1), z0}, {x1, std::max(y0, y1), z1}, d.ItemColour(item),
+                           d.ItemPattern(item), s, q);
+                }
+            }
+        }
+        break;
+    }
+    case kTape:
+    case kArea3D: {
+        std::vector<double> base(P, 0);
+        for (int s = 0; s < S; ++s) {
+            const double z0 = rows ? double(s) / S + zGap / 2 / S : 0.1, z1 = rows ? double(s + 1) / S - zGap / 2 / S : 0.9;
+            const COLORREF colour = d.ItemColour(s);
+            std::vector<double> top(P);
+            for (int q = 0; q < P; ++q) top[q] = d.Value(s, q);
+            if (d.kind == kArea3D && !rows) {
+                for (int q = 0; q < P; ++q) {
+                    double all = 0;
+                    for (int k = 0; k < S; ++k) all += std::max(0.0, d.Value(k, q));
+                    double v = std::max(0.0, d.Value(s, q));
+                    if (d.flags & GSW_F_STYLE_B) v = all > 0 ? v / all * 100 : 0;
+                    top[q] = base[q] + v;
+                }
+            }
+            for (int q = 0; q + 1 < P; ++q) {
+                const double xa = (q + 0.5) * slotX, xb = (q + 1.5) * slotX;
+                const double ya = Y(top[q]), yb = Y(top[q + 1]);
+                if (d.kind == kTape) {
+                    // A tape: its top along the values and a band of its own height in front.
+                    const double band = 0.06;
+                    Face f{{{xa, ya, z0}, {xb, yb, z0}, {xb, yb, z1}, {xa, ya, z1}}, shade(colour, 1.1), d.ItemPattern(s), 0, s, q, true};
+                    f.depth = (pr.Depth(f.corners[0]) + pr.Depth(f.corners[2])) / 2;
+                    Face front{{{xa, ya, z0}, {xb, yb, z0}, {xb, yb - band, z0}, {xa, ya - band, z0}}, shade(colour, 0.8),
+                               d.ItemPattern(s), 0, s, q, true};
+                    front.depth = pr.Depth({(xa + xb) / 2, (ya + yb) / 2 - band / 2, z0});
+                    f.group = front.group = (f.depth + front.depth) / 2;
+                    faces.push_back(f);
+                    faces.push_back(front);
+                } else {
+                    const double ba = rows ? zero : Y(base[q]), bb = rows ? zero : Y(base[q + 1]);
+                    Face front{{{xa, ba, z0}, {xb, bb, z0}, {xb, yb, z0}, {xa, ya, z0}}, colour, d.ItemPattern(s), 0, s, q, true};
+                    front.depth = pr.Depth({(xa + xb) / 2, (ya + ba) / 2, z0});
+                    Face topFace{{{xa, ya, z0}, {xb, yb, z0}, {xb, yb, z1}, {xa, ya, z1}}, shade(colour, 1.2), d.ItemPattern(s), 0, -1, q, true};
+                    topFace.depth = pr.Depth({(xa + xb) / 2, (ya + yb) / 2, (z0 + z1) / 2});
+                    faces.push_back(front);
+                    faces.push_back(topFace);
+                }
+            }
+            if (d.kind == kArea3D && !rows) base = top;
+        }
+        break;
+    }
+    case kSurface: {
+        // A grid of points by sets; bands of the surface colours from min to max.
+        const int bandLo = c.surfaceMin, bandHi = std::max(c.surfaceMin, c.surfaceMax);
+        const bool filled = !(d.flags & GSW_F_STYLE_C);
+        const bool boundary = (d.flags & GSW_F_STYLE_B) || (d.flags & GSW_F_STYLE_C);
+        for (int s = 0; s + 1 < std::max(2, S); ++s)
+            for (int q = 0; q + 1 < P; ++q) {
+                const int s1 = std::min(s + 1, S - 1);
+                const V3 a{q / double(P - 1), Y(d.Value(s, q)), s / double(std::max(1, S - 1))};
+                const V3 b{(q + 1) / double(P - 1), Y(d.Value(s, q + 1)), s / double(std::max(1, S - 1))};
+                const V3 cc{(q + 1) / double(P - 1), Y(d.Value(s1, q + 1)), s1 / double(std::max(1, S - 1))};
+                const V3 dd{q / double(P - 1), Y(d.Value(s1, q)), s1 / double(std::max(1, S - 1))};
+                const double h = (a.y + b.y + cc.y + dd.y) / 4;
+                const int band = bandLo + static_cast<int>(std::lround(h * (bandHi - bandLo)));
+                Face f{{a, b, cc, dd}, filled ? d.p.Colour(band, RGB(0, 0, 255)) : RGB(255, 255, 255), 0, 0, s, q, boundary};
+                f.depth = pr.Depth({(a.x + cc.x) / 2, h, (a.z + cc.z) / 2});
+                faces.push_back(f);
+            }
+        if (d.flags & GSW_F_STYLE_A) {
+            // Side wall under the front edge.
+            const COLORREF wall = d.p.Colour(c.surfaceWall, RGB(128, 128, 128));
+            for (int q = 0; q + 1 < P; ++q) {
+                const V3 a{q / double(P - 1), 0, 0}, b{(q + 1) / double(P - 1), 0, 0};
+                const V3 cc{(q + 1) / double(P - 1), Y(d.Value(0, q + 1)), 0}, dd{q / double(P - 1), Y(d.Value(0, q)), 0};
+                Face f{{a, b, cc, dd}, wall, 0, pr.Depth({(a.x + b.x) / 2, 0.5, 0}) - 1e-3, -1, q, true};
+                faces.push_back(f);
+            }
+        }
+        break;
+    }
+    case kScatter3D: {
+        // X and Z positions place the points; values give the height.
+        auto range = [](const std::vector<double>& v, double& lo2, double& hi2) {
+            lo2 = 1e300, hi2 = -1e300;
+            for (double x : v) lo2 = std::min(lo2, x), hi2 = std::max(hi2, x);
+            if (lo2 >= hi2) lo2 = 0, hi2 = std::max(1.0, hi2);
+        };
+        double xlo, xhi, zlo, zhi;
+        range(c.xPositions, xlo, xhi);
+        range(c.zPositions, zlo, zhi);
+        const bool sticks = (d.flags & GSW_F_HORIZONTAL) != 0;
+        for (int s = 0; s < S; ++s)
+            for (int q = 0; q < c.points; ++q) {
+                const double xv = d.XPosition(s, q);
+                const int rowsZ = c.points ? static_cast<int>(c.zPositions.size()) / c.points : 0;
+                const size_t zi = static_cast<size_t>(rowsZ > s ? s : 0) * c.points + q;
+                const double zv = zi < c.zPositions.size() ? c.zPositions[zi] : q;
+                const V3 at{(xv - xlo) / (xhi - xlo), Y(d.Value(s, q)), (zv - zlo) / (zhi - zlo)};
+                Face f{{at}, d.ItemColour(s), 0, pr.Depth(at), s, q, false};
+                faces.push_back(f);
+                if (sticks) {
+                    Face stick{{{at.x, 0, at.z}, at}, d.ItemColour(s), 0, pr.Depth(at) + 1e-4, -1, q, true};
+                    faces.push_back(stick);
+                }
+            }
+        std::stable_sort(faces.begin(), faces.end(), [](const Face& a, const Face& b) { return a.depth > b.depth; });
+        for (const auto& f : faces) {
+            if (f.corners.size() == 2) {
+                const POINT a = pr.At(f.corners[0]), b = pr.At(f.corners[1]);
+                d.p.Pen(f.colour);
+                MoveToEx(d.p.dc(), a.x, a.y, nullptr);
+                LineTo(d.p.dc(), b.x, b.y);
+            } else {
+                const POINT at = pr.At(f.corners[0]);
+                d.Marker(f.set, at.x, at.y);
+                const int r = std::max(3, d.p.Len(d.symbol));
+                d.Spot(at.x - r, at.y - r, at.x + r, at.y + r, f.set, f.point);
+            }
+        }
+        drawLabels(d, pr, y, 0);
+        return;
+    }
+    default: break;
+    }
+    drawFaces(d, pr, faces);
+    drawLabels(d, pr, y, d.kind == kSurface ? 0 : c.points);
+}
+
+}  // namespace gsw

@@ -1,0 +1,97 @@
+// What every kind of chart shares while it is drawn: the chart's data read by set and
+// point, the default colours, the value scales with their ticks, and the drawing
+// context of one chart (painter, plot frame, text fonts and colours).
+#pragma once
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine.h"
+#include "gsw.h"
+#include "painter.h"
+
+namespace gsw {
+
+struct Box {
+    double l = 0, t = 0, r = 0, b = 0;
+    double w() const { return r - l; }
+    double h() const { return b - t; }
+};
+
+// A value axis: its range, tick step and whether it counts in decades.
+struct Scale {
+    double min = 0, max = 1, step = 0.2;
+    bool log = false;
+    // The value's position between a (at min) and b (at max).
+    double At(double v, double a, double b) const;
+    std::vector<double> Ticks() const;
+    std::string Label(double v) const;
+};
+
+// A scale over lo..hi: automatic unless the axis flags ask for the user's range;
+// zero is kept in range unless the axis has a variable origin.
+Scale MakeScale(double lo, double hi, const Axis& axis, bool log);
+
+// The graph's kinds, as the code of GagSetGraph names them.
+enum Kind {
+    kPie = 1, kPie3D = 2, kBar = 3, kBar3D = 4, kGantt = 5, kLine = 6, kLogLine = 7, kArea = 8, kScatter = 9,
+    kPolar = 10, kHighLow = 11, kBubble = 12, kTape = 13, kArea3D = 14, kLogLogLine = 15, kLogXLine = 16,
+    kBoxWhisker = 17, kOpenHighLow = 18, kCandle = 19, kSurface = 20, kScatter3D = 21, kTimeSeries = 22
+};
+
+// The drawing of one chart.
+struct Drawing {
+    Drawing(const Page& page, const Chart& chart, Painter& painter, std::vector<HotSpot>* hotSpots);
+
+    const Page& page;
+    const Chart& chart;
+    Painter& p;
+    std::vector<HotSpot>* hotSpots;
+    int kind = 0;
+    int flags = 0;       // F of the main graph
+    int sets = 0;        // sets of the main graph (the overlay's come after them)
+    int overlaySets = 0;
+    Box plot;            // the plot frame, in page units
+    double symbol = 0;   // symbol radius, in page units
+
+    double Value(int set, int point) const;
+    bool Mono() const { return (flags & GSW_F_MONO) != 0; }
+    // Colour of an item (a set, or a point where the chart colours by point).
+    COLORREF ItemColour(int item) const;
+    int ItemPattern(int item) const;
+    int ItemSymbol(int item) const;
+    COLORREF TextColour(int target) const;  // foreground target 1-14, else black or white by the background
+    COLORREF LineColour(int target, COLORREF otherwise) const;
+    std::string PointLabel(int point) const;
+    double XPosition(int set, int point) const;  // X position of a point, when the chart has them
+    bool HasXPositions() const { return !chart.xPositions.empty(); }
+    void Spot(int left, int top, int right, int bottom, int set, int point) const;
+    // A marker for a point at device coordinates.
+    void Marker(int item, int x, int y) const;
+    // The statistics lines (L bits) of one set's points (xs, ys), drawn through `to`,
+    // which takes a data point to page units.
+    void Statistics(int stats, const std::vector<double>& xs, const std::vector<double>& ys,
+                    const std::function<std::pair<double, double>(double, double)>& to) const;
+    void ErrorBars(int set, int point, double x, double y, const Scale& yScale, bool horizontal) const;
+    void DataLabel(int set, int point, double value, double x, double y) const;  // page units
+};
+
+// The kinds, each drawing the whole plot frame.
+void DrawPie(Drawing& d);
+void DrawBars(Drawing& d);
+void DrawLines(Drawing& d);  // lines, log lines, area, scatter, bubble, time series, overlay
+void DrawPolar(Drawing& d);
+void DrawHighLow(Drawing& d);
+void DrawGantt(Drawing& d);
+void DrawBoxWhisker(Drawing& d);
+void Draw3D(Drawing& d);  // 3-D pie, bar, tape, area, surface and scatter
+
+// Axes: frame, ticks, labels and grid around the plot, for a category X axis of
+// `points` slots or a numeric X scale.
+void DrawValueAxes(Drawing& d, const Scale* x, int points, const Scale& y, const Scale* y2, bool horizontal);
+// The centre of category slot `point` of `points` between a and b.
+double SlotCentre(int point, int points, double a, double b);
+
+}  // namespace gsw

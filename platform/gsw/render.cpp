@@ -1,0 +1,570 @@
+// Drawing a chart: background and backdrop, titles, legend, the plot frame, then the
+// graph's kind; also what the kinds share (scales, axes, colours, markers, statistics,
+// error bars and data labels).
+#include <windows.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "chartstyles.h"
+#include "layout.h"
+
+namespace gsw {
+
+namespace {
+
+constexpr int kDefaultColours[14] = {9, 12, 10, 14, 13, 11, 1, 4, 2, 6, 5, 3, 8, 7};
+
+bool dark(COLORREF c) { return GetRValue(c) * 3 + GetGValue(c) * 6 + GetBValue(c) < 128 * 10; }
+
+// Frame styles of areas: 1 border, 2 filled, 4 drop shadow, 8 raised, 16 lowered.
+void frameArea(Painter& p, const Box& box, int style, COLORREF fill) {
+    const int l = p.X(box.l), t = p.Y(box.t), r = p.X(box.r), b = p.Y(box.b);
+    if (style & 4) {
+        const int s = std::max(2, (r - l) / 80);
+        p.Pen(CLR_INVALID);
+        p.Brush(RGB(64, 64, 64));
+        Rectangle(p.dc(), l + s, t + s, r + s + 1, b + s + 1);
+    }
+    p.Pen((style & 1) || (style & 4) ? RGB(0, 0, 0) : CLR_INVALID);
+    p.Brush((style & 2) ? fill : ((style & 4) ? RGB(255, 255, 255) : CLR_INVALID));
+    if ((style & 7) || (style & 2)) Rectangle(p.dc(), l, t, r + 1, b + 1);
+    if (style & 24) {
+        const COLORREF light = RGB(255, 255, 255), shade = RGB(96, 96, 96);
+        const COLORREF first = (style & 8) ? light : shade, second = (style & 8) ? shade : light;
+        for (int i = 0; i < 2; ++i) {
+            p.Pen(first);
+            MoveToEx(p.dc(), l + i, b - i, nullptr);
+            LineTo(p.dc(), l + i, t + i);
+            LineTo(p.dc(), r - i, t + i);
+            p.Pen(second);
+            LineTo(p.dc(), r - i, b - i);
+            LineTo(p.dc(), l + i, b - i);
+        }
+    }
+}
+
+void drawBackdrop(const Page& page, Painter& p, const Box& box) {
+    const int l = p.X(box.l), t = p.Y(box.t), r = p.X(box.r), b = p.Y(box.b);
+    if (page.backdropPicture) {
+        RECT area = {l, t, r, b};
+        PlayEnhMetaFile(p.dc(), page.backdropPicture, &area);
+        return;
+    }
+    if (!page.backdropBitmap) return;
+    BITMAP info = {};
+    GetObject(page.backdropBitmap, sizeof info, &info);
+    HDC memory = CreateCompatibleDC(p.dc());
+    HGDIOBJ old = SelectObject(memory, page.backdropBitmap);
+    if (page.backdropMode == GSW_BACKDROP_STRETCHED) {
+        SetStretchBltMode(p.dc(), COLORONCOLOR);
+        StretchBlt(p.dc(), l, t, r - l, b - t, memory, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
+    } else if (page.backdropMode == GSW_BACKDROP_TILED) {
+        for (int y = t; y < b; y += std::max<LONG>(1, info.bmHeight))
+            for (int x = l; x < r; x += std::max<LONG>(1, info.bmWidth))
+                BitBlt(p.dc(), x, y, std::min<int>(info.bmWidth, r - x), std::min<int>(info.bmHeight, b - y), memory, 0,
+                       0, SRCCOPY);
+    } else {
+        BitBlt(p.dc(), (l + r - info.bmWidth) / 2, (t + b - info.bmHeight) / 2, info.bmWidth, info.bmHeight, memory, 0,
+               0, SRCCOPY);
+    }
+    SelectObject(memory, old);
+    DeleteDC(memory);
+}
+
+double niceStep(double span, int wanted) {
+    if (span <= 0) return 1;
+    const double raw = span / std::max(1, wanted);
+    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+    const double f = raw / magnitude;
+    return (f <= 1 ? 1 : f <= 2 ? 2 : f <= 2.5 ? 2.5 : f <= 5 ? 5 : 10) * magnitude;
+}
+
+std::string number(double v) {
+    char text[32];
+    if (std::fabs(v) < 1e-12) v = 0;
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+
+// The legend: entries, their colours and where they go.
+struct Legend {
+    std::vector<std::string> texts;
+    double itemW = 0, itemH = 0, swatch = 0;
+    Box box;
+    bool vertical = true;
+};
+
+}  // namespace
+
+double Scale::At(double v, double a, double b) const {
+    double lo = min, hi = max, x = v;
+    if (log) {
+        lo = std::log10(std::max(min, 1e-12));
+        hi = std::log10(std::max(max, 1e-12));
+        x = std::log10(std::max(v, 1e-12));
+    }
+    if (hi == lo) return a;
+    return a + (x - lo) / (hi - lo) * (b - a);
+}
+
+std::vector<double> Scale::Ticks() const {
+    std::vector<double> out;
+    if (log) {
+        for (double v = min; v <= max * 1.0001 && out.size() < 40; v *= 10) out.push_back(v);
+        return out;
+    }
+    if (step <= 0) return {min, max};
+    for (double v = min; v <= max + step * 1e-6 && out.size() < 200; v += step) out.push_back(std::fabs(v) < step * 1e-9 ? 0 : v);
+    return out;
+}
+
+std::string Scale::Label(double v) const { return number(v); }
+
+Scale MakeScale(double lo, double hi, const Axis& axis, bool log) {
+    Scale s;
+    s.log = log;
+    const bool user = (axis.flags & GSW_AXIS_USER_SCALE) == GSW_AXIS_USER_SCALE && axis.max > axis.min;
+    if (log) {
+        if (user && axis.min > 0) {
+            s.min = axis.min;
+            s.max = axis.max;
+        } else {
+            lo = std::max(lo, 1e-9);
+            hi = std::max(hi, lo);
+            s.min = std::pow(10.0, std::floor(std::log10(lo)));
+            s.max = std::pow(10.0, std::ceil(std::log10(hi)));
+            if (s.max <= s.min) s.max = s.min * 10;
+        }
+        s.step = 0;
+        return s;
+    }
+    if (user) {
+        s.min = axis.min;
+        s.max = axis.max;
+        s.step = axis.ticks > 1 ? (s.max - s.min) / axis.ticks : niceStep(s.max - s.min, 5);
+        return s;
+    }
+    if (!(axis.flags & GSW_AXIS_VARIABLE_ORIGIN)) {
+        lo = std::min(lo, 0.0);
+        hi = std::max(hi, 0.0);
+    }
+    if (hi <= lo) hi = lo + 1;
+    s.step = niceStep(hi - lo, 5);
+    s.min = std::floor(lo / s.step + 1e-9) * s.step;
+    s.max = std::ceil(hi / s.step - 1e-9) * s.step;
+    if (s.max <= s.min) s.max = s.min + s.step;
+    return s;
+}
+
+double SlotCentre(int point, int points, double a, double b) {
+    return a + (point + 0.5) * (b - a) / std::max(1, points);
+}
+
+Drawing::Drawing(const Page& page, const Chart& chart, Painter& painter, std::vector<HotSpot>* hotSpots)
+    : page(page), chart(chart), p(painter), hotSpots(hotSpots) {}
+
+double Drawing::Value(int set, int point) const {
+    const int s = chart.sets;
+    if (set < 0 || point < 0 || set >= s || point >= chart.points) return 0;
+    const size_t at = static_cast<size_t>(point) * s + set;
+    return at < chart.values.size() ? chart.values[at] : 0;
+}
+
+COLORREF Drawing::ItemColour(int item) const {
+    int index;
+    if (item >= 0 && item < static_cast<int>(chart.colours.size())) {
+        index = chart.colours[item];
+    } else if (Mono()) {
+        index = 0;
+    } else if (page.palette == 0) {
+        index = kDefaultColours[item % 14];
+    } else {
+        index = 32 + (item * 23 + 8) % 96;
+    }
+    return p.Colour(index, RGB(0, 0, 0));
+}
+
+int Drawing::ItemPattern(int item) const {
+    if (item >= 0 && item < static_cast<int>(chart.patterns.size())) return chart.patterns[item];
+    return Mono() ? item % 3 + 2 : 0;
+}
+
+int Drawing::ItemSymbol(int item) const {
+    if (item >= 0 && item < static_cast<int>(chart.symbols.size())) return chart.symbols[item];
+    static constexpr int symbols[7] = {13, 7, 3, 9, 5, 0, 1};
+    return symbols[item % 7];
+}
+
+COLORREF Drawing::TextColour(int target) const {
+    if (target >= 1 && target <= 14 && chart.foreground[target] >= 0)
+        return p.Colour(chart.foreground[target], RGB(0, 0, 0));
+    const COLORREF back = p.Colour(page.background, RGB(255, 255, 255));
+    return dark(back) ? RGB(255, 255, 255) : RGB(0, 0, 0);
+}
+
+COLORREF Drawing::LineColour(int target, COLORREF otherwise) const {
+    if (target >= 1 && target <= 14 && chart.foreground[target] >= 0) return p.Colour(chart.foreground[target], otherwise);
+    return otherwise;
+}
+
+std::string Drawing::PointLabel(int point) const {
+    if (point >= 0 && point < static_cast<int>(chart.pointLabels.size())) return chart.pointLabels[point];
+    return number(point + 1);
+}
+
+double Drawing::XPosition(int set, int point) const {
+    const auto& x = chart.xPositions;
+    const int points = chart.points;
+    if (x.empty() || points <= 0) return point + 1;
+    // Rows of P positions: one row for every set, or one row for all.
+    const int rows = static_cast<int>(x.size()) / points;
+    const int row = rows > set ? set : 0;
+    const size_t at = static_cast<size_t>(row) * points + point;
+    return at < x.size() ? x[at] : point + 1;
+}
+
+void Drawing::Spot(int left, int top, int right, int bottom, int set, int point) const {
+    if (!hotSpots) return;
+    if (right < left) std::swap(left, right);
+    if (bottom < top) std::swap(top, bottom);
+    hotSpots->push_back({{left, top, right + 1, bottom + 1}, set, point});
+}
+
+void Drawing::Marker(int item, int x, int y) const {
+    const int r = std::max(2, p.Len(symbol));
+    const COLORREF c = ItemColour(item);
+    p.Pen(Mono() ? RGB(0, 0, 0) : c);
+    p.Brush(c);
+    chartstyles::DrawSymbol(p.dc(), ItemSymbol(item), x, y, r);
+}
+
+void Drawing::ErrorBars(int set, int point, double x, double y, const Scale& yScale, bool horizontal) const {
+    const auto& bars = chart.errorBars[0];
+    if (!bars.set) return;
+    const double v = Value(set, point);
+    double plus = 0, minus = 0;
+    switch (bars.source) {
+    case 0: plus = minus = bars.value; break;
+    case 1: plus = minus = std::fabs(v) * bars.value / 100; break;
+    case 2:
+    case 3: {
+        double sum = 0, sq = 0;
+        for (int q = 0; q < chart.points; ++q) sum += Value(set, q);
+        const double mean = sum / std::max(1, chart.points);
+        for (int q = 0; q < chart.points; ++q) sq += (Value(set, q) - mean) * (Value(set, q) - mean);
+        double sd = chart.points > 1 ? std::sqrt(sq / (chart.points - 1)) : 0;
+        if (bars.source == 3) sd /= std::sqrt(std::max(1, chart.points));
+        plus = minus = sd * (bars.source == 2 ? (bars.value > 0 ? bars.value : 1) : 1);
+        break;
+    }
+    case 4: {
+        const size_t at = (static_cast<size_t>(point) * std::max(1, chart.errorSets[0]) + set) * 2;
+        if (at + 1 < chart.errorData[0].size()) {
+            plus = chart.errorData[0][at];
+            minus = chart.errorData[0][at + 1];
+        }
+        break;
+    }
+    default: return;
+    }
+    const double a = horizontal ? plot.l : plot.b, b = horizontal ? plot.r : plot.t;
+    const double hi = yScale.At(v + plus, a, b), lo = yScale.At(v - minus, a, b);
+    const double cap = plot.w() / 100;
+    p.Pen(LineColour(7, RGB(0, 0, 0)));
+    const double mid = horizontal ? x : x;
+    if (!horizontal) {
+        if (bars.style != 1) { p.Line(mid, y, mid, hi); p.Line(mid - cap, hi, mid + cap, hi); }
+        if (bars.style != 2) { p.Line(mid, y, mid, lo); p.Line(mid - cap, lo, mid + cap, lo); }
+    } else {
+        if (bars.style != 1) { p.Line(y, mid, hi, mid); p.Line(hi, mid - cap, hi, mid + cap); }
+        if (bars.style != 2) { p.Line(y, mid, lo, mid); p.Line(lo, mid - cap, lo, mid + cap); }
+    }
+}
+
+void Drawing::DataLabel(int set, int point, double value, double x, double y) const {
+    if (chart.dataLabelMode < 0) return;
+    std::string text;
+    if (chart.dataLabelMode & 1) {
+        text = number(std::round(value * 100) / 100);
+    } else {
+        const size_t at = static_cast<size_t>(point) * std::max(1, chart.sets) + set;
+        if (at < chart.dataLabels.size()) text = chart.dataLabels[at];
+        else if (static_cast<size_t>(point) < chart.dataLabels.size() && chart.dataLabels.size() == static_cast<size_t>(chart.points))
+            text = chart.dataLabels[point];
+    }
+    if (text.empty()) return;
+    FontSpec font = chart.fonts[2];
+    font.size = font.size * 8 / 10;
+    // Mode 4: centred on the point; otherwise just above it.
+    p.Text(font, TextColour(5), x, y, (chart.dataLabelMode & 4) ? 10 : 6, text);
+}
+
+void DrawValueAxes(Drawing& d, const Scale* x, int points, const Scale& y, const Scale* y2, bool horizontal) {
+    Painter& p = d.p;
+    const Chart& c = d.chart;
+    const COLORREF axisColour = d.LineColour(7, RGB(0, 0, 0));
+    const COLORREF gridColour = d.LineColour(8, RGB(160, 160, 160));
+    const COLORREF text = d.TextColour(5);
+    FontSpec font = c.fonts[2];
+    const bool noLabels = (d.flags & GSW_F_NO_LABELS) != 0;
+    const double tick = std::min(d.plot.w(), d.plot.h()) / 60;
+    const Box& f = d.plot;
+
+    // The value axis runs up (or across when horizontal); the category or X axis along.
+    auto valuePos = [&](const Scale& s, double v) { return horizontal ? s.At(v, f.l, f.r) : s.At(v, f.b, f.t); };
+    // Grid first, under everything.
+    const bool gridValue = horizontal ? (d.flags & GSW_F_GRID_X) : (d.flags & GSW_F_GRID_Y);
+    const bool gridAlong = horizontal ? (d.flags & GSW_F_GRID_Y) : (d.flags & GSW_F_GRID_X);
+    if (gridValue) {
+        p.Pen(gridColour, 1, c.gridLine[horizontal ? 0 : 1]);
+        for (double v : y.Ticks()) {
+            const double at = valuePos(y, v);
+            horizontal ? p.Line(at, f.t, at, f.b) : p.Line(f.l, at, f.r, at);
+        }
+    }
+    if (gridAlong) {
+        p.Pen(gridColour, 1, c.gridLine[horizontal ? 1 : 0]);
+        if (x) {
+            for (double v : x->Ticks()) {
+                const double at = horizontal ? x->At(v, f.b, f.t) : x->At(v, f.l, f.r);
+                horizontal ? p.Line(f.l, at, f.r, at) : p.Line(at, f.t, at, f.b);
+            }
+        } else {
+            for (int i = 1; i < points; ++i) {
+                const double at = horizontal ? f.b - i * f.h() / points : f.l + i * f.w() / points;
+                horizontal ? p.Line(f.l, at, f.r, at) : p.Line(at, f.t, at, f.b);
+            }
+        }
+    }
+    p.Pen(axisColour);
+    p.Brush(CLR_INVALID);
+    p.Rect(f.l, f.t, f.r, f.b);
+
+    // Value axis ticks and labels.
+    auto valueAxis = [&](const Scale& s, const Axis& axis, bool atFar) {
+        const bool labels = !noLabels && !(axis.flags & GSW_AXIS_NO_LABELS);
+        const bool ticks = !(axis.flags & GSW_AXIS_NO_TICKS);
+        const auto values = s.Ticks();
+        for (double v : values) {
+            const double at = valuePos(s, v);
+            if (horizontal) {
+                const double base = atFar ? f.t : f.b, dir = atFar ? -1 : 1;
+                if (ticks) p.Line(at, base, at, base + dir * tick);
+                if (labels) p.Text(font, text, at, base + dir * tick * 1.5, atFar ? 6 : 2, s.Label(v));
+            } else {
+                const double base = atFar ? f.r : f.l, dir = atFar ? 1 : -1;
+                if (ticks) p.Line(base, at, base + dir * tick, at);
+                if (labels) p.Text(font, text, base + dir * tick * 1.5, at, atFar ? 8 : 9, s.Label(v));
+            }
+        }
+        if (ticks && (axis.flags & GSW_AXIS_MINOR_TICKS) && !s.log && values.size() > 1) {
+            for (size_t i = 0; i + 1 < values.size(); ++i)
+                for (int m = 1; m < 5; ++m) {
+                    const double at = valuePos(s, values[i] + m * (values[i + 1] - values[i]) / 5);
+                    horizontal ? p.Line(at, f.b, at, f.b + tick / 2) : p.Line(f.l, at, f.l - tick / 2, at);
+                }
+        }
+    };
+    p.Pen(axisColour);
+    valueAxis(y, c.y, horizontal ? (c.y.flags & GSW_AXIS_AT_LOW) != 0 : (c.y.flags & GSW_AXIS_AT_HIGH) != 0);
+    if (y2) valueAxis(*y2, c.y2, !(c.y2.flags & GSW_AXIS_AT_LOW));
+
+    // The category or X axis.
+    const Axis& xa = c.x;
+    const bool labels = !noLabels && !(xa.flags & GSW_AXIS_NO_LABELS);
+    const bool ticks = !(xa.flags & GSW_AXIS_NO_TICKS);
+    const bool atFar = (xa.flags & GSW_AXIS_AT_LOW) != 0;
+    const int turn = (xa.flags & GSW_AXIS_LABELS_VERTICAL) ? 90 : 0;
+    if (x) {
+        for (double v : x->Ticks()) {
+            const double at = horizontal ? x->At(v, f.b, f.t) : x->At(v, f.l, f.r);
+            if (horizontal) {
+                if (ticks) p.Line(f.l, at, f.l - tick, at);
+                if (labels) p.Text(font, text, f.l - tick * 1.5, at, 9, x->Label(v));
+            } else {
+                const double base = atFar ? f.t : f.b, dir = atFar ? -1 : 1;
+                if (ticks) p.Line(at, base, at, base + dir * tick);
+                if (labels) p.Text(font, text, at, base + dir * tick * 1.5, turn ? 9 : (atFar ? 6 : 2), x->Label(v), turn);
+            }
+        }
+        return;
+    }
+    const int every = (xa.flags & GSW_AXIS_LABEL_EVERY) && xa.every > 1 ? xa.every : 1;
+    const int tickEvery = (xa.flags & GSW_AXIS_TICK_EVERY) && xa.ticks > 1 ? xa.ticks : 1;
+    for (int i = 0; i < points; ++i) {
+        const double at = horizontal ? SlotCentre(i, points, f.b, f.t) : SlotCentre(i, points, f.l, f.r);
+        if (ticks && i % tickEvery == 0) {
+            horizontal ? p.Line(f.l, at, f.l - tick, at)
+                       : p.Line(at, atFar ? f.t : f.b, at, atFar ? f.t - tick : f.b + tick);
+        }
+        if (labels && i % every == 0) {
+            if (horizontal) p.Text(font, text, f.l - tick * 1.5, at, 9, d.PointLabel(i));
+            else
+                p.Text(font, text, at, atFar ? f.t - tick * 1.5 : f.b + tick * 1.5, turn ? (atFar ? 8 : 9) : (atFar ? 6 : 2),
+                       d.PointLabel(i), turn);
+        }
+    }
+}
+
+void Render(const Page& page, const Chart& chart, HDC dc, double pixelsPerUnit, POINT origin,
+            std::vector<HotSpot>* hotSpots) {
+    Painter p(page, dc, pixelsPerUnit, origin);
+    const double W = page.width, H = page.height;
+    const COLORREF back = p.Colour(page.background, RGB(255, 255, 255));
+    p.Pen(CLR_INVALID);
+    p.Brush(back);
+    Rectangle(dc, p.X(0), p.Y(0), p.X(W) + 1, p.Y(H) + 1);
+    drawBackdrop(page, p, {0, 0, W, H});
+
+    Drawing d(page, chart, p, hotSpots);
+    d.symbol = page.symbolSize > 0 ? page.symbolSize : std::min(W, H) / 80;
+
+    // Placed texts (the caption of a chart without a graph).
+    for (const auto& t : chart.texts) p.Text(t.font, p.Colour(t.colour, RGB(0, 0, 0)), t.x, t.y, t.align, t.text);
+    if (!chart.main.set && !chart.timeSeries) return;
+
+    d.kind = chart.timeSeries ? kTimeSeries : (chart.main.code & 0xFF);
+    if (d.kind == 128) d.kind = kSurface;
+    if (d.kind == 137) d.kind = kScatter3D;
+    d.flags = chart.timeSeries ? chart.tsFlags : chart.main.flags;
+    if (d.kind == kHighLow && (d.flags & GSW_F_CANDLE)) d.kind = kCandle;
+    else if (d.kind == kHighLow && (d.flags & GSW_F_HLC_OPEN)) d.kind = kOpenHighLow;
+    d.overlaySets = chart.overlay.set && chart.sets > 1 ? 1 : 0;
+    d.sets = chart.sets - d.overlaySets;
+
+    const double margin = std::min(W, H) * 0.025;
+    Box area{margin, margin, W - margin, H - margin};
+
+    // Titles: main at the top, bottom title below, left and right titles turned.
+    auto titleBox = [&](int which, const std::string& text, const FontSpec& font, int target) {
+        if (text.empty()) return;
+        const double h = p.TextHeight(font);
+        const int style = chart.titleStyle[which];
+        const COLORREF fill = p.Colour(chart.titleColour[which], RGB(255, 255, 255));
+        const double tw = p.TextWidth(font, text), pad = h * 0.2;
+        Box b;
+        int turn = 0;
+        switch (which) {
+        case 0: b = {W / 2 - tw / 2 - pad, area.t, W / 2 + tw / 2 + pad, area.t + h + pad}; area.t = b.b + margin / 2; break;
+        case 1: b = {W / 2 - tw / 2 - pad, area.b - h - pad, W / 2 + tw / 2 + pad, area.b}; area.b = b.t - margin / 2; break;
+        case 2: b = {area.l, H / 2 - tw / 2 - pad, area.l + h + pad, H / 2 + tw / 2 + pad}; area.l = b.r + margin / 2; turn = 90; break;
+        default: b = {area.r - h - pad, H / 2 - tw / 2 - pad, area.r, H / 2 + tw / 2 + pad}; area.r = b.l - margin / 2; turn = 270; break;
+        }
+        if (chart.titleTurn[which] == 1) turn = 90;
+        if (chart.titleTurn[which] == 2) turn = 270;
+        if (style) frameArea(p, b, style, fill);
+        p.Text(font, d.TextColour(target), (b.l + b.r) / 2, (b.t + b.b) / 2, 10, text, turn);
+    };
+    titleBox(0, chart.mainTitle, chart.fonts[0], 1);
+    titleBox(1, chart.bottomTitle, chart.fonts[1], 4);
+    titleBox(2, chart.leftTitle, chart.fonts[1], 2);
+    titleBox(3, chart.rightTitle, chart.fonts[1], 3);
+
+    // Legend.
+    if (chart.legendSet && !chart.legend.empty()) {
+        Legend lg;
+        lg.texts = chart.legend;
+        FontSpec font = chart.fonts[3];
+        font.size = font.size * std::clamp(chart.legendSize, 10, 200) / 100;
+        const double th = p.TextHeight(font);
+        lg.swatch = th * 0.8;
+        double widest = 0;
+        for (const auto& t : lg.texts) widest = std::max(widest, p.TextWidth(font, t));
+        lg.itemH = th * 1.2;
+        lg.itemW = lg.swatch * 1.6 + widest + th * 0.6;
+        lg.vertical = chart.legendV == 0 || chart.legendH != 0 ? chart.legendV == 0 : false;
+        if (chart.legendV != 0 && chart.legendH != 0) lg.vertical = false;
+        const int n = static_cast<int>(lg.texts.size());
+        const double pad = th * 0.3;
+        double bw, bh;
+        int perRow = n;
+        if (lg.vertical) {
+            bw = lg.itemW + 2 * pad;
+            bh = n * lg.itemH + 2 * pad;
+        } else {
+            perRow = std::max(1, std::min(n, static_cast<int>((area.w() - 2 * pad) / lg.itemW)));
+            const int rows = (n + perRow - 1) / perRow;
+            bw = perRow * lg.itemW + 2 * pad;
+            bh = rows * lg.itemH + 2 * pad;
+        }
+        double x0, y0;
+        switch (chart.legendH) {
+        case 1: x0 = area.l; break;
+        case 2: x0 = area.r - bw; break;
+        default: x0 = (area.l + area.r - bw) / 2; break;
+        }
+        switch (chart.legendV) {
+        case 1: y0 = area.t; break;
+        case 2: y0 = area.b - bh; break;
+        default: y0 = (area.t + area.b - bh) / 2; break;
+        }
+        lg.box = {x0, y0, x0 + bw, y0 + bh};
+        if (lg.vertical) {
+            if (chart.legendH == 1) area.l = lg.box.r + margin;
+            else area.r = lg.box.l - margin;
+        } else if (chart.legendV == 1) {
+            area.t = lg.box.b + margin;
+        } else {
+            area.b = lg.box.t - margin;
+        }
+        frameArea(p, lg.box, chart.legendStyle ? chart.legendStyle : 1, p.Colour(chart.legendColour, RGB(255, 255, 255)));
+        // Kinds drawn with lines show lines in their legend; others show swatches
+        // unless the chart asks for lines.
+        const bool lineKind = d.kind == kLine || d.kind == kLogLine || d.kind == kScatter || d.kind == kPolar ||
+                              d.kind == kLogLogLine || d.kind == kLogXLine || d.kind == kTimeSeries;
+        const bool lines = lineKind || (d.flags & GSW_F_LEGEND_LINES) != 0;
+        for (int i = 0; i < n; ++i) {
+            const int row = lg.vertical ? i : i / perRow, col = lg.vertical ? 0 : i % perRow;
+            const double x = lg.box.l + pad + col * lg.itemW, y = lg.box.t + pad + row * lg.itemH;
+            const double cy = y + lg.itemH / 2;
+            const COLORREF c = d.ItemColour(i);
+            if (lines) {
+                p.Pen(c, 2);
+                p.Line(x, cy, x + lg.swatch * 1.2, cy);
+                if ((d.flags & GSW_F_SYMBOLS) || d.kind == kScatter || !lineKind) {
+                    const double old = d.symbol;
+                    d.symbol = lg.swatch / 3;
+                    d.Marker(i, p.X(x + lg.swatch * 0.6), p.Y(cy));
+                    d.symbol = old;
+                }
+            } else {
+                p.Pen(RGB(0, 0, 0));
+                p.Brush(c, d.ItemPattern(i));
+                p.Rect(x, cy - lg.swatch / 2, x + lg.swatch * 1.2, cy + lg.swatch / 2);
+            }
+            p.Text(font, d.TextColour(6), x + lg.swatch * 1.6, cy, 8, lg.texts[i]);
+        }
+    }
+
+    // The graph area and, inside it, the plot frame (room left for axis labels).
+    const COLORREF areaFill = p.Colour(chart.graphAreaColour, back);
+    if (chart.graphAreaStyle) frameArea(p, area, chart.graphAreaStyle, areaFill);
+    const double lh = p.TextHeight(chart.fonts[2]);
+    d.plot = area;
+    const bool axes = d.kind != kPie && d.kind != kPie3D && d.kind != kPolar;
+    if (!axes) {
+        d.plot.t += lh * 0.5;
+        d.plot.b -= lh * 0.5;
+    } else {
+    d.plot.l += lh * 3.2;
+    d.plot.r -= lh * (chart.overlay.set && (chart.overlay.code & 0x300) == 0x300 ? 3.2 : 1.0);
+    d.plot.t += lh * 1.0;
+    d.plot.b -= lh * 2.0;
+    }
+    if (d.plot.w() < area.w() * 0.3 || d.plot.h() < area.h() * 0.3) d.plot = area;
+
+    switch (d.kind) {
+    case kPie: DrawPie(d); break;
+    case kBar: DrawBars(d); break;
+    case kGantt: DrawGantt(d); break;
+    case kPolar: DrawPolar(d); break;
+    case kHighLow: case kOpenHighLow: case kCandle: DrawHighLow(d); break;
+    case kBoxWhisker: DrawBoxWhisker(d); break;
+    case kPie3D: case kBar3D: case kTape: case kArea3D: case kSurface: case kScatter3D: Draw3D(d); break;
+    default: DrawLines(d); break;
+    }
+}
+
+}  // namespace gsw

@@ -1,0 +1,137 @@
+#include "engine_fixture.h"
+
+#include "dib_capture.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+
+namespace gswtest {
+
+namespace {
+
+const char* const kClass = "GswTestChart";
+
+void registerClass() {
+    static bool done = false;
+    if (done) return;
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = kClass;
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    RegisterClassA(&wc);
+    done = true;
+}
+
+Image readBitmapFile(const std::string& path) {
+    Image image;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return image;
+    std::vector<uint8_t> bytes;
+    uint8_t buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+    std::fclose(f);
+    if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') return image;
+    auto u32 = [&](size_t at) { return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24; };
+    const uint32_t offset = u32(10);
+    const int w = static_cast<int>(u32(18)), h = static_cast<int>(u32(22));
+    const int bpp = bytes[28];
+    if (bpp != 24 || w <= 0 || h <= 0) return image;
+    const size_t stride = (static_cast<size_t>(w) * 3 + 3) & ~size_t(3);
+    if (bytes.size() < offset + stride * h) return image;
+    image.width = w;
+    image.height = h;
+    image.pixels.resize(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint8_t* p = &bytes[offset + (h - 1 - y) * stride + x * 3];
+            image.pixels[static_cast<size_t>(y) * w + x] = RGB(p[2], p[1], p[0]);
+        }
+    return image;
+}
+
+std::string tempPath(const char* name) {
+    char folder[MAX_PATH];
+    GetTempPathA(MAX_PATH, folder);
+    return std::string(folder) + name;
+}
+
+}  // namespace
+
+const GswTable& Engine() {
+    static GswTable table = [] {
+        GswTable t = {};
+        HMODULE pages = LoadLibraryA("gswdll32.dll");
+        HMODULE definition = LoadLibraryA("gswag32.dll");
+        BindGswTable(t, pages, definition);
+        if (t.GswOpenSession) t.GswOpenSession("", "C");
+        return t;
+    }();
+    return table;
+}
+
+ChartWindow::ChartWindow(int width, int height) {
+    registerClass();
+    RECT r = {0, 0, width, height};
+    AdjustWindowRect(&r, WS_POPUP | WS_BORDER, FALSE);
+    window_ = CreateWindowExA(0, kClass, "chart", WS_POPUP | WS_BORDER | WS_VISIBLE, 20, 20, r.right - r.left,
+                              r.bottom - r.top, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    const GswTable& e = Engine();
+    const double d = e.GswAdjustWindowScale(window_, e.GswQueryWindowScale(window_, 1000.0, 4096, 5, ""));
+    page_ = e.GswCreatePage(window_, d, 0, 0, 0, 0);
+}
+
+ChartWindow::~ChartWindow() {
+    if (page_ >= 0) Engine().GswDestroyPage(page_);
+    if (window_) DestroyWindow(window_);
+}
+
+void ChartWindow::Draw(const std::function<void(const GswTable&)>& define) {
+    const GswTable& e = Engine();
+    e.GswSelectPage(page_, 0);
+    e.GagBeginChart();
+    define(e);
+    e.GagEndChart();
+}
+
+Image PageBitmap() {
+    const std::string path = tempPath("gsw-page.bmp");
+    if (Engine().GswWriteFile(0, 0, 0, 0, GSW_FORMAT_DIB, 0, path.c_str()) != GSW_OK) return {};
+    Image image = readBitmapFile(path);
+    DeleteFileA(path.c_str());
+    return image;
+}
+
+Image PageMetafile() {
+    const std::string path = tempPath("gsw-page.wmf");
+    if (Engine().GswWriteFile(0, 0, 0, 0, GSW_FORMAT_METAFILE, 0, path.c_str()) != GSW_OK) return {};
+    FILE* f = std::fopen(path.c_str(), "rb");
+    std::vector<uint8_t> bytes;
+    uint8_t buffer[65536];
+    size_t n;
+    while (f && (n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+    if (f) std::fclose(f);
+    DeleteFileA(path.c_str());
+    if (bytes.size() < 40) return {};
+    const int w = static_cast<int16_t>(bytes[10] | bytes[11] << 8), h = static_cast<int16_t>(bytes[12] | bytes[13] << 8);
+    HMETAFILE mf = SetMetaFileBitsEx(static_cast<UINT>(bytes.size() - 22), bytes.data() + 22);
+    if (!mf) return {};
+    const auto rgb = MetafileRgb(mf, w, h);
+    Image image;
+    image.width = w;
+    image.height = h;
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3) image.pixels.push_back(RGB(rgb[i], rgb[i + 1], rgb[i + 2]));
+    DeleteMetaFile(mf);
+    return image;
+}
+
+std::vector<const char*> Texts(const std::vector<std::string>& texts) {
+    std::vector<const char*> out;
+    for (const auto& t : texts) out.push_back(t.c_str());
+    return out;
+}
+
+}  // namespace gswtest

@@ -1,0 +1,43 @@
+// The engine loaded by name and bound by ordinal, as the chart binds it; a chart window
+// to put pages on; and pictures of pages read back as pixels.
+#pragma once
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gswtable.h"
+#include "pictures.h"
+
+namespace gswtest {
+
+const GswTable& Engine();
+
+// A visible top-level window whose client area is width x height, with a page on it.
+class ChartWindow {
+public:
+    ChartWindow(int width = 480, int height = 360);
+    ~ChartWindow();
+    ChartWindow(const ChartWindow&) = delete;
+    ChartWindow& operator=(const ChartWindow&) = delete;
+    HWND window() const { return window_; }
+    int page() const { return page_; }
+    // Selects the page and runs define between GagBeginChart and GagEndChart.
+    void Draw(const std::function<void(const GswTable&)>& define);
+
+private:
+    HWND window_ = nullptr;
+    int page_ = -1;
+};
+
+// The selected page written as a bitmap file and read back.
+Image PageBitmap();
+// The selected page as a placeable metafile file, played into a bitmap of its size.
+Image PageMetafile();
+
+// Packed text blocks as the chart hands them over: a pointer table, then the texts.
+std::vector<const char*> Texts(const std::vector<std::string>& texts);
+
+
+}  // namespace gswtest

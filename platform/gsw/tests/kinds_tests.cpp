@@ -1,0 +1,128 @@
+// The 22 kinds of chart: each draws something of its own, and each style option
+// changes the picture.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "engine_fixture.h"
+
+using namespace gswtest;
+
+namespace {
+
+struct Kind {
+    int type;  // the chart's graph type, 1-22
+    int code;  // GagSetGraph's code
+    int flags;
+    int sets;
+};
+
+// Types as the chart hands them over: 18 and 19 are code 11 with a flag; 20 and 21
+// codes 128 and 137; 22 the time series.
+const Kind kKinds[22] = {
+    {1, 1, 0, 1},    {2, 2, 0, 1},    {3, 3, 0, 3},    {4, 4, 0, 3},     {5, 5, 0x2000, 3}, {6, 6, 0, 3},
+    {7, 7, 0, 3},    {8, 8, 0, 3},    {9, 9, 0x10, 2}, {10, 10, 0, 2},   {11, 11, 0, 3},    {12, 12, 0, 1},
+    {13, 13, 0, 3},  {14, 14, 0, 3},  {15, 15, 0, 2},  {16, 16, 0, 2},   {17, 17, 0, 7},    {18, 11, 0x80, 4},
+    {19, 11, 0x100, 4}, {20, 128, 0x2000, 4}, {21, 137, 0, 3}, {22, 0, 0, 3}};
+
+// Sample values: set s at point p, positive, varied, with the relations that high-low
+// charts keep (high above close above low).
+std::vector<double> sampleValues(int type, int points, int sets) {
+    std::vector<double> v(static_cast<size_t>(points) * sets);
+    for (int p = 0; p < points; ++p)
+        for (int s = 0; s < sets; ++s) {
+            double value = 10 + ((p * 37 + s * 53) % 41);
+            if (type == 5) value = 5 * (s + 1) + p;
+            if (type == 11) value = s == 0 ? 60 + p * 3 : (s == 1 ? 30 + p : 45 + p * 2);
+            if (type == 18 || type == 19) value = s == 1 ? 70 + p * 2 : (s == 2 ? 30 + p : (s == 0 ? 40 + (p % 3) * 10 : 55 - (p % 2) * 20));
+            v[static_cast<size_t>(p) * sets + s] = value;
+        }
+    return v;
+}
+
+// Flags: the kind's own, or the ones given in their place.
+void define(const GswTable& e, const Kind& k, int flags) {
+    const int points = 6;
+    const auto values = sampleValues(k.type, points, k.sets);
+    if (k.type >= 13 || k.type == 4) {
+        if (k.type != 15 && k.type != 16 && k.type != 17 && k.type != 18 && k.type != 19 && k.type != 22) {
+            e.GagSet3DMode(2);
+            e.GagSetView3D(1 | 6, 30, 25, 30);
+        }
+    }
+    if (k.type == 9 || k.type == 12 || k.type == 15 || k.type == 16 || k.type == 21) {
+        std::vector<double> x(points * (k.type == 12 ? 2 : 1));
+        for (int i = 0; i < points; ++i) x[i] = k.type == 15 || k.type == 16 ? 2 * i + 2 : i * 3 + 1;
+        if (k.type == 12)
+            for (int i = 0; i < points; ++i) x[points + i] = 5 + i * 4;
+        e.GagSetXPositions(static_cast<int>(x.size()), x.data());
+    }
+    if (k.type == 21) {
+        const double z[6] = {3, 1, 4, 1, 5, 9};
+        e.GagSetZPositions(6, z);
+    }
+    e.GagSetValues(points, k.sets, values.data());
+    if (k.type == 22) {
+        e.GagSetDataSize(points, k.sets, 60.0, 0.0, flags < 0 ? 0 : flags);
+        std::vector<double> copy = values;
+        e.GagSetValues(points, k.sets, copy.data());
+        return;
+    }
+    e.GagSetGraph(k.code, flags < 0 ? k.flags : flags, 0);
+}
+
+Image draw(ChartWindow& chart, const Kind& k, int flags = -1) {
+    chart.Draw([&](const GswTable& e) { define(e, k, flags); });
+    return PageBitmap();
+}
+
+}  // namespace
+
+TEST(GswKinds, EveryKindDrawsAPictureOfItsOwn) {
+    ChartWindow chart;
+    std::vector<Image> images;
+    for (const auto& k : kKinds) {
+        images.push_back(draw(chart, k));
+        char name[64];
+        std::snprintf(name, sizeof name, "/gsw-kind-%02d.png", k.type);
+        images.back().Save(PictureFolder() + name);
+        EXPECT_FALSE(images.back().Blank()) << "type " << k.type;
+    }
+    for (size_t a = 0; a < images.size(); ++a)
+        for (size_t b = a + 1; b < images.size(); ++b)
+            EXPECT_GT(images[a].Differences(images[b]), 500) << "types " << a + 1 << " and " << b + 1;
+}
+
+// Every style option that the style pages offer changes what the engine draws (the
+// flags given stand in place of the kind's own).
+TEST(GswKinds, EachStyleOptionChangesThePicture) {
+    ChartWindow chart;
+    struct Option {
+        int type;
+        int flags;
+        const char* name;
+    } options[] = {
+        {1, 0x4000, "pie: no connecting lines"}, {1, 0x2000, "pie: coloured as slices"},
+        {1, 0x1800, "pie: % data values"}, {1, GSW_F_NO_LABELS, "pie: labels off"},
+        {10, 0x10, "polar: symbols"}, {10, 0x800, "polar: sticks"},
+        {9, 0x400, "scatter: fitted line"},
+        {6, 0x10, "line: symbols"}, {6, 0x800, "line: sticks"}, {6, 0x4000 | 0x10, "line: lines with symbols"},
+        {3, 0xA00, "bar: horizontal"}, {3, 0x2000, "bar: stacked"}, {3, 0x1000, "bar: stacked %"},
+        {8, 0x4000, "area: absolute"}, {8, 0x2000, "area: stacked %"},
+        {5, 0x2000 | 0x4000, "gantt: spaced"},
+        {11, 0x4000, "hlc: no open/close ticks"}, {11, 0x2000, "hlc: no high/low ticks"},
+        {17, 0x800, "box-whisker: no samples"}, {17, 0x4000, "box-whisker: parametric"},
+        {4, 0xA00, "3-D bar: horizontal"}, {4, 0x2000, "3-D bar: stacked"}, {4, 0x1000, "3-D bar: stacked %"},
+        {4, 0x400, "3-D bar: Z clustered"},
+        {21, 0x200, "3-D scatter: sticks"},
+        {20, 0x4000, "surface: boundary lines only"}, {20, 0, "surface: filled panels only"},
+        {20, 0x2000 | 0x1000, "surface: side wall"},
+        {6, 0x2000, "line: thick"}, {6, 0x1000, "line: patterned"},
+    };
+    for (const auto& o : options) {
+        const Kind& k = kKinds[o.type - 1];
+        const Image plain = draw(chart, k);
+        const Image styled = draw(chart, k, o.flags);
+        EXPECT_GT(plain.Differences(styled), 30) << o.name;
+    }
+}
