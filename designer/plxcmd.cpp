@@ -63,6 +63,11 @@ void SetAllCollapsed(DesignerInstance* inst, bool collapse) {
     RepaintCanvas(inst);
 }
 
+BOOL CALLBACK NoteAny(HWND, uint32_t, uint32_t, uintptr_t user) {
+    *reinterpret_cast<bool*>(user) = true;
+    return FALSE;
+}
+
 // An engine dialog whose non-zero answer rebuilds the design.
 LRESULT EngineDialog(DesignerInstance* inst, UINT message) {
     const LRESULT result = SendEngine(inst, message, reinterpret_cast<WPARAM>(inst->design));
@@ -90,10 +95,7 @@ LRESULT DefaultLayout(DesignerInstance* inst, bool ask) {
         GreEnumObjectsRequest request = {};
         bool any = false;
         request.kindMask = GRE_KIND_BOX | GRE_KIND_FIELD | GRE_KIND_PICTURE | GRE_KIND_GRAPH;
-        request.callback = [](HWND, uint32_t, uint32_t, uintptr_t user) -> BOOL {
-            *reinterpret_cast<bool*>(user) = true;
-            return FALSE;
-        };
+        request.callback = NoteAny;
         request.user = reinterpret_cast<uintptr_t>(&any);
         SendEngine(inst, WM_GRE_ENUM_OBJECTS, 0, reinterpret_cast<LPARAM>(&request));
         if (any && MessageBoxString(inst, inst->design, IDS_DSN_DEFAULT_LAYOUT, IDS_DSN_CAPTION,

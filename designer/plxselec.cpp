@@ -186,6 +186,11 @@ std::vector<uint32_t> SelectedFields(const DesignerInstance* inst) {
     return out;
 }
 
+BOOL CALLBACK AddVisited(HWND, uint32_t object, uint32_t kind, uintptr_t user) {
+    AddToSelection(reinterpret_cast<DesignerInstance*>(user), object, static_cast<uint16_t>(kind), true);
+    return TRUE;
+}
+
 }  // namespace
 
 uint16_t ObjectKind(const DesignerInstance* inst, uint32_t object) {
@@ -270,12 +275,8 @@ void SelectAll(DesignerInstance* inst) {
     } context = {inst};
     GreEnumObjectsRequest request = {};
     request.kindMask = GRE_KIND_BOX | GRE_KIND_LINE | GRE_KIND_FIELD | GRE_KIND_PICTURE | GRE_KIND_GRAPH;
-    request.callback = [](HWND, uint32_t object, uint32_t kind, uintptr_t user) -> BOOL {
-        auto* c = reinterpret_cast<Context*>(user);
-        AddToSelection(c->inst, object, static_cast<uint16_t>(kind), true);
-        return TRUE;
-    };
-    request.user = reinterpret_cast<uintptr_t>(&context);
+    request.callback = AddVisited;
+    request.user = reinterpret_cast<uintptr_t>(context.inst);
     SendEngine(inst, WM_GRE_ENUM_OBJECTS, 0, reinterpret_cast<LPARAM>(&request));
     for (uint32_t object : Listed(inst)) Mark(inst, object, true);
 }

@@ -3,6 +3,7 @@
 // application's Exit; and the designer's settings in the application profile.
 #include "plxstart.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "clapp.h"

@@ -20,6 +20,11 @@ LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
+BOOL CALLBACK Collect(HWND, uint32_t object, uint32_t, uintptr_t user) {
+    reinterpret_cast<std::vector<uint32_t>*>(user)->push_back(object);
+    return TRUE;
+}
+
 }  // namespace
 
 HostFrame::HostFrame() {
@@ -78,10 +83,7 @@ std::vector<uint32_t> ObjectsOf(HWND engine, uint16_t mask) {
     std::vector<uint32_t> found;
     GreEnumObjectsRequest request = {};
     request.kindMask = mask;
-    request.callback = [](HWND, uint32_t object, uint32_t, uintptr_t user) -> BOOL {
-        reinterpret_cast<std::vector<uint32_t>*>(user)->push_back(object);
-        return TRUE;
-    };
+    request.callback = Collect;
     request.user = reinterpret_cast<uintptr_t>(&found);
     SendMessageA(engine, WM_GRE_ENUM_OBJECTS, 0, reinterpret_cast<LPARAM>(&request));
     return found;
