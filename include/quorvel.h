@@ -65,6 +65,7 @@ enum : DWORD {
     CTL_CLASS_GROUPBOX = 0x100,
     CTL_CLASS_CANVAS = 0x200,
     CTL_CLASS_PICTURE = 0x400,
+    CTL_CLASS_RULER = 0x800,
     CTL_CLASSES_ALL = 0x3FFFFF,
 };
 
@@ -148,6 +149,40 @@ typedef struct CtlPictureCreate {
 static_assert(sizeof(CtlPictureCreate) == 60, "picture creation record");
 #endif
 static_assert(offsetof(CtlPictureCreate, picture) == sizeof(void*) + 32, "the picture after the scales");
+
+// ---------------------------------------------------------------------------------------
+// The ruler "Velmora:Ruler": a scale in inches (eighths) or centimetres (millimetres)
+// along the top of a design surface, its zero at an origin in client pixels, the
+// printable width shaded white, a grid step marked under the scale and a marker that
+// follows the mouse. Lengths are thousandths of an inch.
+#define CTL_CLASS_NAME_RULER "Velmora:Ruler"
+
+// The creation record (lpCreateParams, may be null), 36 bytes on both widths.
+typedef struct CtlRulerCreate {
+    int32_t scaleNum;        // 0: zoom numerator (0 counts as 1)
+    int32_t scaleDen;        // 4: zoom denominator (0 counts as 1)
+    int32_t leftMargin;      // 8
+    int32_t printableWidth;  // 12: the page width less both margins
+    int32_t origin;          // 16: client x of the zero, pixels
+    int32_t gridStep;        // 20: ten-thousandths of an inch, 0 for none
+    int32_t reserved;        // 24
+    int32_t units;           // 28: 0 inches, 1 centimetres
+    int32_t visible;         // 32: 1
+} CtlRulerCreate;
+static_assert(sizeof(CtlRulerCreate) == 36, "ruler creation record");
+
+// The click procedure: told 0x301 when tab stops moved, 0x302 when the tabs dialog is asked for.
+typedef void(CALLBACK* CTLRULERCLICK)(HWND ruler, UINT code);
+
+#define CTL_RULER_SET_CLICK (WM_USER + 1)    // wParam 1; lParam CTLRULERCLICK
+#define CTL_RULER_SET_MARKER (WM_USER + 10)  // wParam x from the zero in thousandths
+#define CTL_RULER_HIDE_MARKER (WM_USER + 2)  // wParam -1
+#define CTL_RULER_SET_ZOOM (WM_USER + 3)     // wParam (denominator << 16) | numerator
+#define CTL_RULER_SET_ORIGIN (WM_USER + 4)   // wParam client x of the zero, pixels
+#define CTL_RULER_SET_WIDTH (WM_USER + 5)    // wParam printable width
+#define CTL_RULER_SET_GRID (WM_USER + 7)     // wParam grid step in ten-thousandths, 0 none
+#define CTL_RULER_SET_UNITS (WM_USER + 8)    // wParam 0 inches, 1 centimetres
+#define CTL_RULER_SCROLL (WM_USER + 11)      // wParam pixels the surface moved right (signed)
 
 // Loads a BMP, DIB, WMF (placeable or plain) or EMF file into the slot; FALSE and an
 // empty slot when the file is missing, unreadable or not a sound picture.

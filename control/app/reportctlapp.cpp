@@ -3,6 +3,7 @@
 #include "cgrereport.h"
 #include "customcontrols.h"
 #include "gremain.h"
+#include "plxstart.h"
 #include "wendrix.h"
 
 BOOL ReportTextIsDbcs = FALSE;
@@ -59,15 +60,22 @@ BOOL CReportCtlApp::InitInstance() {
     // engine keeps it and refuses its windows (and with them every report) while it
     // stands.
     GreEngineStartup(m_hInstance, DLL_PROCESS_ATTACH, nullptr);
+    // A designer that cannot start does not fail the library: Design windows then
+    // refuse to be created.
+    StartDesigner(m_hInstance, DLL_PROCESS_ATTACH);
     return TRUE;
 }
 
 int CReportCtlApp::ExitInstance() {
     FreeReportLibrary(m_bProcessEnding);
+    if (!m_bProcessEnding) StopDesignerClasses(m_hInstance);
     ClearReportObjectMap();
     if (g_controlsStarted) StopCustomControls();
     g_controlsStarted = false;
     return CWinApp::ExitInstance();
 }
 
-void CReportCtlApp::OnAppExit() { GreEngineShutdown(m_hInstance); }
+void CReportCtlApp::OnAppExit() {
+    EndDesigner();
+    GreEngineShutdown(m_hInstance);
+}

@@ -40,6 +40,7 @@ const ClassEntry kClasses[] = {
     {CTL_CLASS_GROUPBOX, CTL_CLASS_NAME_GROUPBOX, "Button", BaseButton, buttonProc},
     {CTL_CLASS_CANVAS, CTL_CLASS_NAME_CANVAS, nullptr, -1, canvasProc},
     {CTL_CLASS_PICTURE, CTL_CLASS_NAME_PICTURE, nullptr, -1, pictureProc},
+    {CTL_CLASS_RULER, CTL_CLASS_NAME_RULER, nullptr, -1, rulerProc},
 };
 
 bool registered(const ClassEntry& entry) {

@@ -17,5 +17,6 @@ LRESULT CALLBACK borDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM 
 LRESULT CALLBACK commandButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK canvasProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK pictureProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK rulerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 }  // namespace quorvel

@@ -1,0 +1,164 @@
+// The block window: one per block of the report, under its caption on the canvas. It
+// draws the block's lines as bands, one per column, and holds the item windows of the
+// block's fields, boxes, pictures and graphs.
+#include <cstdlib>
+
+#include "plxinst.h"
+#include "wendrix.h"
+
+namespace {
+
+struct BlockWindowRecord {
+    HWND window;
+    HWND design;
+    HWND canvas;
+    HWND engine;
+    uint32_t block;
+    uint32_t report;
+    LRESULT(CALLBACK* callback)(HWND, UINT);
+    uint16_t tool;
+    int32_t columns;
+    int32_t columnWidth;  // pixels
+    int32_t gutter;       // pixels
+    HWND ruler;
+};
+
+BlockWindowRecord* RecordOf(HWND window) {
+    return reinterpret_cast<BlockWindowRecord*>(GetWindowLongPtrA(window, 0));
+}
+
+void NotifyBlockOwner(const BlockWindowRecord* r, UINT event) {
+    if (r->callback) {
+        r->callback(r->window, event);
+        return;
+    }
+    if (IsWindow(r->design))
+        SendMessageA(r->design, WM_COMMAND, MAKEWPARAM(0, event), reinterpret_cast<LPARAM>(r->window));
+}
+
+// The band of one column of a line: framed, filled with the line's colour (light grey
+// without one), the first column of a selected line hatched and bordered in red.
+void PaintBand(HDC dc, const RECT& band, bool hatched, COLORREF fill) {
+    HBRUSH brush = hatched ? g_designer.hatchBrush : nullptr;
+    HBRUSH own = nullptr;
+    if (!brush) {
+        // A line without a colour of its own (0 or transparent) shows light grey.
+        if (fill == 0 || (fill & GRE_TRANSPARENT)) {
+            brush = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
+        } else {
+            own = CreateSolidBrush(fill);
+            brush = own;
+        }
+    }
+    FrameRect(dc, &band, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    RECT inside = {band.left + 1, band.top + 1, band.right - 1, band.bottom - 1};
+    if (hatched) {
+        SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+        FillRect(dc, &inside, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    }
+    FillRect(dc, &inside, brush);
+    if (hatched) {
+        HGDIOBJ pen = SelectObject(dc, g_designer.redPen);
+        HGDIOBJ old = SelectObject(dc, GetStockObject(NULL_BRUSH));
+        Rectangle(dc, band.left, band.top, band.right, band.bottom);
+        SelectObject(dc, old);
+        SelectObject(dc, pen);
+    }
+    if (own) DeleteObject(own);
+}
+
+void PaintBlock(HWND window) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(window, &ps);
+    BlockWindowRecord* r = RecordOf(window);
+    DesignerInstance* inst = r ? InstanceOf(r->design) : nullptr;
+    if (!inst) {
+        EndPaint(window, &ps);
+        return;
+    }
+    RECT client;
+    GetClientRect(window, &client);
+    FillRect(dc, &client, g_designer.windowBrush);
+    GreBlockInfo info = {};
+    SendItemMessage(inst, WM_GRE_BLOCK_GET_INFO, r->block, &info);
+    uint32_t line = info.firstLine;
+    bool first = true;
+    while (line) {
+        GreLineInfo li = {};
+        if (!SendItemMessage(inst, WM_GRE_LINE_GET_INFO, line, &li)) break;
+        const bool selected = IsObjectSelected(inst, line);
+        const int top = ToPixels(inst, li.top, true) + (first ? 0 : 1);
+        const int bottom = top + ToPixels(inst, li.height, true) + 1;
+        const auto fill = static_cast<COLORREF>(SendItemMessage(inst, WM_GRE_GET_COLOR1, line));
+        for (int c = 0; c < r->columns; ++c) {
+            const int left = 3 + c * (r->columnWidth + r->gutter);
+            const RECT band = {left, top, left + r->columnWidth + 7, bottom};
+            PaintBand(dc, band, selected && c == 0, fill);
+        }
+        first = false;
+        line = li.next;
+    }
+    EndPaint(window, &ps);
+}
+
+}  // namespace
+
+LRESULT CALLBACK BlockWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CREATE: {
+        const auto* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        const auto* record = static_cast<const BlockCreateRecord*>(create->lpCreateParams);
+        auto* r = static_cast<BlockWindowRecord*>(ToolsMemAlloc(sizeof(BlockWindowRecord)));
+        if (!r || !record) {
+            if (r) ToolsMemFree(r);
+            return -1;
+        }
+        r->window = window;
+        r->canvas = create->hwndParent;
+        r->design = GetParent(create->hwndParent);
+        r->engine = record->engine;
+        r->block = record->block;
+        r->report = record->report;
+        r->tool = DSN_TOOL_FIELD;
+        const DesignerInstance* inst = InstanceOf(r->design);
+        r->columns = record->columns > 0 ? record->columns : 1;
+        r->columnWidth = inst ? ToPixels(inst, record->columnWidth, false) : 0;
+        r->gutter = inst ? ToPixels(inst, record->gutter, false) : 0;
+        SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(r));
+        return 0;
+    }
+    case WM_PAINT: PaintBlock(window); return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_DESTROY:
+        if (BlockWindowRecord* r = RecordOf(window)) NotifyBlockOwner(r, DSNEV_DESTROYED);
+        return 0;
+    case WM_NCDESTROY:
+        if (BlockWindowRecord* r = RecordOf(window)) ToolsMemFree(r);
+        SetWindowLongPtrA(window, 0, 0);
+        break;
+    case BLK_SET_CALLBACK:
+        if (BlockWindowRecord* r = RecordOf(window)) {
+            if (wParam == 1) r->callback = reinterpret_cast<LRESULT(CALLBACK*)(HWND, UINT)>(lParam);
+            return reinterpret_cast<LRESULT>(r);
+        }
+        return 0;
+    case BLK_SET_TOOL:
+        if (BlockWindowRecord* r = RecordOf(window)) r->tool = static_cast<uint16_t>(wParam);
+        return 0;
+    case BLK_SET_RULER:
+        if (BlockWindowRecord* r = RecordOf(window)) r->ruler = reinterpret_cast<HWND>(wParam);
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+        // Presses on a block's free area act as on the canvas until the item windows'
+        // mouse tracking comes.
+        if (BlockWindowRecord* r = RecordOf(window)) {
+            POINT p = {static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
+            MapWindowPoints(window, r->canvas, &p, 1);
+            return SendMessageA(r->canvas, message, wParam, MAKELPARAM(p.x, p.y));
+        }
+        return 0;
+    default: break;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}

@@ -1,0 +1,153 @@
+// A designer's report: New, Open, Close, Save and Save As.
+#include <cstring>
+
+#include "clfiledlg.h"
+#include "plxinst.h"
+#include "wendrix.h"
+
+namespace {
+
+constexpr int kSaveTemplate = 502;
+
+// The Save As dialog is centred over its owner when it opens.
+UINT_PTR CALLBACK CentreHook(HWND dialog, UINT message, WPARAM, LPARAM) {
+    if (message == WM_INITDIALOG) ToolsInitDialog(GetParent(dialog) ? GetParent(dialog) : dialog);
+    return 0;
+}
+
+std::string Filter(const DesignerInstance* inst) {
+    char filter[256] = "Report Files (*.hvl)|*.hvl|All Files (*.*)|*.*||";
+    LoadStringA(inst->module, IDS_DSN_FILTER, filter, sizeof filter);
+    return filter;
+}
+
+std::string DialogTitle(const DesignerInstance* inst) {
+    char title[128] = "Report";
+    LoadStringA(inst->module, IDS_DSN_FILE_TITLE, title, sizeof title);
+    return title;
+}
+
+void AfterLoad(DesignerInstance* inst) {
+    RebuildBlockWindows(inst, true, true);
+    LayoutRuler(inst);
+    RepaintCanvas(inst);
+}
+
+}  // namespace
+
+// Closes the report; the designer then shows "No Report".
+int CloseReport(DesignerInstance* inst) {
+    if (!inst->engine) return 0;
+    if (!QuerySaveChanges(inst, false)) return 0;
+    ClearSelection(inst);
+    RegisterEngineNotify(inst, false);
+    SendEngine(inst, WM_GRE_SET_FETCH_CALLBACK, 1, 0);
+    SendEngine(inst, WM_GRE_SET_FETCH_CALLBACK, 2, 0);
+    if (inst->report) SendEngine(inst, WM_GRE_OBJECT_DELETE, 0, inst->report);
+    inst->report = 0;
+    SetReportName(inst, "", "");
+    RegisterEngineNotify(inst, true);
+    AfterLoad(inst);
+    return 1;
+}
+
+// Loads a file into the engine. A file the engine refuses is reported and leaves "No
+// Report". Answers 1 loaded, 0 refused.
+int OpenReport(DesignerInstance* inst, const char* path) {
+    ClearSelection(inst);
+    if (inst->report) SendEngine(inst, WM_GRE_OBJECT_DELETE, 0, inst->report);
+    inst->report = 0;
+    const auto report = static_cast<uint32_t>(SendEngine(inst, WM_GRE_REPORT_LOAD, 0, reinterpret_cast<LPARAM>(path)));
+    if (!report) {
+        SetReportName(inst, "", "");
+        MessageBoxString(inst, inst->design, IDS_DSN_NOT_LOADED, IDS_DSN_CAPTION, MB_ICONEXCLAMATION, path);
+        AfterLoad(inst);
+        return 0;
+    }
+    inst->report = report;
+    const char* slash = strrchr(path, '\\');
+    SetReportName(inst, path, slash ? slash + 1 : path);
+    AfterLoad(inst);
+    return 1;
+}
+
+LRESULT OpenReportDialog(DesignerInstance* inst) {
+    if (!QuerySaveChanges(inst, false)) return 0;
+    const std::string filter = Filter(inst), title = DialogTitle(inst);
+    CFileDialog dialog(TRUE, "hvl", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, filter.c_str(), inst->design);
+    dialog.m_ofn.lpstrTitle = title.c_str();
+    if (dialog.DoModal() != IDOK) return 0;
+    HCURSOR old = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+    const CString path = dialog.GetPathName();
+    const int loaded = OpenReport(inst, path);
+    SetCursor(old);
+    // No load hook for a file the engine refused: there is no report to show it.
+    if (loaded && !CallLoadHook(inst)) {
+        DestroyWindow(inst->design);
+        return 0;
+    }
+    return loaded;
+}
+
+// New; false when the load hook refused the report (the Design window is then gone,
+// or about to be refused at its creation).
+bool NewReport(DesignerInstance* inst) {
+    HCURSOR old = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+    if (!QuerySaveChanges(inst, false)) {
+        SetCursor(old);
+        return true;
+    }
+    ClearSelection(inst);
+    RegisterEngineNotify(inst, false);
+    if (inst->report) SendEngine(inst, WM_GRE_OBJECT_DELETE, 0, inst->report);
+    GreReportCreateRecord page = {};
+    page.pageWidth = inst->pageWidth;
+    page.pageHeight = inst->pageHeight;
+    page.left = 1250;
+    page.top = 1000;
+    page.right = 1250;
+    page.bottom = 1000;
+    inst->report = static_cast<uint32_t>(SendEngine(inst, WM_GRE_REPORT_CREATE, 0, reinterpret_cast<LPARAM>(&page)));
+    SendEngine(inst, WM_GRE_REPORT_NEW_LAYOUT);
+    SetReportName(inst, "", "");
+    SendEngine(inst, WM_GRE_SET_GRID, 0, 0x20001);
+    SetCursor(old);
+    if (!CallLoadHook(inst)) {
+        // Refused: stop at once. Outside the window's creation the window goes now; at
+        // its creation the caller refuses the window.
+        if (!inst->creating) DestroyWindow(inst->design);
+        return false;
+    }
+    SendEngine(inst, WM_GRE_SET_PALETTE_SHOWN_2, 1);
+    SendEngine(inst, WM_GRE_SET_MODIFIED, 0);
+    RegisterEngineNotify(inst, true);
+    AfterLoad(inst);
+    return true;
+}
+
+LRESULT SaveReport(DesignerInstance* inst, bool askName) {
+    if (!inst->report) return 0;
+    if (!askName && inst->fileName[0]) {
+        PostHostEvent(inst, DSNEV_SAVING);
+        if (inst->saveHook) inst->saveHook(inst->design, inst->engine, inst->report);
+        HCURSOR old = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+        const LRESULT saved = SendEngine(inst, WM_GRE_REPORT_SAVE, 0, reinterpret_cast<LPARAM>(inst->fileName));
+        SetCursor(old);
+        return saved ? 1 : 0;
+    }
+    const std::string filter = Filter(inst), title = DialogTitle(inst);
+    CFileDialog dialog(FALSE, "hvl", inst->fileName, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter.c_str(),
+                       inst->design);
+    dialog.m_ofn.lpstrTitle = title.c_str();
+    dialog.m_ofn.hInstance = inst->module;
+    dialog.m_ofn.lpTemplateName = MAKEINTRESOURCEA(kSaveTemplate);
+    dialog.m_ofn.lpfnHook = CentreHook;
+    dialog.m_ofn.Flags |= OFN_ENABLETEMPLATE | OFN_ENABLEHOOK;
+    if (dialog.DoModal() != IDOK) return 0;
+    PostHostEvent(inst, DSNEV_SAVING);
+    if (inst->saveHook) inst->saveHook(inst->design, inst->engine, inst->report);
+    const CString path = dialog.GetPathName();
+    const CString name = dialog.GetFileName();
+    SetReportName(inst, path, name);
+    return SendEngine(inst, WM_GRE_REPORT_SAVE, 0, reinterpret_cast<LPARAM>(inst->fileName)) ? 1 : 0;
+}

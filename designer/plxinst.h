@@ -1,0 +1,317 @@
+// The designer instance: one per Design window, kept in its window word 0, and the
+// operations that the designer's modules call on one another.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+
+#include "greproto.h"
+#include "plxdesign.h"
+
+// One block of the block table: row = the group type (0 detail, 1-8 break levels,
+// 9 report, 10 page), slot = 0 header, 1 detail, 2 footer, as the engine numbers them.
+struct DsnBlockEntry {
+    HWND block;          // block window, 0 when none
+    HWND caption;        // caption window
+    uint32_t handle;     // engine block
+    uint32_t collapsed;  // non-zero while collapsed to its caption
+    uint32_t lineCount;
+    int32_t height;      // thousandths, from the block info
+    HDWP defer;          // pending deferred moves of this row's item windows
+};
+struct DsnGroupEntry {
+    uint32_t group;     // engine break group
+    uint32_t expanded;  // the row is shown
+};
+
+// Instance flag bits.
+enum : uint32_t {
+    DSN_FLAG_RIBBON = 0x1,       // ribbon and ruler shown
+    DSN_FLAG_MARGIN_VIEW = 0x2,  // blocks placed inside the page margins
+    DSN_FLAG_PALETTE = 0x4,
+    DSN_FLAG_RULER_AT_MARGIN = 0x8,
+    DSN_FLAG_PAGE_OUTLINE = 0x10,
+    DSN_FLAG_BLOCK_GAPS = 0x20,
+    DSN_FLAG_TAB_RULER = 0x40,
+};
+// Notice flag bits.
+enum : uint32_t {
+    DSN_NOTICE_AUTO_SELECTOR = 0x1,
+    DSN_NOTICE_OPTION = 0x2,
+    DSN_NOTICE_LISTENING = 0x4,
+};
+
+struct DesignerInstance {
+    // 1
+    HWND design;
+    HWND engine;
+    HINSTANCE module;
+    // 2
+    WNDPROC defaultProc;
+    DesignLoadHook loadHook;
+    DesignSaveHook saveHook;
+    DesignCommandHook commandHook;
+    DesignTitleProc titleProc;
+    DesignEventProc eventProc;
+    DesignInputHook inputHook;
+    // 3
+    int32_t scaleNum, scaleDen;
+    // 4
+    uint16_t tool;
+    uint16_t zoomState;
+    // 5 selection (the selection model's)
+    uint32_t* selection;
+    uint32_t selectNew;
+    int32_t selBlocks, selBoxes, selPictures, selGraphs, selFields, selTexts, selLines;
+    struct {
+        uint32_t* selection;
+        int32_t counts[7];
+        bool saved;
+    } placement;
+    // 6
+    HDC printerIC;
+    uint32_t printerAvailable;
+    uint32_t lastPage;
+    // 7, 8
+    uint32_t flags;
+    HWND palette;
+    int32_t blockGap;
+    // 9
+    uint32_t previewing;
+    uint32_t report;
+    // 10 report geometry, thousandths
+    int32_t pageWidth, pageHeight;
+    int32_t marginLeft, marginTop, marginRight, marginBottom;
+    int32_t columns, columnWidth, gutter;
+    uint32_t inputs;
+    uint32_t expressions;
+    uint32_t embedClient;
+    // 11
+    DsnBlockEntry blocks[GRE_GROUP_ROWS][GRE_BLOCK_SLOTS];
+    DsnGroupEntry groups[GRE_GROUP_ROWS];
+    // 12
+    char fileName[DSN_NAME_SIZE];
+    char title[DSN_NAME_SIZE];
+    // 13
+    uintptr_t hostValue;
+    // 14
+    HWND previewBar;
+    HWND canvas;
+    uint32_t surfaceBuilt;
+    // 15
+    HWND ruler;
+    HWND editor;
+    LPARAM editorValue;
+    // 16
+    uint16_t commandIds[DSN_COMMAND_COUNT];
+    // 17
+    uint32_t linkEnabled;
+    // 18
+    uint32_t holding;
+    uint32_t pagingBusy;
+    uint32_t gridOn;
+    int32_t gridStep;  // ten-thousandths of an inch, or hundredths of a millimetre in metric
+    uint32_t units;    // 0 inches, 1 centimetres
+    uint32_t rebuildPending;
+    uint32_t rulerPending;
+    uint32_t noticeFlags;
+    uint32_t hostOption;
+    uint32_t cachePages;
+    uint32_t createFlags;  // bit 0 creation flag 16, bit 1 creation flag 32
+    // 19
+    DesignHelpProc helpProc;
+    int32_t screenCx, screenCy;
+    uint32_t engineTold;
+
+    // Canvas scrolling, thousandths of an inch.
+    int32_t clientWidth, clientHeight;
+    int32_t scrollX, scrollY;
+    int32_t scrollMaxX, scrollMaxY;
+    int32_t savedScrollX, savedScrollY;
+    int32_t stackedHeight;  // the stacked blocks' height, thousandths
+    uint32_t redrawPending;
+    uint32_t creating;  // set while WM_CREATE runs
+};
+
+DesignerInstance* InstanceOf(HWND design);
+
+// Shared objects (plxstart.cpp).
+struct DesignerShared {
+    HINSTANCE module;
+    HFONT captionFont;
+    int captionHeight;  // pixels
+    int charWidth, lineHeight;
+    HCURSOR cursors[14];
+    HBRUSH hatchBrush;
+    HBRUSH patternBrush;
+    HBRUSH windowBrush;
+    HBRUSH selectionBrush;
+    HBRUSH captionBrush;
+    HPEN redPen;
+    HBITMAP listBitmaps[2];
+    HBITMAP crosstabBitmap;
+    int32_t hScrollInches, vScrollInches;  // scroll-bar sizes in thousandths
+};
+extern DesignerShared g_designer;
+bool DesignerStarted();
+
+// Settings (plxstart.cpp).
+enum : int { DSN_SET_DEFAULTREPORT = 100, DSN_SET_INITIALMODE = 101, DSN_SET_BLOCKGAPS = 103,
+             DSN_SET_PAGEOUTLINE = 107, DSN_SET_UNITS = 108 };
+int GetReportSetting(int id);
+void SetReportSetting(int id, int value);
+void ReadSettings(DesignerInstance* inst);
+void BroadcastSettingsChanged(DesignerInstance* inst);
+int ShowPreferences(DesignerInstance* inst, const char* templateName);
+
+// The engine (plxdsgn.cpp).
+LRESULT SendEngine(const DesignerInstance* inst, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+LRESULT SendItemMessage(const DesignerInstance* inst, UINT message, uint32_t object, void* pointer = nullptr,
+                        WPARAM wParam = 0);
+void SetReportName(DesignerInstance* inst, const char* name, const char* title);
+void AnnounceTool(DesignerInstance* inst);
+void SelectTool(DesignerInstance* inst, int tool);
+int NextTool(int tool, LPARAM flags);
+int32_t SnapToGrid(const DesignerInstance* inst, int32_t x);
+void SetGrid(DesignerInstance* inst, uint32_t on, int32_t step);
+void SetUpdateHold(DesignerInstance* inst, bool on);
+bool CollapseBlock(DesignerInstance* inst, uint32_t block, bool collapse);
+int MessageBoxString(const DesignerInstance* inst, HWND owner, UINT textId, UINT captionId, UINT style,
+                     const char* insert = nullptr);
+void BuildDesignSurface(DesignerInstance* inst);
+
+// Notices and host events (plxnotif.cpp).
+LRESULT PostHostEvent(const DesignerInstance* inst, UINT code);
+void RegisterEngineNotify(DesignerInstance* inst, bool on);
+int RebuildBlockWindows(DesignerInstance* inst, bool announceTool, bool refreshFonts);
+void DestroyBlockWindows(DesignerInstance* inst);
+UINT HostEventOf(uint32_t action, uint32_t level);
+void LayoutBlock(DesignerInstance* inst, uint32_t block);
+bool FindBlockEntry(const DesignerInstance* inst, uint32_t block, int* row, int* slot);
+void ForgetEngine(DesignerInstance* inst);
+
+// Canvas, blocks and captions (plxcanvas.cpp, blkitem.cpp, plxcapt.cpp).
+bool RegisterCanvasClasses(HINSTANCE module);
+void UnregisterCanvasClasses(HINSTANCE module);
+int32_t ToPixels(const DesignerInstance* inst, int32_t thousandths, bool vertical);
+int32_t ToThousandths(const DesignerInstance* inst, int32_t pixels, bool vertical);
+void StackBlocks(DesignerInstance* inst, bool redraw);
+void SizeCanvas(DesignerInstance* inst, int width, int height);
+void SetScrollRanges(DesignerInstance* inst);
+void ScrollCanvasVert(DesignerInstance* inst, int code, int position);
+void ScrollCanvasHorz(DesignerInstance* inst, int code, int position);
+void RepaintCanvas(const DesignerInstance* inst);
+int RibbonHeight(const DesignerInstance* inst);
+void LayoutRuler(DesignerInstance* inst);
+// The stacking order of the blocks, top to bottom: {row, slot}.
+struct DsnStackPlace {
+    int row, slot;
+};
+extern const DsnStackPlace kStackOrder[21];
+// Rank of a block in stacking order with n break levels.
+int BlockRank(int row, int slot, int levels);
+// Block window messages.
+constexpr UINT BLK_SET_CALLBACK = WM_USER + 1;
+constexpr UINT BLK_SET_TOOL = WM_USER + 2;
+constexpr UINT BLK_SET_RULER = WM_USER + 3;
+// Caption window messages.
+constexpr UINT CAP_SET_TOOL = WM_USER + 2;
+constexpr UINT CAP_SET_COLLAPSED = WM_USER + 3;
+constexpr UINT CAP_SET_BRUSH = WM_USER + 4;
+constexpr UINT CAP_SET_SELECTED = WM_USER + 5;
+constexpr UINT CAP_GET_SELECTED = WM_USER + 6;
+constexpr int CAPTION_ID_OFFSET = 4000;
+constexpr int CANVAS_ID = 1003;
+constexpr int RULER_ID = 321;
+// Creation records of block and caption windows.
+struct BlockCreateRecord {
+    HWND engine;
+    uint32_t report;
+    uint32_t block;
+    int32_t columns;
+    int32_t columnWidth;  // thousandths
+    int32_t gutter;
+};
+struct CaptionCreateRecord {
+    HWND engine;
+    uint32_t report;
+    uint32_t block;
+    HBRUSH background;
+};
+// The caption's text for a block of some lines, collapsed or without lines.
+void CaptionLineCount(uint32_t lines, char* out, size_t size);
+// Shortens a title to fit the room, keeping the part up to the colon.
+void ShortenTitle(HDC dc, const char* title, int room, char* out, size_t size);
+
+// Selection (plxselec.cpp).
+int SelectDesignObject(DesignerInstance* inst, uint32_t object, WPARAM keys);
+bool IsObjectSelected(const DesignerInstance* inst, uint32_t object);
+void ClearSelection(DesignerInstance* inst);
+void DeselectObject(DesignerInstance* inst, uint32_t object);
+void SelectObjectQuietly(DesignerInstance* inst, uint32_t object, uint16_t kind);
+int SelectBlockContents(DesignerInstance* inst, uint32_t block, bool extend);
+void SelectAll(DesignerInstance* inst);
+int SelectionCount(const DesignerInstance* inst);
+bool SelectionOutsideHeaders(const DesignerInstance* inst);
+int OneSelectedOfKind(const DesignerInstance* inst, uint16_t kind, int* more);
+uint32_t FirstSelectedOfKind(const DesignerInstance* inst, uint16_t kind);
+uint16_t ObjectKind(const DesignerInstance* inst, uint32_t object);
+void AlignSelectedFields(DesignerInstance* inst, int mode);  // 0 left, 1 centre, 2 right
+void AlignSelectionToGrid(DesignerInstance* inst);
+void LinkSelectedFields(DesignerInstance* inst);
+void UnlinkSelectedFields(DesignerInstance* inst);
+void InsertLineAtSelection(DesignerInstance* inst);
+int PrintCommand(DesignerInstance* inst, UINT command);
+void FreeSelection(DesignerInstance* inst);
+// Selection details for menu states.
+bool FieldsOnDistinctLines(const DesignerInstance* inst);
+bool FieldsShareLines(const DesignerInstance* inst);
+bool AnyLinkedFieldSelected(const DesignerInstance* inst);
+void DeleteSelection(DesignerInstance* inst);
+void SetPlacement(DesignerInstance* inst, uint32_t object);
+
+// Commands (plxcmd.cpp, plxcmds.cpp).
+UINT FindCommandNumber(const DesignerInstance* inst, UINT menuId);
+LRESULT ExecuteDesignerCommand(DesignerInstance* inst, UINT command, LPARAM argument);
+LRESULT RunCommand(DesignerInstance* inst, UINT command, LPARAM argument = 0);
+int QuerySaveChanges(DesignerInstance* inst, bool quiet);
+BOOL GetDesignerCommandState(DesignerInstance* inst, UINT command, UINT* checked);
+void UpdateDesignerMenu(DesignerInstance* inst, HMENU menu);
+LRESULT OnDesignCommand(DesignerInstance* inst, WPARAM wParam, LPARAM lParam);
+// New; false when the load hook refused (the Design window is then gone).
+bool NewReport(DesignerInstance* inst);
+int OpenReport(DesignerInstance* inst, const char* path);
+int CloseReport(DesignerInstance* inst);
+bool CallLoadHook(DesignerInstance* inst);
+LRESULT OpenReportDialog(DesignerInstance* inst);
+LRESULT SaveReport(DesignerInstance* inst, bool askName);
+
+// Strings of the designer.
+enum : UINT {
+    IDS_DSN_INPUT_ERROR = 1001,
+    IDS_DSN_DEFAULT_LAYOUT = 1002,
+    IDS_DSN_UNTITLED = 1003,
+    IDS_DSN_SAVE_CHANGES = 1004,
+    IDS_DSN_SAVE_CAPTION = 1005,
+    IDS_DSN_CURRENTLY = 1010,
+    IDS_DSN_NEXT_PAGE = 1014,
+    IDS_DSN_END_OF_REPORT = 1015,
+    IDS_DSN_RIBBON_FACE = 1016,
+    IDS_DSN_RIBBON_SIZE = 1017,
+    IDS_DSN_NONE = 1027,
+    IDS_DSN_ONE_BLOCK = 1028,
+    IDS_DSN_ONE_BOX = 1029,
+    IDS_DSN_ONE_LINE = 1030,
+    IDS_DSN_OPEN_FAILED = 1031,
+    IDS_DSN_ONE_PICTURE = 1035,
+    IDS_DSN_SAVED_DESIGN = 1042,
+    IDS_DSN_SAVED_PREVIEW = 1043,
+    IDS_DSN_CAPTION_FACE = 1069,
+    IDS_DSN_CAPTION_SIZE = 1071,
+    IDS_DSN_ONE_GRAPH = 1074,
+    IDS_DSN_FILTER = 1080,
+    IDS_DSN_NOT_LOADED = 1081,
+    IDS_DSN_NO_REPORT = 1082,
+    IDS_DSN_CAPTION = 20400,
+    IDS_DSN_FILE_TITLE = 20401,
+};

@@ -1,0 +1,46 @@
+// A host frame of the tests' own with Design windows in it, parvane.dll loaded by name.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "greproto.h"
+#include "plxdesign.h"
+
+namespace dsntest {
+
+// The library, loaded once for the whole program.
+HMODULE Library();
+
+// A top-level host window that records the WM_COMMAND events it receives.
+class HostFrame {
+public:
+    HostFrame();
+    ~HostFrame();
+    HWND hwnd() const { return hwnd_; }
+    std::vector<WPARAM> commands;
+
+private:
+    HWND hwnd_ = nullptr;
+};
+
+DesignCreateRecord Record(const char* file = nullptr, uint32_t flags = 0);
+// A visible child Design window over the record.
+HWND CreateDesign(HWND parent, DesignCreateRecord* record, int width = 760, int height = 560);
+// Dispatches whatever waits.
+void Pump();
+HWND EngineOf(HWND design);
+// Blocks of the report by row and slot: 0 when none.
+uint32_t BlockOf(HWND engine, int row, int slot);
+std::vector<uint32_t> ObjectsOf(HWND engine, uint16_t mask);
+uint16_t KindOf(HWND engine, uint32_t object);
+HWND CaptionOf(HWND design, int row, int slot);
+std::string TextOf(HWND window);
+// Clicks a window at a client point with the given keys (MK_ bits).
+void Click(HWND window, int x, int y, WPARAM keys = 0, UINT message = WM_LBUTTONDOWN);
+// The window's picture from the screen into a PNG file; false when it could not.
+bool Capture(HWND window, const std::string& path, std::vector<uint8_t>* rgb, int* width, int* height);
+
+}  // namespace dsntest

@@ -1,0 +1,97 @@
+// A host program with the report designer: a frame whose menu is mapped to designer
+// commands through the creation record's command-id table opens the grouped orders
+// report in a Design window, builds the design surface (command 20), selects the
+// region header and writes the window's picture.
+//
+// Usage: designer_demo [output folder]   (default: the current folder)
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "orders_report.h"
+#include "plxdesign.h"
+#include "window_capture.h"
+
+namespace {
+
+constexpr UINT kMenuBase = 1000;
+constexpr UINT kMenuCommands[] = {DSNCMD_SAVEAS, DSNCMD_SELECTALL, DSNCMD_COLLAPSEALL, DSNCMD_EXPANDALL,
+                                  DSNCMD_GRIDON};
+constexpr const char* kMenuTexts[] = {"Save &As...", "&Select All", "&Collapse All Blocks", "&Expand All Blocks",
+                                      "Grid O&n"};
+
+HWND g_design = nullptr;
+
+LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_SIZE:
+        if (g_design) MoveWindow(g_design, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+        return 0;
+    case WM_COMMAND:
+    case WM_INITMENU:
+        // The menu goes to the designer, which maps the ids to its commands.
+        if (g_design && reinterpret_cast<HWND>(lParam) != g_design) return SendMessageA(g_design, message, wParam, lParam);
+        return 0;
+    default: return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    orders::Api api;
+    if (!api.load()) {
+        std::printf("parvane.dll, exvoral.dll or wendrix.dll did not load\n");
+        return 1;
+    }
+    const std::string folder = argc > 1 ? argv[1] : ".";
+    orders::Report report(api);
+    if (!report.build(false)) {
+        std::printf("the report could not be built\n");
+        return 1;
+    }
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = FrameProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = "DesignerDemoFrame";
+    RegisterClassA(&wc);
+    HMENU menu = CreateMenu();
+    HMENU report_menu = CreatePopupMenu();
+    DesignCreateRecord record = {};
+    // The report lives in the host's engine window, which stays the host's.
+    record.engine = HandleToULong(report.window());
+    record.flags = DSN_CREATE_KEEP_ENGINE;
+    for (size_t i = 0; i < sizeof kMenuCommands / sizeof kMenuCommands[0]; ++i) {
+        AppendMenuA(report_menu, MF_STRING, kMenuBase + kMenuCommands[i], kMenuTexts[i]);
+        record.commandIds[kMenuCommands[i]] = static_cast<uint16_t>(kMenuBase + kMenuCommands[i]);
+    }
+    AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(report_menu), "&Report");
+    HWND frame = CreateWindowExA(0, wc.lpszClassName, "Orders report - designer", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                                 0, 0, 820, 600, nullptr, menu, wc.hInstance, nullptr);
+    RECT client;
+    GetClientRect(frame, &client);
+    g_design = CreateWindowExA(0, DESIGN_CLASS_NAME, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, client.right,
+                               client.bottom, frame, reinterpret_cast<HMENU>(1), wc.hInstance, &record);
+    if (!g_design) {
+        std::printf("the Design window could not be made\n");
+        return 1;
+    }
+    SendMessageA(g_design, WM_DSN_COMMAND, DSNCMD_CLOSEPREVIEW, 0);
+    const uint32_t regionHeader = report.send(WM_GRE_GET_BLOCK, 0, MAKELPARAM(1, GRE_SLOT_HEADER));
+    SendMessageA(g_design, WM_DSN_SELECTOBJECT, 0, regionHeader);
+    ShowWindow(frame, SW_SHOW);
+    SetWindowPos(frame, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpMessages();
+    CreateDirectoryA(folder.c_str(), nullptr);
+    const std::string path = folder + "\\designer.png";
+    const bool saved = CaptureWindow(frame, path);
+    std::printf("the Design window over the orders report, region header selected: %s\n",
+                saved ? path.c_str() : "not captured");
+    DestroyWindow(frame);
+    return saved ? 0 : 1;
+}

@@ -1,0 +1,47 @@
+#include "clfiledlg.h"
+
+#include <cstring>
+
+CFileDialog::CFileDialog(BOOL openFileDialog, const char* defaultExt, const char* fileName, DWORD flags,
+                         const char* filter, HWND parent)
+    : open_(openFileDialog) {
+    if (filter) {
+        // "a|b|c|d||" becomes "a\0b\0c\0d\0\0".
+        filter_ = filter;
+        for (char& c : filter_)
+            if (c == '|') c = '\0';
+        filter_.push_back('\0');
+        filter_.push_back('\0');
+    }
+    if (defaultExt) defaultExt_ = defaultExt;
+    if (fileName) lstrcpynA(file_, fileName, sizeof file_);
+    m_ofn.lStructSize = sizeof m_ofn;
+    m_ofn.hwndOwner = parent;
+    m_ofn.lpstrFilter = filter_.empty() ? nullptr : filter_.c_str();
+    m_ofn.lpstrFile = file_;
+    m_ofn.nMaxFile = sizeof file_;
+    m_ofn.lpstrFileTitle = title_;
+    m_ofn.nMaxFileTitle = sizeof title_;
+    m_ofn.lpstrDefExt = defaultExt_.empty() ? nullptr : defaultExt_.c_str();
+    m_ofn.Flags = flags | OFN_EXPLORER;
+}
+
+int CFileDialog::DoModal() {
+    const BOOL chosen = open_ ? GetOpenFileNameA(&m_ofn) : GetSaveFileNameA(&m_ofn);
+    return chosen ? IDOK : IDCANCEL;
+}
+
+CString CFileDialog::GetPathName() const { return CString(file_); }
+
+CString CFileDialog::GetFileName() const {
+    const char* slash = strrchr(file_, '\\');
+    return CString(slash ? slash + 1 : file_);
+}
+
+CString CFileDialog::GetFileTitle() const {
+    const CString file = GetFileName();
+    std::string name = static_cast<const char*>(file);
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos) name.erase(dot);
+    return CString(name.c_str());
+}
