@@ -47,7 +47,7 @@ void ApplyTitle(DesignerInstance* inst) {
 
 HWND CreateOwnEngine(DesignerInstance* inst) {
     GreEngineCreateRecord record = {};
-    record.owner = inst->design;
+    record.owner = GreWindowWord(inst->design);
     return CreateWindowExA(0, "Velmora:Report:Engine", "VLMGRE", 0, 0, 0, 0, 0, nullptr, nullptr, inst->module,
                            &record);
 }
