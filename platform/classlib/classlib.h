@@ -9,3 +9,7 @@
 #include "clobject.h"
 #include "clstring.h"
 #include "clwnd.h"
+#include "cldialog.h"
+#include "clgdi.h"
+#include "clstatusbar.h"
+#include "cltoolbar.h"
