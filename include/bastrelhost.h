@@ -9,22 +9,11 @@
 
 extern "C" {
 
-typedef DWORD HostOutline;
-typedef DWORD HostItem;
-
 // The outline item of a control placed on a form (found by the form window and the
-// control's child id, so it answers while the control handles WM_CREATE); 0 for none.
+// control's child id, so it answers while the control handles WM_CREATE; from then on
+// the item's window is the control, and BastrelWindowGetOutline answers too); 0 for
+// none.
 BASTREL_API HostItem WINAPI BastrelControlGetItem(HWND control);
-// The outline of that control; 0 for none.
-BASTREL_API HostOutline WINAPI BastrelWindowGetOutline(HWND control);
-// A named data property of an item into a host string (bytes with their exact length;
-// a 0 handle is made and written back). FALSE when the item has no such property.
-BASTREL_API BOOL WINAPI BastrelItemGetData(HostOutline outline, HostItem item, LPCSTR name, HostString* data);
-// Stores a named data property (size bytes; a null buffer with size 0 stores none).
-BASTREL_API BOOL WINAPI BastrelItemSetData(HostOutline outline, HostItem item, LPCSTR name, const void* buffer,
-                                           LONG size);
-// Marks the item (and its outline) changed when flag is non-zero, unchanged otherwise.
-BASTREL_API BOOL WINAPI BastrelItemSetModified(HostOutline outline, HostItem item, BOOL flag, LONG, LONG);
 // The block kept with the item in the host document: its bytes (valid until the next
 // put for the item) and size; null (size 0) when none is kept.
 BASTREL_API const void* WINAPI BastrelDocumentGetData(HostOutline outline, HostItem item, LONG* size);
@@ -33,13 +22,14 @@ BASTREL_API BOOL WINAPI BastrelDocumentPutData(HostOutline outline, HostItem ite
                                                LONG size);
 
 // For host programs, by name.
+// A new empty outline (BastrelOutlineClose frees it); a new item with that text at the
+// end of the outline's top level.
 BASTREL_API HostOutline WINAPI BastrelHostOutlineNew(void);
-BASTREL_API BOOL WINAPI BastrelHostOutlineFree(HostOutline outline);
-BASTREL_API HostItem WINAPI BastrelHostItemNew(HostOutline outline, LPCSTR name);
+BASTREL_API HostItem WINAPI BastrelHostItemNew(HostOutline outline, LPCSTR text);
 // Places a control item on a form: a control made on the form window with the child id
 // belongs to the item. FALSE for a stale outline or item.
 BASTREL_API BOOL WINAPI BastrelHostControlPlace(HWND form, int childId, HostOutline outline, HostItem item);
-// How many times the item was marked changed since it was made (-1 for a stale item).
+// 1 when the item is marked changed, 0 when not, -1 for a stale item.
 BASTREL_API LONG WINAPI BastrelHostItemModified(HostOutline outline, HostItem item);
 
 }  // extern "C"

@@ -4,6 +4,10 @@
 
 CHostString::CHostString(HostString handle) { *this = handle; }
 
+CHostString::CHostString(const HostString* handle) {
+    if (handle) *this = *handle;
+}
+
 CHostString& CHostString::operator=(HostString handle) {
     LONG length = 0;
     const char* text = handle ? BastrelStringLock(handle, &length) : nullptr;
@@ -24,4 +28,12 @@ int CHostString::ToHandle(HostString* handle) const {
     if (!text) return 0;
     std::memcpy(text, static_cast<const char*>(*this), GetLength() + 1);
     return 1;
+}
+
+HostString CHostString::ToNewHandle() const {
+    HostString handle = 0;
+    if (ToHandle(&handle)) return handle;
+    // A handle without the text would pass for the text: it goes.
+    if (handle) BastrelStringFree(handle);
+    return 0;
 }

@@ -52,3 +52,16 @@ TEST(HostString, ToHandleMakesOrFillsTheString) {
     EXPECT_EQ(CHostString("x").ToHandle(&gone), 0) << "a freed string takes no text";
     EXPECT_EQ(CHostString("x").ToHandle(nullptr), 0);
 }
+
+TEST(HostString, NewHandles) {
+    const HostString made = CHostString("copy").ToNewHandle();
+    ASSERT_NE(made, 0u);
+    EXPECT_STREQ(CHostString(&made), "copy");
+    EXPECT_STREQ(CHostString(static_cast<const HostString*>(nullptr)), "");
+    BastrelStringFree(made);
+
+    const LONG before = BastrelTestLiveStrings();
+    ASSERT_TRUE(BastrelTestFailNth(4, 1));
+    EXPECT_EQ(CHostString("lost").ToNewHandle(), 0u) << "no buffer: no handle";
+    EXPECT_EQ(BastrelTestLiveStrings(), before) << "and the handle made for it is freed";
+}

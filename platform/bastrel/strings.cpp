@@ -6,17 +6,17 @@
 #include <new>
 #include <vector>
 
-#include "bastrel.h"
-#include "bastrelbytes.h"
+#include "kit.h"
 
 namespace {
 
 struct Strings {
     std::mutex lock;
     std::map<HostString, std::vector<char>> buffers;
-    // Strings that hold bytes rather than text: their exact length.
+    // Strings filled with bytes (item data): their exact length, which may hold zeros.
     std::map<HostString, LONG> byteLengths;
     HostString last = 0;
+    LONG failLockIn = 0;  // a test's request: the nth next lock fails
 };
 
 Strings& strings() {
@@ -32,6 +32,7 @@ extern "C" LPSTR WINAPI BastrelStringLock(HostString string, LONG* length) {
     std::lock_guard guard(s.lock);
     const auto it = s.buffers.find(string);
     if (it == s.buffers.end()) return nullptr;
+    if (s.failLockIn > 0 && --s.failLockIn == 0) return nullptr;
     char* text = it->second.data();
     const auto bytes = s.byteLengths.find(string);
     if (length)
@@ -53,7 +54,7 @@ extern "C" BOOL WINAPI BastrelStringSetLength(HostString* string, LONG size) {
         }
         const auto it = s.buffers.find(*string);
         if (it == s.buffers.end()) return FALSE;
-        // Grown only: the text and its terminator stay.
+        // Grown only: the text and its terminator stay; it is measured as text again.
         if (static_cast<size_t>(size) > it->second.size()) it->second.resize(size, '\0');
         s.byteLengths.erase(*string);
         return TRUE;
@@ -69,14 +70,37 @@ extern "C" BOOL WINAPI BastrelStringFree(HostString string) {
     return s.buffers.erase(string) ? TRUE : FALSE;
 }
 
-BOOL BastrelStringSetBytes(HostString* string, const void* bytes, LONG size) {
-    if (!string || size < 0 || (size > 0 && !bytes)) return FALSE;
-    if (!BastrelStringSetLength(string, size + 1)) return FALSE;
+extern "C" LONG WINAPI BastrelTestLiveStrings() {
     Strings& s = strings();
     std::lock_guard guard(s.lock);
-    auto& buffer = s.buffers[*string];
-    if (size > 0) std::memcpy(buffer.data(), bytes, size);
-    buffer[size] = '\0';
-    s.byteLengths[*string] = size;
-    return TRUE;
+    return static_cast<LONG>(s.buffers.size());
 }
+
+namespace bastrel {
+
+void failStringLock(LONG n) {
+    Strings& s = strings();
+    std::lock_guard guard(s.lock);
+    s.failLockIn = n;
+}
+
+bool fillString(HostString* string, const char* bytes, size_t size) {
+    if (!string || size >= 0x7FFFFFFF || !BastrelStringSetLength(string, static_cast<LONG>(size + 1))) return false;
+    char* buffer = BastrelStringLock(*string, nullptr);
+    if (!buffer) return false;
+    std::memcpy(buffer, bytes, size);
+    buffer[size] = '\0';
+    Strings& s = strings();
+    std::lock_guard guard(s.lock);
+    s.byteLengths[*string] = static_cast<LONG>(size);
+    return true;
+}
+
+HostString newString(const std::string& text) {
+    HostString string = 0;
+    if (fillString(&string, text)) return string;
+    if (string) BastrelStringFree(string);
+    return 0;
+}
+
+}  // namespace bastrel

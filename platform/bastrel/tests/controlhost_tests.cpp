@@ -36,6 +36,7 @@ TEST(ControlHost, AControlFindsItsItemWhileItIsMade) {
     const HostOutline outline = BastrelHostOutlineNew();
     const HostItem item = BastrelHostItemNew(outline, "report1");
     ASSERT_NE(item, 0u);
+    EXPECT_EQ(BastrelWindowGetOutline(form), 0u);
     ASSERT_TRUE(BastrelHostControlPlace(form, 7, outline, item));
     HWND control = CreateWindowExA(0, "BastrelTestControl", "", WS_CHILD, 0, 0, 10, 10, form,
                                    reinterpret_cast<HMENU>(7), GetModuleHandleA(nullptr), nullptr);
@@ -46,8 +47,9 @@ TEST(ControlHost, AControlFindsItsItemWhileItIsMade) {
     EXPECT_EQ(BastrelControlGetItem(other), 0u) << "another child id has no item";
     EXPECT_EQ(BastrelControlGetItem(nullptr), 0u);
 
-    EXPECT_TRUE(BastrelHostOutlineFree(outline));
-    EXPECT_EQ(BastrelControlGetItem(control), 0u) << "a freed outline takes its controls along";
+    EXPECT_EQ(BastrelWindowGetItem(control), item) << "the item knows its control from then on";
+    EXPECT_TRUE(BastrelOutlineClose(outline));
+    EXPECT_EQ(BastrelControlGetItem(control), 0u) << "a closed outline takes its controls along";
     EXPECT_EQ(BastrelHostItemNew(outline, "x"), 0u);
     DestroyWindow(form);
 }
@@ -70,7 +72,7 @@ TEST(ControlHost, ItemDataAndDocumentBlocksRoundTripAsBytes) {
     EXPECT_EQ(std::memcmp(bytes, record.data(), 794), 0);
     ASSERT_TRUE(BastrelStringSetLength(&data, 2000));
     BastrelStringLock(data, &length);
-    EXPECT_EQ(length, 0) << "resized, the string is text again";
+    EXPECT_EQ(length, 0) << "resized, the string is measured as text again";
     BastrelStringFree(data);
 
     LONG size = -1;
@@ -91,7 +93,7 @@ TEST(ControlHost, ItemDataAndDocumentBlocksRoundTripAsBytes) {
     EXPECT_EQ(BastrelHostItemModified(outline, item), 1);
 
     // Stale and forged ids are refused everywhere.
-    BastrelHostOutlineFree(outline);
+    BastrelOutlineClose(outline);
     const struct {
         HostOutline outline;
         HostItem item;

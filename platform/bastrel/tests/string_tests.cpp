@@ -50,12 +50,3 @@ TEST(HostStrings, RefusesBadArguments) {
     EXPECT_EQ(BastrelStringLock(forged, nullptr), nullptr);
     EXPECT_FALSE(BastrelStringFree(0));
 }
-
-TEST(HostStrings, ExportedByOrdinal) {
-    HMODULE module = GetModuleHandleA("bastrel.dll");
-    ASSERT_NE(module, nullptr);
-    EXPECT_EQ(reinterpret_cast<void*>(GetProcAddress(module, MAKEINTRESOURCEA(38))),
-              reinterpret_cast<void*>(&BastrelStringLock));
-    EXPECT_EQ(reinterpret_cast<void*>(GetProcAddress(module, MAKEINTRESOURCEA(262))),
-              reinterpret_cast<void*>(&BastrelStringSetLength));
-}

@@ -1,0 +1,317 @@
+// Outline items: types, texts, parts, navigation, insertion and deletion, named data.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "kit.h"
+
+using namespace bastrel;
+
+namespace {
+
+struct Locked {
+    Model& m = model();
+    std::lock_guard<std::recursive_mutex> guard{m.lock};
+};
+
+HostItem sibling(Model& m, const Item& item, HostItem handle, int step) {
+    if (!item.parent) return 0;
+    const auto& siblings = m.items.at(item.parent).children;
+    const auto at = std::find(siblings.begin(), siblings.end(), handle) - siblings.begin();
+    const auto next = at + step;
+    return next >= 0 && next < static_cast<std::ptrdiff_t>(siblings.size()) ? siblings[next] : 0;
+}
+
+}  // namespace
+
+extern "C" LONG WINAPI BastrelItemGetType(HostOutline outline, HostItem item) {
+    Locked k;
+    const Item* i = findItem(k.m, outline, item);
+    return i ? i->type : 0;
+}
+
+extern "C" BOOL WINAPI BastrelItemGetText(HostOutline outline, HostItem item, LONG lines, HostString* text) {
+    Locked k;
+    const Item* i = findItem(k.m, outline, item);
+    if (!i || lines < 1) return FALSE;
+    return fillString(text, i->text);
+}
+
+extern "C" BOOL WINAPI BastrelItemSetText(HostOutline outline, HostItem item, LPCSTR text, LONG lines) {
+    Locked k;
+    Item* i = findItem(k.m, outline, item);
+    if (!i || !text || lines != lineCount(text) || failNow(k.m, kSetText)) return FALSE;
+    try {
+        i->text = text;
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
+    k.m.outlines[outline].changed = true;
+    return TRUE;
+}
+
+extern "C" HostItem WINAPI BastrelItemFindChild(HostOutline outline, HostItem item, LONG type, LONG) {
+    Locked k;
+    const Item* i = findItem(k.m, outline, item);
+    if (!i) return 0;
+    if (i->parts.count(type)) return item;
+    for (HostItem child : i->children)
+        if (k.m.items.at(child).type == type) return child;
+    return 0;
+}
+
+extern "C" BOOL WINAPI BastrelItemGetChildText(HostOutline outline, HostItem item, LONG part, LONG lines,
+                                               HostString* text) {
+    Locked k;
+    const Item* i = findItem(k.m, outline, item);
+    if (!i || lines < 1) return FALSE;
+    const auto it = i->parts.find(part);
+    return it != i->parts.end() && fillString(text, it->second);
+}
+
+extern "C" BOOL WINAPI BastrelItemSetChildText(HostOutline outline, HostItem item, LONG part, LPCSTR text,
+                                               LONG lines) {
+    Locked k;
+    Item* i = findItem(k.m, outline, item);
+    if (!i || !text || lines != lineCount(text)) return FALSE;
+    const auto it = i->parts.find(part);
+    if (it == i->parts.end() || failNow(k.m, kSetText)) return FALSE;
+    try {
+        it->second = text;
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
+    k.m.outlines[outline].changed = true;
+    return TRUE;
+}
+
+extern "C" BOOL WINAPI BastrelItemRefresh(HostOutline outline, HostItem item, LONG) {
+    Locked k;
+    const Item* i = findItem(k.m, outline, item);
+    if (!i) return FALSE;
+    if (i->window && IsWindow(i->window)) InvalidateRect(i->window, nullptr, TRUE);
+    return TRUE;
+}
+
+extern "C" HostItem WINAPI BastrelItemFind734(HostOutline outline, HostItem item, LONG section, LPCSTR name) {
+    if (!name) return 0;
+    Locked k;
+    const Item* i = findItem(k.m, outline, item);
+    if (!i) return 0;
+    if (section) {
+        const auto found = std::find_if(i->children.begin(), i->children.end(),
+                                        [&](HostItem c) { return k.m.items.at(c).type == section; });
+        if (found == i->children.end()) return 0;
+        i = &k.m.items.at(*found);
+    }
+    for (HostItem child : i->children)
+        if (sameNameNoCase(itemName(k.m.items.at(child).text), name)) return child;
+    return 0;
+}
+
+extern "C" HostItem WINAPI BastrelItemGetFirstChild(HostOutline outline, HostItem item) {
+    Locked k;
+    const Item* i = findItem(k.m, outline, item);
+    return i && !i->children.empty() ? i->children.front() : 0;
+}
+
+extern "C" HostItem WINAPI BastrelItemGetLastChild(HostOutline outline, HostItem item) {
+    Locked k;
+    const Item* i = findItem(k.m, outline, item);
+    return i && !i->children.empty() ? i->children.back() : 0;
+}
+
+extern "C" HostItem WINAPI BastrelItemGetNextSibling(HostOutline outline, HostItem item) {
+    Locked k;
+    const Item* i = findItem(k.m, outline, item);
+    return i ? sibling(k.m, *i, item, 1) : 0;
+}
+
+extern "C" HostItem WINAPI BastrelItemQuery330(HostOutline outline, HostItem line) {
+    Locked k;
+    const Item* i = findItem(k.m, outline, line);
+    return i ? sibling(k.m, *i, line, -1) : 0;
+}
+
+extern "C" HostItem WINAPI BastrelItemGetParent(HostOutline outline, HostItem item) {
+    Locked k;
+    const Item* i = findItem(k.m, outline, item);
+    return i ? i->parent : 0;
+}
+
+extern "C" HostItem WINAPI BastrelItemInsert(HostOutline outline, HostItem parent, HostItem after, LONG type) {
+    Locked k;
+    Item* p = findItem(k.m, outline, parent);
+    if (!p || type <= 0 || p->locked) return 0;
+    size_t position = 0;
+    if (after) {
+        const auto at = std::find(p->children.begin(), p->children.end(), after);
+        if (at == p->children.end()) return 0;
+        position = static_cast<size_t>(at - p->children.begin()) + 1;
+    }
+    if (failNow(k.m, kInsert)) return 0;
+    const HostItem made = addItem(k.m, outline, parent, position, type);
+    if (made) k.m.outlines[outline].changed = true;
+    return made;
+}
+
+extern "C" BOOL WINAPI BastrelItemDelete(HostOutline outline, HostItem item) {
+    Locked k;
+    const Item* i = findItem(k.m, outline, item);
+    if (!i || !i->parent || failNow(k.m, kDelete)) return FALSE;
+    eraseItem(k.m, item);
+    k.m.outlines[outline].changed = true;
+    return TRUE;
+}
+
+extern "C" BOOL WINAPI BastrelItemGetData(HostOutline outline, HostItem item, LPCSTR name, HostString* data) {
+    if (!name) return FALSE;
+    Locked k;
+    const Item* i = findItem(k.m, outline, item);
+    if (!i) return FALSE;
+    const auto it = i->data.find(name);
+    return it != i->data.end() && fillString(data, it->second.data(), it->second.size());
+}
+
+extern "C" BOOL WINAPI BastrelItemSetData(HostOutline outline, HostItem item, LPCSTR name, const void* bytes,
+                                          LONG size) {
+    if (!name || !*name || size < 0 || (size > 0 && !bytes)) return FALSE;
+    Locked k;
+    Item* i = findItem(k.m, outline, item);
+    if (!i) return FALSE;
+    try {
+        const char* b = static_cast<const char*>(bytes);
+        i->data[name].assign(b, b + size);
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
+    k.m.outlines[outline].changed = true;
+    return TRUE;
+}
+
+extern "C" LONG WINAPI BastrelItemGetNumber(HostOutline outline, HostItem item, LONG property, LONG missing,
+                                            LONG* kind) {
+    if (!kind || *kind != 5) return 0;
+    Locked k;
+    const Item* i = findItem(k.m, outline, item);
+    if (!i) return 0;
+    const auto it = i->parts.find(property);
+    return it == i->parts.end() || it->second.empty() ? missing : std::strtol(it->second.c_str(), nullptr, 10);
+}
+
+extern "C" BOOL WINAPI BastrelItemSetModified(HostOutline outline, HostItem item, LONG modified, LONG, LONG) {
+    Locked k;
+    Item* i = findItem(k.m, outline, item);
+    if (!i) return FALSE;
+    i->modified = modified != 0;
+    if (modified) k.m.outlines[outline].changed = true;
+    return TRUE;
+}
+
+extern "C" LONG WINAPI BastrelItemQuery427(HostOutline outline, HostItem item) {
+    Locked k;
+    const Item* i = findItem(k.m, outline, item);
+    return i && i->locked ? 1 : 0;
+}
+
+extern "C" LONG WINAPI BastrelItemQuery564(HostOutline outline, HostItem item, LPCSTR className) {
+    if (!className) return 0;
+    Locked k;
+    Item* i = findItem(k.m, outline, item);
+    if (!i) return 0;
+    const auto it = i->parts.find(287);
+    if (it == i->parts.end()) return 0;
+    it->second = className;
+    return 1;
+}
+
+extern "C" LONG WINAPI BastrelItemQuery603(HostOutline outline, HostItem item) {
+    Locked k;
+    const Item* i = findItem(k.m, outline, item);
+    return i && !itemName(i->text).empty() ? 1 : 0;
+}
+
+extern "C" LONG WINAPI BastrelItemQuery661(HostOutline outline, HostItem item) {
+    Locked k;
+    Item* i = findItem(k.m, outline, item);
+    if (!i) return 0;
+    if (!i->text.empty()) return 1;
+    HostString name = 0;
+    if (!BastrelTypeGetName(i->type, &name)) return 0;
+    std::string base = BastrelStringLock(name, nullptr);
+    BastrelStringFree(name);
+    base = base.substr(0, base.find(':'));
+    base.erase(std::remove(base.begin(), base.end(), ' '), base.end());
+    // The first number that no sibling's name has yet.
+    const auto& siblings = i->parent ? k.m.items.at(i->parent).children : std::vector<HostItem>{};
+    for (int n = 1;; ++n) {
+        const std::string candidate = base + std::to_string(n);
+        const bool taken = std::any_of(siblings.begin(), siblings.end(), [&](HostItem s) {
+            return sameNameNoCase(itemName(k.m.items.at(s).text), candidate.c_str());
+        });
+        if (!taken) {
+            i->text = candidate;
+            return 1;
+        }
+    }
+}
+
+extern "C" LONG WINAPI BastrelItemQuery739(HostOutline outline, HostItem item) {
+    Locked k;
+    const Item* i = findItem(k.m, outline, item);
+    if (!i) return 0;
+    k.m.outlines[outline].changed = true;
+    return 1;
+}
+
+extern "C" BOOL WINAPI BastrelValueQuery478(HostOutline outline, HostItem item, HostString* text) {
+    LONG type = 0;
+    {
+        Locked k;
+        const Item* i = findItem(k.m, outline, item);
+        if (!i) return FALSE;
+        type = i->type;
+    }
+    HostString name = 0;
+    if (!BastrelTypeGetName(type, &name)) return FALSE;
+    std::string display = BastrelStringLock(name, nullptr);
+    BastrelStringFree(name);
+    return fillString(text, display.substr(0, display.find(':')));
+}
+
+extern "C" LONG WINAPI BastrelOutlineQuery620(HostOutline outline) {
+    Locked k;
+    return k.m.outlines.count(outline) ? 1 : 0;
+}
+
+extern "C" LONG WINAPI BastrelOutlineQuery621(HostOutline outline) {
+    Locked k;
+    const auto it = k.m.outlines.find(outline);
+    return it != k.m.outlines.end() && !k.m.items.at(it->second.root).locked ? 1 : 0;
+}
+
+extern "C" LONG WINAPI BastrelOutlineQuery561(HostOutline outline, LONG begin) {
+    Locked k;
+    const auto it = k.m.outlines.find(outline);
+    if (it == k.m.outlines.end()) return 0;
+    const LONG before = it->second.updates;
+    if (begin) ++it->second.updates;
+    else if (before > 0) --it->second.updates;
+    return before;
+}
+
+extern "C" HostItem WINAPI BastrelOutlineGetRoot(HostOutline outline) {
+    Locked k;
+    const auto it = k.m.outlines.find(outline);
+    return it == k.m.outlines.end() ? 0 : it->second.root;
+}
+
+extern "C" BOOL WINAPI BastrelOutlineClose(HostOutline outline) {
+    Locked k;
+    const auto it = k.m.outlines.find(outline);
+    if (it == k.m.outlines.end()) return FALSE;
+    eraseItem(k.m, it->second.root);
+    k.m.outlines.erase(it);
+    return TRUE;
+}

@@ -1,0 +1,77 @@
+// What the kit's parts share: the outline model under one lock, handle issue, the
+// failures that tests ask for, and making strings for callers.
+#pragma once
+#include <map>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "bastrel.h"
+
+namespace bastrel {
+
+struct Item {
+    HostOutline outline = 0;
+    LONG type = 0;
+    std::string text;
+    HostItem parent = 0;
+    std::vector<HostItem> children;
+    std::map<LONG, std::string> parts;  // the inline parts the item's type carries
+    std::map<std::string, std::vector<char>> data;
+    bool modified = false;
+    bool locked = false;
+    HWND window = nullptr;
+};
+
+struct Outline {
+    HostItem root = 0;
+    bool changed = false;
+    LONG updates = 0;
+};
+
+enum Operation { kInsert = 1, kSetText = 2, kDelete = 3, kStringLock = 4 };
+
+struct Model {
+    std::recursive_mutex lock;
+    std::unordered_map<HostOutline, Outline> outlines;
+    std::unordered_map<HostItem, Item> items;
+    // Each kind of handle has its own range, so a handle of one kind is never taken
+    // for another; none is given twice.
+    HostOutline lastOutline = 0x30000000;
+    HostItem lastItem = 0x50000000;
+    LONG failIn[4] = {};
+};
+
+Model& model();
+// The live item when it belongs to the live outline; else null.
+Item* findItem(Model& m, HostOutline outline, HostItem item);
+// A new item of the type at the position among the parent's children (the root when
+// parent is 0), with the inline parts its type carries; 0 when the handles ran out.
+HostItem addItem(Model& m, HostOutline outline, HostItem parent, size_t position, LONG type);
+// Removes the item and everything under it.
+void eraseItem(Model& m, HostItem item);
+// A new outline with its root; 0 when the handles ran out.
+HostOutline addOutline(Model& m);
+// True when a test asked this call of the operation to fail.
+bool failNow(Model& m, Operation operation);
+
+// The inline parts an item of the type carries, with their first texts.
+const std::map<LONG, std::string>& partsOfType(LONG type);
+// The name an item is found by: its text up to the first ':', '!', blank or tab.
+std::string itemName(const std::string& text);
+bool sameNameNoCase(const std::string& a, const char* b);
+// 1 plus the line feeds.
+LONG lineCount(const std::string& text);
+
+// Writes the bytes and a terminator into the string at *string (made when 0).
+bool fillString(HostString* string, const char* bytes, size_t size);
+inline bool fillString(HostString* string, const std::string& text) {
+    return fillString(string, text.data(), text.size());
+}
+// Makes the nth next string lock fail (0: none).
+void failStringLock(LONG n);
+// A new string holding the text; 0 when none could be made.
+HostString newString(const std::string& text);
+
+}  // namespace bastrel

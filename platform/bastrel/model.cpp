@@ -1,0 +1,133 @@
+// The outline model: items in trees under the roots of open outlines.
+#include <algorithm>
+#include <cctype>
+#include <new>
+
+#include "kit.h"
+
+namespace bastrel {
+
+namespace {
+
+bool isWindowType(LONG type) {
+    return (type >= 1 && type <= 22) || type == 66 || type == 273 || type == 274 || (type >= 476 && type <= 478) ||
+           type == 482 || type == 483 || (type >= 245 && type <= 260);
+}
+
+}  // namespace
+
+Model& model() {
+    static Model m;
+    return m;
+}
+
+const std::map<LONG, std::string>& partsOfType(LONG type) {
+    static const std::map<LONG, std::string> none;
+    static const std::map<LONG, std::string> window = {
+        {229, ""}, {230, ""}, {232, ""}, {233, ""}, {235, ""}, {287, ""}, {455, ""}};
+    static const std::map<LONG, std::string> entry = {{56, "Default"}, {57, "String"}, {229, ""}, {230, ""},
+                                                      {232, ""},       {233, ""},       {235, ""}, {287, ""},
+                                                      {455, ""}};
+    static const std::map<LONG, std::string> object = {{287, ""}};
+    static const std::map<LONG, std::string> application = {{471, ""}};
+    // Fields that take typed data: data fields, multiline fields and combo boxes.
+    if (type == 4 || type == 5 || type == 7) return entry;
+    if (isWindowType(type)) return window;
+    if (type == 261) return object;
+    if (type == 29) return application;
+    return none;
+}
+
+Item* findItem(Model& m, HostOutline outline, HostItem item) {
+    const auto it = m.items.find(item);
+    if (it == m.items.end() || it->second.outline != outline || !m.outlines.count(outline)) return nullptr;
+    return &it->second;
+}
+
+HostItem addItem(Model& m, HostOutline outline, HostItem parent, size_t position, LONG type) {
+    if (m.lastItem == 0x6FFFFFFF) return 0;
+    try {
+        Item made;
+        made.outline = outline;
+        made.type = type;
+        made.parent = parent;
+        made.parts = partsOfType(type);
+        const HostItem handle = m.lastItem + 1;
+        if (parent) {
+            auto& children = m.items.at(parent).children;
+            children.insert(children.begin() + static_cast<std::ptrdiff_t>(std::min(position, children.size())),
+                            handle);
+        }
+        m.items.emplace(handle, std::move(made));
+        m.lastItem = handle;
+        return handle;
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+}
+
+void eraseItem(Model& m, HostItem item) {
+    const auto it = m.items.find(item);
+    if (it == m.items.end()) return;
+    const std::vector<HostItem> children = it->second.children;
+    for (HostItem child : children) eraseItem(m, child);
+    const HostItem parent = it->second.parent;
+    m.items.erase(item);
+    if (parent) {
+        auto& siblings = m.items.at(parent).children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), item), siblings.end());
+    }
+}
+
+HostOutline addOutline(Model& m) {
+    if (m.lastOutline == 0x4FFFFFFF) return 0;
+    const HostOutline outline = ++m.lastOutline;
+    try {
+        m.outlines[outline] = Outline{};
+        // The root stands above the application item; its type names no item kind.
+        const HostItem root = addItem(m, outline, 0, 0, 28);
+        if (!root) {
+            m.outlines.erase(outline);
+            return 0;
+        }
+        m.outlines[outline].root = root;
+        return outline;
+    } catch (const std::bad_alloc&) {
+        m.outlines.erase(outline);
+        return 0;
+    }
+}
+
+bool failNow(Model& m, Operation operation) {
+    LONG& left = m.failIn[operation];
+    if (left <= 0) return false;
+    return --left == 0;
+}
+
+std::string itemName(const std::string& text) { return text.substr(0, text.find_first_of(":! \t")); }
+
+bool sameNameNoCase(const std::string& a, const char* b) {
+    size_t i = 0;
+    for (; i < a.size() && b[i]; ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
+    return i == a.size() && !b[i];
+}
+
+LONG lineCount(const std::string& text) {
+    return 1 + static_cast<LONG>(std::count(text.begin(), text.end(), '\n'));
+}
+
+}  // namespace bastrel
+
+extern "C" BOOL WINAPI BastrelTestFailNth(LONG operation, LONG n) {
+    if (operation < bastrel::kInsert || operation > bastrel::kStringLock || n < 0) return FALSE;
+    if (operation == bastrel::kStringLock) {
+        bastrel::failStringLock(n);
+        return TRUE;
+    }
+    auto& m = bastrel::model();
+    std::lock_guard guard(m.lock);
+    m.failIn[operation] = n;
+    return TRUE;
+}
