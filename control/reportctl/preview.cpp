@@ -1,0 +1,261 @@
+// The control's road from host data to pages: the design loaded into its report, each
+// input bound to a host array of the host's rows, the fetch callbacks handed to the
+// engine, the run opened and the first page shown; and printing the same report.
+#include <cstring>
+
+#include "cgreinput.h"
+#include "reportctl.h"
+
+namespace {
+
+// Array kinds of the host kit by the engine's data type (0: no array for that type).
+LONG arrayKindOf(int dataType) {
+    switch (dataType) {
+        case GRE_TYPE_DATE: return 2;
+        case GRE_TYPE_NUMBER: return 3;
+        case GRE_TYPE_STRING: return 5;
+        default: return 0;
+    }
+}
+
+HostArray arrayOf(void* stored) { return static_cast<HostArray>(reinterpret_cast<uintptr_t>(stored)); }
+void* storedOf(HostArray array) { return reinterpret_cast<void*>(static_cast<uintptr_t>(array)); }
+
+}  // namespace
+
+void CReportCtl::FreeHostItems() {
+    for (const auto& [name, stored] : m_inputArraysByName) BastrelArrayFree(arrayOf(stored));
+    m_inputArraysByName.RemoveAll();
+    m_inputArraysByIndex.RemoveAll();
+}
+
+int CReportCtl::BindReportInputs() {
+    if (!m_properties || m_properties->m_source.IsEmpty()) return BindInputsFromHost();
+    // Data sources of the host's outline come with the host's data-source items.
+    HalvernMessage("Unable to connect with Data Source: ");
+    return 0;
+}
+
+int CReportCtl::BindInputsFromHost() {
+    m_currentRow = 0;
+    m_rowCount = 0;
+    CPtrList inputs;
+    m_report.GetInputs(inputs);
+    FreeHostItems();
+    m_inputsBound = 1;
+    m_inputArraysByIndex.SetSize(inputs.GetCount());
+    int index = 0;
+    for (void* entry : inputs) {
+        CGREInput input(&m_report, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(entry)));
+        const LONG kind = arrayKindOf(input.GetDataType());
+        if (!kind) return 0;
+        const HostArray array = BastrelArrayCreate(kind);
+        if (!array) {
+            HalvernMessage("Insufficient memory to perform operation.");
+            return 0;
+        }
+        CString name;
+        input.GetName(name);
+        m_inputArraysByName.SetAt(name, storedOf(array));
+        m_inputArraysByIndex.SetAtGrow(index++, storedOf(array));
+    }
+    // The host writes row n (from 0) while it is asked for it.
+    for (WPARAM first = 1; SendMessage(WM_HVCTL_FETCHROW, first, reinterpret_cast<LPARAM>(&m_report)) == 1;
+         first = 0)
+        ++m_rowCount;
+    return 1;
+}
+
+int CReportCtl::InstallFetchCallbacks() {
+    m_report.SendEngineMessage(WM_GRE_SET_FETCH_CALLBACK, GRE_FETCH_RECORD_USER,
+                               reinterpret_cast<LPARAM>(&HalvernFetchRecord));
+    m_report.SendEngineMessage(WM_GRE_SET_FETCH_CALLBACK, GRE_FETCH_VALUE_BUFFERS,
+                               reinterpret_cast<LPARAM>(&HalvernFetchInput));
+    // The callbacks find the control from the engine window; the report's own value
+    // names no pointer.
+    m_report.SetUserLong(0);
+    CPtrList inputs;
+    m_report.GetInputs(inputs);
+    for (void* entry : inputs) {
+        CGREInput input(&m_report, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(entry)));
+        CString name;
+        input.GetName(name);
+        void* stored = nullptr;
+        if (m_inputArraysByName.Lookup(name, stored) && stored)
+            input.SetUserLong(static_cast<LONG>(arrayOf(stored)));
+    }
+    return 1;
+}
+
+void CReportCtl::openPreviewRun() {
+    InstallFetchCallbacks();
+    m_panel.ComputeSizes();
+    m_eventSink = std::make_unique<ReportEventSink>(this, &m_report);
+    m_report.OpenRun();
+    m_report.FirstPage();
+    m_currentPage = 1;
+    m_lastPage = -1;
+    PostReportCtlRefresh();
+    if (m_panel.m_hWnd) {
+        m_panel.UpdateScrollBars();
+        m_panel.Invalidate(true);
+    }
+}
+
+int CReportCtl::PreviewReportCtl(int rebind) {
+    if (!pageCommandsActive()) return 0;
+    if (m_report.GetHandle() && m_report.IsRunOpen()) {
+        m_report.CloseRun();
+        m_eventSink.reset();
+        m_report.Destroy();
+    } else if (m_report.GetHandle()) {
+        m_report.Destroy();
+    }
+    if (!m_properties->LoadReportDesign(&m_report)) return 0;
+    if (rebind && !BindReportInputs()) return 0;
+    openPreviewRun();
+    return 1;
+}
+
+int CReportCtl::StartInPlacePreview() {
+    if (m_report.GetHandle() && m_report.IsRunOpen()) return 1;
+    if (!m_properties || !m_properties->LoadReportDesign(&m_report)) return 0;
+    if (!m_inputsBound && !BindReportInputs()) {
+        m_report.Destroy();
+        return 0;
+    }
+    openPreviewRun();
+    return 1;
+}
+
+int CReportCtl::StopInPlacePreview() {
+    if (m_report.GetHandle() && m_report.IsRunOpen()) {
+        m_report.CloseRun();
+        m_report.Destroy();
+    }
+    m_eventSink.reset();
+    m_currentPage = 1;
+    m_lastPage = -1;
+    PostReportCtlRefresh();
+    if (m_panel.m_hWnd) m_panel.Invalidate(true);
+    return 1;
+}
+
+void CReportCtl::PrintReportCtl() {
+    if (!IsRunMode()) return;
+    const bool runWasOpen = m_report.GetHandle() && m_report.IsRunOpen();
+    const bool wereBound = m_inputsBound != 0;
+    bool boundHere = false;
+    // A run this command opened is closed again on every way out.
+    auto closeOwnRun = [&] {
+        if (runWasOpen) return;
+        if (m_report.GetHandle()) {
+            if (m_report.IsRunOpen()) m_report.CloseRun();
+            m_report.Destroy();
+        }
+        m_eventSink.reset();
+        if (boundHere) {
+            FreeHostItems();
+            m_inputsBound = 0;
+        }
+    };
+    if (!runWasOpen) {
+        if (m_report.GetHandle()) m_report.Destroy();
+        if (!m_properties->LoadReportDesign(&m_report)) return;
+        InstallFetchCallbacks();
+        m_eventSink = std::make_unique<ReportEventSink>(this, &m_report);
+        m_report.OpenRun();
+    }
+    if (!m_report.CheckPrinter()) {
+        HalvernMessage("The report is not connected to a printer.");
+        closeOwnRun();
+        return;
+    }
+    GrePrintRequest request;
+    request.allPages = 1;
+    request.firstPage = 1;
+    request.lastPage = 1;
+    request.fifth = 0;
+    request.printToFile = 0;
+    request.copies = 1;
+    CString device, driver, port;
+    if (m_report.PrintDialog(m_hWnd, &request, device, driver, port)) {
+        if (!runWasOpen && !wereBound) {
+            if (!BindReportInputs()) {
+                boundHere = true;
+                closeOwnRun();
+                return;
+            }
+            boundHere = true;
+            InstallFetchCallbacks();
+        }
+        char caption[64] = "Halvern";
+        LoadStringA(ClModuleInstance(), HVIDS_CAPTION, caption, sizeof caption);
+        m_report.SetPrintJobText(caption);
+        uint16_t result = 0;
+        m_report.Print(m_hWnd, request, &result, device, driver, port);
+        if (runWasOpen && result != 9) {
+            m_report.FirstPage();
+            m_currentPage = 1;
+            m_lastPage = -1;
+            PostReportCtlRefresh();
+            if (m_panel.m_hWnd) m_panel.Invalidate(true);
+        }
+    }
+    closeOwnRun();
+}
+
+// ---- the fetch callbacks
+
+extern "C" BOOL CALLBACK HalvernFetchRecord(HWND engine, uint32_t, uint32_t mode, uintptr_t) {
+    CReportCtl* control = CReportCtl::FromEngineWindow(engine);
+    if (!control || control->m_rowCount == 0) return FALSE;
+    if (mode == GRE_FETCH_FIRST) {
+        control->m_currentRow = 1;
+        return TRUE;
+    }
+    ++control->m_currentRow;
+    return control->m_currentRow <= control->m_rowCount;
+}
+
+extern "C" BOOL CALLBACK HalvernFetchInput(HWND engine, uint32_t, uint32_t, GreValueCell* cell, uint32_t,
+                                           uint32_t hostWord, uintptr_t) {
+    CReportCtl* control = CReportCtl::FromEngineWindow(engine);
+    const HostArray array = hostWord;
+    if (!control || !array || !cell) return FALSE;
+    LONG first = 0, last = 0;
+    if (!BastrelArrayGetLowerBound(array, 1, &first) || !BastrelArrayGetUpperBound(array, 1, &last) || last < first)
+        return FALSE;
+    const LONG element = first + control->m_currentRow - 1;
+    switch (cell->type) {
+        case GRE_TYPE_STRING: {
+            HostString string = 0;
+            if (!BastrelArrayGetString(array, &string, element, 1)) return FALSE;
+            LONG length = 0;
+            const char* text = BastrelStringLock(string, &length);
+            if (!text) return FALSE;
+            const auto needed = static_cast<uint32_t>(std::strlen(text) + 1);
+            void* block = nullptr;
+            std::memcpy(&block, cell->value, sizeof block);
+            CGREReport& report = control->m_report;
+            if (!block) {
+                block = reinterpret_cast<void*>(report.SendEngineMessage(WM_GRE_MEM_ALLOC, 0, needed));
+            } else if (static_cast<uint32_t>(report.SendEngineMessage(WM_GRE_MEM_SIZE, 0,
+                                                                      reinterpret_cast<LPARAM>(block))) < needed) {
+                GreObjectBlock grow = {};
+                grow.pointer = block;
+                grow.fourth = needed;
+                block = reinterpret_cast<void*>(report.SendEngineMessage(WM_GRE_MEM_REALLOC, 0,
+                                                                         reinterpret_cast<LPARAM>(&grow)));
+            }
+            if (!block) return FALSE;
+            std::memcpy(block, text, needed);
+            std::memcpy(cell->value, &block, sizeof block);
+            return TRUE;
+        }
+        case 5:
+            std::memset(cell->value, 0, 4);
+            return TRUE;
+        default: return FALSE;  // dates and numbers come with the kit's number arrays
+    }
+}

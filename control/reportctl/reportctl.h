@@ -1,0 +1,137 @@
+// The report control: a child window of class "cHalvern" that host forms place. It
+// embeds one report object, shows its pages in a preview panel under a tool bar, moves
+// through them, keeps its settings with its outline item and its design in the host
+// document (or a report file), and tells its own window the engine's events.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "cgrereport.h"
+#include "classlib.h"
+#include "hvctl.h"
+#include "reportctlprops.h"
+#include "reportwnd.h"
+#include "scrollpanel.h"
+
+class CReportCtl;
+
+// The control's design kept with its item: in the host document at design time, in
+// memory in run mode.
+class ReportDesignStorage : public CDesignStorage {
+public:
+    ~ReportDesignStorage() override;
+    HGLOBAL GetDesignBlock() override;
+    DWORD GetDesignSize() override;
+    int StoreDesign(HGLOBAL block) override;
+    virtual int ClearDesign();
+    virtual void SetOwner(CReportCtl* owner) { m_owner = owner; }
+
+    CReportCtl* m_owner = nullptr;
+    HGLOBAL m_kept = nullptr;
+    uint32_t m_keptInMemory = 0;
+};
+
+// Listens to the report's events while a preview run is open.
+class ReportEventSink : public CGREEventListener {
+public:
+    ReportEventSink(CReportCtl* control, CGREReport* report);
+    ~ReportEventSink() override;
+    void OnEvent(CGREEventSource* source) override;
+
+    CReportCtl* m_control;
+    CGREReport* m_report;
+    CGREReportEventSink* m_sink;
+};
+
+class CReportCtl : public CReportWnd {
+    DECLARE_DYNAMIC(CReportCtl)
+public:
+    CReportCtl();
+    ~CReportCtl() override;
+
+    int UpdateLayout(HDC device) override;
+    int IsRunMode() override;
+    BOOL IsCommandEnabled(UINT id) override;
+    virtual int ResetProperties();
+
+    // Settings ("ReportProp" with the outline item).
+    int ReadReportProp(int runMode);
+    int ReadReportPropV100(const uint8_t* record, int runMode);
+    int ReadReportPropV101(const uint8_t* record, int runMode);
+    void FillReportProp(uint8_t* record);
+    int SaveReportProp();
+    int ApplyToolBarLayout();
+    int CountToolBarButtons() const;
+
+    // Pages.
+    void FirstPageCmd();
+    void NextPageCmd();
+    void PrevPageCmd();
+    void LastPageCmd();
+    void GoToPageCmd();
+    // Goes to page n as the Go To Page command does after its dialog.
+    void MoveToPage(int32_t page);
+    void PostReportCtlRefresh();
+
+    // Preview and print.
+    int PreviewReportCtl(int rebind);
+    int StartInPlacePreview();
+    int StopInPlacePreview();
+    void PrintReportCtl();
+    int BindReportInputs();
+    int BindInputsFromHost();
+    void FreeHostItems();
+    int InstallFetchCallbacks();
+
+    // The live control of a window, or null.
+    static CReportCtl* FromWindow(HWND window);
+    // The live control whose report has this engine window, or null.
+    static CReportCtl* FromEngineWindow(HWND engine);
+
+    CGREReport m_report;
+    std::unique_ptr<ReportEventSink> m_eventSink;
+    uint32_t m_inputsBound = 0;
+    uint16_t m_propVersion = 0;
+    int32_t m_currentRow = 0;
+    int32_t m_rowCount = 0;
+    CReportCtlProperties* m_properties = nullptr;
+    int32_t m_currentPage = 1;
+    int32_t m_lastPage = -1;
+    CWnd* m_designFrame = nullptr;
+    CReportPanel m_panel;
+    CMapStringToPtr m_inputArraysByName;
+    CPtrArray m_inputArraysByIndex;
+    uint32_t m_helpUsed = 0;
+    ReportDesignStorage m_storage;
+
+    void PostNcDestroy() override;
+
+protected:
+    LRESULT OnCreate(WPARAM, LPARAM);
+    LRESULT OnDestroy(WPARAM, LPARAM);
+    LRESULT OnSize(WPARAM, LPARAM);
+    LRESULT OnEnterIdle(WPARAM, LPARAM);
+    LRESULT OnRefresh(WPARAM, LPARAM);
+    void OnPrint();
+    void OnHelp();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    bool pageCommandsActive() const;
+    void afterPageMove();
+    void placePanel();
+    void openPreviewRun();
+};
+
+// The control's window class: registered at the library's start, unregistered at its
+// end; the class name.
+ATOM RegisterReportCtlClass(HINSTANCE instance);
+void UnregisterReportCtlClasses(HINSTANCE instance);
+const char* GetReportCtlClassName();
+
+// The control's fetch callbacks: the rows the host gave, one host array per input.
+extern "C" HV_API BOOL CALLBACK HalvernFetchRecord(HWND engine, uint32_t report, uint32_t mode, uintptr_t user);
+extern "C" HV_API BOOL CALLBACK HalvernFetchInput(HWND engine, uint32_t report, uint32_t input, GreValueCell* cell,
+                                                  uint32_t index, uint32_t hostWord, uintptr_t user);
