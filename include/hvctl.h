@@ -98,4 +98,5 @@ HV_API WORD WINAPI ReportCtlFlags(DWORD, DWORD, DWORD);
 HV_API LRESULT CALLBACK ReportCtlWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 HV_API LONG WINAPI HV_DoCommand(HWND control, WORD code);
 HV_API LONG WINAPI HV_PreviewReport(HWND control, LONG rebind);
+HV_API LONG WINAPI HV_SetDataString(HWND control, WORD input, HostString text);
 }

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "gotopagedlg.h"
+#include "hoststring.h"
 
 IMPLEMENT_DYNAMIC(CReportCtl, CReportWnd)
 
@@ -220,8 +221,10 @@ void CReportCtl::NextPageCmd() {
 
 void CReportCtl::PrevPageCmd() {
     if (!pageCommandsActive()) return;
-    m_report.PreviousPage();
-    m_currentPage = m_report.GetPageNumber();
+    // The engine's page number is the page count once the end is known: the page the
+    // move reached is its own answer (0 from page 1, which stays).
+    const int reached = m_report.PreviousPage();
+    m_currentPage = reached > 0 ? reached : 1;
     afterPageMove();
 }
 
@@ -245,7 +248,8 @@ void CReportCtl::MoveToPage(int32_t page) {
     if (page == m_currentPage) return;
     if (page < m_currentPage || m_lastPage != -1) {
         m_report.GoToPage(static_cast<uint32_t>(page));
-        m_currentPage = m_report.GetPageNumber();
+        // With the end known the engine answers the page count, not the page reached.
+        m_currentPage = m_lastPage != -1 ? page : m_report.GetPageNumber();
     } else {
         // Forward while the end is not known: page by page, stopping at the real end.
         while (m_currentPage < page) {
@@ -341,4 +345,30 @@ extern "C" LONG WINAPI HV_PreviewReport(HWND window, LONG rebind) {
         control->Invalidate(true);
         return 1;
     });
+}
+
+// ---- rows written by the host while the control asks for them
+
+namespace {
+// The host array of the input at the index, or 0 (an index at or past the input count
+// is refused).
+HostArray inputArray(CReportCtl* control, WORD index) {
+    if (!control || index >= control->m_inputArraysByIndex.GetSize()) return 0;
+    return static_cast<HostArray>(reinterpret_cast<uintptr_t>(control->m_inputArraysByIndex.GetAt(index)));
+}
+}  // namespace
+
+extern "C" LONG WINAPI HV_SetDataString(HWND window, WORD index, HostString text) {
+    CTempMapLock lock;
+    CReportCtl* control = CReportCtl::FromWindow(window);
+    const HostArray array = inputArray(control, index);
+    if (!array) return 0;
+    // The array keeps a copy of its own; the host's string stays the host's.
+    const HostString copy = CHostString(text).ToNewHandle();
+    if (!copy) return 0;
+    if (!BastrelArrayPutString(array, copy, control->m_rowCount, 1)) {
+        BastrelStringFree(copy);
+        return 0;
+    }
+    return 1;
 }

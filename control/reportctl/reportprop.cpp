@@ -58,7 +58,12 @@ struct ControlItem {
     HostItem item;
 };
 
-ControlItem controlItem(HWND window) { return {BastrelWindowGetOutline(window), BastrelControlGetItem(window)}; }
+// The item first: finding it ties the control's window to it, and the outline is
+// found from the window.
+ControlItem controlItem(HWND window) {
+    const HostItem item = BastrelControlGetItem(window);
+    return {BastrelWindowGetOutline(window), item};
+}
 
 }  // namespace
 

@@ -1,0 +1,353 @@
+// The report control on a host form: its creation in run and design mode, its
+// settings record and design storage, its tool bar, the enabling of its commands and
+// the page moves over rows that the host writes when asked.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "control_host.h"
+#include "dialog_fixture.h"
+
+namespace {
+
+constexpr uint32_t kShowAll = HVR_SCROLLBARS | HVR_TOOLBAR | HVR_PREVIEW;
+
+uint32_t wordAt(const std::vector<uint8_t>& record, int offset) {
+    uint32_t value = 0;
+    std::memcpy(&value, &record[offset], 4);
+    return value;
+}
+
+// The tool bar's items as ids (0 for a separator).
+std::vector<UINT> barItems(CReportCtl& control) {
+    std::vector<UINT> items;
+    for (int i = 0; i < control.m_toolBar.GetCount(); ++i) {
+        UINT id = 0, style = 0;
+        int image = 0;
+        control.m_toolBar.GetButtonInfo(i, id, style, image);
+        items.push_back(style & TBBS_SEPARATOR ? 0 : id);
+    }
+    return items;
+}
+
+void paint(HWND window) {
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+}  // namespace
+
+TEST(ReportControl, WithoutCreationDataItIsAtDesignTimeAndWithoutARecordItWritesNothing) {
+    ControlHost host(true, {}, {}, false);
+    CReportCtl* control = host.control();
+    ASSERT_NE(control, nullptr) << "the object came with the window's first message";
+    EXPECT_EQ(control->m_properties, nullptr);
+    EXPECT_EQ(control->IsRunMode(), 0);
+    EXPECT_EQ(control->m_propVersion, 0);
+    EXPECT_TRUE(host.storedRecord().empty());
+    EXPECT_EQ(BastrelHostItemModified(host.outline, host.item), 0);
+    EXPECT_EQ(control->m_panel.GetDlgItem(0), nullptr);
+    EXPECT_TRUE(IsWindow(control->m_panel.m_hWnd)) << "the preview panel is made all the same";
+}
+
+TEST(ReportControl, RecordsAreReadUpgradedAndWrittenWithoutTheRunModeFlag) {
+    // Version 101 as stored: every field reaches the control and comes back unchanged.
+    const auto v101 = PropRecord101(kShowAll | HVR_STATUSBAR | HVR_CREATEGROUPS, 0x0F80, "Orders", "c:\\r\\o.hvl",
+                                    7, 1);
+    ControlHost host(true, v101, {});
+    CReportCtl& c = *host.control();
+    ASSERT_NE(c.m_properties, nullptr);
+    EXPECT_EQ(c.m_propVersion, 101);
+    EXPECT_EQ(c.m_properties->m_form, 7);
+    EXPECT_EQ(c.m_properties->m_dataMode, 1);
+    EXPECT_STREQ(c.m_properties->m_source, "Orders");
+    EXPECT_STREQ(c.m_properties->m_file, "c:\\r\\o.hvl");
+    EXPECT_EQ(c.m_buttonMask, 0x0F80u);
+    EXPECT_EQ(c.m_properties->m_flags, 1u | 2u | 4u | 8u | 16u | 32u) << "run mode from the creation data";
+    EXPECT_EQ(c.m_showStatusBar, 1u);
+    uint8_t filled[ReportProp101::size];
+    c.FillReportProp(filled);
+    EXPECT_EQ(std::vector<uint8_t>(filled, filled + sizeof filled), v101) << "flag 2 is never written";
+
+    // Version 100 applied, then saved at design time as a 794-byte record of version 101.
+    std::vector<uint8_t> v100(ReportProp100::size, 0xEE);
+    const int16_t head[] = {0, 100, -3, 2};
+    std::memcpy(v100.data(), head, sizeof head);
+    std::memset(&v100[ReportProp100::source], 'S', ReportProp100::sourceSize);  // no terminator
+    std::memset(&v100[ReportProp100::file], 'F', ReportProp100::fileSize);
+    const uint16_t tail[] = {0x1FFF, HVR_TOOLBAR | HVR_PREVIEW};
+    std::memcpy(&v100[ReportProp100::buttons], tail, sizeof tail);
+    ControlHost old(false, v100, {});
+    CReportCtl& o = *old.control();
+    EXPECT_EQ(o.m_propVersion, 100);
+    EXPECT_EQ(o.m_properties->m_form, -3) << "signed";
+    EXPECT_EQ(o.m_properties->m_source.GetLength(), 79) << "names stay within their fields";
+    EXPECT_EQ(o.m_properties->m_file.GetLength(), 165);
+    EXPECT_EQ(o.m_properties->m_flags, 8u | 16u);
+    ASSERT_TRUE(o.SaveReportProp());
+    const auto saved = old.storedRecord();
+    ASSERT_EQ(saved.size(), 794u);
+    EXPECT_EQ(saved[2], 101);
+    EXPECT_EQ(wordAt(saved, ReportProp101::options), HVR_TOOLBAR | HVR_PREVIEW);
+    EXPECT_EQ(wordAt(saved, ReportProp101::buttons), 0x1FFFu);
+    EXPECT_EQ(BastrelHostItemModified(old.outline, old.item), 1);
+    ControlHost again(false, saved, {});
+    uint8_t reread[ReportProp101::size];
+    again.control()->FillReportProp(reread);
+    EXPECT_EQ(std::vector<uint8_t>(reread, reread + sizeof reread), saved) << "100 -> 101 -> equal";
+
+    // Other sizes and versions are ignored.
+    auto wrongVersion = v101;
+    wrongVersion[2] = 102;
+    for (const auto& bad : {wrongVersion, std::vector<uint8_t>(v101.begin(), v101.end() - 1)}) {
+        ControlHost ignored(true, bad, {});
+        EXPECT_EQ(ignored.control()->m_properties, nullptr);
+        EXPECT_EQ(ignored.control()->m_propVersion, 0);
+    }
+
+    // In run mode saving only tells the host.
+    host.messages.clear();
+    EXPECT_TRUE(c.SaveReportProp());
+    EXPECT_EQ(host.messages, std::vector<UINT>{WM_HVCTL_PROPCHANGED});
+    EXPECT_EQ(host.storedRecord(), v101);
+}
+
+TEST(ReportControl, TheDesignGoesToTheDocumentAtDesignTimeAndStaysInMemoryInRunMode) {
+    std::vector<uint8_t> big(70000);
+    for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<uint8_t>(i * 7);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, big.size());
+    std::memcpy(GlobalLock(block), big.data(), big.size());
+    GlobalUnlock(block);
+
+    ControlHost design(false, PropRecord101(kShowAll), {});
+    ReportDesignStorage& s = design.control()->m_storage;
+    ASSERT_TRUE(s.StoreDesign(block));
+    LONG size = 0;
+    const void* kept = BastrelDocumentGetData(design.outline, design.item, &size);
+    ASSERT_EQ(size, 70000) << "over 64 KB, whole";
+    EXPECT_EQ(std::memcmp(kept, big.data(), big.size()), 0);
+    EXPECT_EQ(BastrelHostItemModified(design.outline, design.item), 1);
+    HGLOBAL back = s.GetDesignBlock();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(GlobalSize(back), 70000u);
+    GlobalFree(back);
+
+    ControlHost run(true, PropRecord101(kShowAll), {1, 2, 3});
+    ReportDesignStorage& r = run.control()->m_storage;
+    ASSERT_TRUE(r.StoreDesign(block));
+    BastrelDocumentGetData(run.outline, run.item, &size);
+    EXPECT_EQ(size, 3) << "the document keeps what it had";
+    EXPECT_EQ(r.GetDesignSize(), 70000u);
+    back = r.GetDesignBlock();
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(std::memcmp(GlobalLock(back), big.data(), big.size()), 0);
+    GlobalUnlock(back);
+    GlobalFree(back);
+    EXPECT_EQ(BastrelHostItemModified(run.outline, run.item), 0);
+    GlobalFree(block);
+}
+
+TEST(ReportControl, TheToolBarFollowsTheMaskWithSeparatorsOnlyBetweenGroups) {
+    const UINT pages[] = {HVID_FIRSTPAGE, HVID_PREVPAGE, HVID_NEXTPAGE, HVID_LASTPAGE, HVID_GOTOPAGE};
+    struct Case {
+        uint32_t mask;
+        std::vector<UINT> items;
+    } cases[] = {
+        {0x0F80, {pages, pages + 5}},
+        {0x1001, {HVID_DATASOURCE, 0, HVID_HELP}},
+        {0x1000, {HVID_HELP}},
+        {0x0140, {HVID_PRINT, 0, HVID_PREVPAGE}},
+    };
+    for (const Case& c : cases) {
+        ControlHost host(true, PropRecord101(kShowAll, c.mask), {});
+        paint(host.window);
+        EXPECT_EQ(barItems(*host.control()), c.items) << std::hex << c.mask;
+    }
+    ControlHost all(true, PropRecord101(kShowAll), {});
+    paint(all.window);
+    CReportCtl& control = *all.control();
+    EXPECT_EQ(control.m_toolBar.GetCount(), 16);
+    EXPECT_EQ(control.CountToolBarButtons(), 13);
+    control.m_buttonMask = 0xFFFF;
+    EXPECT_EQ(control.CountToolBarButtons(), 13) << "bits above 12 are not counted";
+    control.m_buttonMask = HV_BUTTON_MASK_ALL;
+
+    // Disabled buttons stay disabled when the bar is rebuilt.
+    control.EnableButton(HVID_FORMS, FALSE);
+    control.m_rebuildButtons = 1;
+    paint(all.window);
+    EXPECT_EQ(control.m_rebuildButtons, 0u);
+    const int index = control.m_toolBar.CommandToIndex(HVID_FORMS);
+    EXPECT_TRUE(control.m_toolBar.GetButtonStyle(index) & TBBS_DISABLED);
+
+    // With the tool bar off and the status bar on, neither is there.
+    control.m_showToolBar = 0;
+    control.m_showStatusBar = 1;
+    paint(all.window);
+    EXPECT_EQ(control.m_toolBar.m_hWnd, nullptr);
+    EXPECT_EQ(control.m_statusBar.m_hWnd, nullptr);
+    control.m_showToolBar = 1;
+    paint(all.window);
+    ASSERT_NE(control.m_statusBar.m_hWnd, nullptr);
+    RECT bar;
+    GetWindowRect(control.m_statusBar.m_hWnd, &bar);
+    EXPECT_EQ(bar.bottom - bar.top, 20);
+    control.SendMessage(WM_SETMESSAGESTRING, HVID_NEXTPAGE, 0);
+    EXPECT_STREQ(control.m_statusBar.GetPaneText(0), "Next Page");
+    control.SendMessage(WM_SETMESSAGESTRING, 0xE001, 0);
+    EXPECT_STREQ(control.m_statusBar.GetPaneText(0), "cHalvern for Velmora");
+}
+
+TEST(ReportControl, TipsWaitAsTheTimerRequestsSay) {
+    ControlHost host(true, PropRecord101(kShowAll), {});
+    paint(host.window);
+    CHVToolBarEx& bar = host.control()->m_toolBar;
+    SetForegroundWindow(host.form);
+    SetActiveWindow(host.form);
+    RECT first, second;
+    bar.GetItemRect(0, &first);
+    bar.GetItemRect(1, &second);
+    auto move = [&](int x, int y) { bar.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(x, y)); };
+    move(first.left + 2, 5);
+    EXPECT_EQ(bar.m_tipButton, 0);
+    EXPECT_EQ(bar.m_tipDelay, 1000u) << "the first tip waits a second";
+    move(first.left + 3, 6);
+    EXPECT_EQ(bar.m_tipDelay, 1000u) << "a small move does not postpone it";
+    move(second.left + 2, 5);
+    EXPECT_EQ(bar.m_tipButton, 1);
+    EXPECT_EQ(bar.m_tipDelay, 10u) << "the next button's tip follows at once";
+    move(second.left + 2 + 2 * GetSystemMetrics(SM_CXDOUBLECLK), 5);
+    // Still over the second button only when it is wide enough; else a new button.
+    if (bar.m_tipButton == 1) {
+        EXPECT_EQ(bar.m_tipDelay, 500u) << "a larger move restarts the wait";
+    }
+    bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(second.left + 2, 5));
+    EXPECT_EQ(bar.m_tipButton, -1) << "a press ends the tip cycle";
+    EXPECT_EQ(bar.m_tipTimer, 0u);
+    bar.SendMessage(WM_CANCELMODE);
+    EXPECT_STREQ(host.control()->m_statusBar.GetPaneText(0), "") << "no status bar: no prompt kept";
+}
+
+TEST(ReportControl, ADragKeepsTheBarOverTheWholeControl) {
+    ControlHost host(true, PropRecord101(kShowAll), {});
+    SetWindowPos(host.window, nullptr, 0, 0, 200, 300, SWP_NOMOVE | SWP_NOZORDER);
+    paint(host.window);
+    CHVToolBarEx& bar = host.control()->m_toolBar;
+    const int full = bar.FullWidth();
+    ASSERT_GT(full, 200);
+    RECT client;
+    host.control()->GetClientRect(&client);
+    host.control()->ClientToScreen(&client);
+    // Empty space right of the last button: a drag begins there.
+    bar.SetWindowPos(nullptr, 0, 0, full + 40, 26, SWP_NOZORDER | SWP_NOMOVE);
+    bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(full + 20, 5));
+    ASSERT_EQ(bar.m_dragging, 1u);
+    bar.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(full + 20 + 50, 5));
+    EXPECT_EQ(bar.m_dragFrame.left, client.left) << "not right of the control's left edge";
+    bar.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(-5000, 5));
+    EXPECT_EQ(bar.m_dragFrame.right, client.right) << "not left of the control's right edge";
+    bar.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(0, 5));
+    EXPECT_EQ(bar.m_dragging, 0u);
+    RECT placed;
+    GetWindowRect(bar.m_hWnd, &placed);
+    EXPECT_EQ(placed.right, client.right);
+}
+
+namespace {
+
+// A previewing control over rows that the host writes.
+struct Previewing : ControlHost {
+    explicit Previewing(int rows) : ControlHost(true, PropRecord101(kShowAll), HostReportDesign()) {
+        this->rows = HostRowsOf(rows);
+        EXPECT_EQ(HV_PreviewReport(window, 1), 1);
+    }
+    CReportCtl& c() { return *control(); }
+    std::vector<bool> enabled() {
+        std::vector<bool> states;
+        for (UINT id : {HVID_FIRSTPAGE, HVID_PREVPAGE, HVID_NEXTPAGE, HVID_LASTPAGE, HVID_GOTOPAGE, HVID_PRINT})
+            states.push_back(c().IsCommandEnabled(id));
+        return states;
+    }
+};
+
+}  // namespace
+
+TEST(ReportControl, PagesMoveAndTheCommandsFollowTheKnownEnd) {
+    Previewing p(150);
+    CReportCtl& c = p.c();
+    ASSERT_TRUE(c.m_report.IsRunOpen());
+    EXPECT_EQ(c.m_rowCount, 150);
+    EXPECT_EQ(c.m_currentPage, 1);
+    EXPECT_EQ(c.m_lastPage, -1);
+    using V = std::vector<bool>;
+    EXPECT_EQ(p.enabled(), (V{false, false, true, true, true, true}));
+
+    // Next to the end: the last page becomes known where Next answered 0.
+    int moves = 0;
+    while (c.m_lastPage == -1 && moves++ < 100) EXPECT_EQ(HV_DoCommand(p.window, HVCMD_NEXTPAGE), 1);
+    const int last = c.m_lastPage;
+    ASSERT_GT(last, 2);
+    EXPECT_EQ(c.m_currentPage, last);
+    EXPECT_EQ(p.enabled(), (V{true, true, false, false, true, true}));
+
+    HV_DoCommand(p.window, HVCMD_FIRSTPAGE);
+    EXPECT_EQ(c.m_currentPage, 1);
+    c.MoveToPage(last + 10);
+    EXPECT_EQ(c.m_currentPage, last) << "past the known end: the last page";
+    HV_DoCommand(p.window, HVCMD_PREVPAGE);
+    EXPECT_EQ(c.m_currentPage, last - 1);
+    EXPECT_EQ(HV_DoCommand(p.window, 5), 0);
+    EXPECT_EQ(HV_DoCommand(p.form, HVCMD_NEXTPAGE), 0) << "not a control";
+
+    // Forward before the end is known walks page by page and stops at the real end.
+    Previewing fresh(150);
+    fresh.c().MoveToPage(2);
+    EXPECT_EQ(fresh.c().m_currentPage, 2);
+    EXPECT_EQ(fresh.c().m_lastPage, -1);
+    fresh.c().MoveToPage(1000);
+    EXPECT_EQ(fresh.c().m_currentPage, last);
+    EXPECT_EQ(fresh.c().m_lastPage, last);
+    HV_DoCommand(fresh.window, HVCMD_LASTPAGE);
+    EXPECT_EQ(fresh.c().m_currentPage, last);
+
+    // A one-page report: Go To Page goes once its end is known.
+    Previewing one(3);
+    HV_DoCommand(one.window, HVCMD_NEXTPAGE);
+    EXPECT_EQ(one.c().m_lastPage, 1);
+    EXPECT_EQ(one.enabled(), (V{false, false, false, false, false, true}));
+}
+
+TEST(ReportControl, TheGoToPageDialogTakesOnlyPagesFromOne) {
+    Previewing p(150);
+    std::string message;
+    RunDialogs([&] { p.c().SendMessage(WM_COMMAND, HVID_GOTOPAGE); },
+               {[&](HWND d) {
+                    EXPECT_EQ(TextOf(d, HVID_GOTOPAGE_EDIT), "1");
+                    EXPECT_EQ(FocusId(d), static_cast<int>(HVID_GOTOPAGE_EDIT));
+                    Type(d, HVID_GOTOPAGE_EDIT, "0");
+                    Press(d, IDOK);
+                    EXPECT_TRUE(StillOpen(d));
+                    Type(d, HVID_GOTOPAGE_EDIT, "3");
+                    Press(d, IDOK);
+                },
+                [&](HWND box) {
+                    message = BoxText(box);
+                    Press(box, IDOK);
+                }});
+    EXPECT_EQ(message, "Please enter an integer between 1 and 2147483647.");
+    EXPECT_EQ(p.c().m_currentPage, 3);
+}
+
+TEST(ReportControl, EventsReachTheControlsOwnWindowAndNothingOutlivesIt) {
+    std::vector<HWND> engines;
+    {
+        Previewing p(20);
+        EXPECT_FALSE(p.eventCodes.empty()) << "the run's events came as WM_USER+2";
+        for (WPARAM code : p.eventCodes) EXPECT_TRUE(IsReportEvent(static_cast<uint32_t>(code))) << code;
+        EXPECT_EQ(std::count(p.messages.begin(), p.messages.end(), WM_HVCTL_FETCHROW), 21);
+        engines.push_back(p.c().m_report.GetEngineWindow());
+        ASSERT_TRUE(IsWindow(engines[0]));
+    }
+    EXPECT_FALSE(IsWindow(engines[0])) << "a destroyed control leaves no engine window";
+}
