@@ -351,3 +351,109 @@ TEST(ReportControl, EventsReachTheControlsOwnWindowAndNothingOutlivesIt) {
     }
     EXPECT_FALSE(IsWindow(engines[0])) << "a destroyed control leaves no engine window";
 }
+
+namespace {
+
+// The client area of a window as it is on the screen, as 0x00RRGGBB pixels.
+std::vector<uint32_t> screenPixels(HWND window, int width, int height) {
+    HDC screen = GetDC(window);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info = {};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, dib);
+    BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+    GdiFlush();
+    std::vector<uint32_t> pixels(static_cast<uint32_t*>(bits), static_cast<uint32_t*>(bits) + width * height);
+    SelectObject(memory, old);
+    DeleteObject(dib);
+    DeleteDC(memory);
+    ReleaseDC(window, screen);
+    for (auto& p : pixels) p &= 0xFFFFFF;
+    return pixels;
+}
+
+// The engine's own playback of the current page at the origin, on white.
+std::vector<uint32_t> playback(CGREReport& report, int x, int y, int width, int height) {
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info = {};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, dib);
+    RECT all = {0, 0, width, height};
+    FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetWindowOrgEx(memory, x, y, nullptr);
+    report.PaintPage(memory);
+    GdiFlush();
+    std::vector<uint32_t> pixels(static_cast<uint32_t*>(bits), static_cast<uint32_t*>(bits) + width * height);
+    SelectObject(memory, old);
+    DeleteObject(dib);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    for (auto& p : pixels) p &= 0xFFFFFF;
+    return pixels;
+}
+
+}  // namespace
+
+TEST(ReportControl, ThePanelShowsTheEnginesPageAtItsScrollOrigin) {
+    Previewing p(60);
+    SetWindowPos(p.form, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    CReportPanel& panel = p.c().m_panel;
+    CGREReport& report = p.c().m_report;
+    RECT client;
+    panel.GetClientRect(&client);
+    ASSERT_GT(panel.m_vMax, 0) << "the page is longer than the panel";
+    EXPECT_EQ(panel.m_vMax, panel.m_pageHeight - panel.m_clientHeight + panel.m_hBarHeight);
+    EXPECT_EQ(panel.m_hMax, std::max(0, panel.m_pageWidth - panel.m_clientWidth + panel.m_vBarWidth));
+
+    auto same = [&](const char* where) {
+        panel.Invalidate(true);
+        panel.UpdateWindow();
+        const auto shown = screenPixels(panel.m_hWnd, client.right, client.bottom);
+        const auto engine = playback(report, report.InchesToPixels(panel.m_hPos, 0),
+                                     report.InchesToPixels(panel.m_vPos, 1), client.right, client.bottom);
+        size_t differ = 0;
+        for (size_t i = 0; i < shown.size(); ++i) differ += shown[i] != engine[i];
+        EXPECT_EQ(differ, 0u) << where;
+        size_t ink = 0;
+        for (uint32_t px : engine) ink += px != 0xFFFFFF;
+        EXPECT_GT(ink, 0u) << where << ": something is drawn";
+    };
+    same("at the top");
+
+    // Scrolling: a table of requests and where each leaves the vertical origin.
+    const int32_t line = report.PixelsToInches(panel.m_lineHeight, 1);
+    const int32_t page = panel.m_clientHeight;
+    struct Case {
+        int code;
+        int thumb;
+        int32_t expected;
+    } cases[] = {
+        {SB_LINEDOWN, 0, line},
+        {SB_THUMBTRACK, 500, line},  // tracking moves nothing
+        {SB_PAGEDOWN, 0, line + page},
+        {SB_LINEUP, 0, page},
+        {SB_BOTTOM, 0, panel.m_vMax},
+        {SB_PAGEDOWN, 0, panel.m_vMax},  // held at the end
+        {SB_THUMBPOSITION, 700, 700},
+        {SB_TOP, 0, 0},
+        {SB_LINEUP, 0, 0},  // held at the top
+    };
+    for (const Case& c : cases) {
+        panel.SendMessage(WM_VSCROLL, MAKEWPARAM(c.code, c.thumb), 0);
+        EXPECT_EQ(panel.m_vPos, c.expected) << c.code;
+        EXPECT_EQ(GetScrollPos(panel.m_hWnd, SB_VERT), c.expected) << c.code;
+    }
+    panel.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
+    same("a page down");
+
+    // Horizontal steps are three character widths.
+    SetWindowPos(p.window, nullptr, 0, 0, 300, 400, SWP_NOMOVE | SWP_NOZORDER);
+    ASSERT_GT(panel.m_hMax, 0);
+    panel.SendMessage(WM_HSCROLL, MAKEWPARAM(SB_LINERIGHT, 0), 0);
+    EXPECT_EQ(panel.m_hPos, report.PixelsToInches(3 * panel.m_charWidth, 0));
+}
