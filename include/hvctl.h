@@ -99,4 +99,13 @@ HV_API LRESULT CALLBACK ReportCtlWndProc(HWND window, UINT message, WPARAM wPara
 HV_API LONG WINAPI HV_DoCommand(HWND control, WORD code);
 HV_API LONG WINAPI HV_PreviewReport(HWND control, LONG rebind);
 HV_API LONG WINAPI HV_SetDataString(HWND control, WORD input, HostString text);
+// Prints without asking: the six print values, a printer by its three names (all null:
+// the report's own), option bits 1, 2, 4, 8 and 16, three print-job texts; the print's
+// result word. 0 when the design cannot be loaded or the inputs cannot be bound.
+HV_API LONG WINAPI HV_ReportPrint(HWND control, HWND owner, LONG allPages, LONG firstPage, LONG lastPage, LONG fifth,
+                                  LONG printToFile, LONG copies, LPCSTR device, LPCSTR driver, LPCSTR port,
+                                  LONG options, LPCSTR text, LPCSTR text1, LPCSTR text2, WORD* result);
+HV_API LONG WINAPI HV_ReportPrintDialog(HWND control, HWND owner, LONG* allPages, LONG* firstPage, LONG* lastPage,
+                                        LONG* fifth, LONG* printToFile, LONG* copies, LPSTR device, LPSTR driver,
+                                        LPSTR port);
 }

@@ -31,8 +31,10 @@ void CReportCtl::FreeHostItems() {
 
 int CReportCtl::BindReportInputs() {
     if (!m_properties || m_properties->m_source.IsEmpty()) return BindInputsFromHost();
-    // Data sources of the host's outline come with the host's data-source items.
-    HalvernMessage("Unable to connect with Data Source: ");
+    // The host's data sources are not reached yet: a named one cannot be connected.
+    char text[160];
+    wsprintfA(text, "Unable to connect with Data Source: %s.", static_cast<const char*>(m_properties->m_source));
+    HalvernMessage(text);
     return 0;
 }
 
@@ -141,34 +143,70 @@ int CReportCtl::StopInPlacePreview() {
     return 1;
 }
 
+// What a print opened is closed again on every way out; a preview run that was open
+// shows page 1 again afterwards unless the print answered 9.
+class CReportCtl::PrintScope {
+public:
+    explicit PrintScope(CReportCtl& control)
+        : c_(control), runWasOpen_(control.m_report.GetHandle() && control.m_report.IsRunOpen()),
+          wereBound_(control.m_inputsBound != 0) {}
+    ~PrintScope() {
+        if (runWasOpen_) {
+            if (printed_ && result_ != 9) {
+                c_.m_report.FirstPage();
+                c_.m_currentPage = 1;
+                c_.m_lastPage = -1;
+                c_.PostReportCtlRefresh();
+                if (c_.m_panel.m_hWnd) c_.m_panel.Invalidate(true);
+            }
+            return;
+        }
+        if (c_.m_report.GetHandle()) {
+            if (c_.m_report.IsRunOpen()) c_.m_report.CloseRun();
+            c_.m_report.Destroy();
+        }
+        c_.m_eventSink.reset();
+        if (boundHere_) {
+            c_.FreeHostItems();
+            c_.m_inputsBound = 0;
+        }
+    }
+    // Loads the design and opens the run when none is open; binds first when asked.
+    bool open(bool bindFirst) {
+        if (runWasOpen_) return true;
+        if (c_.m_report.GetHandle()) c_.m_report.Destroy();
+        if (!c_.m_properties || !c_.m_properties->LoadReportDesign(&c_.m_report)) return false;
+        if (bindFirst && !bind()) return false;
+        c_.InstallFetchCallbacks();
+        c_.m_eventSink = std::make_unique<ReportEventSink>(&c_, &c_.m_report);
+        return c_.m_report.OpenRun() != 0;
+    }
+    // The inputs of a run this print opened, when nothing bound them yet.
+    bool bind() {
+        if (runWasOpen_ || wereBound_ || boundHere_) return true;
+        boundHere_ = true;
+        return c_.BindReportInputs() != 0;
+    }
+    void printed(uint16_t result) {
+        printed_ = true;
+        result_ = result;
+    }
+
+private:
+    CReportCtl& c_;
+    const bool runWasOpen_;
+    const bool wereBound_;
+    bool boundHere_ = false;
+    bool printed_ = false;
+    uint16_t result_ = 0;
+};
+
 void CReportCtl::PrintReportCtl() {
     if (!IsRunMode()) return;
-    const bool runWasOpen = m_report.GetHandle() && m_report.IsRunOpen();
-    const bool wereBound = m_inputsBound != 0;
-    bool boundHere = false;
-    // A run this command opened is closed again on every way out.
-    auto closeOwnRun = [&] {
-        if (runWasOpen) return;
-        if (m_report.GetHandle()) {
-            if (m_report.IsRunOpen()) m_report.CloseRun();
-            m_report.Destroy();
-        }
-        m_eventSink.reset();
-        if (boundHere) {
-            FreeHostItems();
-            m_inputsBound = 0;
-        }
-    };
-    if (!runWasOpen) {
-        if (m_report.GetHandle()) m_report.Destroy();
-        if (!m_properties->LoadReportDesign(&m_report)) return;
-        InstallFetchCallbacks();
-        m_eventSink = std::make_unique<ReportEventSink>(this, &m_report);
-        m_report.OpenRun();
-    }
+    PrintScope scope(*this);
+    if (!scope.open(false)) return;
     if (!m_report.CheckPrinter()) {
         HalvernMessage("The report is not connected to a printer.");
-        closeOwnRun();
         return;
     }
     GrePrintRequest request;
@@ -179,30 +217,30 @@ void CReportCtl::PrintReportCtl() {
     request.printToFile = 0;
     request.copies = 1;
     CString device, driver, port;
-    if (m_report.PrintDialog(m_hWnd, &request, device, driver, port)) {
-        if (!runWasOpen && !wereBound) {
-            if (!BindReportInputs()) {
-                boundHere = true;
-                closeOwnRun();
-                return;
-            }
-            boundHere = true;
-            InstallFetchCallbacks();
-        }
-        char caption[64] = "Halvern";
-        LoadStringA(ClModuleInstance(), HVIDS_CAPTION, caption, sizeof caption);
-        m_report.SetPrintJobText(caption);
-        uint16_t result = 0;
-        m_report.Print(m_hWnd, request, &result, device, driver, port);
-        if (runWasOpen && result != 9) {
-            m_report.FirstPage();
-            m_currentPage = 1;
-            m_lastPage = -1;
-            PostReportCtlRefresh();
-            if (m_panel.m_hWnd) m_panel.Invalidate(true);
-        }
-    }
-    closeOwnRun();
+    if (!m_report.PrintDialog(m_hWnd, &request, device, driver, port)) return;
+    if (!scope.bind()) return;
+    // Every input carries its host array as its user value.
+    InstallFetchCallbacks();
+    char caption[64] = "Halvern";
+    LoadStringA(ClModuleInstance(), HVIDS_CAPTION, caption, sizeof caption);
+    m_report.SetPrintJobText(caption);
+    uint16_t result = 0;
+    m_report.Print(m_hWnd, request, &result, device, driver, port);
+    scope.printed(result);
+}
+
+int CReportCtl::PrintWith(HWND owner, const GrePrintRequest& request, const char* device, const char* driver,
+                          const char* port, const char* const texts[3], uint16_t* result) {
+    PrintScope scope(*this);
+    if (!scope.open(true)) return 0;
+    m_report.SetPrintJobText(texts[0]);
+    m_report.SetPrintJobText1(texts[1]);
+    m_report.SetPrintJobText2(texts[2]);
+    uint16_t code = 0;
+    const int answer = m_report.Print(owner, request, &code, device, driver, port);
+    if (result) *result = code;
+    scope.printed(code);
+    return answer;
 }
 
 // ---- the fetch callbacks

@@ -372,3 +372,58 @@ extern "C" LONG WINAPI HV_SetDataString(HWND window, WORD index, HostString text
     }
     return 1;
 }
+
+extern "C" LONG WINAPI HV_ReportPrint(HWND window, HWND owner, LONG allPages, LONG firstPage, LONG lastPage,
+                                      LONG fifth, LONG printToFile, LONG copies, LPCSTR device, LPCSTR driver,
+                                      LPCSTR port, LONG options, LPCSTR text, LPCSTR text1, LPCSTR text2,
+                                      WORD* result) {
+    CTempMapLock lock;
+    CReportCtl* control = CReportCtl::FromWindow(window);
+    if (!control) return 0;
+    GrePrintRequest request;
+    request.allPages = static_cast<uint32_t>(allPages);
+    request.firstPage = static_cast<uint32_t>(firstPage);
+    request.lastPage = static_cast<uint32_t>(lastPage);
+    request.fifth = static_cast<uint32_t>(fifth);
+    request.printToFile = static_cast<uint32_t>(printToFile);
+    request.copies = static_cast<uint32_t>(copies);
+    // The five switches are bits 1, 2, 4, 8 and 16 of the option word.
+    request.flags = static_cast<uint32_t>(options) & 0x1F;
+    const char* const texts[3] = {text, text1, text2};
+    return CallCatching<LONG>(0, [&]() -> LONG {
+        uint16_t code = 0;
+        const int answer = control->PrintWith(owner, request, device, driver, port, texts, &code);
+        if (result) *result = code;
+        return answer;
+    });
+}
+
+extern "C" LONG WINAPI HV_ReportPrintDialog(HWND window, HWND owner, LONG* allPages, LONG* firstPage, LONG* lastPage,
+                                            LONG* fifth, LONG* printToFile, LONG* copies, LPSTR device,
+                                            LPSTR driver, LPSTR port) {
+    CTempMapLock lock;
+    CReportCtl* control = CReportCtl::FromWindow(window);
+    if (!control || !control->m_properties) return 0;
+    return CallCatching<LONG>(0, [&]() -> LONG {
+        CGREReport& report = control->m_report;
+        const bool loadedHere = !report.GetHandle();
+        if (loadedHere && !control->m_properties->LoadReportDesign(&report)) return 0;
+        GrePrintRequest request;
+        LONG* const values[6] = {allPages, firstPage, lastPage, fifth, printToFile, copies};
+        uint32_t* const fields[6] = {&request.allPages, &request.firstPage, &request.lastPage,
+                                     &request.fifth,    &request.printToFile, &request.copies};
+        for (int i = 0; i < 6; ++i)
+            if (values[i]) *fields[i] = static_cast<uint32_t>(*values[i]);
+        CString d(device), r(driver), p(port);
+        const int answer = report.PrintDialog(owner, &request, d, r, p);
+        if (answer) {
+            for (int i = 0; i < 6; ++i)
+                if (values[i]) *values[i] = static_cast<LONG>(*fields[i]);
+            if (device) lstrcpyA(device, d);
+            if (driver) lstrcpyA(driver, r);
+            if (port) lstrcpyA(port, p);
+        }
+        if (loadedHere) report.Destroy();
+        return answer;
+    });
+}

@@ -80,6 +80,9 @@ public:
     int StartInPlacePreview();
     int StopInPlacePreview();
     void PrintReportCtl();
+    // HV_ReportPrint: binds, prints without asking and without a printer check.
+    int PrintWith(HWND owner, const GrePrintRequest& request, const char* device, const char* driver,
+                  const char* port, const char* const texts[3], uint16_t* result);
     int BindReportInputs();
     int BindInputsFromHost();
     void FreeHostItems();
@@ -119,6 +122,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    class PrintScope;
     bool pageCommandsActive() const;
     void afterPageMove();
     void placePanel();

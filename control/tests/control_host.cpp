@@ -55,6 +55,10 @@ std::vector<uint8_t> PropRecord101(uint32_t options, uint32_t buttons, const cha
 std::vector<uint8_t> HostReportDesign() {
     ApiReport made;
     API(CGRE_InputSetDataType)(made.report, made.amount, CGRE_TYPE_STRING);
+    // The field's formula is made again, now over a text.
+    const HGEEFORMULA amount = API(CGEE_FormulasCreateFormula)(made.formulas, "AmountText", "Amount");
+    EXPECT_NE(amount, 0u);
+    API(CGRE_FieldSetDataFormula)(made.report, made.amountField, made.formulas, amount);
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 1);
     EXPECT_TRUE(API(CGRE_ReportSaveToMemory)(made.report, &block));
     std::vector<uint8_t> bytes(GlobalSize(block));

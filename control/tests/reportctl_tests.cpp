@@ -9,6 +9,8 @@
 
 #include "control_host.h"
 #include "dialog_fixture.h"
+#include "output_files.h"
+#include "unixshell.h"
 
 namespace {
 
@@ -30,6 +32,14 @@ std::vector<UINT> barItems(CReportCtl& control) {
         items.push_back(style & TBBS_SEPARATOR ? 0 : id);
     }
     return items;
+}
+
+// A Wine path of drive Z: as the Unix side names it.
+std::string unixPath(std::string path) {
+    if (path.size() > 2 && (path[0] == 'Z' || path[0] == 'z') && path[1] == ':') path.erase(0, 2);
+    for (char& ch : path)
+        if (ch == '\\') ch = '/';
+    return path;
 }
 
 void paint(HWND window) {
@@ -456,4 +466,45 @@ TEST(ReportControl, ThePanelShowsTheEnginesPageAtItsScrollOrigin) {
     ASSERT_GT(panel.m_hMax, 0);
     panel.SendMessage(WM_HSCROLL, MAKEWPARAM(SB_LINERIGHT, 0), 0);
     EXPECT_EQ(panel.m_hPos, report.PixelsToInches(3 * panel.m_charWidth, 0));
+}
+
+TEST(ReportControl, PrintsTheHostsRowsOnThePdfPrinter) {
+    ControlHost host(true, PropRecord101(kShowAll), HostReportDesign());
+    host.rows = {{"Alder", "12.50"}, {"Birch", "7.25"}, {"Cedar", "3.00"}};
+    const std::string document = orders::UniqueDocumentName("control");
+    WORD result = 0;
+    // Without a preview: the print leaves no run behind.
+    EXPECT_EQ(HV_ReportPrint(host.window, host.form, 1, 0, 0, 0, 0, 1, "PDF", "wineps.drv", "CUPS:PDF", 0,
+                             document.c_str(), "", "", &result),
+              1);
+    EXPECT_FALSE(host.control()->m_report.GetHandle() && host.control()->m_report.IsRunOpen());
+    EXPECT_EQ(host.control()->m_inputArraysByName.GetCount(), 0) << "the arrays it bound are gone";
+    const std::string pdf = orders::WaitForPdf(document, 120000);
+    ASSERT_FALSE(pdf.empty()) << "no PDF came for " << document;
+    const std::string text = runUnixScript("control-pdf", "pdftotext -layout '" + unixPath(pdf) + "' \"$OUT\"");
+    for (const char* expected : {"Alder", "12.50", "Birch", "7.25", "Cedar", "3.00"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+
+    // With the preview open the print returns to page 1.
+    Previewing p(150);
+    HV_DoCommand(p.window, HVCMD_NEXTPAGE);
+    ASSERT_EQ(p.c().m_currentPage, 2);
+    EXPECT_EQ(HV_ReportPrint(p.window, p.form, 0, 1, 1, 0, 0, 1, "PDF", "wineps.drv", "CUPS:PDF", 0,
+                             orders::UniqueDocumentName("controlopen").c_str(), "", "", &result),
+              1);
+    EXPECT_TRUE(p.c().m_report.IsRunOpen());
+    EXPECT_EQ(p.c().m_currentPage, 1);
+    EXPECT_EQ(p.c().m_lastPage, -1);
+}
+
+TEST(ReportControl, ANamedDataSourceThatCannotBeReachedFailsWithItsName) {
+    ControlHost host(true, PropRecord101(kShowAll, HV_BUTTON_MASK_ALL, "Orders"), HostReportDesign());
+    std::string shown;
+    RunDialogs([&] { EXPECT_EQ(HV_PreviewReport(host.window, 1), 1); },
+               {[&](HWND box) {
+                   shown = BoxText(box);
+                   Press(box, IDOK);
+               }});
+    EXPECT_EQ(shown, "Unable to connect with Data Source: Orders.");
+    EXPECT_FALSE(host.control()->m_report.IsRunOpen());
 }
