@@ -21,6 +21,15 @@ BASTREL_API const void* WINAPI BastrelDocumentGetData(HostOutline outline, HostI
 BASTREL_API BOOL WINAPI BastrelDocumentPutData(HostOutline outline, HostItem item, LPCSTR text, const void* bytes,
                                                LONG size);
 
+// Date (kind 2) and number (kind 3) arrays: one 13-byte cell per element, from the
+// array's lower bound on; a put grows the array. A get of an element never put gives a
+// zero cell (no value). FALSE for another kind, an index outside the array or a stale
+// handle.
+BASTREL_API BOOL WINAPI BastrelArrayPutNumber(HostArray array, const BYTE* number, LONG index);
+BASTREL_API BOOL WINAPI BastrelArrayGetNumber(HostArray array, BYTE* number, LONG index);
+BASTREL_API BOOL WINAPI BastrelArrayPutDate(HostArray array, const BYTE* date, LONG index);
+BASTREL_API BOOL WINAPI BastrelArrayGetDate(HostArray array, BYTE* date, LONG index);
+
 // For host programs, by name.
 // A new empty outline (BastrelOutlineClose frees it); a new item with that text at the
 // end of the outline's top level.

@@ -98,7 +98,12 @@ HV_API WORD WINAPI ReportCtlFlags(DWORD, DWORD, DWORD);
 HV_API LRESULT CALLBACK ReportCtlWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 HV_API LONG WINAPI HV_DoCommand(HWND control, WORD code);
 HV_API LONG WINAPI HV_PreviewReport(HWND control, LONG rebind);
+// While the control asks for row n (WM_HVCTL_FETCHROW), the host writes the row's
+// values at element n of each input's array: a text (copied), a 13-byte number or
+// date. 0 for an index at or past the number of inputs or an input of another type.
 HV_API LONG WINAPI HV_SetDataString(HWND control, WORD input, HostString text);
+HV_API LONG WINAPI HV_SetDataNumber(HWND control, WORD input, const BYTE* number);
+HV_API LONG WINAPI HV_SetDataDateTime(HWND control, WORD input, const BYTE* date);
 // Prints without asking: the six print values, a printer by its three names (all null:
 // the report's own), option bits 1, 2, 4, 8 and 16, three print-job texts; the print's
 // result word. 0 when the design cannot be loaded or the inputs cannot be bound.

@@ -3,6 +3,7 @@
 // engine, the run opened and the first page shown; and printing the same report.
 #include <cstring>
 
+#include "bastrelhost.h"
 #include "cgreinput.h"
 #include "reportctl.h"
 
@@ -291,9 +292,14 @@ extern "C" BOOL CALLBACK HalvernFetchInput(HWND engine, uint32_t, uint32_t, GreV
             std::memcpy(cell->value, &block, sizeof block);
             return TRUE;
         }
-        case 5:
+        case GRE_TYPE_DATE:
+            if (!BastrelArrayGetDate(array, cell->value, element)) return FALSE;
+            cell->value[0] &= 0x0F;
+            return TRUE;
+        case GRE_TYPE_NUMBER: return BastrelArrayGetNumber(array, cell->value, element);
+        case GRE_TYPE_OBJECT:
             std::memset(cell->value, 0, 4);
             return TRUE;
-        default: return FALSE;  // dates and numbers come with the kit's number arrays
+        default: return FALSE;
     }
 }

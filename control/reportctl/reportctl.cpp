@@ -4,6 +4,7 @@
 #include <set>
 
 #include "gotopagedlg.h"
+#include "bastrelhost.h"
 #include "hoststring.h"
 
 IMPLEMENT_DYNAMIC(CReportCtl, CReportWnd)
@@ -426,4 +427,18 @@ extern "C" LONG WINAPI HV_ReportPrintDialog(HWND window, HWND owner, LONG* allPa
         if (loadedHere) report.Destroy();
         return answer;
     });
+}
+
+extern "C" LONG WINAPI HV_SetDataNumber(HWND window, WORD index, const BYTE* number) {
+    CTempMapLock lock;
+    CReportCtl* control = CReportCtl::FromWindow(window);
+    const HostArray array = inputArray(control, index);
+    return array && BastrelArrayPutNumber(array, number, control->m_rowCount) ? 1 : 0;
+}
+
+extern "C" LONG WINAPI HV_SetDataDateTime(HWND window, WORD index, const BYTE* date) {
+    CTempMapLock lock;
+    CReportCtl* control = CReportCtl::FromWindow(window);
+    const HostArray array = inputArray(control, index);
+    return array && BastrelArrayPutDate(array, date, control->m_rowCount) ? 1 : 0;
 }

@@ -120,18 +120,16 @@ void CToolBar::drawButton(HDC device, HDC images, int index) const {
         BitBlt(device, x, y, ClToolBarSizes::imageWidth, ClToolBarSizes::imageHeight, images, from, 0, SRCCOPY);
         return;
     }
-    // A disabled image is drawn embossed from a copy of its cell.
-    HBITMAP cell = CreateCompatibleBitmap(device, ClToolBarSizes::imageWidth, ClToolBarSizes::imageHeight);
-    HDC cellDc = CreateCompatibleDC(device);
-    if (cell && cellDc) {
-        HGDIOBJ old = SelectObject(cellDc, cell);
-        BitBlt(cellDc, 0, 0, ClToolBarSizes::imageWidth, ClToolBarSizes::imageHeight, images, from, 0, SRCCOPY);
-        SelectObject(cellDc, old);
-        DrawStateA(device, nullptr, nullptr, reinterpret_cast<LPARAM>(cell), 0, x, y, ClToolBarSizes::imageWidth,
-                   ClToolBarSizes::imageHeight, DST_BITMAP | DSS_DISABLED);
-    }
-    if (cellDc) DeleteDC(cellDc);
-    if (cell) DeleteObject(cell);
+    // A disabled image is drawn as its shape in the shadow colour over a white offset
+    // copy: every pixel of the cell that is not the strip's ground colour (its top left
+    // pixel).
+    const COLORREF ground = GetPixel(images, 0, 0);
+    const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW), light = GetSysColor(COLOR_BTNHIGHLIGHT);
+    for (int pass = 0; pass < 2; ++pass)
+        for (int py = 0; py < ClToolBarSizes::imageHeight; ++py)
+            for (int px = 0; px < ClToolBarSizes::imageWidth; ++px)
+                if (GetPixel(images, from + px, py) != ground)
+                    SetPixel(device, x + px + (pass ? 0 : 1), y + py + (pass ? 0 : 1), pass ? shadow : light);
 }
 
 LRESULT CToolBar::OnPaint(WPARAM, LPARAM) {

@@ -108,3 +108,39 @@ TEST(ControlHost, ItemDataAndDocumentBlocksRoundTripAsBytes) {
     }
     EXPECT_NE(BastrelHostOutlineNew(), outline) << "ids are never given again";
 }
+
+TEST(CellArrays, NumbersAndDatesRoundTripByIndexAndStayInTheirKind) {
+    const HostArray numbers = BastrelArrayCreate(BASTREL_ARRAY_NUMBER);
+    const HostArray dates = BastrelArrayCreate(BASTREL_ARRAY_DATE);
+    const HostArray strings = BastrelArrayCreate(BASTREL_ARRAY_STRING);
+    BYTE cell[13] = {3, 0x81, 0x02, 0x03}, back[13] = {};
+    LONG upper = -5;
+    EXPECT_TRUE(BastrelArrayGetUpperBound(numbers, 1, &upper));
+    EXPECT_EQ(upper, -1) << "empty";
+    ASSERT_TRUE(BastrelArrayPutNumber(numbers, cell, 2));
+    EXPECT_TRUE(BastrelArrayGetUpperBound(numbers, 1, &upper));
+    EXPECT_EQ(upper, 2) << "a put grows the array";
+    ASSERT_TRUE(BastrelArrayGetNumber(numbers, back, 2));
+    EXPECT_EQ(std::memcmp(back, cell, 13), 0);
+    ASSERT_TRUE(BastrelArrayGetNumber(numbers, back, 0));
+    EXPECT_EQ(back[0], 0) << "never put: no value";
+    EXPECT_FALSE(BastrelArrayGetNumber(numbers, back, 3));
+    EXPECT_FALSE(BastrelArrayGetNumber(numbers, back, -1));
+
+    struct Case {
+        HostArray array;
+        bool number, date;
+    } cases[] = {{numbers, true, false}, {dates, false, true}, {strings, false, false}, {0, false, false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(BastrelArrayPutNumber(c.array, cell, 0) != 0, c.number);
+        EXPECT_EQ(BastrelArrayPutDate(c.array, cell, 0) != 0, c.date);
+    }
+    ASSERT_TRUE(BastrelArrayGetDate(dates, back, 0));
+    EXPECT_EQ(std::memcmp(back, cell, 13), 0);
+    const LONG live = BastrelTestLiveStrings();
+    EXPECT_TRUE(BastrelArrayFree(numbers));
+    EXPECT_TRUE(BastrelArrayFree(dates));
+    EXPECT_TRUE(BastrelArrayFree(strings));
+    EXPECT_EQ(BastrelTestLiveStrings(), live - 3) << "the cells go with their arrays";
+    EXPECT_FALSE(BastrelArrayGetNumber(numbers, back, 2)) << "a freed array is refused";
+}
