@@ -508,3 +508,22 @@ TEST(ReportControl, ANamedDataSourceThatCannotBeReachedFailsWithItsName) {
     EXPECT_EQ(shown, "Unable to connect with Data Source: Orders.");
     EXPECT_FALSE(host.control()->m_report.IsRunOpen());
 }
+
+TEST(ReportControl, TextsLongerThanTheEnginesBufferGrowItAndLeaveTheHeapSound) {
+    for (size_t length : {10u, 64u, 65u, 300u, 70000u}) {
+        SCOPED_TRACE(length);
+        ControlHost host(true, PropRecord101(kShowAll), HostReportDesign());
+        std::string text(length, 'x');
+        text[0] = 'Q';
+        host.rows = {{text, "1"}, {"Short", "2"}, {text, "3"}};
+        ASSERT_EQ(HV_PreviewReport(host.window, 1), 1);
+        CReportCtl& c = *host.control();
+        ASSERT_TRUE(c.m_report.IsRunOpen());
+        while (c.m_lastPage == -1) c.NextPageCmd();
+        EXPECT_TRUE(HeapValidate(GetProcessHeap(), 0, nullptr));
+        // The run is read again from its first row: the cells' blocks are reused.
+        c.FirstPageCmd();
+        c.LastPageCmd();
+        EXPECT_TRUE(HeapValidate(GetProcessHeap(), 0, nullptr));
+    }
+}
