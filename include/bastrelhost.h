@@ -30,6 +30,19 @@ BASTREL_API BOOL WINAPI BastrelArrayGetNumber(HostArray array, BYTE* number, LON
 BASTREL_API BOOL WINAPI BastrelArrayPutDate(HostArray array, const BYTE* date, LONG index);
 BASTREL_API BOOL WINAPI BastrelArrayGetDate(HostArray array, BYTE* date, LONG index);
 
+// Data sources: items of the outline whose parts are typed columns (2 date/time,
+// 3 number, 5 text, 7 long text), found by name in the outline of a window.
+BASTREL_API HostItem WINAPI BastrelWindowFindItem(HWND window, LPCSTR name);
+// Kind 7: the source's part names into the string array (emptied first); their count.
+BASTREL_API LONG WINAPI BastrelItemListNames(HostItem item, LONG kind, HostArray names);
+// The part of that exact name, or 0.
+BASTREL_API DWORD WINAPI BastrelItemFindPart(HostItem item, LPCSTR name);
+// The part's type, 0 for a stale part.
+BASTREL_API LONG WINAPI BastrelValueGetType(DWORD part);
+// The part's values into the array (emptied first; a string array for texts, a date or
+// number array for those), from index 0; the number of values put.
+BASTREL_API LONG WINAPI BastrelValueFetch(DWORD part, HostArray array);
+
 // For host programs, by name.
 // A new empty outline (BastrelOutlineClose frees it); a new item with that text at the
 // end of the outline's top level.
@@ -38,6 +51,11 @@ BASTREL_API HostItem WINAPI BastrelHostItemNew(HostOutline outline, LPCSTR text)
 // Places a control item on a form: a control made on the form window with the child id
 // belongs to the item. FALSE for a stale outline or item.
 BASTREL_API BOOL WINAPI BastrelHostControlPlace(HWND form, int childId, HostOutline outline, HostItem item);
+// A data source named so at the outline's top level; a typed column added to it; the
+// column's values taken from a host array of its kind.
+BASTREL_API HostItem WINAPI BastrelHostDataSourceNew(HostOutline outline, LPCSTR name);
+BASTREL_API DWORD WINAPI BastrelHostColumnNew(HostItem source, LPCSTR name, LONG type);
+BASTREL_API BOOL WINAPI BastrelHostColumnSetValues(DWORD part, HostArray values);
 // 1 when the item is marked changed, 0 when not, -1 for a stale item.
 BASTREL_API LONG WINAPI BastrelHostItemModified(HostOutline outline, HostItem item);
 

@@ -30,13 +30,93 @@ void CReportCtl::FreeHostItems() {
     m_inputArraysByIndex.RemoveAll();
 }
 
+namespace {
+
+// A host array that goes unless it is handed on.
+class OwnedArray {
+public:
+    explicit OwnedArray(HostArray array) : array_(array) {}
+    ~OwnedArray() {
+        if (array_) BastrelArrayFree(array_);
+    }
+    OwnedArray(const OwnedArray&) = delete;
+    OwnedArray& operator=(const OwnedArray&) = delete;
+    HostArray get() const { return array_; }
+    HostArray release() {
+        const HostArray array = array_;
+        array_ = 0;
+        return array;
+    }
+
+private:
+    HostArray array_;
+};
+
+void formatted(const char* pattern, const char* value) {
+    char text[512];
+    wsprintfA(text, pattern, value ? value : "");
+    HalvernMessage(text);
+}
+
+}  // namespace
+
 int CReportCtl::BindReportInputs() {
     if (!m_properties || m_properties->m_source.IsEmpty()) return BindInputsFromHost();
-    // The host's data sources are not reached yet: a named one cannot be connected.
-    char text[160];
-    wsprintfA(text, "Unable to connect with Data Source: %s.", static_cast<const char*>(m_properties->m_source));
-    HalvernMessage(text);
-    return 0;
+    m_currentRow = 0;
+    m_rowCount = 0;
+    CPtrList inputs;
+    m_report.GetInputs(inputs);
+    // The names' array goes on every way out.
+    OwnedArray names(BastrelArrayCreate(BASTREL_ARRAY_STRING));
+    if (!names.get()) {
+        HalvernMessage("Insufficient memory to perform operation.");
+        return 0;
+    }
+    FreeHostItems();
+    m_inputsBound = 1;
+    if (inputs.IsEmpty()) return 1;
+    m_inputArraysByIndex.SetSize(inputs.GetCount());
+    const HostItem source = BastrelWindowFindItem(m_hWnd, m_properties->m_source);
+    if (!source) {
+        formatted("Unable to connect with Data Source: %s.", m_properties->m_source);
+        return 0;
+    }
+    BastrelItemListNames(source, 7, names.get());
+    int index = 0;
+    for (void* entry : inputs) {
+        CGREInput input(&m_report, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(entry)));
+        CString name;
+        input.GetName(name);
+        const DWORD part = BastrelItemFindPart(source, name);
+        if (!part) {
+            formatted("Input: %s has no Column in Data Source.", name);
+            return 0;
+        }
+        LONG kind = 0;
+        switch (BastrelValueGetType(part)) {
+            case 2: kind = BASTREL_ARRAY_DATE; break;
+            case 3: kind = BASTREL_ARRAY_NUMBER; break;
+            case 5:
+            case 7: kind = BASTREL_ARRAY_STRING; break;
+            default: return 0;
+        }
+        OwnedArray column(BastrelArrayCreate(kind));
+        if (!column.get()) {
+            HalvernMessage("Insufficient memory to perform operation.");
+            return 0;
+        }
+        const LONG count = BastrelValueFetch(part, column.get());
+        if (index == 0) {
+            m_rowCount = count;
+        } else if (count != m_rowCount) {
+            HalvernMessage("Insufficient memory to perform operation.");
+            return 0;
+        }
+        const HostArray kept = column.release();
+        m_inputArraysByName.SetAt(name, storedOf(kept));
+        m_inputArraysByIndex.SetAtGrow(index++, storedOf(kept));
+    }
+    return 1;
 }
 
 int CReportCtl::BindInputsFromHost() {

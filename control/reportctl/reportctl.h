@@ -86,6 +86,12 @@ public:
     int BindReportInputs();
     int BindInputsFromHost();
     void FreeHostItems();
+    // The data source's columns into the list (and, with create, new inputs of the
+    // report); 0 without properties or when the source cannot be reached.
+    int CreateInputsFromSource(CGREReport* report, SourceInputList& list, int create);
+    int UpdateSourceInputs();
+    // The name of the data source's first column, "" when there is none.
+    CString FirstSourceItemName();
     int InstallFetchCallbacks();
 
     // The live control of a window, or null.

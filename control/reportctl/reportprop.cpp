@@ -115,6 +115,7 @@ static int applyRecord(CReportCtl& control, const RecordFields& fields, int runM
     p.m_file = fields.file;
     control.m_buttonMask = fields.buttons;
     control.m_panel.m_properties = &p;
+    control.UpdateSourceInputs();
     control.m_showToolBar = (p.m_flags & HVF_TOOLBAR) ? 1 : 0;
     control.m_showStatusBar = (p.m_flags & HVF_STATUSBAR) ? 1 : 0;
     return 1;
@@ -169,8 +170,8 @@ int CReportCtl::SaveReportProp() {
     BastrelItemSetData(at.outline, at.item, "ReportProp", record, sizeof record);
     const char* source = m_properties ? static_cast<const char*>(m_properties->m_source) : "";
     BastrelItemSetData(at.outline, at.item, "SOURCE", source, lstrlenA(source) + 1);
-    // The first column of the data source: none is known without a data source.
-    BastrelItemSetData(at.outline, at.item, "ITEM", "", 1);
+    const CString first = FirstSourceItemName();
+    BastrelItemSetData(at.outline, at.item, "ITEM", first, first.GetLength() + 1);
     BastrelItemSetModified(at.outline, at.item, 1, 0, 0);
     return 1;
 }

@@ -9,6 +9,7 @@
 
 #include "control_host.h"
 #include "dialog_fixture.h"
+#include "hoststring.h"
 #include "output_files.h"
 #include "unixshell.h"
 
@@ -497,17 +498,6 @@ TEST(ReportControl, PrintsTheHostsRowsOnThePdfPrinter) {
     EXPECT_EQ(p.c().m_lastPage, -1);
 }
 
-TEST(ReportControl, ANamedDataSourceThatCannotBeReachedFailsWithItsName) {
-    ControlHost host(true, PropRecord101(kShowAll, HV_BUTTON_MASK_ALL, "Orders"), HostReportDesign());
-    std::string shown;
-    RunDialogs([&] { EXPECT_EQ(HV_PreviewReport(host.window, 1), 1); },
-               {[&](HWND box) {
-                   shown = BoxText(box);
-                   Press(box, IDOK);
-               }});
-    EXPECT_EQ(shown, "Unable to connect with Data Source: Orders.");
-    EXPECT_FALSE(host.control()->m_report.IsRunOpen());
-}
 
 TEST(ReportControl, TextsLongerThanTheEnginesBufferGrowItAndLeaveTheHeapSound) {
     for (size_t length : {10u, 64u, 65u, 300u, 70000u}) {
@@ -525,5 +515,83 @@ TEST(ReportControl, TextsLongerThanTheEnginesBufferGrowItAndLeaveTheHeapSound) {
         c.FirstPageCmd();
         c.LastPageCmd();
         EXPECT_TRUE(HeapValidate(GetProcessHeap(), 0, nullptr));
+    }
+}
+
+namespace {
+
+struct SourceColumn {
+    const char* name;
+    LONG type;
+    std::vector<std::string> values;
+};
+
+// A data source "Orders" of text columns in the host's outline.
+void addSource(const ControlHost& host, const std::vector<SourceColumn>& columns) {
+    const HostItem source = BastrelHostDataSourceNew(host.outline, "Orders");
+    ASSERT_NE(source, 0u);
+    for (const SourceColumn& c : columns) {
+        const DWORD part = BastrelHostColumnNew(source, c.name, c.type);
+        ASSERT_NE(part, 0u);
+        const HostArray values = BastrelArrayCreate(BASTREL_ARRAY_STRING);
+        for (size_t i = 0; i < c.values.size(); ++i)
+            ASSERT_TRUE(BastrelArrayPutString(values, CHostString(c.values[i].c_str()).ToNewHandle(),
+                                              static_cast<LONG>(i), 1));
+        ASSERT_TRUE(BastrelHostColumnSetValues(part, values));
+        BastrelArrayFree(values);
+    }
+}
+
+}  // namespace
+
+TEST(ReportControl, ADataSourceBindsEachInputToItsColumnOrSaysWhyNot) {
+    const std::vector<std::string> three = {"Alder", "Birch", "Cedar"}, amounts = {"1.00", "2.00", "3.00"};
+    struct Case {
+        const char* what;
+        std::vector<SourceColumn> columns;  // empty: no source at all
+        const char* message;                // null: bound
+        int rows;
+    } cases[] = {
+        {"no source", {}, "Unable to connect with Data Source: Orders.", 0},
+        {"a column missing", {{"Name", 5, three}}, "Input: Amount has no Column in Data Source.", 3},
+        {"columns of different lengths", {{"Name", 5, three}, {"Amount", 7, {"1.00"}}},
+         "Insufficient memory to perform operation.", 3},
+        {"zero rows", {{"Name", 5, {}}, {"Amount", 5, {}}}, nullptr, 0},
+        {"three rows", {{"Amount", 7, amounts}, {"Name", 5, three}, {"Extra", 3, {}}}, nullptr, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ControlHost host(true, PropRecord101(kShowAll, HV_BUTTON_MASK_ALL, "Orders"), HostReportDesign());
+        if (!c.columns.empty()) addSource(host, c.columns);
+        std::string shown;
+        RunDialogs([&] { HV_PreviewReport(host.window, 1); }, {[&](HWND box) {
+                       shown = BoxText(box);
+                       Press(box, IDOK);
+                   }});
+        CReportCtl& control = *host.control();
+        EXPECT_EQ(shown, c.message ? c.message : "");
+        EXPECT_EQ(control.m_report.GetHandle() && control.m_report.IsRunOpen(), c.message == nullptr);
+        EXPECT_EQ(control.m_rowCount, c.rows);
+        EXPECT_EQ(std::count(host.messages.begin(), host.messages.end(), WM_HVCTL_FETCHROW), 0)
+            << "a data source's rows are not asked of the host";
+        if (!c.message && c.rows) {
+            // The source's columns are the properties' source inputs, and the first is kept.
+            ASSERT_TRUE(control.UpdateSourceInputs());
+            EXPECT_EQ(control.m_properties->m_sourceInputs.GetCount(), 3);
+            EXPECT_EQ(control.m_properties->m_sourceInputs.Find("Extra")->GetDataType(), 3);
+            EXPECT_EQ(control.m_properties->m_sourceInputs.Find("Amount")->GetDataType(), 4);
+            EXPECT_STREQ(control.FirstSourceItemName(), "Amount");
+            const std::string document = orders::UniqueDocumentName("controlsource");
+            WORD result = 0;
+            EXPECT_EQ(HV_ReportPrint(host.window, host.form, 1, 0, 0, 0, 0, 1, "PDF", "wineps.drv", "CUPS:PDF", 0,
+                                     document.c_str(), "", "", &result),
+                      1);
+            const std::string pdf = orders::WaitForPdf(document, 120000);
+            ASSERT_FALSE(pdf.empty());
+            const std::string text =
+                runUnixScript("control-source-pdf", "pdftotext -layout '" + unixPath(pdf) + "' \"$OUT\"");
+            for (const char* expected : {"Alder", "Birch", "Cedar", "2.00", "3.00"})
+                EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+        }
     }
 }
