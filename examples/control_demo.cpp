@@ -1,13 +1,16 @@
 // A host form with the report control on it, as a host program places it: an outline
 // with the control's item, its settings record "ReportProp" and its design (the
-// grouped orders report) kept as the item's block in the host document; the control
-// made in run mode on the form with CreateWindowEx; the host's handling of the
-// control's messages logs its notices and events and writes the next order whenever
-// the control asks for a row. It previews the orders, shows the first and the last
-// page (saved as pictures of the screen), prints them on the PDF printer and prints
-// the event log.
+// grouped orders report) kept as the item's block in the host document, and a data
+// source "Orders" of the seven order columns; the control made in run mode on the
+// form with CreateWindowEx; the host's handling of the control's messages logs its
+// notices and events and, when no data source is named, writes the next order
+// whenever the control asks for a row. It previews the orders, shows the first and the
+// last page (saved as pictures of the screen), prints them on the PDF printer and
+// prints the event log.
 //
-// Usage: control_demo [orders.csv] [output folder]   (default: made-up orders, ".")
+// Usage: control_demo [orders.csv] [output folder] [host]
+//        (default: made-up orders, ".", the rows from the data source "Orders";
+//         "host": the host writes the rows when asked)
 #include <windows.h>
 
 #include <cstdio>
@@ -41,6 +44,13 @@ struct Calls {
     CALL(kit, BastrelStringSetLength);
     CALL(kit, BastrelStringLock);
     CALL(kit, BastrelStringFree);
+    CALL(kit, BastrelHostDataSourceNew);
+    CALL(kit, BastrelHostColumnNew);
+    CALL(kit, BastrelHostColumnSetValues);
+    CALL(kit, BastrelArrayCreate);
+    CALL(kit, BastrelArrayFree);
+    CALL(kit, BastrelArrayPutString);
+    CALL(kit, BastrelArrayPutNumber);
     CALL(parvane, HV_PreviewReport);
     CALL(parvane, HV_DoCommand);
     CALL(parvane, HV_ReportPrint);
@@ -50,7 +60,9 @@ struct Calls {
     bool ready() const {
         return kit && parvane && BastrelHostOutlineNew && BastrelHostItemNew && BastrelHostControlPlace &&
                BastrelItemSetData && BastrelDocumentPutData && HV_PreviewReport && HV_DoCommand && HV_ReportPrint &&
-               HV_SetDataString && HV_SetDataNumber;
+               HV_SetDataString && HV_SetDataNumber && BastrelHostDataSourceNew && BastrelHostColumnNew &&
+               BastrelHostColumnSetValues && BastrelArrayCreate && BastrelArrayFree && BastrelArrayPutString &&
+               BastrelArrayPutNumber;
     }
 };
 
@@ -144,6 +156,42 @@ std::vector<uint8_t> ordersDesign(const orders::Api& api) {
     return bytes;
 }
 
+// A new host string of the text; 0 when none could be made.
+HostString newText(const Calls& calls, const std::string& text) {
+    HostString string = 0;
+    if (!calls.BastrelStringSetLength(&string, static_cast<LONG>(text.size() + 1))) return 0;
+    std::memcpy(calls.BastrelStringLock(string, nullptr), text.c_str(), text.size() + 1);
+    return string;
+}
+
+// The data source "Orders" in the outline: the seven columns of the orders.
+bool addOrdersSource(const Calls& calls, HostOutline outline, const std::vector<orders::Order>& rows) {
+    const HostItem source = calls.BastrelHostDataSourceNew(outline, "Orders");
+    if (!source) return false;
+    const char* names[] = {"Region", "City", "OrderDate", "Customer", "Quantity", "UnitPrice", "Amount"};
+    for (int c = 0; c < 7; ++c) {
+        const bool number = c >= 4;
+        const DWORD part = calls.BastrelHostColumnNew(source, names[c], number ? 3 : 5);
+        const HostArray values = calls.BastrelArrayCreate(number ? BASTREL_ARRAY_NUMBER : BASTREL_ARRAY_STRING);
+        if (!part || !values) return false;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const orders::Order& o = rows[i];
+            const LONG at = static_cast<LONG>(i);
+            if (number) {
+                const unsigned char* cell = c == 4 ? o.quantity : c == 5 ? o.price : o.amount;
+                calls.BastrelArrayPutNumber(values, cell, at);
+            } else {
+                const std::string& text = c == 0 ? o.region : c == 1 ? o.city : c == 2 ? o.date : o.customer;
+                calls.BastrelArrayPutString(values, newText(calls, text), at, 1);
+            }
+        }
+        const bool set = calls.BastrelHostColumnSetValues(part, values);
+        calls.BastrelArrayFree(values);
+        if (!set) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -155,6 +203,7 @@ int main(int argc, char** argv) {
     }
     const std::string csv = argc > 1 ? argv[1] : "";
     const std::string folder = argc > 2 ? argv[2] : ".";
+    const bool hostRows = argc > 3 && std::strcmp(argv[3], "host") == 0;
     std::vector<orders::Order> rows = csv.empty() ? std::vector<orders::Order>{} : orders::ReadOrders(api, csv);
     if (rows.empty()) rows = orders::MakeOrders(api, 3000);
     const std::vector<uint8_t> design = ordersDesign(api);
@@ -184,6 +233,13 @@ int main(int argc, char** argv) {
     std::memcpy(&prop[ReportProp101::form], &form36, 4);
     std::memcpy(&prop[ReportProp101::buttons], &buttons, 4);
     std::memcpy(&prop[ReportProp101::options], &options, 4);
+    if (!hostRows) {
+        std::strcpy(reinterpret_cast<char*>(&prop[ReportProp101::source]), "Orders");
+        if (!addOrdersSource(calls, outline, rows)) {
+            std::printf("the data source could not be made\n");
+            return 1;
+        }
+    }
     calls.BastrelItemSetData(outline, item, "ReportProp", prop.data(), static_cast<LONG>(prop.size()));
     calls.BastrelDocumentPutData(outline, item, "", design.data(), static_cast<LONG>(design.size()));
 
@@ -204,8 +260,12 @@ int main(int argc, char** argv) {
 
     const DWORD start = GetTickCount();
     calls.HV_PreviewReport(control, 1);
-    std::printf("%zu orders written by the host in %lu ms, on asking %d times\n", rows.size(),
-                GetTickCount() - start, g_form.rowsAsked);
+    if (hostRows)
+        std::printf("%zu orders written by the host in %lu ms, on asking %d times\n", rows.size(),
+                    GetTickCount() - start, g_form.rowsAsked);
+    else
+        std::printf("%zu orders bound from the data source \"Orders\" and the first page shown in %lu ms\n",
+                    rows.size(), GetTickCount() - start);
     bool ok = snapshot(form, folder + "\\control-page1.png");
     calls.HV_DoCommand(control, HVCMD_LASTPAGE);
     ok = snapshot(form, folder + "\\control-last.png") && ok;
