@@ -159,13 +159,21 @@ int CReportCtl::InstallFetchCallbacks() {
     m_report.SetUserLong(0);
     CPtrList inputs;
     m_report.GetInputs(inputs);
+    m_ranges.assign(inputs.GetCount(), ArrayRange{0, 0, -1});
+    size_t position = 0;
     for (void* entry : inputs) {
         CGREInput input(&m_report, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(entry)));
         CString name;
         input.GetName(name);
         void* stored = nullptr;
-        if (m_inputArraysByName.Lookup(name, stored) && stored)
-            input.SetUserLong(static_cast<LONG>(arrayOf(stored)));
+        if (m_inputArraysByName.Lookup(name, stored) && stored) {
+            const HostArray array = arrayOf(stored);
+            input.SetUserLong(static_cast<LONG>(array));
+            ArrayRange& range = m_ranges[position];
+            if (BastrelArrayGetLowerBound(array, 1, &range.first) && BastrelArrayGetUpperBound(array, 1, &range.last))
+                range.array = array;
+        }
+        ++position;
     }
     return 1;
 }
@@ -337,14 +345,21 @@ extern "C" BOOL CALLBACK HalvernFetchRecord(HWND engine, uint32_t, uint32_t mode
     return control->m_currentRow <= control->m_rowCount;
 }
 
-extern "C" BOOL CALLBACK HalvernFetchInput(HWND engine, uint32_t, uint32_t, GreValueCell* cell, uint32_t,
+extern "C" BOOL CALLBACK HalvernFetchInput(HWND engine, uint32_t, uint32_t, GreValueCell* cell, uint32_t index,
                                            uint32_t hostWord, uintptr_t) {
     CReportCtl* control = CReportCtl::FromEngineWindow(engine);
     const HostArray array = hostWord;
     if (!control || !array || !cell) return FALSE;
-    LONG first = 0, last = 0;
-    if (!BastrelArrayGetLowerBound(array, 1, &first) || !BastrelArrayGetUpperBound(array, 1, &last) || last < first)
+    LONG first = 0, last = -1;
+    const auto& ranges = control->m_ranges;
+    if (index >= 1 && index <= ranges.size() && ranges[index - 1].array == array) {
+        first = ranges[index - 1].first;
+        last = ranges[index - 1].last;
+    } else if (!BastrelArrayGetLowerBound(array, 1, &first) || !BastrelArrayGetUpperBound(array, 1, &last)) {
         return FALSE;
+    }
+    // An empty array has no value for any row.
+    if (last < first) return FALSE;
     const LONG element = first + control->m_currentRow - 1;
     switch (cell->type) {
         case GRE_TYPE_STRING: {
@@ -357,9 +372,12 @@ extern "C" BOOL CALLBACK HalvernFetchInput(HWND engine, uint32_t, uint32_t, GreV
             void* block = nullptr;
             std::memcpy(&block, cell->value, sizeof block);
             CGREReport& report = control->m_report;
+            // The engine's buffer holds at least 64 bytes: a shorter text needs no asking.
+            constexpr uint32_t kEngineBuffer = 64;
             if (!block) {
                 block = reinterpret_cast<void*>(report.SendEngineMessage(WM_GRE_MEM_ALLOC, 0, needed));
-            } else if (static_cast<uint32_t>(report.SendEngineMessage(WM_GRE_MEM_SIZE, 0,
+            } else if (needed > kEngineBuffer &&
+                       static_cast<uint32_t>(report.SendEngineMessage(WM_GRE_MEM_SIZE, 0,
                                                                       reinterpret_cast<LPARAM>(block))) < needed) {
                 GreObjectBlock grow = {};
                 grow.pointer = block;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "cgrereport.h"
 #include "classlib.h"
@@ -113,9 +114,22 @@ public:
     CMapStringToPtr m_inputArraysByName;
     CPtrArray m_inputArraysByIndex;
     uint32_t m_helpUsed = 0;
+    // The index range of each input's host array as the run was set up, by the input's
+    // position: the arrays do not change while the run reads them.
+    struct ArrayRange {
+        HostArray array;
+        LONG first;
+        LONG last;
+    };
+    std::vector<ArrayRange> m_ranges;
     ReportDesignStorage m_storage;
 
     void PostNcDestroy() override;
+    // What the control's own procedure would do with a message after creation: the
+    // default handling, called directly.
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        return ::DefWindowProcA(m_hWnd, message, wParam, lParam);
+    }
 
 protected:
     LRESULT OnCreate(WPARAM, LPARAM);
