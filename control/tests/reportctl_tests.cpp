@@ -352,6 +352,7 @@ TEST(ReportControl, TheGoToPageDialogTakesOnlyPagesFromOne) {
 
 TEST(ReportControl, EventsReachTheControlsOwnWindowAndNothingOutlivesIt) {
     std::vector<HWND> engines;
+    const LONG arraysBefore = BastrelTestLiveArrays();
     {
         Previewing p(20);
         EXPECT_FALSE(p.eventCodes.empty()) << "the run's events came as WM_USER+2";
@@ -361,6 +362,38 @@ TEST(ReportControl, EventsReachTheControlsOwnWindowAndNothingOutlivesIt) {
         ASSERT_TRUE(IsWindow(engines[0]));
     }
     EXPECT_FALSE(IsWindow(engines[0])) << "a destroyed control leaves no engine window";
+    EXPECT_EQ(BastrelTestLiveArrays(), arraysBefore) << "nor a host array";
+}
+
+TEST(ReportControl, TheCustomControlInterfaceAndTheRowExportsRefuseWhatIsNotTheirs) {
+    HGLOBAL block = ReportCtlInfo();
+    ASSERT_NE(block, nullptr);
+    ASSERT_EQ(GlobalSize(block), static_cast<SIZE_T>(HALVERN_CONTROL_INFO_SIZE));
+    const auto* info = static_cast<const uint8_t*>(GlobalLock(block));
+    std::vector<uint8_t> expected(HALVERN_CONTROL_INFO_SIZE, 0);
+    const uint16_t head[] = {100, 1}, type[] = {0, 32, 32};
+    std::memcpy(&expected[0], head, sizeof head);
+    std::memcpy(&expected[4], "cHalvern", 8);
+    std::memcpy(&expected[24], "cHalvern for Velmora", 20);
+    std::memcpy(&expected[128], type, sizeof type);
+    std::memcpy(&expected[145], "BHalvern", 8);
+    EXPECT_EQ(std::vector<uint8_t>(info, info + HALVERN_CONTROL_INFO_SIZE), expected);
+    GlobalUnlock(block);
+    GlobalFree(block);
+    EXPECT_EQ(ReportCtlStyle(1, 2, 3, 4), 0u);
+    EXPECT_EQ(ReportCtlFlags(5, 6, 7), 0);
+
+    // While the control asks for a row: inputs 0 and 1 exist, 2 does not; a number is
+    // refused by a text input, and nothing is taken by a window that is no control.
+    Previewing p(0);
+    const BYTE number[13] = {1, 0x85};
+    const HostString text = CHostString("x").ToNewHandle();
+    EXPECT_EQ(HV_SetDataString(p.window, 1, text), 1);
+    EXPECT_EQ(HV_SetDataString(p.window, 2, text), 0);
+    EXPECT_EQ(HV_SetDataNumber(p.window, 0, number), 0);
+    EXPECT_EQ(HV_SetDataDateTime(p.window, 7, number), 0);
+    EXPECT_EQ(HV_SetDataString(p.form, 0, text), 0);
+    BastrelStringFree(text);
 }
 
 namespace {
