@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
     RECT client;
     GetClientRect(form, &client);
     HWND control = nullptr;
-    if (control_host::placeOrdersControl(calls, outline, form, kControlId, design, !hostRows))
+    if (control_host::placeControl(calls, outline, form, kControlId, design, !hostRows))
         control = control_host::makeRunControl(form, kControlId, client.right, client.bottom);
     if (!control) {
         std::printf("the control was not made\n");

@@ -104,8 +104,8 @@ inline bool addOrdersSource(const Calls& calls, HostOutline outline, const std::
 }
 
 // The control's item on the form, with its settings ("Orders" as its data source when
-// asked) and the orders report as its design; the item, or 0.
-inline HostItem placeOrdersControl(const Calls& calls, HostOutline outline, HWND form, int childId,
+// asked, else the host's rows) and the design given; the item, or 0.
+inline HostItem placeControl(const Calls& calls, HostOutline outline, HWND form, int childId,
                                    const std::vector<uint8_t>& design, bool fromSource) {
     const HostItem item = calls.BastrelHostItemNew(outline, "OrdersReport");
     if (!item || !calls.BastrelHostControlPlace(form, childId, outline, item)) return 0;

@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
                               GetModuleHandleA(nullptr), nullptr);
     const HostOutline outline = calls.BastrelHostOutlineNew();
     if (!control_host::addOrdersSource(calls, outline, rows) ||
-        !control_host::placeOrdersControl(calls, outline, form, 7, design, true))
+        !control_host::placeControl(calls, outline, form, 7, design, true))
         return 1;
     HWND control = control_host::makeRunControl(form, 7, 800, 600);
     if (!control) return 1;
