@@ -208,6 +208,25 @@ int CReportCtl::PreviewReportCtl(int rebind) {
     return 1;
 }
 
+int CReportCtl::RefreshReportCtl() {
+    if (!pageCommandsActive()) return 0;
+    if (!m_report.GetHandle()) {
+        if (!m_properties->LoadReportDesign(&m_report)) return 0;
+        if (!BindReportInputs()) {
+            m_report.Destroy();
+            return 0;
+        }
+    } else {
+        if (!BindReportInputs()) return 0;
+        if (m_report.IsRunOpen()) {
+            m_report.CloseRun();
+            m_eventSink.reset();
+        }
+    }
+    openPreviewRun();
+    return 1;
+}
+
 int CReportCtl::StartInPlacePreview() {
     if (m_report.GetHandle() && m_report.IsRunOpen()) return 1;
     if (!m_properties || !m_properties->LoadReportDesign(&m_report)) return 0;

@@ -78,6 +78,9 @@ public:
 
     // Preview and print.
     int PreviewReportCtl(int rebind);
+    // The data source was attached (or is asked for while unnamed): bound again and the
+    // run started over from page 1.
+    int RefreshReportCtl();
     int StartInPlacePreview();
     int StopInPlacePreview();
     void PrintReportCtl();

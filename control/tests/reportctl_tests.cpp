@@ -628,3 +628,59 @@ TEST(ReportControl, ADataSourceBindsEachInputToItsColumnOrSaysWhyNot) {
         }
     }
 }
+
+TEST(ReportControl, TheToolBarLayoutAndTheRefreshFollowTheSettings) {
+    // At design time a layout without buttons takes the tool bar away and is stored.
+    ControlHost design(false, PropRecord101(kShowAll), {});
+    CReportCtl& d = *design.control();
+    d.m_buttonMask = 0;
+    EXPECT_EQ(d.ApplyToolBarLayout(), 1);
+    paint(design.window);
+    EXPECT_EQ(d.m_properties->m_flags & HVF_TOOLBAR, 0u);
+    EXPECT_EQ(d.m_toolBar.m_hWnd, nullptr);
+    RECT panel, client;
+    GetWindowRect(d.m_panel.m_hWnd, &panel);
+    d.GetClientRect(&client);
+    EXPECT_EQ(panel.bottom - panel.top, client.bottom) << "the panel takes the whole control";
+    const auto stored = design.storedRecord();
+    ASSERT_EQ(stored.size(), 794u);
+    EXPECT_EQ(wordAt(stored, ReportProp101::buttons), 0u);
+    EXPECT_EQ(wordAt(stored, ReportProp101::options) & HVR_TOOLBAR, 0u);
+
+    // In run mode, turning the in-window preview off stops the run; on, starts it.
+    Previewing p(40);
+    CReportCtl& c = p.c();
+    c.m_properties->m_flags &= ~HVF_PREVIEW;
+    c.ApplyToolBarLayout();
+    EXPECT_FALSE(c.m_report.GetHandle() && c.m_report.IsRunOpen());
+    EXPECT_EQ(std::count(p.messages.begin(), p.messages.end(), WM_HVCTL_PROPCHANGED), 1)
+        << "run mode: the host is told, nothing stored";
+    c.m_properties->m_flags |= HVF_PREVIEW;
+    c.ApplyToolBarLayout();
+    EXPECT_TRUE(c.m_report.IsRunOpen());
+
+    // A refresh binds again and starts over from page 1.
+    HV_DoCommand(p.window, HVCMD_NEXTPAGE);
+    p.rows = HostRowsOf(7);
+    ASSERT_EQ(c.RefreshReportCtl(), 1);
+    EXPECT_EQ(c.m_rowCount, 7);
+    EXPECT_EQ(c.m_currentPage, 1);
+    EXPECT_EQ(c.m_lastPage, -1);
+    EXPECT_TRUE(c.m_report.IsRunOpen());
+}
+
+TEST(ReportControl, APrintCancelledInItsDialogLeavesNoRunItOpened) {
+    ControlHost host(true, PropRecord101(kShowAll & ~HVR_PREVIEW), HostReportDesign());
+    host.rows = HostRowsOf(3);
+    CReportCtl& c = *host.control();
+    EXPECT_TRUE(c.IsCommandEnabled(HVID_PRINT));
+    int shown = RunDialogs([&] { c.SendMessage(WM_COMMAND, HVID_PRINT); }, {[&](HWND d) { Press(d, IDCANCEL); }});
+    EXPECT_EQ(shown, 1) << "the print dialog came up";
+    EXPECT_FALSE(c.m_report.GetHandle() && c.m_report.IsRunOpen());
+    EXPECT_EQ(c.m_inputArraysByName.GetCount(), 0);
+    EXPECT_EQ(std::count(host.messages.begin(), host.messages.end(), WM_HVCTL_FETCHROW), 0)
+        << "no rows are asked for a print that did not happen";
+
+    ControlHost design(false, PropRecord101(kShowAll), HostReportDesign());
+    EXPECT_FALSE(design.control()->IsCommandEnabled(HVID_PRINT)) << "printing is for run mode";
+}
