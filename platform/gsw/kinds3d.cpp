@@ -175,16 +175,19 @@ void drawLabels(Drawing& d, const Projection& pr, const Scale& y, int points) {
         }
 }
 
-// The Z axis along the floor's edge on the near side: a tick and a label at each depth
-// (0 front, 1 back) of `at`, as the Z axis' flags ask (no labels, no ticks, labels
-// upright).
+// The Z axis along the floor's edge under the side wall (the value labels take the
+// other side): a tick and a label at each depth (0 front, 1 back) of `at`, as the Z
+// axis' flags ask (no labels, no ticks, labels upright). Labels that would crowd the one
+// before them are left out.
 void drawZAxis(Drawing& d, const Projection& pr, const std::vector<double>& at, const std::vector<std::string>& labels) {
     const Chart& c = d.chart;
-    const double edge = 1 - sideWall(pr), out = edge > 0.5 ? 1 : -1;
+    const double edge = sideWall(pr), out = edge > 0.5 ? 1 : -1;
     const bool ticks = !(c.z.flags & GSW_AXIS_NO_TICKS);
     const bool texts = !(d.flags & GSW_F_NO_LABELS) && !(c.z.flags & GSW_AXIS_NO_LABELS);
     const int turn = (c.z.flags & GSW_AXIS_LABELS_VERTICAL) ? 90 : 0;
     const FontSpec font = c.fonts[2];
+    const int room = d.p.Len(d.p.TextHeight(font) * 1.1);
+    POINT last = {-100000, -100000};
     d.p.Pen(d.LineColour(7, RGB(0, 0, 0)));
     for (size_t i = 0; i < at.size(); ++i) {
         const POINT base = pr.At({edge, 0, at[i]}), tip = pr.At({edge + out * 0.03, 0, at[i]});
@@ -194,6 +197,8 @@ void drawZAxis(Drawing& d, const Projection& pr, const std::vector<double>& at, 
         }
         if (!texts || i >= labels.size()) continue;
         const POINT label = pr.At({edge + out * 0.06, 0, at[i]});
+        if (std::abs(label.x - last.x) < room && std::abs(label.y - last.y) < room) continue;
+        last = label;
         const bool right = label.x >= base.x;
         d.p.Text(font, d.TextColour(5), d.p.Units(label.x - d.p.X(0)), d.p.Units(label.y - d.p.Y(0)),
                  turn ? (right ? 8 : 9) : ((right ? 0 : 1) | 8), labels[i], turn);
@@ -302,7 +307,8 @@ void Draw3D(Drawing& d) {
     // Depth of the box: rows of sets are deep; a single row of bars is as deep as a bar
     // is wide, other single rows are slabs.
     const double depthScale = std::clamp(c.depth, 10, 1000) / 100.0;
-    double depthRatio = depthScale * (rows ? std::min(1.0, 0.25 + 0.25 * S) : 0.35);
+    // A 3-D scatter spreads its points through the depth as through the width.
+    double depthRatio = depthScale * (d.kind == kScatter3D ? 0.8 : rows ? std::min(1.0, 0.25 + 0.25 * S) : 0.35);
     if (d.kind == kBar3D && !rows) {
         const double barWidth = (1.0 - std::clamp(c.xGap, 0, 95) / 100.0) / P / (stacked || percentOf ? 1 : S);
         depthRatio = std::max(0.04, barWidth * depthScale / 0.8);
