@@ -17,11 +17,9 @@ namespace {
 
 enum : LONG {
     kBoolean = 37,
-    kNumber = 172,
     kSqlHandle = 204,
     kString = 206,
     kWindowHandle = 234,
-    kSectionStatics = 281,
     kSectionMessageActions = 173,
 };
 
@@ -215,18 +213,8 @@ int CGWiredSource::WireCommander(const char* command, CGWiredCommander& commande
 
 int CGWiredSource::wireCommander(const char* command, CGWiredCommander& commander) {
     if (commander.IsRecorded() && commander.WiringChanged()) removeCode(commander, "WIREDCOMMAND", false);
-    const CString name = CString("Enable") + command;
-    CGFunction function;
     CGActionBlock actions;
-    if (FindFunction(name, function)) {
-        if (!function.GetActions(actions, 1) || !actions.FindText("Items Block Ends", 1, 1, 0)) return 0;
-    } else if (!AddFunction(name, function, kGeneratedFunctionComment) ||
-               !function.AddParameter(kBoolean, "bEnable", nullptr) ||
-               !function.AddLocal(kBoolean, "bEnabled", nullptr, kSectionStatics) ||
-               !function.GetActions(actions, 1) ||
-               !WriteCodeLines(actions, {{0, "! Items Block Begin"}, {0, "! Items Block Ends"}}, false)) {
-        return 0;
-    }
+    if (!enableFunctionActions(CString("Enable") + command, false, actions)) return 0;
     const CString line = CString("Call ") + commander.GetName() + "._SetEnabled(bEnable)";
     if (!actions.AddLineAfterNext(line) || !generateCreateBlock(commander)) return 0;
     commander.RecordWiring();

@@ -67,6 +67,9 @@ private:
     int removeCode(CGWiredChild& window, const char* recordedKey, bool visualizer);
     int updateSymbolName(CGWindow& window);
     int generateCreateBlock(CGWiredChild& window);
+    // The actions of the "Enable" function of the name, made when missing (with a use
+    // count when counted), with the cursor on its Items block's end marker.
+    int enableFunctionActions(const char* name, bool counted, CGActionBlock& actions);
     // The actions of the named function of this source.
     int actionsOf(const char* function, CGActionBlock& block);
     // The source the window's lines were written into ("WIREDSOURCE"): this one, or the

@@ -123,30 +123,36 @@ int CGWiredSource::WriteRefresh(const char* itemList, CGWiredVisualizer& visuali
     });
 }
 
+int CGWiredSource::enableFunctionActions(const char* name, bool counted, CGActionBlock& actions) {
+    CGFunction function;
+    if (FindFunction(name, function))
+        return function.GetActions(actions, 1) && actions.FindText("Items Block Ends", 1, 1, 0) ? 1 : 0;
+    if (!AddFunction(name, function, kGeneratedFunctionComment) ||
+        !function.AddParameter(kBoolean, "bEnable", nullptr) ||
+        !function.AddLocal(kBoolean, "bEnabled", nullptr, kSectionStatics) ||
+        (counted && !function.AddLocal(kNumber, "nCount", nullptr, kSectionStatics)) ||
+        !function.GetActions(actions, 1))
+        return 0;
+    if (!counted)
+        return WriteCodeLines(actions, {{0, "! Items Block Begin"}, {0, "! Items Block Ends"}}, false) ? 1 : 0;
+    return WriteCodeLines(actions,
+                          {{0, "If (nCount = 0) or (bEnable != bEnabled)"},
+                           {1, "! Items Block Begin"},
+                           {1, "! Items Block Ends"}},
+                          false) &&
+                   actions.SetBookmark(1) && actions.AddLine("Set bEnabled = bEnable") &&
+                   actions.AddLine("Set nCount = nCount +1") && actions.GoToBookmark(1)
+               ? 1
+               : 0;
+}
+
 int CGWiredSource::WriteEnableFunctions(const char* itemList, CGWiredVisualizer& visualizer) {
     return GuardedWrite([&] {
         const CString line = CString("Call ") + visualizer.GetName() + "._SetEnabled(bEnable)";
         for (const CHostString& item : splitItems(itemList)) {
-            const CString name = CString("Enable") + item;
-            CGFunction function;
             CGActionBlock actions;
-            if (FindFunction(name, function)) {
-                if (!function.GetActions(actions, 1) || !actions.FindText("Items Block Ends", 1, 1, 0)) return 0;
-            } else if (!AddFunction(name, function, kGeneratedFunctionComment) ||
-                       !function.AddParameter(kBoolean, "bEnable", nullptr) ||
-                       !function.AddLocal(kBoolean, "bEnabled", nullptr, kSectionStatics) ||
-                       !function.AddLocal(kNumber, "nCount", nullptr, kSectionStatics) ||
-                       !function.GetActions(actions, 1) ||
-                       !WriteCodeLines(actions,
-                                       {{0, "If (nCount = 0) or (bEnable != bEnabled)"},
-                                        {1, "! Items Block Begin"},
-                                        {1, "! Items Block Ends"}},
-                                       false) ||
-                       !actions.SetBookmark(1) || !actions.AddLine("Set bEnabled = bEnable") ||
-                       !actions.AddLine("Set nCount = nCount +1") || !actions.GoToBookmark(1)) {
+            if (!enableFunctionActions(CString("Enable") + item, true, actions) || !actions.AddLineAfterNext(line))
                 return 0;
-            }
-            if (!actions.AddLineAfterNext(line)) return 0;
         }
         return 1;
     });
