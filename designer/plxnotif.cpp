@@ -37,6 +37,8 @@ void ReadReport(DesignerInstance* inst, uint32_t report) {
     inst->columns = LOWORD(columns) ? LOWORD(columns) : 1;
     inst->columnWidth = HIWORD(columns);
     inst->gutter = LOWORD(SendEngine(inst, WM_GRE_REPORT_GET_GUTTER));
+    inst->clipboardFormat = info.clipboardFormat;
+    StorePrinterContext(inst);
     SetScrollRanges(inst);
 }
 
@@ -205,8 +207,12 @@ void CALLBACK DesignerNotifyProc(uintptr_t user, HWND engine, uint32_t object, u
         if (action == GRE_NOTE_RUN_OPENED) PostHostEvent(inst, DSNEV_RUNOPENED);
         break;
     case GRE_NOTE_DEVICE_SELECTED:
-        if (kind & (1 | 2 | 8)) RebuildBlockWindows(inst, false, true);
+        if (kind & (1 | 2 | 8)) {
+            StorePrinterContext(inst);
+            RebuildBlockWindows(inst, false, true);
+        }
         break;
+    case GRE_NOTE_CLIPBOARD_FORMAT: inst->clipboardFormat = kind; break;
     case GRE_NOTE_GRID_CHANGED: SetGrid(inst, LOWORD(detail), HIWORD(detail)); break;
     case GRE_NOTE_PALETTE_SHOWN:
         if (kind & 1) inst->noticeFlags |= DSN_NOTICE_AUTO_SELECTOR;
