@@ -5,7 +5,7 @@
 #include <map>
 
 #include "gregdi.h"
-#include "plxinst.h"
+#include "itemwnd.h"
 #include "plxstart.h"
 #include "quorvel.h"
 #include "wendrix.h"
@@ -423,7 +423,7 @@ LRESULT OnDsnMessage(DesignerInstance* inst, UINT message, WPARAM wParam, LPARAM
         return enabled;
     }
     case WM_DSN_GETREPORT: return inst->report;
-    case DSN_PRIVATE_MOVESELECTION: return 0;  // moving comes with the item windows
+    case DSN_PRIVATE_MOVESELECTION: return MoveSelection(inst, lParam);
     default: return inst->defaultProc(inst->design, message, wParam, lParam);
     }
 }

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "plxinst.h"
+#include "itemwnd.h"
 #include "wendrix.h"
 
 namespace {
@@ -99,6 +99,8 @@ void Mark(DesignerInstance* inst, uint32_t object, bool selected) {
         int row = 0, slot = 0;
         if (FindBlockEntry(inst, object, &row, &slot) && inst->blocks[row][slot].caption)
             SendMessageA(inst->blocks[row][slot].caption, CAP_SET_SELECTED, selected, 0);
+    } else if (kind == GRE_KIND_FIELD) {
+        MarkFieldWindow(inst, object, selected);
     } else if (kind == GRE_KIND_LINE) {
         GreLineInfo li = {};
         int row = 0, slot = 0;
