@@ -82,6 +82,7 @@ void PaintBlock(HWND window) {
         line = li.next;
     }
     EndPaint(window, &ps);
+    CreateMissingObjectWindows(r);
     CreateMissingItemWindows(r);
 }
 
@@ -141,6 +142,11 @@ LRESULT CALLBACK BlockWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         return 0;
     case BLK_SET_RULER:
         if (BlockWindowRecord* r = RecordOf(window)) r->ruler = reinterpret_cast<HWND>(wParam);
+        return 0;
+    case BLK_REMAKE_BOX:
+    case BLK_REMAKE_PICTURE:
+        if (BlockWindowRecord* r = RecordOf(window); r && FindItemWindow(window, static_cast<uint32_t>(lParam)))
+            RemakeObjectWindow(r, static_cast<uint32_t>(lParam));
         return 0;
     case BLK_MOVING_SET:
         if (BlockWindowRecord* r = RecordOf(window)) MovingSetCallback(r, wParam, reinterpret_cast<int32_t*>(lParam));

@@ -92,6 +92,9 @@ enum : uint32_t {
     ITEM_CHANGE_SIZE = 64,
     ITEM_CHANGE_BORDERS = 128,
 };
+// Block window: a box's / picture's window made again (lParam the object).
+constexpr UINT BLK_REMAKE_BOX = WM_USER + 6;
+constexpr UINT BLK_REMAKE_PICTURE = WM_USER + 7;
 // Block window: the moving set's outlines (1028) and limits (1029); lParam the record.
 constexpr UINT BLK_MOVING_SET = WM_USER + 24;
 constexpr WPARAM MOVING_SET_OUTLINE = 1028;
@@ -139,6 +142,24 @@ void RefreshBlockItems(HWND block);
 HWND FindItemWindow(HWND block, uint32_t object);
 bool IsFieldItemWindow(HWND window);
 void MarkFieldWindow(DesignerInstance* inst, uint32_t field, bool selected);
+
+// Box and picture windows (itempict.cpp): picture-control windows with the object's
+// handle as child id and in the control's extra word at offset 8.
+struct CtlPictureCreate;
+HWND CreateObjectWindow(BlockWindowRecord* r, uint32_t object, uint16_t kind);
+// Windows for every box and picture of the block that has none yet.
+void CreateMissingObjectWindows(BlockWindowRecord* r);
+// The object's window made again from the engine's record (0 when it cannot be made).
+HWND RemakeObjectWindow(BlockWindowRecord* r, uint32_t object);
+void MarkObjectWindow(DesignerInstance* inst, uint32_t object, bool selected);
+// Field windows stay in front of boxes, pictures and graphs.
+void RaiseItemWindows(HWND block);
+void FillPictureCreate(const GreItemInfo& info, uint16_t kind, CtlPictureCreate* create);
+// Natural bounds (hundredths of a millimetre) in thousandths of an inch.
+int32_t HundredthsMmToThousandths(int32_t value);
+// Where a picture of natural size width x height goes in its frame by the fit flags
+// (bits 3 and 2: scaled by the percentages; bits 1 and 0: fit; else stretched).
+RECT PlacePicture(const RECT& frame, int32_t width, int32_t height, uint32_t flags, int32_t scaleX, int32_t scaleY);
 
 // Mouse tracking (itemtrack.cpp).
 LRESULT BlockMouse(BlockWindowRecord* r, UINT message, WPARAM wParam, LPARAM lParam);

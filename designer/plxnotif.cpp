@@ -199,8 +199,13 @@ void CALLBACK DesignerNotifyProc(uintptr_t user, HWND engine, uint32_t object, u
             if (HWND item = ItemWindowOf(inst, parent, object)) SendMessageA(item, ITM_REFRESH, detail, 0);
         } else {
             int row = 0, slot = 0;
-            if (FindBlockEntry(inst, parent, &row, &slot) && inst->blocks[row][slot].block)
+            if (FindBlockEntry(inst, parent, &row, &slot) && inst->blocks[row][slot].block) {
+                // A moved, sized or reformatted box or picture gets its window made again.
+                if (kind == GRE_KIND_BOX || kind == GRE_KIND_PICTURE)
+                    SendMessageA(inst->blocks[row][slot].block, kind == GRE_KIND_BOX ? BLK_REMAKE_BOX : BLK_REMAKE_PICTURE,
+                                 0, static_cast<LPARAM>(object));
                 InvalidateRect(inst->blocks[row][slot].block, nullptr, TRUE);
+            }
         }
         break;
     case GRE_NOTE_RUN_CLOSED:

@@ -101,6 +101,8 @@ void Mark(DesignerInstance* inst, uint32_t object, bool selected) {
             SendMessageA(inst->blocks[row][slot].caption, CAP_SET_SELECTED, selected, 0);
     } else if (kind == GRE_KIND_FIELD) {
         MarkFieldWindow(inst, object, selected);
+    } else if (kind == GRE_KIND_BOX || kind == GRE_KIND_PICTURE) {
+        MarkObjectWindow(inst, object, selected);
     } else if (kind == GRE_KIND_LINE) {
         GreLineInfo li = {};
         int row = 0, slot = 0;

@@ -8,6 +8,7 @@
 #include "designer_fixture.h"
 #include "itemwnd.h"
 #include "plxexpr.h"
+#include "quorvel.h"
 
 using namespace dsntest;
 
@@ -417,6 +418,117 @@ TEST(ItemGeometry, CreationRecordsAreByteExact) {
     EXPECT_EQ(*reinterpret_cast<const uint32_t*>(g + 22), 1u);
     EXPECT_EQ(*reinterpret_cast<const uint32_t*>(g + 26), 0u);
     EXPECT_EQ(*reinterpret_cast<const uint32_t*>(g + 30), 0x00FFFFFFu);
+}
+
+GreItemInfo ItemInfo(HWND engine, uint32_t object, UINT message = WM_GRE_BOX_GET_INFO) {
+    GreItemInfo info = {};
+    GreObjectBlock ob = {};
+    ob.object = object;
+    ob.pointer = &info;
+    SendMessageA(engine, message, 0, reinterpret_cast<LPARAM>(&ob));
+    return info;
+}
+
+RECT RectIn(HWND child, HWND parent) {
+    RECT rc;
+    GetWindowRect(child, &rc);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rc), 2);
+    return rc;
+}
+
+TEST_F(ItemWindows, BoxesAndPicturesHaveWindowsThatMoveAndSize) {
+    // A box and a picture drawn over the detail's fields get picture-control windows
+    // where they are stored, behind the fields, selected as the selection says.
+    RECT block;
+    GetClientRect(detail, &block);
+    const auto fields = DetailFields();
+    ASSERT_FALSE(fields.empty());
+    const RECT field = RectIn(fields[0].second, detail);
+    uint32_t made[2] = {};
+    const uint16_t tools[2] = {DSN_TOOL_BOX, DSN_TOOL_PICTURE};
+    const uint16_t kinds[2] = {GRE_KIND_BOX, GRE_KIND_PICTURE};
+    for (int i = 0; i < 2; ++i) {
+        SendMessageA(design, WM_DSN_SELECTTOOL, tools[i], 0);
+        const auto before = ObjectsOf(engine, kinds[i]);
+        Drag(detail, POINT{field.left + i * Inch(), 1}, Inch() / 2, block.bottom - 3);
+        const auto after = ObjectsOf(engine, kinds[i]);
+        ASSERT_EQ(after.size(), before.size() + 1);
+        made[i] = after.back();
+        HWND window = FindItemWindow(detail, made[i]);
+        ASSERT_NE(window, nullptr) << i;
+        EXPECT_TRUE(IsWindowVisible(window));
+        EXPECT_EQ(static_cast<uint32_t>(GetWindowLongA(window, 8)), made[i]);
+        EXPECT_EQ(SendMessageA(window, CTL_PICTURE_GET_SELECTED, 0, 0), 1);
+        const GreItemInfo info =
+            ItemInfo(engine, made[i], i ? WM_GRE_PICTURE_GET_INFO : WM_GRE_BOX_GET_INFO);
+        const RECT rc = RectIn(window, detail);
+        EXPECT_EQ(rc.left, 4 + MulDiv(info.left, Inch(), 1000));
+        EXPECT_NEAR(rc.right - rc.left, Inch() / 2, 1);
+        // Fields stay in front: every field window comes before it in the z-order.
+        for (HWND w = window; w; w = GetWindow(w, GW_HWNDNEXT)) EXPECT_FALSE(IsFieldItemWindow(w));
+    }
+    // Selecting the picture deselects the box in its window.
+    SendMessageA(design, WM_DSN_SELECTOBJECT, 0, made[1]);
+    EXPECT_EQ(SendMessageA(FindItemWindow(detail, made[0]), CTL_PICTURE_GET_SELECTED, 0, 0), 0);
+    EXPECT_EQ(SendMessageA(FindItemWindow(detail, made[1]), CTL_PICTURE_GET_SELECTED, 0, 0), 1);
+
+    // The box dragged by its middle 1 inch right moves 1000 in the engine; its window
+    // is made again there, still behind the fields.
+    SendMessageA(design, WM_DSN_SELECTTOOL, DSN_TOOL_SELECTOR, 0);
+    const GreItemInfo box = ItemInfo(engine, made[0]);
+    HWND window = FindItemWindow(detail, made[0]);
+    RECT rc;
+    GetClientRect(window, &rc);
+    Drag(window, POINT{rc.right / 2, rc.bottom / 2}, Inch(), 0);
+    EXPECT_EQ(ItemInfo(engine, made[0]).left, box.left + 1000);
+    window = FindItemWindow(detail, made[0]);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(RectIn(window, detail).left, 4 + MulDiv(box.left + 1000, Inch(), 1000));
+    for (HWND w = window; w; w = GetWindow(w, GW_HWNDNEXT)) EXPECT_FALSE(IsFieldItemWindow(w));
+
+    // Its bottom edge dragged up shortens it; a quick press and release moves nothing.
+    GetClientRect(window, &rc);
+    const int32_t height = ItemInfo(engine, made[0]).height;
+    Drag(window, POINT{rc.right / 2, rc.bottom - 1}, 0, -rc.bottom / 2);
+    EXPECT_LT(ItemInfo(engine, made[0]).height, height);
+    window = FindItemWindow(detail, made[0]);
+    GetClientRect(window, &rc);
+    Drag(window, POINT{rc.right / 2, rc.bottom / 2}, Inch(), 0, false);
+    EXPECT_EQ(ItemInfo(engine, made[0]).left, box.left + 1000);
+
+    // A deleted picture takes its window along.
+    SendMessageA(engine, WM_GRE_OBJECT_DELETE, 0, made[1]);
+    Pump();
+    EXPECT_EQ(FindItemWindow(detail, made[1]), nullptr);
+}
+
+TEST(ItemGeometry, PicturesArePlacedByTheirFitMode) {
+    const RECT frame = {10, 20, 110, 70};  // 100 x 50
+    struct Case {
+        int32_t width, height;
+        uint32_t flags;
+        int32_t sx, sy;
+        RECT expected;
+    } cases[] = {
+        {40, 40, 1, 100, 100, {10, 20, 110, 70}},    // stretch: the frame
+        {200, 50, 3, 100, 100, {10, 32, 110, 57}},   // fit, wider: full width, centred vertically
+        {20, 40, 3, 100, 100, {47, 20, 72, 70}},     // fit, taller: full height, centred
+        {33, 11, 3, 100, 100, {10, 28, 110, 61}},    // fit, an odd gap's half rounds down
+        {40, 20, 12, 50, 300, {50, 20, 70, 80}},     // scaled: 20 x 60, centred across, taller starts at top
+        {40, 10, 12, 300, 100, {10, 40, 130, 50}},   // scaled wider than the frame starts at its left
+        {41, 11, 12, 100, 100, {39, 39, 80, 50}},    // scaled, odd halves
+        {0, 40, 3, 100, 100, {10, 20, 110, 70}},     // empty bounds: stretched
+        {40, 0, 12, 100, 100, {10, 20, 110, 70}},
+    };
+    for (const Case& c : cases) {
+        const RECT r = PlacePicture(frame, c.width, c.height, c.flags, c.sx, c.sy);
+        EXPECT_TRUE(EqualRect(&r, &c.expected))
+            << c.width << "x" << c.height << " flags " << c.flags << ": " << r.left << "," << r.top << ","
+            << r.right << "," << r.bottom;
+    }
+    EXPECT_EQ(HundredthsMmToThousandths(2540), 1000);
+    EXPECT_EQ(HundredthsMmToThousandths(0), 0);
+    EXPECT_EQ(HundredthsMmToThousandths(-2540), -1000);
 }
 
 }  // namespace
