@@ -66,6 +66,8 @@ enum : DWORD {
     CTL_CLASS_CANVAS = 0x200,
     CTL_CLASS_PICTURE = 0x400,
     CTL_CLASS_RULER = 0x800,
+    CTL_CLASS_TOOLBOX = 0x1000,
+    CTL_CLASS_PANEL = 0x2000,
     CTL_CLASSES_ALL = 0x3FFFFF,
 };
 
@@ -149,6 +151,20 @@ typedef struct CtlPictureCreate {
 static_assert(sizeof(CtlPictureCreate) == 60, "picture creation record");
 #endif
 static_assert(offsetof(CtlPictureCreate, picture) == sizeof(void*) + 32, "the picture after the scales");
+
+// ---------------------------------------------------------------------------------------
+// The tool box "QvCtrlToolBox": a grid of bitmap buttons of one size (the bitmaps stay
+// the caller's), one selected. A press on a button selects it and sends the parent
+// WM_COMMAND with CTL_TOOLBOX_NOTE_PICKED in the high word.
+#define CTL_CLASS_NAME_TOOLBOX "QvCtrlToolBox"
+#define CTL_TOOLBOX_GET_SELECTED (WM_USER + 3)  // -> the selected button
+#define CTL_TOOLBOX_SET_SIZE (WM_USER + 5)      // lParam width and height of a button
+#define CTL_TOOLBOX_SET_BITMAP (WM_USER + 6)    // wParam button; lParam HBITMAP
+#define CTL_TOOLBOX_SELECT (WM_USER + 7)        // wParam button; lParam 1 -> 1, 0 beyond the grid
+#define CTL_TOOLBOX_SET_GRID (WM_USER + 8)      // lParam columns in the low word, rows in the high word
+#define CTL_TOOLBOX_NOTE_PICKED 1
+// The panel "QvCtrlPanel": a dialog class for small floating panels, drawn with a raised edge.
+#define CTL_CLASS_NAME_PANEL "QvCtrlPanel"
 
 // ---------------------------------------------------------------------------------------
 // The ruler "Velmora:Ruler": a scale in inches (eighths) or centimetres (millimetres)

@@ -41,6 +41,8 @@ const ClassEntry kClasses[] = {
     {CTL_CLASS_CANVAS, CTL_CLASS_NAME_CANVAS, nullptr, -1, canvasProc},
     {CTL_CLASS_PICTURE, CTL_CLASS_NAME_PICTURE, nullptr, -1, pictureProc},
     {CTL_CLASS_RULER, CTL_CLASS_NAME_RULER, nullptr, -1, rulerProc},
+    {CTL_CLASS_TOOLBOX, CTL_CLASS_NAME_TOOLBOX, nullptr, -1, toolBoxProc},
+    {CTL_CLASS_PANEL, CTL_CLASS_NAME_PANEL, MAKEINTATOM(0x8002), BaseDialog, panelProc},
 };
 
 bool registered(const ClassEntry& entry) {

@@ -200,6 +200,48 @@ TEST_F(PictureWindow, WithoutARecordItIsAnEmptyWindow) {
     SendMessageA(w, WM_LBUTTONDOWN, 0, 0);  // no callback to call
 }
 
+// The parent of a tool box: records the notifications it gets.
+LRESULT CALLBACK ToolBoxParent(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_COMMAND) SetWindowLongPtrA(w, GWLP_USERDATA, static_cast<LONG_PTR>(wp));
+    return DefWindowProcA(w, m, wp, lp);
+}
+
+TEST(ToolBox, PressesPickTheButtonUnderTheMouseOfItsGrid) {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = ToolBoxParent;
+    wc.lpszClassName = "ToolBoxParent";
+    RegisterClassA(&wc);
+    HWND parent = CreateWindowExA(0, "ToolBoxParent", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 200, nullptr, nullptr,
+                                  nullptr, nullptr);
+    HWND box = CreateWindowExA(0, CTL_CLASS_NAME_TOOLBOX, "", WS_CHILD | WS_VISIBLE, 0, 0, 60, 120, parent,
+                               reinterpret_cast<HMENU>(1300), nullptr, nullptr);
+    ASSERT_NE(box, nullptr);
+    SendMessageA(box, CTL_TOOLBOX_SET_GRID, 0, MAKELPARAM(2, 4));
+    SendMessageA(box, CTL_TOOLBOX_SET_SIZE, 0, MAKELPARAM(20, 25));
+    struct Press {
+        int x, y;
+        LRESULT selected;  // -1: the press is outside the grid and changes nothing
+    } presses[] = {{25, 60, 5}, {0, 0, 0}, {39, 99, 7}, {40, 10, -1}, {5, 100, -1}, {19, 24, 0}};
+    for (const Press& p : presses) {
+        SendMessageA(box, CTL_TOOLBOX_SELECT, 3, 1);
+        SetWindowLongPtrA(parent, GWLP_USERDATA, 0);
+        SendMessageA(box, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+        const auto note = static_cast<WPARAM>(GetWindowLongPtrA(parent, GWLP_USERDATA));
+        EXPECT_EQ(SendMessageA(box, CTL_TOOLBOX_GET_SELECTED, 0, 0), p.selected < 0 ? 3 : p.selected) << p.x << "," << p.y;
+        EXPECT_EQ(note, p.selected < 0 ? 0u : MAKEWPARAM(1300, CTL_TOOLBOX_NOTE_PICKED)) << p.x << "," << p.y;
+    }
+    // Selecting by message tells no one; a button beyond the grid is refused, and a
+    // smaller grid drops a selection outside it.
+    SetWindowLongPtrA(parent, GWLP_USERDATA, 0);
+    EXPECT_EQ(SendMessageA(box, CTL_TOOLBOX_SELECT, 6, 1), 1);
+    EXPECT_EQ(SendMessageA(box, CTL_TOOLBOX_SELECT, 8, 1), 0);
+    EXPECT_EQ(SendMessageA(box, CTL_TOOLBOX_GET_SELECTED, 0, 0), 6);
+    EXPECT_EQ(GetWindowLongPtrA(parent, GWLP_USERDATA), 0);
+    SendMessageA(box, CTL_TOOLBOX_SET_GRID, 0, MAKELPARAM(2, 1));
+    EXPECT_EQ(SendMessageA(box, CTL_TOOLBOX_GET_SELECTED, 0, 0), 0);
+    DestroyWindow(parent);
+}
+
 TEST(ClassRegistration, TheLastUserUnregistersTheClassesAndUnknownBitsAreIgnored) {
     const auto makeEdit = [] {
         HWND edit =
