@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "plxpalette.h"
 #include "gregdi.h"
 #include "itemwnd.h"
 #include "quorvel.h"
@@ -317,4 +318,5 @@ void BuildDesignSurface(DesignerInstance* inst) {
     RECT client;
     GetClientRect(inst->design, &client);
     SizeCanvas(inst, client.right, client.bottom);
+    if (inst->flags & DSN_FLAG_PALETTE) ShowPalette(inst, true);
 }

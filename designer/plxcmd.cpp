@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "plxpalette.h"
 #include "plxinst.h"
 #include "wendrix.h"
 
@@ -270,6 +271,7 @@ LRESULT ExecuteDesignerCommand(DesignerInstance* inst, UINT command, LPARAM argu
     case DSNCMD_AUTOSELECTOR:
         SendEngine(inst, WM_GRE_SET_PALETTE_SHOWN_2, (inst->noticeFlags & DSN_NOTICE_AUTO_SELECTOR) ? 0 : 1);
         return 1;
+    case DSNCMD_PALETTE: ShowPalette(inst, (inst->flags & DSN_FLAG_PALETTE) == 0); return 1;
     case DSNCMD_HELPINDEX: return Help(inst, argument, 11, 0);
     case DSNCMD_HELPUSING: return Help(inst, argument, 4, 0);
     case DSNCMD_HELPTOPIC:

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 
+#include "plxpalette.h"
 #include "gregdi.h"
 #include "itemwnd.h"
 #include "plxstart.h"
@@ -369,6 +370,7 @@ LRESULT OnDsnMessage(DesignerInstance* inst, UINT message, WPARAM wParam, LPARAM
         return 1;
     case WM_DSN_SELECTIONOUTSIDEHEADERS: return SelectionOutsideHeaders(inst) ? 1 : 0;
     case WM_DSN_GETPALETTE: return reinterpret_cast<LRESULT>(inst->palette);
+    case WM_DSN_PLACEPALETTE: PlacePalette(inst); return 0;
     case WM_DSN_SETOPTION:
         if (wParam) inst->noticeFlags |= DSN_NOTICE_OPTION;
         else inst->noticeFlags &= ~DSN_NOTICE_OPTION;
@@ -467,7 +469,7 @@ int NextTool(int tool, LPARAM flags) {
 }
 
 void AnnounceTool(DesignerInstance* inst) {
-    if (inst->palette) SendMessageA(inst->palette, WM_USER + 2, inst->tool, 0);
+    SelectPaletteTool(inst);
     for (auto& row : inst->blocks)
         for (DsnBlockEntry& e : row) {
             if (e.block) SendMessageA(e.block, BLK_SET_TOOL, inst->tool, 0);

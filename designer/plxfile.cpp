@@ -1,6 +1,7 @@
 // A designer's report: New, Open, Close, Save and Save As.
 #include <cstring>
 
+#include "plxpalette.h"
 #include "clfiledlg.h"
 #include "plxinst.h"
 #include "wendrix.h"
@@ -28,6 +29,7 @@ std::string DialogTitle(const DesignerInstance* inst) {
 }
 
 void AfterLoad(DesignerInstance* inst) {
+    LoadPaletteSettings(inst);
     RebuildBlockWindows(inst, true, true);
     LayoutRuler(inst);
     RepaintCanvas(inst);

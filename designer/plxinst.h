@@ -132,6 +132,7 @@ struct DesignerInstance {
     uint32_t redrawPending;
     uint32_t creating;  // set while WM_CREATE runs
     uint32_t clipboardFormat;  // the engine's report clipboard format, 0 until registered
+    int32_t paletteX, paletteY;  // the tool palette's last screen place, 0 0 when none is known
 };
 
 DesignerInstance* InstanceOf(HWND design);

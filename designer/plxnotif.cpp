@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "plxpalette.h"
 #include "gregdi.h"
 #include "itemwnd.h"
 
@@ -152,6 +153,7 @@ void CALLBACK DesignerNotifyProc(uintptr_t user, HWND engine, uint32_t object, u
         } else if (kind == GRE_KIND_LINE) {
             if (action == GRE_NOTE_CREATED) {
                 if (inst->selectNew) SelectObjectQuietly(inst, object, GRE_KIND_LINE);
+                RevertToSelector(inst);
             } else {
                 DeselectObject(inst, object);
             }
@@ -160,6 +162,7 @@ void CALLBACK DesignerNotifyProc(uintptr_t user, HWND engine, uint32_t object, u
                    kind == GRE_KIND_GRAPH) {
             if (action == GRE_NOTE_CREATED) {
                 if (inst->selectNew) SelectObjectQuietly(inst, object, static_cast<uint16_t>(kind));
+                RevertToSelector(inst);
             } else {
                 DeselectObject(inst, object);
                 if (HWND item = ItemWindowOf(inst, parent, object)) DestroyWindow(item);
@@ -224,6 +227,7 @@ void CALLBACK DesignerNotifyProc(uintptr_t user, HWND engine, uint32_t object, u
     case GRE_NOTE_PALETTE_SHOWN:
         if (kind & 1) inst->noticeFlags |= DSN_NOTICE_AUTO_SELECTOR;
         else inst->noticeFlags &= ~DSN_NOTICE_AUTO_SELECTOR;
+        SelectAutoSelector(inst, (kind & 1) != 0);
         break;
     case GRE_NOTE_PRINT_BEGIN: PostHostEvent(inst, DSNEV_PRINTBEGIN); break;
     case GRE_NOTE_PRINT_END: PostHostEvent(inst, DSNEV_PRINTEND); break;

@@ -1,6 +1,7 @@
 // The designer's start and stop: its window classes and the drawing objects that all
 // Design windows share, made once when the library starts and freed by the
 // application's Exit; and the designer's settings in the application profile.
+#include "plxpalette.h"
 #include "plxstart.h"
 
 #include <cstdlib>
@@ -119,6 +120,7 @@ BOOL StartDesigner(HINSTANCE module, DWORD reason) {
     LoadCursors(module);
     g_designer.hScrollInches = GreGetScreenInches(GetSystemMetrics(SM_CYHSCROLL), 1);
     g_designer.vScrollInches = GreGetScreenInches(GetSystemMetrics(SM_CXVSCROLL), 0);
+    InstallPaletteProc();
     g_designer.module = module;
     return TRUE;
 }
@@ -126,6 +128,7 @@ BOOL StartDesigner(HINSTANCE module, DWORD reason) {
 // Every shared object goes, and the run-once guard with it: a designer started again
 // after Exit makes its objects anew instead of drawing with deleted ones.
 BOOL EndDesigner() {
+    RemovePaletteProc();
     DeleteGdi(g_designer.listBitmaps[0]);
     DeleteGdi(g_designer.listBitmaps[1]);
     DeleteGdi(g_designer.crosstabBitmap);
