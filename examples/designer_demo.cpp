@@ -1,26 +1,29 @@
 // A host program with the report designer: a frame whose menu is mapped to designer
 // commands through the creation record's command-id table opens the grouped orders
 // report in a Design window, builds the design surface (command 20), selects the
-// region header and writes the window's picture.
+// first detail field, draws a box behind the detail's right-hand fields, shows the
+// tool palette and writes the window's picture.
 //
 // Usage: designer_demo [output folder]   (default: the current folder)
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "orders_report.h"
 #include "plxdesign.h"
+
 #include "window_capture.h"
 
 namespace {
 
 constexpr UINT kMenuBase = 1000;
 constexpr UINT kMenuCommands[] = {DSNCMD_SAVEAS, DSNCMD_SELECTALL, DSNCMD_COLLAPSEALL, DSNCMD_EXPANDALL,
-                                  DSNCMD_GRIDON};
+                                  DSNCMD_GRIDON, DSNCMD_PALETTE};
 constexpr const char* kMenuTexts[] = {"Save &As...", "&Select All", "&Collapse All Blocks", "&Expand All Blocks",
-                                      "Grid O&n"};
+                                      "Grid O&n", "Tool &Palette"};
 
 HWND g_design = nullptr;
 
@@ -91,6 +94,20 @@ int main(int argc, char** argv) {
     ob.object = block.firstLine;
     ob.pointer = &line;
     report.send(WM_GRE_LINE_GET_INFO, 0, reinterpret_cast<LPARAM>(&ob));
+    // A shaded box behind the detail's right-hand fields, and the tool palette.
+    GreItemCreateRecord box = {};
+    box.block = static_cast<uint32_t>(ob.object = report.send(WM_GRE_GET_BLOCK, 0, MAKELPARAM(GRE_GROUP_DETAIL, GRE_SLOT_DETAIL)));
+    box.left = 4500;
+    box.width = 2300;
+    box.height = block.height;
+    box.border = 1;
+    box.settingWord = 1;
+    const uint32_t fill = RGB(255, 240, 190);
+    std::memcpy(box.settingBytes + 4, &fill, sizeof fill);
+    box.scaleMode = 12;
+    box.scaleX = box.scaleY = 100;
+    report.send(WM_GRE_BOX_CREATE, 0, reinterpret_cast<LPARAM>(&box));
+    if (!SendMessageA(g_design, WM_DSN_GETPALETTE, 0, 0)) SendMessageA(g_design, WM_DSN_COMMAND, DSNCMD_PALETTE, 0);
     SendMessageA(g_design, WM_DSN_SELECTOBJECT, 0, line.firstField);
     ShowWindow(frame, SW_SHOW);
     SetWindowPos(frame, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
