@@ -42,7 +42,6 @@ bool CPictureCombo::Attach(HWND combo) {
     measure.CtlID = static_cast<UINT>(GetDlgCtrlID(combo));
     MeasureItem(&measure);
     SendMessageA(combo, CB_SETITEMHEIGHT, 0, static_cast<LPARAM>(measure.itemHeight));
-    SendMessageA(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), static_cast<LPARAM>(measure.itemHeight));
     return true;
 }
 
@@ -61,6 +60,11 @@ void CPictureCombo::frameSelection(const DRAWITEMSTRUCT* item, COLORREF frame, C
 }
 
 // ---------------------------------------------------------------- patterns
+
+void CPatternCombo::SetKind(int kind) {
+    m_kind = kind;
+    if (m_hWnd) Attach(m_hWnd);
+}
 
 int CPatternCombo::PatternOfItem(int item) {
     if (item < 0) return 0;

@@ -35,7 +35,8 @@ protected:
 class CPatternCombo : public CPictureCombo {
 public:
     enum Kind { kFill = 0, kLineStyle = 1, kLineWidth = 2 };
-    void SetKind(int kind) { m_kind = kind; }
+    // The kind decides the item height: an attached list is measured again.
+    void SetKind(int kind);
     int Kind() const { return m_kind; }
     // Only into an empty box: 24 patterns, 6 line styles or 5 widths.
     void Fill(CGraph* owner);
