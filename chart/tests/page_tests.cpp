@@ -7,6 +7,7 @@
 #include "fontspage.h"
 #include "markerspage.h"
 #include "page3d.h"
+#include "pictures.h"
 #include "modalsheet.h"
 #include "page_fixture.h"
 #include "sheetids.h"
@@ -588,4 +589,33 @@ TEST(TrendsPage, StatisticsAndCurveFit) {
                   {[](HWND p) { Type(p, IDC_TREND_ORDER, "1"); }}, PageEnd::Apply,
                   [](const CGraph& g) { EXPECT_EQ(g.CurveOrder, 1); }, true},
              });
+}
+
+// A click on a bar of the live sample picks that bar (the sample's hot-spot notice).
+TEST(MarkersPage, AClickOnTheSamplePicksTheItem) {
+    ChartHost host;
+    barChart(*host.chart);
+    host.chart->ColorData.RemoveAll();
+    for (uint32_t p = 0; p < 4; ++p) host.chart->ColorData.SetAtGrow(p, 12);
+    CPPMarkers page(host.chart.get(), host.window);
+    CModalPropSheet sheet("Chart", host.window, 0);
+    sheet.AddPage(&page);
+    RunSheet(sheet, {[&] {
+                         HWND inner = page.Sample()->InnerWindow();
+                         ASSERT_NE(inner, nullptr);
+                         const gswtest::Image image = gswtest::Screen(inner);
+                         const int y = image.height * 3 / 4;
+                         std::vector<int> starts;
+                         for (int x = 1; x < image.width; ++x)
+                             if (gswtest::Similar(image.At(x, y), RGB(255, 0, 0), 8) &&
+                                 !gswtest::Similar(image.At(x - 1, y), RGB(255, 0, 0), 8))
+                                 starts.push_back(x);
+                         ASSERT_EQ(starts.size(), 4u) << "four red bars in the sample";
+                         PostClick(inner, starts[2] + 2, y);
+                     },
+                     [&] {
+                         EXPECT_EQ(page.SelectedPoint(), 2);
+                         EXPECT_EQ(TextOf(ActivePage(sheet), IDC_MARK_POINT), "3");
+                         EXPECT_EQ(Selection(ActivePage(sheet), IDC_MARK_COLOR), CColorCombo::PositionOfColor(12));
+                     }});
 }

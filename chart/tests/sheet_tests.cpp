@@ -305,6 +305,14 @@ TEST(SheetModalLoop, DisablesTheThreadsWindowsAndGivesThemBackOnEveryWayOut) {
 namespace {
 HWND g_host = nullptr;
 int g_hostEnabledWhileUp = -1;
+
+LRESULT CALLBACK lookAndCancel(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_ACTIVATE && g_hostEnabledWhileUp < 0) {
+        g_hostEnabledWhileUp = IsWindowEnabled(g_host) ? 1 : 0;
+        PostMessageA(reinterpret_cast<HWND>(wParam), WM_COMMAND, IDCANCEL, 0);
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
 }  // namespace
 
 TEST(SheetModalLoop, TheFileDialogRunsOverTheDisabledWindowsToo) {
@@ -313,16 +321,7 @@ TEST(SheetModalLoop, TheFileDialogRunsOverTheDisabledWindowsToo) {
     g_hostEnabledWhileUp = -1;
     CModalFileDialog dialog(TRUE, "bmp", nullptr, OFN_HIDEREADONLY, "Pictures (*.bmp)|*.bmp||", nullptr);
     // The file dialog is the platform's: it is looked at and cancelled once it is up.
-    HHOOK hook = SetWindowsHookExA(
-        WH_CBT,
-        [](int code, WPARAM wParam, LPARAM lParam) -> LRESULT {
-            if (code == HCBT_ACTIVATE && g_hostEnabledWhileUp < 0) {
-                g_hostEnabledWhileUp = IsWindowEnabled(g_host) ? 1 : 0;
-                PostMessageA(reinterpret_cast<HWND>(wParam), WM_COMMAND, IDCANCEL, 0);
-            }
-            return CallNextHookEx(nullptr, code, wParam, lParam);
-        },
-        nullptr, GetCurrentThreadId());
+    HHOOK hook = SetWindowsHookExA(WH_CBT, lookAndCancel, nullptr, GetCurrentThreadId());
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     UnhookWindowsHookEx(hook);
     EXPECT_EQ(g_hostEnabledWhileUp, 0) << "disabled while the dialog was up";
