@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "clexcept.h"
 #include "picturecombos.h"
 #include "sheetids.h"
 #include "sheetmodule.h"
@@ -169,6 +170,11 @@ BOOL CGraphPropertyPage::PreTranslateMessage(MSG* msg) {
 }
 
 INT_PTR CALLBACK CGraphPropertyPage::dialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    // Nothing thrown by a page leaves the dialog procedure.
+    return CallCatching<INT_PTR>(FALSE, [&] { return pageMessage(window, message, wParam, lParam); });
+}
+
+INT_PTR CGraphPropertyPage::pageMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* page = reinterpret_cast<CGraphPropertyPage*>(GetWindowLongPtrA(window, DWLP_USER));
     if (message == WM_INITDIALOG) {
         page = reinterpret_cast<CGraphPropertyPage*>(lParam);
@@ -492,7 +498,9 @@ LRESULT CALLBACK CGraphPropertySheet::windowProc(HWND window, UINT message, WPAR
         SetWindowLongPtrA(window, GWLP_USERDATA, 0);
         return DefWindowProcA(window, message, wParam, lParam);
     }
-    return sheet->handle(message, wParam, lParam);
+    // Nothing thrown by the sheet or its pages leaves the window procedure; a creation
+    // that threw fails.
+    return CallCatching<LRESULT>(message == WM_CREATE ? -1 : 0, [&] { return sheet->handle(message, wParam, lParam); });
 }
 
 LRESULT CGraphPropertySheet::handle(UINT message, WPARAM wParam, LPARAM lParam) {

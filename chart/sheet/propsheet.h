@@ -58,6 +58,7 @@ protected:
 private:
     friend class CGraphPropertySheet;
     static INT_PTR CALLBACK dialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static INT_PTR pageMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     CPictureCombo* comboFor(int id) const;
 
     UINT m_templateId;

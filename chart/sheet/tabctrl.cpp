@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "clexcept.h"
 #include "sheetids.h"
 #include "sheetmodule.h"
 
@@ -390,7 +391,7 @@ LRESULT CALLBACK CGraphTabControl::windowProc(HWND window, UINT message, WPARAM 
         SetWindowLongPtrA(window, GWLP_USERDATA, 0);
         return DefWindowProcA(window, message, wParam, lParam);
     }
-    return strip->handle(message, wParam, lParam);
+    return CallCatching<LRESULT>(0, [&] { return strip->handle(message, wParam, lParam); });
 }
 
 LRESULT CGraphTabControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -16,7 +16,11 @@ class TestPage : public CGraphPropertyPage {
 public:
     explicit TestPage(UINT templateId, UINT caption = 0) : CGraphPropertyPage(templateId, caption) {}
     bool accept = true;
-    int kills = 0, oks = 0, cancels = 0;
+    int kills = 0, oks = 0, cancels = 0, helps = 0;
+    bool OnCommand(int id, int code, HWND control) override {
+        if (id == ID_SHEET_HELP && !control) ++helps;
+        return CGraphPropertyPage::OnCommand(id, code, control);
+    }
     bool OnKillActive() override {
         ++kills;
         return accept;
@@ -139,6 +143,9 @@ TEST(Sheet, ApplyNowFollowsChangedPagesAndCancelToCloseUntilATabChange) {
                      [&] {
                          EXPECT_EQ(sheet.GetActiveIndex(), 2);
                          EXPECT_EQ(SheetButtonText(sheet, IDCANCEL), "Cancel");
+                         Press(sheet.GetSafeHwnd(), ID_SHEET_HELP);
+                         EXPECT_EQ(pages.fonts.helps, 1) << "Help goes to the active page";
+                         EXPECT_EQ(pages.pie.helps, 0);
                      }});
 }
 
@@ -255,6 +262,29 @@ TEST(Sheet, KeysCtrlTabEnterEscapeAndMnemonics) {
                   }}),
                   IDCANCEL);
     }
+}
+
+TEST(Sheet, TabWalksThePageThenTheSheetsButtons) {
+    ChartHost host;
+    TestPage pie(IDD_STYLE_PIE);
+    CModalPropSheet sheet("Chart", host.window, 0);
+    sheet.AddPage(&pie);
+    RunSheet(sheet, {[&] {
+                         SetFocus(GetDlgItem(ActivePage(sheet), IDC_PIE_OFF));
+                         PostKey(VK_TAB);
+                     },
+                     [&] {
+                         EXPECT_EQ(GetFocus(), GetDlgItem(ActivePage(sheet), IDC_PIE_LINES)) << "within the page";
+                         SetFocus(GetDlgItem(ActivePage(sheet), IDC_PIE_PERCENT));
+                         PostKey(VK_TAB);
+                     },
+                     [&] {
+                         EXPECT_EQ(GetFocus(), GetDlgItem(sheet.GetSafeHwnd(), IDOK)) << "out of the page to the buttons";
+                         PostKey(VK_TAB, false, true);
+                     },
+                     [&] {
+                         EXPECT_EQ(GetFocus(), GetDlgItem(ActivePage(sheet), IDC_PIE_PERCENT)) << "back to the page's last";
+                     }});
 }
 
 TEST(SheetModalLoop, DisablesTheThreadsWindowsAndGivesThemBackOnEveryWayOut) {
