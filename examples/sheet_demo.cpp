@@ -1,5 +1,5 @@
 // A host program over the chart library: a 3-D bar chart of the orders' totals by
-// region and city, with the chart's property sheet opened over it. Each of the Style,
+// region, with the chart's property sheet opened over it. Each of the Style,
 // Axis, 3D, Fonts and Markers pages is shown in turn and captured from the screen with
 // the chart behind it (chart-sheet-<page>.png); then the sheet is cancelled.
 //
@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -27,10 +26,20 @@
 
 namespace {
 
-// Totals of the amount column by region (sets) and city (points).
+// Totals of the amount column, by region (or, for the made-up orders of two regions, by
+// city): the names and their totals.
 struct Totals {
-    std::vector<std::string> regions, cities;
-    std::map<std::pair<std::string, std::string>, double> sums;
+    std::vector<std::string> names;
+    std::vector<double> sums;
+    void add(const std::string& name, double amount) {
+        for (size_t i = 0; i < names.size(); ++i)
+            if (names[i] == name) {
+                sums[i] += amount;
+                return;
+            }
+        names.push_back(name);
+        sums.push_back(amount);
+    }
 };
 
 Totals readTotals(const char* path) {
@@ -42,23 +51,12 @@ Totals readTotals(const char* path) {
             std::vector<std::string> cells;
             std::stringstream s(line);
             for (std::string cell; std::getline(s, cell, ',');) cells.push_back(cell);
-            if (cells.size() < 7) continue;
-            auto add = [](std::vector<std::string>& names, const std::string& name) {
-                for (const auto& n : names)
-                    if (n == name) return;
-                names.push_back(name);
-            };
-            add(t.regions, cells[0]);
-            add(t.cities, cells[1]);
-            t.sums[{cells[0], cells[1]}] += std::atof(cells[6].c_str());
+            if (cells.size() >= 7) t.add(cells[0], std::atof(cells[6].c_str()));
         }
     }
-    if (t.regions.empty()) {
-        // The made-up orders' shape: two regions of four cities.
-        t.regions = {"Central", "Coastal"};
-        t.cities = {"Ashford", "Brookvale", "Carlow", "Dunmore", "Eastport", "Fairhaven", "Glenwood", "Harbor"};
-        for (size_t c = 0; c < t.cities.size(); ++c)
-            t.sums[{t.regions[c / 4], t.cities[c]}] = 1200.0 + 350.0 * static_cast<double>((c * 7) % 5);
+    if (t.names.empty()) {
+        const char* cities[] = {"Ashford", "Brookvale", "Carlow", "Dunmore", "Eastport", "Fairhaven", "Glenwood", "Harbor"};
+        for (int c = 0; c < 8; ++c) t.add(cities[c], 1200.0 + 350.0 * ((c * 7) % 5));
     }
     return t;
 }
@@ -102,23 +100,18 @@ int main(int argc, char** argv) {
     if (argc > 1) g_folder = argv[1];
     const Totals totals = readTotals(argc > 2 ? argv[2] : nullptr);
 
-    g_host = CreateWindowA("STATIC", "Orders by region and city", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 20,
+    g_host = CreateWindowA("STATIC", "Order totals by region", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 20,
                            20, 900, 620, nullptr, nullptr, nullptr, nullptr);
     CGraph chart;
-    chart.GraphType = 4;
-    chart.GraphStyle = 6;  // Z clustered: the regions one behind the other
-    chart.NumSets = static_cast<int16_t>(totals.regions.size());
-    chart.NumPoints = static_cast<int16_t>(totals.cities.size());
-    chart.GraphData.Resize(static_cast<uint32_t>(totals.regions.size()), static_cast<uint32_t>(totals.cities.size()));
-    for (size_t r = 0; r < totals.regions.size(); ++r) {
-        chart.LegendText.SetAtGrow(static_cast<uint32_t>(r), totals.regions[r].c_str());
-        for (size_t c = 0; c < totals.cities.size(); ++c) {
-            auto it = totals.sums.find({totals.regions[r], totals.cities[c]});
-            chart.GraphData.GetRow(static_cast<uint32_t>(r)).ElementAt(static_cast<uint32_t>(c)) =
-                it == totals.sums.end() ? 0.0 : it->second;
-        }
+    chart.GraphType = 4;  // 3-D bars, one per region
+    chart.GraphStyle = 0;
+    chart.NumSets = 1;
+    chart.NumPoints = static_cast<int16_t>(totals.names.size());
+    chart.GraphData.Resize(1, static_cast<uint32_t>(totals.names.size()));
+    for (size_t i = 0; i < totals.names.size(); ++i) {
+        chart.GraphData.GetRow(0).ElementAt(static_cast<uint32_t>(i)) = totals.sums[i];
+        chart.LabelText.SetAtGrow(static_cast<uint32_t>(i), totals.names[i].c_str());
     }
-    for (size_t c = 0; c < totals.cities.size(); ++c) chart.LabelText.SetAtGrow(static_cast<uint32_t>(c), totals.cities[c].c_str());
     chart.GraphTitle = "Order totals";
     RECT client;
     GetClientRect(g_host, &client);
