@@ -10,7 +10,7 @@ CPPStyle::CPPStyle(CGraph* chart, HWND owner, UINT templateId)
 
 BOOL CPPStyle::OnInitDialog() {
     CChartPage::OnInitDialog();
-    m_chart->m_modified = 0;  // cleared without telling the owner
+    m_chart->SetModified(0);  // cleared; only a raised flag tells the owner
     SetModified(true);
     return TRUE;
 }
