@@ -335,7 +335,7 @@ int16_t CGraph::GetPageState(int index) const {
 }
 
 bool CGraph::IsTopLevelChain() const {
-    for (HWND w = m_hWnd; w; w = GetParent(w))
+    for (HWND w = m_hWnd; w; w = ::GetParent(w))
         if (!(GetWindowLongA(w, GWL_STYLE) & WS_CLIPCHILDREN)) return false;
     return m_hWnd != nullptr;
 }
@@ -379,7 +379,9 @@ bool CGraph::OpenGraphicsServer() {
 bool CGraph::Create(const char* text, DWORD style, const RECT& rect, HWND parent, UINT id) {
     if (!RegisterClassOnce(kGraphClass, CS_HREDRAW | CS_VREDRAW, LoadCursorA(nullptr, IDC_CROSS))) return false;
     if (!parent) style &= ~WS_CHILD;
-    return CreateEx(0, kGraphClass, text, style, rect, parent, id);
+    // The parent's temporary object goes when the creation is over.
+    CTempMapLock lock;
+    return CreateEx(0, kGraphClass, text, style, rect, CWnd::FromHandle(parent), id);
 }
 
 LRESULT CGraph::OnCreate(WPARAM wParam, LPARAM lParam) {
@@ -394,7 +396,7 @@ LRESULT CGraph::OnCreate(WPARAM wParam, LPARAM lParam) {
     }();
     if (!registered) return -1;
     RECT client;
-    GetClientRect(m_hWnd, &client);
+    ::GetClientRect(m_hWnd, &client);
     m_inner = CreateWindowExA(0, kPageClass, "", WS_CHILD | WS_VISIBLE | WS_DISABLED | WS_CLIPCHILDREN, 0, 0,
                               client.right, client.bottom, m_hWnd, reinterpret_cast<HMENU>(1),
                               GetModuleHandleA(nullptr), nullptr);
@@ -411,8 +413,8 @@ LRESULT CGraph::OnSize(WPARAM wParam, LPARAM lParam) {
 void CGraph::LayoutInner() {
     if (!m_inner) return;
     RECT client;
-    GetClientRect(m_hWnd, &client);
-    SetWindowPos(m_inner, nullptr, 0, 0, client.right, client.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
+    ::GetClientRect(m_hWnd, &client);
+    ::SetWindowPos(m_inner, nullptr, 0, 0, client.right, client.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 LRESULT CGraph::OnPaint(WPARAM, LPARAM) {

@@ -187,7 +187,7 @@ int ExtraData(CGraph& g, int S, int P) {
     Packed packed(table.Pack());
     auto* v = static_cast<int32_t*>(packed.block);
     for (int i = 0; v && i < rows * P; ++i)
-        if (v[i] != 0) v[i] = type == 1 || type == 2 ? 1 : (lineKind ? 256 : v[i]);
+        if (v[i] != 0) v[i] = type == 1 || type == 2 ? 1 : (lineKind ? GSW_EXTRA_MISSING : v[i]);
     // The count is that of the block handed over: one shared row stands for every set.
     ChartEngine().GagSetExtraData(rows * P, packed.block);
     return 0;

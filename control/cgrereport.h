@@ -154,9 +154,9 @@ public:
     // The live report object whose report has this expression context, or null.
     static CGREReport* FromFormulas(HEC context);
 
-    // The host's rows (CGRE_ReportSetDataCallbacks): the callbacks and their value.
+    // The host's rows of a report object run in-process: the callbacks and their value.
     void SetHostData(CGREROWPROC rowProc, CGREVALUEPROC valueProc, LPARAM user);
-    // Host event callbacks (CGRE_ReportAddEventCallback): owned by the report.
+    // Event callbacks of an in-process host of the report object: owned by the report.
     int AddHostListener(CGREEVENTPROC proc, LPARAM user);
     int RemoveHostListener(CGREEVENTPROC proc, LPARAM user);
 

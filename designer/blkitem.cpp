@@ -3,29 +3,12 @@
 // block's fields, boxes, pictures and graphs.
 #include <cstdlib>
 
-#include "plxinst.h"
+#include "itemwnd.h"
 #include "wendrix.h"
 
 namespace {
 
-struct BlockWindowRecord {
-    HWND window;
-    HWND design;
-    HWND canvas;
-    HWND engine;
-    uint32_t block;
-    uint32_t report;
-    LRESULT(CALLBACK* callback)(HWND, UINT);
-    uint16_t tool;
-    int32_t columns;
-    int32_t columnWidth;  // pixels
-    int32_t gutter;       // pixels
-    HWND ruler;
-};
-
-BlockWindowRecord* RecordOf(HWND window) {
-    return reinterpret_cast<BlockWindowRecord*>(GetWindowLongPtrA(window, 0));
-}
+BlockWindowRecord* RecordOf(HWND window) { return BlockRecordOf(window); }
 
 void NotifyBlockOwner(const BlockWindowRecord* r, UINT event) {
     if (r->callback) {
@@ -99,9 +82,14 @@ void PaintBlock(HWND window) {
         line = li.next;
     }
     EndPaint(window, &ps);
+    CreateMissingItemWindows(r);
 }
 
 }  // namespace
+
+BlockWindowRecord* BlockRecordOf(HWND block) {
+    return block ? reinterpret_cast<BlockWindowRecord*>(GetWindowLongPtrA(block, 0)) : nullptr;
+}
 
 LRESULT CALLBACK BlockWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -124,6 +112,12 @@ LRESULT CALLBACK BlockWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         r->columns = record->columns > 0 ? record->columns : 1;
         r->columnWidth = inst ? ToPixels(inst, record->columnWidth, false) : 0;
         r->gutter = inst ? ToPixels(inst, record->gutter, false) : 0;
+        r->widthUnits = record->columnWidth;
+        r->zoneX = GetSystemMetrics(SM_CXFRAME);
+        r->zoneY = GetSystemMetrics(SM_CYFRAME);
+        r->minFieldWidth = 4;
+        GreBlockInfo info = {};
+        if (inst && SendItemMessage(inst, WM_GRE_BLOCK_GET_INFO, record->block, &info)) r->kind = info.slot;
         SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(r));
         return 0;
     }
@@ -148,15 +142,19 @@ LRESULT CALLBACK BlockWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     case BLK_SET_RULER:
         if (BlockWindowRecord* r = RecordOf(window)) r->ruler = reinterpret_cast<HWND>(wParam);
         return 0;
+    case BLK_MOVING_SET:
+        if (BlockWindowRecord* r = RecordOf(window)) MovingSetCallback(r, wParam, reinterpret_cast<int32_t*>(lParam));
+        return 0;
+    case WM_SETCURSOR:
+        // The cursor follows the tool and the zone under the mouse (set on each move).
+        if (LOWORD(lParam) == HTCLIENT) return TRUE;
+        break;
     case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN:
-        // Presses on a block's free area act as on the canvas until the item windows'
-        // mouse tracking comes.
-        if (BlockWindowRecord* r = RecordOf(window)) {
-            POINT p = {static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
-            MapWindowPoints(window, r->canvas, &p, 1);
-            return SendMessageA(r->canvas, message, wParam, MAKELPARAM(p.x, p.y));
-        }
+    case WM_MOUSEMOVE:
+        if (BlockWindowRecord* r = RecordOf(window)) return BlockMouse(r, message, wParam, lParam);
         return 0;
     default: break;
     }

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "gregdi.h"
-#include "plxinst.h"
+#include "itemwnd.h"
 #include "quorvel.h"
 
 // Report header, page header, break headers 1 to 8, detail, break footers 8 to 1,
@@ -110,7 +110,7 @@ bool RegisterCanvasClasses(HINSTANCE module) {
     caption.hbrBackground = nullptr;
     caption.lpszClassName = "Velmora:Report:Caption";
     if (!RegisterClassA(&canvas)) return false;
-    if (!RegisterClassA(&block) || !RegisterClassA(&caption)) {
+    if (!RegisterClassA(&block) || !RegisterClassA(&caption) || !RegisterItemClass(module)) {
         UnregisterCanvasClasses(module);
         return false;
     }
@@ -121,6 +121,7 @@ void UnregisterCanvasClasses(HINSTANCE module) {
     UnregisterClassA("Velmora:Report:Designer", module);
     UnregisterClassA("Velmora:Report:Block", module);
     UnregisterClassA("Velmora:Report:Caption", module);
+    UnregisterItemClass(module);
 }
 
 int32_t ToPixels(const DesignerInstance* inst, int32_t thousandths, bool vertical) {

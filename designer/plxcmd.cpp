@@ -259,6 +259,17 @@ LRESULT ExecuteDesignerCommand(DesignerInstance* inst, UINT command, LPARAM argu
     case DSNCMD_CROSSTABTOOL: SelectTool(inst, DSN_TOOL_CROSSTAB); return 1;
     case DSNCMD_ALIGNTOGRID: AlignSelectionToGrid(inst); return 1;
     case DSNCMD_GRIDON: return ToggleGrid(inst);
+    case DSNCMD_PASTE: return PasteClipboard(inst);
+    case DSNCMD_PASTEFROM: return PastePictureFrom(inst);
+    case DSNCMD_TABS: return EditSelectedTabs(inst);
+    case DSNCMD_BORDERS: return EditSelectedBorders(inst);
+    case DSNCMD_COLORS: return EditSelectedColors(inst);
+    case DSNCMD_EXPORTTEXT:
+    case DSNCMD_EXPORTCOPY: return ExportCommand(inst, command);
+    // The engine's notice brings the flag back (and the palette shows it).
+    case DSNCMD_AUTOSELECTOR:
+        SendEngine(inst, WM_GRE_SET_PALETTE_SHOWN_2, (inst->noticeFlags & DSN_NOTICE_AUTO_SELECTOR) ? 0 : 1);
+        return 1;
     case DSNCMD_HELPINDEX: return Help(inst, argument, 11, 0);
     case DSNCMD_HELPUSING: return Help(inst, argument, 4, 0);
     case DSNCMD_HELPTOPIC:
@@ -329,7 +340,7 @@ BOOL GetDesignerCommandState(DesignerInstance* inst, UINT command, UINT* checked
     case DSNCMD_GOTOPAGE: return inst->previewing != 0;
     case DSNCMD_ZOOMACTUAL: check(inst->zoomState == 36); return inst->previewing != 0;
     case DSNCMD_ZOOMFIT: check(inst->zoomState == 37); return inst->previewing != 0;
-    case DSNCMD_PASTE: return design && SelectionCount(inst) > 0;
+    case DSNCMD_PASTE: return design && SelectionCount(inst) > 0 && ClipboardHoldsReport(inst);
     case DSNCMD_PREFERENCES:
     case DSNCMD_LAYOUTPREFERENCES:
     case DSNCMD_SAVE:
@@ -360,12 +371,15 @@ BOOL GetDesignerCommandState(DesignerInstance* inst, UINT command, UINT* checked
     case DSNCMD_PASTEFROM: return SelectionCount(inst) > 0;
     case DSNCMD_PASTETABS: return !FocusIsEdit(nullptr) && SendEngine(inst, WM_GRE_CLIPBOARD_HOLDS_ONE_FIELD);
     case DSNCMD_TABS: return inst->selFields > 0 || inst->selTexts > 0;
+    // Fields and texts, or one line, but not both.
     case DSNCMD_BORDERS:
     case DSNCMD_COLORS: {
         const bool fields = inst->selFields > 0;
         const bool oneLine = inst->selLines == 1;
         return fields != oneLine;
     }
+    // The sheet belongs to the menu only: a host's question is answered 0.
+    case DSNCMD_TEMPLATE: return FALSE;
     case DSNCMD_TABRULER: check((inst->flags & DSN_FLAG_TAB_RULER) != 0); return design && (inst->flags & DSN_FLAG_RIBBON);
     default: return FALSE;
     }
@@ -378,6 +392,7 @@ void UpdateDesignerMenu(DesignerInstance* inst, HMENU menu) {
         if (!id) continue;
         UINT checked = 0;
         BOOL enabled = GetDesignerCommandState(inst, n, &checked);
+        if (n == DSNCMD_TEMPLATE) enabled = Design(inst);
         HWND edit = nullptr;
         if (FocusIsEdit(&edit)) {
             if (n == DSNCMD_CLEAR || n == DSNCMD_COPY || n == DSNCMD_CUT) {

@@ -5,7 +5,7 @@
 #include <map>
 
 #include "gregdi.h"
-#include "plxinst.h"
+#include "itemwnd.h"
 #include "plxstart.h"
 #include "quorvel.h"
 #include "wendrix.h"
@@ -43,6 +43,14 @@ void ApplyTitle(DesignerInstance* inst) {
     char text[DSN_NAME_SIZE + 160];
     snprintf(text, sizeof text, "%s - %s", caption, name);
     SetWindowTextA(inst->design, text);
+    // The engine prints the same words in its page headings and print job: the
+    // application's caption, the report's name, and the two texts of its slots.
+    char currently[64] = "Currently";
+    LoadStringA(g_designer.module, IDS_DSN_CURRENTLY, currently, sizeof currently);
+    SendEngine(inst, WM_GRE_SET_PRINT_TEXT_1, 0, reinterpret_cast<LPARAM>(caption));
+    SendEngine(inst, WM_GRE_SET_PRINT_TEXT_2, 0, reinterpret_cast<LPARAM>(name));
+    SendEngine(inst, WM_GRE_SET_PRINT_TEXT_N, 1, reinterpret_cast<LPARAM>(name));
+    SendEngine(inst, WM_GRE_SET_PRINT_TEXT_N, 2, reinterpret_cast<LPARAM>(currently));
 }
 
 HWND CreateOwnEngine(DesignerInstance* inst) {
@@ -81,6 +89,8 @@ LRESULT SetEditor(DesignerInstance* inst, HWND editor, LPARAM value) {
 
 LRESULT PrintReport(DesignerInstance* inst, const DsnPrintOptions* w) {
     if (!w) return 0;
+    // The engine prints only from a run: a host's request in design mode gets one.
+    OutputRun run(inst);
     GrePrintOptions options = {};
     options.owner = HandleToULong(inst->design);
     options.allPages = w->w[0];
@@ -158,6 +168,7 @@ LRESULT OnCreate(HWND window, const CREATESTRUCTA* create) {
     RegisterEngineNotify(inst, true);
     PostHostEvent(inst, DSNEV_CREATED);
     if (!IsWindow(window)) return -1;
+    if (!inst->engineTold) SendEngine(inst, WM_GRE_SET_RUN_VALUE, 1);
     bool newRan = false;
     if (record.fileName[0]) {
         OpenReport(inst, record.fileName);
@@ -196,7 +207,7 @@ void OnNcDestroy(DesignerInstance* inst) {
         }
     }
     FreeSelection(inst);
-    if (inst->printerIC) DeleteDC(inst->printerIC);
+    inst->printerIC = nullptr;  // the engine's own context
     SetWindowLongPtrA(inst->design, 0, 0);
     ToolsMemFree(inst);
 }
@@ -390,14 +401,19 @@ LRESULT OnDsnMessage(DesignerInstance* inst, UINT message, WPARAM wParam, LPARAM
         }
         return 0;
     }
+    // The host's request reaches the engine's default date format (a code and a
+    // picture text); the engine keeps its own copy.
     case WM_DSN_ENGINEREQUEST2:
         SendEngine(inst, WM_GRE_RELEASE_CLIPBOARD, 1);
+        [[fallthrough]];
+    case WM_DSN_ENGINEREQUEST:
+        SendEngine(inst, WM_GRE_SET_DEFAULT_DATE_FORMAT, wParam, lParam);
         inst->engineTold = 1;
         return 0;
-    case WM_DSN_ENGINEREQUEST: inst->engineTold = 1; return 0;
     case WM_DSN_SETREPORTTITLE: {
         const char* text = reinterpret_cast<const char*>(lParam);
         SetReportName(inst, text ? text : "", text ? text : "");
+        SendEngine(inst, WM_GRE_SET_REPORT_FILE_NAME, 0, reinterpret_cast<LPARAM>(inst->fileName));
         return 1;
     }
     case WM_DSN_QUERYCOMMAND: {
@@ -407,7 +423,7 @@ LRESULT OnDsnMessage(DesignerInstance* inst, UINT message, WPARAM wParam, LPARAM
         return enabled;
     }
     case WM_DSN_GETREPORT: return inst->report;
-    case DSN_PRIVATE_MOVESELECTION: return 0;  // moving comes with the item windows
+    case DSN_PRIVATE_MOVESELECTION: return MoveSelection(inst, lParam);
     default: return inst->defaultProc(inst->design, message, wParam, lParam);
     }
 }

@@ -131,6 +131,7 @@ struct DesignerInstance {
     int32_t stackedHeight;  // the stacked blocks' height, thousandths
     uint32_t redrawPending;
     uint32_t creating;  // set while WM_CREATE runs
+    uint32_t clipboardFormat;  // the engine's report clipboard format, 0 until registered
 };
 
 DesignerInstance* InstanceOf(HWND design);
@@ -285,6 +286,30 @@ int CloseReport(DesignerInstance* inst);
 bool CallLoadHook(DesignerInstance* inst);
 LRESULT OpenReportDialog(DesignerInstance* inst);
 LRESULT SaveReport(DesignerInstance* inst, bool askName);
+
+// Clipboard, tabs, borders, colours and exports of the selection (plxcmds.cpp).
+LRESULT PasteClipboard(DesignerInstance* inst);
+bool ClipboardHoldsReport(const DesignerInstance* inst);
+LRESULT PastePictureFrom(DesignerInstance* inst);
+LRESULT EditSelectedTabs(DesignerInstance* inst);
+LRESULT EditSelectedBorders(DesignerInstance* inst);
+LRESULT EditSelectedColors(DesignerInstance* inst);
+LRESULT ExportCommand(DesignerInstance* inst, UINT command);
+void StorePrinterContext(DesignerInstance* inst);
+// A run for one print or export, opened outside the preview and closed after it.
+class OutputRun {
+public:
+    explicit OutputRun(DesignerInstance* inst);
+    ~OutputRun();
+    OutputRun(const OutputRun&) = delete;
+    OutputRun& operator=(const OutputRun&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    DesignerInstance* inst_;
+    bool opened_ = false;
+    bool ok_ = false;
+};
 
 // Strings of the designer.
 enum : UINT {

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "gregdi.h"
-#include "plxinst.h"
+#include "itemwnd.h"
 
 namespace {
 
@@ -37,6 +37,8 @@ void ReadReport(DesignerInstance* inst, uint32_t report) {
     inst->columns = LOWORD(columns) ? LOWORD(columns) : 1;
     inst->columnWidth = HIWORD(columns);
     inst->gutter = LOWORD(SendEngine(inst, WM_GRE_REPORT_GET_GUTTER));
+    inst->clipboardFormat = info.clipboardFormat;
+    StorePrinterContext(inst);
     SetScrollRanges(inst);
 }
 
@@ -105,7 +107,7 @@ void RepaintCaptionsBelow(DesignerInstance* inst, uint32_t block) {
 HWND ItemWindowOf(const DesignerInstance* inst, uint32_t parentBlock, uint32_t object) {
     int row = 0, slot = 0;
     if (!FindBlockEntry(inst, parentBlock, &row, &slot) || !inst->blocks[row][slot].block) return nullptr;
-    return GetDlgItem(inst->blocks[row][slot].block, static_cast<int>(object));
+    return FindItemWindow(inst->blocks[row][slot].block, object);
 }
 
 void CALLBACK DesignerNotifyProc(uintptr_t user, HWND engine, uint32_t object, uint32_t action, uint32_t kind,
@@ -193,6 +195,8 @@ void CALLBACK DesignerNotifyProc(uintptr_t user, HWND engine, uint32_t object, u
             RepaintCaptionsBelow(inst, object);
         } else if (kind == GRE_KIND_LINE) {
             LayoutBlock(inst, parent);
+        } else if (kind == GRE_KIND_FIELD) {
+            if (HWND item = ItemWindowOf(inst, parent, object)) SendMessageA(item, ITM_REFRESH, detail, 0);
         } else {
             int row = 0, slot = 0;
             if (FindBlockEntry(inst, parent, &row, &slot) && inst->blocks[row][slot].block)
@@ -205,8 +209,12 @@ void CALLBACK DesignerNotifyProc(uintptr_t user, HWND engine, uint32_t object, u
         if (action == GRE_NOTE_RUN_OPENED) PostHostEvent(inst, DSNEV_RUNOPENED);
         break;
     case GRE_NOTE_DEVICE_SELECTED:
-        if (kind & (1 | 2 | 8)) RebuildBlockWindows(inst, false, true);
+        if (kind & (1 | 2 | 8)) {
+            StorePrinterContext(inst);
+            RebuildBlockWindows(inst, false, true);
+        }
         break;
+    case GRE_NOTE_CLIPBOARD_FORMAT: inst->clipboardFormat = kind; break;
     case GRE_NOTE_GRID_CHANGED: SetGrid(inst, LOWORD(detail), HIWORD(detail)); break;
     case GRE_NOTE_PALETTE_SHOWN:
         if (kind & 1) inst->noticeFlags |= DSN_NOTICE_AUTO_SELECTOR;
@@ -330,7 +338,10 @@ void LayoutBlock(DesignerInstance* inst, uint32_t block) {
     }
     StackBlocks(inst, true);
     SetScrollRanges(inst);
-    if (e.block) RedrawWindow(e.block, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    if (e.block) {
+        RefreshBlockItems(e.block);
+        RedrawWindow(e.block, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    }
     if (e.caption) InvalidateRect(e.caption, nullptr, TRUE);
 }
 

@@ -5,10 +5,16 @@
 #include <cstring>
 #include <vector>
 
-#include "plxinst.h"
+#include "itemwnd.h"
 #include "wendrix.h"
 
 namespace {
+
+// A field whose one-row bit is set is background text: the engine keeps it to one row.
+bool IsBackgroundText(const DesignerInstance* inst, uint32_t field) {
+    GreFieldInfo info = {};
+    return SendItemMessage(inst, WM_GRE_FIELD_GET_INFO, field, &info) && (info.flags & GRE_FIELD_CREATE_ONE_ROW);
+}
 
 // Slots in the list block; the last slot always stays 0.
 uint32_t SlotCount(const uint32_t* list) { return list ? ToolsMemSize(list) / sizeof(uint32_t) : 0; }
@@ -44,8 +50,10 @@ bool AddToSelection(DesignerInstance* inst, uint32_t object, uint16_t kind, bool
         for (uint32_t i = 0; i + 1 < n; ++i) {
             if (inst->selection[i] == 0) {
                 inst->selection[i] = object;
-                if (count)
+                if (count) {
                     if (int32_t* c = CountOf(inst, kind)) ++*c;
+                    if (kind == GRE_KIND_FIELD && IsBackgroundText(inst, object)) ++inst->selTexts;
+                }
                 return true;
             }
         }
@@ -75,8 +83,12 @@ bool RemoveFromSelection(DesignerInstance* inst, uint32_t object) {
 
 void Recount(DesignerInstance* inst) {
     inst->selBlocks = inst->selBoxes = inst->selPictures = inst->selGraphs = inst->selFields = inst->selLines = 0;
-    for (uint32_t o : Listed(inst))
-        if (int32_t* c = CountOf(inst, ObjectKind(inst, o))) ++*c;
+    inst->selTexts = 0;
+    for (uint32_t o : Listed(inst)) {
+        const uint16_t kind = ObjectKind(inst, o);
+        if (int32_t* c = CountOf(inst, kind)) ++*c;
+        if (kind == GRE_KIND_FIELD && IsBackgroundText(inst, o)) ++inst->selTexts;
+    }
 }
 
 // Marks an object in its window: a block in its caption, a line by repainting its
@@ -87,6 +99,8 @@ void Mark(DesignerInstance* inst, uint32_t object, bool selected) {
         int row = 0, slot = 0;
         if (FindBlockEntry(inst, object, &row, &slot) && inst->blocks[row][slot].caption)
             SendMessageA(inst->blocks[row][slot].caption, CAP_SET_SELECTED, selected, 0);
+    } else if (kind == GRE_KIND_FIELD) {
+        MarkFieldWindow(inst, object, selected);
     } else if (kind == GRE_KIND_LINE) {
         GreLineInfo li = {};
         int row = 0, slot = 0;
@@ -497,7 +511,9 @@ void SetPlacement(DesignerInstance* inst, uint32_t object) {
 
 // Print and export; a run is prepared outside the preview and closed again after.
 int PrintCommand(DesignerInstance* inst, UINT command) {
-    if (!inst->report) return 0;
+    if (!inst->report || !inst->printerIC) return 0;
+    OutputRun run(inst);
+    if (!run.ok()) return 0;
     LRESULT result = 0;
     switch (command) {
     case DSNCMD_PRINT: {

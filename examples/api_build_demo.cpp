@@ -1,18 +1,21 @@
 // A host program that builds a small report entirely through the object-model API of
 // parvane.dll (loaded by name, its exports found with GetProcAddress): inputs, a break
 // group with its header and footer, lines and fields with their formulas and formats.
-// It saves the report, runs it over rows of its own that it hands over through its row
-// and value callbacks, tells each event it hears, moves through the pages and prints
-// them on the PDF printer.
+// It saves the report, places it as the design of a report control on a form of its
+// own, writes its rows whenever the control asks for one, tells each event that the
+// control passes on, moves to the last page and prints the pages on the PDF printer.
 //
 // Usage: api_build_demo built.hvl
 #include <windows.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
+#include <vector>
 
 #include "cgreapi.h"
+#include "control_host.h"
 
 namespace {
 
@@ -43,24 +46,16 @@ const Sale kSales[] = {
     {"South", "Anchors", 210}, {"South", "Davits", 15},
 };
 constexpr int kSaleCount = sizeof kSales / sizeof kSales[0];
+NumLtn g_numltn = nullptr;
+const control_host::Calls* g_calls = nullptr;
+WNDPROC g_controlProc = nullptr;
 int g_row = 0;
 
-BOOL CALLBACK nextRow(HGREREPORT, LONG mode, LPARAM) {
-    g_row = mode == CGRE_ROW_FIRST ? 0 : g_row + 1;
-    return g_row < kSaleCount;
-}
-
-BOOL CALLBACK valueOf(HGREREPORT, DWORD, LONG index, CGREValue* value, LPARAM user) {
-    const Sale& sale = kSales[g_row];
-    switch (index) {
-    case 0: value->text = sale.region; return TRUE;
-    case 1: value->text = sale.product; return TRUE;
-    default: {
-        auto numltn = reinterpret_cast<NumLtn>(reinterpret_cast<void*>(user));
-        value->number[0] = static_cast<BYTE>(numltn(value->number + 1, sale.amount));
-        return TRUE;
-    }
-    }
+// Hands one of the host's texts to the control (it copies it).
+void putText(HWND control, WORD input, const char* text) {
+    const HostString string = control_host::newText(*g_calls, text);
+    g_calls->HV_SetDataString(control, input, string);
+    g_calls->BastrelStringFree(string);
 }
 
 const char* eventName(WORD code) {
@@ -80,7 +75,7 @@ const char* eventName(WORD code) {
     return "other";
 }
 
-void CALLBACK heard(HGREEVENT event, LPARAM) {
+void heard(HGREEVENT event) {
     const WORD code = API(CGRE_EventGetEvent)(event);
     const WORD level = API(CGRE_EventGetBreakGroup)(event);
     // Block output is told in three phases; the first of each is enough to follow it.
@@ -89,6 +84,25 @@ void CALLBACK heard(HGREEVENT event, LPARAM) {
         std::printf("  event %u: %s, level %u\n", code, eventName(code), level);
     else
         std::printf("  event %u: %s\n", code, eventName(code));
+}
+
+// The host's handling of the control's messages: its events, and its rows on request.
+LRESULT CALLBACK controlMessages(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_HVCTL_EVENT: heard(reinterpret_cast<HGREEVENT>(lParam)); return 0;
+        case WM_HVCTL_FETCHROW: {
+            g_row = wParam == 1 ? 0 : g_row + 1;
+            if (g_row >= kSaleCount) return 0;
+            const Sale& sale = kSales[g_row];
+            putText(window, 0, sale.region);
+            putText(window, 1, sale.product);
+            BYTE amount[13] = {};
+            amount[0] = static_cast<BYTE>(g_numltn(amount + 1, sale.amount));
+            g_calls->HV_SetDataNumber(window, 2, amount);
+            return 1;
+        }
+        default: return CallWindowProcA(g_controlProc, window, message, wParam, lParam);
+    }
 }
 
 // A field of the line showing a formula, at a left position, with a picture.
@@ -147,26 +161,45 @@ int main(int argc, char** argv) {
     const bool saved = API(CGRE_ReportSaveToFile)(report, argv[1]) != 0;
     std::printf("saved as %s: %s\n", argv[1], saved ? "done" : "failed");
 
-    // The run over the host's rows, with its events.
-    API(CGRE_ReportSetDataCallbacks)(report, nextRow, valueOf, reinterpret_cast<LPARAM>(numltn));
-    API(CGRE_ReportAddEventCallback)(report, heard, 0);
-    std::printf("running over %d rows of the host:\n", kSaleCount);
-    if (!API(CGRE_ReportOpenRun)(report)) {
-        std::printf("the run did not open\n");
+    // The report as the design of a report control on the host's form: the control asks
+    // for the rows, passes on the events, pages and prints.
+    control_host::Calls calls;
+    g_calls = &calls;
+    g_numltn = numltn;
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 1);
+    std::vector<uint8_t> design;
+    if (calls.ready() && API(CGRE_ReportSaveToMemory)(report, &block)) {
+        design.resize(GlobalSize(block));
+        std::memcpy(design.data(), GlobalLock(block), design.size());
+        GlobalUnlock(block);
+    }
+    GlobalFree(block);
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "ApiBuildDemoForm";
+    RegisterClassA(&wc);
+    HWND form = CreateWindowA("ApiBuildDemoForm", "Sales", WS_POPUP, 0, 0, 640, 480, nullptr, nullptr,
+                              GetModuleHandleA(nullptr), nullptr);
+    HWND control = nullptr;
+    if (!design.empty() &&
+        control_host::placeControl(calls, calls.BastrelHostOutlineNew(), form, 1, design, false))
+        control = control_host::makeRunControl(form, 1, 640, 480);
+    if (!control) {
+        std::printf("the report control could not be placed\n");
         return 1;
     }
-    if (API(CGRE_ReportFirstPage)(report)) {
-        API(CGRE_ReportLastPage)(report);
-        std::printf("pages made: %ld\n", API(CGRE_ReportGetPageNumber)(report));
-        // The pages go to the PDF printer, named as the report knows it.
-        LONG code = 0;
-        const LONG printed =
-            API(CGRE_ReportPrint)(report, nullptr, 1, 0, 0, 1, 0, "PDF", "wineps.drv", "CUPS:PDF", &code);
-        std::printf("printed on PDF: %s (result %ld)\n", printed ? "done" : "failed", code);
-    } else {
-        std::printf("pages are not made by this build yet: the print step waits for them\n");
-    }
-    API(CGRE_ReportCloseRun)(report);
+    g_controlProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&controlMessages)));
+    std::printf("previewed in a report control over %d rows of the host:\n", kSaleCount);
+    calls.HV_PreviewReport(control, 1);
+    calls.HV_DoCommand(control, HVCMD_LASTPAGE);
+    // The pages go to the PDF printer, named as the report knows it.
+    WORD code = 0;
+    const LONG printed = calls.HV_ReportPrint(control, form, 1, 0, 0, 0, 0, 1, "PDF", "wineps.drv", "CUPS:PDF",
+                                              GRE_PRINT_QUIET, "Sales", "", "", &code);
+    std::printf("printed on PDF: %s (result %u)\n", printed ? "done" : "failed", code);
+    DestroyWindow(form);
     API(CGRE_ReportClose)(report);
     return saved ? 0 : 1;
 }

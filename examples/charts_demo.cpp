@@ -1,7 +1,10 @@
 // A host program over the chart library: each of the 22 kinds of chart drawn in a
 // 480 x 360 chart window on the screen, captured from the screen as type-NN.png, the
 // same page taken as a Windows metafile from the charting engine and played into
-// type-NN-wmf.png, and all of them on one contact sheet, gallery.png.
+// type-NN-wmf.png, and all of them on one contact sheet, gallery.png. Two more show what
+// the axes and lines carry beyond their numbers: overlay.png (an overlay of two sets on
+// a second axis, label texts on both Y axes, a missing point) and error-bars.png (a
+// scatter with error bars in Y and in X).
 //
 // Usage: charts_demo [output folder]   (default: the current folder)
 #include <windows.h>
@@ -139,6 +142,52 @@ void sample(CGraph& chart, int type) {
     chart.Background.ElementAt(0) = 15;
 }
 
+// A line of two sets with a missing point, an overlay of two sets on a second axis and
+// label texts on both Y axes.
+void overlayLines(CGraph& chart) {
+    static const char* const left[5] = {"none", "few", "some", "many", "most"};
+    static const char* const right[3] = {"calm", "brisk", "gale"};
+    chart.GraphType = 6;
+    chart.GraphTitle = "Overlay of two sets";
+    setRows(chart, 2, 6, [](int s, int p) { return 10 + 8 * s + 6 * std::sin(p * 0.9 + s); });
+    chart.ExtraData.GetRow(0).SetAtGrow(3, 1);  // point 4 is missing from both lines
+    chart.OverlayGraph = 2;
+    chart.OverlayNumSets = 2;
+    chart.OverlayGraphStyle = 1 | 4;  // symbols and lines
+    for (int s = 0; s < 2; ++s)
+        for (int p = 0; p < 6; ++p)
+            chart.OverlayData.GetRow(static_cast<uint32_t>(s)).SetAtGrow(static_cast<uint32_t>(p), 300 + 250 * s + 60 * std::cos(p + s));
+    chart.OverlayData.SetPointCount(6);
+    chart.YAxisStyle.ElementAt(0) = 2;
+    chart.YAxisMax.ElementAt(0) = 40;
+    chart.YAxisMin.ElementAt(0) = 0;
+    chart.YAxisTicks.ElementAt(0) = 4;
+    chart.YAxisStyle.ElementAt(1) = 2;
+    chart.YAxisMax.ElementAt(1) = 1000;
+    chart.YAxisMin.ElementAt(1) = 0;
+    chart.YAxisTicks.ElementAt(1) = 2;
+    for (int i = 0; i < 5; ++i) chart.YLabelText.GetRow(0).SetAtGrow(static_cast<uint32_t>(i), left[i]);
+    for (int i = 0; i < 3; ++i) chart.YLabelText.GetRow(1).SetAtGrow(static_cast<uint32_t>(i), right[i]);
+    for (const char* name : {"North", "South", "Wind", "Gusts"}) chart.LegendText.Add(name);
+    chart.LegendPos = 2;
+    chart.Background.ElementAt(0) = 15;
+}
+
+// A scatter with error bars of a fixed size in Y and of 10 % of the position in X.
+void errorBars(CGraph& chart) {
+    chart.GraphType = 9;
+    chart.GraphTitle = "Error bars in Y and X";
+    setRows(chart, 1, 8, [](int, int p) { return 20 + 6 * std::sin(p * 0.8) + p * 2; });
+    chart.XPosData.Resize(1, 8);
+    for (int p = 0; p < 8; ++p) chart.XPosData.GetRow(0).ElementAt(static_cast<uint32_t>(p)) = 5 + p * 6;
+    chart.EBarSource.ElementAt(0) = 1;
+    chart.EBarValue.ElementAt(0) = 3;
+    chart.EBarSource.ElementAt(1) = 2;
+    chart.EBarValue.ElementAt(1) = 10;
+    chart.SymbolSize = 50;
+    chart.Background.ElementAt(0) = 15;
+}
+
 bool save(const std::string& path, const Picture& p) { return !p.rgb.empty() && png::Write(path, p.width, p.height, p.rgb); }
 
 }  // namespace
@@ -183,6 +232,15 @@ int main(int argc, char** argv) {
                 }
     }
     written += save(folder + "/gallery.png", sheet);
+    for (const auto& [name, define] : {std::make_pair("overlay", &overlayLines), std::make_pair("error-bars", &errorBars)}) {
+        CGraph chart;
+        define(chart);
+        RECT frame = {40, 40, 40 + kWidth, 40 + kHeight};
+        AdjustWindowRect(&frame, WS_POPUP | WS_BORDER, FALSE);
+        if (!chart.Create("chart", WS_POPUP | WS_BORDER | WS_VISIBLE, frame, nullptr, 0)) return 1;
+        UpdateWindow(chart);
+        written += save(folder + "/" + name + ".png", fromScreen(chart.InnerWindow()));
+    }
     std::printf("%d pictures in %s\n", written, folder.c_str());
-    return written == 45 ? 0 : 1;
+    return written == 47 ? 0 : 1;
 }

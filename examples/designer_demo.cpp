@@ -81,17 +81,38 @@ int main(int argc, char** argv) {
         return 1;
     }
     SendMessageA(g_design, WM_DSN_COMMAND, DSNCMD_CLOSEPREVIEW, 0);
-    const uint32_t regionHeader = report.send(WM_GRE_GET_BLOCK, 0, MAKELPARAM(1, GRE_SLOT_HEADER));
-    SendMessageA(g_design, WM_DSN_SELECTOBJECT, 0, regionHeader);
+    // The first field of the detail block, selected.
+    GreBlockInfo block = {};
+    GreObjectBlock ob = {};
+    ob.object = report.send(WM_GRE_GET_BLOCK, 0, MAKELPARAM(GRE_GROUP_DETAIL, GRE_SLOT_DETAIL));
+    ob.pointer = &block;
+    report.send(WM_GRE_BLOCK_GET_INFO, 0, reinterpret_cast<LPARAM>(&ob));
+    GreLineInfo line = {};
+    ob.object = block.firstLine;
+    ob.pointer = &line;
+    report.send(WM_GRE_LINE_GET_INFO, 0, reinterpret_cast<LPARAM>(&ob));
+    SendMessageA(g_design, WM_DSN_SELECTOBJECT, 0, line.firstField);
     ShowWindow(frame, SW_SHOW);
     SetWindowPos(frame, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     PumpMessages();
     CreateDirectoryA(folder.c_str(), nullptr);
     const std::string path = folder + "\\designer.png";
-    const bool saved = CaptureWindow(frame, path);
-    std::printf("the Design window over the orders report, region header selected: %s\n",
+    bool saved = CaptureWindow(frame, path);
+    std::printf("the Design window over the orders report, a detail field selected: %s\n",
                 saved ? path.c_str() : "not captured");
+
+    // The right button on that field types over it in place.
+    HWND detail = GetDlgItem(GetDlgItem(g_design, 1003), GRE_SLOT_DETAIL * GRE_GROUP_ROWS + GRE_GROUP_DETAIL);
+    HWND field = GetDlgItem(detail, static_cast<int>(line.firstField));
+    SendMessageA(field, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(2, 2));
+    HWND editor = reinterpret_cast<HWND>(SendMessageA(g_design, WM_DSN_GETEDITOR, 0, 0));
+    if (editor) SendMessageA(editor, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("Customer & \" *\""));
+    RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpMessages();
+    const std::string editPath = folder + "\\designer-edit.png";
+    const bool edited = editor && CaptureWindow(frame, editPath);
+    std::printf("a field typed over in place: %s\n", edited ? editPath.c_str() : "not captured");
     DestroyWindow(frame);
-    return saved ? 0 : 1;
+    return saved && edited ? 0 : 1;
 }

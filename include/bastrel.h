@@ -117,7 +117,9 @@ BASTREL_API LONG WINAPI BastrelItemQuery427(HostOutline outline, HostItem item);
 BASTREL_API LONG WINAPI BastrelItemQuery564(HostOutline outline, HostItem item, LPCSTR className);
 // The included library check: non-zero when the library item names a file.
 BASTREL_API LONG WINAPI BastrelItemQuery603(HostOutline outline, HostItem item);
-// Gives an unnamed window item its default name: its type name and a number.
+// Gives an unnamed window item its default name: a short prefix of its type ("df" for a
+// data field, else the type name without blanks) and the first number that no item of
+// its top-level window (else of its parent) is named with.
 BASTREL_API LONG WINAPI BastrelItemQuery661(HostOutline outline, HostItem item);
 // Brings a class definition up to date after its base classes changed.
 BASTREL_API LONG WINAPI BastrelItemQuery739(HostOutline outline, HostItem item);

@@ -71,7 +71,8 @@ enum {
     CGRE_BLOCK_DETAIL = 6,
 };
 
-// The host's rows. The row callback is asked for the first row (mode 1) and then for
+// The host's rows of a report object (its C++ operations; hosts give rows through the
+// report control). The row callback is asked for the first row (mode 1) and then for
 // the next (mode 2) and answers TRUE while there is a row. The value callback fills
 // the value of one input (handle and position from 0) of the current row by the
 // type given: a date or number as the 13-byte decimal cell (length byte first, 0 for
@@ -95,7 +96,8 @@ static_assert(sizeof(CGREValue) == 32 && offsetof(CGREValue, number) == 2 && off
 #endif
 typedef BOOL(CALLBACK* CGREROWPROC)(HGREREPORT report, LONG mode, LPARAM user);
 typedef BOOL(CALLBACK* CGREVALUEPROC)(HGREREPORT report, DWORD input, LONG index, CGREValue* value, LPARAM user);
-// Told of every event of the report; the event handle is valid during the call.
+// A listener of the report object told of every event; the event handle is valid
+// during the call.
 typedef void(CALLBACK* CGREEVENTPROC)(HGREEVENT event, LPARAM user);
 
 extern "C" {
@@ -167,29 +169,8 @@ CGRE_API LONG WINAPI CGRE_ReportGetPrinterDriver(HGREREPORT report, HostString* 
 CGRE_API LONG WINAPI CGRE_ReportGetPrinterPort(HGREREPORT report, HostString* port);
 CGRE_API LONG WINAPI CGRE_ReportSetPrinter(HGREREPORT report, LPCSTR device, LPCSTR driver, LPCSTR port);
 
-// Runs, pages and printing. The host gives the rows through its callbacks (null for
-// both: no rows); a run is opened, its pages made one by one, printed and closed.
-CGRE_API LONG WINAPI CGRE_ReportSetDataCallbacks(HGREREPORT report, CGREROWPROC rowProc, CGREVALUEPROC valueProc,
-                                                 LPARAM user);
-CGRE_API LONG WINAPI CGRE_ReportOpenRun(HGREREPORT report);
-CGRE_API LONG WINAPI CGRE_ReportCloseRun(HGREREPORT report);
-CGRE_API LONG WINAPI CGRE_ReportFirstPage(HGREREPORT report);
-CGRE_API LONG WINAPI CGRE_ReportNextPage(HGREREPORT report);  // 0 when the data are exhausted
-CGRE_API LONG WINAPI CGRE_ReportPreviousPage(HGREREPORT report);  // the page now shown, 0 from page 1
-CGRE_API LONG WINAPI CGRE_ReportLastPage(HGREREPORT report);
-CGRE_API LONG WINAPI CGRE_ReportGoToPage(HGREREPORT report, LONG page);
-CGRE_API LONG WINAPI CGRE_ReportGetPageNumber(HGREREPORT report);
-// Prints the open run: all pages, or first to last; with device, driver and port all
-// given, on that printer, and the report's own printer settings and modified mark are
-// back afterwards, also when the print failed. The print's result code goes to
-// *result when result is not null; the answer is the engine's answer to the print.
-CGRE_API LONG WINAPI CGRE_ReportPrint(HGREREPORT report, HWND owner, LONG allPages, LONG firstPage, LONG lastPage,
-                                      LONG copies, LONG printToFile, LPCSTR device, LPCSTR driver, LPCSTR port,
-                                      LONG* result);
-// Event callbacks, told in the order they were added (a callback added twice is told
-// twice); removing takes off the first entry of the pair.
-CGRE_API LONG WINAPI CGRE_ReportAddEventCallback(HGREREPORT report, CGREEVENTPROC proc, LPARAM user);
-CGRE_API LONG WINAPI CGRE_ReportRemoveEventCallback(HGREREPORT report, CGREEVENTPROC proc, LPARAM user);
+// Runs over the host's rows, their pages, printing and events reach hosts through the
+// report control (hvctl.h), which tells the events to its own window.
 
 // Events -------------------------------------------------------------------------
 

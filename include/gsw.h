@@ -161,6 +161,8 @@ enum : int {
 
 // GswReadPageValue.
 constexpr int GSW_PAGE_METAFILE = 0;
+// Extra data of line kinds: the point is missing (the line breaks there).
+constexpr int GSW_EXTRA_MISSING = 0x100;
 // Output formats.
 enum : int { GSW_FORMAT_BITMAP = 1, GSW_FORMAT_METAFILE = 2, GSW_FORMAT_DIB = 4 };
 // Backdrop modes.

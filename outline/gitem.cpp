@@ -318,3 +318,15 @@ LONG CGItem::SetNamedData(const char* name, const void* buffer, LONG size) {
 LONG CGItem::SetNamedNumber(const char* name, LONG value) {
     return BastrelItemSetData(m_outline, m_item, name, &value, sizeof value);
 }
+
+LONG CGItem::GetNamedNumber(const char* name, LONG missing) const {
+    KitString data;
+    if (!BastrelItemGetData(m_outline, m_item, name, &data.handle)) return missing;
+    // Read no further than the bytes the kit holds: a shorter value is its low bytes.
+    LONG length = 0;
+    const char* bytes = BastrelStringLock(data.handle, &length);
+    if (!bytes) return missing;
+    LONG value = 0;
+    std::memcpy(&value, bytes, static_cast<size_t>(length < 4 ? length : 4));
+    return value;
+}

@@ -97,6 +97,8 @@ public:
     // Size 0 stores the zero-terminated buffer with its terminator.
     LONG SetNamedData(const char* name, const void* buffer, LONG size);
     LONG SetNamedNumber(const char* name, LONG value);
+    // The 4-byte number stored under the name; missing when there is none.
+    LONG GetNamedNumber(const char* name, LONG missing) const;
 
     // The factory's objects for the children (of the child of the section type when
     // one is given) of the type, or of every type but note lines for type 0, appended to

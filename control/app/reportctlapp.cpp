@@ -4,6 +4,7 @@
 #include "customcontrols.h"
 #include "gremain.h"
 #include "plxstart.h"
+#include "reportctl.h"
 #include "wendrix.h"
 
 BOOL ReportTextIsDbcs = FALSE;
@@ -53,6 +54,8 @@ BOOL CReportCtlApp::InitInstance() {
     ReportTextIsDbcs = ToolsIsDbcs();
     if (!StartCustomControls()) return FALSE;
     g_controlsStarted = true;
+    // Every process that loaded the library can place the control by its class name.
+    if (!RegisterReportCtlClass(m_hInstance)) return FALSE;
     StartReportObjects();
     LoadReportLibrary();
     // The engine: its window class, shared numbers, devices and fonts, pens, brushes
@@ -72,6 +75,7 @@ int CReportCtlApp::ExitInstance() {
     ClearReportObjectMap();
     if (g_controlsStarted) StopCustomControls();
     g_controlsStarted = false;
+    UnregisterReportCtlClasses(m_hInstance);
     return CWinApp::ExitInstance();
 }
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "cgrereport.h"
 #include "gremain.h"
 
 namespace {
@@ -95,6 +96,15 @@ ApiReport::ApiReport() {
     EXPECT_NE(formulas, 0u);
     EXPECT_NE(nameFormula, 0u);
     EXPECT_NE(amountFormula, 0u);
+}
+
+std::unique_ptr<CGREReport> LocalCopy(const ApiReport& r) {
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 1);
+    EXPECT_EQ(API(CGRE_ReportSaveToMemory)(r.report, &block), 1);
+    auto local = std::make_unique<CGREReport>();
+    EXPECT_EQ(local->OpenFromMemory(block), 1);
+    GlobalFree(block);
+    return local;
 }
 
 ApiReport::~ApiReport() {

@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,6 +51,12 @@ struct ApiReport {
     HGEECONTEXT formulas = 0;
     HGEEFORMULA nameFormula = 0, amountFormula = 0;
 };
+
+class CGREReport;
+// The report of an ApiReport as this program's own report object, opened from the
+// report's saved image: runs, page moves, printing and events are the report object's
+// operations, called here.
+std::unique_ptr<CGREReport> LocalCopy(const ApiReport& r);
 
 // Rows of the host for the report's inputs (name, amount), through the API's row and
 // value callbacks; the value callback fails at failRow (from 1).

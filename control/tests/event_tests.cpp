@@ -26,12 +26,13 @@ struct Recorder : CGREEventListener {
     }
 };
 
-// What the host's event callback heard, through the event exports.
+// What a host listener of the report object heard, through the event exports (this
+// program's own, as the report object is).
 std::vector<Heard> g_heard;
 HGREREPORT g_reportOfEvent = nullptr;
 void CALLBACK hear(HGREEVENT event, LPARAM) {
-    g_heard.push_back({API(CGRE_EventGetEvent)(event), API(CGRE_EventGetBreakGroup)(event)});
-    g_reportOfEvent = API(CGRE_EventGetReport)(event);
+    g_heard.push_back({CGRE_EventGetEvent(event), CGRE_EventGetBreakGroup(event)});
+    g_reportOfEvent = CGRE_EventGetReport(event);
 }
 
 }  // namespace
@@ -71,17 +72,19 @@ TEST(Events, OnlyRunPagePrintDrawClipboardBlockAndDataNoticesAreEvents) {
 }
 
 TEST(Events, ARunOverTheHostsRowsIsHeardInOrder) {
-    ApiReport r;
+    ApiReport made;
+    const auto local = LocalCopy(made);
+    CGREReport& r = *local;
     HostRows rows;
-    ASSERT_EQ(API(CGRE_ReportSetDataCallbacks)(r.report, HostRowProc, HostValueProc, reinterpret_cast<LPARAM>(&rows)), 1);
-    EXPECT_EQ(API(CGRE_ReportSetDataCallbacks)(r.report, HostRowProc, nullptr, 0), 0) << "rows need values";
-    ASSERT_EQ(API(CGRE_ReportAddEventCallback)(r.report, hear, 0), 1);
+    r.SetHostData(HostRowProc, HostValueProc, reinterpret_cast<LPARAM>(&rows));
+    r.UseOwnData(1);
+    ASSERT_EQ(r.AddHostListener(hear, 0), 1);
     g_heard.clear();
-    ASSERT_EQ(API(CGRE_ReportOpenRun)(r.report), 1);
-    EXPECT_EQ(g_reportOfEvent, r.report);
-    ASSERT_NE(API(CGRE_ReportFirstPage)(r.report), 0);
-    API(CGRE_ReportLastPage)(r.report);
-    ASSERT_EQ(API(CGRE_ReportCloseRun)(r.report), 1);
+    ASSERT_EQ(r.OpenRun(), 1);
+    EXPECT_EQ(g_reportOfEvent, r.GetApiHandle());
+    ASSERT_NE(r.FirstPage(), 0);
+    r.LastPage();
+    ASSERT_EQ(r.CloseRun(), 1);
     ASSERT_GE(g_heard.size(), 2u);
     EXPECT_EQ(g_heard.front(), (Heard{CGRE_EVENT_RUN_OPENED, 0}));
     EXPECT_EQ(g_heard.back(), (Heard{CGRE_EVENT_RUN_CLOSED, 0}));
@@ -117,65 +120,76 @@ TEST(Events, DataEndingEarlyIsAnEventOfItsOwn) {
     const DWORD headerField = API(CGRE_LineCreateField)(r.report, headerLine);
     ASSERT_EQ(API(CGRE_FieldSetDataFormula)(r.report, headerField, r.formulas, ahead), 1);
 
+    const auto local = LocalCopy(r);
     HostRows rows;
     rows.failRow = 2;
-    API(CGRE_ReportSetDataCallbacks)(r.report, HostRowProc, HostValueProc, reinterpret_cast<LPARAM>(&rows));
-    API(CGRE_ReportAddEventCallback)(r.report, hear, 0);
+    local->SetHostData(HostRowProc, HostValueProc, reinterpret_cast<LPARAM>(&rows));
+    local->UseOwnData(1);
+    local->AddHostListener(hear, 0);
     g_heard.clear();
-    ASSERT_EQ(API(CGRE_ReportOpenRun)(r.report), 1);
-    ASSERT_EQ(API(CGRE_ReportCloseRun)(r.report), 1);
+    ASSERT_EQ(local->OpenRun(), 1);
+    ASSERT_EQ(local->CloseRun(), 1);
     EXPECT_EQ(g_heard, (std::vector<Heard>{{CGRE_EVENT_RUN_OPENED, 0}, {CGRE_EVENT_DATA_ENDED_EARLY, 0},
                                            {CGRE_EVENT_RUN_CLOSED, 0}}));
 }
 
 namespace {
-HGREREPORT g_closeAt = nullptr;
+CGREReport* g_closeAt = nullptr;
 WORD g_closeOn = 0;
-LONG g_closeAnswer = -1;
+bool g_closed = false;
 void CALLBACK closeWhenTold(HGREEVENT event, LPARAM) {
-    g_heard.push_back({API(CGRE_EventGetEvent)(event), 0});
-    if (API(CGRE_EventGetEvent)(event) == g_closeOn) g_closeAnswer = API(CGRE_ReportClose)(g_closeAt);
+    g_heard.push_back({CGRE_EventGetEvent(event), 0});
+    if (CGRE_EventGetEvent(event) == g_closeOn && !g_closed) {
+        g_closed = true;
+        CGREReport::Close(g_closeAt);
+    }
+}
+
+// A new report of its own, with the two listeners: the first closes the report when
+// told of the event, the second hears it all the same.
+CGREReport* closingReport(WORD closeOn) {
+    auto* report = new CGREReport;
+    EXPECT_EQ(report->OpenNew(), 1);
+    g_closeAt = report;
+    g_closeOn = closeOn;
+    g_closed = false;
+    g_heard.clear();
+    EXPECT_EQ(report->AddHostListener(closeWhenTold, 0), 1);
+    EXPECT_EQ(report->AddHostListener(hear, 0), 1);
+    return report;
 }
 }  // namespace
 
-TEST(Events, AHostClosingTheReportWhileToldClosesItOnceTheCallReturns) {
+TEST(Events, AReportClosedWhileInUseGoesOnceTheUseEnds) {
     for (WORD closeOn : {WORD{CGRE_EVENT_RUN_OPENED}, WORD{CGRE_EVENT_RUN_CLOSED}}) {
         SCOPED_TRACE(closeOn);
-        const auto before = EngineWindows();
-        const HGREREPORT report = API(CGRE_ReportOpenReportNew)();
-        HWND engine = NewEngineWindow(before);
-        g_closeAt = report;
-        g_closeOn = closeOn;
-        g_closeAnswer = -1;
-        g_heard.clear();
-        ASSERT_EQ(API(CGRE_ReportAddEventCallback)(report, closeWhenTold, 0), 1);
-        // A second callback is still told of the event in which the first closed the report.
-        ASSERT_EQ(API(CGRE_ReportAddEventCallback)(report, hear, 0), 1);
-        EXPECT_EQ(API(CGRE_ReportOpenRun)(report), 1);
+        CGREReport* report = closingReport(closeOn);
+        HWND engine = report->GetEngineWindow();
+        const HGREREPORT handle = report->GetApiHandle();
+        // An export's call on the report stands around the run's opening and closing.
+        report->BeginUse();
+        EXPECT_EQ(report->OpenRun(), 1);
         if (closeOn == CGRE_EVENT_RUN_CLOSED) {
-            EXPECT_EQ(API(CGRE_ReportCloseRun)(report), 1);
+            EXPECT_EQ(report->CloseRun(), 1);
         }
-        EXPECT_EQ(g_closeAnswer, 1);
-        EXPECT_FALSE(IsWindow(engine)) << "gone once the call returned";
-        EXPECT_EQ(API(CGRE_ReportCloseRun)(report), 0) << "the handle is refused";
-        EXPECT_EQ(API(CGRE_ReportClose)(report), 0);
+        EXPECT_TRUE(g_closed);
+        EXPECT_TRUE(IsWindow(engine)) << "still in use";
+        EXPECT_EQ(CGREReport::FromApiHandle(handle), nullptr) << "the handle is refused at once";
+        CGREReport::EndUse(report);
+        EXPECT_FALSE(IsWindow(engine)) << "gone once the use ended";
         EXPECT_EQ(std::count(g_heard.begin(), g_heard.end(), Heard{closeOn, 0}), 2);
     }
 }
 
 TEST(Events, AReportClosedInANoticeThatNoApiCallRaisedGoesFromTheMessageLoop) {
-    const auto before = EngineWindows();
-    const HGREREPORT report = API(CGRE_ReportOpenReportNew)();
-    HWND engine = NewEngineWindow(before);
-    g_closeAt = report;
-    g_closeOn = CGRE_EVENT_RUN_OPENED;
-    g_closeAnswer = -1;
-    ASSERT_EQ(API(CGRE_ReportAddEventCallback)(report, closeWhenTold, 0), 1);
+    CGREReport* report = closingReport(CGRE_EVENT_RUN_OPENED);
+    HWND engine = report->GetEngineWindow();
+    const HGREREPORT handle = report->GetApiHandle();
     // The run is opened by a message of someone else's, not through the API.
     EXPECT_EQ(SendMessageA(engine, WM_GRE_RUN_OPEN, 0, 0), 1);
-    EXPECT_EQ(g_closeAnswer, 1);
+    EXPECT_TRUE(g_closed);
     EXPECT_TRUE(IsWindow(engine)) << "not from inside the engine's own message";
-    EXPECT_EQ(API(CGRE_ReportCloseRun)(report), 0) << "but the handle is refused at once";
+    EXPECT_EQ(CGREReport::FromApiHandle(handle), nullptr) << "but the handle is refused at once";
     MSG msg;
     for (int i = 0; i < 50 && IsWindow(engine); ++i) {
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
@@ -216,18 +230,22 @@ TEST(Events, AReportClosedWithItsRunOpenGoesAtOnceAndLeavesNothingBehind) {
         Sleep(15);
     }
     const auto before = EngineWindows();
-    const HGREREPORT report = API(CGRE_ReportOpenReportNew)();
-    ASSERT_NE(report, nullptr);
-    HWND engine = NewEngineWindow(before);
-    ASSERT_EQ(API(CGRE_ReportAddEventCallback)(report, hear, 0), 1);
-    ASSERT_EQ(API(CGRE_ReportOpenRun)(report), 1);
+    auto* report = new CGREReport;
+    ASSERT_EQ(report->OpenNew(), 1);
+    HWND engine = report->GetEngineWindow();
+    const HGREREPORT handle = report->GetApiHandle();
+    ASSERT_EQ(report->AddHostListener(hear, 0), 1);
+    ASSERT_EQ(report->OpenRun(), 1);
     g_heard.clear();
-    EXPECT_EQ(API(CGRE_ReportClose)(report), 1);
+    // Closed as the close export does it: within a use of the report.
+    report->BeginUse();
+    CGREReport::Close(report);
+    CGREReport::EndUse(report);
     EXPECT_EQ(g_heard, (std::vector<Heard>{{CGRE_EVENT_RUN_CLOSED, 0}})) << "the host hears the run close";
     EXPECT_FALSE(IsWindow(engine));
     EXPECT_EQ(EngineWindows(), before);
     Sleep(50);
     EXPECT_FALSE(takeThreadTimer()) << "a report already gone was queued to be closed again";
     EXPECT_TRUE(heapsValid());
-    EXPECT_EQ(API(CGRE_ReportClose)(report), 0);
+    EXPECT_EQ(CGREReport::FromApiHandle(handle), nullptr);
 }

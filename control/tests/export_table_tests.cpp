@@ -218,7 +218,6 @@ TEST(ExportTable, NullOutputsAreRefusedAndNothingIsWritten) {
     EXPECT_EQ(API(CGRE_ReportSetDataHeader)(h, 1, 4, nullptr), 0);
     EXPECT_EQ(API(CGRE_ReportGetPrinterDevice)(h, nullptr), 0);
     EXPECT_EQ(API(CGRE_ReportSetPrinter)(h, "PDF", nullptr, "CUPS:PDF"), 0);
-    EXPECT_EQ(API(CGRE_ReportAddEventCallback)(h, nullptr, 0), 0);
     EXPECT_EQ(API(CGEE_FormulasCreateFormula)(r.formulas, nullptr, "1"), 0u);
     EXPECT_EQ(API(CGEE_FormulaGetName)(r.formulas, r.nameFormula, nullptr), 0);
     EXPECT_EQ(API(CGEE_FormulaGetText)(r.formulas, r.nameFormula, nullptr), 0);
@@ -228,10 +227,6 @@ TEST(ExportTable, NullOutputsAreRefusedAndNothingIsWritten) {
     EXPECT_EQ(context, 0u);
     EXPECT_EQ(formula, 0u);
 }
-
-namespace {
-void CALLBACK ignoreEvent(HGREEVENT, LPARAM) {}
-}  // namespace
 
 TEST(ExportTable, ReportEventAndFormulaExportsRefuseHandlesOfNoOpenReport) {
     ApiReport r, other;
@@ -251,9 +246,6 @@ TEST(ExportTable, ReportEventAndFormulaExportsRefuseHandlesOfNoOpenReport) {
         EXPECT_EQ(API(CGRE_ReportGetPageSize)(bad, &v, &v), 0);
         EXPECT_EQ(API(CGRE_ReportSetDefaultFont)(bad, "Arial", 1000, 0, 0, 0, 0), 0);
         EXPECT_EQ(API(CGRE_ReportGetPrinterDevice)(bad, &s), 0);
-        EXPECT_EQ(API(CGRE_ReportOpenRun)(bad), 0);
-        EXPECT_EQ(API(CGRE_ReportPrint)(bad, nullptr, 1, 0, 0, 1, 0, nullptr, nullptr, nullptr, &v), 0);
-        EXPECT_EQ(API(CGRE_ReportAddEventCallback)(bad, ignoreEvent, 0), 0);
     }
     // Events: only an event handle of a live report; a report handle is not one.
     for (HGREEVENT bad : {static_cast<HGREEVENT>(nullptr), reinterpret_cast<HGREEVENT>(r.report),

@@ -90,7 +90,7 @@ TEST(Variables, NamesTypesPositionsAndStringValuesInARun) {
     EXPECT_EQ(TakeHostString(s), longest);
 
     EXPECT_EQ(API(CGRE_VariableSetValueString)(h, r.note, "early"), 0) << "no run, no value";
-    ASSERT_EQ(API(CGRE_ReportOpenRun)(h), 1);
+    ASSERT_EQ(SendMessageA(r.engine, WM_GRE_RUN_OPEN, 0, 0), 1);
     EXPECT_EQ(API(CGRE_VariableSetValueString)(h, r.note, "a value"), 1);
     EXPECT_EQ(API(CGRE_VariableGetValueString)(h, r.note, &s), 1);
     EXPECT_EQ(TakeHostString(s), "a value");
@@ -99,7 +99,7 @@ TEST(Variables, NamesTypesPositionsAndStringValuesInARun) {
     EXPECT_EQ(untouched, 0u);
     EXPECT_EQ(API(CGRE_VariableSetValueString)(h, count, "1"), 0);
     EXPECT_EQ(API(CGRE_BaseDestroy)(h, count), 0) << "items stay while a run is open";
-    API(CGRE_ReportCloseRun)(h);
+    SendMessageA(r.engine, WM_GRE_RUN_CLOSE, 0, 0);
     EXPECT_EQ(API(CGRE_BaseDestroy)(h, count), 1);
     EXPECT_EQ(API(CGRE_VariableGetIndex)(h, count), 0) << "a deleted variable is refused";
     EXPECT_EQ(API(CGRE_ReportGetVariableCount)(h), 1);

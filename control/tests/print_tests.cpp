@@ -16,12 +16,12 @@ struct Printer {
     bool operator==(const Printer&) const = default;
 };
 
-Printer printerOf(HGREREPORT report) {
-    HostString device = 0, driver = 0, port = 0;
-    EXPECT_EQ(API(CGRE_ReportGetPrinterDevice)(report, &device), 1);
-    EXPECT_EQ(API(CGRE_ReportGetPrinterDriver)(report, &driver), 1);
-    EXPECT_EQ(API(CGRE_ReportGetPrinterPort)(report, &port), 1);
-    return {TakeHostString(device), TakeHostString(driver), TakeHostString(port)};
+Printer printerOf(CGREReport& report) {
+    CString device, driver, port;
+    EXPECT_EQ(report.GetPrinterDevice(device), 1);
+    EXPECT_EQ(report.GetPrinterDriver(driver), 1);
+    EXPECT_EQ(report.GetPrinterPort(port), 1);
+    return {static_cast<const char*>(device), static_cast<const char*>(driver), static_cast<const char*>(port)};
 }
 
 struct Settings {
@@ -30,9 +30,18 @@ struct Settings {
     bool operator==(const Settings&) const = default;
 };
 
-Settings settingsOf(const ApiReport& r) {
-    return {SendMessageA(r.engine, WM_GRE_GET_USE_DEFAULT_PRINTER, 0, 0), SendMessageA(r.engine, WM_GRE_GET_MODIFIED, 0, 0),
-            printerOf(r.report)};
+Settings settingsOf(CGREReport& r) {
+    HWND engine = r.GetEngineWindow();
+    return {SendMessageA(engine, WM_GRE_GET_USE_DEFAULT_PRINTER, 0, 0), SendMessageA(engine, WM_GRE_GET_MODIFIED, 0, 0),
+            printerOf(r)};
+}
+
+// The report object's print on the printer of those names; the print's result.
+LONG printOn(CGREReport& report, const Printer& printer) {
+    GrePrintRequest request;
+    uint16_t code = 0xFFFF;
+    report.Print(nullptr, request, &code, printer.device.c_str(), printer.driver.c_str(), printer.port.c_str());
+    return code;
 }
 
 }  // namespace
@@ -40,8 +49,9 @@ Settings settingsOf(const ApiReport& r) {
 // The print itself (WM_GRE_PRINT) fails here: no run is open.
 TEST(Print, ANamedPrinterIsTheReportsOnlyForThePrintAlsoWhenItFails) {
     const Printer system = [] {
-        ApiReport probe;
-        return printerOf(probe.report);
+        CGREReport probe;
+        EXPECT_EQ(probe.OpenNew(), 1);
+        return printerOf(probe);
     }();
     ASSERT_FALSE(system.device.empty()) << "the session has a printer";
 
@@ -58,28 +68,20 @@ TEST(Print, ANamedPrinterIsTheReportsOnlyForThePrintAlsoWhenItFails) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ApiReport r;
+        ApiReport made;
+        const auto local = LocalCopy(made);
+        CGREReport& r = *local;
         if (c.ownPrinter) {
-            ASSERT_NE(API(CGRE_ReportSetPrinter)(r.report, system.device.c_str(), system.driver.c_str(),
-                                                 system.port.c_str()),
-                      0);
+            ASSERT_NE(r.SetPrinter(system.device.c_str(), system.driver.c_str(), system.port.c_str()), 0);
         } else {
-            SendMessageA(r.engine, WM_GRE_SET_USE_DEFAULT_PRINTER, 1, 0);
+            SendMessageA(r.GetEngineWindow(), WM_GRE_SET_USE_DEFAULT_PRINTER, 1, 0);
         }
-        SendMessageA(r.engine, WM_GRE_SET_MODIFIED, 0, 0);
+        SendMessageA(r.GetEngineWindow(), WM_GRE_SET_MODIFIED, 0, 0);
         const Settings before = settingsOf(r);
         EXPECT_EQ(before.useDefault, c.ownPrinter ? 0 : 1);
-        LONG result = -1;
-        API(CGRE_ReportPrint)(r.report, nullptr, 1, 0, 0, 1, 0, c.printWith.device.c_str(), c.printWith.driver.c_str(),
-                              c.printWith.port.c_str(), &result);
-        EXPECT_NE(result, -1) << "the print's result code comes back";
+        EXPECT_NE(printOn(r, c.printWith), 0xFFFF) << "the print's result code comes back";
         EXPECT_EQ(settingsOf(r), before);
     }
-    ApiReport r;
-    EXPECT_EQ(API(CGRE_ReportPrint)(r.report, nullptr, 1, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr), 0)
-        << "no copies";
-    EXPECT_EQ(API(CGRE_ReportPrint)(r.report, nullptr, 1, 0, 0, 1, 0, "PDF", nullptr, nullptr, nullptr), 0)
-        << "a printer named in part";
 }
 
 namespace {
@@ -166,26 +168,26 @@ TEST(PageMoves, GoToPreviousAndLastPageStayWithinTheRun) {
 // An open run printed by name on the session's printer: the PDF holds the report's rows,
 // and the report keeps its own settings afterwards.
 TEST(Print, AnOpenRunPrintsOnTheNamedPrinterAndTheReportKeepsItsOwn) {
-    ApiReport r;
-    const Printer system = printerOf(r.report);
+    ApiReport made;
+    const auto local = LocalCopy(made);
+    CGREReport& r = *local;
+    HWND engine = r.GetEngineWindow();
+    const Printer system = printerOf(r);
     ASSERT_FALSE(system.device.empty()) << "the session has a printer";
-    SendMessageA(r.engine, WM_GRE_SET_USE_DEFAULT_PRINTER, 1, 0);
-    SendMessageA(r.engine, WM_GRE_SET_MODIFIED, 0, 0);
+    SendMessageA(engine, WM_GRE_SET_USE_DEFAULT_PRINTER, 1, 0);
+    SendMessageA(engine, WM_GRE_SET_MODIFIED, 0, 0);
     const std::string token = "velmoraapi" + std::to_string(GetTickCount());
-    SendMessageA(r.engine, WM_GRE_SET_PRINT_TEXT_2, 0, reinterpret_cast<LPARAM>(token.c_str()));
+    SendMessageA(engine, WM_GRE_SET_PRINT_TEXT_2, 0, reinterpret_cast<LPARAM>(token.c_str()));
     HostRows rows;
-    ASSERT_EQ(API(CGRE_ReportSetDataCallbacks)(r.report, HostRowProc, HostValueProc, reinterpret_cast<LPARAM>(&rows)), 1);
-    ASSERT_EQ(API(CGRE_ReportOpenRun)(r.report), 1);
-    ASSERT_NE(API(CGRE_ReportFirstPage)(r.report), 0);
+    r.SetHostData(HostRowProc, HostValueProc, reinterpret_cast<LPARAM>(&rows));
+    r.UseOwnData(1);
+    ASSERT_EQ(r.OpenRun(), 1);
+    ASSERT_NE(r.FirstPage(), 0);
     const Settings before = settingsOf(r);
-    LONG result = -1;
-    EXPECT_NE(API(CGRE_ReportPrint)(r.report, nullptr, 1, 0, 0, 1, 0, system.device.c_str(), system.driver.c_str(),
-                                    system.port.c_str(), &result),
-              0);
-    EXPECT_EQ(result, 0) << "printed";
+    EXPECT_EQ(printOn(r, system), 0) << "printed";
     EXPECT_EQ(settingsOf(r), before);
-    EXPECT_EQ(API(CGRE_ReportGetPageNumber)(r.report), 1) << "the preview keeps its page";
-    ASSERT_EQ(API(CGRE_ReportCloseRun)(r.report), 1);
+    EXPECT_EQ(r.GetPageNumber(), 1) << "the preview keeps its page";
+    ASSERT_EQ(r.CloseRun(), 1);
     const PrintedPdf pdf = ReadPrintedPdf(token);
     EXPECT_EQ(pdf.pages, 1);
     for (const char* name : {"Alder", "Birch"}) EXPECT_NE(pdf.text.find(name), std::string::npos) << pdf.text;
@@ -193,32 +195,37 @@ TEST(Print, AnOpenRunPrintsOnTheNamedPrinterAndTheReportKeepsItsOwn) {
 
 namespace {
 void CALLBACK countPrints(HGREEVENT event, LPARAM user) {
-    if (API(CGRE_EventGetEvent)(event) == CGRE_EVENT_PRINT_BEGIN) ++*reinterpret_cast<int*>(user);
+    if (CGRE_EventGetEvent(event) == CGRE_EVENT_PRINT_BEGIN) ++*reinterpret_cast<int*>(user);
 }
 }  // namespace
 
 // A printer named for the print that cannot be chosen: the report's own printer must not
 // print in its place.
 TEST(Print, ANamedPrinterThatCannotBeChosenPrintsNothing) {
-    ApiReport r;
-    SendMessageA(r.engine, WM_GRE_SET_USE_DEFAULT_PRINTER, 1, 0);
-    SendMessageA(r.engine, WM_GRE_SET_MODIFIED, 0, 0);
+    ApiReport made;
+    const auto local = LocalCopy(made);
+    CGREReport& r = *local;
+    HWND engine = r.GetEngineWindow();
+    SendMessageA(engine, WM_GRE_SET_USE_DEFAULT_PRINTER, 1, 0);
+    SendMessageA(engine, WM_GRE_SET_MODIFIED, 0, 0);
     // Were anything printed, it would go into this file rather than to the spooler.
     ScratchFile output("prn");
     DeleteFileA(output.path());
-    ASSERT_EQ(SendMessageA(r.engine, WM_GRE_SET_PRINT_TEXT_N, 2, reinterpret_cast<LPARAM>(output.path())), 1);
+    ASSERT_EQ(SendMessageA(engine, WM_GRE_SET_PRINT_TEXT_N, 2, reinterpret_cast<LPARAM>(output.path())), 1);
     HostRows rows;
-    ASSERT_EQ(API(CGRE_ReportSetDataCallbacks)(r.report, HostRowProc, HostValueProc, reinterpret_cast<LPARAM>(&rows)), 1);
+    r.SetHostData(HostRowProc, HostValueProc, reinterpret_cast<LPARAM>(&rows));
+    r.UseOwnData(1);
     int prints = 0;
-    ASSERT_EQ(API(CGRE_ReportAddEventCallback)(r.report, countPrints, reinterpret_cast<LPARAM>(&prints)), 1);
-    ASSERT_EQ(API(CGRE_ReportOpenRun)(r.report), 1);
-    ASSERT_NE(API(CGRE_ReportFirstPage)(r.report), 0);
+    ASSERT_EQ(r.AddHostListener(countPrints, reinterpret_cast<LPARAM>(&prints)), 1);
+    ASSERT_EQ(r.OpenRun(), 1);
+    ASSERT_NE(r.FirstPage(), 0);
     const Settings before = settingsOf(r);
-    LONG result = -1;
-    EXPECT_EQ(API(CGRE_ReportPrint)(r.report, nullptr, 1, 0, 0, 1, 0, "No Such Printer", "nodrv", "NUL:", &result), 0);
-    EXPECT_EQ(result, GRE_PRINT_FAILED);
+    GrePrintRequest request;
+    uint16_t code = 0xFFFF;
+    EXPECT_EQ(r.Print(nullptr, request, &code, "No Such Printer", "nodrv", "NUL:"), 0);
+    EXPECT_EQ(code, GRE_PRINT_FAILED);
     EXPECT_EQ(prints, 0);
     EXPECT_EQ(GetFileAttributesA(output.path()), INVALID_FILE_ATTRIBUTES) << "nothing printed";
     EXPECT_EQ(settingsOf(r), before);
-    EXPECT_EQ(API(CGRE_ReportCloseRun)(r.report), 1);
+    EXPECT_EQ(r.CloseRun(), 1);
 }

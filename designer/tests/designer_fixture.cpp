@@ -1,5 +1,8 @@
 #include "designer_fixture.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "dib_capture.h"
 #include "png_writer.h"
 
@@ -138,6 +141,68 @@ bool Capture(HWND window, const std::string& path, std::vector<uint8_t>* rgb, in
     *rgb = CaptureRgb(screen, r.left, r.top, *width, *height);
     ReleaseDC(nullptr, screen);
     return !rgb->empty() && png::Write(path, *width, *height, *rgb);
+}
+
+}  // namespace dsntest
+
+namespace dsntest {
+namespace {
+
+struct Answering {
+    HHOOK hook = nullptr;
+    std::vector<DialogAnswer> answers;
+    std::vector<HWND> handled;
+    std::vector<SeenDialog> seen;
+};
+Answering* g_answering = nullptr;
+
+LRESULT CALLBACK OnCbt(int code, WPARAM wParam, LPARAM lParam) {
+    Answering* a = g_answering;
+    HWND dialog = reinterpret_cast<HWND>(wParam);
+    if (code == HCBT_ACTIVATE && a && std::find(a->handled.begin(), a->handled.end(), dialog) == a->handled.end()) {
+        char name[32] = {};
+        GetClassNameA(dialog, name, sizeof name);
+        const bool isDialog = strcmp(name, "#32770") == 0 || strcmp(name, "QvCtrlBorDialog") == 0;
+        // A window with Cancel alone is a progress window: pressing it would stop the work.
+        if (isDialog && (GetDlgItem(dialog, IDOK) || GetDlgItem(dialog, IDYES))) {
+            a->handled.push_back(dialog);
+            SeenDialog seen;
+            char text[600] = {};
+            GetWindowTextA(dialog, text, sizeof text);
+            seen.caption = text;
+            text[0] = 0;
+            GetDlgItemTextA(dialog, 0xFFFF, text, sizeof text);
+            seen.text = text;
+            a->seen.push_back(seen);
+            const size_t n = a->seen.size() - 1;
+            if (n < a->answers.size()) a->answers[n].step(dialog, a->answers[n].value);
+            else Press(dialog, IDCANCEL);
+        }
+    }
+    return CallNextHookEx(a ? a->hook : nullptr, code, wParam, lParam);
+}
+
+}  // namespace
+
+std::vector<SeenDialog> AnswerDialogs(void (*action)(void*), void* context, std::vector<DialogAnswer> answers) {
+    Answering a;
+    a.answers = std::move(answers);
+    g_answering = &a;
+    a.hook = SetWindowsHookExA(WH_CBT, OnCbt, nullptr, GetCurrentThreadId());
+    action(context);
+    UnhookWindowsHookEx(a.hook);
+    g_answering = nullptr;
+    return a.seen;
+}
+
+void Press(HWND dialog, LPARAM button) {
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+}
+
+void ChooseFile(HWND dialog, LPARAM path) {
+    constexpr int kFileNameBox = 0x47C;  // the file dialog's file name field
+    SetDlgItemTextA(dialog, kFileNameBox, reinterpret_cast<const char*>(path));
+    Press(dialog, IDOK);
 }
 
 }  // namespace dsntest

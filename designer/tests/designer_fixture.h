@@ -44,3 +44,26 @@ void Click(HWND window, int x, int y, WPARAM keys = 0, UINT message = WM_LBUTTON
 bool Capture(HWND window, const std::string& path, std::vector<uint8_t>* rgb, int* width, int* height);
 
 }  // namespace dsntest
+
+namespace dsntest {
+
+// A dialog or message box that came up while an action ran: its caption and, for a
+// message box, its text.
+struct SeenDialog {
+    std::string caption, text;
+};
+// What the user does in one dialog; the step posts the button it presses.
+using DialogStep = void (*)(HWND dialog, LPARAM value);
+struct DialogAnswer {
+    DialogStep step;
+    LPARAM value;
+};
+// Runs the action, answering the dialogs that come up in order; a dialog beyond the
+// answers given is cancelled. Message boxes and the dialogs of the engine and the
+// platform count; a window with Cancel alone (a progress window) is left alone.
+std::vector<SeenDialog> AnswerDialogs(void (*action)(void*), void* context, std::vector<DialogAnswer> answers);
+// Steps: press a button (value: its id); type a path into a file dialog and confirm.
+void Press(HWND dialog, LPARAM button);
+void ChooseFile(HWND dialog, LPARAM path);
+
+}  // namespace dsntest

@@ -1,5 +1,6 @@
 // The engine messages through which hosts use the engine's allocator.
 #include "grectx.h"
+#include "grefetch.h"
 #include "grehandlers.h"
 #include "gremsgargs.h"
 #include "gresetting.h"
@@ -13,10 +14,13 @@ LRESULT GreOnMemAlloc(GreEngineContext*, UINT, WPARAM, LPARAM lParam) {
 LRESULT GreOnMemRealloc(GreEngineContext*, UINT, WPARAM, LPARAM lParam) {
     const auto* request = GreArgOut<const GreObjectBlock>(lParam);
     if (!request->pointer) return 0;
-    return reinterpret_cast<LRESULT>(ToolsMemRealloc(request->pointer, request->fourth));
+    void* grown = ToolsMemRealloc(request->pointer, request->fourth);
+    if (grown) GreFetchBufferGone(request->pointer);
+    return reinterpret_cast<LRESULT>(grown);
 }
 
 LRESULT GreOnMemFree(GreEngineContext*, UINT, WPARAM, LPARAM lParam) {
+    GreFetchBufferGone(GreArgOut<void>(lParam));
     ToolsMemFree(GreArgOut<void>(lParam));
     return 0;
 }

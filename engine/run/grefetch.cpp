@@ -21,6 +21,15 @@
 #include "wendrix.h"
 
 namespace {
+// The string buffer lent to the host's getter while it runs, else null.
+void* g_lent = nullptr;
+}  // namespace
+
+void GreFetchBufferGone(void* block) {
+    if (block && block == g_lent) g_lent = nullptr;
+}
+
+namespace {
 
 constexpr char kModule[] = "GREFETCH.C";
 constexpr uint32_t kStringBuffer = 64;         // the least room of an engine string buffer
@@ -320,7 +329,13 @@ GreValueCell* GreFetchRow(GreEngineContext* ctx, uint32_t* fault, uint32_t* badI
             }
             setText(cell, buffer);
         }
+        // A getter may grow the buffer it was lent (WM_GRE_MEM_REALLOC) or free it: the
+        // cell then holds what the getter left, and the first buffer is not the engine's
+        // to give back any more.
+        g_lent = buffer;
         const BOOL ok = callGetter(ctx, input, &cell, i + 1);
+        if (buffer && !g_lent) buffer = nullptr;
+        g_lent = nullptr;
         const uint16_t left = cell.type;
         cell.type = type;
         if (!ok) {

@@ -67,6 +67,9 @@ GreValueCell* GreFetchRow(GreEngineContext* ctx, uint32_t* fault, uint32_t* inpu
 void GreRowRefused(GreEngineContext* ctx, uint32_t input, uint32_t fault);
 // Releases a row's texts and objects (objects only when the row owns them) and the row.
 void GreFreeRow(GreEngineContext* ctx, GreValueCell* row);
+// A block that the engine's allocator messages reallocated or freed: when it is the
+// string buffer lent to the host's getter, the engine no longer gives it back itself.
+void GreFetchBufferGone(void* block);
 // Moves to the first (1) or next (2) row and takes it: 1, or 0 at the end of the data.
 int GreFetchNext(GreEngineContext* ctx, uint32_t mode);
 // Takes a fetched row: the first row of the data, a row that starts new groups (it

@@ -1,8 +1,11 @@
 // Outline items: types, texts, parts, navigation, insertion and deletion, named data.
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <set>
+#include <string>
 
 #include "kit.h"
 
@@ -21,6 +24,37 @@ HostItem sibling(Model& m, const Item& item, HostItem handle, int step) {
     const auto at = std::find(siblings.begin(), siblings.end(), handle) - siblings.begin();
     const auto next = at + step;
     return next >= 0 && next < static_cast<std::ptrdiff_t>(siblings.size()) ? siblings[next] : 0;
+}
+
+// The short names the host gives new windows, a number following ("df1").
+std::string defaultNamePrefix(LONG type) {
+    struct Prefix {
+        LONG type;
+        const char* prefix;
+    };
+    static constexpr Prefix kPrefixes[] = {
+        {1, "frm"}, {2, "tbl"}, {3, "tbl"},  {4, "df"},   {5, "ml"},   {6, "pb"},  {7, "cmb"}, {8, "cb"},
+        {9, "rb"},  {10, "lb"}, {11, "grp"}, {12, "bkgd"}, {13, "pic"}, {14, "hsb"}, {15, "vsb"}, {16, "ln"},
+        {17, "fr"}, {18, "ob"}, {19, "mdi"}, {20, "cc"},  {22, "col"}, {66, "dlg"},
+    };
+    for (const Prefix& p : kPrefixes)
+        if (p.type == type) return p.prefix;
+    return {};
+}
+
+bool isTopLevelWindow(LONG type) {
+    return type == 1 || type == 2 || type == 19 || type == 66 || type == 274 || (type >= 476 && type <= 478) ||
+           type == 482 || type == 483;
+}
+
+// The names of the items under the item, upper-cased.
+void collectNames(Model& m, HostItem item, std::set<std::string>& names) {
+    for (HostItem child : m.items.at(item).children) {
+        std::string name = itemName(m.items.at(child).text);
+        for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        names.insert(name);
+        collectNames(m, child, names);
+    }
 }
 
 }  // namespace
@@ -246,20 +280,26 @@ extern "C" LONG WINAPI BastrelItemQuery661(HostOutline outline, HostItem item) {
     Item* i = findItem(k.m, outline, item);
     if (!i) return 0;
     if (!i->text.empty()) return 1;
-    HostString name = 0;
-    if (!BastrelTypeGetName(i->type, &name)) return 0;
-    std::string base = BastrelStringLock(name, nullptr);
-    BastrelStringFree(name);
-    base = base.substr(0, base.find(':'));
-    base.erase(std::remove(base.begin(), base.end(), ' '), base.end());
-    // The first number that no sibling's name has yet.
-    const auto& siblings = i->parent ? k.m.items.at(i->parent).children : std::vector<HostItem>{};
+    std::string base = defaultNamePrefix(i->type);
+    if (base.empty()) {
+        HostString name = 0;
+        if (!BastrelTypeGetName(i->type, &name)) return 0;
+        base = BastrelStringLock(name, nullptr);
+        BastrelStringFree(name);
+        base = base.substr(0, base.find(':'));
+        base.erase(std::remove(base.begin(), base.end(), ' '), base.end());
+    }
+    // The first number that no window of its form (else of its parent) is named with.
+    HostItem scope = i->parent;
+    for (HostItem up = i->parent; up; up = k.m.items.at(up).parent)
+        if (isTopLevelWindow(k.m.items.at(up).type)) scope = up;
+    std::set<std::string> taken;
+    if (scope) collectNames(k.m, scope, taken);
     for (int n = 1;; ++n) {
-        const std::string candidate = base + std::to_string(n);
-        const bool taken = std::any_of(siblings.begin(), siblings.end(), [&](HostItem s) {
-            return sameNameNoCase(itemName(k.m.items.at(s).text), candidate.c_str());
-        });
-        if (!taken) {
+        std::string candidate = base + std::to_string(n);
+        std::string upper = candidate;
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (!taken.count(upper)) {
             i->text = candidate;
             return 1;
         }

@@ -13,6 +13,8 @@ namespace {
 struct Strings {
     std::mutex lock;
     std::map<HostString, std::vector<char>> buffers;
+    // Strings filled with bytes (item data): their exact length, which may hold zeros.
+    std::map<HostString, LONG> byteLengths;
     HostString last = 0;
     LONG failLockIn = 0;  // a test's request: the nth next lock fails
 };
@@ -32,7 +34,9 @@ extern "C" LPSTR WINAPI BastrelStringLock(HostString string, LONG* length) {
     if (it == s.buffers.end()) return nullptr;
     if (s.failLockIn > 0 && --s.failLockIn == 0) return nullptr;
     char* text = it->second.data();
-    if (length) *length = static_cast<LONG>(strnlen(text, it->second.size()));
+    const auto bytes = s.byteLengths.find(string);
+    if (length)
+        *length = bytes != s.byteLengths.end() ? bytes->second : static_cast<LONG>(strnlen(text, it->second.size()));
     return text;
 }
 
@@ -50,8 +54,9 @@ extern "C" BOOL WINAPI BastrelStringSetLength(HostString* string, LONG size) {
         }
         const auto it = s.buffers.find(*string);
         if (it == s.buffers.end()) return FALSE;
-        // Grown only: the text and its terminator stay.
+        // Grown only: the text and its terminator stay; it is measured as text again.
         if (static_cast<size_t>(size) > it->second.size()) it->second.resize(size, '\0');
+        s.byteLengths.erase(*string);
         return TRUE;
     } catch (const std::bad_alloc&) {
         return FALSE;
@@ -61,6 +66,7 @@ extern "C" BOOL WINAPI BastrelStringSetLength(HostString* string, LONG size) {
 extern "C" BOOL WINAPI BastrelStringFree(HostString string) {
     Strings& s = strings();
     std::lock_guard guard(s.lock);
+    s.byteLengths.erase(string);
     return s.buffers.erase(string) ? TRUE : FALSE;
 }
 
@@ -84,6 +90,9 @@ bool fillString(HostString* string, const char* bytes, size_t size) {
     if (!buffer) return false;
     std::memcpy(buffer, bytes, size);
     buffer[size] = '\0';
+    Strings& s = strings();
+    std::lock_guard guard(s.lock);
+    s.byteLengths[*string] = static_cast<LONG>(size);
     return true;
 }
 

@@ -11,3 +11,7 @@
 #include "clstring.h"
 #include "clstrlist.h"
 #include "clwnd.h"
+#include "cldialog.h"
+#include "clgdi.h"
+#include "clstatusbar.h"
+#include "cltoolbar.h"

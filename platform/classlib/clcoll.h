@@ -1,9 +1,14 @@
 // The lists and maps that the library's classes name, thin over the standard
-// containers: a list of pointers in order, and a map from pointer to pointer.
+// containers: lists of pointers and of texts in order, an array of pointers, and maps
+// from pointer to pointer and from text to pointer.
 #pragma once
 #include <cstddef>
+#include <map>
+#include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "clstring.h"
 
 class CObject;
 
@@ -62,4 +67,50 @@ public:
 
 private:
     std::unordered_map<void*, void*> map_;
+};
+
+// Pointers by index; the array grows as entries are set past its end.
+class CPtrArray {
+public:
+    int GetSize() const { return static_cast<int>(items_.size()); }
+    // New entries are null; a negative size is taken as 0.
+    void SetSize(int size) { items_.resize(size > 0 ? static_cast<std::size_t>(size) : 0, nullptr); }
+    // Null for an index outside the array.
+    void* GetAt(int index) const {
+        return index >= 0 && static_cast<std::size_t>(index) < items_.size() ? items_[index] : nullptr;
+    }
+    void SetAtGrow(int index, void* item) {
+        if (index < 0) return;
+        if (static_cast<std::size_t>(index) >= items_.size()) items_.resize(index + 1, nullptr);
+        items_[index] = item;
+    }
+    int Add(void* item) {
+        items_.push_back(item);
+        return static_cast<int>(items_.size()) - 1;
+    }
+    void RemoveAll() { items_.clear(); }
+
+private:
+    std::vector<void*> items_;
+};
+
+// From text (compared exactly) to pointer.
+class CMapStringToPtr {
+public:
+    void SetAt(const char* key, void* value) { map_[key ? key : ""] = value; }
+    bool Lookup(const char* key, void*& value) const {
+        const auto it = map_.find(key ? key : "");
+        if (it == map_.end()) return false;
+        value = it->second;
+        return true;
+    }
+    bool RemoveKey(const char* key) { return map_.erase(key ? key : "") != 0; }
+    void RemoveAll() { map_.clear(); }
+    int GetCount() const { return static_cast<int>(map_.size()); }
+    bool IsEmpty() const { return map_.empty(); }
+    auto begin() const { return map_.begin(); }
+    auto end() const { return map_.end(); }
+
+private:
+    std::map<std::string, void*> map_;
 };

@@ -219,6 +219,7 @@ int WINAPI GagSetGraph(int code, int flags, int lineStats) {
         if (!known) return GSW_ERROR;
         if (!c.main.set) {
             c.main = {true, code, flags, lineStats};
+            c.mainPatterns = static_cast<int>(c.patterns.size());
             if (code & 0x100) c.overlay.code = code & 0x300;  // the overlay to come, and its axis
         } else {
             c.overlay = {true, code | (c.main.code & 0x300), flags, lineStats};

@@ -63,6 +63,7 @@ struct Chart {
     ErrorBars errorBars[2];
     int curveType = 0, curveOrder = 2, curveSteps = 50;
     Layer main, overlay;
+    int mainPatterns = -1;  // patterns given when the main graph was set (-1: none yet)
     bool timeSeries = false;
     int tsFlags = 0;
     double tsMax = 0, tsMin = 0;

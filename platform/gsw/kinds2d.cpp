@@ -20,15 +20,15 @@ std::string percent(double v) {
     return text;
 }
 
-// The line of a set: width from the pattern entry with thick lines (GSW_F_STYLE_B),
-// style from it with patterned lines (GSW_F_STYLE_A).
+// The line of an item: with thick lines (GSW_F_STYLE_B) its pattern entry is the width
+// in pixels, with patterned lines (GSW_F_STYLE_A) the line style (0-5, as the shared
+// table draws them); items without an entry are 2 wide, or styled by their number.
 void linePen(const Drawing& d, int item, int flags, COLORREF colour) {
+    const auto& patterns = d.chart.patterns;
+    const bool given = item >= 0 && item < static_cast<int>(patterns.size());
     int width = 1, style = 0;
-    if (flags & GSW_F_STYLE_B) width = std::max(1, d.ItemPattern(item) < 0 ? 1 : (item < static_cast<int>(d.chart.patterns.size()) ? d.chart.patterns[item] : 2));
-    else if (flags & GSW_F_STYLE_A) {
-        const int base = item < static_cast<int>(d.chart.patterns.size()) ? d.chart.patterns[item] : 2;
-        style = ((base - 2 + item) % 5 + 5) % 5;
-    }
+    if (flags & GSW_F_STYLE_B) width = std::max(1, given ? patterns[item] : 2);
+    else if (flags & GSW_F_STYLE_A) style = given ? patterns[item] : item % 5;
     d.p.Pen(colour, width, style);
 }
 
@@ -58,59 +58,70 @@ void valueRange(const Drawing& d, bool stacked, bool percentOf, double& lo, doub
     if (lo > hi) lo = hi = 0;
 }
 
-// Axes of a value scale that need not start at zero (high-low, box-whisker).
-Scale floatingAxes(Drawing& d, double lo, double hi) {
+void overlayRange(const Drawing& d, double& lo, double& hi) {
+    for (int j = 0; j < d.overlaySets; ++j)
+        for (int q = 0; q < d.chart.points; ++q) {
+            lo = std::min(lo, d.Value(d.sets + j, q));
+            hi = std::max(hi, d.Value(d.sets + j, q));
+        }
+}
+
+bool onSecondAxis(const Drawing& d) { return d.overlaySets && (d.chart.overlay.code & 0x300) == 0x300; }
+
+// Axes of a value scale that need not start at zero (high-low, box-whisker), with the
+// overlay's sets on the same scale or on a second one.
+Scale floatingAxes(Drawing& d, double lo, double hi, Scale* y2 = nullptr) {
+    double y2lo = 1e300, y2hi = -1e300;
+    const bool second = y2 && onSecondAxis(d);
+    if (y2 && d.overlaySets) overlayRange(d, second ? y2lo : lo, second ? y2hi : hi);
     if (lo > hi) lo = hi = 0;
     Axis axis = d.chart.y;
     axis.flags |= GSW_AXIS_VARIABLE_ORIGIN;
     const Scale y = MakeScale(lo, hi, axis, false);
-    DrawValueAxes(d, nullptr, d.chart.points, y, nullptr, false);
+    if (second) *y2 = MakeScale(y2lo, y2hi, d.chart.y2, false);
+    DrawValueAxes(d, nullptr, d.chart.points, y, second ? y2 : nullptr, false);
     return y;
 }
 
-void overlayRange(const Drawing& d, double& lo, double& hi) {
-    for (int q = 0; q < d.chart.points; ++q) {
-        lo = std::min(lo, d.Value(d.sets, q));
-        hi = std::max(hi, d.Value(d.sets, q));
-    }
-}
-
-// The overlay: a line over the last set, on the main Y axis or its own.
+// The overlay: a line for each of its sets, on the main Y axis or its own. Its items
+// (colours, patterns, symbols) follow the main graph's.
 void drawOverlay(Drawing& d, const Scale& y, const Scale* y2, int points, bool horizontal) {
     if (!d.overlaySets || horizontal) return;
     const Scale& s = y2 ? *y2 : y;
     const int flags = d.chart.overlay.flags;
-    const int item = d.sets;
-    const COLORREF c = d.ItemColour(item);
-    std::vector<POINT> line;
-    std::vector<double> xs, ys;
-    for (int q = 0; q < points; ++q) {
-        const double x = SlotCentre(q, points, d.plot.l, d.plot.r);
-        const double v = d.Value(item, q);
-        line.push_back(d.p.At(x, s.At(v, d.plot.b, d.plot.t)));
-        xs.push_back(q);
-        ys.push_back(v);
-    }
     const bool symbols = (flags & GSW_F_SYMBOLS) != 0, sticks = (flags & GSW_F_STICKS) != 0;
-    if ((flags & GSW_F_STYLE_C) || (!symbols && !sticks)) {
-        linePen(d, item, flags, c);
-        d.p.Polyline(line);
-    }
-    if (sticks) {
-        d.p.Pen(c);
-        for (const auto& pt : line) {
-            MoveToEx(d.p.dc(), pt.x, pt.y, nullptr);
-            LineTo(d.p.dc(), pt.x, d.p.Y(s.At(std::max(s.min, 0.0), d.plot.b, d.plot.t)));
+    for (int j = 0; j < d.overlaySets; ++j) {
+        const int set = d.sets + j, item = d.items + j;
+        const COLORREF c = d.ItemColour(item);
+        std::vector<POINT> line;
+        std::vector<double> xs, ys;
+        for (int q = 0; q < points; ++q) {
+            const double x = SlotCentre(q, points, d.plot.l, d.plot.r);
+            const double v = d.Value(set, q);
+            line.push_back(d.p.At(x, s.At(v, d.plot.b, d.plot.t)));
+            xs.push_back(q);
+            ys.push_back(v);
         }
+        if ((flags & GSW_F_STYLE_C) || (!symbols && !sticks)) {
+            linePen(d, item, flags, c);
+            d.p.Polyline(line);
+        }
+        if (sticks) {
+            d.p.Pen(c);
+            for (const auto& pt : line) {
+                MoveToEx(d.p.dc(), pt.x, pt.y, nullptr);
+                LineTo(d.p.dc(), pt.x, d.p.Y(s.At(std::max(s.min, 0.0), d.plot.b, d.plot.t)));
+            }
+        }
+        for (int q = 0; q < points; ++q) {
+            if (symbols) d.Marker(item, line[q].x, line[q].y);
+            d.Spot(line[q].x - 3, line[q].y - 3, line[q].x + 3, line[q].y + 3, set, q);
+        }
+        d.Statistics(d.chart.overlay.stats, xs, ys, [&](double x, double v) {
+            return std::make_pair(SlotCentre(0, points, d.plot.l, d.plot.r) + x * d.plot.w() / std::max(1, points),
+                                  s.At(v, d.plot.b, d.plot.t));
+        });
     }
-    for (int q = 0; q < points; ++q) {
-        if (symbols) d.Marker(item, line[q].x, line[q].y);
-        d.Spot(line[q].x - 3, line[q].y - 3, line[q].x + 3, line[q].y + 3, item, q);
-    }
-    d.Statistics(d.chart.overlay.stats, xs, ys, [&](double x, double v) {
-        return std::make_pair(SlotCentre(0, points, d.plot.l, d.plot.r) + x * d.plot.w() / std::max(1, points),
-                              s.At(v, d.plot.b, d.plot.t));
-    });
 }
 
 }  // namespace
@@ -184,10 +195,10 @@ void DrawBars(Drawing& d) {
     double lo, hi;
     valueRange(d, stacked || percentOf, percentOf, lo, hi);
     double y2lo = 1e300, y2hi = -1e300;
-    if (d.overlaySets) overlayRange(d, (d.chart.overlay.code & 0x300) == 0x300 ? y2lo : lo, (d.chart.overlay.code & 0x300) == 0x300 ? y2hi : hi);
+    const bool second = onSecondAxis(d);
+    if (d.overlaySets) overlayRange(d, second ? y2lo : lo, second ? y2hi : hi);
     const Scale y = MakeScale(lo, hi, d.chart.y, false);
     Scale y2;
-    const bool second = d.overlaySets && (d.chart.overlay.code & 0x300) == 0x300;
     if (second) y2 = MakeScale(y2lo, y2hi, d.chart.y2, false);
     DrawValueAxes(d, nullptr, P, y, second ? &y2 : nullptr, horizontal);
     const double a = horizontal ? d.plot.l : d.plot.b, b = horizontal ? d.plot.r : d.plot.t;
@@ -259,7 +270,7 @@ void DrawLines(Drawing& d) {
         yAxis.min = c.tsMin;
         if (c.tsMax <= c.tsMin) yAxis.flags &= ~GSW_AXIS_USER_SCALE;
     }
-    const bool second = d.overlaySets && (c.overlay.code & 0x300) == 0x300;
+    const bool second = onSecondAxis(d);
     double y2lo = 1e300, y2hi = -1e300;
     if (d.overlaySets) overlayRange(d, second ? y2lo : lo, second ? y2hi : hi);
     Scale y = MakeScale(lo, hi, yAxis, logY);
@@ -334,22 +345,37 @@ void DrawLines(Drawing& d) {
             d.DataLabel(0, q, d.Value(0, q), bx, by - r);
         }
     } else {
+        // Points marked missing are left out: the line breaks there, and they have no
+        // symbol, stick, hot spot, bars or label, nor a part in the statistics.
+        const bool canMiss = d.kind != kTimeSeries;
         for (int s = 0; s < S; ++s) {
             const COLORREF colour = d.ItemColour(s);
             std::vector<POINT> line;
             std::vector<double> xs, ys;
+            std::vector<int> shown;  // the points drawn
             for (int q = 0; q < P; ++q) {
+                if (canMiss && d.Missing(s, q)) continue;
                 const double v = d.Value(s, q);
                 line.push_back(p.At(xAt(s, q), y.At(v, d.plot.b, d.plot.t)));
                 xs.push_back(numericX ? d.XPosition(s, q) : q);
                 ys.push_back(v);
+                shown.push_back(q);
             }
             if (lines) {
                 linePen(d, s, d.flags, colour);
-                std::vector<POINT> ordered = line;
-                if (d.kind == kScatter)
+                if (d.kind == kScatter) {
+                    std::vector<POINT> ordered = line;
                     std::stable_sort(ordered.begin(), ordered.end(), [](POINT a, POINT b) { return a.x < b.x; });
-                p.Polyline(ordered);
+                    p.Polyline(ordered);
+                } else {
+                    // Runs of neighbouring points: a missing point breaks the line.
+                    size_t from = 0;
+                    for (size_t i = 1; i <= shown.size(); ++i)
+                        if (i == shown.size() || shown[i] != shown[i - 1] + 1) {
+                            p.Polyline(std::vector<POINT>(line.begin() + from, line.begin() + i));
+                            from = i;
+                        }
+                }
             }
             if (sticks) {
                 p.Pen(colour);
@@ -359,12 +385,15 @@ void DrawLines(Drawing& d) {
                     LineTo(p.dc(), pt.x, base);
                 }
             }
-            for (int q = 0; q < P; ++q) {
-                if (symbols) d.Marker(s, line[q].x, line[q].y);
+            for (size_t i = 0; i < shown.size(); ++i) {
+                const int q = shown[i];
+                if (symbols) d.Marker(s, line[i].x, line[i].y);
                 const int r = std::max(3, p.Len(d.symbol));
-                d.Spot(line[q].x - r, line[q].y - r, line[q].x + r, line[q].y + r, s, q);
-                d.ErrorBars(s, q, xAt(s, q), y.At(ys[q], d.plot.b, d.plot.t), y, false);
-                d.DataLabel(s, q, ys[q], xAt(s, q), y.At(ys[q], d.plot.b, d.plot.t));
+                d.Spot(line[i].x - r, line[i].y - r, line[i].x + r, line[i].y + r, s, q);
+                const double px = xAt(s, q), py = y.At(ys[i], d.plot.b, d.plot.t);
+                d.ErrorBars(s, q, px, py, y, false);
+                if (numericX) d.XErrorBars(s, q, px, py, x);
+                d.DataLabel(s, q, ys[i], px, py);
             }
             d.Statistics(c.main.stats, xs, ys, [&](double vx, double vy) {
                 const double px = numericX ? x.At(vx, d.plot.l, d.plot.r)
@@ -444,7 +473,8 @@ void DrawHighLow(Drawing& d) {
     double lo = 1e300, hi = -1e300;
     for (int s = 0; s < d.sets; ++s)
         for (int q = 0; q < P; ++q) lo = std::min(lo, d.Value(s, q)), hi = std::max(hi, d.Value(s, q));
-    const Scale y = floatingAxes(d, lo, hi);
+    Scale y2;
+    const Scale y = floatingAxes(d, lo, hi, &y2);
     const double slot = d.plot.w() / std::max(1, P);
     const bool noOpenClose = (d.flags & GSW_F_STYLE_C) != 0, noHighLow = (d.flags & GSW_F_STYLE_B) != 0;
     const int width = (d.flags & GSW_F_STYLE_A) ? 3 : 1;
@@ -476,6 +506,7 @@ void DrawHighLow(Drawing& d) {
     d.Statistics(d.chart.main.stats, xs, closes, [&](double vx, double vy) {
         return std::make_pair(SlotCentre(0, P, d.plot.l, d.plot.r) + vx * slot, y.At(vy, d.plot.b, d.plot.t));
     });
+    drawOverlay(d, y, onSecondAxis(d) ? &y2 : nullptr, P, false);
 }
 
 void DrawGantt(Drawing& d) {

@@ -160,16 +160,63 @@ void drawLabels(Drawing& d, const Projection& pr, const Scale& y, int points) {
     const FontSpec font = c.fonts[2];
     const double gap = d.p.Units(6);
     auto units = [&](POINT at) { return std::make_pair(d.p.Units(at.x - d.p.X(0)), d.p.Units(at.y - d.p.Y(0))); };
-    if (!(c.y.flags & GSW_AXIS_NO_LABELS))
-        for (double v : y.Ticks()) {
-            const auto [x, yy] = units(pr.At({edge, y.At(v, 0, 1), front}));
-            d.p.Text(font, d.TextColour(5), x + (edge > 0.5 ? gap : -gap), yy, (edge > 0.5 ? 0 : 1) | 8, y.Label(v));
+    if (!(c.y.flags & GSW_AXIS_NO_LABELS)) {
+        const auto ticks = y.Ticks();
+        for (size_t i = 0; i < ticks.size(); ++i) {
+            const auto [x, yy] = units(pr.At({edge, y.At(ticks[i], 0, 1), front}));
+            d.p.Text(font, d.TextColour(5), x + (edge > 0.5 ? gap : -gap), yy, (edge > 0.5 ? 0 : 1) | 8,
+                     d.AxisLabel(0, static_cast<int>(i), y, ticks[i]));
         }
+    }
     if (!(c.x.flags & GSW_AXIS_NO_LABELS) && points > 0)
         for (int q = 0; q < points; ++q) {
             const auto [x, yy] = units(pr.At({(q + 0.5) / points, 0, front}));
             d.p.Text(font, d.TextColour(5), x, yy + gap / 2, 2, d.PointLabel(q));
         }
+}
+
+// The Z axis along the floor's edge under the side wall (the value labels take the
+// other side): a tick and a label at each depth (0 front, 1 back) of `at`, as the Z
+// axis' flags ask (no labels, no ticks, labels upright). Labels that would crowd the one
+// before them are left out.
+void drawZAxis(Drawing& d, const Projection& pr, const std::vector<double>& at, const std::vector<std::string>& labels) {
+    const Chart& c = d.chart;
+    const double edge = sideWall(pr), out = edge > 0.5 ? 1 : -1;
+    const bool ticks = !(c.z.flags & GSW_AXIS_NO_TICKS);
+    const bool texts = !(d.flags & GSW_F_NO_LABELS) && !(c.z.flags & GSW_AXIS_NO_LABELS);
+    const int turn = (c.z.flags & GSW_AXIS_LABELS_VERTICAL) ? 90 : 0;
+    const FontSpec font = c.fonts[2];
+    const int room = d.p.Len(d.p.TextHeight(font) * 1.1);
+    POINT last = {-100000, -100000};
+    d.p.Pen(d.LineColour(7, RGB(0, 0, 0)));
+    for (size_t i = 0; i < at.size(); ++i) {
+        const POINT base = pr.At({edge, 0, at[i]}), tip = pr.At({edge + out * 0.03, 0, at[i]});
+        if (ticks) {
+            MoveToEx(d.p.dc(), base.x, base.y, nullptr);
+            LineTo(d.p.dc(), tip.x, tip.y);
+        }
+        if (!texts || i >= labels.size()) continue;
+        const POINT label = pr.At({edge + out * 0.06, 0, at[i]});
+        if (std::abs(label.x - last.x) < room && std::abs(label.y - last.y) < room) continue;
+        last = label;
+        const bool right = label.x >= base.x;
+        d.p.Text(font, d.TextColour(5), d.p.Units(label.x - d.p.X(0)), d.p.Units(label.y - d.p.Y(0)),
+                 turn ? (right ? 8 : 9) : ((right ? 0 : 1) | 8), labels[i], turn);
+    }
+}
+
+// Rows of sets along Z: each row's label is its Z label text, else its legend text, else
+// its number.
+void drawZRows(Drawing& d, const Projection& pr, const std::vector<double>& at) {
+    std::vector<std::string> labels;
+    for (size_t s = 0; s < at.size(); ++s) {
+        const auto& z = d.chart.zLabels;
+        const auto& legend = d.chart.legend;
+        if (s < z.size() && !z[s].empty()) labels.push_back(z[s]);
+        else if (s < legend.size() && !legend[s].empty()) labels.push_back(legend[s]);
+        else labels.push_back(std::to_string(s + 1));
+    }
+    drawZAxis(d, pr, at, labels);
 }
 
 double maxValue(const Drawing& d, double& lo) {
@@ -260,7 +307,8 @@ void Draw3D(Drawing& d) {
     // Depth of the box: rows of sets are deep; a single row of bars is as deep as a bar
     // is wide, other single rows are slabs.
     const double depthScale = std::clamp(c.depth, 10, 1000) / 100.0;
-    double depthRatio = depthScale * (rows ? std::min(1.0, 0.25 + 0.25 * S) : 0.35);
+    // A 3-D scatter spreads its points through the depth as through the width.
+    double depthRatio = depthScale * (d.kind == kScatter3D ? 0.8 : rows ? std::min(1.0, 0.25 + 0.25 * S) : 0.35);
     if (d.kind == kBar3D && !rows) {
         const double barWidth = (1.0 - std::clamp(c.xGap, 0, 95) / 100.0) / P / (stacked || percentOf ? 1 : S);
         depthRatio = std::max(0.04, barWidth * depthScale / 0.8);
@@ -345,6 +393,8 @@ void Draw3D(Drawing& d) {
                 }
             }
             for (int q = 0; q + 1 < P; ++q) {
+                // A tape breaks at a missing point.
+                if (d.kind == kTape && (d.Missing(s, q) || d.Missing(s, q + 1))) continue;
                 const double xa = (q + 0.5) * slotX, xb = (q + 1.5) * slotX;
                 const double ya = Y(top[q]), yb = Y(top[q + 1]);
                 if (d.kind == kTape) {
@@ -412,6 +462,8 @@ void Draw3D(Drawing& d) {
         double xlo, xhi, zlo, zhi;
         range(c.xPositions, xlo, xhi);
         range(c.zPositions, zlo, zhi);
+        // Z is a value axis of its own: zero origin unless variable, or the user's range.
+        const Scale zs = MakeScale(zlo, zhi, c.z, false);
         const bool sticks = (d.flags & GSW_F_HORIZONTAL) != 0;
         for (int s = 0; s < S; ++s)
             for (int q = 0; q < c.points; ++q) {
@@ -419,7 +471,7 @@ void Draw3D(Drawing& d) {
                 const int rowsZ = c.points ? static_cast<int>(c.zPositions.size()) / c.points : 0;
                 const size_t zi = static_cast<size_t>(rowsZ > s ? s : 0) * c.points + q;
                 const double zv = zi < c.zPositions.size() ? c.zPositions[zi] : q;
-                const V3 at{(xv - xlo) / (xhi - xlo), Y(d.Value(s, q)), (zv - zlo) / (zhi - zlo)};
+                const V3 at{(xv - xlo) / (xhi - xlo), Y(d.Value(s, q)), std::clamp(zs.At(zv, 0, 1), 0.0, 1.0)};
                 Face f{{at}, d.ItemColour(s), 0, pr.Depth(at), s, q, false};
                 faces.push_back(f);
                 if (sticks) {
@@ -442,12 +494,26 @@ void Draw3D(Drawing& d) {
             }
         }
         drawLabels(d, pr, y, 0);
+        std::vector<double> zAt;
+        std::vector<std::string> zTexts;
+        const auto zTicks = zs.Ticks();
+        for (size_t i = 0; i < zTicks.size(); ++i) {
+            zAt.push_back(zs.At(zTicks[i], 0, 1));
+            zTexts.push_back(d.AxisLabel(2, static_cast<int>(i), zs, zTicks[i]));
+        }
+        drawZAxis(d, pr, zAt, zTexts);
         return;
     }
     default: break;
     }
     drawFaces(d, pr, faces);
     drawLabels(d, pr, y, d.kind == kSurface ? 0 : c.points);
+    if (rows) {
+        std::vector<double> zAt;
+        for (int s = 0; s < S; ++s)
+            zAt.push_back(d.kind == kSurface ? s / double(std::max(1, S - 1)) : (s + 0.5) / S);
+        drawZRows(d, pr, zAt);
+    }
 }
 
 }  // namespace gsw

@@ -53,6 +53,8 @@ struct Drawing {
     int flags = 0;       // F of the main graph
     int sets = 0;        // sets of the main graph (the overlay's come after them)
     int overlaySets = 0;
+    int items = 0;       // items of the main graph (sets, or points where it colours by point);
+                         // the overlay's items follow them
     Box plot;            // the plot frame, in page units
     double symbol = 0;   // symbol radius, in page units
 
@@ -74,9 +76,24 @@ struct Drawing {
     // which takes a data point to page units.
     void Statistics(int stats, const std::vector<double>& xs, const std::vector<double>& ys,
                     const std::function<std::pair<double, double>(double, double)>& to) const;
+    // Error bars of axis 0 (on the value) and axis 1 (on the X position) at a point.
     void ErrorBars(int set, int point, double x, double y, const Scale& yScale, bool horizontal) const;
+    void XErrorBars(int set, int point, double x, double y, const Scale& xScale) const;
+    // A point marked missing by its extra data (0x100): line kinds leave it out.
+    bool Missing(int set, int point) const;
+    // The label of tick `index` of a value axis (0 the Y axis, 1 the second Y axis, 2 Z):
+    // the axis' label text when one is given, else the number.
+    std::string AxisLabel(int axis, int index, const Scale& scale, double v) const;
     void DataLabel(int set, int point, double value, double x, double y) const;  // page units
 };
+
+// How many of the chart's sets the main graph takes when an overlay follows it; the
+// overlay takes the rest. The values hand both over in one block, the main graph's sets
+// first: high-low kinds take 3 (4 with open values); other kinds take the set count that
+// their own per-set blocks carry (error-bar records, rows of X positions or of extra
+// data), or, for lines, areas and bars, the patterns given before the main graph when
+// the patterns given after it list every set; without these, the overlay is the last set.
+int MainSets(const Chart& chart, int kind);
 
 // The kinds, each drawing the whole plot frame.
 void DrawPie(Drawing& d);

@@ -158,6 +158,27 @@ Scale MakeScale(double lo, double hi, const Axis& axis, bool log) {
     return s;
 }
 
+int MainSets(const Chart& c, int kind) {
+    const int all = c.sets;
+    if (all < 2) return all;
+    int main = all - 1;
+    const int P = c.points;
+    const int xRows = P > 0 ? static_cast<int>(c.xPositions.size()) / P : 0;
+    const int extraRows = P > 0 ? static_cast<int>(c.extra.size()) / P : 0;
+    if (kind == kHighLow) main = 3;
+    else if (kind == kOpenHighLow || kind == kCandle) main = 4;
+    else if (c.errorSets[0] > 0) main = c.errorSets[0];
+    else if (c.errorSets[1] > 0) main = c.errorSets[1];
+    else if (xRows > 1) main = xRows;
+    else if (extraRows > 1) main = extraRows;
+    // Line patterns given before the main graph are its sets' (the overlay's come after
+    // it, main sets first): a line, area or bar of several sets.
+    else if (c.mainPatterns > 0 && c.mainPatterns < all && static_cast<int>(c.patterns.size()) == all &&
+             (kind == kLine || kind == kArea || kind == kBar))
+        main = c.mainPatterns;
+    return std::clamp(main, 1, all - 1);
+}
+
 double SlotCentre(int point, int points, double a, double b) {
     return a + (point + 0.5) * (b - a) / std::max(1, points);
 }
@@ -240,47 +261,91 @@ void Drawing::Marker(int item, int x, int y) const {
     chartstyles::DrawSymbol(p.dc(), ItemSymbol(item), x, y, r);
 }
 
-void Drawing::ErrorBars(int set, int point, double x, double y, const Scale& yScale, bool horizontal) const {
-    const auto& bars = chart.errorBars[0];
-    if (!bars.set) return;
-    const double v = Value(set, point);
-    double plus = 0, minus = 0;
+namespace {
+
+// How far an error bar reaches above (plus) and below (minus) a point's own figure
+// (its value on axis 0, its X position on axis 1); false when the axis has no bars.
+bool errorExtent(const Drawing& d, int axis, int set, int point, double& plus, double& minus) {
+    const auto& bars = d.chart.errorBars[axis];
+    if (!bars.set) return false;
+    auto figure = [&](int q) { return axis == 0 ? d.Value(set, q) : d.XPosition(set, q); };
+    const int P = d.chart.points;
+    plus = minus = 0;
     switch (bars.source) {
     case 0: plus = minus = bars.value; break;
-    case 1: plus = minus = std::fabs(v) * bars.value / 100; break;
+    case 1: plus = minus = std::fabs(figure(point)) * bars.value / 100; break;
     case 2:
     case 3: {
         double sum = 0, sq = 0;
-        for (int q = 0; q < chart.points; ++q) sum += Value(set, q);
-        const double mean = sum / std::max(1, chart.points);
-        for (int q = 0; q < chart.points; ++q) sq += (Value(set, q) - mean) * (Value(set, q) - mean);
-        double sd = chart.points > 1 ? std::sqrt(sq / (chart.points - 1)) : 0;
-        if (bars.source == 3) sd /= std::sqrt(std::max(1, chart.points));
+        for (int q = 0; q < P; ++q) sum += figure(q);
+        const double mean = sum / std::max(1, P);
+        for (int q = 0; q < P; ++q) sq += (figure(q) - mean) * (figure(q) - mean);
+        double sd = P > 1 ? std::sqrt(sq / (P - 1)) : 0;
+        if (bars.source == 3) sd /= std::sqrt(std::max(1, P));
         plus = minus = sd * (bars.source == 2 ? (bars.value > 0 ? bars.value : 1) : 1);
         break;
     }
     case 4: {
-        const size_t at = (static_cast<size_t>(point) * std::max(1, chart.errorSets[0]) + set) * 2;
-        if (at + 1 < chart.errorData[0].size()) {
-            plus = chart.errorData[0][at];
-            minus = chart.errorData[0][at + 1];
-        }
+        const size_t at = (static_cast<size_t>(point) * std::max(1, d.chart.errorSets[axis]) + set) * 2;
+        if (at + 1 >= d.chart.errorData[axis].size()) return false;
+        plus = d.chart.errorData[axis][at];
+        minus = d.chart.errorData[axis][at + 1];
         break;
     }
-    default: return;
+    default: return false;
     }
+    return true;
+}
+
+}  // namespace
+
+// Bars along the value axis: from the point to value + plus and value - minus, capped.
+void Drawing::ErrorBars(int set, int point, double x, double y, const Scale& yScale, bool horizontal) const {
+    double plus, minus;
+    if (!errorExtent(*this, 0, set, point, plus, minus)) return;
+    const int style = chart.errorBars[0].style;
+    const double v = Value(set, point);
     const double a = horizontal ? plot.l : plot.b, b = horizontal ? plot.r : plot.t;
     const double hi = yScale.At(v + plus, a, b), lo = yScale.At(v - minus, a, b);
     const double cap = plot.w() / 100;
     p.Pen(LineColour(7, RGB(0, 0, 0)));
-    const double mid = horizontal ? x : x;
     if (!horizontal) {
-        if (bars.style != 1) { p.Line(mid, y, mid, hi); p.Line(mid - cap, hi, mid + cap, hi); }
-        if (bars.style != 2) { p.Line(mid, y, mid, lo); p.Line(mid - cap, lo, mid + cap, lo); }
+        if (style != 1) { p.Line(x, y, x, hi); p.Line(x - cap, hi, x + cap, hi); }
+        if (style != 2) { p.Line(x, y, x, lo); p.Line(x - cap, lo, x + cap, lo); }
     } else {
-        if (bars.style != 1) { p.Line(y, mid, hi, mid); p.Line(hi, mid - cap, hi, mid + cap); }
-        if (bars.style != 2) { p.Line(y, mid, lo, mid); p.Line(lo, mid - cap, lo, mid + cap); }
+        if (style != 1) { p.Line(y, x, hi, x); p.Line(hi, x - cap, hi, x + cap); }
+        if (style != 2) { p.Line(y, x, lo, x); p.Line(lo, x - cap, lo, x + cap); }
     }
+}
+
+// Bars along the X axis: from the point to its X position + plus and - minus, capped.
+void Drawing::XErrorBars(int set, int point, double x, double y, const Scale& xScale) const {
+    double plus, minus;
+    if (!errorExtent(*this, 1, set, point, plus, minus)) return;
+    const int style = chart.errorBars[1].style;
+    const double v = XPosition(set, point);
+    const double right = xScale.At(v + plus, plot.l, plot.r), left = xScale.At(v - minus, plot.l, plot.r);
+    const double cap = plot.h() / 75;
+    p.Pen(LineColour(7, RGB(0, 0, 0)));
+    if (style != 1) { p.Line(x, y, right, y); p.Line(right, y - cap, right, y + cap); }
+    if (style != 2) { p.Line(x, y, left, y); p.Line(left, y - cap, left, y + cap); }
+}
+
+bool Drawing::Missing(int set, int point) const {
+    const auto& e = chart.extra;
+    const int P = chart.points;
+    if (e.empty() || P <= 0 || point < 0 || point >= P) return false;
+    // Rows of P entries: one for every set, or one for all.
+    const int rows = static_cast<int>(e.size()) / P;
+    if (rows <= 0 || (rows > 1 && set >= rows)) return false;
+    const size_t at = static_cast<size_t>(point) * rows + (rows > 1 ? set : 0);
+    return at < e.size() && (e[at] & GSW_EXTRA_MISSING) != 0;
+}
+
+std::string Drawing::AxisLabel(int axis, int index, const Scale& scale, double v) const {
+    const auto& texts = axis == 2 ? chart.zLabels : chart.axisLabels[axis == 1 ? 1 : 0];
+    if (index >= 0 && index < static_cast<int>(texts.size()) && !texts[index].empty()) return texts[index];
+    return scale.Label(v);
 }
 
 void Drawing::DataLabel(int set, int point, double value, double x, double y) const {
@@ -343,20 +408,21 @@ void DrawValueAxes(Drawing& d, const Scale* x, int points, const Scale& y, const
     p.Rect(f.l, f.t, f.r, f.b);
 
     // Value axis ticks and labels.
-    auto valueAxis = [&](const Scale& s, const Axis& axis, bool atFar) {
+    auto valueAxis = [&](const Scale& s, const Axis& axis, bool atFar, int which) {
         const bool labels = !noLabels && !(axis.flags & GSW_AXIS_NO_LABELS);
         const bool ticks = !(axis.flags & GSW_AXIS_NO_TICKS);
         const auto values = s.Ticks();
-        for (double v : values) {
+        for (size_t i = 0; i < values.size(); ++i) {
+            const double v = values[i];
             const double at = valuePos(s, v);
             if (horizontal) {
                 const double base = atFar ? f.t : f.b, dir = atFar ? -1 : 1;
                 if (ticks) p.Line(at, base, at, base + dir * tick);
-                if (labels) p.Text(font, text, at, base + dir * tick * 1.5, atFar ? 6 : 2, s.Label(v));
+                if (labels) p.Text(font, text, at, base + dir * tick * 1.5, atFar ? 6 : 2, d.AxisLabel(which, static_cast<int>(i), s, v));
             } else {
                 const double base = atFar ? f.r : f.l, dir = atFar ? 1 : -1;
                 if (ticks) p.Line(base, at, base + dir * tick, at);
-                if (labels) p.Text(font, text, base + dir * tick * 1.5, at, atFar ? 8 : 9, s.Label(v));
+                if (labels) p.Text(font, text, base + dir * tick * 1.5, at, atFar ? 8 : 9, d.AxisLabel(which, static_cast<int>(i), s, v));
             }
         }
         if (ticks && (axis.flags & GSW_AXIS_MINOR_TICKS) && !s.log && values.size() > 1) {
@@ -368,8 +434,8 @@ void DrawValueAxes(Drawing& d, const Scale* x, int points, const Scale& y, const
         }
     };
     p.Pen(axisColour);
-    valueAxis(y, c.y, horizontal ? (c.y.flags & GSW_AXIS_AT_LOW) != 0 : (c.y.flags & GSW_AXIS_AT_HIGH) != 0);
-    if (y2) valueAxis(*y2, c.y2, !(c.y2.flags & GSW_AXIS_AT_LOW));
+    valueAxis(y, c.y, horizontal ? (c.y.flags & GSW_AXIS_AT_LOW) != 0 : (c.y.flags & GSW_AXIS_AT_HIGH) != 0, 0);
+    if (y2) valueAxis(*y2, c.y2, !(c.y2.flags & GSW_AXIS_AT_LOW), 1);
 
     // The category or X axis.
     const Axis& xa = c.x;
@@ -431,8 +497,16 @@ void Render(const Page& page, const Chart& chart, HDC dc, double pixelsPerUnit, 
     d.flags = chart.timeSeries ? chart.tsFlags : chart.main.flags;
     if (d.kind == kHighLow && (d.flags & GSW_F_CANDLE)) d.kind = kCandle;
     else if (d.kind == kHighLow && (d.flags & GSW_F_HLC_OPEN)) d.kind = kOpenHighLow;
-    d.overlaySets = chart.overlay.set && chart.sets > 1 ? 1 : 0;
-    d.sets = chart.sets - d.overlaySets;
+    d.sets = chart.sets;
+    if (chart.overlay.set && chart.sets > 1) {
+        d.sets = MainSets(chart, d.kind);
+        d.overlaySets = chart.sets - d.sets;
+    }
+    // Items the main graph colours: high-low kinds one, a single set of plain bars its
+    // points, every other kind its sets.
+    const bool plainBars = d.kind == kBar && !(d.flags & (GSW_F_STYLE_A | GSW_F_STYLE_B));
+    d.items = (d.kind == kHighLow || d.kind == kOpenHighLow || d.kind == kCandle) ? 1
+              : (plainBars && d.sets == 1 ? chart.points : d.sets);
 
     const double margin = std::min(W, H) * 0.025;
     Box area{margin, margin, W - margin, H - margin};

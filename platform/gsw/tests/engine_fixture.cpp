@@ -128,6 +128,50 @@ Image PageMetafile() {
     return image;
 }
 
+namespace {
+
+int CALLBACK collectText(HDC, HANDLETABLE*, METARECORD* record, int, LPARAM param) {
+    auto& out = *reinterpret_cast<std::vector<PageText>*>(param);
+    const WORD* w = record->rdParm;
+    const size_t words = record->rdSize > 3 ? record->rdSize - 3 : 0;
+    if (record->rdFunction == META_EXTTEXTOUT && words >= 4) {
+        const int count = w[2], options = w[3];
+        const size_t at = (options & (ETO_OPAQUE | ETO_CLIPPED)) ? 8 : 4;
+        if (words * 2 >= at * 2 + count)
+            out.push_back({std::string(reinterpret_cast<const char*>(w + at), count), static_cast<int16_t>(w[1]),
+                           static_cast<int16_t>(w[0])});
+    } else if (record->rdFunction == META_TEXTOUT && words >= 1) {
+        const int count = w[0];
+        const size_t after = 1 + (count + 1) / 2;
+        if (words >= after + 2)
+            out.push_back({std::string(reinterpret_cast<const char*>(w + 1), count), static_cast<int16_t>(w[after + 1]),
+                           static_cast<int16_t>(w[after])});
+    }
+    return 1;
+}
+
+}  // namespace
+
+std::vector<PageText> PageTexts() {
+    std::vector<PageText> out;
+    const INT_PTR value = Engine().GswReadPageValue(GSW_PAGE_METAFILE);
+    if (value == -1) return out;
+    HMETAFILE mf = reinterpret_cast<HMETAFILE>(value);
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    ReleaseDC(nullptr, screen);
+    EnumMetaFile(dc, mf, collectText, reinterpret_cast<LPARAM>(&out));
+    DeleteDC(dc);
+    DeleteMetaFile(mf);
+    return out;
+}
+
+const PageText* FindText(const std::vector<PageText>& texts, const std::string& text) {
+    for (const auto& t : texts)
+        if (t.text == text) return &t;
+    return nullptr;
+}
+
 std::vector<const char*> Texts(const std::vector<std::string>& texts) {
     std::vector<const char*> out;
     for (const auto& t : texts) out.push_back(t.c_str());

@@ -36,6 +36,16 @@ Image PageBitmap();
 // The selected page as a placeable metafile file, played into a bitmap of its size.
 Image PageMetafile();
 
+// The texts of the selected page, read from its metafile: each with the point where it
+// was written (its top left when upright), in pixels of the window.
+struct PageText {
+    std::string text;
+    int x = 0, y = 0;
+};
+std::vector<PageText> PageTexts();
+// The first text of the page that reads exactly so, or null.
+const PageText* FindText(const std::vector<PageText>& texts, const std::string& text);
+
 // Packed text blocks as the chart hands them over: a pointer table, then the texts.
 std::vector<const char*> Texts(const std::vector<std::string>& texts);
 

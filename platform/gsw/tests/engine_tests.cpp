@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine_fixture.h"
+#include "unixshell.h"
 
 using namespace gswtest;
 
@@ -243,13 +244,24 @@ TEST(GswOutput, BackdropBitmapShowsUnderTheChart) {
     DeleteFileA(path.c_str());
 }
 
-// A page printed on the default printer (the PDF printer of the test session).
+// A page printed on the default printer (the PDF printer of the test session), read back
+// from the PDF: the chart's texts are there, in the chart's places and proportions.
 TEST(GswOutput, PrintsOnTheDefaultPrinter) {
     ChartWindow chart;
     const GswTable& e = Engine();
-    chart.Draw([](const GswTable& e) { simpleBars(e); });
+    const std::vector<std::string> ticks = {"Nil", "Low", "Mid", "High", "Peak"}, quarters = {"Q1", "Q2", "Q3", "Q4"};
+    const auto tickTexts = Texts(ticks), quarterTexts = Texts(quarters);
+    chart.Draw([&](const GswTable& e) {
+        e.GagSetMainTitle("Tonnage");
+        e.GagSetValues(4, 1, kFour);
+        e.GagSetPointLabels(4, quarterTexts.data());
+        e.GagSetAxisLabelText(0, 5, tickTexts.data());
+        e.GagSetYAxis(GSW_AXIS_USER_SCALE, 4, 1, 4.0, 0.0);
+        e.GagSetGraph(3, 0, 0);
+    });
     e.GswSelectPage(chart.page(), 0);
-    if (e.GswStartPrint("", "gsw chart", 0) != GSW_OK) GTEST_SKIP() << "no printer here";
+    const std::string token = "gswprint" + std::to_string(GetTickCount());
+    if (e.GswStartPrint("", token.c_str(), 0) != GSW_OK) GTEST_SKIP() << "no printer here";
     const double W = e.GswGetPrintWidth(1), H = e.GswGetPrintHeight(1);
     const double w = e.GswGetChartWidth(0, 1), h = e.GswGetChartHeight(0, 1);
     EXPECT_GT(W, 1000);
@@ -259,4 +271,24 @@ TEST(GswOutput, PrintsOnTheDefaultPrinter) {
     EXPECT_EQ(e.GswPrintPage(0, 1, GSW_PRINT_FRAMED), GSW_OK);
     EXPECT_EQ(e.GswEndPrint(), GSW_OK);
     EXPECT_EQ(e.GswEndPrint(), GSW_ERROR);
+
+    const PrintedPdfWords pdf = ReadPrintedPdfWords(token);
+    ASSERT_FALSE(pdf.pageSize.empty()) << "the PDF came";
+    auto word = [&](const std::string& text) -> const PrintedWord* {
+        for (const auto& w : pdf.words)
+            if (w.text == text) return &w;
+        return nullptr;
+    };
+    for (const auto& t : {"Tonnage", "Nil", "Low", "Mid", "High", "Peak", "Q1", "Q4"}) ASSERT_NE(word(t), nullptr) << t;
+    // The chart fills the page's width in proportion: the title centred over the bars,
+    // the tick texts rising evenly at the left, the point labels along the bottom.
+    const double pageWidth = std::atof(pdf.pageSize.c_str());
+    EXPECT_NEAR((word("Tonnage")->xMin + word("Tonnage")->xMax) / 2, pageWidth / 2, pageWidth * 0.03);
+    const double step = word("Nil")->yMin - word("Low")->yMin;
+    EXPECT_GT(step, 20);
+    EXPECT_NEAR(word("Low")->yMin - word("Mid")->yMin, step, 2);
+    EXPECT_NEAR(word("Nil")->yMin - word("Peak")->yMin, 4 * step, 4);
+    EXPECT_LT(word("Peak")->xMax, word("Q1")->xMin);
+    EXPECT_GT(word("Q1")->yMin, word("Nil")->yMin);
+    EXPECT_LT(word("Q1")->xMin, word("Q4")->xMin);
 }

@@ -2,6 +2,7 @@
 // legends stand; the colour tables, patterns, line styles and symbols.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "chartstyles.h"
@@ -285,7 +286,7 @@ TEST(GswPictures, PatternsMatchTheTable) {
 }
 
 // Symbols: a filled and an open symbol drawn by the engine match the shared drawing.
-TEST(GswPictures, SymbolsAndLineStylesMatchTheTable) {
+TEST(GswPictures, SymbolsMatchTheTable) {
     ChartWindow chart;
     for (int symbol : {0, 3, 7, 12, 13}) {
         const double v[1] = {2};
@@ -334,6 +335,92 @@ TEST(GswPictures, SymbolsAndLineStylesMatchTheTable) {
         DeleteObject(bitmap);
         DeleteDC(dc);
         EXPECT_LE(mismatches, ink / 10 + 2) << "symbol " << symbol;
+    }
+}
+
+// Patterned lines take the line style of their pattern entry and thick lines its width,
+// pixel for pixel as the shared table's pens draw the same line.
+TEST(GswPictures, LineStylesAndWidthsMatchTheTable) {
+    ChartWindow chart;
+    const double v[2] = {2, 2};  // a level line across the middle of a 0-4 axis
+    const int black[1] = {0};
+    struct Case {
+        int flags, pattern, style, width;
+    } cases[] = {
+        {GSW_F_STYLE_A, 0, 0, 1}, {GSW_F_STYLE_A, 1, 1, 1}, {GSW_F_STYLE_A, 2, 2, 1}, {GSW_F_STYLE_A, 3, 3, 1},
+        {GSW_F_STYLE_A, 4, 4, 1}, {GSW_F_STYLE_A, 5, 5, 1},
+        {GSW_F_STYLE_B, 1, 0, 1}, {GSW_F_STYLE_B, 2, 0, 2}, {GSW_F_STYLE_B, 3, 0, 3}, {GSW_F_STYLE_B, 4, 0, 4},
+    };
+    for (const auto& c : cases) {
+        const int pattern[1] = {c.pattern};
+        chart.Draw([&](const GswTable& e) {
+            e.GagSetValues(2, 1, v);
+            e.GagSetColors(1, black);
+            e.GagSetPatterns(1, pattern);
+            e.GagSetYAxis(GSW_AXIS_USER_SCALE, 4, 1, 4.0, 0.0);
+            e.GagSetGraph(6, c.flags | GSW_F_NO_LABELS, 0);
+        });
+        const Image image = PageBitmap();
+        // The plot frame's black sides, at the middle row; the points stand at the
+        // centres of its two halves.
+        const int mid = image.height / 2;
+        std::vector<int> frame;
+        for (int x = 0; x < image.width; ++x)
+            if (image.RowsOf(x, RGB(0, 0, 0)).size() > static_cast<size_t>(image.height / 2)) frame.push_back(x);
+        ASSERT_GE(frame.size(), 2u);
+        const int left = frame.front(), right = frame.back();
+        const int x0 = left + (right - left) / 4, x1 = left + (right - left) * 3 / 4;
+        // The line's rows at its middle column: as many as its width; none for style 5.
+        int top = -1, bottom = -1;
+        for (int y = mid - 20; y <= mid + 20; ++y)
+            for (int x = (x0 + x1) / 2 - 8; x <= (x0 + x1) / 2 + 8; ++x)
+                if (Similar(image.At(x, y), RGB(0, 0, 0), 40)) {
+                    if (top < 0) top = y;
+                    bottom = y;
+                }
+        // The same line drawn with the table's pen, from point to point.
+        HDC screen = GetDC(nullptr);
+        HDC dc = CreateCompatibleDC(screen);
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, image.width, image.height);
+        ReleaseDC(nullptr, screen);
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        RECT all = {0, 0, image.width, image.height};
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        HPEN pen = CreatePen(chartstyles::PenStyle(c.style), c.width, RGB(0, 0, 0));
+        HGDIOBJ oldPen = SelectObject(dc, pen);
+        // The engine's line: where its row shows black, or the middle row when none does.
+        const int row = top >= 0 ? (top + bottom) / 2 : mid;
+        // The engine's ends: the first and last black pixel of the row inside the frame.
+        int from = -1, to = -1;
+        for (int x = left + 2; x < right - 1; ++x)
+            if (Similar(image.At(x, row), RGB(0, 0, 0), 40)) {
+                if (from < 0) from = x;
+                to = x;
+            }
+        if (c.style == 5) {
+            EXPECT_EQ(top, -1) << "style 5 draws no line";
+        } else {
+            ASSERT_GE(from, 0) << "pattern " << c.pattern;
+            EXPECT_EQ(bottom - top + 1, c.width) << "flags " << c.flags << " pattern " << c.pattern << ": thickness";
+            MoveToEx(dc, from, row, nullptr);
+            LineTo(dc, to + 1, row);
+            int mismatches = 0;
+            for (int x = from; x <= to; ++x)
+                mismatches += Similar(image.At(x, row), RGB(0, 0, 0), 40) != (GetPixel(dc, x, row) == RGB(0, 0, 0));
+            EXPECT_LE(mismatches, 2) << "flags " << c.flags << " pattern " << c.pattern << ": dashes";
+            // The dashes' run lengths are the table pen's: compare with a solid line's count.
+            if (c.style != 0) {
+                const auto rowStart = image.pixels.begin() + static_cast<size_t>(row) * image.width;
+                EXPECT_LT(std::count_if(rowStart + from, rowStart + to + 1, [](COLORREF p) { return Similar(p, RGB(0, 0, 0), 40); }),
+                          to - from + 1)
+                    << "pattern " << c.pattern << " is broken";
+            }
+        }
+        SelectObject(dc, oldPen);
+        SelectObject(dc, old);
+        DeleteObject(pen);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
     }
 }
 

@@ -1,0 +1,164 @@
+// The report control: a child window of class "cHalvern" that host forms place. It
+// embeds one report object, shows its pages in a preview panel under a tool bar, moves
+// through them, keeps its settings with its outline item and its design in the host
+// document (or a report file), and tells its own window the engine's events.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "cgrereport.h"
+#include "classlib.h"
+#include "hvctl.h"
+#include "reportctlprops.h"
+#include "reportwnd.h"
+#include "scrollpanel.h"
+
+class CReportCtl;
+
+// The control's design kept with its item: in the host document at design time, in
+// memory in run mode.
+class ReportDesignStorage : public CDesignStorage {
+public:
+    ~ReportDesignStorage() override;
+    HGLOBAL GetDesignBlock() override;
+    DWORD GetDesignSize() override;
+    int StoreDesign(HGLOBAL block) override;
+    virtual int ClearDesign();
+    virtual void SetOwner(CReportCtl* owner) { m_owner = owner; }
+
+    CReportCtl* m_owner = nullptr;
+    HGLOBAL m_kept = nullptr;
+    uint32_t m_keptInMemory = 0;
+};
+
+// Listens to the report's events while a preview run is open.
+class ReportEventSink : public CGREEventListener {
+public:
+    ReportEventSink(CReportCtl* control, CGREReport* report);
+    ~ReportEventSink() override;
+    void OnEvent(CGREEventSource* source) override;
+
+    CReportCtl* m_control;
+    CGREReport* m_report;
+    CGREReportEventSink* m_sink;
+};
+
+class CReportCtl : public CReportWnd {
+    DECLARE_DYNAMIC(CReportCtl)
+public:
+    CReportCtl();
+    ~CReportCtl() override;
+
+    int UpdateLayout(HDC device) override;
+    int IsRunMode() override;
+    BOOL IsCommandEnabled(UINT id) override;
+    virtual int ResetProperties();
+
+    // Settings ("ReportProp" with the outline item).
+    int ReadReportProp(int runMode);
+    int ReadReportPropV100(const uint8_t* record, int runMode);
+    int ReadReportPropV101(const uint8_t* record, int runMode);
+    void FillReportProp(uint8_t* record);
+    int SaveReportProp();
+    int ApplyToolBarLayout();
+    int CountToolBarButtons() const;
+
+    // Pages.
+    void FirstPageCmd();
+    void NextPageCmd();
+    void PrevPageCmd();
+    void LastPageCmd();
+    void GoToPageCmd();
+    // Goes to page n as the Go To Page command does after its dialog.
+    void MoveToPage(int32_t page);
+    void PostReportCtlRefresh();
+
+    // Preview and print.
+    int PreviewReportCtl(int rebind);
+    // The data source was attached (or is asked for while unnamed): bound again and the
+    // run started over from page 1.
+    int RefreshReportCtl();
+    int StartInPlacePreview();
+    int StopInPlacePreview();
+    void PrintReportCtl();
+    // HV_ReportPrint: binds, prints without asking and without a printer check.
+    int PrintWith(HWND owner, const GrePrintRequest& request, const char* device, const char* driver,
+                  const char* port, const char* const texts[3], uint16_t* result);
+    int BindReportInputs();
+    int BindInputsFromHost();
+    void FreeHostItems();
+    // The data source's columns into the list (and, with create, new inputs of the
+    // report); 0 without properties or when the source cannot be reached.
+    int CreateInputsFromSource(CGREReport* report, SourceInputList& list, int create);
+    int UpdateSourceInputs();
+    // The name of the data source's first column, "" when there is none.
+    CString FirstSourceItemName();
+    int InstallFetchCallbacks();
+
+    // The live control of a window, or null.
+    static CReportCtl* FromWindow(HWND window);
+    // The live control whose report has this engine window, or null.
+    static CReportCtl* FromEngineWindow(HWND engine);
+
+    CGREReport m_report;
+    std::unique_ptr<ReportEventSink> m_eventSink;
+    uint32_t m_inputsBound = 0;
+    uint16_t m_propVersion = 0;
+    int32_t m_currentRow = 0;
+    int32_t m_rowCount = 0;
+    CReportCtlProperties* m_properties = nullptr;
+    int32_t m_currentPage = 1;
+    int32_t m_lastPage = -1;
+    CWnd* m_designFrame = nullptr;
+    CReportPanel m_panel;
+    CMapStringToPtr m_inputArraysByName;
+    CPtrArray m_inputArraysByIndex;
+    uint32_t m_helpUsed = 0;
+    // The index range of each input's host array as the run was set up, by the input's
+    // position: the arrays do not change while the run reads them.
+    struct ArrayRange {
+        HostArray array;
+        LONG first;
+        LONG last;
+    };
+    std::vector<ArrayRange> m_ranges;
+    ReportDesignStorage m_storage;
+
+    void PostNcDestroy() override;
+    // What the control's own procedure would do with a message after creation: the
+    // default handling, called directly.
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        return ::DefWindowProcA(m_hWnd, message, wParam, lParam);
+    }
+
+protected:
+    LRESULT OnCreate(WPARAM, LPARAM);
+    LRESULT OnDestroy(WPARAM, LPARAM);
+    LRESULT OnSize(WPARAM, LPARAM);
+    LRESULT OnEnterIdle(WPARAM, LPARAM);
+    LRESULT OnRefresh(WPARAM, LPARAM);
+    void OnPrint();
+    void OnHelp();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    class PrintScope;
+    bool pageCommandsActive() const;
+    void afterPageMove();
+    void placePanel();
+    void openPreviewRun();
+};
+
+// The control's window class: registered at the library's start, unregistered at its
+// end; the class name.
+ATOM RegisterReportCtlClass(HINSTANCE instance);
+void UnregisterReportCtlClasses(HINSTANCE instance);
+const char* GetReportCtlClassName();
+
+// The control's fetch callbacks: the rows the host gave, one host array per input.
+extern "C" HV_API BOOL CALLBACK HalvernFetchRecord(HWND engine, uint32_t report, uint32_t mode, uintptr_t user);
+extern "C" HV_API BOOL CALLBACK HalvernFetchInput(HWND engine, uint32_t report, uint32_t input, GreValueCell* cell,
+                                                  uint32_t index, uint32_t hostWord, uintptr_t user);

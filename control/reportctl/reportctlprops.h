@@ -1,0 +1,89 @@
+// The report control's settings in memory, the design storage it loads and saves the
+// control's report through, and the list of a data source's columns.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+
+#include "classlib.h"
+
+class CGREReport;
+
+// Where a control's design is kept when no report file is named.
+class CDesignStorage : public CObject {
+public:
+    virtual int SetName(const char* name) {
+        m_name = name;
+        return 1;
+    }
+    // A new global block with the design (the caller frees it), or null.
+    virtual HGLOBAL GetDesignBlock() = 0;
+    virtual DWORD GetDesignSize() = 0;
+    // Keeps a copy of the block; non-zero on success.
+    virtual int StoreDesign(HGLOBAL block) = 0;
+
+    CString m_name;
+};
+
+// One column of the data source: table, column name, data type (1 date/time, 3
+// number, 4 string).
+class SourceInputRecord : public CObject {
+public:
+    SourceInputRecord(const char* table, const char* column, int32_t type)
+        : m_table(table), m_column(column), m_type(type) {}
+    int32_t GetDataType() const { return m_type; }
+    void SetDataType(int32_t type) { m_type = type; }
+    const char* GetColumnName() const { return m_column; }
+
+    CString m_table;
+    CString m_column;
+    int32_t m_type;
+};
+
+// The data source's columns, owned.
+class SourceInputList : public CObject {
+public:
+    ~SourceInputList() override { RemoveAll(); }
+    void Add(SourceInputRecord* record) { m_records.AddTail(record); }
+    void RemoveAll();
+    int GetCount() const { return m_records.GetCount(); }
+    SourceInputRecord* GetAt(int index) const { return static_cast<SourceInputRecord*>(m_records.GetAt(index)); }
+    // The first record of that column name, or null.
+    SourceInputRecord* Find(const char* column) const;
+
+private:
+    CObList m_records;
+};
+
+class CReportCtlProperties : public CObject {
+public:
+    explicit CReportCtlProperties(CObject* owner);
+    ~CReportCtlProperties() override;
+
+    // Called after the design was loaded into the report; changes nothing.
+    virtual int ApplyProperties(CGREReport* report) { return 1; }
+    virtual void ResetFont();
+
+    // Opens the design into the report: the report file when one is named, else the
+    // design storage's block. A failure shows its message; non-zero when opened.
+    int LoadReportDesign(CGREReport* report);
+    // Saves the report as the design: into the report file, else the design storage.
+    int SaveReportDesign(CGREReport* report);
+
+    HFONT m_font = nullptr;
+    int32_t m_form = 36;
+    CString m_source;
+    CString m_file;
+    SourceInputList m_sourceInputs;
+    CObList m_owned;
+    uint32_t* m_commandMask = nullptr;
+    CDesignStorage* m_storage = nullptr;
+    uint32_t m_flags = 25;
+    int32_t m_dataMode = 0;
+    CObject* m_owner;
+};
+
+// A message box of the control: the text given, the caption "Halvern", owned by the
+// active window.
+void HalvernMessage(const char* text);
+void HalvernMessageId(UINT id);

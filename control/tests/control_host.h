@@ -1,0 +1,52 @@
+// A host form for the report control: an outline with the control's item (its
+// "ReportProp" record and its design kept as "HVLData" in the document), a form window
+// that places the control with creation data for run or design mode, and the host's
+// handling of the control's messages: it logs +1 and +2 and answers +3 with its next
+// row, written with HV_SetDataString.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "bastrelhost.h"
+#include "reportctl.h"
+
+// A "ReportProp" record of version 101.
+std::vector<uint8_t> PropRecord101(uint32_t options, uint32_t buttons = HV_BUTTON_MASK_ALL, const char* source = "",
+                                   const char* file = "", int32_t form = 36, int32_t dataMode = 0);
+
+// The orders of the host: the report's design (inputs Name and Amount, both strings, a
+// break group on Name, one detail line) saved to memory.
+std::vector<uint8_t> HostReportDesign();
+
+class ControlHost {
+public:
+    // With a record (empty: none stored) and a design (empty: none kept).
+    ControlHost(bool runMode, const std::vector<uint8_t>& record, const std::vector<uint8_t>& design,
+                bool creationData = true);
+    ~ControlHost();
+    ControlHost(const ControlHost&) = delete;
+    ControlHost& operator=(const ControlHost&) = delete;
+
+    CReportCtl* control() const { return CReportCtl::FromWindow(window); }
+    // The stored record ("" when none).
+    std::vector<uint8_t> storedRecord() const;
+
+    HWND form = nullptr;
+    HWND window = nullptr;
+    HostOutline outline = 0;
+    HostItem item = 0;
+    std::vector<std::pair<std::string, std::string>> rows;
+    size_t nextRow = 0;
+    std::vector<UINT> messages;      // +1, +2 (with their codes) and +3 in order
+    std::vector<WPARAM> eventCodes;  // the codes of +2
+
+private:
+    static LRESULT CALLBACK hostProc(HWND, UINT, WPARAM, LPARAM);
+    WNDPROC controlProc_ = nullptr;
+};
+
+// Rows named Row001... with amounts, count of them.
+std::vector<std::pair<std::string, std::string>> HostRowsOf(int count);

@@ -1,0 +1,337 @@
+// Designer commands that edit the selected objects through one of the engine's
+// dialogs or the clipboard: Paste, Paste From, Tabs, Borders and Colors; and the two
+// exports of a report's pages.
+#include <cstring>
+#include <vector>
+
+#include "ferrity.h"
+#include "plxinst.h"
+#include "wendrix.h"
+
+namespace {
+
+constexpr int32_t kMixed = -9;        // a code that differs between the selected objects
+constexpr uint8_t kMixedByte = 0xF7;  // the same in a code kept in one byte
+
+std::vector<uint32_t> SelectedOf(const DesignerInstance* inst, uint16_t kind) {
+    std::vector<uint32_t> out;
+    const uint32_t n = inst->selection ? ToolsMemSize(inst->selection) / sizeof(uint32_t) : 0;
+    for (uint32_t i = 0; i < n; ++i)
+        if (inst->selection[i] && ObjectKind(inst, inst->selection[i]) == kind) out.push_back(inst->selection[i]);
+    return out;
+}
+
+// The block or line that pasted objects go into: the first selected line, else the
+// line of the first selected field, else the first selected block, else the block of
+// the first selected box or picture.
+uint32_t PasteTarget(const DesignerInstance* inst) {
+    if (uint32_t line = FirstSelectedOfKind(inst, GRE_KIND_LINE)) return line;
+    if (uint32_t field = FirstSelectedOfKind(inst, GRE_KIND_FIELD)) {
+        GreFieldInfo info = {};
+        if (SendItemMessage(inst, WM_GRE_FIELD_GET_INFO, field, &info)) return info.line;
+    }
+    if (uint32_t block = FirstSelectedOfKind(inst, GRE_KIND_BLOCK)) return block;
+    for (uint16_t kind : {GRE_KIND_BOX, GRE_KIND_PICTURE}) {
+        if (uint32_t item = FirstSelectedOfKind(inst, kind)) {
+            GreItemInfo info = {};
+            if (SendItemMessage(inst, kind == GRE_KIND_BOX ? WM_GRE_BOX_GET_INFO : WM_GRE_PICTURE_GET_INFO, item,
+                                &info))
+                return info.block;
+        }
+    }
+    return 0;
+}
+
+// The block that holds the lowest selected object.
+uint32_t LowestSelectedBlock(const DesignerInstance* inst) {
+    const uint32_t target = PasteTarget(inst);
+    if (!target) return 0;
+    if (ObjectKind(inst, target) != GRE_KIND_LINE) return target;
+    GreLineInfo info = {};
+    return SendItemMessage(inst, WM_GRE_LINE_GET_INFO, target, &info) ? info.block : 0;
+}
+
+int32_t MergeCode(bool first, int32_t merged, int32_t code) { return first || merged == code ? code : kMixed; }
+uint8_t MergeByte(bool first, uint8_t merged, uint8_t code) { return first || merged == code ? code : kMixedByte; }
+
+// A field's fourth border value holds the bottom code and the inside code as bytes.
+struct BorderCodes {
+    int32_t side[3];  // left, top, right
+    uint8_t bottom, inside;
+};
+
+BorderCodes CodesOf(const GreBorders& b) {
+    return {{static_cast<int32_t>(b.left), static_cast<int32_t>(b.top), static_cast<int32_t>(b.right)},
+            static_cast<uint8_t>(b.bottom & 0xFF), static_cast<uint8_t>((b.bottom >> 8) & 0xFF)};
+}
+
+uint32_t Fourth(uint32_t old, uint8_t bottom, uint8_t inside) {
+    return (old & ~0xFFFFu) | bottom | (static_cast<uint32_t>(inside) << 8);
+}
+
+// For the dialog a mixed code is -1 (no choice); what comes back negative is mixed again.
+int32_t ToDialog(int32_t code) { return code == kMixed ? -1 : code; }
+int32_t FromDialog(int32_t code) { return code < 0 ? kMixed : code; }
+uint8_t ByteToDialog(uint8_t code) { return code == kMixedByte ? 0xFF : code; }
+uint8_t ByteFromDialog(uint8_t code) { return static_cast<int8_t>(code) < 0 ? kMixedByte : code; }
+
+// The tab settings of a field or text, as a block of the tools allocator (count 0 when
+// it has none).
+GreTabSettings* TabsOf(const DesignerInstance* inst, uint32_t field) {
+    const auto count = static_cast<int16_t>(SendEngine(inst, WM_GRE_FIELD_GET_TAB_COUNT, 0, field));
+    const uint32_t size = sizeof(GreTabSettings) + sizeof(GreTabEntry) * static_cast<uint32_t>(count > 0 ? count : 0);
+    auto* tabs = static_cast<GreTabSettings*>(ToolsMemAlloc(size));
+    if (tabs && count > 0) SendItemMessage(inst, WM_GRE_FIELD_GET_TABS, field, tabs);
+    return tabs;
+}
+
+uint32_t TabsSize(const GreTabSettings* tabs) {
+    return static_cast<uint32_t>(sizeof(GreTabSettings) + sizeof(GreTabEntry) * (tabs->count > 0 ? tabs->count : 0));
+}
+
+bool SameTabs(const GreTabSettings* a, const GreTabSettings* b) {
+    return a && b && TabsSize(a) == TabsSize(b) && a->repeat == b->repeat &&
+           memcmp(a->entries, b->entries, TabsSize(a) - sizeof(GreTabSettings)) == 0;
+}
+
+}  // namespace
+
+// The engine's printer information context, kept for the print and export commands;
+// it stays the engine's own.
+void StorePrinterContext(DesignerInstance* inst) {
+    uint32_t selected = 0;
+    inst->printerIC = reinterpret_cast<HDC>(SendEngine(inst, WM_GRE_GET_PRINTER_IC, 0, reinterpret_cast<LPARAM>(&selected)));
+    inst->printerAvailable = inst->printerIC && selected ? 1 : 0;
+}
+
+// Printing and exporting need a run: outside the preview one is opened for the
+// output and closed after it.
+OutputRun::OutputRun(DesignerInstance* inst) : inst_(inst) {
+    if (inst->previewing) {
+        ok_ = true;
+        return;
+    }
+    GreRunOpenResult result = {};
+    opened_ = SendEngine(inst, WM_GRE_RUN_OPEN, 0, reinterpret_cast<LPARAM>(&result)) != 0;
+    ok_ = opened_ || result.code == GRE_RUN_ALREADY_OPEN;
+}
+
+OutputRun::~OutputRun() {
+    if (opened_) SendEngine(inst_, WM_GRE_RUN_CLOSE);
+}
+
+LRESULT PasteClipboard(DesignerInstance* inst) {
+    const uint32_t target = PasteTarget(inst);
+    if (!target) return 0;
+    SetUpdateHold(inst, true);
+    ClearSelection(inst);
+    inst->selectNew = 1;
+    const LRESULT pasted = SendEngine(inst, WM_GRE_CLIPBOARD_PASTE, 0, target);
+    // Boxes, pictures and graphs pasted below a block's lines get room, then every
+    // block fits them.
+    SendEngine(inst, WM_GRE_BLOCK_LINE_FOR_BOXES);
+    SendEngine(inst, WM_GRE_BLOCK_LINE_FOR_PICTURES);
+    SendEngine(inst, WM_GRE_BLOCK_LINE_FOR_GRAPHS);
+    SendEngine(inst, WM_GRE_BLOCK_FIT_BOXES);
+    SendEngine(inst, WM_GRE_BLOCK_FIT_PICTURES);
+    SendEngine(inst, WM_GRE_BLOCK_FIT_GRAPHS);
+    SetUpdateHold(inst, false);
+    inst->selectNew = 0;
+    return pasted;
+}
+
+bool ClipboardHoldsReport(const DesignerInstance* inst) {
+    return (inst->clipboardFormat && IsClipboardFormatAvailable(inst->clipboardFormat)) ||
+           GoomCanPasteEmbeddedObject(0);
+}
+
+// A picture from a file: every selected picture gets its own copy of it, or a new
+// picture holds it in the block of the lowest selected object.
+LRESULT PastePictureFrom(DesignerInstance* inst) {
+    const GoomObject object = GoomPasteFrom(inst->design, inst->embedClient, nullptr);
+    if (!object) return 0;
+    const auto pictures = SelectedOf(inst, GRE_KIND_PICTURE);
+    if (!pictures.empty() && static_cast<int>(pictures.size()) == SelectionCount(inst)) {
+        SetUpdateHold(inst, true);
+        for (uint32_t picture : pictures) {
+            const GoomObject copy = GoomCloneObject(object);
+            GreObjectBlock block = {};
+            block.object = picture;
+            block.value = copy;
+            if (copy && !SendEngine(inst, WM_GRE_PICTURE_SET_OBJECT, 0, reinterpret_cast<LPARAM>(&block)))
+                GoomDeleteObject(copy);
+        }
+        SetUpdateHold(inst, false);
+        GoomDeleteObject(object);
+        return 1;
+    }
+    const uint32_t block = LowestSelectedBlock(inst);
+    GreItemCreateRecord spec = {};
+    spec.block = block;
+    spec.left = 100;
+    spec.top = 100;
+    spec.width = 667;
+    spec.height = 667;
+    spec.objectCache = 1;
+    SetUpdateHold(inst, true);
+    const auto picture = block ? static_cast<uint32_t>(SendEngine(inst, WM_GRE_PICTURE_CREATE, 0,
+                                                                  reinterpret_cast<LPARAM>(&spec)))
+                               : 0u;
+    GreObjectBlock set = {};
+    set.object = picture;
+    set.value = object;
+    const bool kept = picture && SendEngine(inst, WM_GRE_PICTURE_SET_OBJECT, 0, reinterpret_cast<LPARAM>(&set));
+    if (!kept) GoomDeleteObject(object);
+    SetUpdateHold(inst, false);
+    return kept ? 1 : 0;
+}
+
+// The tab stops of the selected fields and texts: the first one's stops go to the
+// engine's dialog; a list that comes back different goes to every one of them.
+LRESULT EditSelectedTabs(DesignerInstance* inst) {
+    const auto fields = SelectedOf(inst, GRE_KIND_FIELD);
+    if (fields.empty()) return 0;
+    GreTabSettings* merged = TabsOf(inst, fields.front());
+    if (!merged) return 0;
+    auto* passed = static_cast<GreTabSettings*>(ToolsMemAlloc(TabsSize(merged)));
+    if (!passed) {
+        ToolsMemFree(merged);
+        return 0;
+    }
+    memcpy(passed, merged, TabsSize(merged));
+    GreObjectBlock request = {};
+    request.object = HandleToULong(inst->design);
+    request.value = reinterpret_cast<uintptr_t>(passed);
+    auto* kept = reinterpret_cast<GreTabSettings*>(
+        SendEngine(inst, WM_GRE_TABS_DIALOG, reinterpret_cast<WPARAM>(inst->design), reinterpret_cast<LPARAM>(&request)));
+    LRESULT changed = 0;
+    if (kept && !SameTabs(kept, merged)) {
+        for (uint32_t field : fields) SendItemMessage(inst, WM_GRE_FIELD_SET_TABS, field, kept);
+        SendEngine(inst, WM_GRE_SET_MODIFIED, 1);
+        changed = 1;
+    }
+    if (kept && kept != passed) ToolsMemFree(kept);
+    if (kept != passed) passed = nullptr;  // the dialog freed the block it replaced
+    if (passed) ToolsMemFree(passed);
+    ToolsMemFree(merged);
+    return changed;
+}
+
+// Borders of the selected fields and texts, or of the one selected line: codes that
+// differ between the objects stay as they are on each; a code the user set goes to
+// every object that has another.
+LRESULT EditSelectedBorders(DesignerInstance* inst) {
+    auto objects = SelectedOf(inst, GRE_KIND_FIELD);
+    const bool line = objects.empty();
+    if (line) objects = SelectedOf(inst, GRE_KIND_LINE);
+    if (objects.empty() || (line && objects.size() != 1)) return 0;
+    std::vector<GreBorders> own(objects.size());
+    BorderCodes merged = {};
+    for (size_t i = 0; i < objects.size(); ++i) {
+        SendItemMessage(inst, WM_GRE_GET_BORDERS, objects[i], &own[i]);
+        const BorderCodes c = CodesOf(own[i]);
+        for (int s = 0; s < 3; ++s) merged.side[s] = MergeCode(i == 0, merged.side[s], c.side[s]);
+        merged.bottom = MergeByte(i == 0, merged.bottom, c.bottom);
+        merged.inside = MergeByte(i == 0, merged.inside, c.inside);
+    }
+    GreBorders dialog = {static_cast<uint32_t>(ToDialog(merged.side[0])), static_cast<uint32_t>(ToDialog(merged.side[1])),
+                         static_cast<uint32_t>(ToDialog(merged.side[2])),
+                         Fourth(0, ByteToDialog(merged.bottom), ByteToDialog(merged.inside))};
+    const LRESULT answered = SendEngine(inst, line ? WM_GRE_BORDERS_DIALOG : WM_GRE_BORDERS_DIALOG_INSIDE,
+                                        reinterpret_cast<WPARAM>(inst->design), reinterpret_cast<LPARAM>(&dialog));
+    if (!answered) return 0;
+    BorderCodes chosen = CodesOf(dialog);
+    for (int s = 0; s < 3; ++s) chosen.side[s] = FromDialog(chosen.side[s]);
+    chosen.bottom = ByteFromDialog(chosen.bottom);
+    chosen.inside = ByteFromDialog(chosen.inside);
+    LRESULT changed = 0;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        const BorderCodes c = CodesOf(own[i]);
+        BorderCodes next = c;
+        for (int s = 0; s < 3; ++s)
+            if (chosen.side[s] != kMixed) next.side[s] = chosen.side[s];
+        if (chosen.bottom != kMixedByte) next.bottom = chosen.bottom;
+        if (chosen.inside != kMixedByte) next.inside = chosen.inside;
+        if (memcmp(&next, &c, sizeof c) == 0) continue;
+        GreBorders written = {static_cast<uint32_t>(next.side[0]), static_cast<uint32_t>(next.side[1]),
+                              static_cast<uint32_t>(next.side[2]), Fourth(own[i].bottom, next.bottom, next.inside)};
+        SendItemMessage(inst, WM_GRE_SET_BORDERS, objects[i], &written);
+        changed = 1;
+    }
+    if (changed) RepaintCanvas(inst);
+    return changed;
+}
+
+// Colours of the selected fields and texts, or of the one selected line. The editor
+// starts from the first object's colours; a colour the user changed goes to every
+// object, the others stay as each object has them.
+LRESULT EditSelectedColors(DesignerInstance* inst) {
+    auto objects = SelectedOf(inst, GRE_KIND_FIELD);
+    const bool line = objects.empty();
+    if (line) objects = SelectedOf(inst, GRE_KIND_LINE);
+    if (objects.empty() || (line && objects.size() != 1)) return 0;
+    GreColorEditRecord passed = {};
+    passed.kind = line ? GRE_KIND_LINE : GRE_KIND_FIELD;
+    passed.background = static_cast<uint32_t>(SendEngine(inst, WM_GRE_GET_COLOR1, 0, objects.front()));
+    passed.border = static_cast<uint32_t>(SendEngine(inst, WM_GRE_GET_COLOR2, 0, objects.front()));
+    if (line)
+        passed.alternate = static_cast<uint32_t>(SendEngine(inst, WM_GRE_LINE_GET_ALTERNATE, 0, objects.front()));
+    else
+        passed.text = static_cast<uint32_t>(SendEngine(inst, WM_GRE_GET_TEXT_COLOR, 0, objects.front()));
+    GreColorEditRecord edited = passed;
+    if (!SendEngine(inst, WM_GRE_EDIT_COLORS, reinterpret_cast<WPARAM>(inst->design), reinterpret_cast<LPARAM>(&edited)) ||
+        memcmp(&edited, &passed, sizeof passed) == 0)
+        return 0;
+    for (uint32_t object : objects) {
+        GreObjectBlock block = {};
+        block.object = object;
+        if (edited.background != passed.background) {
+            block.value = edited.background;
+            SendEngine(inst, WM_GRE_SET_COLOR1, 0, reinterpret_cast<LPARAM>(&block));
+        }
+        if (edited.border != passed.border) {
+            block.value = edited.border;
+            SendEngine(inst, WM_GRE_SET_COLOR2, 0, reinterpret_cast<LPARAM>(&block));
+        }
+        if (line && edited.alternate != passed.alternate)
+            SendEngine(inst, WM_GRE_LINE_SET_ALTERNATE, edited.alternate, object);
+        if (!line && edited.text != passed.text) {
+            block.value = edited.text;
+            SendEngine(inst, WM_GRE_SET_TEXT_COLOR, 0, reinterpret_cast<LPARAM>(&block));
+        }
+    }
+    SendEngine(inst, WM_GRE_SET_MODIFIED, 1);
+    RepaintCanvas(inst);
+    return 1;
+}
+
+// 75: the pages as a rich or plain text file; 76: the pages on the clipboard.
+LRESULT ExportCommand(DesignerInstance* inst, UINT command) {
+    if (!inst->report || !inst->printerIC) return 0;
+    OutputRun run(inst);
+    if (!run.ok()) return 0;
+    GreOutputRequest request = {};
+    request.owner = HandleToULong(inst->design);
+    if (command == DSNCMD_EXPORTTEXT) {
+        GreSaveOutputRequest choice = {};
+        choice.allPages = 1;
+        lstrcpynA(choice.fileName, inst->fileName, sizeof choice.fileName);
+        if (!SendEngine(inst, WM_GRE_SAVE_OUTPUT_DIALOG, reinterpret_cast<WPARAM>(inst->design),
+                        reinterpret_cast<LPARAM>(&choice)))
+            return 0;
+        request.allPages = static_cast<uint32_t>(choice.allPages);
+        request.firstPage = choice.firstPage;
+        request.lastPage = choice.lastPage;
+        request.format = choice.format;
+        lstrcpynA(request.fileName, choice.fileName, sizeof request.fileName);
+        return SendEngine(inst, WM_GRE_SAVE_OUTPUT, 0, reinterpret_cast<LPARAM>(&request));
+    }
+    GreCopyPagesRecord choice = {};
+    if (!SendEngine(inst, WM_GRE_COPY_PAGES_DIALOG, reinterpret_cast<WPARAM>(inst->design),
+                    reinterpret_cast<LPARAM>(&choice)))
+        return 0;
+    request.allPages = static_cast<uint32_t>(choice.all);
+    request.firstPage = choice.first;
+    request.lastPage = choice.last;
+    return SendEngine(inst, WM_GRE_COPY_OUTPUT, 0, reinterpret_cast<LPARAM>(&request));
+}

@@ -1,0 +1,422 @@
+// Fields, boxes and texts edited with the mouse and the keyboard in a real Design
+// window: presses, drags and keys sent to the item and block windows, the engine's
+// model read back after each gesture.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "designer_fixture.h"
+#include "itemwnd.h"
+#include "plxexpr.h"
+
+using namespace dsntest;
+
+namespace {
+
+constexpr int kDetail = 0, kReport = 9;
+
+GreFieldInfo FieldInfo(HWND engine, uint32_t field, char* text = nullptr, uint32_t size = 0) {
+    GreFieldInfo info = {};
+    info.textBuffer = text;
+    info.textSize = size;
+    GreObjectBlock ob = {};
+    ob.object = field;
+    ob.pointer = &info;
+    SendMessageA(engine, WM_GRE_FIELD_GET_INFO, 0, reinterpret_cast<LPARAM>(&ob));
+    return info;
+}
+
+std::string FormulaText(HWND engine, uint32_t field) {
+    char text[1001] = {};
+    FieldInfo(engine, field, text, sizeof text);
+    return text;
+}
+
+HWND BlockWindow(HWND design, int row, int slot) { return GetDlgItem(GetDlgItem(design, 1003), slot * 11 + row); }
+
+// Waits past the click time, so that a release ends a real drag.
+void PastClickTime() {
+    Sleep(GetDoubleClickTime() / 2 + 30);
+}
+
+// Presses the window at a point, moves by (dx, dy) in steps, optionally waits past
+// the click time, and releases.
+void Drag(HWND window, POINT from, int dx, int dy, bool wait = true, WPARAM keys = 0) {
+    SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON | keys, MAKELPARAM(from.x, from.y));
+    for (int step = 1; step <= 4; ++step)
+        SendMessageA(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(from.x + dx * step / 4, from.y + dy * step / 4));
+    if (wait) PastClickTime();
+    SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(from.x + dx, from.y + dy));
+    Pump();
+}
+
+// Message boxes raised during a gesture are read and answered by a timer, which runs
+// inside their modal loop.
+std::string g_boxText;
+int g_boxAnswer = IDOK;
+void CALLBACK AnswerBox(HWND, UINT, UINT_PTR id, DWORD) {
+    HWND box = FindWindowA("#32770", nullptr);
+    if (!box) return;
+    char text[256] = {};
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        char cls[32] = {};
+        GetClassNameA(child, cls, sizeof cls);
+        if (lstrcmpiA(cls, "Static") == 0 && GetWindowTextA(child, text, sizeof text) > 0) g_boxText = text;
+    }
+    KillTimer(nullptr, id);
+    PostMessageA(box, WM_COMMAND, g_boxAnswer, 0);
+}
+
+class ItemWindows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(Library(), nullptr);
+        DesignCreateRecord record = Record(VELMORA_SAMPLE_REPORT);
+        design = CreateDesign(frame.hwnd(), &record, 760, 560);
+        ASSERT_NE(design, nullptr);
+        SendMessageA(design, WM_DSN_COMMAND, DSNCMD_CLOSEPREVIEW, 0);
+        Pump();
+        engine = EngineOf(design);
+        detail = BlockWindow(design, kDetail, GRE_SLOT_DETAIL);
+        ASSERT_NE(detail, nullptr);
+        // The grid is off, so pixels map straight to report units.
+        SendMessageA(engine, WM_GRE_SET_GRID, 0, 0);
+        Pump();
+    }
+    void TearDown() override {
+        if (IsWindow(design)) DestroyWindow(design);
+    }
+    // The detail's fields left to right, with their windows.
+    std::vector<std::pair<uint32_t, HWND>> DetailFields() {
+        std::vector<std::pair<uint32_t, HWND>> out;
+        for (uint32_t f : ObjectsOf(engine, GRE_KIND_FIELD))
+            if (HWND w = FindItemWindow(detail, f)) out.emplace_back(f, w);
+        return out;
+    }
+    int32_t Inch() const { return GetDeviceCaps(GetDC(nullptr), LOGPIXELSX); }
+    HostFrame frame;
+    HWND design = nullptr, engine = nullptr, detail = nullptr;
+};
+
+TEST_F(ItemWindows, ShowTheEnginesFieldsInTheirBlocks) {
+    const auto fields = DetailFields();
+    ASSERT_GE(fields.size(), 3u);
+    for (const auto& [field, window] : fields) {
+        EXPECT_TRUE(IsWindowVisible(window));
+        EXPECT_EQ(TextOf(window), FormulaText(engine, field).substr(0, 255));
+        // The window stands where the field is laid out, past the 4-pixel gutter.
+        RECT rc;
+        GetWindowRect(window, &rc);
+        MapWindowPoints(nullptr, detail, reinterpret_cast<POINT*>(&rc), 2);
+        EXPECT_NEAR(rc.left, 4 + MulDiv(FieldInfo(engine, field).laidLeft, Inch(), 1000), 1);
+    }
+    // Deleting a field in the engine takes its window away and only that one.
+    const uint32_t gone = fields[0].first;
+    SendMessageA(engine, WM_GRE_OBJECT_DELETE, 0, gone);
+    Pump();
+    EXPECT_EQ(FindItemWindow(detail, gone), nullptr);
+    EXPECT_EQ(DetailFields().size(), fields.size() - 1);
+}
+
+TEST_F(ItemWindows, DragsMoveTheSelectionInTheEngine) {
+    auto fields = DetailFields();
+    ASSERT_GE(fields.size(), 2u);
+    // Link the second field after the first, so that it moves along as a chain.
+    const uint32_t first = fields[0].first, second = fields[1].first;
+    GreObjectBlock link = {};
+    link.object = first;
+    link.value = second;
+    SendMessageA(engine, WM_GRE_FIELD_LINK, 0, reinterpret_cast<LPARAM>(&link));
+    Pump();
+    const int32_t left1 = FieldInfo(engine, first).laidLeft, left2 = FieldInfo(engine, second).laidLeft;
+    HWND window = FindItemWindow(detail, first);
+    RECT rc;
+    GetClientRect(window, &rc);
+    const POINT middle = {rc.right / 2, rc.bottom / 2};
+
+    // One inch right: the field and its chain are 1000 thousandths further right.
+    Drag(window, middle, Inch(), 0);
+    EXPECT_EQ(FieldInfo(engine, first).laidLeft, left1 + 1000);
+    EXPECT_EQ(FieldInfo(engine, second).laidLeft, left2 + 1000);
+
+    // A quick press and release moves nothing, even after a drag.
+    window = FindItemWindow(detail, first);
+    Drag(window, middle, Inch(), 0, false);
+    EXPECT_EQ(FieldInfo(engine, first).laidLeft, left1 + 1000);
+
+    // Shift on a selected field only deselects it.
+    SendMessageA(design, WM_DSN_SELECTOBJECT, 0, first);
+    ASSERT_EQ(SendMessageA(design, WM_DSN_SELECTIONHAS, 0, first), 1);
+    Drag(window, middle, Inch(), 0, true, MK_SHIFT);
+    EXPECT_EQ(SendMessageA(design, WM_DSN_SELECTIONHAS, 0, first), 0);
+    EXPECT_EQ(FieldInfo(engine, first).laidLeft, left1 + 1000);
+
+    // Far left, up and down: the move stops at the gutter and the block's edges.
+    window = FindItemWindow(detail, first);
+    Drag(window, middle, -20 * Inch(), -3 * Inch());
+    EXPECT_EQ(FieldInfo(engine, first).laidLeft, 0);
+    EXPECT_EQ(GetParent(FindItemWindow(detail, first)), detail);
+    window = FindItemWindow(detail, first);
+    GetWindowRect(window, &rc);
+    MapWindowPoints(nullptr, detail, reinterpret_cast<POINT*>(&rc), 2);
+    EXPECT_GE(rc.left, 4);
+    RECT block;
+    GetClientRect(detail, &block);
+    EXPECT_LE(rc.bottom, block.bottom);
+}
+
+TEST_F(ItemWindows, RightEdgeDragSetsTheWidth) {
+    const auto fields = DetailFields();
+    ASSERT_FALSE(fields.empty());
+    const auto [field, window] = fields.back();
+    const GreFieldInfo before = FieldInfo(engine, field);
+    RECT rc;
+    GetClientRect(window, &rc);
+    Drag(window, POINT{rc.right - 1, rc.bottom / 2}, Inch() / 2, 0);
+    const GreFieldInfo after = FieldInfo(engine, field);
+    EXPECT_NEAR(static_cast<int32_t>(after.width), before.laidRight - before.laidLeft + 500, 12);
+    EXPECT_EQ(after.laidLeft, before.laidLeft);
+}
+
+TEST_F(ItemWindows, ToolsDrawBoxesOnlyWhereAllowed) {
+    // A box drawn with its tool is stored where it was drawn; a dot makes none.
+    SendMessageA(design, WM_DSN_SELECTTOOL, DSN_TOOL_BOX, 0);
+    RECT block;
+    GetClientRect(detail, &block);
+    const size_t boxes = ObjectsOf(engine, GRE_KIND_BOX).size();
+    const POINT at = {4 + Inch() * 6, 2};
+    Drag(detail, at, Inch() / 2, block.bottom - 4);
+    auto now = ObjectsOf(engine, GRE_KIND_BOX);
+    ASSERT_EQ(now.size(), boxes + 1);
+    GreItemInfo info = {};
+    GreObjectBlock ob = {};
+    ob.object = now.back();
+    ob.pointer = &info;
+    SendMessageA(engine, WM_GRE_BOX_GET_INFO, 0, reinterpret_cast<LPARAM>(&ob));
+    EXPECT_EQ(info.left, 6000);
+    EXPECT_EQ(info.width, 500);
+    EXPECT_NEAR(info.top, MulDiv(2, 1000, Inch()), 11);
+    Drag(detail, POINT{at.x + 10, 3}, 1, 1);
+    EXPECT_EQ(ObjectsOf(engine, GRE_KIND_BOX).size(), boxes + 1);
+
+    // The graph tool on a header block says so and makes nothing.
+    SendMessageA(design, WM_DSN_SELECTTOOL, DSN_TOOL_GRAPH, 0);
+    HWND header = BlockWindow(design, kReport, GRE_SLOT_HEADER);
+    ASSERT_NE(header, nullptr);
+    g_boxText.clear();
+    SetTimer(nullptr, 0, 100, AnswerBox);
+    SendMessageA(header, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4 + Inch() * 6, 2));
+    SendMessageA(header, WM_LBUTTONUP, 0, MAKELPARAM(4 + Inch() * 6 + 40, 12));
+    Pump();
+    EXPECT_EQ(g_boxText, "Sorry, Graphs are not allowed on header blocks.");
+    EXPECT_TRUE(ObjectsOf(engine, GRE_KIND_GRAPH).empty());
+}
+
+TEST_F(ItemWindows, FieldsAreTypedInPlace) {
+    // The field tool in a line places a field and opens the editor over it.
+    SendMessageA(design, WM_DSN_SELECTTOOL, DSN_TOOL_FIELD, 0);
+    const size_t count = ObjectsOf(engine, GRE_KIND_FIELD).size();
+    SendMessageA(detail, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4 + Inch() * 5 + Inch() / 2, 3));
+    SendMessageA(detail, WM_LBUTTONUP, 0, MAKELPARAM(4 + Inch() * 5 + Inch() / 2, 3));
+    Pump();
+    const auto fields = ObjectsOf(engine, GRE_KIND_FIELD);
+    ASSERT_EQ(fields.size(), count + 1);
+    HWND editor = reinterpret_cast<HWND>(SendMessageA(design, WM_DSN_GETEDITOR, 0, 0));
+    ASSERT_NE(editor, nullptr);
+    uint32_t created = 0;
+    for (uint32_t f : fields)
+        if (f && GetDlgCtrlID(editor) == 9 && !IsWindowVisible(FindItemWindow(detail, f))) created = f;
+    ASSERT_NE(created, 0u);
+
+    // "Amount * 2" and Enter: the field's formula.
+    SetWindowTextA(editor, "Amount * 2");
+    SendMessageA(editor, EM_SETMODIFY, TRUE, 0);
+    SendMessageA(editor, WM_KEYDOWN, VK_RETURN, 0);
+    Pump();
+    EXPECT_FALSE(IsWindow(editor));
+    EXPECT_EQ(FormulaText(engine, created), "Amount * 2");
+    EXPECT_TRUE(IsWindowVisible(FindItemWindow(detail, created)));
+
+    // Right button on the field edits it again; Escape keeps a modified text too.
+    HWND item = FindItemWindow(detail, created);
+    SendMessageA(item, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(2, 2));
+    editor = reinterpret_cast<HWND>(SendMessageA(design, WM_DSN_GETEDITOR, 0, 0));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(TextOf(editor), "Amount * 2");
+    SetWindowTextA(editor, "Amount * 3");
+    SendMessageA(editor, EM_SETMODIFY, TRUE, 0);
+    SendMessageA(editor, WM_KEYDOWN, VK_ESCAPE, 0);
+    Pump();
+    EXPECT_EQ(FormulaText(engine, created), "Amount * 3");
+
+    // An unmodified edit sends nothing: no notice reaches a listener.
+    static int notices = 0;
+    struct Listener {
+        static void CALLBACK Proc(uintptr_t, HWND, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {
+            ++notices;
+        }
+    };
+    SendMessageA(engine, WM_GRE_ADD_LISTENER, 1, reinterpret_cast<LPARAM>(&Listener::Proc));
+    SendMessageA(FindItemWindow(detail, created), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(2, 2));
+    editor = reinterpret_cast<HWND>(SendMessageA(design, WM_DSN_GETEDITOR, 0, 0));
+    ASSERT_NE(editor, nullptr);
+    notices = 0;
+    SendMessageA(editor, WM_KEYDOWN, VK_RETURN, 0);
+    Pump();
+    EXPECT_EQ(notices, 0);
+    SendMessageA(engine, WM_GRE_REMOVE_LISTENER, 1, 0);
+
+    // A syntax error keeps the editor open with the faulty span selected.
+    SendMessageA(FindItemWindow(detail, created), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(2, 2));
+    editor = reinterpret_cast<HWND>(SendMessageA(design, WM_DSN_GETEDITOR, 0, 0));
+    ASSERT_NE(editor, nullptr);
+    SetWindowTextA(editor, "Amount * * 2");
+    SendMessageA(editor, EM_SETMODIFY, TRUE, 0);
+    SetTimer(nullptr, 0, 100, AnswerBox);
+    SendMessageA(editor, WM_KEYDOWN, VK_RETURN, 0);
+    Pump();
+    ASSERT_TRUE(IsWindow(editor));
+    DWORD start = 0, end = 0;
+    SendMessageA(editor, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_GT(end, start);
+    EXPECT_EQ(FormulaText(engine, created), "Amount * 3");
+    SetWindowTextA(editor, "");
+    SendMessageA(editor, EM_SETMODIFY, TRUE, 0);
+    SendMessageA(editor, WM_KEYDOWN, VK_ESCAPE, 0);
+    Pump();
+    EXPECT_EQ(FieldInfo(engine, created).formula, 0u);
+}
+
+TEST_F(ItemWindows, BackgroundTextsKeepEveryQuote) {
+    SendMessageA(design, WM_DSN_SELECTTOOL, DSN_TOOL_TEXT, 0);
+    const std::string texts[] = {"It's", "a'b'c'd'e'f'g'", std::string(20, '\'')};
+    int x = 4 + Inch() * 6;
+    for (const std::string& text : texts) {
+        const auto before = ObjectsOf(engine, GRE_KIND_FIELD);
+        SendMessageA(detail, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, 3));
+        SendMessageA(detail, WM_LBUTTONUP, 0, MAKELPARAM(x, 3));
+        Pump();
+        HWND editor = reinterpret_cast<HWND>(SendMessageA(design, WM_DSN_GETEDITOR, 0, 0));
+        ASSERT_NE(editor, nullptr) << text;
+        SetWindowTextA(editor, text.c_str());
+        SendMessageA(editor, EM_SETMODIFY, TRUE, 0);
+        SendMessageA(editor, WM_KEYDOWN, VK_RETURN, 0);
+        Pump();
+        uint32_t created = 0;
+        for (uint32_t f : ObjectsOf(engine, GRE_KIND_FIELD))
+            if (std::find(before.begin(), before.end(), f) == before.end()) created = f;
+        ASSERT_NE(created, 0u) << text;
+        // Stored as a string formula that means the typed text, shown back as typed.
+        const std::string stored = QuoteBackgroundText(text);
+        EXPECT_EQ(FormulaText(engine, created), stored) << text;
+        EXPECT_EQ(UnquoteBackgroundText(stored), text);
+        SendMessageA(FindItemWindow(detail, created), WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(2, 2));
+        editor = reinterpret_cast<HWND>(SendMessageA(design, WM_DSN_GETEDITOR, 0, 0));
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(TextOf(editor), text);
+        SendMessageA(editor, WM_KEYDOWN, VK_ESCAPE, 0);
+        Pump();
+        x -= Inch() / 4;
+    }
+}
+
+TEST(ItemGeometry, HitZones) {
+    struct Case {
+        int x, y, w, h, z;
+        uint16_t kind;
+        int code;
+    } cases[] = {
+        {0, 5, 1, 10, 4, GRE_KIND_FIELD, HIT_MOVE},     // 1 pixel: no zones, only moved
+        {0, 5, 2, 10, 4, GRE_KIND_FIELD, HIT_MOVE},     // 2 pixels: no left zone
+        {1, 5, 2, 10, 4, GRE_KIND_FIELD, HIT_RIGHT},    // its right pixel sizes
+        {3, 5, 9, 10, 4, GRE_KIND_FIELD, HIT_LEFT},     // 3z > w: thirds
+        {4, 5, 9, 10, 4, GRE_KIND_FIELD, HIT_MOVE},
+        {6, 5, 9, 10, 4, GRE_KIND_FIELD, HIT_RIGHT},
+        {4, 5, 100, 10, 4, GRE_KIND_FIELD, HIT_LEFT},
+        {50, 1, 100, 30, 4, GRE_KIND_FIELD, HIT_MOVE},  // fields have no top zone
+        {50, 1, 100, 30, 4, GRE_KIND_BOX, HIT_TOP},
+        {50, 29, 100, 30, 4, GRE_KIND_PICTURE, HIT_BOTTOM},
+        {1, 1, 20, 100, 4, GRE_KIND_BOX, HIT_TOP},      // tall box, top-left: vertical wins
+        {1, 1, 100, 20, 4, GRE_KIND_BOX, HIT_LEFT},     // wide box, top-left: horizontal
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ItemHitTest(c.x, c.y, c.w, c.h, c.z, c.z, c.kind), c.code)
+            << c.x << "," << c.y << " in " << c.w << "x" << c.h << " kind " << c.kind;
+}
+
+TEST(ItemGeometry, SnapsAndLimits) {
+    const int32_t snaps[][2] = {{1998, 2000}, {1999, 2000}, {2001, 2000}, {2002, 2000}, {2003, 2003},
+                                {98, 100},    {-99, -99},   {-98, -98},   {0, 0}};
+    for (const auto& s : snaps) EXPECT_EQ(SnapToTenthInch(s[0]), s[1]) << s[0];
+
+    const ItemExtent e = {1000, 200, 3000, 400, false, false};
+    struct Case {
+        int edge;
+        int32_t dx, dy, minWidth;
+        ItemSize size;
+    } cases[] = {
+        {HIT_LEFT, -5000, 0, 50, {0, 200, 3000, 200}},       // not left of the block
+        {HIT_LEFT, 5000, 0, 50, {2950, 200, 50, 200}},       // keeps the minimum width
+        {HIT_RIGHT, 9000, 0, 50, {1000, 200, 7000, 200}},    // not past the block (8000)
+        {HIT_RIGHT, -9000, 0, 50, {1000, 200, 50, 200}},
+        {HIT_RIGHT, 499, 0, 50, {1000, 200, 2500, 200}},     // 2499 lands on the tenth
+        {HIT_TOP, 0, -900, 1, {1000, 0, 2000, 400}},
+        {HIT_BOTTOM, 0, 9000, 1, {1000, 200, 2000, 800}},    // the block is 1000 high
+        {HIT_BOTTOM, 0, -900, 1, {1000, 200, 2000, 1}},
+    };
+    for (const Case& c : cases) {
+        const ItemSize s = ComputeItemSize(c.edge, e, c.dx, c.dy, c.minWidth, 1, 8000, 1000);
+        EXPECT_EQ(s.left, c.size.left) << c.edge << " " << c.dx << " " << c.dy;
+        EXPECT_EQ(s.top, c.size.top) << c.edge << " " << c.dx << " " << c.dy;
+        EXPECT_EQ(s.width, c.size.width) << c.edge << " " << c.dx << " " << c.dy;
+        EXPECT_EQ(s.height, c.size.height) << c.edge << " " << c.dx << " " << c.dy;
+    }
+    EXPECT_EQ(ComputeMovedLeft(1000, -3000, 8000, 500), 0);
+    EXPECT_EQ(ComputeMovedLeft(1000, 9000, 8000, 500), 7500);
+    EXPECT_EQ(ComputeMovedLeft(1000, 999, 8000, 500), 2000);
+}
+
+TEST(ItemGeometry, CreationRecordsAreByteExact) {
+    GreFieldCreateRecord field;
+    BuildFieldSpec(DSN_TOOL_TEXT, 0x11223344, 1500, &field);
+    const auto* f = reinterpret_cast<const uint8_t*>(&field);
+    static_assert(sizeof field == 114);
+    EXPECT_EQ(memcmp(f, "\x44\x33\x22\x11", 4), 0);
+    EXPECT_EQ(*reinterpret_cast<const int32_t*>(f + 8), 1500);
+    EXPECT_EQ(*reinterpret_cast<const int32_t*>(f + 12), -1);
+    EXPECT_EQ(f[16], 255);
+    EXPECT_EQ(f[17], 255);
+    EXPECT_EQ(*reinterpret_cast<const int32_t*>(f + 86), -1);
+    EXPECT_EQ(f[90], 1);
+    BuildFieldSpec(DSN_TOOL_CROSSTAB, 1, 0, &field);
+    EXPECT_EQ(f[90], 4);
+    EXPECT_EQ(*reinterpret_cast<const int32_t*>(f + 86), 0);
+
+    for (uint16_t kind : {GRE_KIND_BOX, GRE_KIND_PICTURE}) {
+        GreItemCreateRecord item;
+        BuildItemSpec(kind, 7, 100, 200, 300, 400, &item);
+        const auto* b = reinterpret_cast<const uint8_t*>(&item);
+        const int32_t words[] = {7, 100, 200, 300, 400};
+        EXPECT_EQ(memcmp(b, words, sizeof words), 0);
+        EXPECT_EQ(b[20], 1);
+        EXPECT_EQ(b[21], 0);
+        EXPECT_EQ(b[22], 1);
+        EXPECT_EQ(*reinterpret_cast<const uint32_t*>(b + 26), 0u);
+        EXPECT_EQ(*reinterpret_cast<const uint32_t*>(b + 30), 0x00FFFFFFu);
+        EXPECT_EQ(b[38], kind == GRE_KIND_BOX ? 12 : 1);
+        EXPECT_EQ(b[39], 0);
+        EXPECT_EQ(*reinterpret_cast<const int32_t*>(b + 40), 100);
+        EXPECT_EQ(*reinterpret_cast<const int32_t*>(b + 44), 100);
+        for (size_t i = 48; i < sizeof item; ++i) EXPECT_EQ(b[i], 0) << i;
+    }
+    GreGraphInfo graph;
+    static_assert(sizeof graph == 38);
+    BuildGraphSpec(7, 100, 200, 300, 400, &graph);
+    const auto* g = reinterpret_cast<const uint8_t*>(&graph);
+    EXPECT_EQ(*reinterpret_cast<const uint16_t*>(g + 20), 1);
+    EXPECT_EQ(*reinterpret_cast<const uint32_t*>(g + 22), 1u);
+    EXPECT_EQ(*reinterpret_cast<const uint32_t*>(g + 26), 0u);
+    EXPECT_EQ(*reinterpret_cast<const uint32_t*>(g + 30), 0x00FFFFFFu);
+}
+
+}  // namespace

@@ -1,0 +1,431 @@
+// The code writer over the sample form: the data-source plug-in's binding, the wiring
+// of the form compared whole with the kit's dump, removal and renaming of generated
+// lines, failures of the kit at every step, and the notification entry points.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "gcode.h"
+#include "gdatasource.h"
+#include "gwired.h"
+#include "gwiredsource.h"
+#include "outlinefixture.h"
+#include "wired_form.h"
+#include "wired_golden.h"
+#include "wirednotify.h"
+
+namespace {
+
+struct WiredFixture : OutlineFixture {
+    void SetUp() override { Build(kWiredForm); }
+    HostItem Window(const std::string& name) { return Find("frmOrders/114/" + name); }
+    CGWiredSource Source() { return CGWiredSource(outline, Window("tblOrders")); }
+    // The dump of one generated function, from its line to the next function's.
+    std::string Function(const std::string& name) {
+        const std::string dump = Dump();
+        const size_t from = dump.find("          135 " + name + "\n");
+        if (from == std::string::npos) return "";
+        const size_t to = dump.find("\n          135 ", from + 1);
+        const size_t end = to == std::string::npos ? dump.find("\n        173", from) : to;
+        return dump.substr(from, end - from + 1);
+    }
+    void SetProperty(HostItem item, const char* key, const std::string& text) {
+        ASSERT_TRUE(BastrelItemSetData(outline, item, key, text.c_str(), static_cast<LONG>(text.size() + 1)));
+    }
+    std::string Property(HostItem item, const char* key) {
+        return GetPropertyText(CGItem(outline, item), key).operator const char*();
+    }
+    // Adds a window to the form's contents, before picA, from kit outline text
+    // (indented as under the contents section).
+    HostItem AddWindow(const std::string& text) {
+        const std::string dump = Dump();
+        const size_t at = dump.find("      13 picA");
+        Build((dump.substr(0, at) + text + dump.substr(at)).c_str());
+        return BastrelItemQuery330(outline, Window("picA"));
+    }
+};
+
+size_t Count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------
+// The data-source plug-in
+
+TEST_F(WiredFixture, PluginLibraryBindsItsEntriesByName) {
+    struct Case {
+        const char* library;
+        int bound;  // entries found; only the formatter in the small plug-in
+    };
+    for (const Case& c : {Case{"dsample.dll", CGDataSourceWindow::kEntryCount}, Case{"dsformat.dll", 1}}) {
+        ASSERT_TRUE(BastrelItemSetChildText(outline, Window("tblOrders"), 455, c.library, 1));
+        {
+            CGDataSourceWindow source;
+            ASSERT_EQ(source.Attach(outline, Window("tblOrders")), 1) << c.library;
+            int bound = 0;
+            for (int e = 0; e < CGDataSourceWindow::kEntryCount; ++e)
+                bound += source.GetEntry(static_cast<CGDataSourceWindow::Entry>(e)) ? 1 : 0;
+            EXPECT_EQ(bound, c.bound) << c.library;
+            EXPECT_NE(source.GetEntry(CGDataSourceWindow::kFormatVisualizer), nullptr);
+            EXPECT_EQ(source.Attach(outline, Window("tblOrders")), 1) << "attached again";
+            EXPECT_EQ(GetModuleHandleA(c.library), source.GetLibrary());
+
+            CGWiredVisualizer df1(outline, Window("df1"));
+            EXPECT_EQ(source.FormatVisualizer(df1), 7301) << "the plug-in's answer, passed through";
+            EXPECT_EQ(Property(Window("df1"), "FORMATTED"), "tblOrders:A,B")
+                << "called with the outline, the visualizer, the source and 0";
+        }
+        EXPECT_EQ(GetModuleHandleA(c.library), nullptr) << c.library << " loaded once, freed with its object";
+    }
+}
+
+TEST_F(WiredFixture, PluginThatCannotBeLoadedBindsNothing) {
+    HMODULE kept = LoadLibraryA("dsample.dll");
+    ASSERT_NE(kept, nullptr);
+    for (const char* name : {"", "nosuch.dll"}) {
+        ASSERT_TRUE(BastrelItemSetChildText(outline, Window("tblOrders"), 455, name, 1));
+        {
+            CGDataSourceWindow source;
+            EXPECT_EQ(source.Attach(outline, Window("tblOrders")), 0) << "'" << name << "'";
+            EXPECT_EQ(source.GetLibrary(), nullptr);
+            EXPECT_EQ(source.GetEntry(CGDataSourceWindow::kFormatVisualizer), nullptr);
+            EXPECT_EQ(source.FormatVisualizer(CGWiredVisualizer(outline, Window("df1"))), 0);
+        }
+        EXPECT_EQ(GetModuleHandleA("dsample.dll"), kept) << "a failed object frees nothing";
+    }
+    CGDataSourceWindow refused;
+    EXPECT_EQ(refused.Attach(outline, Find("frmOrders")), 0) << "a form is no data-source window";
+    EXPECT_EQ(refused.GetLibrary(), nullptr);
+    EXPECT_FALSE(HasProperty(CGItem(outline, Window("df1")), "FORMATTED"));
+    FreeLibrary(kept);
+}
+
+TEST_F(WiredFixture, PluginAttachedToAnotherWindowTakesThatWindowsLibrary) {
+    const HostItem other = AddWindow("      3 tblOther |455=dsformat.dll\n");
+    CGDataSourceWindow source;
+    ASSERT_EQ(source.Attach(outline, Window("tblOrders")), 1);
+    ASSERT_NE(source.GetEntry(CGDataSourceWindow::kEnumItems), nullptr);
+    ASSERT_EQ(source.Attach(outline, other), 1);
+    EXPECT_EQ(source.GetEntry(CGDataSourceWindow::kEnumItems), nullptr) << "the entries of tblOther's library";
+    EXPECT_EQ(GetModuleHandleA("dsample.dll"), nullptr) << "the first library let go";
+    EXPECT_NE(GetModuleHandleA("dsformat.dll"), nullptr);
+}
+
+// ---------------------------------------------------------------------------------
+// Wired windows
+
+TEST_F(WiredFixture, WiredWindowsRecordTheirWiring) {
+    CGWiredVisualizer df1(outline, Window("df1"));
+    EXPECT_STREQ(df1.GetItemList(), "A,B");
+    EXPECT_STREQ(df1.GetSourceName(), "tblOrders");
+    EXPECT_EQ(df1.IsRecorded(), 0);
+    EXPECT_EQ(df1.WiringChanged(), 1);
+    ASSERT_EQ(df1.RecordWiring(), 1);
+    EXPECT_EQ(df1.IsRecorded(), 1);
+    EXPECT_EQ(df1.WiringChanged(), 0);
+    SetProperty(Window("df1"), "SOURCE", "tblOther");
+    EXPECT_EQ(df1.WiringChanged(), 1) << "another source";
+
+    // Without "ITEM" and "SOURCE": the own name and the containing window's.
+    const HostItem bare = AddWindow("      4 dfBare |287=cksDataVisualizer\n");
+    CGWiredVisualizer visualizer(outline, bare);
+    ASSERT_EQ(visualizer.RecordWiring(), 1);
+    EXPECT_EQ(Property(bare, "WIREDITEM"), "dfBare");
+    EXPECT_EQ(Property(bare, "WIREDSOURCE"), "frmOrders");
+    EXPECT_EQ(Property(bare, "WIREDNAME"), "dfBare");
+
+    CGWiredCommander pbSave(outline, Window("pbSave"));
+    ASSERT_EQ(pbSave.RecordWiring(), 1);
+    EXPECT_EQ(Property(Window("pbSave"), "WIREDCOMMAND"), "Save");
+    CGWiredCommander noCommand(outline, bare);
+    EXPECT_EQ(noCommand.RecordWiring(), 0) << "a commander needs its command and source";
+}
+
+TEST_F(WiredFixture, NewWindowsGetTheHostsDefaultNameAndTheirWiring) {
+    // A nested tool bar holds df2, so the first free number of the form is 3.
+    Build((std::string(kWiredForm) + "    270\n      114\n        4 df2\n").c_str());
+    const HostItem unnamed = AddWindow("      4  |@ITEM=X\\x00 |@SOURCE=tblOrders\\x00\n        173\n");
+    CGWiredVisualizer visualizer(outline, unnamed);
+    ASSERT_EQ(visualizer.PutText("", 0), 1);
+    EXPECT_STREQ(visualizer.GetText(), "df3X_tblOrders");
+    EXPECT_EQ(Property(unnamed, "SYMBOLNAME"), "df3X_tblOrders");
+    ASSERT_EQ(visualizer.PutText("dfAmount", 0), 1);
+    EXPECT_STREQ(visualizer.GetText(), "dfAmount");
+    EXPECT_EQ(Property(unnamed, "SYMBOLNAME"), "dfAmount");
+
+    const HostItem button = AddWindow("      6\n");
+    CGWiredCommander commander(outline, button);
+    ASSERT_EQ(commander.PutText("", 0), 1);
+    EXPECT_STREQ(commander.GetText(), "pb1_") << "a commander's two fields stay empty";
+    EXPECT_FALSE(HasProperty(commander, "SYMBOLNAME"));
+}
+
+TEST_F(WiredFixture, SourceWindowNamedOrContaining) {
+    // Named: found in the form and loaded.
+    {
+        CGDataSourceWindow source;
+        ASSERT_EQ(CGWiredVisualizer(outline, Window("df1")).GetSourceWindow(source), 1);
+        EXPECT_EQ(source.GetItem(), Window("tblOrders"));
+        EXPECT_NE(source.GetLibrary(), nullptr);
+    }
+    // Without "SOURCE": the window that holds it, attached so that its plug-in loads.
+    Build((std::string(kWiredForm).insert(std::string(kWiredForm).find("          22 B"),
+                                          "          4 dfInside |287=cksDataVisualizer\n"))
+              .c_str());
+    {
+        CGDataSourceWindow source;
+        ASSERT_EQ(CGWiredVisualizer(outline, Find("frmOrders/114/tblOrders/211/dfInside")).GetSourceWindow(source), 1);
+        EXPECT_EQ(source.GetItem(), Window("tblOrders"));
+        EXPECT_NE(source.GetLibrary(), nullptr);
+    }
+    // A form holds it: no data-source window, no exception.
+    const HostItem outside = AddWindow("      4 dfOutside |287=cksDataVisualizer\n");
+    CGDataSourceWindow refused;
+    EXPECT_EQ(CGWiredVisualizer(outline, outside).GetSourceWindow(refused), 0);
+    CGWiredSource form;
+    ASSERT_EQ(CGWiredVisualizer(outline, outside).GetSourceWindow(form), 1) << "a form can be a wired source";
+    EXPECT_EQ(form.GetItem(), Find("frmOrders"));
+    SetProperty(outside, "SOURCE", "tblNone");
+    EXPECT_EQ(CGWiredVisualizer(outline, outside).GetSourceWindow(form), 0);
+}
+
+// ---------------------------------------------------------------------------------
+// Wiring
+
+TEST_F(WiredFixture, GoldenWiringOfTheSampleForm) {
+    CGWiredSource source = Source();
+    EXPECT_EQ(source.IsWired(), 0);
+    ASSERT_EQ(source.WireChildren(), 1);
+    EXPECT_EQ(Dump(), kWiredFormGolden);
+    EXPECT_EQ(source.IsWired(), 1);
+    EXPECT_EQ(source.WireChildren(), 1);
+    EXPECT_EQ(source.GenerateFunctions(), 1);
+    EXPECT_EQ(Dump(), kWiredFormGolden) << "a wired source is left as it is";
+}
+
+TEST_F(WiredFixture, SecondVisualizerJoinsTheItemsBranch) {
+    CGWiredSource source = Source();
+    ASSERT_EQ(source.WireChildren(), 1);
+    const HostItem df2 = AddWindow("      4 df2 |287=cksDataVisualizer |@ITEM=A\\x00 |@SOURCE=tblOrders\\x00\n        173\n");
+    CGWiredVisualizer visualizer(outline, df2);
+    ASSERT_EQ(Source().WireVisualizer("A", visualizer), 1);
+    EXPECT_EQ(Function("VisualizerClear"),
+              "          135 VisualizerClear\n"
+              "            137\n"
+              "              206 sItem\n"
+              "              37 bDisable\n"
+              "            138\n"
+              "              37\n"
+              "            281\n"
+              "            136\n"
+              "            70\n"
+              "              300 sItem = ''\n"
+              "                188 Items Block Begins\n"
+              "                303 df1.Clear( bDisable )\n"
+              "                303 picA.Clear( bDisable )\n"
+              "                303 df2.Clear( bDisable )\n"
+              "                188 Items Block Ends\n"
+              "                305 TRUE\n"
+              "              188 Item Block Begins\n"
+              "              301 sItem = 'A'\n"
+              "                303 df2.Clear( bDisable )\n"
+              "                303 picA.Clear( bDisable )\n"
+              "                303 df1.Clear( bDisable )\n"
+              "              301 sItem = 'B'\n"
+              "                303 df1.Clear( bDisable )\n"
+              "              188 Item Block Ends\n"
+              "              305 TRUE\n"
+              "            188 Mistrane Generated Function - Do Not Modify\n");
+    EXPECT_EQ(Count(Function("EnableVisualizer"), "EnableA(bEnable)"), 2u) << "written once, not for df2 again";
+    EXPECT_EQ(Count(Function("VisualizerRefresh"), "_ksRefresh"), 0u);
+    EXPECT_EQ(Count(Function("VisualizerRefresh"), "df2 = __KSGetValue( A )"), 0u) << "a data field gets the name";
+    EXPECT_EQ(Count(Function("VisualizerRefresh"), "304 df2 = A"), 2u);
+    EXPECT_EQ(Count(Function("EnableA"), "df2._SetEnabled(bEnable)"), 1u);
+}
+
+TEST_F(WiredFixture, ChangedItemListRemovesTheOldLinesFirst) {
+    CGWiredSource source = Source();
+    ASSERT_EQ(source.WireChildren(), 1);
+    SetProperty(Window("df1"), "ITEM", "B");
+    CGWiredVisualizer df1(outline, Window("df1"));
+    ASSERT_EQ(source.WireVisualizer("B", df1), 1);
+    const std::string dump = Dump();
+    EXPECT_EQ(Count(Function("VisualizerClear"), "df1.Clear"), 2u) << "the Items block and branch B";
+    EXPECT_EQ(Count(Function("EnableA"), "df1"), 0u);
+    EXPECT_EQ(Count(Function("EnableB"), "df1"), 1u);
+    EXPECT_EQ(Count(dump, "Begin Mistrane Generated Code"), 2u) << "one block each for df1 and pbSave";
+    EXPECT_EQ(Count(Function("DisableLinks"), "df1"), 0u) << "the item list B has no link";
+    EXPECT_EQ(Count(Function("DisableLinks"), "EnableA,B(FALSE)"), 1u) << "it names no window";
+    EXPECT_EQ(Property(Window("df1"), "WIREDITEM"), "B");
+}
+
+TEST_F(WiredFixture, PictureVisualizerGetsNoRefreshAndNoCreateBlock) {
+    ASSERT_EQ(Source().WireChildren(), 1);
+    EXPECT_EQ(Count(Function("VisualizerRefresh"), "picA"), 0u);
+    EXPECT_EQ(Count(Function("VisualizerClear"), "picA"), 2u);
+    EXPECT_EQ(BastrelItemGetFirstChild(outline, Find("frmOrders/114/picA/173")), 0u) << "no SAM_Create";
+}
+
+TEST_F(WiredFixture, MasterLinksLinesThatDoNotLink) {
+    struct Case {
+        const char* links;
+        bool linked;
+    };
+    for (const Case& c : {Case{"lnk\tA,B", true}, Case{"short\nlnk\tA,B\n", true}, Case{"lnk\tX\n\nlnk2\tA,B", true},
+                          Case{"A,B", false}, Case{"lnk\tA,B,C", false}, Case{"lnk\t\tA,B", false},
+                          Case{"lnk\tX\nA,B", false}, Case{"\n\n", false}, Case{"lnk\tX\nlnk", false}}) {
+        Build(kWiredForm);
+        SetProperty(Window("tblOrders"), "MASTER LINKS", c.links);
+        ASSERT_EQ(Source().WireChildren(), 1) << c.links;
+        EXPECT_EQ(Count(Function("DisableLinks"), "EnableA,B(FALSE)"), c.linked ? 1u : 0u) << c.links;
+        EXPECT_EQ(Count(Function("DisableLinks"), "df1.m_bUserDisabled"), c.linked ? 1u : 0u) << c.links;
+    }
+}
+
+TEST_F(WiredFixture, CreateBlockNamesTheContainingWindowWithoutSource) {
+    const HostItem bare =
+        AddWindow("      4 dfBare |287=cksDataVisualizer |@ITEM=A\\x00\n        173\n          174 SAM_Create\n");
+    CGWiredVisualizer visualizer(outline, bare);
+    CGWiredSource form(outline, Find("frmOrders"));
+    ASSERT_EQ(form.GenerateCreateBlock(visualizer), 1);
+    ASSERT_EQ(form.GenerateCreateBlock(visualizer), 1);
+    const std::string dump = Dump();
+    EXPECT_EQ(Count(dump, "Set m_hWndSource"), 0u) << "the keyword is the line's type";
+    EXPECT_EQ(Count(dump, "304 m_hWndSource = frmOrders"), 1u) << "one block, replaced";
+
+    // A block that cannot be written whole is not written at all.
+    Build(kWiredForm);
+    CGWiredVisualizer df1(outline, Window("df1"));
+    const std::string before = Dump();
+    ASSERT_TRUE(BastrelTestFailNth(1, 3));
+    EXPECT_EQ(Source().GenerateCreateBlock(df1), 0);
+    BastrelTestFailNth(1, 0);
+    EXPECT_EQ(Dump(), before);
+}
+
+TEST_F(WiredFixture, EveryFailureOfTheKitLeavesAWiringThatARetryCompletes) {
+    for (LONG operation : {1L, 2L}) {
+        int failures = 0;
+        for (LONG n = 1;; ++n) {
+            Build(kWiredForm);
+            ASSERT_TRUE(BastrelTestFailNth(operation, n));
+            const int wired = Source().WireChildren();
+            BastrelTestFailNth(operation, 0);
+            if (wired) break;
+            ++failures;
+            EXPECT_EQ(Source().IsWired(), 0) << operation << " failing at " << n;
+            EXPECT_EQ(Dump().find("135 "), std::string::npos) << operation << " failing at " << n;
+            ASSERT_EQ(Source().WireChildren(), 1) << operation << " failing at " << n;
+            ASSERT_EQ(Dump(), kWiredFormGolden) << operation << " failing at " << n;
+        }
+        EXPECT_GT(failures, 50) << "every insert and text of the wiring was made to fail";
+    }
+}
+
+// ---------------------------------------------------------------------------------
+// Removal and renaming
+
+TEST_F(WiredFixture, RemovalTakesOnlyTheWindowsOwnGeneratedLines) {
+    // df10 shows B; a user's function and a user's line in a generated function name df1.
+    AddWindow("      4 df10 |287=cksDataVisualizer |@ITEM=B\\x00 |@SOURCE=tblOrders\\x00\n        173\n");
+    CGWiredSource source = Source();
+    ASSERT_EQ(source.WireChildren(), 1);
+    CGItem user;
+    ASSERT_EQ(source.AddFunction("fnUser", user, nullptr), 1);
+    CGFunction fnUser(outline, user.GetItem());
+    CGActionBlock actions;
+    ASSERT_EQ(fnUser.GetActions(actions, 1), 1);
+    ASSERT_EQ(actions.AddLine("Call df1.Clear( TRUE )"), 1);
+    const LONG deadBefore = BastrelTestDeadItemCalls();
+
+    CGWiredVisualizer df1(outline, Window("df1"));
+    ASSERT_EQ(source.RemoveGeneratedCode(df1), 1);
+    const std::string dump = Dump();
+    EXPECT_EQ(BastrelTestDeadItemCalls(), deadBefore) << "no deletion through a stale handle";
+    EXPECT_EQ(Count(dump, "df1."), 1u) << "the user's line stays:\n" << dump;
+    EXPECT_EQ(Count(dump, "(df1)"), 0u);
+    EXPECT_EQ(Count(dump, " df1 ="), 0u);
+    EXPECT_EQ(Count(Function("VisualizerClear"), "df10.Clear"), 2u);
+    EXPECT_EQ(Count(Function("VisualizerRefresh"), "df10"), 5u);
+    EXPECT_EQ(Count(Function("EnableB"), "df10._SetEnabled"), 1u);
+    EXPECT_NE(dump.find("          174 SAM_Create\n"
+                        "            303 UserBefore()\n"
+                        "            303 UserAfter()\n"),
+              std::string::npos)
+        << "the user's SAM_Create lines around the block";
+}
+
+TEST_F(WiredFixture, RenamedWindowsLinesAreRenamedAndThenRemovable) {
+    AddWindow("      4 df10 |287=cksDataVisualizer |@ITEM=B\\x00 |@SOURCE=tblOrders\\x00 |@SYMBOLNAME=df10\\x00\n"
+              "        173\n");
+    CGWiredSource source = Source();
+    ASSERT_EQ(source.WireChildren(), 1);
+    ASSERT_TRUE(BastrelItemSetText(outline, Window("df1"), "dfTotal", 1));
+    CGWiredVisualizer renamed(outline, Window("dfTotal"));
+    ASSERT_EQ(source.UpdateSymbolName(renamed), 1);
+    std::string dump = Dump();
+    EXPECT_EQ(Count(dump, "df1.") + Count(dump, "(df1)") + Count(dump, " df1 "), 0u) << dump;
+    EXPECT_EQ(Count(Function("VisualizerClear"), "dfTotal.Clear"), 3u);
+    EXPECT_EQ(Count(Function("VisualizerClear"), "df10.Clear"), 2u) << "a longer name is another name";
+    EXPECT_EQ(Property(Window("dfTotal"), "SYMBOLNAME"), "dfTotal");
+    EXPECT_EQ(Property(Window("dfTotal"), "WIREDNAME"), "dfTotal");
+
+    ASSERT_EQ(source.RemoveGeneratedCode(renamed), 1);
+    dump = Dump();
+    EXPECT_EQ(Count(dump, "dfTotal.") + Count(dump, "(dfTotal)") + Count(dump, " dfTotal ="), 0u) << dump;
+    EXPECT_EQ(Count(Function("VisualizerClear"), "df10.Clear"), 2u);
+
+    CGWiredVisualizer noSymbol(outline, Window("picA"));
+    EXPECT_EQ(source.UpdateSymbolName(noSymbol), 0) << "without SYMBOLNAME";
+}
+
+TEST_F(WiredFixture, CommanderCodeRemovedAndRewiredWhenItsCommandChanges) {
+    CGWiredSource source = Source();
+    ASSERT_EQ(source.WireChildren(), 1);
+    SetProperty(Window("pbSave"), "COMMAND", "Print");
+    CGWiredCommander pbSave(outline, Window("pbSave"));
+    ASSERT_EQ(source.WireCommander("Print", pbSave), 1);
+    EXPECT_EQ(Count(Function("EnableSave"), "pbSave"), 0u);
+    EXPECT_EQ(Count(Function("EnablePrint"), "303 pbSave._SetEnabled(bEnable)"), 1u);
+    EXPECT_EQ(Count(Dump(), "Begin Mistrane Generated Code"), 2u);
+    EXPECT_EQ(Property(Window("pbSave"), "WIREDCOMMAND"), "Print");
+}
+
+// ---------------------------------------------------------------------------------
+// The notification entry points, as the report control's hook calls them
+
+TEST_F(WiredFixture, NotificationsFormatRemoveAndRename) {
+    EXPECT_EQ(NotifyWiredWindow(outline, 0, 1, 0), 0);
+    EXPECT_EQ(NotifyWiredWindow(0, Window("df1"), 1, 0), 0);
+    EXPECT_EQ(NotifyWiredWindow(outline, Window("df1"), 1, 0), 1);
+    EXPECT_EQ(Property(Window("df1"), "FORMATTED"), "tblOrders:A,B");
+    EXPECT_EQ(GetModuleHandleA("dsample.dll"), nullptr) << "held for the notification only";
+
+    const std::string unwired = Dump();
+    EXPECT_EQ(NotifyWiredWindow(outline, Window("df1"), 4, 1), 0);
+    EXPECT_EQ(NotifyWiredWindow(outline, Window("df1"), 4, 4), 0);
+    EXPECT_EQ(Dump(), unwired) << "a source that is not wired is left alone";
+
+    ASSERT_EQ(Source().WireChildren(), 1);
+    ASSERT_TRUE(BastrelItemSetText(outline, Window("df1"), "dfTotal", 1));
+    EXPECT_EQ(NotifyWiredWindow(outline, Window("dfTotal"), 4, 4), 1);
+    EXPECT_EQ(Count(Dump(), "dfTotal.Clear"), 3u);
+    EXPECT_EQ(NotifyWiredWindow(outline, Window("dfTotal"), 4, 2), 0) << "other details do nothing";
+    EXPECT_EQ(NotifyWiredWindow(outline, Window("dfTotal"), 4, 1), 1);
+    EXPECT_EQ(Count(Dump(), "dfTotal."), 0u);
+}
+
+TEST(NotifyReentryGuard, OnlyTheOuterCallClearsTheFlag) {
+    CNotifyReentryGuard outer;
+    ASSERT_TRUE(outer.Entered());
+    {
+        CNotifyReentryGuard nested;
+        EXPECT_FALSE(nested.Entered());
+    }
+    CNotifyReentryGuard again;
+    EXPECT_FALSE(again.Entered()) << "the nested call left the outer one guarded";
+}

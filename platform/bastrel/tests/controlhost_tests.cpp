@@ -1,0 +1,146 @@
+// The host's side of a placed control: the control's item found from its window while
+// it is being made, item data kept as bytes, the document's block, and stale ids.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "bastrelhost.h"
+
+namespace {
+
+HostItem g_seenAtCreate = 0;
+
+LRESULT CALLBACK controlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_CREATE) g_seenAtCreate = BastrelControlGetItem(window);
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+HWND makeForm() {
+    static const bool registered = [] {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = controlProc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "BastrelTestControl";
+        return RegisterClassA(&wc) != 0;
+    }();
+    EXPECT_TRUE(registered);
+    return CreateWindowExA(0, "STATIC", "form", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, GetModuleHandleA(nullptr),
+                           nullptr);
+}
+
+}  // namespace
+
+TEST(ControlHost, AControlFindsItsItemWhileItIsMade) {
+    HWND form = makeForm();
+    const HostOutline outline = BastrelHostOutlineNew();
+    const HostItem item = BastrelHostItemNew(outline, "report1");
+    ASSERT_NE(item, 0u);
+    EXPECT_EQ(BastrelWindowGetOutline(form), 0u);
+    ASSERT_TRUE(BastrelHostControlPlace(form, 7, outline, item));
+    HWND control = CreateWindowExA(0, "BastrelTestControl", "", WS_CHILD, 0, 0, 10, 10, form,
+                                   reinterpret_cast<HMENU>(7), GetModuleHandleA(nullptr), nullptr);
+    EXPECT_EQ(g_seenAtCreate, item);
+    EXPECT_EQ(BastrelWindowGetOutline(control), outline);
+    HWND other = CreateWindowExA(0, "BastrelTestControl", "", WS_CHILD, 0, 0, 10, 10, form,
+                                 reinterpret_cast<HMENU>(8), GetModuleHandleA(nullptr), nullptr);
+    EXPECT_EQ(BastrelControlGetItem(other), 0u) << "another child id has no item";
+    EXPECT_EQ(BastrelControlGetItem(nullptr), 0u);
+
+    EXPECT_EQ(BastrelWindowGetItem(control), item) << "the item knows its control from then on";
+    EXPECT_TRUE(BastrelOutlineClose(outline));
+    EXPECT_EQ(BastrelControlGetItem(control), 0u) << "a closed outline takes its controls along";
+    EXPECT_EQ(BastrelHostItemNew(outline, "x"), 0u);
+    DestroyWindow(form);
+}
+
+TEST(ControlHost, ItemDataAndDocumentBlocksRoundTripAsBytes) {
+    const HostOutline outline = BastrelHostOutlineNew();
+    const HostItem item = BastrelHostItemNew(outline, "report1");
+    HostString data = 0;
+    EXPECT_FALSE(BastrelItemGetData(outline, item, "ReportProp", &data)) << "no such property yet";
+
+    // Bytes that start with a zero and hold zeros inside keep their exact length.
+    std::vector<char> record(794, 0);
+    record[2] = 101;
+    record[700] = 'x';
+    ASSERT_TRUE(BastrelItemSetData(outline, item, "ReportProp", record.data(), 794));
+    ASSERT_TRUE(BastrelItemGetData(outline, item, "ReportProp", &data));
+    LONG length = 0;
+    const char* bytes = BastrelStringLock(data, &length);
+    ASSERT_EQ(length, 794);
+    EXPECT_EQ(std::memcmp(bytes, record.data(), 794), 0);
+    ASSERT_TRUE(BastrelStringSetLength(&data, 2000));
+    BastrelStringLock(data, &length);
+    EXPECT_EQ(length, 0) << "resized, the string is measured as text again";
+    BastrelStringFree(data);
+
+    LONG size = -1;
+    EXPECT_EQ(BastrelDocumentGetData(outline, item, &size), nullptr);
+    EXPECT_EQ(size, 0);
+    std::vector<char> block(70000, 'b');
+    ASSERT_TRUE(BastrelDocumentPutData(outline, item, "", block.data(), 70000));
+    const void* kept = BastrelDocumentGetData(outline, item, &size);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(size, 70000);
+    EXPECT_EQ(std::memcmp(kept, block.data(), 70000), 0);
+    ASSERT_TRUE(BastrelDocumentPutData(outline, item, "", nullptr, 0));
+    EXPECT_NE(BastrelDocumentGetData(outline, item, &size), nullptr) << "an empty block is still kept";
+    EXPECT_EQ(size, 0);
+
+    EXPECT_EQ(BastrelHostItemModified(outline, item), 0);
+    EXPECT_TRUE(BastrelItemSetModified(outline, item, 1, 0, 0));
+    EXPECT_EQ(BastrelHostItemModified(outline, item), 1);
+
+    // Stale and forged ids are refused everywhere.
+    BastrelOutlineClose(outline);
+    const struct {
+        HostOutline outline;
+        HostItem item;
+    } stale[] = {{outline, item}, {0, 0}, {outline + 1000, item}};
+    for (const auto& s : stale) {
+        EXPECT_FALSE(BastrelItemSetData(s.outline, s.item, "ReportProp", "a", 1));
+        EXPECT_FALSE(BastrelItemGetData(s.outline, s.item, "ReportProp", &data));
+        EXPECT_FALSE(BastrelItemSetModified(s.outline, s.item, 1, 0, 0));
+        EXPECT_FALSE(BastrelDocumentPutData(s.outline, s.item, "", "a", 1));
+        EXPECT_EQ(BastrelDocumentGetData(s.outline, s.item, &size), nullptr);
+        EXPECT_EQ(BastrelHostItemModified(s.outline, s.item), -1);
+    }
+    EXPECT_NE(BastrelHostOutlineNew(), outline) << "ids are never given again";
+}
+
+TEST(CellArrays, NumbersAndDatesRoundTripByIndexAndStayInTheirKind) {
+    const HostArray numbers = BastrelArrayCreate(BASTREL_ARRAY_NUMBER);
+    const HostArray dates = BastrelArrayCreate(BASTREL_ARRAY_DATE);
+    const HostArray strings = BastrelArrayCreate(BASTREL_ARRAY_STRING);
+    BYTE cell[13] = {3, 0x81, 0x02, 0x03}, back[13] = {};
+    LONG upper = -5;
+    EXPECT_TRUE(BastrelArrayGetUpperBound(numbers, 1, &upper));
+    EXPECT_EQ(upper, -1) << "empty";
+    ASSERT_TRUE(BastrelArrayPutNumber(numbers, cell, 2));
+    EXPECT_TRUE(BastrelArrayGetUpperBound(numbers, 1, &upper));
+    EXPECT_EQ(upper, 2) << "a put grows the array";
+    ASSERT_TRUE(BastrelArrayGetNumber(numbers, back, 2));
+    EXPECT_EQ(std::memcmp(back, cell, 13), 0);
+    ASSERT_TRUE(BastrelArrayGetNumber(numbers, back, 0));
+    EXPECT_EQ(back[0], 0) << "never put: no value";
+    EXPECT_FALSE(BastrelArrayGetNumber(numbers, back, 3));
+    EXPECT_FALSE(BastrelArrayGetNumber(numbers, back, -1));
+
+    struct Case {
+        HostArray array;
+        bool number, date;
+    } cases[] = {{numbers, true, false}, {dates, false, true}, {strings, false, false}, {0, false, false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(BastrelArrayPutNumber(c.array, cell, 0) != 0, c.number);
+        EXPECT_EQ(BastrelArrayPutDate(c.array, cell, 0) != 0, c.date);
+    }
+    ASSERT_TRUE(BastrelArrayGetDate(dates, back, 0));
+    EXPECT_EQ(std::memcmp(back, cell, 13), 0);
+    const LONG live = BastrelTestLiveStrings();
+    EXPECT_TRUE(BastrelArrayFree(numbers));
+    EXPECT_TRUE(BastrelArrayFree(dates));
+    EXPECT_TRUE(BastrelArrayFree(strings));
+    EXPECT_EQ(BastrelTestLiveStrings(), live - 3) << "the cells go with their arrays";
+    EXPECT_FALSE(BastrelArrayGetNumber(numbers, back, 2)) << "a freed array is refused";
+}

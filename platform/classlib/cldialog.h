@@ -1,0 +1,65 @@
+// Modal dialogs from templates, with the exchange of values between the dialog's
+// controls and the object's fields: filled at the start, read back and checked on OK.
+// A value that does not read or check shows the layer's message, puts the focus on its
+// control and keeps the dialog open.
+#pragma once
+#include <windows.h>
+
+#include "clwnd.h"
+
+// The layer's own messages (the id serves as the message's help context).
+constexpr UINT CL_IDP_PARSE_INT = 61714;        // "Please enter an integer."
+constexpr UINT CL_IDP_PARSE_INT_RANGE = 61715;  // "Please enter an integer between %d and %d."
+
+class CDataExchange {
+public:
+    CDataExchange(CWnd* dialog, bool saveAndValidate) : m_pDlgWnd(dialog), m_bSaveAndValidate(saveAndValidate) {}
+    // The control that the next checks are about.
+    HWND PrepareEditCtrl(int id);
+    // Shows nothing itself: puts the focus on the last control (its text selected) and
+    // stops the exchange.
+    [[noreturn]] void Fail();
+
+    CWnd* m_pDlgWnd;
+    bool m_bSaveAndValidate;
+    HWND m_hWndLastControl = nullptr;
+};
+
+// A signed 32-bit integer in an edit control: blanks around it allowed, an optional
+// sign, digits only; a value beyond 32 bits is refused.
+void DDX_Text(CDataExchange* exchange, int id, int& value);
+void DDV_MinMaxInt(CDataExchange* exchange, int value, int minimum, int maximum);
+
+// Reads a text as the exchange does; false for anything else than a 32-bit integer.
+bool ClParseInt(const char* text, int& value);
+
+class CDialog : public CWnd {
+    DECLARE_DYNAMIC(CDialog)
+public:
+    // The template from the module of the layer, or from the instance given.
+    explicit CDialog(UINT templateId, CWnd* parent = nullptr, HINSTANCE instance = nullptr);
+    // IDOK, IDCANCEL or another EndDialog answer; -1 when the dialog cannot be made.
+    virtual INT_PTR DoModal();
+    void EndDialog(INT_PTR result);
+
+    virtual BOOL OnInitDialog();
+    virtual void OnOK();
+    virtual void OnCancel();
+    virtual void DoDataExchange(CDataExchange* exchange) {}
+    // Runs the exchange; false when a value failed (its message was shown).
+    bool UpdateData(bool saveAndValidate = true);
+    // Centres the dialog on its parent (or the screen).
+    void CenterWindow();
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override { return 0; }
+    bool OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+    UINT m_nIDHelp;
+
+private:
+    static INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+    UINT m_templateId;
+    CWnd* m_pParentWnd;
+    HINSTANCE m_instance;
+};

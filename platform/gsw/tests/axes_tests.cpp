@@ -1,0 +1,178 @@
+// What the axes show beyond their numbers: label texts in place of the numbers on the
+// Y axes and the Z axis, the Z axis' own range and flags, and error bars across X.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "engine_fixture.h"
+
+using namespace gswtest;
+
+namespace {
+
+const std::vector<std::string> kQuarters = {"Q1", "Q2", "Q3", "Q4"};
+
+}  // namespace
+
+// Label texts take the places of the tick numbers, bottom to top, on the left axis and
+// on the overlay's axis at the right; an empty text keeps the number.
+TEST(GswAxes, LabelTextsStandAtTheTicksOfBothYAxes) {
+    ChartWindow chart;
+    const double v[8] = {1, 20, 2, 40, 3, 60, 4, 80};  // 4 points of a bar set and an overlay set
+    const std::vector<std::string> left = {"Nil", "Low", "", "High", "Peak"};
+    const std::vector<std::string> right = {"calm", "brisk", "gale"};
+    const auto points = Texts(kQuarters), leftTexts = Texts(left), rightTexts = Texts(right);
+    chart.Draw([&](const GswTable& e) {
+        e.GagSetValues(4, 2, v);
+        e.GagSetPointLabels(4, points.data());
+        e.GagSetAxisLabelText(0, 5, leftTexts.data());
+        e.GagSetYAxis(GSW_AXIS_USER_SCALE, 4, 1, 4.0, 0.0);
+        e.GagSetGraph(3 + 0x300, 0, 0);
+        e.GagSetAxisLabelText(1, 3, rightTexts.data());
+        e.GagSetY2Axis(GSW_AXIS_USER_SCALE, 2, 1, 100.0, 0.0);
+        e.GagSetGraph(6, 0, 0);
+    });
+    const auto texts = PageTexts();
+    std::vector<const PageText*> l, r;
+    for (const char* t : {"Nil", "Low", "2", "High", "Peak"}) l.push_back(FindText(texts, t));
+    for (const char* t : {"calm", "brisk", "gale"}) r.push_back(FindText(texts, t));
+    for (size_t i = 0; i < l.size(); ++i) ASSERT_NE(l[i], nullptr) << "left tick " << i;
+    for (size_t i = 0; i < r.size(); ++i) ASSERT_NE(r[i], nullptr) << "right tick " << i;
+    EXPECT_EQ(FindText(texts, "0"), nullptr) << "the text replaces the number";
+    for (size_t i = 1; i < l.size(); ++i) EXPECT_LT(l[i]->y, l[i - 1]->y) << "left ticks rise";
+    for (size_t i = 1; i < r.size(); ++i) EXPECT_LT(r[i]->y, r[i - 1]->y) << "right ticks rise";
+    // Quarter steps on the left, half steps on the right: "brisk" (50) level with the
+    // left's middle tick, "gale" with "Peak".
+    EXPECT_NEAR(r[1]->y, l[2]->y, 2);
+    EXPECT_NEAR(r[2]->y, l[4]->y, 2);
+    EXPECT_GT(r[0]->x, l[0]->x + 300) << "the second axis stands at the right";
+}
+
+// The Z axis of 3-D charts: rows of sets named by the Z label texts (or the legend),
+// numbers of the Z positions on a 3-D scatter within the axis' range, and the axis' flags.
+TEST(GswAxes, ZAxisShowsItsLabelsRangeAndFlags) {
+    const double bars[6] = {3, 5, 2, 6, 4, 1};  // 2 points x 3 sets
+    const double heights[6] = {0.1, 0.4, 0.2, 0.7, 0.3, 0.5};
+    const double xs[6] = {1, 2, 3, 4, 5, 6}, zs[6] = {3, 1, 4, 1, 5, 9};
+    const std::vector<std::string> rows = {"North", "South", "West"}, names = {"Ann", "Bob", "Cy"};
+    const std::vector<std::string> depths = {"near", "", "far"};
+    const auto rowTexts = Texts(rows), nameTexts = Texts(names), depthTexts = Texts(depths);
+    auto clustered = [&](const GswTable& e) {
+        e.GagSet3DMode(2);
+        e.GagSetView3D(1 | 6, 30, 25, 30);
+        e.GagSetValues(2, 3, bars);
+    };
+    auto scatter = [&](const GswTable& e) {
+        e.GagSet3DMode(2);
+        e.GagSetView3D(1 | 6, 30, 25, 30);
+        e.GagSetXPositions(6, xs);
+        e.GagSetZPositions(6, zs);
+        e.GagSetValues(6, 1, heights);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const GswTable&)> define;
+        std::vector<std::string> shown, hidden, someOf;  // someOf: crowded ticks may leave some out
+    } cases[] = {
+        {"rows named by the Z label texts",
+         [&](const GswTable& e) { clustered(e); e.GagSetZLabelText(0, 3, rowTexts.data()); e.GagSetGraph(4, 0x400, 0); },
+         {"North", "South", "West"}, {}, {}},
+        {"rows named by the legend without Z texts",
+         [&](const GswTable& e) { clustered(e); e.GagSetLegendText(3, nameTexts.data()); e.GagSetGraph(4, 0x400, 0); },
+         {"Ann", "Bob", "Cy"}, {}, {}},
+        {"Z labels switched off",
+         [&](const GswTable& e) {
+             clustered(e);
+             e.GagSetZLabelText(0, 3, rowTexts.data());
+             e.GagSetZAxis(GSW_AXIS_NO_LABELS, 1, 1, 0.0, 0.0);
+             e.GagSetGraph(4, 0x400, 0);
+         },
+         {}, {"North", "South", "West"}, {}},
+        {"scatter: Z from zero to the positions' round top",
+         [&](const GswTable& e) { scatter(e); e.GagSetGraph(137, 0, 0); }, {"0"}, {"20", "30", "50"}, {"4", "8"}},
+        {"scatter: the user's Z range",
+         [&](const GswTable& e) {
+             scatter(e);
+             e.GagSetZAxis(GSW_AXIS_USER_SCALE, 5, 1, 50.0, 0.0);
+             e.GagSetGraph(137, 0, 0);
+         },
+         {"0"}, {"4", "8"}, {"20", "30", "40", "50"}},
+        {"scatter: Z label texts at the ticks, an empty one keeps the number",
+         [&](const GswTable& e) {
+             scatter(e);
+             e.GagSetZAxis(GSW_AXIS_USER_SCALE, 2, 1, 10.0, 0.0);
+             e.GagSetZLabelText(0, 3, depthTexts.data());
+             e.GagSetGraph(137, 0, 0);
+         },
+         {"near", "5", "far"}, {"10"}, {}},
+    };
+    ChartWindow chart;
+    for (const auto& c : cases) {
+        chart.Draw(c.define);
+        const auto texts = PageTexts();
+        for (const auto& t : c.shown) EXPECT_NE(FindText(texts, t), nullptr) << c.name << ": " << t;
+        for (const auto& t : c.hidden) EXPECT_EQ(FindText(texts, t), nullptr) << c.name << ": " << t;
+        if (!c.someOf.empty()) {
+            EXPECT_TRUE(std::any_of(c.someOf.begin(), c.someOf.end(), [&](const std::string& t) { return FindText(texts, t); }))
+                << c.name;
+        }
+    }
+}
+
+// Error bars across X on a scatter: from the middle point (X 5) as far as each source
+// and style says, in units of the X axis.
+TEST(GswAxes, XErrorBarsReachAsTheirSourceSays) {
+    const double xs[3] = {1, 5, 9}, ys[3] = {1, 2, 3};
+    const int blue[1] = {9};
+    const int square[1] = {7};
+    const double records[6] = {0, 0, 1, 3, 0, 0};  // {plus, minus} per point: the middle one +1 -3
+    struct Case {
+        const char* name;
+        int style, source;
+        double value, plus, minus;
+    } cases[] = {
+        {"fixed, both", 0, 0, 2.5, 2.5, 2.5},
+        {"fixed, no plus bar", 1, 0, 2.5, 0, 2.5},
+        {"fixed, no minus bar", 2, 0, 2.5, 2.5, 0},
+        {"percent of the position", 0, 1, 20, 1, 1},
+        {"the user's data", 0, 4, 0, 1, 3},
+    };
+    ChartWindow chart;
+    for (const auto& c : cases) {
+        chart.Draw([&](const GswTable& e) {
+            e.GagSetXPositions(3, xs);
+            e.GagSetValues(3, 1, ys);
+            e.GagSetColors(1, blue);
+            e.GagSetSymbols(1, square);
+            e.GswSetSymbolSize(30.0);
+            e.GagSetForeground(7, 12);  // bars (and axes) in red
+            if (c.source == 4) e.GagSetErrorBarXPositions(6, 1, records);
+            e.GagSetErrorBars(1, c.style, 0, c.source, c.value);
+            e.GagSetGraph(9, GSW_F_NO_LABELS, 0);
+        });
+        const Image image = PageBitmap();
+        // The three squares: centres of the blue clusters, left to right.
+        std::vector<int> cx, cy;
+        for (int x = 0; x < image.width; ++x) {
+            const auto rows = image.RowsOf(x, RGB(0, 0, 255));
+            if (rows.empty()) continue;
+            if (cx.empty() || x > cx.back() + 12) cx.push_back(x), cy.push_back((rows.front() + rows.back()) / 2);
+        }
+        ASSERT_EQ(cx.size(), 3u) << c.name;
+        // Columns of each cluster: its centre from its extent.
+        for (size_t i = 0; i < 3; ++i) {
+            int right = cx[i];
+            while (right + 1 < image.width && !image.RowsOf(right + 1, RGB(0, 0, 255)).empty()) ++right;
+            cx[i] = (cx[i] + right) / 2;
+        }
+        const double unit = (cx[2] - cx[0]) / 8.0;
+        // The red run through the middle square's centre row.
+        const int row = cy[1];
+        int left = cx[1], right = cx[1];
+        while (left - 1 >= 0 && Similar(image.At(left - 1, row), RGB(255, 0, 0))) --left;
+        while (right + 1 < image.width && Similar(image.At(right + 1, row), RGB(255, 0, 0))) ++right;
+        EXPECT_NEAR((right - cx[1]) / unit, c.plus, 0.15) << c.name << ": plus";
+        EXPECT_NEAR((cx[1] - left) / unit, c.minus, 0.15) << c.name << ": minus";
+    }
+}
