@@ -1,13 +1,13 @@
 #include "pagedata.h"
 
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "cgraph.h"
 #include "chartmessages.h"
+#include "cldialog.h"
 
 namespace {
 
@@ -46,17 +46,6 @@ void ExchangeRadio(HWND page, int firstId, int count, int& value, bool save) {
     for (int i = 0; i < count; ++i) SetChecked(page, firstId + i, i == value);
 }
 
-bool ParseInt(const char* text, int& value) {
-    while (std::isspace(static_cast<unsigned char>(*text))) ++text;
-    if (!*text) return false;
-    char* end = nullptr;
-    errno = 0;
-    const long long v = std::strtoll(text, &end, 10);
-    if (end == text || errno == ERANGE || v < INT32_MIN || v > INT32_MAX || !onlyBlanks(end)) return false;
-    value = static_cast<int>(v);
-    return true;
-}
-
 bool ParseDouble(const char* text, double& value) {
     while (std::isspace(static_cast<unsigned char>(*text))) ++text;
     if (!*text) return false;
@@ -72,7 +61,7 @@ bool ExchangeInt(HWND page, int id, int& value, bool save) {
         SetDlgItemInt(page, id, static_cast<UINT>(value), TRUE);
         return true;
     }
-    if (!ParseInt(textOf(page, id).c_str(), value)) return refuse(page, id, "Please enter an integer.");
+    if (!ClParseInt(textOf(page, id).c_str(), value)) return refuse(page, id, "Please enter an integer.");
     return true;
 }
 

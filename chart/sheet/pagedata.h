@@ -12,6 +12,6 @@ void EnableItem(HWND page, int id, bool enabled);
 void ExchangeRadio(HWND page, int firstId, int count, int& value, bool save);
 bool ExchangeInt(HWND page, int id, int& value, bool save);
 bool ExchangeDouble(HWND page, int id, double& value, bool save);
-// Reads a text as the exchange does: blanks around it, a whole number or a number.
-bool ParseInt(const char* text, int& value);
+// Reads a text as the exchange does: blanks around a number (whole numbers are read
+// by the class library's ClParseInt).
 bool ParseDouble(const char* text, double& value);
