@@ -72,6 +72,13 @@ public:
     void SetPageState(int16_t value, int index);
     int16_t GetPageState(int index) const;
     bool IsTopLevelChain() const;
+    // The modified flag; raising it tells the owner (WM_COMMAND code 1).
+    void SetModified(int16_t flag);
+    bool IsModified() const { return m_modified != 0; }
+    // Posts WM_COMMAND (child id, code) to the owner window, else the parent.
+    void NotifyParent(int code);
+    // The chart's help at a keyword (its contents without one).
+    void ShowHelp(const char* keyword);
 
     // Drawing (DrawMode 1-3) and the 3-D view again (DrawMode 7).
     int DrawGraph();
