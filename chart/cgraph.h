@@ -88,6 +88,17 @@ public:
     int WriteImageFile();
     int LoadBackdropImage();
 
+    // Output operations on the chart's page (each selects the page first): the page or
+    // a region of it written to a picture file, a text drawn on it, measures of texts
+    // and of the drawing area, the page readied for output and a value read from it.
+    bool WriteRegionToFile(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int format, int word, const char* path);
+    bool DrawTextAt(int32_t x, int32_t y, int align, int flags, int colour, const char* text);
+    int32_t GetTextHeight(int align, int flags, const char* text);
+    bool ReadyPageForOutput(int value);
+    int32_t GetAreaWidth();
+    int32_t GetAreaHeight();
+    INT_PTR ReadPageValue(int value);
+
     // Engine session.
     bool OpenGraphicsServer();
     bool SessionOpen() const { return m_sessionOpen != 0; }
