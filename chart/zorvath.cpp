@@ -320,7 +320,7 @@ bool CZorvathGraph::LoadBlock(const uint8_t* record, size_t size) {
 HGLOBAL CZorvathGraph::SaveBlock() const {
     const uint32_t definitionSize = m_definition.GetBlockSize();
     if (!m_chart || definitionSize == 0) return nullptr;
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, GRE_CHART_DEFINITION_AT + definitionSize);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kChartRecordSize + definitionSize);
     auto* bytes = block ? static_cast<uint8_t*>(GlobalLock(block)) : nullptr;
     if (!bytes) {
         if (block) GlobalFree(block);

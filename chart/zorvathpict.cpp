@@ -13,6 +13,8 @@ namespace {
 
 const char* const kSampleCaption = "SAMPLE GRAPH";
 const char* const kSampleNote = "No data source defined.";
+// The charting engine's text placing: centred on x, y the text's top.
+constexpr int kCentred = 3, kTop = 0x102;
 
 const char* const kSampleValues[3][5] = {{"1", "2", "3", "4", "5"},
                                          {"3/13/94", "3/15/94", "3/21/94", "4/2/94", "4/11/94"},
@@ -65,6 +67,9 @@ void BuildSampleChart(CGraph& chart, const CGGraphDefinition& d) {
     chart.DataReset(1);
     chart.DataReset(4);
     chart.DataReset(5);
+    // Random while the values are empty, the values once a chart is fed: a window that
+    // showed a sample draws the data it is given afterwards.
+    chart.RandomData.changed = 0;
     CGraphStringArray& labels = chart.LabelText;
     CGraphStringArray& legends = chart.LegendText;
     if (C == 0 && V <= 1 && T <= 1) {
@@ -138,14 +143,16 @@ void BuildSampleChart(CGraph& chart, const CGGraphDefinition& d) {
             }
         } else if (!pie) {
             // Category texts of a pie are its legends; other charts name their sets.
-            legends.SetSize(setCount);
             if (V <= 1) {
-                for (uint32_t s = 0; s < setCount && s < T; ++s) legends.ElementAt(s) = displayText(d.Statistics(), s);
+                legends.SetSize(std::min(setCount, T));
+                for (uint32_t s = 0; s < legends.GetSize(); ++s) legends.ElementAt(s) = displayText(d.Statistics(), s);
             } else if (T <= 1) {
-                for (uint32_t s = 0; s < setCount && s < V; ++s) legends.ElementAt(s) = displayText(d.Values(), s);
+                legends.SetSize(std::min(setCount, V));
+                for (uint32_t s = 0; s < legends.GetSize(); ++s) legends.ElementAt(s) = displayText(d.Values(), s);
             } else {
+                legends.SetSize(std::min(setCount, V * T));
                 for (uint32_t u = 0; u < V; ++u)
-                    for (uint32_t t = 0; t < T && u * T + t < setCount; ++t) {
+                    for (uint32_t t = 0; t < T && u * T + t < legends.GetSize(); ++t) {
                         CString text;
                         if (t == 0) {
                             text = displayText(d.Values(), u);
@@ -186,8 +193,8 @@ LRESULT CZorvathGraph::RenderPicture(LPARAM client) {
     if (!m_dataPresent) {
         const int32_t w = g.GetAreaWidth(), h = g.GetAreaHeight();
         ChartEngine().GswSelectFont(2, 0x20, 200);
-        g.DrawTextAt(w / 2, h / 2, 1, 0x102, 0, kSampleCaption);
-        g.DrawTextAt(w / 2, h / 2 + g.GetTextHeight(1, 2, kSampleCaption), 1, 0x102, 0, kSampleNote);
+        g.DrawTextAt(w / 2, h / 2, kCentred, kTop, 0, kSampleCaption);
+        g.DrawTextAt(w / 2, h / 2 + g.GetTextHeight(kCentred, 2, kSampleCaption), kCentred, kTop, 0, kSampleNote);
     }
     // The temporary folder alone: no probe file is made there, so no one's file is touched.
     char folder[MAX_PATH + 1] = {};
