@@ -65,9 +65,9 @@ double WINAPI GswGetTextHeight(int, int, const char* text) {
 
 int WINAPI GswDrawText(double x, double y, int align, int flags, int colour, const char* text) {
     Page* page = SelectedPage();
-    // Outside a definition a text goes over the ended chart (a caption added to a page
-    // readied for output) and the page is drawn again with it.
-    const bool over = page && !page->open && page->hasChart;
+    // Outside a definition a text goes over the ended chart of a page readied for output
+    // (a caption added to it), and the page is drawn again with it.
+    const bool over = page && !page->open && page->hasChart && page->readied;
     if (!page || (!page->open && !over) || !text) return GSW_ERROR;
     PlacedText placed;
     placed.x = x;
