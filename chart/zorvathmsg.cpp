@@ -2,6 +2,7 @@
 // and values of the data, the lists the property pages offer, selection and binding,
 // the block and the picture.
 #include <cstring>
+#include <vector>
 
 #include "zorvath.h"
 
@@ -48,6 +49,17 @@ LRESULT getText(CHVGraph* chart, CGraphStringArray CGraph::*array, WPARAM index,
     if (!chart || !buffer || index >= (chart->*array).GetSize()) return 0;
     copyOut(buffer, (chart->*array).GetAt(static_cast<uint32_t>(index)));
     return 1;
+}
+
+// The record of a fresh chart.
+const uint8_t* freshRecord() {
+    static const std::vector<uint8_t> record = [] {
+        std::vector<uint8_t> bytes(kChartRecordSize);
+        CHVGraph fresh;
+        fresh.SaveSettings(bytes.data());
+        return bytes;
+    }();
+    return record.data();
 }
 
 }  // namespace
@@ -240,8 +252,12 @@ LRESULT CZorvathGraph::OnLoadBlock(WPARAM handle, LPARAM) {
             // must never show the values of the one drawn before it.
             m_chart->DataReset(9);
             m_chart->RandomData.changed = 0;
+            // A chart never given settings (its record of no version) is drawn as a
+            // fresh chart, not with the settings of the chart drawn before it.
+            if (!m_chart->LoadSettings(bytes)) m_chart->LoadSettings(freshRecord());
+        } else {
+            m_chart->LoadSettings(bytes);
         }
-        m_chart->LoadSettings(bytes);
     }
     GlobalUnlock(block);
     return taken ? 1 : 0;

@@ -419,4 +419,16 @@ TEST(ReportChartWindow, AChartWithoutDataNeverShowsThePreviousChartsValues) {
     EXPECT_EQ(w.chart().RandomData.changed, 0) << "random data follows its automatic rule again";
     w.chart().Redraw();
     EXPECT_EQ(w.chart().RandomData.value, 1);
+
+    // A chart that was never given settings (a record of no version) is drawn as a
+    // fresh chart, not with the settings of the one before it.
+    w.send(WM_RG_SET_TITLE, RG_TITLE_MAIN, "Sales in Coastal");
+    w.send(WM_RG_SET_GRAPH_TYPE, 1);
+    Bytes unset = block;
+    std::memset(unset.data(), 0, GRE_CHART_DEFINITION_AT);
+    h = Global(unset);
+    ASSERT_EQ(w.send(WM_RG_LOAD_BLOCK, reinterpret_cast<WPARAM>(h)), 1);
+    GlobalFree(h);
+    EXPECT_EQ(std::string(w.chart().GraphTitle), "");
+    EXPECT_EQ(w.send(WM_RG_GET_GRAPH_TYPE), 4);
 }
