@@ -239,11 +239,11 @@ public:
         return true;
     }
 
-    // A bar chart in the footer of a break level: the amounts summed by city over the
-    // group's own rows (the chart is bound to the report's rows), titled with the
-    // group's name, below the footer's total line in a thin frame. The chart's drawing
+    // A bar chart in the footer of a break level: the amounts summed by a category input
+    // over the group's own rows (the chart is bound to the report's rows), titled by a
+    // formula, below the footer's total line in a thin frame. The chart's drawing
     // settings are a fresh report chart's; the graph's handle, or 0.
-    uint32_t addChart(uint16_t level, const char* title) {
+    uint32_t addChart(uint16_t level, const char* title, const char* category = "City") {
         const uint32_t footer = blockOf(level, GRE_SLOT_FOOTER);
         GreGraphInfo info = {};
         info.block = footer;
@@ -274,9 +274,9 @@ public:
         header->dataOption2 = 1;
         header->rowCount = header->seriesCount = header->statCount = 1;
         auto* entry = reinterpret_cast<GreGraphDataEntry*>(bytes + sizeof(GreGraphDataHeader));
-        formula("City");
+        formula(category);
         formula("Amount");
-        std::strcpy(entry[0].formula, "City");
+        std::strncpy(entry[0].formula, category, sizeof entry[0].formula - 1);
         entry[0].dataType = 2;
         entry[0].level = 3;  // shown, repeats suppressed
         std::strcpy(entry[1].formula, "Amount");
