@@ -9,6 +9,7 @@
 
 #include "cgraph.h"
 #include "dib_capture.h"
+#include "graph_fixture.h"
 #include "unixshell.h"
 
 namespace {
@@ -198,4 +199,32 @@ TEST(ChartOutput, ChangesAreToldToTheParentAndDialogsStandAtTheKeptPoint) {
     DestroyWindow(dialog);
     chart.DestroyWindow();
     DestroyWindow(parent);
+}
+
+namespace {
+
+double WINAPI HeightOf129(int, int, const char*) { return 12.9; }
+double WINAPI WidthOfMinusHalf() { return -0.5; }
+double WINAPI HeightOfMinus17() { return -1.7; }
+INT_PTR WINAPI NoPageValue(int which) { return which == 0 ? -1 : 77; }
+
+}  // namespace
+
+TEST(ChartOutput, OutputOperationsSelectThePageAndTruncateTowardZero) {
+    RecordingEngine engine;
+    engine.table.GswGetTextHeight = &HeightOf129;
+    engine.table.GswGetAreaWidth = &WidthOfMinusHalf;
+    engine.table.GswGetAreaHeight = &HeightOfMinus17;
+    engine.table.GswReadPageValue = &NoPageValue;
+    auto chart = MakeChart(engine);
+    EXPECT_EQ(chart->GetTextHeight(1, 2, "x"), 12);
+    EXPECT_EQ(chart->GetAreaWidth(), 0);
+    EXPECT_EQ(chart->GetAreaHeight(), -1);
+    EXPECT_EQ(chart->ReadPageValue(0), 0) << "-1 is no value";
+    EXPECT_EQ(chart->ReadPageValue(3), 77);
+    EXPECT_TRUE(chart->DrawTextAt(10, 20, 3, 0x102, 0, "SAMPLE GRAPH"));
+    EXPECT_TRUE(chart->ReadyPageForOutput(0));
+    EXPECT_TRUE(chart->WriteRegionToFile(0, 0, 0, 0, GSW_FORMAT_METAFILE, 0, "x.wmf"));
+    EXPECT_EQ(engine.Calls("GswSelectPage").size(), 8u) << "every operation selects the page first:\n" << engine.Log();
+    EXPECT_EQ(engine.Calls("GswDrawText"), std::vector<std::string>{"10, 20, 3, 258, 0, \"SAMPLE GRAPH\""});
 }
