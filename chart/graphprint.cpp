@@ -9,25 +9,7 @@
 
 #include "cgraph.h"
 #include "chartengine.h"
-
-namespace {
-
-// Restores a device context's pen, brush and mapping at the end of a print into it.
-class SavedState {
-public:
-    explicit SavedState(HDC dc) : dc_(dc), saved_(SaveDC(dc)) {}
-    ~SavedState() {
-        if (saved_) RestoreDC(dc_, saved_);
-    }
-    SavedState(const SavedState&) = delete;
-    SavedState& operator=(const SavedState&) = delete;
-
-private:
-    HDC dc_;
-    int saved_;
-};
-
-}  // namespace
+#include "gresaveddc.h"
 
 CGraph* CGraph::MakePrintCopy(int colour, const RECT* rectangle) {
     RECT r = {};
@@ -87,7 +69,8 @@ int CGraph::PrintToDC() {
     copy.reset();
     if (!picture) return 0;
     {
-        SavedState state(dc);
+        // The caller's pen, brush and mapping come back at the end.
+        GreSavedDC state(dc);
         SetMapMode(dc, MM_ANISOTROPIC);
         const int resX = GetDeviceCaps(dc, HORZRES), resY = GetDeviceCaps(dc, VERTRES);
         const int mmX = GetDeviceCaps(dc, HORZSIZE), mmY = GetDeviceCaps(dc, VERTSIZE);

@@ -12,12 +12,6 @@ IMPLEMENT_DYNAMIC(CHVGraph, CGraph)
 BEGIN_MESSAGE_MAP(CHVGraph, CGraph)
 ON_MESSAGE(WM_CREATE, CHVGraph::OnCreate)
 ON_MESSAGE(WM_PAINT, CHVGraph::OnPaint)
-ON_MESSAGE(WM_MOUSEMOVE, CHVGraph::OnMouseMove)
-ON_MESSAGE(WM_LBUTTONDOWN, CHVGraph::OnLeftDown)
-ON_MESSAGE(WM_LBUTTONUP, CHVGraph::OnLeftUp)
-ON_MESSAGE(WM_LBUTTONDBLCLK, CHVGraph::OnLeftDoubleClick)
-ON_MESSAGE(WM_RBUTTONDOWN, CHVGraph::OnRightDown)
-ON_MESSAGE(WM_RBUTTONUP, CHVGraph::OnRightUp)
 ON_MESSAGE(WM_PARENTNOTIFY, CHVGraph::OnParentNotify)
 END_MESSAGE_MAP()
 
@@ -75,18 +69,10 @@ LRESULT CHVGraph::OnPaint(WPARAM wParam, LPARAM lParam) {
     return result;
 }
 
-#define CHVGRAPH_MOUSE(handler, message)                                    \
-    LRESULT CHVGraph::handler(WPARAM wParam, LPARAM lParam) {               \
-        if (m_owner) m_owner->Mouse(m_hWnd, message, wParam, lParam);       \
-        return 0;                                                           \
-    }
-CHVGRAPH_MOUSE(OnMouseMove, WM_MOUSEMOVE)
-CHVGRAPH_MOUSE(OnLeftDown, WM_LBUTTONDOWN)
-CHVGRAPH_MOUSE(OnLeftUp, WM_LBUTTONUP)
-CHVGRAPH_MOUSE(OnLeftDoubleClick, WM_LBUTTONDBLCLK)
-CHVGRAPH_MOUSE(OnRightDown, WM_RBUTTONDOWN)
-CHVGRAPH_MOUSE(OnRightUp, WM_RBUTTONUP)
-#undef CHVGRAPH_MOUSE
+LRESULT CHVGraph::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (m_owner && m_owner->Mouse(m_hWnd, message, wParam, lParam)) return 0;
+    return CGraph::DefWindowProc(message, wParam, lParam);
+}
 
 LRESULT CHVGraph::OnParentNotify(WPARAM wParam, LPARAM) {
     if (LOWORD(wParam) == WM_LBUTTONDOWN && m_owner) m_owner->Notify(RG_NOTIFY_CHILD_CLICK);

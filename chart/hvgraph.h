@@ -37,13 +37,9 @@ protected:
     void PostNcDestroy() override { delete this; }
     LRESULT OnCreate(WPARAM, LPARAM);
     LRESULT OnPaint(WPARAM, LPARAM);
-    LRESULT OnMouseMove(WPARAM, LPARAM);
-    LRESULT OnLeftDown(WPARAM, LPARAM);
-    LRESULT OnLeftUp(WPARAM, LPARAM);
-    LRESULT OnLeftDoubleClick(WPARAM, LPARAM);
-    LRESULT OnRightDown(WPARAM, LPARAM);
-    LRESULT OnRightUp(WPARAM, LPARAM);
     LRESULT OnParentNotify(WPARAM, LPARAM);
+    // The mouse messages, which no map names, go to the owner.
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     DECLARE_MESSAGE_MAP()
 
 public:

@@ -58,12 +58,6 @@ ON_MESSAGE(WM_CREATE, CZorvathGraph::OnCreate)
 ON_MESSAGE(WM_SIZE, CZorvathGraph::OnSize)
 ON_MESSAGE(WM_PAINT, CZorvathGraph::OnPaint)
 ON_MESSAGE(WM_DESTROY, CZorvathGraph::OnDestroy)
-ON_MESSAGE(WM_MOUSEMOVE, CZorvathGraph::OnMouseMove)
-ON_MESSAGE(WM_LBUTTONDOWN, CZorvathGraph::OnLeftDown)
-ON_MESSAGE(WM_LBUTTONUP, CZorvathGraph::OnLeftUp)
-ON_MESSAGE(WM_LBUTTONDBLCLK, CZorvathGraph::OnLeftDoubleClick)
-ON_MESSAGE(WM_RBUTTONDOWN, CZorvathGraph::OnRightDown)
-ON_MESSAGE(WM_RBUTTONUP, CZorvathGraph::OnRightUp)
 ON_MESSAGE(WM_PARENTNOTIFY, CZorvathGraph::OnParentNotify)
 ON_MESSAGE(WM_RG_SET_TITLE, CZorvathGraph::OnSetTitle)
 ON_MESSAGE(WM_RG_GET_TITLE, CZorvathGraph::OnGetTitle)
@@ -250,34 +244,28 @@ void CZorvathGraph::DrawSizingHandles(HDC dc) {
 
 // Mouse and notifications ---------------------------------------------------------------------
 
-void CZorvathGraph::Mouse(HWND receiver, UINT message, WPARAM wParam, LPARAM lParam) {
+bool CZorvathGraph::Mouse(HWND receiver, UINT message, WPARAM wParam, LPARAM lParam) {
     uint16_t code = RG_NOTIFY_MOUSE_MOVE;
     switch (message) {
+    case WM_MOUSEMOVE: break;
     case WM_LBUTTONDOWN: code = RG_NOTIFY_LEFT_DOWN; SetCapture(receiver); break;
     case WM_RBUTTONDOWN: code = RG_NOTIFY_RIGHT_DOWN; SetCapture(receiver); break;
     case WM_LBUTTONUP: code = RG_NOTIFY_LEFT_UP; ReleaseCapture(); break;
     case WM_RBUTTONUP: code = RG_NOTIFY_RIGHT_UP; ReleaseCapture(); break;
     case WM_LBUTTONDBLCLK: code = RG_NOTIFY_DOUBLE_CLICK; break;
-    default: break;
+    default: return false;
     }
     m_mouseKeys = static_cast<int32_t>(wParam);
     m_mouseX = static_cast<int16_t>(LOWORD(lParam));
     m_mouseY = static_cast<int16_t>(HIWORD(lParam));
     Notify(code);
+    return true;
 }
 
-#define ZORVATH_MOUSE(handler, message)                          \
-    LRESULT CZorvathGraph::handler(WPARAM wParam, LPARAM lParam) { \
-        Mouse(m_hWnd, message, wParam, lParam);                    \
-        return 0;                                                  \
-    }
-ZORVATH_MOUSE(OnMouseMove, WM_MOUSEMOVE)
-ZORVATH_MOUSE(OnLeftDown, WM_LBUTTONDOWN)
-ZORVATH_MOUSE(OnLeftUp, WM_LBUTTONUP)
-ZORVATH_MOUSE(OnLeftDoubleClick, WM_LBUTTONDBLCLK)
-ZORVATH_MOUSE(OnRightDown, WM_RBUTTONDOWN)
-ZORVATH_MOUSE(OnRightUp, WM_RBUTTONUP)
-#undef ZORVATH_MOUSE
+LRESULT CZorvathGraph::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (Mouse(m_hWnd, message, wParam, lParam)) return 0;
+    return CWnd::DefWindowProc(message, wParam, lParam);
+}
 
 LRESULT CZorvathGraph::OnParentNotify(WPARAM wParam, LPARAM lParam) {
     if (LOWORD(wParam) == WM_LBUTTONDOWN) Notify(RG_NOTIFY_CHILD_CLICK);

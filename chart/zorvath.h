@@ -36,8 +36,8 @@ public:
     virtual void DrawFrame(HDC dc);
     void RedrawFrame();
     void DrawSizingHandles(HDC dc);
-    // A mouse message of this window or of the chart child.
-    void Mouse(HWND receiver, UINT message, WPARAM wParam, LPARAM lParam);
+    // A mouse message of this window or of the chart child: true when it is one.
+    bool Mouse(HWND receiver, UINT message, WPARAM wParam, LPARAM lParam);
     int FrameWidth() const { return m_frameStyle == 1 ? 1 : m_frameStyle == 2 ? 2 : 0; }
     // The sample word of the chart: set only while it shows a sample.
     void UpdateSampleWord();
@@ -70,13 +70,9 @@ protected:
     LRESULT OnSize(WPARAM, LPARAM);
     LRESULT OnPaint(WPARAM, LPARAM);
     LRESULT OnDestroy(WPARAM, LPARAM);
-    LRESULT OnMouseMove(WPARAM, LPARAM);
-    LRESULT OnLeftDown(WPARAM, LPARAM);
-    LRESULT OnLeftUp(WPARAM, LPARAM);
-    LRESULT OnLeftDoubleClick(WPARAM, LPARAM);
-    LRESULT OnRightDown(WPARAM, LPARAM);
-    LRESULT OnRightUp(WPARAM, LPARAM);
     LRESULT OnParentNotify(WPARAM, LPARAM);
+    // The mouse messages, which no map names.
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // The protocol, one handler per message.
     LRESULT OnSetTitle(WPARAM, LPARAM);
     LRESULT OnGetTitle(WPARAM, LPARAM);

@@ -62,6 +62,18 @@ const uint8_t* freshRecord() {
     return record.data();
 }
 
+// A field the pages offer: {name, data type, "", 0}.
+LRESULT addField(CGGraphFieldList& list, WPARAM type, LPARAM name) {
+    list.Add(textOf(name), static_cast<int32_t>(type), "", 0);
+    return 1;
+}
+
+template <class List>
+LRESULT emptied(List& list) {
+    list.RemoveAll();
+    return 1;
+}
+
 }  // namespace
 
 LRESULT CZorvathGraph::OnSetTitle(WPARAM which, LPARAM text) {
@@ -122,38 +134,14 @@ LRESULT CZorvathGraph::OnGetValue(WPARAM index, LPARAM value) {
     return 1;
 }
 
-LRESULT CZorvathGraph::OnAddRowField(WPARAM type, LPARAM name) {
-    m_rowFields.Add(textOf(name), static_cast<int32_t>(type), "", 0);
-    return 1;
-}
-LRESULT CZorvathGraph::OnClearRowFields(WPARAM, LPARAM) {
-    m_rowFields.RemoveAll();
-    return 1;
-}
-LRESULT CZorvathGraph::OnAddSeriesField(WPARAM type, LPARAM name) {
-    m_seriesFields.Add(textOf(name), static_cast<int32_t>(type), "", 0);
-    return 1;
-}
-LRESULT CZorvathGraph::OnClearSeriesFields(WPARAM, LPARAM) {
-    m_seriesFields.RemoveAll();
-    return 1;
-}
-LRESULT CZorvathGraph::OnAddValueField(WPARAM type, LPARAM name) {
-    m_valueFields.Add(textOf(name), static_cast<int32_t>(type), "", 0);
-    return 1;
-}
-LRESULT CZorvathGraph::OnClearValueFields(WPARAM, LPARAM) {
-    m_valueFields.RemoveAll();
-    return 1;
-}
-LRESULT CZorvathGraph::OnAddStat(WPARAM type, LPARAM name) {
-    m_stats.Add(textOf(name), static_cast<int32_t>(type), "", 0);
-    return 1;
-}
-LRESULT CZorvathGraph::OnClearStats(WPARAM, LPARAM) {
-    m_stats.RemoveAll();
-    return 1;
-}
+LRESULT CZorvathGraph::OnAddRowField(WPARAM type, LPARAM name) { return addField(m_rowFields, type, name); }
+LRESULT CZorvathGraph::OnClearRowFields(WPARAM, LPARAM) { return emptied(m_rowFields); }
+LRESULT CZorvathGraph::OnAddSeriesField(WPARAM type, LPARAM name) { return addField(m_seriesFields, type, name); }
+LRESULT CZorvathGraph::OnClearSeriesFields(WPARAM, LPARAM) { return emptied(m_seriesFields); }
+LRESULT CZorvathGraph::OnAddValueField(WPARAM type, LPARAM name) { return addField(m_valueFields, type, name); }
+LRESULT CZorvathGraph::OnClearValueFields(WPARAM, LPARAM) { return emptied(m_valueFields); }
+LRESULT CZorvathGraph::OnAddStat(WPARAM type, LPARAM name) { return addField(m_stats, type, name); }
+LRESULT CZorvathGraph::OnClearStats(WPARAM, LPARAM) { return emptied(m_stats); }
 
 LRESULT CZorvathGraph::OnGetSelected(WPARAM, LPARAM) { return m_selected; }
 
@@ -186,10 +174,7 @@ LRESULT CZorvathGraph::OnAddSource(WPARAM, LPARAM text) {
     m_sources.Add(textOf(text));
     return 1;
 }
-LRESULT CZorvathGraph::OnClearSources(WPARAM, LPARAM) {
-    m_sources.RemoveAll();
-    return 1;
-}
+LRESULT CZorvathGraph::OnClearSources(WPARAM, LPARAM) { return emptied(m_sources); }
 
 LRESULT CZorvathGraph::OnSetSourceName(WPARAM, LPARAM text) {
     if (!text) return 0;
@@ -288,10 +273,7 @@ LRESULT CZorvathGraph::OnSetHasData(WPARAM value, LPARAM) {
     return old;
 }
 
-LRESULT CZorvathGraph::OnClearLabels(WPARAM numbers, LPARAM) {
-    (numbers ? m_numberPictures : m_datePictures).RemoveAll();
-    return 1;
-}
+LRESULT CZorvathGraph::OnClearLabels(WPARAM numbers, LPARAM) { return emptied(numbers ? m_numberPictures : m_datePictures); }
 
 LRESULT CZorvathGraph::OnAddLabel(WPARAM numbers, LPARAM text) {
     (numbers ? m_numberPictures : m_datePictures).Add(textOf(text));

@@ -80,13 +80,8 @@ int main(int argc, char** argv) {
     const std::string csv = argc > 1 ? argv[1] : "";
     const std::string folder = argc > 2 ? argv[2] : ".";
     orders::Api api;
-    if (!api.load()) {
-        std::printf("parvane.dll, exvoral.dll or wendrix.dll did not load\n");
-        return 1;
-    }
-    std::vector<orders::Order> rows;
-    if (!csv.empty()) rows = orders::ReadOrders(api, csv);
-    if (rows.empty()) rows = orders::MakeOrders(api, 3000);
+    if (!orders::LoadApi(api)) return 1;
+    const std::vector<orders::Order> rows = orders::OrdersFrom(api, csv, 3000);
     orders::Report report(api);
     orders::Host host;
     if (!report.build(false) || !report.addChart(1, "'Sales in ' & Region") || !report.open(host, rows)) {

@@ -99,6 +99,21 @@ inline std::vector<Order> MakeOrders(const Api& api, int count) {
     return rows;
 }
 
+// Loads the libraries; false, told, when they did not load.
+inline bool LoadApi(Api& api) {
+    if (api.load()) return true;
+    std::printf("parvane.dll, exvoral.dll or wendrix.dll did not load\n");
+    return false;
+}
+
+// The orders of the file, or `count` made up when it names none or holds none.
+inline std::vector<Order> OrdersFrom(const Api& api, const std::string& csv, int count) {
+    std::vector<Order> rows;
+    if (!csv.empty()) rows = ReadOrders(api, csv);
+    if (rows.empty()) rows = MakeOrders(api, count);
+    return rows;
+}
+
 // The host: serves the rows of one engine window.
 struct Host {
     const std::vector<Order>* rows = nullptr;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dib_capture.h"
+#include "metafile_texts.h"
 #include "ferrity.h"
 #include "zorvath.h"
 
@@ -167,19 +168,6 @@ TEST(SampleChart, RebuildsSizesLabelsAndLegendsFromTheDefinition) {
 
 namespace {
 
-// The texts of a metafile's text records.
-int CALLBACK CollectText(HDC, HANDLETABLE*, METARECORD* record, int, LPARAM out) {
-    auto* texts = reinterpret_cast<std::string*>(out);
-    const auto* p = reinterpret_cast<const uint16_t*>(record->rdParm);
-    if (record->rdFunction == META_EXTTEXTOUT) {
-        const uint16_t count = p[2], options = p[3];
-        const auto* text = reinterpret_cast<const char*>(p + 4 + ((options & (ETO_CLIPPED | ETO_OPAQUE)) ? 4 : 0));
-        texts->append(text, count).append("|");
-    } else if (record->rdFunction == META_TEXTOUT) {
-        texts->append(reinterpret_cast<const char*>(p + 1), p[0]).append("|");
-    }
-    return 1;
-}
 
 struct Client {
     Client() {
@@ -221,9 +209,7 @@ Rendered Render(int16_t backdropStyle, bool data, GoomClient client) {
     out.kind = description;
     METAFILEPICT picture = {};
     if (GoomGetMetafilePicture(object, nullptr, &picture)) {
-        HDC dc = CreateCompatibleDC(nullptr);
-        EnumMetaFile(dc, picture.hMF, CollectText, reinterpret_cast<LPARAM>(&out.texts));
-        DeleteDC(dc);
+        out.texts = MetafileTexts(picture.hMF);
         DeleteMetaFile(picture.hMF);
     }
     const std::vector<uint8_t> rgb = DrawnRgb(160, 120, [&](HDC dc) {

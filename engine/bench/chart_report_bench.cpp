@@ -80,13 +80,8 @@ double chartsPerSecond(int count) {
 
 int main(int argc, char** argv) {
     orders::Api api;
-    if (!api.load()) {
-        std::printf("parvane.dll, exvoral.dll or wendrix.dll did not load\n");
-        return 1;
-    }
-    std::vector<orders::Order> rows;
-    if (argc > 1) rows = orders::ReadOrders(api, argv[1]);
-    if (rows.empty()) rows = orders::MakeOrders(api, 100000);
+    if (!orders::LoadApi(api)) return 1;
+    const std::vector<orders::Order> rows = orders::OrdersFrom(api, argc > 1 ? argv[1] : "", 100000);
     std::printf("grouped orders report, %zu rows%s, a chart in each city footer\n", rows.size(),
                 argc > 1 ? "" : " (made up)");
     const double charts = chartsPerSecond(300);

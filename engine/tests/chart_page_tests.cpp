@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../../examples/dib_capture.h"
+#include "../../examples/metafile_texts.h"
 #include "orders_fixture.h"
 #include "output_fixture.h"
 #include "unixshell.h"
@@ -31,19 +32,6 @@ struct ChartedOrders {
     }
 };
 
-// The texts of a Windows metafile's text records.
-int CALLBACK CollectText(HDC, HANDLETABLE*, METARECORD* record, int, LPARAM out) {
-    auto* texts = reinterpret_cast<std::string*>(out);
-    const auto* p = reinterpret_cast<const uint16_t*>(record->rdParm);
-    if (record->rdFunction == META_EXTTEXTOUT) {
-        const uint16_t count = p[2], options = p[3];
-        const auto* text = reinterpret_cast<const char*>(p + 4 + ((options & (ETO_CLIPPED | ETO_OPAQUE)) ? 4 : 0));
-        texts->append(text, count).append("|");
-    } else if (record->rdFunction == META_TEXTOUT) {
-        texts->append(reinterpret_cast<const char*>(p + 1), p[0]).append("|");
-    }
-    return 1;
-}
 
 // The pictures of a rich text, each as the texts its metafile draws.
 std::vector<std::string> PictureTexts(const std::string& rtf) {
@@ -68,9 +56,7 @@ std::vector<std::string> PictureTexts(const std::string& rtf) {
             bits.push_back(static_cast<uint8_t>(std::stoi(rtf.substr(i, 2), nullptr, 16)));
         std::string texts;
         if (HMETAFILE mf = SetMetaFileBitsEx(static_cast<UINT>(bits.size()), bits.data())) {
-            HDC dc = CreateCompatibleDC(nullptr);
-            EnumMetaFile(dc, mf, CollectText, reinterpret_cast<LPARAM>(&texts));
-            DeleteDC(dc);
+            texts = MetafileTexts(mf);
             DeleteMetaFile(mf);
         }
         out.push_back(texts);
