@@ -10,6 +10,7 @@
 #include "clapp.h"
 #include "gregdi.h"
 #include "plxinst.h"
+#include "repgraph.h"
 #include "wendrix.h"
 
 DesignerShared g_designer = {};
@@ -106,6 +107,9 @@ BOOL StartDesigner(HINSTANCE module, DWORD reason) {
             UnregisterClassA(DESIGN_CLASS_NAME, module);
             return FALSE;
         }
+        // The report chart's windows: the engine draws graphs through them. Without the
+        // class reports have no graph output; all else works.
+        RegisterRepGraphClass();
         g_classesRegistered = true;
     }
     g_designer.listBitmaps[0] = LoadBitmapA(module, MAKEINTRESOURCEA(2));
@@ -155,6 +159,7 @@ void StopDesignerClasses(HINSTANCE module) {
     if (!g_classesRegistered) return;
     UnregisterCanvasClasses(module);
     UnregisterClassA(DESIGN_CLASS_NAME, module);
+    UnregisterRepGraphClass();
     g_classesRegistered = false;
 }
 

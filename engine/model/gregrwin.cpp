@@ -40,30 +40,30 @@ uint32_t GreGraphFillControl(GreEngineContext* ctx, uint32_t handle) {
             GlobalUnlock(block);
         }
     }
-    if (!SendMessageA(chart, WM_CHART_LOAD_FROM_MEMORY, reinterpret_cast<WPARAM>(block), 0)) {
+    if (!SendMessageA(chart, WM_RG_LOAD_BLOCK, reinterpret_cast<WPARAM>(block), 0)) {
         GlobalFree(block);
         return 0;
     }
     if (!graph->crosstab || !GreGraphFillFromCrosstab(ctx, handle, chart)) {
-        SendMessageA(chart, WM_CHART_SET_DATA_SOURCE, 0, 0);
+        SendMessageA(chart, WM_RG_SET_HAS_DATA, 0, 0);
     } else {
         const struct {
             WPARAM which;
             uint32_t formula;
-        } titles[] = {{GRE_CHART_TITLE_MAIN, graph->mainTitle},
-                      {GRE_CHART_TITLE_BOTTOM, graph->bottomTitle},
-                      {GRE_CHART_TITLE_LEFT, graph->leftTitle}};
+        } titles[] = {{RG_TITLE_MAIN, graph->mainTitle},
+                      {RG_TITLE_BOTTOM, graph->bottomTitle},
+                      {RG_TITLE_LEFT, graph->leftTitle}};
         for (const auto& title : titles) {
             void* text = nullptr;
             LONG size = 0;
             const bool evaluated = title.formula && ctx->expressions &&
                                    GEEEvaluateExpressionExt(ctx->expressions, GreHexp(title.formula), &size, &text);
-            SendMessageA(chart, WM_CHART_SET_TITLE, title.which,
+            SendMessageA(chart, WM_RG_SET_TITLE, title.which,
                          reinterpret_cast<LPARAM>(evaluated && text ? static_cast<const char*>(text) : ""));
             ToolsMemFree(text);
         }
     }
-    const LRESULT object = SendMessageA(chart, WM_CHART_RENDER_PICTURE, reinterpret_cast<WPARAM>(ctx->window),
+    const LRESULT object = SendMessageA(chart, WM_RG_RENDER_PICTURE, reinterpret_cast<WPARAM>(ctx->window),
                                         static_cast<LPARAM>(ctx->objectClient));
     GlobalFree(block);
     return static_cast<uint32_t>(object);
