@@ -73,13 +73,7 @@ public:
     void SetPageState(int16_t value, int index);
     int16_t GetPageState(int index) const;
     bool IsTopLevelChain() const;
-    // The modified flag; raising it tells the owner (WM_COMMAND code 1).
-    void SetModified(int16_t flag);
     bool IsModified() const { return m_modified != 0; }
-    // Posts WM_COMMAND (child id, code) to the owner window, else the parent.
-    void NotifyParent(int code);
-    // The chart's help at a keyword (its contents without one).
-    void ShowHelp(const char* keyword);
 
     // Drawing (DrawMode 1-3) and the 3-D view again (DrawMode 7).
     int DrawGraph();
@@ -125,7 +119,9 @@ public:
     CGraph* MakePrintCopy(int colour, const RECT* rectangle);
     static void DeletePrintCopy(CGraph* copy);
 
-    // Help, dialog placement and the change notice.
+    // Help (the chart's help at a keyword, its contents without one), dialog placement
+    // and the change notice: raising the modified flag posts WM_COMMAND (child id,
+    // code 1) to the owner window, else the parent.
     void ShowHelp(const char* keyword);
     void CenterDialog(HWND dialog);
     void RememberPosition(HWND window);

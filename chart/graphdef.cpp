@@ -94,14 +94,14 @@ void CGGraphFieldList::CopyFrom(const CGGraphFieldList& other) {
 }
 
 void CGGraphFieldList::FillListBox(HWND listBox) const {
-    for (const auto& f : items_) SendMessageA(listBox, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<const char*>(f->name)));
+    for (const auto& f : items_) ::SendMessageA(listBox, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<const char*>(f->name)));
 }
 
 void CGGraphFieldList::CheckAgainst(HWND offered, HWND chosen) {
     for (size_t i = 0; i < items_.size();) {
         const char* name = items_[i]->name;
-        if (SendMessageA(offered, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name)) != LB_ERR) {
-            SendMessageA(chosen, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+        if (::SendMessageA(offered, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name)) != LB_ERR) {
+            ::SendMessageA(chosen, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
             ++i;
         } else {
             items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(i));

@@ -14,7 +14,7 @@
 CGraph* CGraph::MakePrintCopy(int colour, const RECT* rectangle) {
     RECT r = {};
     if (rectangle) r = *rectangle;
-    else if (m_hWnd) GetClientRect(m_hWnd, &r);
+    else if (m_hWnd) ::GetClientRect(m_hWnd, &r);
     if (r.right - r.left <= 0 || r.bottom - r.top <= 0) r = RECT{0, 0, 480, 360};
     auto copy = std::make_unique<CGraph>();
     copy->m_live = 0;
@@ -51,13 +51,13 @@ int CGraph::PrintToDC() {
     auto dc = reinterpret_cast<HDC>(static_cast<INT_PTR>(t[0]));
     RECT r = {};
     if (t[3] && t[4]) {
-        GetWindowRect(GetDesktopWindow(), &r);
+        ::GetWindowRect(GetDesktopWindow(), &r);
         r.right /= 2;
         r.bottom /= 2;
         if (t[3] < t[4]) r.right = r.left + MulDiv(t[3], r.bottom - r.top, t[4]);
         else r.bottom = r.top + MulDiv(r.right - r.left, t[4], t[3]);
     } else if (m_hWnd) {
-        GetClientRect(m_hWnd, &r);
+        ::GetClientRect(m_hWnd, &r);
     }
     std::unique_ptr<CGraph> copy(MakePrintCopy((PrintStyle & 1) ? 1 : 0, &r));
     // Without a picture nothing was printed, and the answer says so.
@@ -133,7 +133,7 @@ void CGraph::ShowHelp(const char* keyword) {
 
 void CGraph::RememberPosition(HWND window) {
     RECT r;
-    if (!window || !GetWindowRect(window, &r)) return;
+    if (!window || !::GetWindowRect(window, &r)) return;
     m_dialogX = static_cast<int16_t>(std::max<LONG>(0, (r.left + r.right) / 2));
     m_dialogY = static_cast<int16_t>(std::max<LONG>(0, (r.top + r.bottom) / 2));
 }
@@ -142,11 +142,11 @@ void CGraph::CenterDialog(HWND dialog) {
     if (!dialog) return;
     if (m_dialogX == -1 && m_dialogY == -1) RememberPosition(m_hWnd);
     RECT d, desktop;
-    GetWindowRect(dialog, &d);
-    GetWindowRect(GetDesktopWindow(), &desktop);
+    ::GetWindowRect(dialog, &d);
+    ::GetWindowRect(GetDesktopWindow(), &desktop);
     const int width = d.right - d.left, height = d.bottom - d.top;
     const int x = std::min<int>(m_dialogX, desktop.right - width), y = std::min<int>(m_dialogY, desktop.bottom - height);
-    SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SetWindowPos(dialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CGraph::SetModified(int16_t flag) {
@@ -157,8 +157,8 @@ void CGraph::SetModified(int16_t flag) {
 void CGraph::NotifyParent(int16_t code) {
     if (!m_hWnd) return;
     HWND owner = GetWindow(m_hWnd, GW_OWNER);
-    HWND tell = owner ? owner : GetParent(m_hWnd);
+    HWND tell = owner ? owner : ::GetParent(m_hWnd);
     if (!tell) return;
-    PostMessageA(tell, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(m_hWnd), static_cast<uint16_t>(code)),
+    ::PostMessageA(tell, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(m_hWnd), static_cast<uint16_t>(code)),
                  reinterpret_cast<LPARAM>(m_hWnd));
 }

@@ -54,7 +54,7 @@ void CHVGraph::OnCommand(UINT id) {
 
 LRESULT CHVGraph::OnCreate(WPARAM wParam, LPARAM lParam) {
     RECT window;
-    GetWindowRect(m_hWnd, &window);
+    ::GetWindowRect(m_hWnd, &window);
     return CGraph::OnCreate(wParam, lParam);
 }
 

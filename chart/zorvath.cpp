@@ -47,8 +47,8 @@ LRESULT CALLBACK CZorvathGraph::RepGraphWndProc(HWND window, UINT message, WPARA
         if (!object) return FALSE;
         object->Attach(window);
         // The class library's procedure takes over; default processing stays ours.
-        SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::WindowProc));
-        return CWnd::WindowProc(window, message, wParam, lParam);
+        SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ClWndProc));
+        return ClWndProc(window, message, wParam, lParam);
     }
     return ::DefWindowProcA(window, message, wParam, lParam);
 }
@@ -124,11 +124,11 @@ void CZorvathGraph::UpdateSampleWord() {
 void CZorvathGraph::LayoutChart(bool move) {
     if (!m_chart || !m_chart->m_hWnd) return;
     RECT c;
-    GetClientRect(m_hWnd, &c);
+    ::GetClientRect(m_hWnd, &c);
     const int w = FrameWidth();
     const int width = c.right - c.left - 2 * w, height = c.bottom - c.top - 2 * w - kBand;
     if (move)
-        SetWindowPos(m_chart->m_hWnd, nullptr, w, w + kBand, width > 0 ? width : 0, height > 0 ? height : 0,
+        ::SetWindowPos(m_chart->m_hWnd, nullptr, w, w + kBand, width > 0 ? width : 0, height > 0 ? height : 0,
                      SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -136,7 +136,7 @@ LRESULT CZorvathGraph::OnCreate(WPARAM wParam, LPARAM lParam) {
     const LRESULT result = DefWindowProc(WM_CREATE, wParam, lParam);
     m_bound = 0;
     RECT c;
-    GetClientRect(m_hWnd, &c);
+    ::GetClientRect(m_hWnd, &c);
     const int w = FrameWidth();
     const RECT place = {c.left + w, c.top + w + kBand, c.right - w, c.bottom - w};
     auto* chart = new (std::nothrow) CHVGraph(this);
@@ -205,7 +205,7 @@ void CZorvathGraph::RedrawFrame() {
 void CZorvathGraph::DrawFrame(HDC dc) {
     if (m_frameStyle == 0 && (m_bound || !m_selected)) return;
     RECT c;
-    GetClientRect(m_hWnd, &c);
+    ::GetClientRect(m_hWnd, &c);
     if (m_frameStyle) {
         HBRUSH black = m_frameBrush ? nullptr : CreateSolidBrush(RGB(0, 0, 0));
         HBRUSH brush = m_frameBrush ? m_frameBrush : black;
@@ -221,7 +221,7 @@ void CZorvathGraph::DrawFrame(HDC dc) {
 
 void CZorvathGraph::DrawSizingHandles(HDC dc) {
     RECT c;
-    GetClientRect(m_hWnd, &c);
+    ::GetClientRect(m_hWnd, &c);
     auto fill = reinterpret_cast<HBRUSH>(GetClassLongPtrA(m_hWnd, GCLP_HBRBACKGROUND));
     HBRUSH black = m_frameBrush ? nullptr : CreateSolidBrush(RGB(0, 0, 0));
     HBRUSH frame = m_frameBrush ? m_frameBrush : black;
@@ -277,7 +277,7 @@ LRESULT CZorvathGraph::Notify(uint16_t code) {
     LRESULT result = 0;
     if (m_notify) {
         result = m_notify(m_hWnd, code);
-    } else if (HWND parent = GetParent(m_hWnd)) {
+    } else if (HWND parent = ::GetParent(m_hWnd)) {
         const auto id = static_cast<WPARAM>(GetDlgCtrlID(m_hWnd) & 0xFFFF);
         result = ::SendMessageA(parent, WM_COMMAND, (static_cast<WPARAM>(code) << 16) | id,
                               reinterpret_cast<LPARAM>(m_hWnd));

@@ -150,11 +150,11 @@ LRESULT CZorvathGraph::OnSetSelected(WPARAM value, LPARAM) {
     m_selected = static_cast<int32_t>(value);
     if (old != m_selected && m_chart && !m_bound) {
         RECT c;
-        GetClientRect(m_hWnd, &c);
+        ::GetClientRect(m_hWnd, &c);
         const RECT top = {c.left, c.top, c.right, c.top + 6}, bottom = {c.left, c.bottom - 6, c.right, c.bottom};
         InvalidateRect(m_hWnd, &top, TRUE);
         InvalidateRect(m_hWnd, &bottom, TRUE);
-        UpdateWindow(m_hWnd);
+        ::UpdateWindow(m_hWnd);
     }
     return old;
 }

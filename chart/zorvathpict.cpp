@@ -173,11 +173,11 @@ void CZorvathGraph::RebuildSample() {
     // Resized to one pixel narrower and back, so that the chart draws again.
     if (m_chart->m_hWnd) {
         RECT r;
-        GetWindowRect(m_chart->m_hWnd, &r);
+        ::GetWindowRect(m_chart->m_hWnd, &r);
         const int width = r.right - r.left, height = r.bottom - r.top;
         const UINT flags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
-        SetWindowPos(m_chart->m_hWnd, nullptr, 0, 0, width > 0 ? width - 1 : 0, height, flags);
-        SetWindowPos(m_chart->m_hWnd, nullptr, 0, 0, width, height, flags);
+        ::SetWindowPos(m_chart->m_hWnd, nullptr, 0, 0, width > 0 ? width - 1 : 0, height, flags);
+        ::SetWindowPos(m_chart->m_hWnd, nullptr, 0, 0, width, height, flags);
     }
     SetCursor(old);
 }
