@@ -205,4 +205,52 @@ TEST_F(SelectionCommands, CopyAndPasteAField) {
     EXPECT_EQ(SendMessageA(design, WM_DSN_SELECTIONHAS, 0, first), 0);
 }
 
+// Colors over fields whose colours differ: the colour the user picked goes to every
+// field, the others stay each field's own; OK without a pick writes nothing.
+TEST_F(SelectionCommands, ColorsMergeWritesOnlyThePickedColour) {
+    constexpr COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 255, 0), kGrey = RGB(192, 192, 192);
+    auto set = [&](UINT message, uint32_t object, COLORREF colour) {
+        GreObjectBlock block = {};
+        block.object = object;
+        block.value = colour;
+        SendMessageA(engine, message, 0, reinterpret_cast<LPARAM>(&block));
+    };
+    auto text = [&](uint32_t f) { return static_cast<COLORREF>(SendMessageA(engine, WM_GRE_GET_TEXT_COLOR, 0, f)); };
+    auto back = [&](uint32_t f) { return static_cast<COLORREF>(SendMessageA(engine, WM_GRE_GET_COLOR1, 0, f)); };
+    auto border = [&](uint32_t f) { return static_cast<COLORREF>(SendMessageA(engine, WM_GRE_GET_COLOR2, 0, f)); };
+    set(WM_GRE_SET_TEXT_COLOR, a, kRed);
+    set(WM_GRE_SET_TEXT_COLOR, b, kGreen);
+    set(WM_GRE_SET_COLOR2, b, kGrey);
+    ASSERT_EQ(text(a), kRed);
+    ASSERT_EQ(text(b), kGreen);
+    const COLORREF borderA = border(a);
+    SendMessageA(engine, WM_GRE_SET_MODIFIED, 0, 0);
+    Select({a, b});
+    ASSERT_EQ(Enabled(DSNCMD_COLORS), 1);
+
+    std::vector<SeenDialog> seen;
+    SendAnswered(design, WM_DSN_COMMAND, DSNCMD_COLORS, 0, {{Press, IDOK}}, &seen);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(text(a), kRed);
+    EXPECT_EQ(text(b), kGreen);
+    EXPECT_EQ(SendMessageA(engine, WM_GRE_GET_MODIFIED, 0, 0), 0);
+
+    // Blue picked as the background (the list's third entry).
+    auto pickBlueBackground = [](HWND dialog, LPARAM) {
+        constexpr int kBackgroundList = 301;
+        SendDlgItemMessageA(dialog, kBackgroundList, CB_SETCURSEL, 2, 0);
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(kBackgroundList, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, kBackgroundList)));
+        Press(dialog, IDOK);
+    };
+    SendAnswered(design, WM_DSN_COMMAND, DSNCMD_COLORS, 0, {{pickBlueBackground, 0}});
+    EXPECT_EQ(back(a), RGB(0, 0, 255));
+    EXPECT_EQ(back(b), RGB(0, 0, 255));
+    EXPECT_EQ(text(a), kRed);
+    EXPECT_EQ(text(b), kGreen);
+    EXPECT_EQ(border(a), borderA);
+    EXPECT_EQ(border(b), kGrey);
+    EXPECT_NE(SendMessageA(engine, WM_GRE_GET_MODIFIED, 0, 0), 0);
+}
+
 }  // namespace
