@@ -148,6 +148,7 @@ bool ClipboardHoldsReport(const DesignerInstance* inst) {
 // A picture from a file: every selected picture gets its own copy of it, or a new
 // picture holds it in the block of the lowest selected object.
 LRESULT PastePictureFrom(DesignerInstance* inst) {
+    if (!inst->report || !inst->embedClient) return 0;
     const GoomObject object = GoomPasteFrom(inst->design, inst->embedClient, nullptr);
     if (!object) return 0;
     const auto pictures = SelectedOf(inst, GRE_KIND_PICTURE);

@@ -253,4 +253,70 @@ TEST_F(SelectionCommands, ColorsMergeWritesOnlyThePickedColour) {
     EXPECT_NE(SendMessageA(engine, WM_GRE_GET_MODIFIED, 0, 0), 0);
 }
 
+// A 2 by 2 pixel bitmap file, written for the test.
+std::string BitmapFile(const char* name) {
+    char folder[MAX_PATH] = {};
+    GetTempPathA(sizeof folder, folder);
+    const std::string path = std::string(folder) + name;
+    BITMAPINFOHEADER info = {};
+    info.biSize = sizeof info;
+    info.biWidth = 2;
+    info.biHeight = 2;
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    const uint8_t pixels[16] = {0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 0};  // rows of 8 bytes
+    BITMAPFILEHEADER file = {};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof info;
+    file.bfSize = file.bfOffBits + sizeof pixels;
+    HANDLE out = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    WriteFile(out, &file, sizeof file, &written, nullptr);
+    WriteFile(out, &info, sizeof info, &written, nullptr);
+    WriteFile(out, pixels, sizeof pixels, &written, nullptr);
+    CloseHandle(out);
+    return path;
+}
+
+// Paste From: a picture file becomes a new 667 by 667 picture in the block of the
+// selected line; with pictures selected, each gets its own copy of the file's picture;
+// cancelling the file dialog changes nothing.
+TEST_F(SelectionCommands, PasteFromAPictureFile) {
+    const std::string path = BitmapFile("designer-paste-from.bmp");
+    const auto pictures = [&] { return ObjectsOf(engine, GRE_KIND_PICTURE); };
+    const size_t before = pictures().size();
+    Select({second});
+    ASSERT_EQ(Enabled(DSNCMD_PASTEFROM), 1);
+    SendAnswered(design, WM_DSN_COMMAND, DSNCMD_PASTEFROM, 0, {{Press, IDCANCEL}});
+    EXPECT_EQ(pictures().size(), before);
+
+    std::vector<SeenDialog> seen;
+    SendAnswered(design, WM_DSN_COMMAND, DSNCMD_PASTEFROM, 0, {{ChooseFile, reinterpret_cast<LPARAM>(path.c_str())}},
+                 &seen);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].caption, "Paste From");
+    const auto after = pictures();
+    ASSERT_EQ(after.size(), before + 1);
+    const uint32_t made = after.back();
+    GreItemInfo info = {};
+    GreObjectBlock ob = {};
+    ob.object = made;
+    ob.pointer = &info;
+    ASSERT_NE(SendMessageA(engine, WM_GRE_PICTURE_GET_INFO, 0, reinterpret_cast<LPARAM>(&ob)), 0);
+    EXPECT_EQ(info.block, block);
+    EXPECT_EQ(info.width, 667);
+    EXPECT_EQ(info.height, 667);
+    const auto objectOf = [&](uint32_t picture) { return SendMessageA(engine, WM_GRE_PICTURE_GET_OBJECT, 0, picture); };
+    const LRESULT first = objectOf(made);
+    EXPECT_NE(first, 0);
+
+    // The picture selected: it gets a copy of its own, no new picture is made.
+    Select({made});
+    SendAnswered(design, WM_DSN_COMMAND, DSNCMD_PASTEFROM, 0, {{ChooseFile, reinterpret_cast<LPARAM>(path.c_str())}});
+    EXPECT_EQ(pictures().size(), before + 1);
+    EXPECT_NE(objectOf(made), 0);
+    EXPECT_NE(objectOf(made), first);
+    DeleteFileA(path.c_str());
+}
+
 }  // namespace
