@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "plxpalette.h"
+#include "ferrity.h"
 #include "plxinst.h"
+#include "plxpalette.h"
 #include "wendrix.h"
 
 namespace {
@@ -262,6 +263,7 @@ LRESULT ExecuteDesignerCommand(DesignerInstance* inst, UINT command, LPARAM argu
     case DSNCMD_GRIDON: return ToggleGrid(inst);
     case DSNCMD_PASTE: return PasteClipboard(inst);
     case DSNCMD_PASTEFROM: return PastePictureFrom(inst);
+    case DSNCMD_LINKS: return inst->report ? GoomLinkProperties(inst->design, inst->embedClient) : 0;
     case DSNCMD_TABS: return EditSelectedTabs(inst);
     case DSNCMD_BORDERS: return EditSelectedBorders(inst);
     case DSNCMD_COLORS: return EditSelectedColors(inst);

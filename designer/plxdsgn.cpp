@@ -44,14 +44,13 @@ void ApplyTitle(DesignerInstance* inst) {
     char text[DSN_NAME_SIZE + 160];
     snprintf(text, sizeof text, "%s - %s", caption, name);
     SetWindowTextA(inst->design, text);
-    // The engine prints the same words in its page headings and print job: the
-    // application's caption, the report's name, and the two texts of its slots.
-    char currently[64] = "Currently";
-    LoadStringA(g_designer.module, IDS_DSN_CURRENTLY, currently, sizeof currently);
+    // The print job takes the application's caption, the report's name (its document
+    // name) and the name again as its third text. The fourth slot is the file the job
+    // prints into: the word "Currently" there sent every print into a file of that
+    // name instead of the printer, so the designer leaves that slot to the host.
     SendEngine(inst, WM_GRE_SET_PRINT_TEXT_1, 0, reinterpret_cast<LPARAM>(caption));
     SendEngine(inst, WM_GRE_SET_PRINT_TEXT_2, 0, reinterpret_cast<LPARAM>(name));
     SendEngine(inst, WM_GRE_SET_PRINT_TEXT_N, 1, reinterpret_cast<LPARAM>(name));
-    SendEngine(inst, WM_GRE_SET_PRINT_TEXT_N, 2, reinterpret_cast<LPARAM>(currently));
 }
 
 HWND CreateOwnEngine(DesignerInstance* inst) {

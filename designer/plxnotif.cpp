@@ -39,6 +39,8 @@ void ReadReport(DesignerInstance* inst, uint32_t report) {
     inst->columnWidth = HIWORD(columns);
     inst->gutter = LOWORD(SendEngine(inst, WM_GRE_REPORT_GET_GUTTER));
     inst->clipboardFormat = info.clipboardFormat;
+    // Pictures pasted from files and the links of embedded objects belong to the report's client.
+    inst->embedClient = static_cast<uint32_t>(SendEngine(inst, WM_GRE_GET_OBJECT_CLIENT));
     StorePrinterContext(inst);
     SetScrollRanges(inst);
 }
