@@ -4,6 +4,7 @@
 // host's request to quit made while pages are filled.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "designer_fixture.h"
@@ -306,4 +307,97 @@ TEST(Preview, QuitPostedDuringTheProgressDialogReachesTheHost) {
     EXPECT_TRUE(quit);
     EXPECT_TRUE(IsWindow(p.design));
     p.command(DSNCMD_CLOSEPREVIEW);
+}
+
+namespace {
+
+void WriteFileText(const std::string& path, const char* text) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    WriteFile(file, text, static_cast<DWORD>(strlen(text)), &written, nullptr);
+    CloseHandle(file);
+}
+
+std::string TempFile(const char* name) {
+    char folder[MAX_PATH] = {};
+    GetTempPathA(sizeof folder, folder);
+    return std::string(folder) + name;
+}
+
+struct LinkDesc {
+    uint16_t notLinked;
+    char path[520];
+};
+static_assert(sizeof(LinkDesc) == GRE_FILE_DESC_SIZE);
+
+LinkDesc DescOf(HWND engine) {
+    LinkDesc d = {};
+    SendMessageA(engine, WM_GRE_GET_FILE_DESC, 0, reinterpret_cast<LPARAM>(&d));
+    return d;
+}
+
+// The sample report saved linked to a file that is then deleted.
+std::string ReportLinkedToMissingFile() {
+    const std::string csv = TempFile("dsn-link-gone.csv");
+    const std::string report = TempFile("dsn-link-gone.hvl");
+    WriteFileText(csv, "a,b\n");
+    HostFrame host;
+    DesignCreateRecord record = Record(VELMORA_SAMPLE_REPORT);
+    HWND design = CreateDesign(host.hwnd(), &record);
+    HWND engine = EngineOf(design);
+    LinkDesc d = {};
+    lstrcpynA(d.path, csv.c_str(), sizeof d.path);
+    SendMessageA(engine, WM_GRE_SET_FILE_DESC, 0, reinterpret_cast<LPARAM>(&d));
+    SendMessageA(engine, WM_GRE_REPORT_SAVE, 0, reinterpret_cast<LPARAM>(report.c_str()));
+    SendMessageA(engine, WM_GRE_SET_MODIFIED, 0, 0);
+    DestroyWindow(design);
+    DeleteFileA(csv.c_str());
+    return report;
+}
+
+struct Open {
+    std::string path;
+    HWND parent;
+    HWND design;
+};
+void OpenLinked(void* context) {
+    auto* o = static_cast<Open*>(context);
+    DesignCreateRecord record = Record(o->path.c_str());
+    record.linkSampleData = 1;
+    o->design = CreateDesign(o->parent, &record);
+}
+
+}  // namespace
+
+TEST(LinkedData, AMissingLinkedFileIsReportedOnceAndUnlinkedWithoutAChange) {
+    Open o = {ReportLinkedToMissingFile(), nullptr, nullptr};
+    HostFrame host;
+    o.parent = host.hwnd();
+    const auto seen = AnswerDialogs(OpenLinked, &o, {{Press, IDOK}});
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].caption, "File Link");
+    EXPECT_NE(seen[0].text.find("RW_CSVOPENERROR: Error opening file: "), std::string::npos);
+    EXPECT_NE(seen[0].text.find("dsn-link-gone.csv"), std::string::npos);
+    HWND engine = EngineOf(o.design);
+    EXPECT_EQ(DescOf(engine).notLinked, 1);
+    EXPECT_EQ(SendMessageA(engine, WM_GRE_GET_MODIFIED, 0, 0), 0);
+    // Sample rows stand in for the file.
+    auto row = reinterpret_cast<GreRecordUserProc>(SendMessageA(engine, WM_GRE_GET_FETCH_CALLBACK, GRE_FETCH_RECORD_USER, 0));
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(row(engine, 0, GRE_FETCH_FIRST, 0));
+    DeleteFileA(o.path.c_str());
+}
+
+TEST(LinkedData, UnlinkWithNoFileOpenWritesNotLinked) {
+    HostFrame host;
+    DesignCreateRecord record = Record(VELMORA_SAMPLE_REPORT);  // no design-time data: the file is never opened
+    HWND design = CreateDesign(host.hwnd(), &record);
+    HWND engine = EngineOf(design);
+    LinkDesc d = {};
+    lstrcpynA(d.path, "Z:\\nowhere\\rows.csv", sizeof d.path);
+    SendMessageA(engine, WM_GRE_SET_FILE_DESC, 0, reinterpret_cast<LPARAM>(&d));
+    SendMessageA(design, WM_DSN_COMMAND, DSNCMD_UNLINKDATA, 0);
+    const LinkDesc after = DescOf(engine);
+    EXPECT_EQ(after.notLinked, 1);
+    EXPECT_EQ(after.path[0], 0);
 }
