@@ -111,13 +111,17 @@ OutputRun::OutputRun(DesignerInstance* inst) : inst_(inst) {
         ok_ = true;
         return;
     }
+    if (!PrepareLinkedDataSource(inst)) return;
     GreRunOpenResult result = {};
     opened_ = SendEngine(inst, WM_GRE_RUN_OPEN, 0, reinterpret_cast<LPARAM>(&result)) != 0;
     ok_ = opened_ || result.code == GRE_RUN_ALREADY_OPEN;
+    if (!opened_) CloseLinkedDataSource(inst);
 }
 
 OutputRun::~OutputRun() {
-    if (opened_) SendEngine(inst_, WM_GRE_RUN_CLOSE);
+    if (!opened_) return;
+    SendEngine(inst_, WM_GRE_RUN_CLOSE);
+    CloseLinkedDataSource(inst_);
 }
 
 LRESULT PasteClipboard(DesignerInstance* inst) {
