@@ -288,7 +288,14 @@ void ReportEventSink::OnEvent(CGREEventSource* source) {
     if (source != m_sink || !m_control->m_hWnd) return;
     const uint32_t code = m_sink->GetEventCode();
     if (!IsReportEvent(code)) return;
-    m_control->SendMessage(WM_HVCTL_EVENT, code, reinterpret_cast<LPARAM>(m_sink->GetApiHandle()));
+    // Paging a long report raises several events a block. The control has no handling of
+    // its own for them: only a procedure that the host put in front of ours hears them, so
+    // without one there is nothing to do, and with one it is called directly rather than
+    // through the system's message dispatch.
+    const HWND window = m_control->m_hWnd;
+    const auto procedure = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window, GWLP_WNDPROC));
+    if (!procedure || procedure == ClWndProc) return;
+    CallWindowProcA(procedure, window, WM_HVCTL_EVENT, code, reinterpret_cast<LPARAM>(m_sink->GetApiHandle()));
 }
 
 // ---- custom-control interface
