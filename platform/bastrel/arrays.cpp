@@ -35,6 +35,10 @@ void freeFrom(Array& a, size_t first) {
 bool resize(Array& a, LONG count) {
     if (count < 0 || count > kMostElements) return false;
     try {
+        if (a.holdsCells()) {
+            a.cells.resize(count, bastrel::Cell{});
+            return true;
+        }
         if (static_cast<size_t>(count) < a.strings.size()) freeFrom(a, count);
         a.strings.resize(count, 0);
         return true;
@@ -49,14 +53,9 @@ extern "C" HostArray WINAPI BastrelArrayCreate(LONG kind) {
     if (kind < 1 || kind > 5) return 0;
     auto& all = arrays();
     std::lock_guard guard(all.lock);
-    if (all.last == 0x2FFFFFFF) return 0;
-    try {
-        const HostArray handle = ++all.last;
-        all.live[handle].kind = kind;
-        return handle;
-    } catch (const std::bad_alloc&) {
-        return 0;
-    }
+    Array made;
+    made.kind = kind;
+    return all.live.add(std::move(made));
 }
 
 extern "C" BOOL WINAPI BastrelArrayFree(HostArray array) {

@@ -2,7 +2,9 @@
 // reached by the ordinals that callers bind.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "bastrel.h"
 
@@ -49,4 +51,39 @@ TEST(HostStrings, RefusesBadArguments) {
     EXPECT_FALSE(BastrelStringSetLength(&forged, 4));
     EXPECT_EQ(BastrelStringLock(forged, nullptr), nullptr);
     EXPECT_FALSE(BastrelStringFree(0));
+}
+
+// Strings are kept in blocks of slots; a block whose strings all went is given back.
+// Its handles must stay refused, and its neighbours' texts untouched.
+TEST(HostStrings, ManyMadeAndFreedStayApart) {
+    const LONG live = BastrelTestLiveStrings();
+    std::vector<HostString> made(3000, 0);
+    for (size_t i = 0; i < made.size(); ++i) {
+        ASSERT_TRUE(BastrelStringSetLength(&made[i], 12));
+        std::snprintf(BastrelStringLock(made[i], nullptr), 12, "s%zu", i);
+    }
+    for (size_t i = 0; i < 2500; ++i) ASSERT_TRUE(BastrelStringFree(made[i]));
+    for (size_t i = 0; i < made.size(); i += 100) {
+        HostString again = made[i];
+        if (i < 2500) {
+            EXPECT_EQ(BastrelStringLock(made[i], nullptr), nullptr) << i;
+            EXPECT_FALSE(BastrelStringFree(made[i])) << i;
+            EXPECT_FALSE(BastrelStringSetLength(&again, 4)) << i;
+        } else {
+            char expected[12];
+            std::snprintf(expected, sizeof expected, "s%zu", i);
+            EXPECT_STREQ(BastrelStringLock(made[i], nullptr), expected) << i;
+        }
+    }
+    HostString next = 0;
+    ASSERT_TRUE(BastrelStringSetLength(&next, 4));
+    EXPECT_GT(next, made.back()) << "handles are not reused";
+    // A text that fills all it asked for still ends.
+    std::memcpy(BastrelStringLock(next, nullptr), "abcd", 4);
+    LONG length = 0;
+    EXPECT_STREQ(BastrelStringLock(next, &length), "abcd");
+    EXPECT_EQ(length, 4);
+    for (size_t i = 2500; i < made.size(); ++i) BastrelStringFree(made[i]);
+    BastrelStringFree(next);
+    EXPECT_EQ(BastrelTestLiveStrings(), live);
 }
