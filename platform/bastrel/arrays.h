@@ -6,6 +6,7 @@
 
 #include "bastrel.h"
 #include "handletable.h"
+#include "kitlock.h"
 
 namespace bastrel {
 
@@ -27,7 +28,7 @@ struct Array {
 };
 
 struct Arrays {
-    std::recursive_mutex lock;
+    KitLock lock;
     // Handles 0x10000001 to 0x2FFFFFFF: below the record arrays' bit 30.
     HandleTable<Array> live{0x10000000, 0x2FFFFFFF};
     // The array the handle names, or null; call under the lock.

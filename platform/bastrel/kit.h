@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bastrel.h"
+#include "kitlock.h"
 
 namespace bastrel {
 
@@ -33,7 +34,7 @@ struct Outline {
 enum Operation { kInsert = 1, kSetText = 2, kDelete = 3, kStringLock = 4 };
 
 struct Model {
-    std::recursive_mutex lock;
+    KitLock lock;
     std::unordered_map<HostOutline, Outline> outlines;
     std::unordered_map<HostItem, Item> items;
     // Each kind of handle has its own range, so a handle of one kind is never taken

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "handletable.h"
+#include "kitlock.h"
 #include "kit.h"
 
 namespace {
@@ -20,7 +21,7 @@ struct Buffer {
 };
 
 struct Strings {
-    std::mutex lock;
+    bastrel::KitLock lock;
     bastrel::HandleTable<Buffer> buffers{0, 0xFFFFFFFFu};
     LONG failLockIn = 0;  // a test's request: the nth next lock fails
 };
