@@ -371,11 +371,12 @@ extern "C" LONG WINAPI HV_SetDataString(HWND window, WORD index, HostString text
     CReportCtl* control = CReportCtl::FromWindow(window);
     const HostArray array = inputArray(control, index);
     if (!array) return 0;
-    // The array keeps a copy of its own; the host's string stays the host's.
-    const HostString copy = CHostString(text).ToNewHandle();
-    if (!copy) return 0;
-    if (!BastrelArrayPutString(array, copy, control->m_rowCount, 1)) {
-        BastrelStringFree(copy);
+    // The text is handed to a handle of its own that the array takes over; the host's
+    // handle stays the host's to free.
+    HostString handed = text;
+    if (!BastrelStringHandOff(&handed)) return 0;
+    if (!BastrelArrayPutString(array, handed, control->m_rowCount, 1)) {
+        BastrelStringFree(handed);
         return 0;
     }
     return 1;

@@ -389,7 +389,17 @@ TEST(ReportControl, TheCustomControlInterfaceAndTheRowExportsRefuseWhatIsNotThei
     Previewing p(0);
     const BYTE number[13] = {1, 0x85};
     const HostString text = CHostString("x").ToNewHandle();
+    const LONG liveStrings = BastrelTestLiveStrings();
     EXPECT_EQ(HV_SetDataString(p.window, 1, text), 1);
+    // The text went to the input's array at the row being written; the host's handle
+    // is left empty and still the host's.
+    HostString element = 0;
+    const auto array = static_cast<HostArray>(reinterpret_cast<uintptr_t>(p.c().m_inputArraysByIndex.GetAt(1)));
+    ASSERT_TRUE(BastrelArrayGetString(array, &element, p.c().m_rowCount, 1));
+    EXPECT_NE(element, text);
+    EXPECT_STREQ(BastrelStringLock(element, nullptr), "x");
+    EXPECT_STREQ(BastrelStringLock(text, nullptr), "");
+    EXPECT_EQ(BastrelTestLiveStrings(), liveStrings + 1);
     EXPECT_EQ(HV_SetDataString(p.window, 2, text), 0);
     EXPECT_EQ(HV_SetDataNumber(p.window, 0, number), 0);
     EXPECT_EQ(HV_SetDataDateTime(p.window, 7, number), 0);

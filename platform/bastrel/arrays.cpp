@@ -110,8 +110,11 @@ extern "C" BOOL WINAPI BastrelArrayGetString(HostArray array, HostString* string
         index > a->upper())
         return FALSE;
     HostString& slot = a->strings[index - a->lower];
-    if (!slot) slot = bastrel::newString("");
-    if (!slot) return FALSE;
+    if (!slot) {
+        slot = bastrel::newString("");
+        if (!slot) return FALSE;
+        bastrel::holdString(slot, true);
+    }
     *string = slot;
     return TRUE;
 }
@@ -126,10 +129,13 @@ extern "C" BOOL WINAPI BastrelArrayPutString(HostArray array, HostString string,
     const LONG position = index - a->lower;
     const bool inside = position < static_cast<LONG>(a->strings.size());
     if (inside && a->strings[position] == string) return TRUE;
-    // The same string may not sit in two places: the array would free it twice.
-    for (HostString held : a->strings)
-        if (held == string) return FALSE;
-    if (!inside && !resize(*a, position + 1)) return FALSE;
+    // The same string may not sit in two places: it would be freed twice. The string
+    // knows whether an array holds it, so a long array is not searched on every put.
+    if (!bastrel::holdString(string, true)) return FALSE;
+    if (!inside && !resize(*a, position + 1)) {
+        bastrel::holdString(string, false);
+        return FALSE;
+    }
     HostString& slot = a->strings[position];
     if (slot) BastrelStringFree(slot);
     slot = string;
@@ -158,6 +164,7 @@ extern "C" LONG WINAPI BastrelStrTokenize(LPCSTR text, LPCSTR skip, LPCSTR end, 
             if (token) BastrelStringFree(token);
             return -1;
         }
+        bastrel::holdString(token, true);
         a->strings[count++] = token;
         if (*p) ++p;
     }

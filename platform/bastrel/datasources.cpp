@@ -68,6 +68,7 @@ LONG fillArray(HostArray array, LONG type, const std::vector<std::string>& value
                 const HostString held = newString(value);
                 if (!held) break;
                 made.push_back(held);
+                holdString(held, true);
             }
         }
     } catch (const std::bad_alloc&) {

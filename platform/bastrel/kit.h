@@ -76,6 +76,9 @@ inline bool fillString(HostString* string, const std::string& text) {
 }
 // Makes the nth next string lock fail (0: none).
 void failStringLock(LONG n);
+// Marks the string as held by an array (or no longer); false when it is no live string
+// or, to hold it, an array holds it already.
+bool holdString(HostString string, bool held);
 // A new string holding the text; 0 when none could be made.
 HostString newString(const std::string& text);
 

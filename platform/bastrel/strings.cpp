@@ -18,6 +18,8 @@ struct Buffer {
     // Filled with bytes (item data): their exact length, which may hold zeros; -1 for
     // a text, measured up to its terminator.
     LONG byteLength = -1;
+    // An array holds the string (and frees it with its element).
+    bool held = false;
 };
 
 struct Strings {
@@ -77,6 +79,37 @@ extern "C" BOOL WINAPI BastrelStringFree(HostString string) {
     return s.buffers.erase(string) ? TRUE : FALSE;
 }
 
+extern "C" BOOL WINAPI BastrelStringHandOff(HostString* string) {
+    if (!string) return FALSE;
+    Strings& s = strings();
+    std::lock_guard guard(s.lock);
+    Buffer* given = s.buffers.find(*string);
+    if (!given) return FALSE;
+    try {
+        Buffer passed;
+        if (given->held) {
+            // An array's element stays the array's: the receiver gets the text as a copy.
+            passed = *given;
+            passed.held = false;
+        } else {
+            // The text itself moves; the giver keeps its handle, empty, to free as before.
+            passed = std::move(*given);
+            given->bytes.assign(2, '\0');
+            given->byteLength = -1;
+        }
+        const bool copied = given->held;
+        const HostString handle = s.buffers.add(std::move(passed));
+        if (!handle) {
+            if (!copied) *given = std::move(passed);  // not taken: the giver keeps its text
+            return FALSE;
+        }
+        *string = handle;
+        return TRUE;
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
+}
+
 extern "C" LONG WINAPI BastrelTestLiveStrings() {
     Strings& s = strings();
     std::lock_guard guard(s.lock);
@@ -101,6 +134,15 @@ bool fillString(HostString* string, const char* bytes, size_t size) {
     std::memcpy(buffer->bytes.data(), bytes, size);
     buffer->bytes[size] = '\0';
     buffer->byteLength = static_cast<LONG>(size);
+    return true;
+}
+
+bool holdString(HostString string, bool held) {
+    Strings& s = strings();
+    std::lock_guard guard(s.lock);
+    Buffer* buffer = s.buffers.find(string);
+    if (!buffer || (held && buffer->held)) return false;
+    buffer->held = held;
     return true;
 }
 
