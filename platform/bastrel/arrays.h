@@ -28,7 +28,7 @@ struct Array {
 };
 
 struct Arrays {
-    KitLock lock;
+    SlimLock lock;
     // Handles 0x10000001 to 0x2FFFFFFF: below the record arrays' bit 30.
     HandleTable<Array> live{0x10000000, 0x2FFFFFFF};
     // The array the handle names, or null; call under the lock.

@@ -1,12 +1,11 @@
-// The lock of the kit's stores. A report reads one value after another from the host's
-// thread: the lock is taken far more often than it is ever contended, so it is the
-// system's critical section, which costs one interlocked step when nobody waits. The
-// owning thread may take it again.
+// The locks of the kit's stores.
 #pragma once
 #include <windows.h>
 
 namespace bastrel {
 
+// The outline model's lock: its calls may call one another, so the owning thread may
+// take it again.
 class KitLock {
 public:
     KitLock() { InitializeCriticalSection(&section_); }
@@ -18,6 +17,21 @@ public:
 
 private:
     CRITICAL_SECTION section_;
+};
+
+// The lock of the strings and the arrays, which a report takes once or twice for every
+// value it reads from the host's thread: taken far more often than ever contended, so
+// the slim lock, one interlocked step when nobody waits. Not taken again by its owner.
+class SlimLock {
+public:
+    SlimLock() = default;
+    SlimLock(const SlimLock&) = delete;
+    SlimLock& operator=(const SlimLock&) = delete;
+    void lock() { AcquireSRWLockExclusive(&lock_); }
+    void unlock() { ReleaseSRWLockExclusive(&lock_); }
+
+private:
+    SRWLOCK lock_ = SRWLOCK_INIT;
 };
 
 }  // namespace bastrel

@@ -23,7 +23,7 @@ struct Buffer {
 };
 
 struct Strings {
-    bastrel::KitLock lock;
+    bastrel::SlimLock lock;
     bastrel::HandleTable<Buffer> buffers{0, 0xFFFFFFFFu};
     LONG failLockIn = 0;  // a test's request: the nth next lock fails
 };
