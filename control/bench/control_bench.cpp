@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
 
     // Rounds that take turns, the best of each side kept: the machine's other load
     // shows in single runs, and it slows both sides alike only when they alternate.
-    constexpr int kRounds = 5;
+    constexpr int kRounds = 7;
     int enginePages = 0, pages = 0;
     double engineSeconds = 1e9, pageSeconds = 1e9, bindSeconds = 0;
     for (int round = 0; round < kRounds; ++round) {

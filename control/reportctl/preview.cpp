@@ -387,7 +387,8 @@ extern "C" BOOL CALLBACK HalvernFetchInput(HWND engine, uint32_t, uint32_t, GreV
             LONG length = 0;
             const char* text = BastrelStringLock(string, &length);
             if (!text) return FALSE;
-            const auto needed = static_cast<uint32_t>(std::strlen(text) + 1);
+            // The kit's text ends after the length it answers.
+            const auto needed = static_cast<uint32_t>(length) + 1;
             void* block = nullptr;
             std::memcpy(&block, cell->value, sizeof block);
             CGREReport& report = control->m_report;

@@ -98,6 +98,8 @@ CReportCtl::~CReportCtl() {
 void CReportCtl::PostNcDestroy() { delete this; }
 
 CReportCtl* CReportCtl::FromWindow(HWND window) {
+    // An exported call: the host's code ran before it.
+    ClNoteEntry();
     auto* control = dynamic_cast<CReportCtl*>(CWnd::FromHandlePermanent(window));
     return control && liveControls().count(control) ? control : nullptr;
 }
@@ -292,9 +294,15 @@ void ReportEventSink::OnEvent(CGREEventSource* source) {
     // its own for them: only a procedure that the host put in front of ours hears them, so
     // without one there is nothing to do, and with one it is called directly rather than
     // through the system's message dispatch.
+    // Only the host puts a procedure in front of ours, and only while its code runs: the
+    // answer that none is there holds until the host's code may have run again (asking
+    // the window for its procedure costs more than the rest of an event).
+    if (m_unheard && m_unheardAt == ClEntryCount()) return;
     const HWND window = m_control->m_hWnd;
     const auto procedure = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window, GWLP_WNDPROC));
-    if (!procedure || procedure == ClWndProc) return;
+    m_unheard = !procedure || procedure == ClWndProc;
+    m_unheardAt = ClEntryCount();
+    if (m_unheard) return;
     CallWindowProcA(procedure, window, WM_HVCTL_EVENT, code, reinterpret_cast<LPARAM>(m_sink->GetApiHandle()));
 }
 
