@@ -366,6 +366,21 @@ TEST(ReportControl, EventsReachTheControlsOwnWindowAndNothingOutlivesIt) {
     EXPECT_EQ(BastrelTestLiveArrays(), arraysBefore) << "nor a host array";
 }
 
+// The control tells its events only to a procedure of the host in front of its own, and
+// finds out again after each of the host's turns whether one is there.
+TEST(ReportControl, EventsReachTheHostsProcedureWhileItIsThere) {
+    Previewing p(150);
+    const auto hostProc = GetWindowLongPtrA(p.window, GWLP_WNDPROC);
+    SetWindowLongPtrA(p.window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ClWndProc));
+    p.eventCodes.clear();
+    EXPECT_EQ(HV_DoCommand(p.window, HVCMD_NEXTPAGE), 1);
+    EXPECT_TRUE(p.eventCodes.empty()) << "nobody listened";
+    SetWindowLongPtrA(p.window, GWLP_WNDPROC, hostProc);
+    EXPECT_EQ(HV_DoCommand(p.window, HVCMD_NEXTPAGE), 1);
+    EXPECT_EQ(p.c().m_currentPage, 3);
+    EXPECT_FALSE(p.eventCodes.empty()) << "the host's procedure is back";
+}
+
 TEST(ReportControl, TheCustomControlInterfaceAndTheRowExportsRefuseWhatIsNotTheirs) {
     HGLOBAL block = ReportCtlInfo();
     ASSERT_NE(block, nullptr);
