@@ -87,3 +87,38 @@ TEST(HostStrings, ManyMadeAndFreedStayApart) {
     BastrelStringFree(next);
     EXPECT_EQ(BastrelTestLiveStrings(), live);
 }
+
+// Two threads making, filling, reading and freeing strings at once keep apart.
+TEST(HostStrings, TwoThreadsAtOnce) {
+    const LONG live = BastrelTestLiveStrings();
+    struct Work {
+        char mark;
+        int wrong = 0;
+        static DWORD WINAPI run(void* self) {
+            auto* w = static_cast<Work*>(self);
+            for (int i = 0; i < 20000; ++i) {
+                HostString s = 0;
+                if (!BastrelStringSetLength(&s, 8)) {
+                    ++w->wrong;
+                    continue;
+                }
+                std::memset(BastrelStringLock(s, nullptr), w->mark, 7);
+                LONG length = 0;
+                const char* text = BastrelStringLock(s, &length);
+                if (length != 7 || text[0] != w->mark || text[6] != w->mark) ++w->wrong;
+                if (!BastrelStringFree(s)) ++w->wrong;
+            }
+            return 0;
+        }
+    } a{'a'}, b{'b'};
+    HANDLE threads[2] = {CreateThread(nullptr, 0, Work::run, &a, 0, nullptr),
+                         CreateThread(nullptr, 0, Work::run, &b, 0, nullptr)};
+    ASSERT_NE(threads[0], nullptr);
+    ASSERT_NE(threads[1], nullptr);
+    WaitForMultipleObjects(2, threads, TRUE, INFINITE);
+    CloseHandle(threads[0]);
+    CloseHandle(threads[1]);
+    EXPECT_EQ(a.wrong, 0);
+    EXPECT_EQ(b.wrong, 0);
+    EXPECT_EQ(BastrelTestLiveStrings(), live);
+}
