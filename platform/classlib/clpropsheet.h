@@ -28,6 +28,9 @@ public:
     void OnOK() override { SetModified(false); }
     // Cancel reached the page (shown or not).
     void OnCancel() override {}
+    // The sheet owns OK and Cancel: a page's own IDOK or IDCANCEL (Enter or Escape in
+    // one of its controls) ends nothing here.
+    bool OnCommand(WPARAM wParam, LPARAM lParam) override { return OnCmdMsg(LOWORD(wParam)); }
     // The sheet's Help was asked for while the page showed.
     virtual void OnHelp();
 
