@@ -6,7 +6,9 @@
 
 #include "bastrelhost.h"
 #include "cgrereport.h"
+#include "formspage.h"
 #include "generalpage.h"
+#include "pagesizepage.h"
 #include "reportctl.h"
 #include "toolbarpage.h"
 
@@ -37,7 +39,8 @@ int CReportPropSheet::Apply() {
     // Every page that OK reaches calls here; the report is written and stored once.
     if (m_applied) return m_applyResult;
     m_applied = true;
-    m_applyResult = ApplyToReport(m_properties, m_report, m_control);
+    m_applyResult =
+        ApplyToReport(m_properties, m_report, static_cast<CPageSizePage*>(m_pageSizePage), m_control);
     return m_applyResult;
 }
 
@@ -57,19 +60,27 @@ ReportSheetPlan PlanReportSheet(uint32_t flags, uint32_t commandMask, UINT first
 
 int BuildReportCtlPropertySheet(CReportCtlProperties* properties, CWnd* parent, CGREReport* report, UINT firstPage,
                                 CReportCtl* control) {
+    CPageSizePage pageSize(properties, report);
+    CFormsPage forms(properties);
     CToolBarPage toolBar(properties);
     CGeneralPage general(properties);
     CReportPropSheet sheet(parent, properties, report, control);
     const ReportSheetPlan plan =
         PlanReportSheet(properties->m_flags, properties->m_commandMask ? *properties->m_commandMask : 0, firstPage);
-    // The data, Page and Forms pages are not part of this sheet yet: the pages added are
+    // The data pages are not part of this sheet yet: the pages added are
     // those of the plan that exist, and the first page is found among them.
     static constexpr UINT ids[5] = {HVDLG_DATASOURCE, HVDLG_PAGESETUP, HVDLG_FORMS, HVDLG_TOOLBAR, HVDLG_GENERAL};
-    CPropertyPage* pages[5] = {nullptr, nullptr, nullptr, &toolBar, &general};
+    CPropertyPage* pages[5] = {nullptr, &pageSize, &forms, &toolBar, &general};
     for (int i = 0; i < 5; ++i) {
         if (!((plan.pages >> i) & 1) || !pages[i]) continue;
         if (ids[i] == firstPage) sheet.m_startPage = UINT(sheet.GetPageCount());
         sheet.AddPage(pages[i]);
+    }
+    const bool withPage = plan.pages & 2, withForms = plan.pages & 4;
+    if (withPage) sheet.m_pageSizePage = &pageSize;
+    if (withPage && withForms) {
+        forms.m_pageSizePage = &pageSize;
+        pageSize.m_formsPage = &forms;
     }
     const LONG token = BastrelModalBegin(0);
     const INT_PTR answer = sheet.DoModal();
@@ -77,7 +88,8 @@ int BuildReportCtlPropertySheet(CReportCtlProperties* properties, CWnd* parent, 
     return answer == IDOK ? 1 : 0;
 }
 
-int ApplyToReport(CReportCtlProperties* properties, CGREReport* report, CReportCtl* control) {
+int ApplyToReport(CReportCtlProperties* properties, CGREReport* report, CPageSizePage* pageSize, CReportCtl* control) {
+    ApplyPageSetup(properties, report, pageSize);
     if (!properties->SaveReportDesign(report)) return 0;
     if (control) control->ApplyToolBarLayout();
     return 1;

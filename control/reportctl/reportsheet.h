@@ -13,6 +13,7 @@ class CGREReport;
 class CReportCtl;
 class CGeneralPage;
 class CToolBarPage;
+class CPageSizePage;
 
 // Dialog ids of the pages (also the first-page argument).
 constexpr UINT HVDLG_DATASOURCE = 7008;
@@ -64,7 +65,7 @@ ReportSheetPlan PlanReportSheet(uint32_t flags, uint32_t commandMask, UINT first
 int BuildReportCtlPropertySheet(CReportCtlProperties* properties, CWnd* parent, CGREReport* report, UINT firstPage,
                                 CReportCtl* control);
 // Writes the pages' values into the report and stores the design; 1 when stored.
-int ApplyToReport(CReportCtlProperties* properties, CGREReport* report, CReportCtl* control);
+int ApplyToReport(CReportCtlProperties* properties, CGREReport* report, CPageSizePage* pageSize, CReportCtl* control);
 
 // WinHelp on "velmora.hlp" in the library's folder, context 113.
 void OpenLibraryHelp(HWND owner);

@@ -97,15 +97,21 @@ std::string windowText(HWND window) {
 }  // namespace
 
 TEST(ControlSheet, RunModeShowsThePagesOfTheMaskAndOpensOnTheOneAsked) {
-    // Only the ToolBar (bit 8) and General (bit 16) pages exist so far.
+    // The data pages (bit 1) are not built yet: Page 2, Forms 4, ToolBar 8, General 16.
+    const struct {
+        UINT id;
+        uint32_t bit;
+        const char* tab;
+    } pages[] = {{HVDLG_PAGESETUP, 2, "Page"}, {HVDLG_FORMS, 4, "Forms"}, {HVDLG_TOOLBAR, 8, "ToolBar"},
+                 {HVDLG_GENERAL, 16, "General"}};
     for (uint32_t mask = 0; mask < 32; ++mask) {
         SCOPED_TRACE(mask);
-        for (UINT first : {HVDLG_TOOLBAR, HVDLG_GENERAL}) {
+        for (const auto& first : pages) {
             SheetFixture f(HVF_DEFAULT | HVF_RUNMODE, mask | 0xFFFFE000u);
             std::vector<std::string> shown;
             std::string current, caption;
             const int dialogs = RunDialogs(
-                [&] { BuildReportCtlPropertySheet(&f.properties, nullptr, &f.report, first, nullptr); },
+                [&] { BuildReportCtlPropertySheet(&f.properties, nullptr, &f.report, first.id, nullptr); },
                 {[&](HWND s) {
                     shown = tabs(s);
                     current = tabText(s);
@@ -113,13 +119,14 @@ TEST(ControlSheet, RunModeShowsThePagesOfTheMaskAndOpensOnTheOneAsked) {
                     Press(s, IDCANCEL);
                 }});
             std::vector<std::string> expected;
-            if (mask & 8) expected.push_back("ToolBar");
-            if (mask & 16) expected.push_back("General");
+            for (const auto& page : pages)
+                if (mask & page.bit) expected.push_back(page.tab);
             EXPECT_EQ(dialogs, expected.empty() ? 0 : 1) << "no pages, no sheet";
             EXPECT_EQ(shown, expected);
             if (!expected.empty()) {
-                const bool asked = (first == HVDLG_TOOLBAR) ? (mask & 8) : (mask & 16);
-                EXPECT_EQ(current, asked ? (first == HVDLG_TOOLBAR ? "ToolBar" : "General") : expected[0]);
+                // A first page that is absent is outside what callers ask; the sheet then
+                // opens on its first page.
+                EXPECT_EQ(current, (mask & first.bit) ? first.tab : expected[0]);
                 EXPECT_NE(caption.find("Halvern Properties"), std::string::npos) << caption;
             }
             EXPECT_EQ(f.mask, mask | 0xFFFFE000u);
@@ -129,7 +136,7 @@ TEST(ControlSheet, RunModeShowsThePagesOfTheMaskAndOpensOnTheOneAsked) {
     SheetFixture f(HVF_DEFAULT, 0);
     std::vector<std::string> shown;
     f.run(HVDLG_GENERAL, {[&](HWND s) { shown = tabs(s); }});
-    EXPECT_EQ(shown, (std::vector<std::string>{"ToolBar", "General"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"Page", "Forms", "ToolBar", "General"}));
 }
 
 TEST(ControlSheet, OkWritesEveryPageAndStoresTheDesignOnceInsideTheHostsModalState) {
@@ -142,7 +149,7 @@ TEST(ControlSheet, OkWritesEveryPageAndStoresTheDesignOnceInsideTheHostsModalSta
         Press(p, HVC_TB_NONE);
         Press(p, HVC_TB_HELP);
         Press(p, HVC_TB_PAGE);
-        SendMessageA(s, PSM_SETCURSEL, 1, 0);
+        SendMessageA(s, PSM_SETCURSEL, 3, 0);
         p = pageOf(s);
         Press(p, HVC_SCROLLBARS);
         Press(p, HVC_CREATEGROUPS);
@@ -164,11 +171,11 @@ TEST(ControlSheet, CancelPutsBackWhatEveryPageChanged) {
     f.properties.m_file = "C:\\reports\\orders.hvl";
     const int answer = f.run(HVDLG_TOOLBAR, {[&](HWND s) {
         Press(pageOf(s), HVC_TB_ALL);
-        SendMessageA(s, PSM_SETCURSEL, 1, 0);
+        SendMessageA(s, PSM_SETCURSEL, 3, 0);
         Press(pageOf(s), HVC_SCROLLBARS);
         Press(pageOf(s), HVC_CONTAINER);
         // Leaving the page writes it into the properties; Cancel must undo that.
-        SendMessageA(s, PSM_SETCURSEL, 0, 0);
+        SendMessageA(s, PSM_SETCURSEL, 2, 0);
         Press(s, IDCANCEL);
     }});
     EXPECT_EQ(answer, 0);
@@ -190,11 +197,11 @@ TEST(ControlSheet, TheGeneralPageAsksForAFileNameAndKeepsThePage) {
                               Press(p, HVC_DISKFILE);
                               editEnabled = Enabled(p, HVC_FILENAME);
                               browseEnabled = Enabled(p, HVC_BROWSE);
-                              SendMessageA(s, PSM_SETCURSEL, 0, 0);
+                              SendMessageA(s, PSM_SETCURSEL, 2, 0);
                               tabAfter = tabText(s);
                               focus = FocusId(pageOf(s));
                               Type(pageOf(s), HVC_FILENAME, "orders.hvl");
-                              SendMessageA(s, PSM_SETCURSEL, 0, 0);
+                              SendMessageA(s, PSM_SETCURSEL, 2, 0);
                               Press(s, IDCANCEL);
                           },
                           [&](HWND box) {
