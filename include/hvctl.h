@@ -113,4 +113,10 @@ HV_API LONG WINAPI HV_ReportPrint(HWND control, HWND owner, LONG allPages, LONG 
 HV_API LONG WINAPI HV_ReportPrintDialog(HWND control, HWND owner, LONG* allPages, LONG* firstPage, LONG* lastPage,
                                         LONG* fifth, LONG* printToFile, LONG* copies, LPSTR device, LPSTR driver,
                                         LPSTR port);
+// The system's printers from the system profile: the count of [PrinterPorts]; entry
+// index's name, driver and port; the default printer of [windows] device=. Each buffer
+// takes at most 255 characters and a terminator. 1 when filled, else 0.
+HV_API LONG WINAPI CPRINTERS_GetPrinterCount(void);
+HV_API LONG WINAPI CPRINTERS_GetPrinter(LONG index, LPSTR name, LPSTR driver, LPSTR port);
+HV_API LONG WINAPI CPRINTERS_GetDefaultPrinter(LPSTR device, LPSTR driver, LPSTR port);
 }
