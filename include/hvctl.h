@@ -98,6 +98,9 @@ HV_API WORD WINAPI ReportCtlFlags(DWORD, DWORD, DWORD);
 HV_API LRESULT CALLBACK ReportCtlWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 HV_API LONG WINAPI HV_DoCommand(HWND control, WORD code);
 HV_API LONG WINAPI HV_PreviewReport(HWND control, LONG rebind);
+// The property sheet at page 1 Data Source, 2 Page Setup, 3 Forms, 4 Configure ToolBar or
+// 5 General Settings, owned by the owner (0: the active window); 1 when it ended with OK.
+HV_API LONG WINAPI HV_DoPropertyDialog(HWND control, HWND owner, WORD page);
 // While the control asks for row n (WM_HVCTL_FETCHROW), the host writes the row's
 // values at element n of each input's array: a text (copied), a 13-byte number or
 // date. 0 for an index at or past the number of inputs or an input of another type.
