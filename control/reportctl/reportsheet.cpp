@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bastrelhost.h"
+#include "breakgroups.h"
 #include "cgrereport.h"
 #include "formspage.h"
 #include "generalpage.h"
@@ -90,6 +91,11 @@ int BuildReportCtlPropertySheet(CReportCtlProperties* properties, CWnd* parent, 
 
 int ApplyToReport(CReportCtlProperties* properties, CGREReport* report, CPageSizePage* pageSize, CReportCtl* control) {
     ApplyPageSetup(properties, report, pageSize);
+    // A report without break groups takes them from the data source's selection order.
+    if (control && !report->GetGroup(1)) {
+        std::vector<std::string> names;
+        if (ReadSelectionOrder(control, names) && !names.empty()) CreateBreakGroups(properties, report, names);
+    }
     if (!properties->SaveReportDesign(report)) return 0;
     if (control) control->ApplyToolBarLayout();
     return 1;
