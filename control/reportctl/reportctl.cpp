@@ -1,4 +1,5 @@
 #include "reportctl.h"
+#include "reportsheet.h"
 
 #include <cstring>
 #include <set>
@@ -15,6 +16,11 @@ ON_MESSAGE(WM_DESTROY, CReportCtl::OnDestroy)
 ON_MESSAGE(WM_SIZE, CReportCtl::OnSize)
 ON_MESSAGE(WM_ENTERIDLE, CReportCtl::OnEnterIdle)
 ON_MESSAGE(WM_HVCTL_REFRESH, CReportCtl::OnRefresh)
+ON_COMMAND(HVID_DATASOURCE, CReportCtl::OnDataSourceCmd)
+ON_COMMAND(HVID_PAGESETUP, CReportCtl::OnPageSetupCmd)
+ON_COMMAND(HVID_FORMS, CReportCtl::OnFormsCmd)
+ON_COMMAND(HVID_CONFIGTOOLBAR, CReportCtl::OnToolBarCmd)
+ON_COMMAND(HVID_GENERAL, CReportCtl::OnGeneralCmd)
 ON_COMMAND(HVID_PRINT, CReportCtl::OnPrint)
 ON_COMMAND(HVID_FIRSTPAGE, CReportCtl::FirstPageCmd)
 ON_COMMAND(HVID_NEXTPAGE, CReportCtl::NextPageCmd)
@@ -268,14 +274,7 @@ void CReportCtl::MoveToPage(int32_t page) {
 
 void CReportCtl::OnPrint() { PrintReportCtl(); }
 
-void CReportCtl::OnHelp() {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(ClModuleInstance(), path, MAX_PATH);
-    char* slash = std::strrchr(path, '\\');
-    if (slash) slash[1] = '\0';
-    lstrcatA(path, "velmora.hlp");
-    WinHelpA(m_hWnd, path, HELP_CONTEXT, 113);
-}
+void CReportCtl::OnHelp() { OpenLibraryHelp(m_hWnd); }
 
 // ---- events
 

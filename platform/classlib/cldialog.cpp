@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "clctrls.h"
 #include "clexcept.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
@@ -135,6 +136,22 @@ bool CDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) { return CWnd::WindowProc(message, wParam, lParam); }
 
+INT_PTR CDialog::RouteDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* object = static_cast<CDialog*>(CWnd::FromHandlePermanent(dialog));
+    if (!object) return FALSE;
+    if (message == WM_NCDESTROY) {
+        object->Detach();
+        object->PostNcDestroy();
+        return FALSE;
+    }
+    if (message == WM_COMMAND) return object->OnCommand(wParam, lParam);
+    if (ClReflectOwnerDraw(dialog, message, wParam, lParam)) return TRUE;
+    LRESULT result = 0;
+    if (!object->OnMessage(message, wParam, lParam, &result)) return FALSE;
+    SetWindowLongPtrA(dialog, DWLP_MSGRESULT, result);
+    return TRUE;
+}
+
 INT_PTR CALLBACK CDialog::dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     try {
         if (message == WM_INITDIALOG) {
@@ -142,18 +159,7 @@ INT_PTR CALLBACK CDialog::dialogProc(HWND dialog, UINT message, WPARAM wParam, L
             if (!object || !object->Attach(dialog)) return FALSE;
             return object->OnInitDialog();
         }
-        auto* object = static_cast<CDialog*>(CWnd::FromHandlePermanent(dialog));
-        if (!object) return FALSE;
-        if (message == WM_NCDESTROY) {
-            object->Detach();
-            object->PostNcDestroy();
-            return FALSE;
-        }
-        if (message == WM_COMMAND) return object->OnCommand(wParam, lParam);
-        LRESULT result = 0;
-        if (!object->OnMessage(message, wParam, lParam, &result)) return FALSE;
-        SetWindowLongPtrA(dialog, DWLP_MSGRESULT, result);
-        return TRUE;
+        return RouteDialogMessage(dialog, message, wParam, lParam);
     } catch (...) {
         return FALSE;
     }

@@ -57,6 +57,11 @@ public:
 
     UINT m_nIDHelp;
 
+protected:
+    // A message of an attached dialog after WM_INITDIALOG: detaching at the end, commands,
+    // owner-drawn controls, then the map; the dialog procedure's answer.
+    static INT_PTR RouteDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
 private:
     static INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
     UINT m_templateId;
