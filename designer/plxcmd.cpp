@@ -205,6 +205,8 @@ LRESULT ExecuteDesignerCommand(DesignerInstance* inst, UINT command, LPARAM argu
     case DSNCMD_RELAYOUT: return DefaultLayout(inst, false);
     case DSNCMD_FORMATBLOCK: return SendMessageA(inst->design, WM_DSN_FORMATBLOCK, 0, 0);
     case DSNCMD_FORMATBOX: return SendMessageA(inst->design, WM_DSN_FORMATBOX, 0, 0);
+    case DSNCMD_FORMATFIELDS: return SendMessageA(inst->design, WM_DSN_FORMATFIELDS, 0, 0);
+    case DSNCMD_FORMATTEXT: return SendMessageA(inst->design, WM_DSN_FORMATTEXT, 0, 0);
     case DSNCMD_GROUPS: return ViewGroupsDialog(inst);
     case DSNCMD_ABOUT: return AboutDialog(inst);
     case DSNCMD_FORMATLINE: {

@@ -1,4 +1,5 @@
-// The designer's own modal dialogs: Format Block, View Groups and About.
+// The designer's own modal dialogs: Format Fields, Format Background Text, Format
+// Block, View Groups and About.
 #pragma once
 #include <windows.h>
 
@@ -28,3 +29,6 @@ uint16_t KeepCodeOfPosition(int position);
 int FormatBlockDialog(DesignerInstance* inst, uint32_t block, LPARAM callerValue);
 int ViewGroupsDialog(DesignerInstance* inst);
 int AboutDialog(DesignerInstance* inst);
+// Format Fields and Format Background Text over the selected items of their sort.
+int FormatFieldsDialog(DesignerInstance* inst);
+int FormatBackgroundTextDialog(DesignerInstance* inst);

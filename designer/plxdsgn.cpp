@@ -300,6 +300,8 @@ LRESULT OnDsnMessage(DesignerInstance* inst, UINT message, WPARAM wParam, LPARAM
         if (more) MessageBoxString(inst, inst->design, IDS_DSN_ONE_BLOCK, IDS_DSN_CAPTION, MB_ICONINFORMATION);
         return 0;
     }
+    case WM_DSN_FORMATFIELDS: return FormatFieldsDialog(inst);
+    case WM_DSN_FORMATTEXT: return FormatBackgroundTextDialog(inst);
     case WM_DSN_COLLAPSEBLOCK: return CollapseBlock(inst, static_cast<uint32_t>(lParam), wParam != 0) ? 1 : 0;
     case WM_DSN_SELECTTOOL:
         if (static_cast<int>(wParam) == -1) {

@@ -298,3 +298,188 @@ TEST(About, TwoVersionLines) {
 }
 
 }  // namespace
+
+namespace {
+
+enum : int {
+    kBold = 1500,
+    kFace = 1508,
+    kPoints = 1509,
+    kWidth = 1511,
+    kLines = 1512,
+    kMaximum = 1522,
+    kPosition = 1513,
+    kText = 1514,
+};
+
+GreFieldInfo FieldInfo(HWND engine, uint32_t field) {
+    GreFieldInfo info = {};
+    Send(engine, WM_GRE_FIELD_GET_INFO, field, &info);
+    return info;
+}
+
+// The sample's fields of one sort: data fields, or background texts.
+std::vector<uint32_t> FieldsOf(HWND engine, bool texts) {
+    std::vector<uint32_t> out;
+    for (uint32_t field : dsntest::ObjectsOf(engine, GRE_KIND_FIELD))
+        if (((FieldInfo(engine, field).flags & GRE_FIELD_CREATE_ONE_ROW) != 0) == texts) out.push_back(field);
+    return out;
+}
+
+void SelectOnly(HWND design, const std::vector<uint32_t>& objects) {
+    SendMessageA(design, WM_DSN_SELECTOBJECT, 0, 0);
+    for (size_t i = 0; i < objects.size(); ++i)
+        SendMessageA(design, WM_DSN_SELECTOBJECT, i ? MK_SHIFT : 0, objects[i]);
+}
+
+LRESULT FormatFields(Designer& d, UINT message, std::vector<DialogStep> steps) {
+    LRESULT result = -1;
+    RunDialogs([&] { result = SendMessageA(d.design, message, 0, 0); }, std::move(steps));
+    return result;
+}
+
+TEST(FormatFields, BoldAloneKeepsEachFieldsFaceAndSize) {
+    ASSERT_NE(dsntest::Library(), nullptr);
+    Designer d;
+    std::vector<uint32_t> fields = FieldsOf(d.engine, false);
+    ASSERT_GE(fields.size(), 3u);
+    fields.resize(3);
+    // The second field gets a face, size and weight of its own.
+    LOGFONTA other = FieldInfo(d.engine, fields[1]).font;
+    std::strcpy(other.lfFaceName, "Courier New");
+    other.lfHeight = 1400;
+    other.lfWeight = FW_BOLD;
+    Send(d.engine, WM_GRE_FIELD_SET_FONT, fields[1], &other);
+    std::vector<LOGFONTA> before;
+    for (uint32_t f : fields) before.push_back(FieldInfo(d.engine, f).font);
+    SelectOnly(d.design, fields);
+
+    // Shown as shared nothing; OK untouched writes nothing.
+    int face = 0;
+    std::string points = "x";
+    UINT bold = 0;
+    EXPECT_EQ(FormatFields(d, WM_DSN_FORMATFIELDS, {[&](HWND dialog) {
+                  face = Selection(dialog, kFace);
+                  points = TextOf(dialog, kPoints);
+                  bold = IsDlgButtonChecked(dialog, kBold);
+                  Press(dialog, IDOK);
+              }}),
+              0);
+    EXPECT_EQ(face, -1);
+    EXPECT_EQ(points, "");
+    EXPECT_EQ(bold, static_cast<UINT>(BST_INDETERMINATE));
+    for (size_t i = 0; i < fields.size(); ++i)
+    {
+        const GreFieldInfo info = FieldInfo(d.engine, fields[i]);
+        EXPECT_EQ(std::memcmp(&info.font, &before[i], sizeof(LOGFONTA)), 0) << i;
+    }
+
+    // Bold checked: every field bold, each with its own face and size.
+    EXPECT_EQ(FormatFields(d, WM_DSN_FORMATFIELDS, {[&](HWND dialog) {
+                  for (int i = 0; i < 3 && !Checked(dialog, kBold); ++i) Press(dialog, kBold);
+                  Press(dialog, IDOK);
+              }}),
+              1);
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const LOGFONTA font = FieldInfo(d.engine, fields[i]).font;
+        EXPECT_EQ(font.lfWeight, FW_BOLD) << i;
+        EXPECT_STREQ(font.lfFaceName, before[i].lfFaceName) << i;
+        EXPECT_EQ(font.lfHeight, before[i].lfHeight) << i;
+    }
+}
+
+TEST(FormatFields, EntriesAreCheckedBeforeAnythingIsWritten) {
+    ASSERT_NE(dsntest::Library(), nullptr);
+    Designer d;
+    const std::vector<uint32_t> fields = FieldsOf(d.engine, false);
+    ASSERT_FALSE(fields.empty());
+    const uint32_t field = fields.front();
+    struct Case {
+        int control;
+        const char* typed;
+        bool accepted;
+        bool message;  // the point-size message comes up
+    } cases[] = {
+        {kLines, "abc", false, false}, {kLines, "0", false, false},    {kLines, "3", true, false},
+        {kWidth, "abc", false, false}, {kWidth, "1.5", true, false},   {kPosition, "x", false, false},
+        {kPosition, "0.25", true, false}, {kPoints, "0.5", false, true}, {kPoints, "400", false, true},
+        {kPoints, "12", true, false},
+    };
+    for (const Case& c : cases) {
+        SelectOnly(d.design, {field});
+        bool stayed = false;
+        std::string message;
+        std::vector<DialogStep> steps = {[&](HWND dialog) {
+            if (c.control == kLines) Press(dialog, kMaximum);
+            Type(dialog, c.control, c.typed);
+            Press(dialog, IDOK);
+            stayed = StillOpen(dialog);
+            // The refused edit has the focus back (a combo's focus is its own edit's).
+            if (stayed && (c.control == kLines || c.control == kPosition)) {
+                EXPECT_EQ(FocusId(dialog), c.control) << c.typed;
+            }
+            if (stayed) Press(dialog, IDCANCEL);
+        }};
+        // The message box comes up inside the dialog's OK.
+        if (c.message) {
+            steps = {[&](HWND dialog) {
+                         Type(dialog, c.control, c.typed);
+                         Press(dialog, IDOK);
+                         stayed = StillOpen(dialog);
+                         Press(dialog, IDCANCEL);
+                     },
+                     [&](HWND box) {
+                         message = BoxText(box);
+                         Press(box, IDOK);
+                     }};
+        }
+        FormatFields(d, WM_DSN_FORMATFIELDS, steps);
+        EXPECT_EQ(stayed, !c.accepted) << c.control << " " << c.typed;
+        if (c.message) {
+            EXPECT_EQ(message, "Point size must be between 1.0 and 327.5.");
+        }
+    }
+    const GreFieldInfo info = FieldInfo(d.engine, field);
+    EXPECT_EQ(info.dropDown, 3);
+    EXPECT_EQ(info.width, 1500u);
+    EXPECT_EQ(info.left, 250u);
+    EXPECT_EQ(info.font.lfHeight, 1200);
+}
+
+TEST(FormatBackgroundText, QuotesSurviveAndShowSingle) {
+    ASSERT_NE(dsntest::Library(), nullptr);
+    Designer d;
+    // A background text of its own, at the head of a data field's line.
+    const std::vector<uint32_t> fields = FieldsOf(d.engine, false);
+    ASSERT_FALSE(fields.empty());
+    GreFieldCreateRecord record = {};
+    record.line = FieldInfo(d.engine, fields.front()).line;
+    record.left = GRE_AUTOMATIC;
+    record.width = GRE_AUTOMATIC;
+    record.adjust = GRE_ADJUST_DEFAULT;
+    record.dropDown = -1;
+    record.flags = GRE_FIELD_CREATE_ONE_ROW;
+    ASSERT_NE(SendMessageA(d.engine, WM_GRE_FIELD_CREATE, 0, reinterpret_cast<LPARAM>(&record)), 0);
+    dsntest::Pump();
+    const std::vector<uint32_t> texts = FieldsOf(d.engine, true);
+    ASSERT_FALSE(texts.empty());
+    for (int quotes : {1, 7, 13}) {
+        std::string typed = "It";
+        for (int i = 0; i < quotes; ++i) typed += "'s";
+        SelectOnly(d.design, {texts.front()});
+        EXPECT_EQ(FormatFields(d, WM_DSN_FORMATTEXT, {[&](HWND dialog) {
+                      Type(dialog, kText, typed);
+                      Press(dialog, IDOK);
+                  }}),
+                  1)
+            << quotes;
+        std::string shown;
+        FormatFields(d, WM_DSN_FORMATTEXT, {[&](HWND dialog) {
+                         shown = TextOf(dialog, kText);
+                         Press(dialog, IDCANCEL);
+                     }});
+        EXPECT_EQ(shown, typed) << quotes;
+    }
+}
+
+}  // namespace
