@@ -500,6 +500,9 @@ bool Apply(HWND dialog, FieldsDialog* d) {
     const auto chosen = static_cast<uint32_t>(GreDlgPicker(d->engine, &d->picker, GRE_PICKER_SELECTED));
     if (chosen != d->s.visibility) {
         d->picker.current = chosen;
+        // A formula built in the picker goes to the items: releasing the picker must
+        // not destroy it.
+        if (chosen && chosen == d->picker.privateCopy) d->picker.privateCopy = 0;
         d->changed |= CH_VISIBILITY;
     }
     if (d->changed) {
