@@ -8,6 +8,7 @@
 #include "ferrity.h"
 #include "plxinst.h"
 #include "plxpalette.h"
+#include "plxdlgs.h"
 #include "plxprev.h"
 #include "wendrix.h"
 
@@ -204,6 +205,10 @@ LRESULT ExecuteDesignerCommand(DesignerInstance* inst, UINT command, LPARAM argu
     case DSNCMD_RELAYOUT: return DefaultLayout(inst, false);
     case DSNCMD_FORMATBLOCK: return SendMessageA(inst->design, WM_DSN_FORMATBLOCK, 0, 0);
     case DSNCMD_FORMATBOX: return SendMessageA(inst->design, WM_DSN_FORMATBOX, 0, 0);
+    case DSNCMD_FORMATFIELDS: return SendMessageA(inst->design, WM_DSN_FORMATFIELDS, 0, 0);
+    case DSNCMD_FORMATTEXT: return SendMessageA(inst->design, WM_DSN_FORMATTEXT, 0, 0);
+    case DSNCMD_GROUPS: return ViewGroupsDialog(inst);
+    case DSNCMD_ABOUT: return AboutDialog(inst);
     case DSNCMD_FORMATLINE: {
         const LRESULT changed = SendMessageA(inst->design, WM_DSN_FORMATLINE, 0, 0);
         if (changed) RepaintCanvas(inst);

@@ -8,11 +8,6 @@
 #include "plxinst.h"
 #include "wendrix.h"
 
-namespace {
-
-constexpr int32_t kMixed = -9;        // a code that differs between the selected objects
-constexpr uint8_t kMixedByte = 0xF7;  // the same in a code kept in one byte
-
 std::vector<uint32_t> SelectedOf(const DesignerInstance* inst, uint16_t kind) {
     std::vector<uint32_t> out;
     const uint32_t n = inst->selection ? ToolsMemSize(inst->selection) / sizeof(uint32_t) : 0;
@@ -20,6 +15,21 @@ std::vector<uint32_t> SelectedOf(const DesignerInstance* inst, uint16_t kind) {
         if (inst->selection[i] && ObjectKind(inst, inst->selection[i]) == kind) out.push_back(inst->selection[i]);
     return out;
 }
+
+// The tab settings of a field or text, as a block of the tools allocator (count 0 when
+// it has none).
+GreTabSettings* TabsOf(const DesignerInstance* inst, uint32_t field) {
+    const auto count = static_cast<int16_t>(SendEngine(inst, WM_GRE_FIELD_GET_TAB_COUNT, 0, field));
+    const uint32_t size = sizeof(GreTabSettings) + sizeof(GreTabEntry) * static_cast<uint32_t>(count > 0 ? count : 0);
+    auto* tabs = static_cast<GreTabSettings*>(ToolsMemAlloc(size));
+    if (tabs && count > 0) SendItemMessage(inst, WM_GRE_FIELD_GET_TABS, field, tabs);
+    return tabs;
+}
+
+namespace {
+
+constexpr int32_t kMixed = -9;        // a code that differs between the selected objects
+constexpr uint8_t kMixedByte = 0xF7;  // the same in a code kept in one byte
 
 // The block or line that pasted objects go into: the first selected line, else the
 // line of the first selected field, else the first selected block, else the block of
@@ -74,16 +84,6 @@ int32_t ToDialog(int32_t code) { return code == kMixed ? -1 : code; }
 int32_t FromDialog(int32_t code) { return code < 0 ? kMixed : code; }
 uint8_t ByteToDialog(uint8_t code) { return code == kMixedByte ? 0xFF : code; }
 uint8_t ByteFromDialog(uint8_t code) { return static_cast<int8_t>(code) < 0 ? kMixedByte : code; }
-
-// The tab settings of a field or text, as a block of the tools allocator (count 0 when
-// it has none).
-GreTabSettings* TabsOf(const DesignerInstance* inst, uint32_t field) {
-    const auto count = static_cast<int16_t>(SendEngine(inst, WM_GRE_FIELD_GET_TAB_COUNT, 0, field));
-    const uint32_t size = sizeof(GreTabSettings) + sizeof(GreTabEntry) * static_cast<uint32_t>(count > 0 ? count : 0);
-    auto* tabs = static_cast<GreTabSettings*>(ToolsMemAlloc(size));
-    if (tabs && count > 0) SendItemMessage(inst, WM_GRE_FIELD_GET_TABS, field, tabs);
-    return tabs;
-}
 
 uint32_t TabsSize(const GreTabSettings* tabs) {
     return static_cast<uint32_t>(sizeof(GreTabSettings) + sizeof(GreTabEntry) * (tabs->count > 0 ? tabs->count : 0));

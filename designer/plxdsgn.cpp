@@ -7,6 +7,7 @@
 #include "plxpalette.h"
 #include "gregdi.h"
 #include "itemwnd.h"
+#include "plxdlgs.h"
 #include "plxstart.h"
 #include "quorvel.h"
 #include "wendrix.h"
@@ -294,10 +295,13 @@ LRESULT OnDsnMessage(DesignerInstance* inst, UINT message, WPARAM wParam, LPARAM
     }
     case WM_DSN_FORMATBLOCK: {
         int more = 0;
-        if (!OneSelectedOfKind(inst, GRE_KIND_BLOCK, &more) && more)
-            MessageBoxString(inst, inst->design, IDS_DSN_ONE_BLOCK, IDS_DSN_CAPTION, MB_ICONINFORMATION);
-        return 0;  // the designer's own block dialog comes with the dialogs
+        if (OneSelectedOfKind(inst, GRE_KIND_BLOCK, &more))
+            return FormatBlockDialog(inst, FirstSelectedOfKind(inst, GRE_KIND_BLOCK), lParam);
+        if (more) MessageBoxString(inst, inst->design, IDS_DSN_ONE_BLOCK, IDS_DSN_CAPTION, MB_ICONINFORMATION);
+        return 0;
     }
+    case WM_DSN_FORMATFIELDS: return FormatFieldsDialog(inst);
+    case WM_DSN_FORMATTEXT: return FormatBackgroundTextDialog(inst);
     case WM_DSN_COLLAPSEBLOCK: return CollapseBlock(inst, static_cast<uint32_t>(lParam), wParam != 0) ? 1 : 0;
     case WM_DSN_SELECTTOOL:
         if (static_cast<int>(wParam) == -1) {

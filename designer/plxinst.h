@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "greproto.h"
 #include "plxdesign.h"
@@ -308,6 +309,10 @@ LRESULT PasteClipboard(DesignerInstance* inst);
 bool ClipboardHoldsReport(const DesignerInstance* inst);
 LRESULT PastePictureFrom(DesignerInstance* inst);
 LRESULT EditSelectedTabs(DesignerInstance* inst);
+// The selected objects of one kind, in selection order.
+std::vector<uint32_t> SelectedOf(const DesignerInstance* inst, uint16_t kind);
+// The tab settings of a field or text, as a block of the tools allocator.
+GreTabSettings* TabsOf(const DesignerInstance* inst, uint32_t field);
 LRESULT EditSelectedBorders(DesignerInstance* inst);
 LRESULT EditSelectedColors(DesignerInstance* inst);
 LRESULT ExportCommand(DesignerInstance* inst, UINT command);
