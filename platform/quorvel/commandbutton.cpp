@@ -1,15 +1,17 @@
-// Push buttons whose caption names an arrow picture ("rtarrow|0x00ffffff"): the button
-// is drawn by the system with an empty caption and the arrow drawn over it.
+// Push buttons whose caption names an arrow picture ("rtarrow|0x00ffffff") or the
+// formula editor ("editor|..."): the button is drawn by the system with an empty
+// caption and the picture drawn over it.
 #include <cstring>
 #include <string>
 
+#include "buttonpictures.h"
 #include "controls.h"
 #include "quorvel.h"
 
 namespace quorvel {
 namespace {
 
-enum Arrow { NoArrow, Right, Left, DoubleLeft, Up, Down };
+enum Arrow { NoArrow, Right, Left, DoubleLeft, Up, Down, Editor };
 
 const char kArrowProperty[] = "QvArrow";
 
@@ -23,6 +25,7 @@ Arrow arrowOf(const char* caption) {
     if (name == "dlfarrow") return DoubleLeft;
     if (name == "uparrow") return Up;
     if (name == "dwarrow") return Down;
+    if (name == "editor") return Editor;  // the formula editor's button
     return NoArrow;
 }
 
@@ -59,7 +62,11 @@ void drawArrow(HWND window, Arrow arrow, HDC into = nullptr) {
     HPEN pen = CreatePen(PS_SOLID, 1, colour);
     HGDIOBJ oldBrush = SelectObject(dc, brush);
     HGDIOBJ oldPen = SelectObject(dc, pen);
-    if (arrow == DoubleLeft) {
+    if (arrow == Editor) {
+        RECT area = client;
+        OffsetRect(&area, shift, shift);
+        drawButtonPicture(dc, "editor", area, colour);
+    } else if (arrow == DoubleLeft) {
         triangle(dc, Left, cx - r / 2 - 1, cy, r);
         triangle(dc, Left, cx + r / 2 + 1, cy, r);
     } else {
