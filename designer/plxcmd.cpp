@@ -7,6 +7,7 @@
 
 #include "plxpalette.h"
 #include "plxinst.h"
+#include "plxribbon.h"
 #include "wendrix.h"
 
 namespace {
@@ -152,7 +153,10 @@ LRESULT RunCommand(DesignerInstance* inst, UINT command, LPARAM argument) {
 LRESULT OnDesignCommand(DesignerInstance* inst, WPARAM wParam, LPARAM lParam) {
     const UINT notification = HIWORD(wParam);
     const UINT id = LOWORD(wParam);
-    if (notification > 1) return 0;  // ribbon notifications come with the ribbon
+    // The ribbon's controls come first; other notifications of controls are not commands.
+    if (lParam && id >= RIB_FIRST && id <= RIB_LAST)
+        return RibbonNotify(inst, reinterpret_cast<HWND>(lParam), notification, id);
+    if (notification > 1) return 0;
     if (notification == 1 && GetKeyState(VK_RETURN) < 0) return 0;
     const UINT command = FindCommandNumber(inst, id);
     if (!command) return 0;
@@ -171,6 +175,7 @@ LRESULT ExecuteDesignerCommand(DesignerInstance* inst, UINT command, LPARAM argu
         command == DSNCMD_UNDO) {
         if (EditFieldRule(command)) return 1;
     }
+    if (LRESULT result = 0; RibbonCommand(inst, command, &result)) return result;
     switch (command) {
     case DSNCMD_ALIGNCENTERS: AlignSelectedFields(inst, 1); return 1;
     case DSNCMD_ALIGNLEFT: AlignSelectedFields(inst, 0); return 1;
