@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "itemwnd.h"
@@ -965,6 +966,8 @@ void RefreshRibbon(DesignerInstance* inst) {
     if (!fields.empty()) {
         for (int id = RIB_FIRST; id <= RIB_LAST; ++id) enabled[id - RIB_FIRST] = true;
         bool first = true;
+        // Fields mostly share their formulas: each formula's data type is asked once.
+        std::map<uint32_t, int32_t> types;
         for (uint32_t field : fields) {
             GreFieldInfo info;
             if (!ReadField(inst, field, &info)) continue;
@@ -975,9 +978,15 @@ void RefreshRibbon(DesignerInstance* inst) {
             v.adjust = info.adjust;
             v.content = info.formula;
             v.picture = info.picture;
-            v.dataType = info.formula ? GEEGetExpressionDataType(context, ExpressionOf(info.formula)) : -1;
-            v.computed = info.formula && IsFormulaExpression(context, ExpressionOf(info.formula)) &&
-                         FindExpressionByDisplayText(context, GetExpressionDisplayText(context, ExpressionOf(info.formula)).c_str()) == nullptr;
+            if (info.formula) {
+                auto [at, added] = types.try_emplace(info.formula, -1);
+                if (added) at->second = GEEGetExpressionDataType(context, ExpressionOf(info.formula));
+                v.dataType = at->second;
+            } else {
+                v.dataType = -1;
+            }
+            // A crosstab's content is the crosstab's own: not typed over in the box.
+            v.computed = (info.flags & GRE_FIELD_CREATE_CROSSTAB) != 0;
             MergeRibbonField(&m, v, first);
             first = false;
         }
