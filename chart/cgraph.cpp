@@ -175,11 +175,10 @@ int16_t CGraph::SetDrawMode(int16_t value) {
     case GRAPH_WRITE_FILE: WriteImageFile(); break;
     case GRAPH_VIEW_3D: ApplyView3D(); break;
     case GRAPH_REFRESH: RefreshData(); break;
-    // Printing and the settings file come with their own work; they change nothing here.
-    case GRAPH_PRINT:
-    case GRAPH_LOAD:
-    case GRAPH_SAVE:
-    case GRAPH_SAVE_WITH_DATA:
+    case GRAPH_PRINT: Print(); break;
+    case GRAPH_LOAD: LoadSaveGsp(false, false); break;
+    case GRAPH_SAVE: LoadSaveGsp(true, false); break;
+    case GRAPH_SAVE_WITH_DATA: LoadSaveGsp(true, true); break;
     default: break;
     }
     return DrawMode.value;

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 
 #include "classlib.h"
 #include "graphdata.h"
@@ -72,6 +73,7 @@ public:
     void SetPageState(int16_t value, int index);
     int16_t GetPageState(int index) const;
     bool IsTopLevelChain() const;
+    bool IsModified() const { return m_modified != 0; }
 
     // Drawing (DrawMode 1-3) and the 3-D view again (DrawMode 7).
     int DrawGraph();
@@ -87,6 +89,44 @@ public:
     int CopyToClipboard();
     int WriteImageFile();
     int LoadBackdropImage();
+
+    // Output operations on the chart's page (each selects the page first): the page or
+    // a region of it written to a picture file, a text drawn on it, measures of texts
+    // and of the drawing area, the page readied for output and a value read from it.
+    bool WriteRegionToFile(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int format, int word, const char* path);
+    bool DrawTextAt(int32_t x, int32_t y, int align, int flags, int colour, const char* text);
+    int32_t GetTextHeight(int align, int flags, const char* text);
+    bool ReadyPageForOutput(int value);
+    int32_t GetAreaWidth();
+    int32_t GetAreaHeight();
+    INT_PTR ReadPageValue(int value);
+
+    // The settings file (.GSP): the properties that differ from a fresh chart's, one key
+    // each, in a section of a profile file. Save: 1, or 0 (nothing written) for more
+    // than 500 values; load: 1, or 0 (nothing changed) likewise.
+    int SaveGsp(const char* section, const char* path, bool withData);
+    int LoadGsp(const char* section, const char* path);
+    // DrawMode 9 to 11: the settings file named by the chart's settings members.
+    int LoadSaveGsp(bool save, bool withData);
+    // Every property (those the settings file names, data included) of another chart.
+    void CopyPropertiesFrom(const CGraph& other);
+
+    // Printing (DrawMode 5): on the default printer through the engine, or, when the
+    // print-target array names a device context, into it. A print copy is a hidden
+    // chart window with this chart's properties, drawn in colour or monochrome.
+    int Print();
+    int PrintToDC();
+    CGraph* MakePrintCopy(int colour, const RECT* rectangle);
+    static void DeletePrintCopy(CGraph* copy);
+
+    // Help (the chart's help at a keyword, its contents without one), dialog placement
+    // and the change notice: raising the modified flag posts WM_COMMAND (child id,
+    // code 1) to the owner window, else the parent.
+    void ShowHelp(const char* keyword);
+    void CenterDialog(HWND dialog);
+    void RememberPosition(HWND window);
+    void SetModified(int16_t flag);
+    void NotifyParent(int16_t code);
 
     // Engine session.
     bool OpenGraphicsServer();
@@ -221,6 +261,9 @@ private:
     void LayoutInner();
     void ShowFailure(const char* text);
 };
+
+// A chart's file name (its first 128 characters) with the extension replaced.
+std::string GraphFilePath(const CString& name, const char* extension);
 
 // The chart component's title: the caption of its messages and its property sheet.
 extern const char* const kGraphComponentTitle;

@@ -485,8 +485,10 @@ int CGraph::RefreshData() {
 
 namespace {
 
+}  // namespace
+
 // The file name with its extension replaced (the first 128 characters of the name).
-std::string withExtension(const CString& name, const char* extension) {
+std::string GraphFilePath(const CString& name, const char* extension) {
     std::string path = std::string(static_cast<const char*>(name)).substr(0, 128);
     const size_t slash = path.find_last_of("\\/:");
     const size_t dot = path.find_last_of('.');
@@ -495,7 +497,6 @@ std::string withExtension(const CString& name, const char* extension) {
     return path.substr(0, 260);
 }
 
-}  // namespace
 
 int CGraph::CopyToClipboard() {
     if (m_page < 0 || !m_sessionOpen) return 0;
@@ -507,7 +508,7 @@ int CGraph::CopyToClipboard() {
 int CGraph::WriteImageFile() {
     if (m_page < 0 || !m_sessionOpen) return 0;
     const bool bitmap = DrawMode.value == 3;
-    const std::string path = withExtension(ImageFile, bitmap ? ".BMP" : ".WMF");
+    const std::string path = GraphFilePath(ImageFile, bitmap ? ".BMP" : ".WMF");
     SelectPage();
     ChartEngine().GswWriteFile(0, 0, 0, 0, bitmap ? GSW_FORMAT_DIB : GSW_FORMAT_METAFILE, 0, path.c_str());
     return 0;
@@ -517,7 +518,7 @@ int CGraph::LoadBackdropImage() {
     if (Backdrop.IsEmpty()) return -1;
     static constexpr int format[5] = {0, 4, 4, 4, 2}, how[5] = {0, 1, 3, 2, 2};
     const int style = BackdropStyle >= 1 && BackdropStyle <= 4 ? BackdropStyle : 4;
-    const std::string path = withExtension(Backdrop, BackdropStyle >= 4 ? ".WMF" : ".BMP");
+    const std::string path = GraphFilePath(Backdrop, BackdropStyle >= 4 ? ".WMF" : ".BMP");
     SelectPage();
     return ChartEngine().GswLoadBackdrop(0, 0, 0, 0, format[style], how[style], path.c_str());
 }

@@ -10,6 +10,7 @@
 #include "clapp.h"
 #include "gregdi.h"
 #include "plxinst.h"
+#include "repgraph.h"
 #include "wendrix.h"
 
 DesignerShared g_designer = {};
@@ -106,6 +107,9 @@ BOOL StartDesigner(HINSTANCE module, DWORD reason) {
             UnregisterClassA(DESIGN_CLASS_NAME, module);
             return FALSE;
         }
+        // The report chart's windows: the engine draws graphs through them. Without the
+        // class reports have no graph output; all else works.
+        RegisterRepGraphClass();
         g_classesRegistered = true;
     }
     g_designer.listBitmaps[0] = LoadBitmapA(module, MAKEINTRESOURCEA(2));
@@ -155,6 +159,7 @@ void StopDesignerClasses(HINSTANCE module) {
     if (!g_classesRegistered) return;
     UnregisterCanvasClasses(module);
     UnregisterClassA(DESIGN_CLASS_NAME, module);
+    UnregisterRepGraphClass();
     g_classesRegistered = false;
 }
 
@@ -224,8 +229,10 @@ void ReadSettings(DesignerInstance* inst) {
 void BroadcastSettingsChanged(DesignerInstance* inst) {
     SendMessageTimeoutA(HWND_BROADCAST, WM_WININICHANGE, 0, reinterpret_cast<LPARAM>(kSection), SMTO_ABORTIFHUNG,
                         2000, nullptr);
-    // A Design window inside another window is not reached by the broadcast.
-    if (inst && (GetWindowLongA(inst->design, GWL_STYLE) & WS_CHILD)) {
+    // A Design window inside another window is not reached by the broadcast, and one
+    // that is may get the section's name garbled on the way (Wine hands an ANSI window
+    // question marks): the window that changed the settings reads them itself.
+    if (inst) {
         ReadSettings(inst);
         RepaintCanvas(inst);
     }

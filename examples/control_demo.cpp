@@ -40,7 +40,8 @@ struct Form {
 };
 Form g_form;
 
-// A host text handed to the control (it copies it).
+// A host text handed to the control, which takes the text; the emptied handle stays
+// the host's to free.
 LONG putText(HWND control, WORD input, const std::string& text) {
     HostString string = 0;
     if (!g_form.calls->BastrelStringSetLength(&string, static_cast<LONG>(text.size() + 1))) return 0;

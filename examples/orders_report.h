@@ -19,6 +19,7 @@
 
 #include "exvoral.h"
 #include "greproto.h"
+#include "repgraph.h"
 
 namespace orders {
 
@@ -95,6 +96,21 @@ inline std::vector<Order> MakeOrders(const Api& api, int count) {
         api.numFromText(o.amount, text);
         rows.push_back(std::move(o));
     }
+    return rows;
+}
+
+// Loads the libraries; false, told, when they did not load.
+inline bool LoadApi(Api& api) {
+    if (api.load()) return true;
+    std::printf("parvane.dll, exvoral.dll or wendrix.dll did not load\n");
+    return false;
+}
+
+// The orders of the file, or `count` made up when it names none or holds none.
+inline std::vector<Order> OrdersFrom(const Api& api, const std::string& csv, int count) {
+    std::vector<Order> rows;
+    if (!csv.empty()) rows = ReadOrders(api, csv);
+    if (rows.empty()) rows = MakeOrders(api, count);
     return rows;
 }
 
@@ -236,6 +252,56 @@ public:
         f = field(l, 0, "'Grand total'", 0, GRE_AUTOMATIC, GRE_ADJUST_LEFT, "", true);
         field(l, f, "ReportSum(Amount)", 5000, 2000, GRE_ADJUST_RIGHT, "#,##0.00", true);
         return true;
+    }
+
+    // A bar chart in the footer of a break level: the amounts summed by a category input
+    // over the group's own rows (the chart is bound to the report's rows), titled by a
+    // formula, below the footer's total line in a thin frame. The chart's drawing
+    // settings are a fresh report chart's; the graph's handle, or 0.
+    uint32_t addChart(uint16_t level, const char* title, const char* category = "City") {
+        const uint32_t footer = blockOf(level, GRE_SLOT_FOOTER);
+        GreGraphInfo info = {};
+        info.block = footer;
+        info.left = 250, info.top = 250, info.width = 4500, info.height = 2600;
+        info.borderStyle = 1;
+        const uint32_t graph = send(WM_GRE_GRAPH_CREATE, 1, &info);
+        if (!graph) return 0;
+        send(WM_GRE_SET_MINIMUM_HEIGHT, 3000, footer);
+        send(WM_GRE_SET_KEEP, 1, footer);  // the chart is not cut across pages
+
+        // A fresh chart's settings, from a report chart window of the library's class.
+        HWND chart = CreateWindowA(GRE_CHART_CLASS, "", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+        if (!chart) return 0;
+        SendMessageA(chart, WM_RG_SET_GRAPH_TYPE, 3, 0);
+        auto fresh = reinterpret_cast<HGLOBAL>(SendMessageA(chart, WM_RG_SAVE_BLOCK, 0, 0));
+        DestroyWindow(chart);
+        if (!fresh) return 0;
+        const uint32_t entries = 3;
+        HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, GRE_GRAPH_DATA_BASE + entries * GRE_GRAPH_DATA_ENTRY);
+        auto* bytes = static_cast<uint8_t*>(GlobalLock(data));
+        std::memcpy(bytes, GlobalLock(fresh), GRE_CHART_DEFINITION_AT);
+        GlobalUnlock(fresh);
+        GlobalFree(fresh);
+        formula(title);
+        std::strncpy(reinterpret_cast<char*>(bytes + GRE_CHART_MAIN_TITLE_AT), title, GRE_FORMULA_TEXT_SIZE - 1);
+        auto* header = reinterpret_cast<GreGraphDataHeader*>(bytes);
+        std::strcpy(header->crosstabName, "[Report]");
+        header->dataOption2 = 1;
+        header->rowCount = header->seriesCount = header->statCount = 1;
+        auto* entry = reinterpret_cast<GreGraphDataEntry*>(bytes + sizeof(GreGraphDataHeader));
+        formula(category);
+        formula("Amount");
+        std::strncpy(entry[0].formula, category, sizeof entry[0].formula - 1);
+        entry[0].dataType = 2;
+        entry[0].level = 3;  // shown, repeats suppressed
+        std::strcpy(entry[1].formula, "Amount");
+        std::strcpy(entry[1].text, "Amount");
+        std::strcpy(entry[2].formula, "Sum");
+        std::strcpy(entry[2].text, "Sum");
+        GlobalUnlock(data);
+        const uint32_t taken = block(WM_GRE_GRAPH_SET_DATA, graph, data);
+        GlobalFree(data);
+        return taken ? graph : 0;
     }
 
     // Installs the host's callbacks for these rows and opens the run.

@@ -9,28 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "orders_report.h"
-#include "dib_capture.h"
-#include "png_writer.h"
+#include "page_png.h"
 
-namespace {
-
-// The current page played into a white bitmap at the screen's resolution.
-bool savePage(const orders::Report& report, const std::string& path) {
-    HDC screen = GetDC(nullptr);
-    const int dpiX = GetDeviceCaps(screen, LOGPIXELSX), dpiY = GetDeviceCaps(screen, LOGPIXELSY);
-    const int width = MulDiv(8500, dpiX, 1000), height = MulDiv(11000, dpiY, 1000);
-    ReleaseDC(nullptr, screen);
-    bool played = false;
-    const std::vector<uint8_t> rgb = DrawnRgb(width, height, [&](HDC dc) {
-        SelectObject(dc, GetStockObject(NULL_BRUSH));
-        GrePagePlayOptions outline = {1, 0};
-        return report.send(WM_GRE_PAGE_PLAY, reinterpret_cast<WPARAM>(dc), &outline) != 0;
-    }, &played);
-    return played && png::Write(path, width, height, rgb);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     orders::Api api;
@@ -57,7 +37,7 @@ int main(int argc, char** argv) {
         ++pages;
         char name[32];
         std::snprintf(name, sizeof name, "page-%03d.png", pages);
-        if (!savePage(report, folder + "\\" + name)) {
+        if (!orders::SavePagePng(report, folder + "\\" + name)) {
             std::printf("page %d could not be saved\n", pages);
             return 1;
         }

@@ -99,8 +99,10 @@ HV_API LRESULT CALLBACK ReportCtlWndProc(HWND window, UINT message, WPARAM wPara
 HV_API LONG WINAPI HV_DoCommand(HWND control, WORD code);
 HV_API LONG WINAPI HV_PreviewReport(HWND control, LONG rebind);
 // While the control asks for row n (WM_HVCTL_FETCHROW), the host writes the row's
-// values at element n of each input's array: a text (copied), a 13-byte number or
-// date. 0 for an index at or past the number of inputs or an input of another type.
+// values at element n of each input's array: a 13-byte number or date, or a text, which
+// is handed on (BastrelStringHandOff): the host's handle is left empty and stays the
+// host's to free. 0 for an index at or past the number of inputs or an input of
+// another type.
 HV_API LONG WINAPI HV_SetDataString(HWND control, WORD input, HostString text);
 HV_API LONG WINAPI HV_SetDataNumber(HWND control, WORD input, const BYTE* number);
 HV_API LONG WINAPI HV_SetDataDateTime(HWND control, WORD input, const BYTE* date);

@@ -45,7 +45,7 @@ TEST(Graph, DrawModeActsAndKeepsOnlyTheDrawingCodes) {
         const char* call;  // the engine call the action makes, or null for none
     } cases[] = {
         {0, 0, nullptr},           {1, 1, "GagBeginChart"},  {2, 2, "GagBeginChart"},    {3, 3, "GagBeginChart"},
-        {4, 2, "GswCopyToClipboard"}, {5, 2, nullptr},       {6, 2, "GswWriteFile"},     {7, 2, "GswSetView3D"},
+        {4, 2, "GswCopyToClipboard"}, {5, 2, "GswPrintPage"}, {6, 2, "GswWriteFile"},     {7, 2, "GswSetView3D"},
         {8, 2, "GagRefreshData"},  {9, 2, nullptr},          {10, 2, nullptr},           {11, 2, nullptr},
         {12, 2, nullptr},
     };

@@ -44,6 +44,9 @@ public:
     CReportCtl* m_control;
     CGREReport* m_report;
     CGREReportEventSink* m_sink;
+    // No procedure of the host was in front of the control's as of this entry count.
+    bool m_unheard = false;
+    uint32_t m_unheardAt = 0;
 };
 
 class CReportCtl : public CReportWnd {

@@ -290,8 +290,8 @@ void graphSettings(GreEngineContext* ctx, GreRecordIn& r, GreGraphRec* g, uint32
     }
     // A version-1 record takes the places of a fresh record that the chart gives.
     if (!ctx->chartWindow) return;
-    SendMessageA(ctx->chartWindow, WM_CHART_SET_BOUND, 0, 0);
-    auto fresh = reinterpret_cast<HGLOBAL>(SendMessageA(ctx->chartWindow, WM_CHART_SAVE_TO_MEMORY, 0, 0));
+    SendMessageA(ctx->chartWindow, WM_RG_SET_BOUND, 0, 0);
+    auto fresh = reinterpret_cast<HGLOBAL>(SendMessageA(ctx->chartWindow, WM_RG_SAVE_BLOCK, 0, 0));
     if (!fresh) return;
     if (GlobalSize(fresh) >= GRE_CHART_SETTINGS_SIZE) {
         if (auto* v2 = static_cast<uint8_t*>(GlobalLock(fresh))) {

@@ -29,8 +29,13 @@ uint32_t GreGraphFillControl(GreEngineContext* ctx, uint32_t handle) {
     const GreGraphRec* graph = GreGraphOf(ctx, handle);
     HWND chart = ctx ? ctx->chartWindow : nullptr;
     if (!graph || !chart) return 0;
-    SetWindowPos(chart, nullptr, 0, 0, GreGetScreenPixels(graph->width, 0), GreGetScreenPixels(graph->height, 1),
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The window keeps the size of the graph before; moving it to the size it has costs a
+    // round of window messages and changes nothing.
+    const int width = GreGetScreenPixels(graph->width, 0);
+    const int height = GreGetScreenPixels(graph->height, 1);
+    RECT now = {};
+    if (!GetWindowRect(chart, &now) || now.right - now.left != width || now.bottom - now.top != height)
+        SetWindowPos(chart, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     HGLOBAL block = GreGraphPackData(ctx, handle);
     if (!block) return 0;
     if (ctx->printing) {
@@ -40,30 +45,30 @@ uint32_t GreGraphFillControl(GreEngineContext* ctx, uint32_t handle) {
             GlobalUnlock(block);
         }
     }
-    if (!SendMessageA(chart, WM_CHART_LOAD_FROM_MEMORY, reinterpret_cast<WPARAM>(block), 0)) {
+    if (!SendMessageA(chart, WM_RG_LOAD_BLOCK, reinterpret_cast<WPARAM>(block), 0)) {
         GlobalFree(block);
         return 0;
     }
     if (!graph->crosstab || !GreGraphFillFromCrosstab(ctx, handle, chart)) {
-        SendMessageA(chart, WM_CHART_SET_DATA_SOURCE, 0, 0);
+        SendMessageA(chart, WM_RG_SET_HAS_DATA, 0, 0);
     } else {
         const struct {
             WPARAM which;
             uint32_t formula;
-        } titles[] = {{GRE_CHART_TITLE_MAIN, graph->mainTitle},
-                      {GRE_CHART_TITLE_BOTTOM, graph->bottomTitle},
-                      {GRE_CHART_TITLE_LEFT, graph->leftTitle}};
+        } titles[] = {{RG_TITLE_MAIN, graph->mainTitle},
+                      {RG_TITLE_BOTTOM, graph->bottomTitle},
+                      {RG_TITLE_LEFT, graph->leftTitle}};
         for (const auto& title : titles) {
             void* text = nullptr;
             LONG size = 0;
             const bool evaluated = title.formula && ctx->expressions &&
                                    GEEEvaluateExpressionExt(ctx->expressions, GreHexp(title.formula), &size, &text);
-            SendMessageA(chart, WM_CHART_SET_TITLE, title.which,
+            SendMessageA(chart, WM_RG_SET_TITLE, title.which,
                          reinterpret_cast<LPARAM>(evaluated && text ? static_cast<const char*>(text) : ""));
             ToolsMemFree(text);
         }
     }
-    const LRESULT object = SendMessageA(chart, WM_CHART_RENDER_PICTURE, reinterpret_cast<WPARAM>(ctx->window),
+    const LRESULT object = SendMessageA(chart, WM_RG_RENDER_PICTURE, reinterpret_cast<WPARAM>(ctx->window),
                                         static_cast<LPARAM>(ctx->objectClient));
     GlobalFree(block);
     return static_cast<uint32_t>(object);

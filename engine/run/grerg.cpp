@@ -87,6 +87,37 @@ void addObject(GreDrawFrame& f, GrePageObject entry, int32_t left, int32_t top, 
     }
 }
 
+// A graph's frame: its border in the colour of its frame brush, the picture stretched
+// over the inside at its natural scale.
+GrePageObject frameEntry(const GreGraphRec& graph) {
+    GrePageObject e = {};
+    e.frameKind = graph.borderStyle <= 2 ? graph.borderStyle : uint16_t{0};
+    LOGBRUSH brush = {};
+    std::memcpy(&brush.lbStyle, graph.borderSetting, 4);
+    std::memcpy(&brush.lbColor, graph.borderSetting + 4, 4);
+    e.colours.line = graph.borderOption ? brush.lbColor : RGB(0, 0, 0);
+    e.scaleX = e.scaleY = 100;
+    return e;
+}
+
+// A picture or graph object that the instance holds, for the part being drawn: one
+// that goes on past this part keeps its own copy for the next page and the page gets a
+// copy; one that ends here is handed over.
+GoomObject takeHeld(uint64_t& held, int32_t bottom, int32_t partEnd, bool& owned) {
+    GoomObject object = GrePictureObject(held);
+    owned = false;
+    if (object && GrePictureOwned(held)) {
+        if (bottom > partEnd) {
+            object = GoomCloneObject(object);
+            owned = object != 0;
+        } else {
+            held = 0;
+            owned = true;
+        }
+    }
+    return object;
+}
+
 void drawObjects(GreDrawFrame& f) {
     GreEngineContext* ctx = f.ctx;
     GreBlockInstance* inst = f.inst;
@@ -100,21 +131,18 @@ void drawObjects(GreDrawFrame& f) {
          p = pic->item.next, ++index) {
         if (index >= inst->pictureCount) break;
         if (!f.overlaps(pic->top, pic->top + pic->height)) continue;
-        uint64_t& held = inst->pictures[index];
-        GoomObject object = GrePictureObject(held);
         bool owned = false;
-        if (object && GrePictureOwned(held)) {
-            // A picture that goes on past this part keeps its own copy for the next
-            // page and the page gets a copy; one that ends here is handed over.
-            if (pic->top + pic->height > f.part->end) {
-                object = GoomCloneObject(object);
-                owned = object != 0;
-            } else {
-                held = 0;
-                owned = true;
-            }
-        }
+        const GoomObject object = takeHeld(inst->pictures[index], pic->top + pic->height, f.part->end, owned);
         addObject(f, frameEntry(*pic), pic->left, pic->top, pic->width, pic->height, object, owned);
+    }
+    index = 0;
+    for (uint32_t g = inst->block->firstGraph; const auto* graph = GreRecordAs<GreGraphRec>(ctx, g, GRE_KIND_GRAPH);
+         g = graph->link.next, ++index) {
+        if (index >= inst->graphCount) break;
+        if (!f.overlaps(graph->top, graph->top + graph->height)) continue;
+        bool owned = false;
+        const GoomObject object = takeHeld(inst->graphs[index], graph->top + graph->height, f.part->end, owned);
+        addObject(f, frameEntry(*graph), graph->left, graph->top, graph->width, graph->height, object, owned);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "grefield.h"
 #include "gregdi.h"
 #include "gregee.h"
+#include "gregraph.h"
 #include "greline.h"
 #include "gremain.h"
 #include "greproto.h"
@@ -352,10 +353,10 @@ GreBlockInstance* GreFormatBlockInstance(GreEngineContext* ctx, GreBlockRec* blo
              f = field->next)
             if (!(field->flags & GRE_FIELD_SUPPRESSED)) ++fieldCount;
     }
-    const uint32_t boxCount = block->boxCount, pictureCount = block->pictureCount;
+    const uint32_t boxCount = block->boxCount, pictureCount = block->pictureCount, graphCount = block->graphCount;
     const size_t size = sizeof(GreBlockInstance) + lineCount * sizeof(GreInstanceLine) +
                         fieldCount * sizeof(GreFieldInstance) + boxCount * sizeof(uint32_t) +
-                        pictureCount * sizeof(uint64_t);
+                        (pictureCount + graphCount) * sizeof(uint64_t);
     auto* inst = static_cast<GreBlockInstance*>(GreCacheAlloc(ctx, static_cast<uint32_t>(size)));
     if (!inst) {
         GreOutOfMemoryMessage(ctx->window);
@@ -375,6 +376,9 @@ GreBlockInstance* GreFormatBlockInstance(GreEngineContext* ctx, GreBlockRec* blo
     inst->boxes = boxCount ? reinterpret_cast<uint32_t*>(at) : nullptr;
     at += boxCount * sizeof(uint32_t);
     inst->pictures = pictureCount ? reinterpret_cast<uint64_t*>(at) : nullptr;
+    at += pictureCount * sizeof(uint64_t);
+    inst->graphs = graphCount ? reinterpret_cast<uint64_t*>(at) : nullptr;
+    inst->graphCount = graphCount;
     inst->flags = GRE_INST_NOT_DRAWN | (isBodyRow(block->row) ? uint32_t{GRE_INST_COLUMN_FLOW} : 0u);
     inst->record = ctx->pages.record;
     if (block->slot == GRE_SLOT_HEADER && block->row >= GRE_GROUP_BREAK_FIRST && block->row <= GRE_GROUP_BREAK_LAST) {
@@ -665,6 +669,17 @@ GreBlockInstance* GreFormatBlockInstance(GreEngineContext* ctx, GreBlockRec* blo
         inst->pictures[k++] = entry;
     }
     inst->pictureCount = k;
+
+    // 7. Graphs: each is rendered for this record and held as the instance's own
+    // picture. The plain-text export shows none, so it renders none.
+    k = 0;
+    const bool plainText = GreOutputMode(ctx) == GRE_OUTPUT_TEXT;
+    for (uint32_t g = block->firstGraph; const auto* graph = GreGraphOf(ctx, g); g = graph->link.next) {
+        if (k >= graphCount) break;
+        const uint32_t object = plainText ? 0 : GreGraphFillControl(ctx, g);
+        inst->graphs[k++] = object ? (uint64_t{object} | (uint64_t{1} << 32)) : 0;
+    }
+    inst->graphCount = k;
     return inst;
 }
 
@@ -695,6 +710,9 @@ void GreFreeBlockInstance(GreEngineContext* ctx, GreBlockInstance* inst) {
     for (uint32_t i = 0; i < inst->pictureCount; ++i)
         if (GrePictureOwned(inst->pictures[i]) && GrePictureObject(inst->pictures[i]))
             GoomDeleteObject(GrePictureObject(inst->pictures[i]));
+    for (uint32_t i = 0; i < inst->graphCount; ++i)
+        if (GrePictureOwned(inst->graphs[i]) && GrePictureObject(inst->graphs[i]))
+            GoomDeleteObject(GrePictureObject(inst->graphs[i]));
     GreCacheFree(ctx, inst->parts);
     GreCacheFree(ctx, inst);
 }

@@ -19,7 +19,7 @@
 namespace {
 
 // The settings record's chart type: the pie kinds take their point labels as legends.
-constexpr uint32_t kGraphTypeAt = 822;
+constexpr uint32_t kGraphTypeAt = GRE_CHART_GRAPH_TYPE_AT;
 constexpr int32_t kPie = 1;
 constexpr int32_t kPie3D = 2;
 constexpr size_t kLabelSize = 256;
@@ -36,17 +36,17 @@ struct Loader {
     bool pie;
 
     void size(uint32_t points, uint32_t sets) const {
-        SendMessageA(window, WM_CHART_SET_POINTS_AND_SETS, 0, static_cast<LPARAM>(MAKELONG(points, sets)));
+        SendMessageA(window, WM_RG_SET_SIZE, 0, static_cast<LPARAM>(MAKELONG(points, sets)));
     }
     void value(uint32_t index, const unsigned char* number) const {
         const double d = ToolsNumToDouble(number);
-        SendMessageA(window, WM_CHART_SET_DATA_VALUE, index, reinterpret_cast<LPARAM>(&d));
+        SendMessageA(window, WM_RG_SET_VALUE, index, reinterpret_cast<LPARAM>(&d));
     }
     void pointLabel(uint32_t point, const char* text) const {
-        SendMessageA(window, pie ? WM_CHART_SET_LEGEND : WM_CHART_SET_LABEL, point, reinterpret_cast<LPARAM>(text));
+        SendMessageA(window, pie ? WM_RG_SET_LEGEND_TEXT : WM_RG_SET_POINT_LABEL, point, reinterpret_cast<LPARAM>(text));
     }
     void setLabel(uint32_t set, const char* text) const {
-        if (!pie && text[0]) SendMessageA(window, WM_CHART_SET_LEGEND, set, reinterpret_cast<LPARAM>(text));
+        if (!pie && text[0]) SendMessageA(window, WM_RG_SET_LEGEND_TEXT, set, reinterpret_cast<LPARAM>(text));
     }
 
     const char* statLabel(uint32_t stat) const {
@@ -204,7 +204,7 @@ int GreGraphFillFromCrosstab(GreEngineContext* ctx, uint32_t graph, HWND window)
 
     const bool categories = run->rows.levels > 0;
     const bool totals = g->dataOption1 != 0;
-    SendMessageA(window, WM_CHART_SET_DATA_SOURCE, 1, 0);
+    SendMessageA(window, WM_RG_SET_HAS_DATA, 1, 0);
     if (categories && !totals)
         load.byRows();
     else if (!categories)

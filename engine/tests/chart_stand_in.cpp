@@ -1,5 +1,7 @@
 #include "chart_stand_in.h"
 
+#include "engine_fixture.h"
+
 #include <cstring>
 
 #include "repgraph.h"
@@ -14,15 +16,15 @@ LRESULT CALLBACK ChartProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         return DefWindowProcA(window, message, wParam, lParam);
     ChartCall call{message, wParam, lParam, {}, {}, 0};
     switch (message) {
-    case WM_CHART_SET_TITLE:
-    case WM_CHART_SET_LABEL:
-    case WM_CHART_SET_LEGEND:
+    case WM_RG_SET_TITLE:
+    case WM_RG_SET_POINT_LABEL:
+    case WM_RG_SET_LEGEND_TEXT:
         call.text = reinterpret_cast<const char*>(lParam);
         break;
-    case WM_CHART_SET_DATA_VALUE:
+    case WM_RG_SET_VALUE:
         if (lParam) call.value = *reinterpret_cast<const double*>(lParam);
         break;
-    case WM_CHART_LOAD_FROM_MEMORY: {
+    case WM_RG_LOAD_BLOCK: {
         HGLOBAL block = reinterpret_cast<HGLOBAL>(wParam);
         const auto* bytes = static_cast<const uint8_t*>(GlobalLock(block));
         if (bytes) call.bytes.assign(bytes, bytes + GlobalSize(block));
@@ -33,9 +35,9 @@ LRESULT CALLBACK ChartProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         break;
     }
     g_calls.push_back(call);
-    if (message == WM_CHART_LOAD_FROM_MEMORY) return g_current->loadAnswer;
-    if (message == WM_CHART_RENDER_PICTURE) return g_current->renderAnswer;
-    if (message == WM_CHART_SAVE_TO_MEMORY) {
+    if (message == WM_RG_LOAD_BLOCK) return g_current->loadAnswer;
+    if (message == WM_RG_RENDER_PICTURE) return g_current->renderAnswer;
+    if (message == WM_RG_SAVE_BLOCK) {
         if (g_current->saved.empty()) return 0;
         HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, g_current->saved.size());
         if (void* bytes = block ? GlobalLock(block) : nullptr) {
@@ -48,6 +50,20 @@ LRESULT CALLBACK ChartProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 }
 
 }  // namespace
+
+LibraryChartClassAside::LibraryChartClassAside() {
+    HMODULE library = Parvane();
+    if (library && GetClassInfoA(library, GRE_CHART_CLASS, &kept_)) {
+        kept_.style |= CS_GLOBALCLASS;
+        kept_.hInstance = library;
+        kept_.lpszClassName = GRE_CHART_CLASS;
+        aside_ = UnregisterClassA(GRE_CHART_CLASS, library) != 0;
+    }
+}
+
+LibraryChartClassAside::~LibraryChartClassAside() {
+    if (aside_) RegisterClassA(&kept_);
+}
 
 ChartStandIn::ChartStandIn() {
     WNDCLASSA wc = {};

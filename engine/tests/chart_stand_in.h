@@ -13,8 +13,22 @@ struct ChartCall {
     WPARAM wParam;
     LPARAM lParam;
     std::string text;            // the text of a title, label or legend
-    std::vector<uint8_t> bytes;  // the block given to WM_CHART_LOAD_FROM_MEMORY
-    double value;                // the value given to WM_CHART_SET_DATA_VALUE
+    std::vector<uint8_t> bytes;  // the block given to WM_RG_LOAD_BLOCK
+    double value;                // the value given to WM_RG_SET_VALUE
+};
+
+// While it lives, the library's own report chart class is set aside, so that the
+// engine finds a stand-in or no class at all; it is registered again afterwards.
+class LibraryChartClassAside {
+public:
+    LibraryChartClassAside();
+    ~LibraryChartClassAside();
+    LibraryChartClassAside(const LibraryChartClassAside&) = delete;
+    LibraryChartClassAside& operator=(const LibraryChartClassAside&) = delete;
+
+private:
+    WNDCLASSA kept_ = {};
+    bool aside_ = false;
 };
 
 class ChartStandIn {
@@ -29,10 +43,11 @@ public:
     // excluded), and the list emptied.
     std::vector<ChartCall> take();
 
-    LRESULT loadAnswer = 1;       // WM_CHART_LOAD_FROM_MEMORY
-    LRESULT renderAnswer = 0x51;  // WM_CHART_RENDER_PICTURE: the new object
-    std::vector<uint8_t> saved;   // WM_CHART_SAVE_TO_MEMORY: a new block of these bytes; none when empty
+    LRESULT loadAnswer = 1;       // WM_RG_LOAD_BLOCK
+    LRESULT renderAnswer = 0x51;  // WM_RG_RENDER_PICTURE: the new object
+    std::vector<uint8_t> saved;   // WM_RG_SAVE_BLOCK: a new block of these bytes; none when empty
 
 private:
+    LibraryChartClassAside aside_;
     bool registered_ = false;
 };

@@ -411,13 +411,13 @@ std::string Trace(const std::vector<ChartCall>& calls) {
     for (const ChartCall& call : calls) {
         char line[160];
         switch (call.message) {
-        case WM_CHART_SET_DATA_SOURCE: std::snprintf(line, sizeof line, "source %d;", int(call.wParam)); break;
-        case WM_CHART_SET_POINTS_AND_SETS:
+        case WM_RG_SET_HAS_DATA: std::snprintf(line, sizeof line, "source %d;", int(call.wParam)); break;
+        case WM_RG_SET_SIZE:
             std::snprintf(line, sizeof line, "size %dx%d;", int(LOWORD(call.lParam)), int(HIWORD(call.lParam)));
             break;
-        case WM_CHART_SET_DATA_VALUE: std::snprintf(line, sizeof line, " %d=%g", int(call.wParam), call.value); break;
-        case WM_CHART_SET_LABEL: std::snprintf(line, sizeof line, " label %d '%s'", int(call.wParam), call.text.c_str()); break;
-        case WM_CHART_SET_LEGEND: std::snprintf(line, sizeof line, " legend %d '%s'", int(call.wParam), call.text.c_str()); break;
+        case WM_RG_SET_VALUE: std::snprintf(line, sizeof line, " %d=%g", int(call.wParam), call.value); break;
+        case WM_RG_SET_POINT_LABEL: std::snprintf(line, sizeof line, " label %d '%s'", int(call.wParam), call.text.c_str()); break;
+        case WM_RG_SET_LEGEND_TEXT: std::snprintf(line, sizeof line, " legend %d '%s'", int(call.wParam), call.text.c_str()); break;
         default: std::snprintf(line, sizeof line, " message %u", call.message - WM_USER); break;
         }
         out += line;
@@ -462,9 +462,9 @@ TEST_F(CrosstabGraphTest, SummaryDataTakesTheRowTotalsAndNoCategoriesTheFirstCel
     GreGraphFillControl(ctx(), first);
     const auto calls = chart.take();
     ASSERT_GE(calls.size(), 3u);
-    EXPECT_EQ(calls[1].message, WM_CHART_SET_DATA_SOURCE);
+    EXPECT_EQ(calls[1].message, WM_RG_SET_HAS_DATA);
     EXPECT_EQ(calls[1].wParam, 1u);
-    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const ChartCall& c) { return c.message == WM_CHART_SET_TITLE; }),
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](const ChartCall& c) { return c.message == WM_RG_SET_TITLE; }),
               3);
 }
 

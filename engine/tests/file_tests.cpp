@@ -785,9 +785,10 @@ TEST_F(FileTest, OlderChartSettingsAreBroughtIntoTheCurrentForm) {
         EXPECT_EQ(Get32(settings, 1790), 1u);
         EXPECT_EQ(Get32(settings, 3038), 0xABCDu) << "the fresh record's own values stay";
         bool unbound = false;
-        for (const ChartCall& call : chart.take()) unbound = unbound || (call.message == WM_CHART_SET_BOUND && call.wParam == 0);
+        for (const ChartCall& call : chart.take()) unbound = unbound || (call.message == WM_RG_SET_BOUND && call.wParam == 0);
         EXPECT_TRUE(unbound);
     }
+    LibraryChartClassAside noChartClass;
     EngineWindow withoutChart;
     ASSERT_NE(LoadFromMemory(withoutChart, older), 0);
     EXPECT_EQ(settingsOf(withoutChart), Bytes(GRE_CHART_SETTINGS_SIZE, 0)) << "left out";

@@ -207,6 +207,7 @@ TEST_F(GraphTest, TheChartWindowLivesFromTheFirstGraphToTheLast) {
 }
 
 TEST(GraphWithoutChart, GraphsWorkWithoutTheChartWindowClass) {
+    LibraryChartClassAside noClass;
     Report r;
     r.group(GRE_GROUP_DETAIL);
     const uint32_t block = r.block(GRE_GROUP_DETAIL, GRE_SLOT_DETAIL);
@@ -497,12 +498,12 @@ TEST_F(GraphTest, FillingTheChartWindowFeedsItThePackedGraph) {
     EXPECT_EQ(GreGraphFillControl(r.ctx(), graph), static_cast<uint32_t>(chart.renderAnswer));
     const auto calls = chart.take();
     ASSERT_EQ(calls.size(), 3u);
-    EXPECT_EQ(calls[0].message, WM_CHART_LOAD_FROM_MEMORY);
+    EXPECT_EQ(calls[0].message, WM_RG_LOAD_BLOCK);
     EXPECT_EQ(calls[0].bytes, packed);
     // No run results: the chart is told it has no data source.
-    EXPECT_EQ(calls[1].message, WM_CHART_SET_DATA_SOURCE);
+    EXPECT_EQ(calls[1].message, WM_RG_SET_HAS_DATA);
     EXPECT_EQ(calls[1].wParam, 0u);
-    EXPECT_EQ(calls[2].message, WM_CHART_RENDER_PICTURE);
+    EXPECT_EQ(calls[2].message, WM_RG_RENDER_PICTURE);
     EXPECT_EQ(calls[2].wParam, reinterpret_cast<WPARAM>(r.engine.hwnd()));
     EXPECT_EQ(static_cast<uint32_t>(calls[2].lParam), r.ctx()->objectClient);
     // The window has the graph's size in screen pixels.
@@ -531,7 +532,7 @@ TEST_F(GraphTest, FillingTheChartWindowFeedsItThePackedGraph) {
     EXPECT_EQ(GreGraphFillControl(r.ctx(), graph), 0u);
     const auto refused = chart.take();
     ASSERT_EQ(refused.size(), 1u);
-    EXPECT_EQ(refused[0].message, WM_CHART_LOAD_FROM_MEMORY);
+    EXPECT_EQ(refused[0].message, WM_RG_LOAD_BLOCK);
 }
 
 TEST_F(GraphTest, FormulasOfGraphsLeaveWithTheirItems) {

@@ -54,6 +54,7 @@ int WINAPI GagBeginChart() {
     Page* page = SelectedPage();
     if (!page || page->open) return GSW_ERROR;
     page->open = true;
+    page->readied = false;
     page->building = Chart{};
     return GSW_OK;
 }

@@ -110,6 +110,8 @@ struct Page {
     bool open = false;
     Chart building, chart;
     bool hasChart = false;
+    // Readied for output (GswPreparePage): texts may then be drawn over the ended chart.
+    bool readied = false;
     HMETAFILE picture = nullptr;  // a Windows metafile in pixels of the window
     std::vector<HotSpot> hotSpotAreas;
     // Backdrop: a picture drawn under the chart.

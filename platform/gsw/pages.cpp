@@ -281,7 +281,13 @@ int WINAPI GswSelectPage(int page, int) {
     return GSW_OK;
 }
 
-int WINAPI GswPreparePage(int page, int) { return state().pages.count(page) ? GSW_OK : GSW_ERROR; }
+int WINAPI GswPreparePage(int page, int) {
+    auto& pages = state().pages;
+    const auto it = pages.find(page);
+    if (it == pages.end()) return GSW_ERROR;
+    it->second->readied = it->second->hasChart && !it->second->open;
+    return GSW_OK;
+}
 
 int WINAPI GswSelectPalette(int palette) {
     Page* page = SelectedPage();

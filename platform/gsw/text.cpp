@@ -65,7 +65,10 @@ double WINAPI GswGetTextHeight(int, int, const char* text) {
 
 int WINAPI GswDrawText(double x, double y, int align, int flags, int colour, const char* text) {
     Page* page = SelectedPage();
-    if (!page || !page->open || !text) return GSW_ERROR;
+    // Outside a definition a text goes over the ended chart of a page readied for output
+    // (a caption added to it), and the page is drawn again with it.
+    const bool over = page && !page->open && page->hasChart && page->readied;
+    if (!page || (!page->open && !over) || !text) return GSW_ERROR;
     PlacedText placed;
     placed.x = x;
     placed.y = y;
@@ -74,7 +77,8 @@ int WINAPI GswDrawText(double x, double y, int align, int flags, int colour, con
     placed.colour = colour;
     placed.font = page->currentFont;
     placed.text = text;
-    page->building.texts.push_back(std::move(placed));
+    (over ? page->chart : page->building).texts.push_back(std::move(placed));
+    if (over) EndChart(*page);
     return GSW_OK;
 }
 

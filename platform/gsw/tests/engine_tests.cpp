@@ -83,6 +83,25 @@ TEST(GswSession, BadCallsAreRefusedAndDrawNothing) {
     // The definition still open on the page is abandoned with the page.
 }
 
+// A page readied for output takes texts over its ended chart (a sample's caption); a
+// page that was not readied refuses them, and a new definition ends the readiness.
+TEST(GswSession, TextsGoOverTheEndedChartOfAPageReadiedForOutput) {
+    ChartWindow chart;
+    const GswTable& e = Engine();
+    chart.Draw([](const GswTable& e) { simpleBars(e); });
+    const Image before = PageBitmap();
+    e.GswSelectPage(chart.page(), 0);
+    const double x = e.GswGetAreaWidth() / 2, y = e.GswGetAreaHeight() / 2;
+    EXPECT_EQ(e.GswDrawText(x, y, 3, 0x102, 0, "SAMPLE"), GSW_ERROR) << "not readied";
+    EXPECT_EQ(PageBitmap().Differences(before), 0);
+    ASSERT_EQ(e.GswPreparePage(chart.page(), 0), GSW_OK);
+    EXPECT_EQ(e.GswDrawText(x, y, 3, 0x102, 0, "SAMPLE"), GSW_OK);
+    EXPECT_GT(PageBitmap().Differences(before), 0);
+    ASSERT_EQ(e.GagBeginChart(), GSW_OK);
+    ASSERT_EQ(e.GagEndChart(), GSW_OK);
+    EXPECT_EQ(e.GswDrawText(x, y, 3, 0x102, 0, "SAMPLE"), GSW_ERROR) << "a new chart is not readied";
+}
+
 // GagGetResult against figures worked by hand for the values 2, 4, 4, 4, 5, 5, 7, 9 (one set).
 TEST(GswResults, StatisticsOfTheValues) {
     ChartWindow chart;

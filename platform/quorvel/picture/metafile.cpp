@@ -1,6 +1,7 @@
 // Metafiles: placeable and plain WMF files and EMF files, their records walked before
-// GDI sees them. A WMF is recorded once into an enhanced metafile framed by its natural
-// size, so that both kinds play scaled into any rectangle through PlayEnhMetaFile.
+// GDI sees them. A WMF is recorded into an enhanced metafile framed by its natural size
+// when it is first drawn, so that both kinds play scaled into any rectangle through
+// PlayEnhMetaFile; pictures only kept or passed on never pay for the recording.
 #include <cstdlib>
 #include <cstring>
 
@@ -20,6 +21,9 @@ constexpr int32_t screenDpi = 96;  // a plain WMF's window extent is taken in sc
 
 int32_t clampExtent(int64_t v) { return static_cast<int32_t>(v < 1 ? 1 : v > maxExtent ? maxExtent + 1LL : v); }
 
+
+}  // namespace
+
 // Plays the WMF so that its window box fills the frame of a new enhanced metafile.
 EnhMetafile recordInFrame(HMETAFILE wmf, const RECT& box, Extent extent) {
     const RECT frame{0, 0, extent.cx, extent.cy};
@@ -36,8 +40,6 @@ EnhMetafile recordInFrame(HMETAFILE wmf, const RECT& box, Extent extent) {
     EnhMetafile recorded(CloseEnhMetaFile(dc));
     return played ? std::move(recorded) : EnhMetafile{};
 }
-
-}  // namespace
 
 PicturePtr makeMetafile(std::vector<uint8_t> bytes, const Extent* given) {
     const size_t n = bytes.size();
@@ -103,13 +105,10 @@ PicturePtr makeMetafile(std::vector<uint8_t> bytes, const Extent* given) {
     std::memcpy(bits.data() + 6, &totalWords, 4);
     Metafile wmf(SetMetaFileBitsEx(static_cast<UINT>(bits.size()), bits.data()));
     if (!wmf) return nullptr;
-    EnhMetafile playable = recordInFrame(wmf.get(), box, extent);
-    if (!playable) return nullptr;
 
     auto picture = std::make_shared<Picture>();
     picture->kind = Kind::metafile;
     picture->extent = extent;
-    picture->playable = std::move(playable);
     picture->windowsMetafile = std::move(wmf);
     picture->windowBox = box;
     picture->bytes = std::move(bytes);

@@ -42,6 +42,11 @@ PicturePtr fromParts(Kind kind, Extent extent, std::vector<uint8_t> bytes) {
     return nullptr;
 }
 
+HENHMETAFILE Picture::playableForm() const {
+    if (!playable && kind == Kind::metafile && windowsMetafile) playable = recordInFrame(windowsMetafile.get(), windowBox, extent);
+    return playable.get();
+}
+
 bool Picture::draw(HDC dc, const RECT& rect) const {
     if (!dc) return false;
     RECT target = rect;
@@ -54,7 +59,7 @@ bool Picture::draw(HDC dc, const RECT& rect) const {
     }
     if (target.left == target.right || target.top == target.bottom) return true;
 
-    if (kind != Kind::bitmap) return PlayEnhMetaFile(dc, playable.get(), &target) != FALSE;
+    if (kind != Kind::bitmap) return PlayEnhMetaFile(dc, playableForm(), &target) != FALSE;
 
     const int oldMode = SetStretchBltMode(dc, HALFTONE);
     POINT oldOrigin{};

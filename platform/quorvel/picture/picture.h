@@ -36,8 +36,10 @@ struct Picture {
     int32_t pixelWidth = 0;
     int32_t pixelHeight = 0;
 
-    // Metafiles: the playable form (a WMF is recorded into an enhanced metafile once).
-    EnhMetafile playable;
+    // Metafiles: the playable form (a WMF is recorded into an enhanced metafile when it
+    // is first drawn).
+    mutable EnhMetafile playable;
+    HENHMETAFILE playableForm() const;
     // A WMF as GDI holds it, and the window that its drawing fills.
     Metafile windowsMetafile;
     RECT windowBox{};
@@ -75,6 +77,8 @@ std::vector<uint8_t> bitmapFileFromPackedDib(const uint8_t* dib, size_t size);
 // Builders of the three kinds; the extent is measured from the bytes when none is given.
 PicturePtr makeBitmap(std::vector<uint8_t> bytes, const Extent* given);
 PicturePtr makeMetafile(std::vector<uint8_t> bytes, const Extent* given);
+// Plays a WMF so that its window box fills the frame of a new enhanced metafile.
+EnhMetafile recordInFrame(HMETAFILE wmf, const RECT& box, Extent extent);
 PicturePtr makeEnhMetafile(std::vector<uint8_t> bytes, const Extent* given);
 
 // Little-endian fields of file bytes.

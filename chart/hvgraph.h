@@ -1,0 +1,53 @@
+// The chart of a report chart: the chart window extended by the report binding. It
+// keeps its drawing properties in a 3055-byte settings record (no data), and lives as
+// the child of a report chart window (CZorvathGraph), whose events it passes on.
+#pragma once
+#include <cstdint>
+
+#include "cgraph.h"
+
+class CZorvathGraph;
+
+constexpr uint32_t kChartRecordSize = 3055;
+constexpr uint16_t kChartRecordVersion = 2;
+
+class CHVGraph : public CGraph {
+    DECLARE_DYNAMIC(CHVGraph)
+public:
+    explicit CHVGraph(CZorvathGraph* owner = nullptr);
+
+    void ShowPropertySheet(int page) override;
+    bool CreatePageToolBar() override;
+    // Tells the owner that the settings changed (notification 15) when they did.
+    virtual void NotifyChanged();
+
+    // Writes the record (kChartRecordSize bytes, zero-filled first).
+    void SaveSettings(uint8_t* record) const;
+    // Reads a record; false (nothing changed) for another version.
+    bool LoadSettings(const uint8_t* record);
+    // Labels back to 1 or 2, then the current DrawMode applied again; 1.
+    int Redraw();
+
+    int32_t m_carried1 = 0;  // kept at record offset 0
+    int32_t m_carried2 = 0;  // kept at record offset 1730
+    CZorvathGraph* m_owner = nullptr;
+    int32_t m_ownerBound = 0;
+
+protected:
+    void PostNcDestroy() override { delete this; }
+    LRESULT OnCreate(WPARAM, LPARAM);
+    LRESULT OnPaint(WPARAM, LPARAM);
+    LRESULT OnParentNotify(WPARAM, LPARAM);
+    // The mouse messages, which no map names, go to the owner.
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    DECLARE_MESSAGE_MAP()
+
+public:
+    // The page tool bar's commands: the report chart sheet (86) and the expression
+    // builder over the owner's expression context (88).
+    void OnCommand(UINT id);
+};
+
+// Tool-bar commands of the chart child.
+constexpr UINT kChartCommandProperties = 86;
+constexpr UINT kChartCommandExpression = 88;

@@ -1,0 +1,29 @@
+#include "chartpage.h"
+
+#include <string>
+
+#include "sheetids.h"
+
+BOOL CChartPage::OnInitDialog() {
+    UpdateData(false);
+    return TRUE;
+}
+
+bool CChartPage::OnCommand(int id, int code, HWND control) {
+    if (id == ID_SHEET_HELP && !control) {
+        m_chart->ShowHelp(std::to_string(m_helpTopic).c_str());
+        return true;
+    }
+    if (!control) return false;
+    OnControl(id, code);
+    // Any change the user makes to a control lets the sheet offer "Apply Now".
+    // (A text set while loading is no change: only the focused edit's own.)
+    const bool edited = code == BN_CLICKED || code == CBN_SELCHANGE || (code == EN_CHANGE && GetFocus() == control);
+    if (edited && !IsModified()) SetModified(true);
+    return true;
+}
+
+void CChartPage::Stored() {
+    m_chart->SetModified(1);
+    m_chart->DoDrawMode(m_chart->GetDrawMode());
+}

@@ -1,0 +1,145 @@
+// The tabbed property sheet of the chart: a pop-up window that owns its pages, a tab
+// strip and four push buttons, and runs its own modal loop. Pages are child dialogs
+// made from templates; each exists as a window only while its tab is active, and its
+// members carry its values across tab changes.
+#pragma once
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "tabctrl.h"
+
+class CGraphPropertySheet;
+class CPictureCombo;
+
+class CGraphPropertyPage {
+public:
+    // The caption from the string (or, for 0, from the template's own caption).
+    CGraphPropertyPage(UINT templateId, UINT captionId);
+    virtual ~CGraphPropertyPage();
+    CGraphPropertyPage(const CGraphPropertyPage&) = delete;
+    CGraphPropertyPage& operator=(const CGraphPropertyPage&) = delete;
+
+    void SetModified(bool changed);
+    void CancelToClose();
+    bool IsModified() const { return m_changed != 0; }
+
+    // True when the page window exists or can be made now.
+    virtual bool OnSetActive();
+    // Takes the controls' values (saving direction); false when a value is refused.
+    virtual bool OnKillActive() { return UpdateData(true); }
+    virtual void OnOK() { m_changed = 0; }
+    virtual void OnCancel() { m_changed = 0; }
+    virtual BOOL PreTranslateMessage(MSG* msg);
+
+    // The exchange between the page's members and its controls; false when a value
+    // was refused (its message shown, its control focused).
+    bool UpdateData(bool save);
+
+    HWND GetSafeHwnd() const { return m_hWnd; }
+    const std::string& Caption() const { return m_caption; }
+    UINT TemplateId() const { return m_templateId; }
+    CGraphPropertySheet* Sheet() const { return m_sheet; }
+    bool CreatePage();
+    void DestroyPage();
+
+protected:
+    virtual BOOL OnInitDialog() { return TRUE; }
+    virtual bool DoDataExchange(bool save) { (void)save; return true; }
+    // A command from a control or the sheet; true when handled.
+    virtual bool OnCommand(int id, int code, HWND control) { (void)id; (void)code; (void)control; return false; }
+    // Any other message; true when handled, with its result.
+    virtual bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    // The owner-drawn lists of the page, drawn and measured for their ids.
+    void AddCombo(CPictureCombo* combo) { m_combos.push_back(combo); }
+    HWND Item(int id) const { return GetDlgItem(m_hWnd, id); }
+
+private:
+    friend class CGraphPropertySheet;
+    static INT_PTR CALLBACK dialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static INT_PTR pageMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    CPictureCombo* comboFor(int id) const;
+
+    UINT m_templateId;
+    CGraphPropertySheet* m_sheet = nullptr;
+    std::string m_caption;
+    int m_changed = 0;
+    HWND m_hWnd = nullptr;
+    std::vector<CPictureCombo*> m_combos;
+    bool m_inExchange = false;
+};
+
+class CGraphPropertySheet {
+public:
+    CGraphPropertySheet(const char* caption, HWND parent, int initialPage);
+    virtual ~CGraphPropertySheet();
+    CGraphPropertySheet(const CGraphPropertySheet&) = delete;
+    CGraphPropertySheet& operator=(const CGraphPropertySheet&) = delete;
+
+    void AddPage(CGraphPropertyPage* page);
+    // 1 OK, 2 Cancel (also after a quit message), 3 when the window could not be made.
+    virtual INT_PTR DoModal();
+    // Non-zero when the page of the index is active (its window made).
+    bool SetActivePage(int index);
+    void PageChanged();
+    void CancelToClose();
+    void RestoreCancel();
+    void EndDialog(INT_PTR result);
+    // The new page takes the old one's place in the list (its tab keeps its caption).
+    void ReplacePage(CGraphPropertyPage* oldPage, CGraphPropertyPage* newPage);
+    virtual BOOL PreTranslateMessage(MSG* msg);
+    virtual bool DestroyWindow();
+
+    HWND GetSafeHwnd() const { return m_hWnd; }
+    int GetPageCount() const { return static_cast<int>(m_pages.size()); }
+    CGraphPropertyPage* GetPage(int index) const { return m_pages.at(static_cast<size_t>(index)); }
+    int GetActiveIndex() const { return m_activePage; }
+    CGraphPropertyPage* GetActivePage() const;
+    CGraphTabControl& TabControl() { return m_tabs; }
+    // Where a sheet of this size goes beside the reference rectangle, inside the desktop.
+    static POINT CenterPosition(const RECT& reference, const RECT& desktop, SIZE sheet);
+    // The multi-row flag gives the strip its style 0x200 (set before the window exists).
+    void SetMultiRow(bool multi) { m_multiRow = multi ? 1 : 0; }
+
+protected:
+    // After the sheet's own creation; false fails it.
+    virtual bool OnCreated() { return true; }
+    HWND m_owner = nullptr;
+
+private:
+    friend class CGraphPropertyPage;
+    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    bool onCreate();
+    void recalcLayout();
+    void centerWindow();
+    void onCommand(int id);
+    LRESULT onNotify(const NMHDR* header);
+    bool processChars(MSG* msg);
+    bool processTab(MSG* msg);
+    void checkDefaultButton();
+    void paintFrame(HDC dc);
+    bool pumpMessage();
+
+    HFONT m_font = nullptr;
+    int m_buttonWidth = 0, m_buttonHeight = 0;
+    int m_marginX = 0, m_marginY = 0;
+    int m_gap = 0;
+    int m_modeless = 1;
+    int m_multiRow = 1;
+    int m_activePage;
+    INT_PTR m_result = -1;
+    std::vector<CGraphPropertyPage*> m_pages;
+    HWND m_defaultButton = nullptr;
+    HWND m_focusAtDeactivate = nullptr;
+    HWND m_lastFocus = nullptr;
+    std::string m_caption;
+    CGraphTabControl m_tabs;
+    int m_ownerDisabled = 0;
+    HWND m_hWnd = nullptr;
+    RECT m_pageRect = {};
+};
+
+// The class library's idle-kick message: idle processing follows every message.
+constexpr UINT kSheetKickIdle = 0x36A;

@@ -1,0 +1,178 @@
+#include "sheet_fixture.h"
+
+#include <deque>
+
+#include "chartmessages.h"
+#include "sheetids.h"
+
+namespace {
+
+constexpr UINT kNextStep = WM_APP + 40;
+constexpr UINT_PTR kGiveUpTimer = 77;
+constexpr UINT_PTR kWaitTimer = 78;
+int g_wait = 0;
+// Hops through the queue between steps: input a step posted, and what its handling
+// posts in turn, is done before the next step.
+constexpr WPARAM kSettleHops = 6;
+
+std::deque<SheetStep>* g_steps = nullptr;
+CGraphPropertySheet* g_sheet = nullptr;
+
+LRESULT CALLBACK runnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == kNextStep) {
+        if (wParam > 0) {
+            PostMessageA(window, kNextStep, wParam - 1, 0);
+            return 0;
+        }
+        if (!g_steps || !g_sheet || !g_sheet->GetSafeHwnd()) return 0;
+        if (!IsWindowVisible(g_sheet->GetSafeHwnd())) {
+            // A user sees the sheet first: it shows once its loop goes idle.
+            SetTimer(window, kWaitTimer, 20, nullptr);
+            return 0;
+        }
+        if (g_steps->empty()) {
+            PostMessageA(g_sheet->GetSafeHwnd(), WM_COMMAND, IDCANCEL, 0);
+            return 0;
+        }
+        SheetStep step = std::move(g_steps->front());
+        g_steps->pop_front();
+        g_wait = 0;
+        step();
+        if (g_wait > 0) SetTimer(window, kWaitTimer, static_cast<UINT>(g_wait), nullptr);
+        else PostMessageA(window, kNextStep, kSettleHops, 0);
+        return 0;
+    }
+    if (message == WM_TIMER && wParam == kWaitTimer) {
+        KillTimer(window, kWaitTimer);
+        PostMessageA(window, kNextStep, kSettleHops, 0);
+        return 0;
+    }
+    if (message == WM_TIMER && wParam == kGiveUpTimer) {
+        // A script that went wrong must not hang the tests.
+        if (g_sheet && g_sheet->GetSafeHwnd()) g_sheet->EndDialog(IDCANCEL);
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK hostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_ENTERIDLE) ++ChartHost::EnterIdles();
+    if (message == WM_COMMAND && HIWORD(wParam) == 1 && lParam) {
+        SetWindowLongPtrA(window, GWLP_USERDATA, GetWindowLongPtrA(window, GWLP_USERDATA) + 1);
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void noteBox(const char* text, const char*) { NotedBoxes::Texts().push_back(text); }
+
+}  // namespace
+
+INT_PTR RunSheet(CGraphPropertySheet& sheet, std::vector<SheetStep> steps) {
+    static const ATOM kClass = [] {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = runnerProc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "ChartSheetTestRunner";
+        return RegisterClassA(&wc);
+    }();
+    HWND runner = CreateWindowA(MAKEINTATOM(kClass), "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleA(nullptr),
+                                nullptr);
+    std::deque<SheetStep> queue(std::make_move_iterator(steps.begin()), std::make_move_iterator(steps.end()));
+    g_steps = &queue;
+    g_sheet = &sheet;
+    PostMessageA(runner, kNextStep, kSettleHops, 0);
+    SetTimer(runner, kGiveUpTimer, 30000, nullptr);
+    const INT_PTR result = sheet.DoModal();
+    KillTimer(runner, kGiveUpTimer);
+    g_steps = nullptr;
+    g_sheet = nullptr;
+    DestroyWindow(runner);
+    BYTE keys[256] = {};
+    SetKeyboardState(keys);
+    return result;
+}
+
+void SheetWait(int milliseconds) { g_wait = milliseconds; }
+
+void PostKey(UINT key, bool ctrl, bool shift) {
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = ctrl ? 0x80 : 0;
+    keys[VK_SHIFT] = shift ? 0x80 : 0;
+    keys[VK_MENU] = 0;
+    SetKeyboardState(keys);
+    HWND focus = GetFocus();
+    PostMessageA(focus, WM_KEYDOWN, key, 1);
+    PostMessageA(focus, WM_KEYUP, key, static_cast<LPARAM>(0xC0000001));
+}
+
+void PostChar(HWND window, char c, bool alt) {
+    PostMessageA(window, alt ? WM_SYSCHAR : WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(c)),
+                 alt ? 0x20000001 : 1);
+}
+
+void PostClick(HWND window, int x, int y) {
+    PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    PostMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+}
+
+HWND ActivePage(CGraphPropertySheet& sheet) {
+    CGraphPropertyPage* page = sheet.GetActivePage();
+    return page ? page->GetSafeHwnd() : nullptr;
+}
+
+bool SheetButtonEnabled(CGraphPropertySheet& sheet, int id) {
+    return IsWindowEnabled(GetDlgItem(sheet.GetSafeHwnd(), id)) != 0;
+}
+
+std::string SheetButtonText(CGraphPropertySheet& sheet, int id) {
+    char text[64] = {};
+    GetWindowTextA(GetDlgItem(sheet.GetSafeHwnd(), id), text, sizeof text);
+    return text;
+}
+
+ChartHost::ChartHost(int width, int height) {
+    static const ATOM kClass = [] {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = hostProc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+        wc.lpszClassName = "ChartSheetTestHost";
+        return RegisterClassA(&wc);
+    }();
+    window = CreateWindowA(MAKEINTATOM(kClass), "chart host", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 40, 40,
+                           width + 20, height + 40, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    chart = std::make_unique<CGraph>();
+    RECT client;
+    GetClientRect(window, &client);
+    chart->Create("chart", WS_CHILD | WS_VISIBLE, client, window, 100);
+}
+
+ChartHost::~ChartHost() {
+    chart.reset();
+    DestroyWindow(window);
+}
+
+int& ChartHost::EnterIdles() {
+    static int count = 0;
+    return count;
+}
+
+int ChartHost::Notices() {
+    MSG msg;
+    while (PeekMessageA(&msg, window, WM_COMMAND, WM_COMMAND, PM_REMOVE)) DispatchMessageA(&msg);
+    return static_cast<int>(GetWindowLongPtrA(window, GWLP_USERDATA));
+}
+
+NotedBoxes::NotedBoxes() {
+    Texts().clear();
+    SetChartMessageBox(noteBox);
+}
+
+NotedBoxes::~NotedBoxes() { SetChartMessageBox(nullptr); }
+
+std::vector<std::string>& NotedBoxes::Texts() {
+    static std::vector<std::string> texts;
+    return texts;
+}

@@ -1,0 +1,55 @@
+// Driving a chart's property sheet as a user would: steps run inside the sheet's own
+// modal loop, one after another; input that a step posts to the sheet's queue passes the
+// sheet's loop and key routing before the next step runs. The chart under edit is a
+// child of a host window that counts the chart's change notices (WM_COMMAND code 1).
+#pragma once
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cgraph.h"
+#include "propsheet.h"
+
+using SheetStep = std::function<void()>;
+
+// Runs the sheet modally with the steps; a sheet that the steps left open is
+// cancelled. Answers the sheet's result.
+INT_PTR RunSheet(CGraphPropertySheet& sheet, std::vector<SheetStep> steps);
+
+// Called in a step: the next step runs once the sheet's loop has been idle for the
+// time (its timers and paints have had their turn).
+void SheetWait(int milliseconds);
+
+// Keys as the user types them, posted to the window with the focus (Ctrl and Shift
+// held as asked until the next key).
+void PostKey(UINT key, bool ctrl = false, bool shift = false);
+void PostChar(HWND window, char c, bool alt);
+// A left click at a point of the window's client area (down and up).
+void PostClick(HWND window, int x, int y);
+
+// The page window of the sheet's active page.
+HWND ActivePage(CGraphPropertySheet& sheet);
+bool SheetButtonEnabled(CGraphPropertySheet& sheet, int id);
+std::string SheetButtonText(CGraphPropertySheet& sheet, int id);
+
+// A host window with the chart as its child, counting the chart's change notices.
+struct ChartHost {
+    ChartHost(int width = 360, int height = 260);
+    ~ChartHost();
+    HWND window = nullptr;
+    std::unique_ptr<CGraph> chart;
+    // The notices that arrived (the waiting ones are taken first).
+    int Notices();
+    // WM_ENTERIDLE that reached the host window.
+    static int& EnterIdles();
+};
+
+// Messages boxes of the chart shown while the fixture lives: their texts.
+struct NotedBoxes {
+    NotedBoxes();
+    ~NotedBoxes();
+    static std::vector<std::string>& Texts();
+};

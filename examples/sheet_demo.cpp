@@ -1,0 +1,145 @@
+// A host program over the chart library: a 3-D bar chart of the orders' totals by
+// region, with the chart's property sheet opened over it. Each of the Style,
+// Axis, 3D, Fonts and Markers pages is shown in turn and captured from the screen with
+// the chart behind it (chart-sheet-<page>.png); then the sheet is cancelled.
+//
+// Usage: sheet_demo [output folder] [orders CSV: region,city,order_date,customer,quantity,unit_price,amount]
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "axispage.h"
+#include "cgraph.h"
+#include "fontspage.h"
+#include "markerspage.h"
+#include "modalsheet.h"
+#include "page3d.h"
+#include "stylepages.h"
+#include "trendspage.h"
+#include "window_capture.h"
+
+namespace {
+
+// Totals of the amount column, by region (or, for the made-up orders of two regions, by
+// city): the names and their totals.
+struct Totals {
+    std::vector<std::string> names;
+    std::vector<double> sums;
+    void add(const std::string& name, double amount) {
+        for (size_t i = 0; i < names.size(); ++i)
+            if (names[i] == name) {
+                sums[i] += amount;
+                return;
+            }
+        names.push_back(name);
+        sums.push_back(amount);
+    }
+};
+
+Totals readTotals(const char* path) {
+    Totals t;
+    std::ifstream in(path ? path : "");
+    std::string line;
+    if (in && std::getline(in, line)) {
+        while (std::getline(in, line)) {
+            std::vector<std::string> cells;
+            std::stringstream s(line);
+            for (std::string cell; std::getline(s, cell, ',');) cells.push_back(cell);
+            if (cells.size() >= 7) t.add(cells[0], std::atof(cells[6].c_str()));
+        }
+    }
+    if (t.names.empty()) {
+        const char* cities[] = {"Ashford", "Brookvale", "Carlow", "Dunmore", "Eastport", "Fairhaven", "Glenwood", "Harbor"};
+        for (int c = 0; c < 8; ++c) t.add(cities[c], 1200.0 + 350.0 * ((c * 7) % 5));
+    }
+    return t;
+}
+
+// The screen's pixels of the host window and the sheet together.
+bool captureBoth(HWND host, HWND sheet, const std::string& path) {
+    RECT a, b, both;
+    GetWindowRect(host, &a);
+    GetWindowRect(sheet, &b);
+    UnionRect(&both, &a, &b);
+    HDC screen = GetDC(nullptr);
+    const std::vector<uint8_t> rgb = CaptureRgb(screen, both.left, both.top, both.right - both.left, both.bottom - both.top);
+    ReleaseDC(nullptr, screen);
+    return !rgb.empty() && png::Write(path, both.right - both.left, both.bottom - both.top, rgb);
+}
+
+std::string g_folder = ".";
+CModalPropSheet* g_sheet = nullptr;
+HWND g_host = nullptr;
+int g_written = 0;
+
+LRESULT CALLBACK runnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_TIMER) {
+        KillTimer(window, wParam);
+        const char* names[] = {"style", "axis", "3d", "fonts", "markers"};
+        for (int i = 0; i < 5; ++i) {
+            g_sheet->TabControl().SetCurSel(i);
+            PumpMessages();
+            const std::string path = g_folder + "/chart-sheet-" + names[i] + ".png";
+            if (captureBoth(g_host, g_sheet->GetSafeHwnd(), path)) ++g_written;
+        }
+        PostMessageA(g_sheet->GetSafeHwnd(), WM_COMMAND, IDCANCEL, 0);
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1) g_folder = argv[1];
+    const Totals totals = readTotals(argc > 2 ? argv[2] : nullptr);
+
+    g_host = CreateWindowA("STATIC", "Order totals by region", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 20,
+                           20, 900, 620, nullptr, nullptr, nullptr, nullptr);
+    CGraph chart;
+    chart.GraphType = 4;  // 3-D bars, one per region
+    chart.GraphStyle = 0;
+    chart.NumSets = 1;
+    chart.NumPoints = static_cast<int16_t>(totals.names.size());
+    chart.GraphData.Resize(1, static_cast<uint32_t>(totals.names.size()));
+    for (size_t i = 0; i < totals.names.size(); ++i) {
+        chart.GraphData.GetRow(0).ElementAt(static_cast<uint32_t>(i)) = totals.sums[i];
+        chart.LabelText.SetAtGrow(static_cast<uint32_t>(i), totals.names[i].c_str());
+    }
+    chart.GraphTitle = "Order totals";
+    RECT client;
+    GetClientRect(g_host, &client);
+    chart.Create("chart", WS_CHILD | WS_VISIBLE, client, g_host, 100);
+    PumpMessages();
+
+    CPPStyleBar3D style(&chart, g_host);
+    CPPAxis axis(&chart, g_host);
+    CPP3D view(&chart, g_host);
+    CPPFonts fonts(&chart, g_host);
+    CPPMarkers markers(&chart, g_host);
+    CPPTrends trends(&chart, g_host);
+    CModalPropSheet sheet("Chart Properties", g_host, 0);
+    for (CGraphPropertyPage* page : std::initializer_list<CGraphPropertyPage*>{&style, &axis, &view, &fonts, &markers, &trends})
+        sheet.AddPage(page);
+    g_sheet = &sheet;
+
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = runnerProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "SheetDemoRunner";
+    RegisterClassA(&wc);
+    HWND runner = CreateWindowA(wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    SetTimer(runner, 1, 300, nullptr);
+    const INT_PTR result = sheet.DoModal();
+    DestroyWindow(runner);
+    std::printf("the chart's property sheet over a 3-D bar chart: %d pages pictured, closed with %d (Cancel)\n", g_written,
+                static_cast<int>(result));
+    DestroyWindow(g_host);
+    return g_written == 5 && result == IDCANCEL ? 0 : 1;
+}
