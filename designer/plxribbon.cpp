@@ -678,6 +678,13 @@ void MarkRuler(DesignerInstance* inst, const RibbonMerge* m) {
     SendMessageA(inst->ruler, CTL_RULER_SET_MARKER, static_cast<WPARAM>(m->left), 0);
 }
 
+// The ruler's clicks: the Tabs dialog asked for (0x302). The ruler has no tab stops of
+// its own to drag yet, so it never tells of moved ones (0x301).
+void CALLBACK RulerClicked(HWND ruler, UINT code) {
+    DesignerInstance* inst = InstanceOf(GetParent(ruler));
+    if (inst && code == 0x302) PostMessageA(inst->design, WM_COMMAND, inst->commandIds[DSNCMD_TABS], 0);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -813,15 +820,7 @@ bool CreateFormatRibbon(DesignerInstance* inst) {
             ToolsComboAddString(s->control(RIB_CONTENT), GetExpressionDisplayText(context, e).c_str());
     FillWidthList(inst, s->control(RIB_WIDTH));
     inst->ruler = s->control(RIB_RULER);
-    SendMessageA(inst->ruler, CTL_RULER_SET_CLICK, 1, reinterpret_cast<LPARAM>(+[](HWND ruler, UINT code) {
-                     DesignerInstance* inst = InstanceOf(GetParent(ruler));
-                     if (!inst) return;
-                     if (code == 0x302) {
-                         PostMessageA(inst->design, WM_COMMAND, inst->commandIds[DSNCMD_TABS], 0);
-                     } else if (code == 0x301) {
-                         EditSelectedTabs(inst);
-                     }
-                 }));
+    SendMessageA(inst->ruler, CTL_RULER_SET_CLICK, 1, reinterpret_cast<LPARAM>(RulerClicked));
     return true;
 }
 

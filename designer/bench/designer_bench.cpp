@@ -30,6 +30,11 @@ void PaintAll(HWND window) {
     Drain();
 }
 
+BOOL CALLBACK CountObject(HWND, uint32_t, uint32_t, uintptr_t user) {
+    ++*reinterpret_cast<int*>(user);
+    return TRUE;
+}
+
 // Fills the detail block with lines of fields until the report has 600 fields.
 int Widen(const orders::Report& report) {
     const uint32_t detail = report.send(WM_GRE_GET_BLOCK, 0, MAKELPARAM(GRE_GROUP_DETAIL, GRE_SLOT_DETAIL));
@@ -43,10 +48,7 @@ int Widen(const orders::Report& report) {
     GreEnumObjectsRequest count = {};
     int existing = 0;
     count.kindMask = GRE_KIND_FIELD;
-    count.callback = [](HWND, uint32_t, uint32_t, uintptr_t user) -> BOOL {
-        ++*reinterpret_cast<int*>(user);
-        return TRUE;
-    };
+    count.callback = CountObject;
     count.user = reinterpret_cast<uintptr_t>(&existing);
     report.send(WM_GRE_ENUM_OBJECTS, 0, &count);
     int made = existing;
