@@ -102,7 +102,7 @@ void Mark(DesignerInstance* inst, uint32_t object, bool selected) {
             SendMessageA(inst->blocks[row][slot].caption, CAP_SET_SELECTED, selected, 0);
     } else if (kind == GRE_KIND_FIELD) {
         MarkFieldWindow(inst, object, selected);
-    } else if (kind == GRE_KIND_BOX || kind == GRE_KIND_PICTURE) {
+    } else if (kind == GRE_KIND_BOX || kind == GRE_KIND_PICTURE || kind == GRE_KIND_GRAPH) {
         MarkObjectWindow(inst, object, selected);
     } else if (kind == GRE_KIND_LINE) {
         GreLineInfo li = {};
