@@ -6,6 +6,7 @@
 
 #include "ferrity.h"
 #include "itemwnd.h"
+#include "repgraph.h"
 #include "quorvel.h"
 
 namespace {
@@ -181,6 +182,7 @@ void RaiseItemWindows(HWND block) {
 
 HWND CreateObjectWindow(BlockWindowRecord* r, uint32_t object, uint16_t kind) {
     DesignerInstance* inst = r ? InstanceOf(r->design) : nullptr;
+    if (inst && kind == GRE_KIND_GRAPH) return CreateGraphWindow(r, object);
     if (!inst || (kind != GRE_KIND_BOX && kind != GRE_KIND_PICTURE)) return nullptr;
     GreItemInfo info;
     if (!ReadItemInfo(inst, object, kind, &info)) return nullptr;
@@ -208,13 +210,15 @@ void CreateMissingObjectWindows(BlockWindowRecord* r) {
     if (!inst || inst->previewing) return;
     std::vector<std::pair<uint32_t, uint16_t>> objects;
     GreEnumObjectsRequest request = {};
-    request.kindMask = GRE_KIND_BOX | GRE_KIND_PICTURE;
+    request.kindMask = GRE_KIND_BOX | GRE_KIND_PICTURE | GRE_KIND_GRAPH;
     request.callback = CollectObject;
     request.user = reinterpret_cast<uintptr_t>(&objects);
     SendEngine(inst, WM_GRE_ENUM_OBJECTS, 0, reinterpret_cast<LPARAM>(&request));
     for (const auto& [object, kind] : objects) {
         GreItemInfo info;
-        if (!ReadItemInfo(inst, object, kind, &info) || info.block != r->block) continue;
+        if (kind == GRE_KIND_GRAPH) info.block = GraphBlockOf(inst, object);
+        else if (!ReadItemInfo(inst, object, kind, &info)) continue;
+        if (info.block != r->block) continue;
         if (!FindItemWindow(r->window, object)) CreateObjectWindow(r, object, kind);
     }
 }
@@ -222,7 +226,8 @@ void CreateMissingObjectWindows(BlockWindowRecord* r) {
 HWND RemakeObjectWindow(BlockWindowRecord* r, uint32_t object) {
     DesignerInstance* inst = r ? InstanceOf(r->design) : nullptr;
     if (!inst) return nullptr;
-    if (HWND old = FindItemWindow(r->window, object); old && IsPictureWindow(old)) DestroyWindow(old);
+    if (HWND old = FindItemWindow(r->window, object); old && (IsPictureWindow(old) || IsGraphWindow(old)))
+        DestroyWindow(old);
     return CreateObjectWindow(r, object, ObjectKind(inst, object));
 }
 
@@ -232,6 +237,9 @@ void MarkObjectWindow(DesignerInstance* inst, uint32_t object, bool selected) {
             if (!e.block) continue;
             if (HWND window = FindItemWindow(e.block, object); window && IsPictureWindow(window)) {
                 SendMessageA(window, CTL_PICTURE_SET_SELECTED, selected ? 1 : 0, 0);
+                return;
+            } else if (window && IsGraphWindow(window)) {
+                SendMessageA(window, WM_RG_SET_SELECTED, selected ? 1 : 0, 0);
                 return;
             }
         }

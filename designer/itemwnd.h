@@ -152,6 +152,10 @@ void CreateMissingObjectWindows(BlockWindowRecord* r);
 // The object's window made again from the engine's record (0 when it cannot be made).
 HWND RemakeObjectWindow(BlockWindowRecord* r, uint32_t object);
 void MarkObjectWindow(DesignerInstance* inst, uint32_t object, bool selected);
+// Graph windows (itemgraph.cpp): report chart windows with the graph's handle as child id.
+bool IsGraphWindow(HWND window);
+HWND CreateGraphWindow(BlockWindowRecord* r, uint32_t graph);
+uint32_t GraphBlockOf(const DesignerInstance* inst, uint32_t graph);
 // Field windows stay in front of boxes, pictures and graphs.
 void RaiseItemWindows(HWND block);
 void FillPictureCreate(const GreItemInfo& info, uint16_t kind, CtlPictureCreate* create);

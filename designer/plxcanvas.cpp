@@ -7,6 +7,7 @@
 #include "plxpalette.h"
 #include "gregdi.h"
 #include "itemwnd.h"
+#include "plxribbon.h"
 #include "quorvel.h"
 
 // Report header, page header, break headers 1 to 8, detail, break footers 8 to 1,
@@ -146,7 +147,7 @@ int BlockRank(int row, int slot, int levels) {
 
 int RibbonHeight(const DesignerInstance* inst) {
     if (!inst->surfaceBuilt || !(inst->flags & DSN_FLAG_RIBBON)) return 0;
-    return (inst->flags & DSN_FLAG_TAB_RULER) ? 30 : 15;
+    return RibbonControlsHeight(inst) + ((inst->flags & DSN_FLAG_TAB_RULER) ? 30 : 15);
 }
 
 void StackBlocks(DesignerInstance* inst, bool redraw) {
@@ -215,7 +216,7 @@ void RepaintCanvas(const DesignerInstance* inst) {
 
 void SizeCanvas(DesignerInstance* inst, int width, int height) {
     const int ribbon = RibbonHeight(inst);
-    if (inst->ruler) MoveWindow(inst->ruler, 0, 0, width, ribbon, TRUE);
+    PlaceRibbon(inst, width);
     MoveWindow(inst->canvas, -1, ribbon, width + 2, height - ribbon + 1, TRUE);
     RECT client;
     GetClientRect(inst->canvas, &client);
@@ -305,20 +306,12 @@ void LayoutRuler(DesignerInstance* inst) {
 void BuildDesignSurface(DesignerInstance* inst) {
     if (inst->surfaceBuilt) return;
     inst->surfaceBuilt = 1;
-    inst->flags |= DSN_FLAG_RIBBON;
-    CtlRulerCreate record = {};
-    record.scaleNum = inst->scaleNum;
-    record.scaleDen = inst->scaleDen;
-    record.leftMargin = inst->marginLeft;
-    record.printableWidth = inst->pageWidth - inst->marginLeft - inst->marginRight;
-    record.units = inst->units;
-    record.visible = 1;
-    inst->ruler = CreateWindowExA(0, CTL_CLASS_NAME_RULER, nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, inst->design,
-                                  reinterpret_cast<HMENU>(RULER_ID), inst->module, &record);
+    CreateFormatRibbon(inst);
     if (inst->ruler && inst->gridOn) SendMessageA(inst->ruler, WM_USER + 7, inst->gridStep, 0);
     RebuildBlockWindows(inst, true, true);
     RECT client;
     GetClientRect(inst->design, &client);
     SizeCanvas(inst, client.right, client.bottom);
+    RefreshRibbon(inst);
     if (inst->flags & DSN_FLAG_PALETTE) ShowPalette(inst, true);
 }

@@ -10,6 +10,7 @@
 #include "plxpalette.h"
 #include "plxdlgs.h"
 #include "plxprev.h"
+#include "plxribbon.h"
 #include "wendrix.h"
 
 namespace {
@@ -157,7 +158,10 @@ LRESULT OnDesignCommand(DesignerInstance* inst, WPARAM wParam, LPARAM lParam) {
     const UINT id = LOWORD(wParam);
     if (id == PREVIEW_BAR_ID && reinterpret_cast<HWND>(lParam) == inst->previewBar)
         return PreviewBarNotify(inst, notification);
-    if (notification > 1) return 0;  // ribbon notifications come with the ribbon
+    // The ribbon's controls come next; other notifications of controls are not commands.
+    if (lParam && id >= RIB_FIRST && id <= RIB_LAST)
+        return RibbonNotify(inst, reinterpret_cast<HWND>(lParam), notification, id);
+    if (notification > 1) return 0;
     if (notification == 1 && GetKeyState(VK_RETURN) < 0) return 0;
     const UINT command = FindCommandNumber(inst, id);
     if (!command) return 0;
@@ -176,6 +180,7 @@ LRESULT ExecuteDesignerCommand(DesignerInstance* inst, UINT command, LPARAM argu
         command == DSNCMD_UNDO) {
         if (EditFieldRule(command)) return 1;
     }
+    if (LRESULT result = 0; RibbonCommand(inst, command, &result)) return result;
     switch (command) {
     case DSNCMD_ALIGNCENTERS: AlignSelectedFields(inst, 1); return 1;
     case DSNCMD_ALIGNLEFT: AlignSelectedFields(inst, 0); return 1;

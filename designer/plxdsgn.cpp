@@ -8,6 +8,7 @@
 #include "gregdi.h"
 #include "itemwnd.h"
 #include "plxdlgs.h"
+#include "plxribbon.h"
 #include "plxstart.h"
 #include "quorvel.h"
 #include "wendrix.h"
@@ -364,6 +365,10 @@ LRESULT OnDsnMessage(DesignerInstance* inst, UINT message, WPARAM wParam, LPARAM
         return 1;
     }
     case WM_DSN_SETEDITOR: return SetEditor(inst, reinterpret_cast<HWND>(wParam), lParam);
+    case WM_DSN_REFRESHRIBBON: RefreshRibbon(inst); return 0;
+    case WM_DSN_SHOWXPOS: ShowRibbonPosition(inst, static_cast<int32_t>(wParam)); return 0;
+    case WM_DSN_SHOWCONTENT: ShowRibbonContent(inst, static_cast<uint32_t>(lParam)); return 0;
+    case WM_DSN_GETRIBBONEDIT: return reinterpret_cast<LRESULT>(RibbonContentEdit(inst));
     case WM_DSN_CLEAREDITOR:
         if (static_cast<int>(wParam) == -1 || reinterpret_cast<HWND>(wParam) == inst->editor) {
             inst->editor = nullptr;
@@ -556,6 +561,7 @@ LRESULT CALLBACK ReportDesignWndProc(HWND window, UINT message, WPARAM wParam, L
         PostHostEvent(inst, DSNEV_DESTROYED);
         return 0;
     case WM_NCDESTROY: {
+        DestroyFormatRibbon(inst);
         WNDPROC next = inst->defaultProc;
         OnNcDestroy(inst);
         return next(window, message, wParam, lParam);
@@ -630,7 +636,11 @@ LRESULT CALLBACK ReportDesignWndProc(HWND window, UINT message, WPARAM wParam, L
         return inst->defaultProc(window, message, wParam, lParam);
     case WM_INITMENU: UpdateDesignerMenu(inst, reinterpret_cast<HMENU>(wParam)); return 0;
     case WM_COMMAND: return OnDesignCommand(inst, wParam, lParam);
-    case WM_DRAWITEM: return CtlDefWindowProc(window, message, wParam, lParam);
+    case WM_DRAWITEM:
+        if (RibbonDrawItem(inst, reinterpret_cast<const DRAWITEMSTRUCT*>(lParam))) return TRUE;
+        return CtlDefWindowProc(window, message, wParam, lParam);
+    case CTL_OPTION_NOTIFY:
+        return RibbonNotify(inst, reinterpret_cast<HWND>(lParam), HIWORD(wParam), LOWORD(wParam));
     case WM_QV_HELP: {
         // Only the custom-controls library's own help procedure is called: any other
         // address in a stray message is ignored.

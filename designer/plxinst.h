@@ -147,6 +147,7 @@ struct DesignerInstance {
     uint32_t creating;  // set while WM_CREATE runs
     uint32_t clipboardFormat;  // the engine's report clipboard format, 0 until registered
     int32_t paletteX, paletteY;  // the tool palette's last screen place, 0 0 when none is known
+    struct RibbonState* ribbon;  // the format ribbon's controls and edits (plxribbon.cpp)
 };
 
 DesignerInstance* InstanceOf(HWND design);
@@ -274,6 +275,8 @@ bool SelectionOutsideHeaders(const DesignerInstance* inst);
 int OneSelectedOfKind(const DesignerInstance* inst, uint16_t kind, int* more);
 uint32_t FirstSelectedOfKind(const DesignerInstance* inst, uint16_t kind);
 uint16_t ObjectKind(const DesignerInstance* inst, uint32_t object);
+// The selected objects of the kinds of the mask, in selection order.
+std::vector<uint32_t> SelectedOfKind(const DesignerInstance* inst, uint16_t kindMask);
 void AlignSelectedFields(DesignerInstance* inst, int mode);  // 0 left, 1 centre, 2 right
 void AlignSelectionToGrid(DesignerInstance* inst);
 void LinkSelectedFields(DesignerInstance* inst);

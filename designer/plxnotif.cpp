@@ -206,6 +206,10 @@ void CALLBACK DesignerNotifyProc(uintptr_t user, HWND engine, uint32_t object, u
             int row = 0, slot = 0;
             if (FindBlockEntry(inst, parent, &row, &slot) && inst->blocks[row][slot].block) {
                 // A moved, sized or reformatted box or picture gets its window made again.
+                // A graph's change may come from its own chart window's callback (its
+                // settings stored): that window is remade once the callback has returned.
+                if (kind == GRE_KIND_GRAPH)
+                    PostMessageA(inst->blocks[row][slot].block, BLK_REMAKE_PICTURE, 0, static_cast<LPARAM>(object));
                 if (kind == GRE_KIND_BOX || kind == GRE_KIND_PICTURE)
                     SendMessageA(inst->blocks[row][slot].block, kind == GRE_KIND_BOX ? BLK_REMAKE_BOX : BLK_REMAKE_PICTURE,
                                  0, static_cast<LPARAM>(object));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "itemwnd.h"
+#include "plxribbon.h"
 #include "wendrix.h"
 
 namespace {
@@ -101,7 +102,7 @@ void Mark(DesignerInstance* inst, uint32_t object, bool selected) {
             SendMessageA(inst->blocks[row][slot].caption, CAP_SET_SELECTED, selected, 0);
     } else if (kind == GRE_KIND_FIELD) {
         MarkFieldWindow(inst, object, selected);
-    } else if (kind == GRE_KIND_BOX || kind == GRE_KIND_PICTURE) {
+    } else if (kind == GRE_KIND_BOX || kind == GRE_KIND_PICTURE || kind == GRE_KIND_GRAPH) {
         MarkObjectWindow(inst, object, selected);
     } else if (kind == GRE_KIND_LINE) {
         GreLineInfo li = {};
@@ -214,6 +215,13 @@ uint16_t ObjectKind(const DesignerInstance* inst, uint32_t object) {
     return SendItemMessage(inst, WM_GRE_GET_OBJECT_KIND, object, &info) ? info.kind : 0;
 }
 
+std::vector<uint32_t> SelectedOfKind(const DesignerInstance* inst, uint16_t kindMask) {
+    std::vector<uint32_t> out;
+    for (uint32_t object : Listed(inst))
+        if (ObjectKind(inst, object) & kindMask) out.push_back(object);
+    return out;
+}
+
 int SelectionCount(const DesignerInstance* inst) { return static_cast<int>(Listed(inst).size()); }
 
 bool IsObjectSelected(const DesignerInstance* inst, uint32_t object) {
@@ -234,9 +242,12 @@ void FreeSelection(DesignerInstance* inst) {
 void ClearSelection(DesignerInstance* inst) {
     UnmarkAll(inst);
     FreeSelection(inst);
+    RefreshRibbon(inst);
 }
 
-int SelectDesignObject(DesignerInstance* inst, uint32_t object, WPARAM keys) {
+namespace {
+
+int SelectWithoutRefresh(DesignerInstance* inst, uint32_t object, WPARAM keys) {
     if (!object) {
         ClearSelection(inst);
         return 1;
@@ -256,6 +267,14 @@ int SelectDesignObject(DesignerInstance* inst, uint32_t object, WPARAM keys) {
         if (AddToSelection(inst, object, kind, true)) Mark(inst, object, true);
     }
     return 1;
+}
+
+}  // namespace
+
+int SelectDesignObject(DesignerInstance* inst, uint32_t object, WPARAM keys) {
+    const int result = SelectWithoutRefresh(inst, object, keys);
+    RefreshRibbon(inst);
+    return result;
 }
 
 void DeselectObject(DesignerInstance* inst, uint32_t object) { RemoveFromSelection(inst, object); }
@@ -281,6 +300,7 @@ int SelectBlockContents(DesignerInstance* inst, uint32_t block, bool extend) {
         if (!SendItemMessage(inst, WM_GRE_BOX_GET_INFO, box, &ii)) break;
         box = 0;  // further boxes come with the item windows' chain of next objects
     }
+    RefreshRibbon(inst);
     return 1;
 }
 
@@ -295,6 +315,7 @@ void SelectAll(DesignerInstance* inst) {
     request.user = reinterpret_cast<uintptr_t>(context.inst);
     SendEngine(inst, WM_GRE_ENUM_OBJECTS, 0, reinterpret_cast<LPARAM>(&request));
     for (uint32_t object : Listed(inst)) Mark(inst, object, true);
+    RefreshRibbon(inst);
 }
 
 bool SelectionOutsideHeaders(const DesignerInstance* inst) {

@@ -110,6 +110,8 @@ int main(int argc, char** argv) {
     report.send(WM_GRE_BOX_CREATE, 0, reinterpret_cast<LPARAM>(&box));
     if (!SendMessageA(g_design, WM_DSN_GETPALETTE, 0, 0)) SendMessageA(g_design, WM_DSN_COMMAND, DSNCMD_PALETTE, 0);
     SendMessageA(g_design, WM_DSN_SELECTOBJECT, 0, line.firstField);
+    // The ribbon's Bold button, pressed for that field.
+    SendMessageA(g_design, WM_DSN_COMMAND, DSNCMD_BOLD, 0);
     ShowWindow(frame, SW_SHOW);
     SetWindowPos(frame, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
@@ -117,7 +119,7 @@ int main(int argc, char** argv) {
     CreateDirectoryA(folder.c_str(), nullptr);
     const std::string path = folder + "\\designer.png";
     bool saved = CaptureWindow(frame, path);
-    std::printf("the Design window over the orders report, a detail field selected: %s\n",
+    std::printf("the Design window over the orders report with its ribbon, a detail field selected and made bold: %s\n",
                 saved ? path.c_str() : "not captured");
 
     // The right button on that field types over it in place.

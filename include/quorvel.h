@@ -68,6 +68,7 @@ enum : DWORD {
     CTL_CLASS_RULER = 0x800,
     CTL_CLASS_TOOLBOX = 0x1000,
     CTL_CLASS_PANEL = 0x2000,
+    CTL_CLASS_OPTIONBUTTON = 0x4000,
     CTL_CLASSES_ALL = 0x3FFFFF,
 };
 
@@ -165,6 +166,18 @@ static_assert(offsetof(CtlPictureCreate, picture) == sizeof(void*) + 32, "the pi
 #define CTL_TOOLBOX_NOTE_PICKED 1
 // The panel "QvCtrlPanel": a dialog class for small floating panels, drawn with a raised edge.
 #define CTL_CLASS_NAME_PANEL "QvCtrlPanel"
+
+// ---------------------------------------------------------------------------------------
+// The option button "QvCtrlOptionButton": a 3-D button that shows a picture named by its
+// window text "name|0x00BBGGRR" on that background colour and keeps a state (BM_GETCHECK,
+// BM_SETCHECK): 0 up, 1 down, 2 indeterminate. Radio style (the default) goes down on a
+// click and puts the others of its group up (the group runs from a WS_GROUP button to
+// the next); check style (CTL_OPTION_CHECK) toggles, from the indeterminate state to
+// down. A click tells the parent CTL_OPTION_NOTIFY with (id, BN_CLICKED) and the button.
+// Pictures: adjustl, adjustc, adjustr, bold, italic, underln, strike, rulzero.
+#define CTL_CLASS_NAME_OPTIONBUTTON "QvCtrlOptionButton"
+#define CTL_OPTION_CHECK 0x1
+#define CTL_OPTION_NOTIFY 4096
 
 // ---------------------------------------------------------------------------------------
 // The ruler "Velmora:Ruler": a scale in inches (eighths) or centimetres (millimetres)

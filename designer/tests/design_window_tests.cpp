@@ -64,10 +64,14 @@ TEST_F(DesignWindow, ShowsTheReportsBlocksUnderTheRulerOnTheCanvas) {
     std::vector<uint8_t> rgb;
     int width = 0, height = 0;
     ASSERT_TRUE(Capture(design, DESIGNER_PICTURE, &rgb, &width, &height));
-    // The ruler's white printable band and black ticks are on the picture.
+    // The ruler's white printable band and black ticks are on the picture, under the ribbon.
+    POINT rulerTop = {rulerRect.left, rulerRect.top};
+    ScreenToClient(design, &rulerTop);
+    const int row = rulerTop.y + 5;
+    ASSERT_LT(row, height);
     int white = 0, black = 0;
     for (int x = 0; x < width; ++x) {
-        const uint8_t* p = &rgb[(static_cast<size_t>(5) * width + x) * 3];
+        const uint8_t* p = &rgb[(static_cast<size_t>(row) * width + x) * 3];
         white += p[0] == 0xFF && p[1] == 0xFF && p[2] == 0xFF;
         black += (p[0] | p[1] | p[2]) == 0;
     }
@@ -128,7 +132,7 @@ TEST_F(DesignWindow, CreationMatrix) {
 }
 
 TEST_F(DesignWindow, UserSelectsCollapsesScrollsAndCyclesTools) {
-    HWND design = OpenSample(200);
+    HWND design = OpenSample(280);
     HWND engine = EngineOf(design);
     const uint32_t detail = BlockOf(engine, kDetail, GRE_SLOT_DETAIL);
     HWND caption = CaptionOf(design, kDetail, GRE_SLOT_DETAIL);

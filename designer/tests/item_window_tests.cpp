@@ -9,6 +9,7 @@
 #include "itemwnd.h"
 #include "plxexpr.h"
 #include "quorvel.h"
+#include "repgraph.h"
 
 using namespace dsntest;
 
@@ -211,6 +212,39 @@ TEST_F(ItemWindows, ToolsDrawBoxesOnlyWhereAllowed) {
     Pump();
     EXPECT_EQ(g_boxText, "Sorry, Graphs are not allowed on header blocks.");
     EXPECT_TRUE(ObjectsOf(engine, GRE_KIND_GRAPH).empty());
+}
+
+TEST_F(ItemWindows, AGraphDrawnWithItsToolIsShownByAReportChartWindow) {
+    SendMessageA(design, WM_DSN_SELECTTOOL, DSN_TOOL_GRAPH, 0);
+    RECT block;
+    GetClientRect(detail, &block);
+    Drag(detail, POINT{4 + Inch() * 5, 2}, Inch(), block.bottom - 4);
+    const auto graphs = ObjectsOf(engine, GRE_KIND_GRAPH);
+    ASSERT_EQ(graphs.size(), 1u);
+    RedrawWindow(detail, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Pump();
+    HWND chart = FindItemWindow(detail, graphs[0]);
+    ASSERT_NE(chart, nullptr);
+    char cls[40] = {};
+    GetClassNameA(chart, cls, sizeof cls);
+    EXPECT_STREQ(cls, GRE_CHART_CLASS);
+    EXPECT_TRUE(IsWindowVisible(chart));
+    // Selected as the new object, unmarked when the selection goes.
+    EXPECT_EQ(SendMessageA(chart, WM_RG_GET_SELECTED, 0, 0), 1);
+    SendMessageA(design, WM_DSN_SELECTOBJECT, 0, 0);
+    EXPECT_EQ(SendMessageA(chart, WM_RG_GET_SELECTED, 0, 0), 0);
+    // The designer's callback fills the chart's sources with the report first.
+    const auto proc = reinterpret_cast<RepGraphNotifyProc>(SendMessageA(chart, WM_RG_SET_NOTIFY, 0, 0));
+    ASSERT_NE(proc, nullptr);
+    SendMessageA(chart, WM_RG_SET_NOTIFY, 0, reinterpret_cast<LPARAM>(proc));
+    EXPECT_EQ(proc(chart, RG_NOTIFY_SHEET_OPENING), 1);
+    char source[REPGRAPH_TEXT_SIZE] = {};
+    EXPECT_EQ(SendMessageA(chart, WM_RG_GET_SOURCE, 1, reinterpret_cast<LPARAM>(source)), 1);
+    EXPECT_STREQ(source, "[Report]");
+    // Deleting the graph takes its window away.
+    SendMessageA(engine, WM_GRE_OBJECT_DELETE, 0, graphs[0]);
+    Pump();
+    EXPECT_EQ(FindItemWindow(detail, graphs[0]), nullptr);
 }
 
 TEST_F(ItemWindows, FieldsAreTypedInPlace) {

@@ -1,16 +1,18 @@
 // Push buttons whose caption names a picture ("rtarrow|0x00ffffff"): the button is drawn
 // by the system with an empty caption and the picture drawn over it. The pictures are
-// arrows, and the preview's magnifier ("zoom"), printer ("printer") and door ("close").
+// arrows, the preview's magnifier ("zoom"), printer ("printer") and door ("close"), and
+// the formula editor ("editor").
 #include <cstring>
 #include <string>
 
+#include "buttonpictures.h"
 #include "controls.h"
 #include "quorvel.h"
 
 namespace quorvel {
 namespace {
 
-enum Arrow { NoArrow, Right, Left, DoubleLeft, Up, Down, DoubleRight, Zoom, Printer, Close };
+enum Arrow { NoArrow, Right, Left, DoubleLeft, Up, Down, DoubleRight, Zoom, Printer, Close, Editor };
 
 const char kArrowProperty[] = "QvArrow";
 
@@ -28,6 +30,7 @@ Arrow arrowOf(const char* caption) {
     if (name == "zoom") return Zoom;
     if (name == "printer") return Printer;
     if (name == "close") return Close;
+    if (name == "editor") return Editor;  // the formula editor's button
     return NoArrow;
 }
 
@@ -64,7 +67,11 @@ void drawArrow(HWND window, Arrow arrow, HDC into = nullptr) {
     HPEN pen = CreatePen(PS_SOLID, 1, colour);
     HGDIOBJ oldBrush = SelectObject(dc, brush);
     HGDIOBJ oldPen = SelectObject(dc, pen);
-    if (arrow == DoubleLeft || arrow == DoubleRight) {
+    if (arrow == Editor) {
+        RECT area = client;
+        OffsetRect(&area, shift, shift);
+        drawButtonPicture(dc, "editor", area, colour);
+    } else if (arrow == DoubleLeft || arrow == DoubleRight) {
         const Arrow single = arrow == DoubleLeft ? Left : Right;
         triangle(dc, single, cx - r / 2 - 1, cy, r);
         triangle(dc, single, cx + r / 2 + 1, cy, r);

@@ -43,6 +43,7 @@ const ClassEntry kClasses[] = {
     {CTL_CLASS_RULER, CTL_CLASS_NAME_RULER, nullptr, -1, rulerProc},
     {CTL_CLASS_TOOLBOX, CTL_CLASS_NAME_TOOLBOX, nullptr, -1, toolBoxProc},
     {CTL_CLASS_PANEL, CTL_CLASS_NAME_PANEL, MAKEINTATOM(0x8002), BaseDialog, panelProc},
+    {CTL_CLASS_OPTIONBUTTON, CTL_CLASS_NAME_OPTIONBUTTON, nullptr, -1, optionButtonProc},
 };
 
 bool registered(const ClassEntry& entry) {

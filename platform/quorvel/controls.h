@@ -4,6 +4,15 @@
 
 namespace quorvel {
 
+// A button's window text "name|0x00BBGGRR": the picture's name and its background
+// colour (the button face's colour when the text has no valid colour).
+struct PictureText {
+    char name[16];
+    COLORREF background;
+    bool hasColour;
+};
+PictureText parsePictureText(const char* text);
+
 // The library's own module, for the classes it registers.
 HINSTANCE module();
 
@@ -19,6 +28,7 @@ LRESULT CALLBACK canvasProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 LRESULT CALLBACK pictureProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK rulerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK toolBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK optionButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK panelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 }  // namespace quorvel

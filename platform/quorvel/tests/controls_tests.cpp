@@ -264,3 +264,72 @@ TEST(ClassRegistration, TheLastUserUnregistersTheClassesAndUnknownBitsAreIgnored
 }
 
 }  // namespace
+
+namespace {
+
+// The parent of option buttons: records the last notice.
+LRESULT CALLBACK OptionParent(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == CTL_OPTION_NOTIFY) SetWindowLongPtrA(w, GWLP_USERDATA, static_cast<LONG_PTR>(wp));
+    return DefWindowProcA(w, m, wp, lp);
+}
+
+TEST(OptionButton, RadioGroupsAndCheckButtonsKeepTheirStatesAndTellTheParent) {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = OptionParent;
+    wc.lpszClassName = "OptionParent";
+    RegisterClassA(&wc);
+    HWND parent = CreateWindowExA(0, "OptionParent", "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 40, nullptr, nullptr,
+                                  nullptr, nullptr);
+    const auto make = [&](int id, const char* text, DWORD style) {
+        return CreateWindowExA(0, CTL_CLASS_NAME_OPTIONBUTTON, text, WS_CHILD | WS_VISIBLE | style, id * 24 - 24, 0,
+                               24, 22, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+    };
+    HWND left = make(1, "adjustl|0x00c0c0c0", WS_GROUP), centre = make(2, "adjustc|0x00c0c0c0", 0),
+         right = make(3, "adjustr|0x00c0c0c0", 0), bold = make(4, "bold|0x00c0c0c0", WS_GROUP | CTL_OPTION_CHECK);
+    ASSERT_NE(bold, nullptr);
+    const auto click = [](HWND b) {
+        SendMessageA(b, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        SendMessageA(b, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    };
+    SendMessageA(left, BM_SETCHECK, 1, 0);
+    SendMessageA(bold, BM_SETCHECK, 2, 0);
+    // Each step: the button clicked, then the states of left, centre, right and bold.
+    struct Step {
+        HWND button;
+        LRESULT states[4];
+    } steps[] = {{centre, {0, 1, 0, 2}}, {right, {0, 0, 1, 2}}, {right, {0, 0, 1, 2}},
+                 {bold, {0, 0, 1, 1}},   {bold, {0, 0, 1, 0}},  {bold, {0, 0, 1, 1}}};
+    const HWND all[] = {left, centre, right, bold};
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        SetWindowLongPtrA(parent, GWLP_USERDATA, 0);
+        click(steps[i].button);
+        EXPECT_EQ(static_cast<WPARAM>(GetWindowLongPtrA(parent, GWLP_USERDATA)),
+                  MAKEWPARAM(GetDlgCtrlID(steps[i].button), BN_CLICKED))
+            << i;
+        for (int b = 0; b < 4; ++b) EXPECT_EQ(SendMessageA(all[b], BM_GETCHECK, 0, 0), steps[i].states[b]) << i << "," << b;
+    }
+    // A release outside the button and a press on a disabled one do nothing.
+    SetWindowLongPtrA(parent, GWLP_USERDATA, 0);
+    SendMessageA(left, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    SendMessageA(left, WM_LBUTTONUP, 0, MAKELPARAM(50, 5));
+    EnableWindow(centre, FALSE);
+    click(centre);
+    EXPECT_EQ(GetWindowLongPtrA(parent, GWLP_USERDATA), 0);
+    EXPECT_EQ(SendMessageA(right, BM_GETCHECK, 0, 0), 1);
+    // The picture shows on the background colour of the text.
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bits = CreateCompatibleBitmap(screen, 24, 22);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ old = SelectObject(dc, bits);
+    SetWindowTextA(left, "adjustl|0x000000ff");
+    SendMessageA(left, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+    EXPECT_EQ(GetPixel(dc, 4, 18), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(dc, 6, 5), GetSysColor(COLOR_BTNTEXT));  // the first line's left end
+    SelectObject(dc, old);
+    DeleteObject(bits);
+    DeleteDC(dc);
+    DestroyWindow(parent);
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+// The designer over a large report: the orders report with its detail widened to 600
+// fields (30 lines of 20), opened in a Design window (creation, the design surface,
+// every item window painted) and all its fields dragged an inch (from the release to
+// the canvas repainted). Prints its figures; checks nothing.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "benchtiming.h"
+#include "orders_report.h"
+#include "plxdesign.h"
+
+namespace {
+
+constexpr int kLines = 30, kPerLine = 20;
+
+// Dispatches whatever waits, without sleeping.
+void Drain() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+void PaintAll(HWND window) {
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Drain();
+}
+
+BOOL CALLBACK CountObject(HWND, uint32_t, uint32_t, uintptr_t user) {
+    ++*reinterpret_cast<int*>(user);
+    return TRUE;
+}
+
+// Fills the detail block with lines of fields until the report has 600 fields.
+int Widen(const orders::Report& report) {
+    const uint32_t detail = report.send(WM_GRE_GET_BLOCK, 0, MAKELPARAM(GRE_GROUP_DETAIL, GRE_SLOT_DETAIL));
+    GreBlockInfo block = {};
+    report.block(WM_GRE_BLOCK_GET_INFO, detail, &block);
+    GreLineInfo first = {};
+    report.block(WM_GRE_LINE_GET_INFO, block.firstLine, &first);
+    GreFieldInfo field = {};
+    report.block(WM_GRE_FIELD_GET_INFO, first.firstField, &field);
+    // Fields already in the report count towards the 600.
+    GreEnumObjectsRequest count = {};
+    int existing = 0;
+    count.kindMask = GRE_KIND_FIELD;
+    count.callback = CountObject;
+    count.user = reinterpret_cast<uintptr_t>(&existing);
+    report.send(WM_GRE_ENUM_OBJECTS, 0, &count);
+    int made = existing;
+    uint32_t after = block.firstLine;
+    for (int l = 0; l < kLines && made < 600; ++l) {
+        GreLineCreateRecord line = {};
+        line.block = detail;
+        line.after = after;
+        after = report.send(WM_GRE_LINE_CREATE, 0, &line);
+        if (!after) return made;
+        uint32_t previous = 0;
+        for (int f = 0; f < kPerLine && made < 600; ++f) {
+            GreFieldCreateRecord spec = {};
+            spec.line = after;
+            spec.after = previous;
+            spec.left = static_cast<uint32_t>(f * 350);
+            spec.width = 300;
+            spec.adjust = GRE_ADJUST_DEFAULT;
+            spec.formula = field.formula;
+            spec.dropDown = -1;
+            previous = report.send(WM_GRE_FIELD_CREATE, 0, &spec);
+            if (!previous) return made;
+            ++made;
+        }
+    }
+    return made;
+}
+
+LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+int main() {
+    orders::Api api;
+    if (!api.load()) return 1;
+    orders::Report report(api);
+    if (!report.build(false)) return 1;
+    const int fields = Widen(report);
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = FrameProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "DesignerBenchFrame";
+    RegisterClassA(&wc);
+    HWND frame = CreateWindowExA(0, wc.lpszClassName, "designer bench", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN |
+                                 WS_VISIBLE, 0, 0, 1000, 760, nullptr, nullptr, wc.hInstance, nullptr);
+    RECT client;
+    GetClientRect(frame, &client);
+    DesignCreateRecord record = {};
+    record.engine = HandleToULong(report.window());
+    record.flags = DSN_CREATE_KEEP_ENGINE;
+
+    // Opening: the Design window made, the design surface built, every window painted.
+    HWND design = nullptr;
+    std::vector<double> opens;
+    for (int round = 0; round < 3; ++round) {
+        if (design) DestroyWindow(design);
+        Drain();
+        opens.push_back(BenchSeconds(1, [&](int) {
+            design = CreateWindowExA(0, DESIGN_CLASS_NAME, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
+                                     client.right, client.bottom, frame, reinterpret_cast<HMENU>(1), wc.hInstance,
+                                     &record);
+            SendMessageA(design, WM_DSN_COMMAND, DSNCMD_CLOSEPREVIEW, 0);
+            PaintAll(frame);
+        }) * 1000);
+    }
+    if (!design) return 1;
+    std::sort(opens.begin(), opens.end());
+
+    // Every field selected, then one of them pressed and dragged an inch right (and back
+    // in the next round); the figure runs from the release to the canvas painted again.
+    SendMessageA(design, WM_DSN_COMMAND, DSNCMD_SELECTALL, 0);
+    PaintAll(frame);
+    const uint32_t detail = report.send(WM_GRE_GET_BLOCK, 0, MAKELPARAM(GRE_GROUP_DETAIL, GRE_SLOT_DETAIL));
+    GreBlockInfo block = {};
+    report.block(WM_GRE_BLOCK_GET_INFO, detail, &block);
+    GreLineInfo line = {};
+    report.block(WM_GRE_LINE_GET_INFO, block.firstLine, &line);
+    HWND canvas = GetDlgItem(design, 1003);
+    HWND blockWindow = GetDlgItem(canvas, GRE_SLOT_DETAIL * GRE_GROUP_ROWS + GRE_GROUP_DETAIL);
+    HWND item = GetDlgItem(blockWindow, static_cast<int>(line.firstField));
+    if (!item) return 1;
+    HDC screen = GetDC(nullptr);
+    const int inch = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    std::vector<double> drags;
+    for (int round = 0; round < 4; ++round) {
+        const int dx = round % 2 ? -inch : inch;
+        SendMessageA(item, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+        for (int step = 1; step <= 4; ++step)
+            SendMessageA(item, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(2 + dx * step / 4, 2));
+        Sleep(GetDoubleClickTime() / 2 + 30);  // past the click rule, so the release moves
+        drags.push_back(BenchSeconds(1, [&](int) {
+            SendMessageA(item, WM_LBUTTONUP, 0, MAKELPARAM(2 + dx, 2));
+            RedrawWindow(canvas, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            Drain();
+        }) * 1000);
+    }
+    std::sort(drags.begin(), drags.end());
+    const double refresh = BenchMilliseconds(3, [&](int) { SendMessageA(design, WM_USER + 42, 0, 0); });
+    std::printf("ribbon refresh, all selected  %8.1f ms\n", refresh);
+    std::printf("fields in the report          %d\n", fields);
+    std::printf("open the designer             %8.1f ms (median of %zu)\n", opens[opens.size() / 2], opens.size());
+    std::printf("drag all fields, to repainted %8.1f ms (median of %zu)\n", drags[drags.size() / 2], drags.size());
+    BenchFigure("designer open, 600 fields", opens[opens.size() / 2], "ms", "< 1000");
+    BenchFigure("designer drag of 600 fields", drags[drags.size() / 2], "ms", "< 250");
+    DestroyWindow(frame);
+    return 0;
+}
