@@ -12,6 +12,8 @@
 #include "clstrlist.h"
 #include "clwnd.h"
 #include "cldialog.h"
+#include "clddx.h"
+#include "clctrls.h"
 #include "clgdi.h"
 #include "clstatusbar.h"
 #include "cltoolbar.h"

@@ -7,16 +7,17 @@
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
-namespace {
-void showMessage(CDataExchange* exchange, const char* text) {
-    MessageBoxA(exchange->m_pDlgWnd ? exchange->m_pDlgWnd->m_hWnd : nullptr, text, nullptr,
-                MB_OK | MB_ICONEXCLAMATION);
-}
-}  // namespace
-
 HWND CDataExchange::PrepareEditCtrl(int id) {
     m_hWndLastControl = GetDlgItem(m_pDlgWnd->m_hWnd, id);
     return m_hWndLastControl;
+}
+
+void CDataExchange::Prompt(const char* text) const {
+    if (m_prompt) {
+        m_prompt(text);
+        return;
+    }
+    MessageBoxA(m_pDlgWnd ? m_pDlgWnd->m_hWnd : nullptr, text, nullptr, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CDataExchange::Fail() {
@@ -57,7 +58,7 @@ void DDX_Text(CDataExchange* exchange, int id, int& value) {
     char text[64] = {};
     GetWindowTextA(control, text, sizeof text);
     if (!ClParseInt(text, value)) {
-        showMessage(exchange, "Please enter an integer.");
+        exchange->Prompt("Please enter an integer.");
         exchange->Fail();
     }
 }
@@ -66,7 +67,7 @@ void DDV_MinMaxInt(CDataExchange* exchange, int value, int minimum, int maximum)
     if (!exchange->m_bSaveAndValidate || (value >= minimum && value <= maximum)) return;
     char text[96];
     std::snprintf(text, sizeof text, "Please enter an integer between %d and %d.", minimum, maximum);
-    showMessage(exchange, text);
+    exchange->Prompt(text);
     exchange->Fail();
 }
 
@@ -79,6 +80,24 @@ INT_PTR CDialog::DoModal() {
     HWND parent = m_pParentWnd ? m_pParentWnd->m_hWnd : GetActiveWindow();
     return DialogBoxParamA(m_instance, MAKEINTRESOURCEA(m_templateId), parent, dialogProc,
                            reinterpret_cast<LPARAM>(this));
+}
+
+bool CDialog::Create(UINT templateId, CWnd* parent) {
+    if (m_hWnd) return false;
+    if (templateId) m_templateId = m_nIDHelp = templateId;
+    if (parent) m_pParentWnd = parent;
+    CreateDialogParamA(m_instance, MAKEINTRESOURCEA(m_templateId), m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr,
+                       dialogProc, reinterpret_cast<LPARAM>(this));
+    return m_hWnd != nullptr;
+}
+
+bool CDialog::CreateIndirect(const void* dialogTemplate, CWnd* parent) {
+    if (m_hWnd || !dialogTemplate) return false;
+    if (parent) m_pParentWnd = parent;
+    CreateDialogIndirectParamA(m_instance, static_cast<LPCDLGTEMPLATEA>(dialogTemplate),
+                               m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr, dialogProc,
+                               reinterpret_cast<LPARAM>(this));
+    return m_hWnd != nullptr;
 }
 
 void CDialog::EndDialog(INT_PTR result) {
@@ -137,24 +156,32 @@ LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) { return
 
 INT_PTR CALLBACK CDialog::dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     try {
-        if (message == WM_INITDIALOG) {
-            auto* object = reinterpret_cast<CDialog*>(lParam);
-            if (!object || !object->Attach(dialog)) return FALSE;
-            return object->OnInitDialog();
-        }
-        auto* object = static_cast<CDialog*>(CWnd::FromHandlePermanent(dialog));
-        if (!object) return FALSE;
-        if (message == WM_NCDESTROY) {
-            object->Detach();
-            object->PostNcDestroy();
-            return FALSE;
-        }
-        if (message == WM_COMMAND) return object->OnCommand(wParam, lParam);
-        LRESULT result = 0;
-        if (!object->OnMessage(message, wParam, lParam, &result)) return FALSE;
-        SetWindowLongPtrA(dialog, DWLP_MSGRESULT, result);
-        return TRUE;
+        return dialogMessage(dialog, message, wParam, lParam);
     } catch (...) {
         return FALSE;
     }
+}
+
+INT_PTR CDialog::dialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        auto* object = reinterpret_cast<CDialog*>(lParam);
+        if (!object || !object->Attach(dialog)) return FALSE;
+        return object->OnInitDialog();
+    }
+    auto* object = static_cast<CDialog*>(CWnd::FromHandlePermanent(dialog));
+    if (!object) return FALSE;
+    if (message == WM_NCDESTROY) {
+        object->Detach();
+        object->PostNcDestroy();
+        return FALSE;
+    }
+    if (message == WM_COMMAND) return object->OnCommand(wParam, lParam);
+    LRESULT result = 0;
+    if (!CWnd::OfferToChild(dialog, message, wParam, lParam, &result) &&
+        !object->OnMessage(message, wParam, lParam, &result))
+        return FALSE;
+    // The colour messages answer the brush itself.
+    if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) return static_cast<INT_PTR>(result);
+    SetWindowLongPtrA(dialog, DWLP_MSGRESULT, result);
+    return TRUE;
 }

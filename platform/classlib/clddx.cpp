@@ -1,0 +1,119 @@
+#include "clddx.h"
+
+#include <cctype>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "clexcept.h"
+
+namespace {
+
+bool isRadio(HWND control) { return (SendMessageA(control, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON) != 0; }
+
+void refuseNumber(CDataExchange* exchange) {
+    exchange->Prompt("Please enter a number.");
+    exchange->Fail();
+}
+
+// The control's text, whole.
+CString textOf(HWND control) {
+    CString text;
+    const int length = GetWindowTextLengthA(control);
+    GetWindowTextA(control, text.GetBuffer(length), length + 1);
+    text.ReleaseBuffer();
+    return text;
+}
+
+// The fewest digits (from the type's own precision up) that read back as the same
+// value, so that showing a value and reading it again changes nothing.
+template <typename Number>
+void showNumber(HWND control, Number value, int digits, int maxDigits) {
+    char text[64];
+    for (; digits <= maxDigits; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+        if (static_cast<Number>(std::strtod(text, nullptr)) == value) break;
+    }
+    SetWindowTextA(control, text);
+}
+
+}  // namespace
+
+bool ClParseDouble(const char* text, double& value) {
+    if (!text) return false;
+    while (*text == ' ' || *text == '\t') ++text;
+    // strtod would take "inf", "nan" and hexadecimal forms too: a number starts with a
+    // sign, a digit or a point.
+    const char* p = text;
+    if (*p == '+' || *p == '-') ++p;
+    if (!std::isdigit(static_cast<unsigned char>(*p)) && *p != '.') return false;
+    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) return false;
+    char* end = nullptr;
+    const double v = std::strtod(text, &end);
+    if (end == text) return false;
+    while (*end == ' ' || *end == '\t') ++end;
+    if (*end || !std::isfinite(v)) return false;
+    value = v;
+    return true;
+}
+
+void DDX_Check(CDataExchange* exchange, int id, int& value) {
+    HWND control = exchange->PrepareCtrl(id);
+    if (exchange->m_bSaveAndValidate)
+        value = static_cast<int>(SendMessageA(control, BM_GETCHECK, 0, 0));
+    else
+        SendMessageA(control, BM_SETCHECK, static_cast<WPARAM>(value), 0);
+}
+
+void DDX_Radio(CDataExchange* exchange, int id, int& value) {
+    HWND control = exchange->PrepareCtrl(id);
+    if (exchange->m_bSaveAndValidate) value = -1;
+    int index = 0;
+    for (HWND c = control; c; c = GetWindow(c, GW_HWNDNEXT)) {
+        if (c != control && (GetWindowLongA(c, GWL_STYLE) & WS_GROUP)) break;
+        if (!isRadio(c)) continue;
+        if (exchange->m_bSaveAndValidate) {
+            if (SendMessageA(c, BM_GETCHECK, 0, 0) == BST_CHECKED) value = index;
+        } else {
+            SendMessageA(c, BM_SETCHECK, index == value ? BST_CHECKED : BST_UNCHECKED, 0);
+        }
+        ++index;
+    }
+}
+
+void DDX_CBIndex(CDataExchange* exchange, int id, int& index) {
+    HWND control = exchange->PrepareCtrl(id);
+    if (exchange->m_bSaveAndValidate)
+        index = static_cast<int>(SendMessageA(control, CB_GETCURSEL, 0, 0));
+    else
+        SendMessageA(control, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+void DDX_Text(CDataExchange* exchange, int id, CString& value) {
+    HWND control = exchange->PrepareEditCtrl(id);
+    if (exchange->m_bSaveAndValidate)
+        value = textOf(control);
+    else
+        SetWindowTextA(control, value);
+}
+
+void DDX_Text(CDataExchange* exchange, int id, double& value) {
+    HWND control = exchange->PrepareEditCtrl(id);
+    if (!exchange->m_bSaveAndValidate) return showNumber(control, value, DBL_DIG, DBL_DIG + 2);
+    if (!ClParseDouble(textOf(control), value)) refuseNumber(exchange);
+}
+
+void DDX_Text(CDataExchange* exchange, int id, float& value) {
+    HWND control = exchange->PrepareEditCtrl(id);
+    if (!exchange->m_bSaveAndValidate) return showNumber(control, value, FLT_DIG, FLT_DIG + 3);
+    double read = 0;
+    if (!ClParseDouble(textOf(control), read) || std::fabs(read) > FLT_MAX) refuseNumber(exchange);
+    value = static_cast<float>(read);
+}
+
+void DDX_Control(CDataExchange* exchange, int id, CWnd& control) {
+    if (control.GetSafeHwnd()) return;
+    HWND window = exchange->PrepareCtrl(id);
+    if (!window || !control.SubclassWindow(window)) ThrowUserException();
+}
