@@ -119,7 +119,7 @@ bool CPPFonts::DoDataExchange(bool save) {
             m_style[i] = g.FontStyle.GetAt(i);
         }
         loadTarget();
-        ExchangeRadio(GetSafeHwnd(), IDC_FONT_TITLE, 4, m_target, false);
+        ExchangeRadio(GetSafeHwnd(), IDC_FONT_TITLE, m_target, false);
         return true;
     }
     saveTarget();

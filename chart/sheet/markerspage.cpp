@@ -39,10 +39,7 @@ void copyArray(CGraphIntArray& to, const CGraphIntArray& from) {
 
 }  // namespace
 
-CPPMarkers::CPPMarkers(CGraph* chart, HWND owner) : CChartPage(chart, owner, IDD_MARKERS, IDD_MARKERS, IDD_MARKERS) {
-    for (CPictureCombo* c : std::initializer_list<CPictureCombo*>{&m_color, &m_pattern, &m_width, &m_lineStyle, &m_symbol})
-        AddCombo(c);
-}
+CPPMarkers::CPPMarkers(CGraph* chart, HWND owner) : CChartPage(chart, owner, IDD_MARKERS, IDD_MARKERS, IDD_MARKERS) {}
 
 CPPMarkers::~CPPMarkers() = default;
 
@@ -50,11 +47,11 @@ BOOL CPPMarkers::OnInitDialog() {
     m_pattern.SetKind(CPatternCombo::kFill);
     m_width.SetKind(CPatternCombo::kLineWidth);
     m_lineStyle.SetKind(CPatternCombo::kLineStyle);
-    m_color.Attach(Item(IDC_MARK_COLOR));
-    m_pattern.Attach(Item(IDC_MARK_PATTERN));
-    m_width.Attach(Item(IDC_MARK_WIDTH));
-    m_lineStyle.Attach(Item(IDC_MARK_LINESTYLE));
-    m_symbol.Attach(Item(IDC_MARK_SYMBOL));
+    m_color.SubclassWindow(Item(IDC_MARK_COLOR));
+    m_pattern.SubclassWindow(Item(IDC_MARK_PATTERN));
+    m_width.SubclassWindow(Item(IDC_MARK_WIDTH));
+    m_lineStyle.SubclassWindow(Item(IDC_MARK_LINESTYLE));
+    m_symbol.SubclassWindow(Item(IDC_MARK_SYMBOL));
     return CChartPage::OnInitDialog();
 }
 

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "clexcept.h"
-#include "picturecombos.h"
 #include "sheetids.h"
+#include "clwnd.h"
 #include "sheetmodule.h"
 
 namespace {
@@ -45,7 +45,7 @@ std::string templateCaption(const BYTE* data, size_t size) {
 }
 
 bool templateBytes(UINT id, std::vector<BYTE>& bytes) {
-    HINSTANCE instance = SheetInstance();
+    HINSTANCE instance = ClModuleInstance();
     HRSRC found = FindResourceA(instance, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(5));  // RT_DIALOG
     if (!found) return false;
     HGLOBAL loaded = LoadResource(instance, found);
@@ -115,7 +115,7 @@ bool CGraphPropertyPage::CreatePage() {
     *style = (*style & ~(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE)) | WS_CHILD | WS_GROUP | WS_TABSTOP | DS_CONTROL;
     *exStyle = (*exStyle & ~WS_EX_WINDOWEDGE) | WS_EX_CONTROLPARENT;
     HWND parent = m_sheet ? m_sheet->GetSafeHwnd() : nullptr;
-    CreateDialogIndirectParamA(SheetInstance(), reinterpret_cast<LPCDLGTEMPLATEA>(bytes.data()), parent, dialogProc,
+    CreateDialogIndirectParamA(ClModuleInstance(), reinterpret_cast<LPCDLGTEMPLATEA>(bytes.data()), parent, dialogProc,
                                reinterpret_cast<LPARAM>(this));
     return m_hWnd != nullptr;
 }
@@ -131,12 +131,6 @@ bool CGraphPropertyPage::UpdateData(bool save) {
     const bool ok = DoDataExchange(save);
     m_inExchange = false;
     return ok;
-}
-
-CPictureCombo* CGraphPropertyPage::comboFor(int id) const {
-    for (CPictureCombo* combo : m_combos)
-        if (combo->GetSafeHwnd() && GetDlgCtrlID(combo->GetSafeHwnd()) == id) return combo;
-    return nullptr;
 }
 
 bool CGraphPropertyPage::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
@@ -193,25 +187,11 @@ INT_PTR CGraphPropertyPage::pageMessage(HWND window, UINT message, WPARAM wParam
         // The sheet's buttons answer OK and Cancel, never the page's dialog manager.
         return id == IDOK || id == IDCANCEL;
     }
-    case WM_MEASUREITEM: {
-        auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-        if (CPictureCombo* combo = page->comboFor(static_cast<int>(item->CtlID))) {
-            combo->MeasureItem(item);
-            return TRUE;
-        }
-        return FALSE;
-    }
-    case WM_DRAWITEM: {
-        auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
-        if (CPictureCombo* combo = page->comboFor(static_cast<int>(item->CtlID))) {
-            combo->DrawItem(item);
-            return TRUE;
-        }
-        return FALSE;
-    }
     default: break;
     }
     LRESULT result = 0;
+    // The picture lists draw and measure themselves.
+    if (CWnd::OfferToChild(window, message, wParam, lParam, &result)) return TRUE;
     if (page->OnMessage(message, wParam, lParam, result)) {
         SetWindowLongPtrA(window, DWLP_MSGRESULT, result);
         return TRUE;
@@ -393,7 +373,7 @@ bool CGraphPropertySheet::onCreate() {
         for (int i = 0; i < 4; ++i) {
             HWND button = CreateWindowExA(0, "button", SheetString(IDS_SHEET_OK + static_cast<UINT>(i)).c_str(),
                                           kChildButtonStyle, 0, 0, 0, 0, m_hWnd,
-                                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(ids[i])), SheetInstance(), nullptr);
+                                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(ids[i])), ClModuleInstance(), nullptr);
             if (!button) return false;
             SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
         }
@@ -700,7 +680,7 @@ INT_PTR CGraphPropertySheet::DoModal() {
         WNDCLASSA wc = {};
         wc.style = CS_HREDRAW | CS_VREDRAW;
         wc.lpfnWndProc = windowProc;
-        wc.hInstance = SheetInstance();
+        wc.hInstance = ClModuleInstance();
         wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
         wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
         wc.lpszClassName = kSheetClass;
@@ -712,7 +692,7 @@ INT_PTR CGraphPropertySheet::DoModal() {
     if (topDisabled) EnableWindow(topLevel, FALSE);
     m_result = -1;
     CreateWindowExA(kSheetExStyle, kSheetClass, m_caption.c_str(), kSheetStyle, CW_USEDEFAULT, CW_USEDEFAULT, 400, 200,
-                    topLevel, nullptr, SheetInstance(), registered ? this : nullptr);
+                    topLevel, nullptr, ClModuleInstance(), registered ? this : nullptr);
     if (!m_hWnd) {
         if (topDisabled) EnableWindow(topLevel, TRUE);
         m_modeless = 1;

@@ -11,7 +11,6 @@
 #include "tabctrl.h"
 
 class CGraphPropertySheet;
-class CPictureCombo;
 
 class CGraphPropertyPage {
 public:
@@ -51,22 +50,18 @@ protected:
     virtual bool OnCommand(int id, int code, HWND control) { (void)id; (void)code; (void)control; return false; }
     // Any other message; true when handled, with its result.
     virtual bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
-    // The owner-drawn lists of the page, drawn and measured for their ids.
-    void AddCombo(CPictureCombo* combo) { m_combos.push_back(combo); }
     HWND Item(int id) const { return GetDlgItem(m_hWnd, id); }
 
 private:
     friend class CGraphPropertySheet;
     static INT_PTR CALLBACK dialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static INT_PTR pageMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    CPictureCombo* comboFor(int id) const;
 
     UINT m_templateId;
     CGraphPropertySheet* m_sheet = nullptr;
     std::string m_caption;
     int m_changed = 0;
     HWND m_hWnd = nullptr;
-    std::vector<CPictureCombo*> m_combos;
     bool m_inExchange = false;
 };
 

@@ -4,6 +4,7 @@
 
 #include "clexcept.h"
 #include "sheetids.h"
+#include "clwnd.h"
 #include "sheetmodule.h"
 
 namespace {
@@ -23,7 +24,7 @@ struct SharedArrows {
         EnterCriticalSection(&lock);
         if (!bitmaps[0]) {
             for (int i = 0; i < 5; ++i)
-                bitmaps[i] = LoadBitmapA(SheetInstance(), MAKEINTRESOURCEA(IDB_TAB_ARROWS + i));
+                bitmaps[i] = LoadBitmapA(ClModuleInstance(), MAKEINTRESOURCEA(IDB_TAB_ARROWS + i));
             BITMAP info = {};
             if (bitmaps[0] && GetObjectA(bitmaps[0], sizeof info, &info)) {
                 width = info.bmWidth;
@@ -74,7 +75,7 @@ bool CGraphTabControl::Create(DWORD style, const RECT& rect, HWND parent, UINT i
         WNDCLASSA wc = {};
         wc.style = CS_HREDRAW | CS_VREDRAW;
         wc.lpfnWndProc = windowProc;
-        wc.hInstance = SheetInstance();
+        wc.hInstance = ClModuleInstance();
         wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
         wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
         wc.lpszClassName = kTabClass;
@@ -88,7 +89,7 @@ bool CGraphTabControl::Create(DWORD style, const RECT& rect, HWND parent, UINT i
     m_bold = weighted(font, FW_BOLD);
     m_light = weighted(font, FW_LIGHT);
     CreateWindowExA(0, kTabClass, "", style, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
-                    parent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), SheetInstance(), this);
+                    parent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), ClModuleInstance(), this);
     return m_hWnd != nullptr;
 }
 

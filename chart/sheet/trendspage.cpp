@@ -16,9 +16,7 @@ constexpr uint32_t kForeground[5] = {8, 9, 10, 11, 12};
 
 }  // namespace
 
-CPPTrends::CPPTrends(CGraph* chart, HWND owner) : CChartPage(chart, owner, IDD_TRENDS, IDD_TRENDS, IDD_TRENDS) {
-    for (CColorCombo& c : m_colors) AddCombo(&c);
-}
+CPPTrends::CPPTrends(CGraph* chart, HWND owner) : CChartPage(chart, owner, IDD_TRENDS, IDD_TRENDS, IDD_TRENDS) {}
 
 bool CPPTrends::StatisticsApply(int type, int overlay, int style) {
     return ((type == 3 || type == 8) && overlay != 0) || type == 6 || type == 9 || type == 11 || type == 18 || type == 19 ||
@@ -26,7 +24,7 @@ bool CPPTrends::StatisticsApply(int type, int overlay, int style) {
 }
 
 BOOL CPPTrends::OnInitDialog() {
-    for (int i = 0; i < 5; ++i) m_colors[i].Attach(Item(kColors[i]));
+    for (int i = 0; i < 5; ++i) m_colors[i].SubclassWindow(Item(kColors[i]));
     return CChartPage::OnInitDialog();
 }
 
