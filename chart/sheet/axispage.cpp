@@ -174,7 +174,7 @@ void CPPAxis::OnControl(int id, int code) {
     else if ((id >= IDC_AXIS_ZERO && id <= IDC_AXIS_USER) || id == IDC_AXIS_TICKS_SHOW) enable();
 }
 
-bool CPPAxis::DoDataExchange(bool save) {
+bool CPPAxis::ExchangeValues(bool save) {
     CGraph& g = *m_chart;
     HWND p = GetSafeHwnd();
     if (!save) {

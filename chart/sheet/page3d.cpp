@@ -62,7 +62,7 @@ BOOL CPP3D::OnInitDialog() {
 void CPP3D::createSample() {
     if (m_sample && m_sample->GetSafeHwnd()) return;
     RECT frame;
-    GetWindowRect(Item(IDC_3D_SAMPLE), &frame);
+    ::GetWindowRect(Item(IDC_3D_SAMPLE), &frame);
     MapWindowPoints(nullptr, GetSafeHwnd(), reinterpret_cast<POINT*>(&frame), 2);
     InflateRect(&frame, -1, -1);
     m_sample = std::make_unique<CGraph>();
@@ -167,11 +167,11 @@ void CPP3D::onScroll(HWND bar, int code, int position) {
     }
 }
 
-bool CPP3D::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+bool CPP3D::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     if (message != WM_HSCROLL && message != WM_VSCROLL) return false;
     onScroll(reinterpret_cast<HWND>(lParam), LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
     if (!IsModified()) SetModified(true);
-    result = 0;
+    *result = 0;
     return true;
 }
 
@@ -197,7 +197,7 @@ void CPP3D::OnControl(int id, int code) {
     }
 }
 
-bool CPP3D::DoDataExchange(bool save) {
+bool CPP3D::ExchangeValues(bool save) {
     CGraph& g = *m_chart;
     HWND p = GetSafeHwnd();
     if (!save) {

@@ -27,7 +27,7 @@ bool exchange(HWND page, bool save, Step&& step) {
 
 bool IsChecked(HWND page, int id) { return IsDlgButtonChecked(page, id) == BST_CHECKED; }
 void SetChecked(HWND page, int id, bool checked) { CheckDlgButton(page, id, checked ? BST_CHECKED : BST_UNCHECKED); }
-void EnableItem(HWND page, int id, bool enabled) { EnableWindow(GetDlgItem(page, id), enabled); }
+void EnableItem(HWND page, int id, bool enabled) { EnableWindow(::GetDlgItem(page, id), enabled); }
 
 void ExchangeRadio(HWND page, int firstId, int& value, bool save) {
     exchange(page, save, [&](CDataExchange* data) { DDX_Radio(data, firstId, value); });

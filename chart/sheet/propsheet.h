@@ -1,6 +1,6 @@
 // The tabbed property sheet of the chart: a pop-up window that owns its pages, a tab
-// strip and four push buttons, and runs its own modal loop. Pages are child dialogs
-// made from templates; each exists as a window only while its tab is active, and its
+// strip and four push buttons, and runs its own modal loop. Pages are the class
+// library's modeless dialogs made from templates; each exists as a window only while its tab is active, and its
 // members carry its values across tab changes.
 #pragma once
 #include <windows.h>
@@ -8,15 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "cldialog.h"
 #include "tabctrl.h"
 
 class CGraphPropertySheet;
 
-class CGraphPropertyPage {
+class CGraphPropertyPage : public CDialog {
 public:
     // The caption from the string (or, for 0, from the template's own caption).
     CGraphPropertyPage(UINT templateId, UINT captionId);
-    virtual ~CGraphPropertyPage();
+    ~CGraphPropertyPage() override;
     CGraphPropertyPage(const CGraphPropertyPage&) = delete;
     CGraphPropertyPage& operator=(const CGraphPropertyPage&) = delete;
 
@@ -28,15 +29,10 @@ public:
     virtual bool OnSetActive();
     // Takes the controls' values (saving direction); false when a value is refused.
     virtual bool OnKillActive() { return UpdateData(true); }
-    virtual void OnOK() { m_changed = 0; }
-    virtual void OnCancel() { m_changed = 0; }
+    void OnOK() override { m_changed = 0; }
+    void OnCancel() override { m_changed = 0; }
     virtual BOOL PreTranslateMessage(MSG* msg);
 
-    // The exchange between the page's members and its controls; false when a value
-    // was refused (its message shown, its control focused).
-    bool UpdateData(bool save);
-
-    HWND GetSafeHwnd() const { return m_hWnd; }
     const std::string& Caption() const { return m_caption; }
     UINT TemplateId() const { return m_templateId; }
     CGraphPropertySheet* Sheet() const { return m_sheet; }
@@ -44,31 +40,30 @@ public:
     void DestroyPage();
 
 protected:
-    virtual BOOL OnInitDialog() { return TRUE; }
-    virtual bool DoDataExchange(bool save) { (void)save; return true; }
+    BOOL OnInitDialog() override { return TRUE; }
+    // The exchange between the page's members and its controls (UpdateData); false when
+    // a value was refused (its message shown, its control focused).
+    virtual bool ExchangeValues(bool save) { (void)save; return true; }
+    void DoDataExchange(CDataExchange* exchange) override;
+    bool OnCommand(WPARAM wParam, LPARAM lParam) override;
     // A command from a control or the sheet; true when handled.
-    virtual bool OnCommand(int id, int code, HWND control) { (void)id; (void)code; (void)control; return false; }
-    // Any other message; true when handled, with its result.
-    virtual bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
-    HWND Item(int id) const { return GetDlgItem(m_hWnd, id); }
+    virtual bool OnPageCommand(int id, int code, HWND control) { (void)id; (void)code; (void)control; return false; }
+    HWND Item(int id) const { return ::GetDlgItem(m_hWnd, id); }
 
 private:
     friend class CGraphPropertySheet;
-    static INT_PTR CALLBACK dialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    static INT_PTR pageMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     UINT m_templateId;
     CGraphPropertySheet* m_sheet = nullptr;
     std::string m_caption;
     int m_changed = 0;
-    HWND m_hWnd = nullptr;
     bool m_inExchange = false;
 };
 
-class CGraphPropertySheet {
+class CGraphPropertySheet : public CWnd {
 public:
     CGraphPropertySheet(const char* caption, HWND parent, int initialPage);
-    virtual ~CGraphPropertySheet();
+    ~CGraphPropertySheet() override;
     CGraphPropertySheet(const CGraphPropertySheet&) = delete;
     CGraphPropertySheet& operator=(const CGraphPropertySheet&) = delete;
 
@@ -84,9 +79,8 @@ public:
     // The new page takes the old one's place in the list (its tab keeps its caption).
     void ReplacePage(CGraphPropertyPage* oldPage, CGraphPropertyPage* newPage);
     virtual BOOL PreTranslateMessage(MSG* msg);
-    virtual bool DestroyWindow();
-
-    HWND GetSafeHwnd() const { return m_hWnd; }
+    bool DestroyWindow() override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     int GetPageCount() const { return static_cast<int>(m_pages.size()); }
     CGraphPropertyPage* GetPage(int index) const { return m_pages.at(static_cast<size_t>(index)); }
     int GetActiveIndex() const { return m_activePage; }
@@ -104,8 +98,6 @@ protected:
 
 private:
     friend class CGraphPropertyPage;
-    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     bool onCreate();
     void recalcLayout();
     void centerWindow();
@@ -132,7 +124,6 @@ private:
     std::string m_caption;
     CGraphTabControl m_tabs;
     int m_ownerDisabled = 0;
-    HWND m_hWnd = nullptr;
     RECT m_pageRect = {};
 };
 

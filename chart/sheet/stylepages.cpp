@@ -28,7 +28,7 @@ void CPPStyle::OnControl(int id, int code) {
     if (code == BN_CLICKED) Enable();
 }
 
-bool CPPStyle::DoDataExchange(bool save) {
+bool CPPStyle::ExchangeValues(bool save) {
     if (!save) {
         m_type = m_chart->GraphType;
         m_style = m_chart->GraphStyle;

@@ -39,7 +39,7 @@ void CPPTrends::enable() {
     }
     const bool fit = apply && IsChecked(p, IDC_TREND_FIT_ON);
     for (int id : {IDC_TREND_FIT_TYPE, IDC_TREND_FIT_COLOR_LABEL, IDC_TREND_FIT_ORDER_TYPE_LABEL}) EnableItem(p, id, fit);
-    const int type = static_cast<int>(SendMessageA(Item(IDC_TREND_FIT_TYPE), CB_GETCURSEL, 0, 0));
+    const int type = static_cast<int>(::SendMessageA(Item(IDC_TREND_FIT_TYPE), CB_GETCURSEL, 0, 0));
     const bool order = fit && (type == 0 || type == 11 || type == 12);
     const bool steps = fit && type != 11 && type != 12;
     EnableItem(p, IDC_TREND_ORDER, order);
@@ -52,7 +52,7 @@ void CPPTrends::OnControl(int id, int code) {
     if (code == BN_CLICKED || (code == CBN_SELCHANGE && id == IDC_TREND_FIT_TYPE)) enable();
 }
 
-bool CPPTrends::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+bool CPPTrends::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     if (message != WM_HSCROLL || reinterpret_cast<HWND>(lParam) != Item(IDC_TREND_STEPS)) return false;
     int& steps = m_curveSteps;
     switch (LOWORD(wParam)) {
@@ -65,11 +65,11 @@ bool CPPTrends::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& r
     }
     SetScrollPos(Item(IDC_TREND_STEPS), SB_CTL, steps, TRUE);
     if (!IsModified()) SetModified(true);
-    result = 0;
+    *result = 0;
     return true;
 }
 
-bool CPPTrends::DoDataExchange(bool save) {
+bool CPPTrends::ExchangeValues(bool save) {
     CGraph& g = *m_chart;
     HWND p = GetSafeHwnd();
     if (!save) {
@@ -96,7 +96,7 @@ bool CPPTrends::DoDataExchange(bool save) {
     m_lineStats = 0;
     for (int i = 0; i < 5; ++i)
         if (IsChecked(p, kBoxes[i])) m_lineStats |= 1 << i;
-    const int type = static_cast<int>(SendMessageA(Item(IDC_TREND_FIT_TYPE), CB_GETCURSEL, 0, 0));
+    const int type = static_cast<int>(::SendMessageA(Item(IDC_TREND_FIT_TYPE), CB_GETCURSEL, 0, 0));
     if (type >= 0) m_curveType = type;
     for (int i = 0; i < 5; ++i)
         if (m_colors[i].GetColorIndex() >= 0) m_foreground[i] = m_colors[i].GetColorIndex();

@@ -30,7 +30,8 @@ public:
     // Runs the handler of the command id; false when no map has one.
     virtual bool OnCmdMsg(UINT id);
     // Runs the handler of the message and stores its result; false when no map has one.
-    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // (A class may take messages before its maps by overriding it.)
+    virtual bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
 protected:
     static const ClMessageMap messageMap;
