@@ -379,25 +379,30 @@ void CGraphPropertySheet::onCommand(int id) {
     }
 }
 
-LRESULT CGraphPropertySheet::onNotify(const NMHDR* header) {
-    if (header->idFrom != ID_SHEET_TABS) return 0;
+BEGIN_MESSAGE_MAP(CGraphPropertySheet, CWnd)
+ON_NOTIFY(kTabChanging, ID_SHEET_TABS, CGraphPropertySheet::onTabChanging)
+ON_NOTIFY(kTabChanged, ID_SHEET_TABS, CGraphPropertySheet::onTabChanged)
+END_MESSAGE_MAP()
+
+void CGraphPropertySheet::onTabChanging(NMHDR*, LRESULT* refuse) {
     CGraphPropertyPage* page = GetActivePage();
-    if (header->code == kTabChanging) {
-        if (page && page->GetSafeHwnd() && m_tabs.GetCurSel() == m_activePage) {
-            if (!page->OnKillActive()) return 1;
-            ::ShowWindow(page->GetSafeHwnd(), SW_HIDE);
+    if (page && page->GetSafeHwnd() && m_tabs.GetCurSel() == m_activePage) {
+        if (!page->OnKillActive()) {
+            *refuse = 1;
+            return;
         }
-        return 0;
+        ::ShowWindow(page->GetSafeHwnd(), SW_HIDE);
     }
-    if (header->code == kTabChanged) {
-        if (!SetActivePage(m_tabs.GetCurSel())) {
-            // The page could not be made: the strip goes back to the page still shown.
-            m_tabs.SetCurSel(m_activePage);
-            if (page && page->GetSafeHwnd()) ::ShowWindow(page->GetSafeHwnd(), SW_SHOW);
-        }
-        checkDefaultButton();
+}
+
+void CGraphPropertySheet::onTabChanged(NMHDR*, LRESULT*) {
+    CGraphPropertyPage* page = GetActivePage();
+    if (!SetActivePage(m_tabs.GetCurSel())) {
+        // The page could not be made: the strip goes back to the page still shown.
+        m_tabs.SetCurSel(m_activePage);
+        if (page && page->GetSafeHwnd()) ::ShowWindow(page->GetSafeHwnd(), SW_SHOW);
     }
-    return 0;
+    checkDefaultButton();
 }
 
 void CGraphPropertySheet::paintFrame(HDC dc) {
@@ -471,7 +476,6 @@ LRESULT CGraphPropertySheet::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     case WM_COMMAND:
         if (lParam || HIWORD(wParam) == 0) onCommand(LOWORD(wParam));
         return 0;
-    case WM_NOTIFY: return onNotify(reinterpret_cast<const NMHDR*>(lParam));
     case WM_KEYDOWN:
         if (wParam == VK_RETURN) {
             HWND focus = GetFocus();
@@ -492,7 +496,7 @@ LRESULT CGraphPropertySheet::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     default: break;
     }
-    return DefWindowProc(message, wParam, lParam);
+    return CWnd::WindowProc(message, wParam, lParam);
 }
 
 // ---------------------------------------------------------------- keys

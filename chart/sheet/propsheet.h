@@ -102,7 +102,10 @@ private:
     void recalcLayout();
     void centerWindow();
     void onCommand(int id);
-    LRESULT onNotify(const NMHDR* header);
+    // The strip's notices: a refused change keeps the page; a page that cannot be made
+    // sends the strip back.
+    void onTabChanging(NMHDR* header, LRESULT* refuse);
+    void onTabChanged(NMHDR* header, LRESULT* result);
     bool processChars(MSG* msg);
     bool processTab(MSG* msg);
     void checkDefaultButton();
@@ -125,6 +128,7 @@ private:
     CGraphTabControl m_tabs;
     int m_ownerDisabled = 0;
     RECT m_pageRect = {};
+    DECLARE_MESSAGE_MAP()
 };
 
 // The class library's idle-kick message: idle processing follows every message.

@@ -140,7 +140,7 @@ void CDialog::CenterWindow() {
 }
 
 bool CDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
-    if (OnCmdMsg(LOWORD(wParam))) return true;
+    if (OnCmdMsg(LOWORD(wParam), lParam ? HIWORD(wParam) : 0)) return true;
     if (LOWORD(wParam) == IDOK) {
         OnOK();
         return true;

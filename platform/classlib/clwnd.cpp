@@ -214,7 +214,10 @@ bool CWnd::OfferToChild(HWND parent, UINT message, WPARAM wParam, LPARAM lParam,
     return object && object->OnChildNotify(message, wParam, lParam, result);
 }
 
-bool CWnd::OnCommand(WPARAM wParam, LPARAM lParam) { return OnCmdMsg(LOWORD(wParam)); }
+bool CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+    // A control's notification carries its code; menus and accelerators are commands.
+    return OnCmdMsg(LOWORD(wParam), lParam ? HIWORD(wParam) : 0);
+}
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (m_pfnSuper) return CallWindowProcA(m_pfnSuper, m_hWnd, message, wParam, lParam);
