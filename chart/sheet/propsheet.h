@@ -31,7 +31,7 @@ public:
     virtual bool OnKillActive() { return UpdateData(true); }
     void OnOK() override { m_changed = 0; }
     void OnCancel() override { m_changed = 0; }
-    virtual BOOL PreTranslateMessage(MSG* msg);
+    BOOL PreTranslateMessage(MSG* msg) override;
 
     const std::string& Caption() const { return m_caption; }
     UINT TemplateId() const { return m_templateId; }
@@ -78,7 +78,7 @@ public:
     void EndDialog(INT_PTR result);
     // The new page takes the old one's place in the list (its tab keeps its caption).
     void ReplacePage(CGraphPropertyPage* oldPage, CGraphPropertyPage* newPage);
-    virtual BOOL PreTranslateMessage(MSG* msg);
+    BOOL PreTranslateMessage(MSG* msg) override;
     bool DestroyWindow() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     int GetPageCount() const { return static_cast<int>(m_pages.size()); }

@@ -61,6 +61,9 @@ public:
     // Offers such a message of the parent to the object of the control it is about;
     // false for other messages and for controls without an object.
     static bool OfferToChild(HWND parent, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // A message of the thread's loop before it is translated and dispatched; TRUE when
+    // the object took it (a window with its own loop offers messages here).
+    virtual BOOL PreTranslateMessage(MSG* msg) { return FALSE; }
     // After the window's last message (WM_NCDESTROY), once the object is detached;
     // objects that own themselves delete themselves here.
     virtual void PostNcDestroy() {}
