@@ -55,11 +55,24 @@ void CGREEventSource::RemoveListener(CGREEventListener* listener) {
 }
 
 void CGREEventSource::Notify() {
-    // The list may change while listeners are told: those taken off are not told.
-    const std::vector<CObject*> listeners(m_listeners.begin(), m_listeners.end());
-    for (CObject* entry : listeners) {
-        if (m_listeners.Find(entry) < 0) continue;
-        static_cast<CGREEventListener*>(entry)->OnEvent(this);
+    // The list may change while listeners are told: those taken off are not told. The
+    // few listeners a report has are copied on the stack: a run tells several events a
+    // block, and a copy on the heap each time costs more than telling them.
+    constexpr size_t kOnStack = 8;
+    CObject* few[kOnStack];
+    std::vector<CObject*> many;
+    CObject** listeners = few;
+    size_t count = 0;
+    if (static_cast<size_t>(m_listeners.GetCount()) <= kOnStack) {
+        for (CObject* entry : m_listeners) few[count++] = entry;
+    } else {
+        many.assign(m_listeners.begin(), m_listeners.end());
+        listeners = many.data();
+        count = many.size();
+    }
+    for (size_t i = 0; i < count; ++i) {
+        if (m_listeners.Find(listeners[i]) < 0) continue;
+        static_cast<CGREEventListener*>(listeners[i])->OnEvent(this);
     }
 }
 

@@ -111,7 +111,8 @@ bool RegisterCanvasClasses(HINSTANCE module) {
     caption.hbrBackground = nullptr;
     caption.lpszClassName = "Velmora:Report:Caption";
     if (!RegisterClassA(&canvas)) return false;
-    if (!RegisterClassA(&block) || !RegisterClassA(&caption) || !RegisterItemClass(module)) {
+    if (!RegisterClassA(&block) || !RegisterClassA(&caption) || !RegisterItemClass(module) ||
+        !RegisterPreviewBarClass(module)) {
         UnregisterCanvasClasses(module);
         return false;
     }
@@ -123,6 +124,7 @@ void UnregisterCanvasClasses(HINSTANCE module) {
     UnregisterClassA("Velmora:Report:Block", module);
     UnregisterClassA("Velmora:Report:Caption", module);
     UnregisterItemClass(module);
+    UnregisterPreviewBarClass(module);
 }
 
 int32_t ToPixels(const DesignerInstance* inst, int32_t thousandths, bool vertical) {

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "plxpalette.h"
+#include "ferrity.h"
 #include "plxinst.h"
+#include "plxpalette.h"
+#include "plxprev.h"
 #include "wendrix.h"
 
 namespace {
@@ -152,6 +154,8 @@ LRESULT RunCommand(DesignerInstance* inst, UINT command, LPARAM argument) {
 LRESULT OnDesignCommand(DesignerInstance* inst, WPARAM wParam, LPARAM lParam) {
     const UINT notification = HIWORD(wParam);
     const UINT id = LOWORD(wParam);
+    if (id == PREVIEW_BAR_ID && reinterpret_cast<HWND>(lParam) == inst->previewBar)
+        return PreviewBarNotify(inst, notification);
     if (notification > 1) return 0;  // ribbon notifications come with the ribbon
     if (notification == 1 && GetKeyState(VK_RETURN) < 0) return 0;
     const UINT command = FindCommandNumber(inst, id);
@@ -229,9 +233,16 @@ LRESULT ExecuteDesignerCommand(DesignerInstance* inst, UINT command, LPARAM argu
     case DSNCMD_LINKFIELDS: LinkSelectedFields(inst); return 1;
     case DSNCMD_UNLINKFIELDS: UnlinkSelectedFields(inst); return 1;
     case DSNCMD_CLOSEPREVIEW:
-        // The design surface is built on first need; leaving the preview comes with it.
-        BuildDesignSurface(inst);
-        return 1;
+    case DSNCMD_PREVIEW:
+    case DSNCMD_FIRSTPAGE:
+    case DSNCMD_LASTPAGE:
+    case DSNCMD_NEXTPAGE:
+    case DSNCMD_ZOOMACTUAL:
+    case DSNCMD_ZOOMFIT:
+    case DSNCMD_PREVPAGE:
+    case DSNCMD_GOTOPAGE: return PreviewCommand(inst, command);
+    case DSNCMD_LINKDATA: return ChooseLinkedDataFile(inst);
+    case DSNCMD_UNLINKDATA: return UnlinkDataFile(inst);
     case DSNCMD_OPEN: return OpenReportDialog(inst);
     case DSNCMD_NEW: return NewReport(inst) ? 1 : 0;
     case DSNCMD_SAVE: return SaveReport(inst, false);
@@ -262,6 +273,7 @@ LRESULT ExecuteDesignerCommand(DesignerInstance* inst, UINT command, LPARAM argu
     case DSNCMD_GRIDON: return ToggleGrid(inst);
     case DSNCMD_PASTE: return PasteClipboard(inst);
     case DSNCMD_PASTEFROM: return PastePictureFrom(inst);
+    case DSNCMD_LINKS: return inst->report ? GoomLinkProperties(inst->design, inst->embedClient) : 0;
     case DSNCMD_TABS: return EditSelectedTabs(inst);
     case DSNCMD_BORDERS: return EditSelectedBorders(inst);
     case DSNCMD_COLORS: return EditSelectedColors(inst);

@@ -111,13 +111,17 @@ OutputRun::OutputRun(DesignerInstance* inst) : inst_(inst) {
         ok_ = true;
         return;
     }
+    if (!PrepareLinkedDataSource(inst)) return;
     GreRunOpenResult result = {};
     opened_ = SendEngine(inst, WM_GRE_RUN_OPEN, 0, reinterpret_cast<LPARAM>(&result)) != 0;
     ok_ = opened_ || result.code == GRE_RUN_ALREADY_OPEN;
+    if (!opened_) CloseLinkedDataSource(inst);
 }
 
 OutputRun::~OutputRun() {
-    if (opened_) SendEngine(inst_, WM_GRE_RUN_CLOSE);
+    if (!opened_) return;
+    SendEngine(inst_, WM_GRE_RUN_CLOSE);
+    CloseLinkedDataSource(inst_);
 }
 
 LRESULT PasteClipboard(DesignerInstance* inst) {
@@ -148,6 +152,7 @@ bool ClipboardHoldsReport(const DesignerInstance* inst) {
 // A picture from a file: every selected picture gets its own copy of it, or a new
 // picture holds it in the block of the lowest selected object.
 LRESULT PastePictureFrom(DesignerInstance* inst) {
+    if (!inst->report || !inst->embedClient) return 0;
     const GoomObject object = GoomPasteFrom(inst->design, inst->embedClient, nullptr);
     if (!object) return 0;
     const auto pictures = SelectedOf(inst, GRE_KIND_PICTURE);
@@ -305,11 +310,11 @@ LRESULT EditSelectedColors(DesignerInstance* inst) {
     return 1;
 }
 
-// 75: the pages as a rich or plain text file; 76: the pages on the clipboard.
+// 75: the pages as a rich or plain text file; 76: the pages on the clipboard. In design
+// mode the run is opened after the dialog: a run opened before it has no page yet, and
+// the dialogs then offered (and for 76 chose) "current page" 0, which wrote nothing.
 LRESULT ExportCommand(DesignerInstance* inst, UINT command) {
     if (!inst->report || !inst->printerIC) return 0;
-    OutputRun run(inst);
-    if (!run.ok()) return 0;
     GreOutputRequest request = {};
     request.owner = HandleToULong(inst->design);
     if (command == DSNCMD_EXPORTTEXT) {
@@ -324,7 +329,8 @@ LRESULT ExportCommand(DesignerInstance* inst, UINT command) {
         request.lastPage = choice.lastPage;
         request.format = choice.format;
         lstrcpynA(request.fileName, choice.fileName, sizeof request.fileName);
-        return SendEngine(inst, WM_GRE_SAVE_OUTPUT, 0, reinterpret_cast<LPARAM>(&request));
+        OutputRun run(inst);
+        return run.ok() ? SendEngine(inst, WM_GRE_SAVE_OUTPUT, 0, reinterpret_cast<LPARAM>(&request)) : 0;
     }
     GreCopyPagesRecord choice = {};
     if (!SendEngine(inst, WM_GRE_COPY_PAGES_DIALOG, reinterpret_cast<WPARAM>(inst->design),
@@ -333,5 +339,6 @@ LRESULT ExportCommand(DesignerInstance* inst, UINT command) {
     request.allPages = static_cast<uint32_t>(choice.all);
     request.firstPage = choice.first;
     request.lastPage = choice.last;
-    return SendEngine(inst, WM_GRE_COPY_OUTPUT, 0, reinterpret_cast<LPARAM>(&request));
+    OutputRun run(inst);
+    return run.ok() ? SendEngine(inst, WM_GRE_COPY_OUTPUT, 0, reinterpret_cast<LPARAM>(&request)) : 0;
 }

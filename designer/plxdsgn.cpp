@@ -44,14 +44,13 @@ void ApplyTitle(DesignerInstance* inst) {
     char text[DSN_NAME_SIZE + 160];
     snprintf(text, sizeof text, "%s - %s", caption, name);
     SetWindowTextA(inst->design, text);
-    // The engine prints the same words in its page headings and print job: the
-    // application's caption, the report's name, and the two texts of its slots.
-    char currently[64] = "Currently";
-    LoadStringA(g_designer.module, IDS_DSN_CURRENTLY, currently, sizeof currently);
+    // The print job takes the application's caption, the report's name (its document
+    // name) and the name again as its third text. The fourth slot is the file the job
+    // prints into: the word "Currently" there sent every print into a file of that
+    // name instead of the printer, so the designer leaves that slot to the host.
     SendEngine(inst, WM_GRE_SET_PRINT_TEXT_1, 0, reinterpret_cast<LPARAM>(caption));
     SendEngine(inst, WM_GRE_SET_PRINT_TEXT_2, 0, reinterpret_cast<LPARAM>(name));
     SendEngine(inst, WM_GRE_SET_PRINT_TEXT_N, 1, reinterpret_cast<LPARAM>(name));
-    SendEngine(inst, WM_GRE_SET_PRINT_TEXT_N, 2, reinterpret_cast<LPARAM>(currently));
 }
 
 HWND CreateOwnEngine(DesignerInstance* inst) {
@@ -161,6 +160,8 @@ LRESULT OnCreate(HWND window, const CREATESTRUCTA* create) {
     inst->canvas = CreateWindowExA(0, "Velmora:Report:Designer", nullptr, WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_HSCROLL,
                                    0, 0, 0, 0, window, reinterpret_cast<HMENU>(CANVAS_ID), inst->module, nullptr);
     if (!inst->canvas) return -1;
+    inst->notLinked = 1;
+    inst->previewBar = CreatePreviewBar(inst, record.flags);
     const bool engineGiven = record.engine != 0;
     inst->engine = engineGiven ? static_cast<HWND>(ULongToHandle(record.engine)) : CreateOwnEngine(inst);
     if (!inst->engine) return -1;
@@ -208,6 +209,7 @@ void OnNcDestroy(DesignerInstance* inst) {
         }
     }
     FreeSelection(inst);
+    ForgetLinkedData(inst);
     inst->printerIC = nullptr;  // the engine's own context
     SetWindowLongPtrA(inst->design, 0, 0);
     ToolsMemFree(inst);
@@ -216,6 +218,17 @@ void OnNcDestroy(DesignerInstance* inst) {
 // The active pane scrolls for the paging and arrow keys.
 LRESULT OnKeyDown(DesignerInstance* inst, WPARAM key) {
     const bool ctrl = GetKeyState(VK_CONTROL) < 0;
+    if (inst->previewing) {
+        switch (key) {
+        case VK_PRIOR:
+        case VK_NEXT: ScrollPreview(inst, !ctrl, key == VK_PRIOR ? SB_PAGEUP : SB_PAGEDOWN, 0); return 0;
+        case VK_LEFT: ScrollPreview(inst, false, SB_LINEUP, 0); return 0;
+        case VK_RIGHT: ScrollPreview(inst, false, SB_LINEDOWN, 0); return 0;
+        case VK_UP: ScrollPreview(inst, true, SB_LINEUP, 0); return 0;
+        case VK_DOWN: ScrollPreview(inst, true, SB_LINEDOWN, 0); return 0;
+        default: return 0;
+        }
+    }
     switch (key) {
     case VK_PRIOR:
     case VK_NEXT: {
@@ -432,6 +445,11 @@ LRESULT OnDsnMessage(DesignerInstance* inst, UINT message, WPARAM wParam, LPARAM
 
 }  // namespace
 
+DesignerInstance* InstanceOfEngine(HWND engine) {
+    const auto found = EngineMap().find(engine);
+    return found == EngineMap().end() ? nullptr : found->second;
+}
+
 DesignerInstance* InstanceOf(HWND design) {
     return design ? reinterpret_cast<DesignerInstance*>(GetWindowLongPtrA(design, 0)) : nullptr;
 }
@@ -548,7 +566,9 @@ LRESULT CALLBACK ReportDesignWndProc(HWND window, UINT message, WPARAM wParam, L
         if (wParam && inst->palette && IsWindow(inst->palette)) DestroyWindow(inst->palette);
         return 0;
     case WM_SIZE:
-        if (wParam != SIZE_MINIMIZED) SizeCanvas(inst, LOWORD(lParam), HIWORD(lParam));
+        if (wParam == SIZE_MINIMIZED) return 0;
+        if (inst->previewing) SizePreview(inst, LOWORD(lParam), HIWORD(lParam));
+        else SizeCanvas(inst, LOWORD(lParam), HIWORD(lParam));
         return 0;
     case WM_ERASEBKGND: {
         RECT r;

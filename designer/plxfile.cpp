@@ -41,8 +41,10 @@ void AfterLoad(DesignerInstance* inst) {
 int CloseReport(DesignerInstance* inst) {
     if (!inst->engine) return 0;
     if (!QuerySaveChanges(inst, false)) return 0;
+    if (inst->previewing) LeavePreview(inst);
     ClearSelection(inst);
     RegisterEngineNotify(inst, false);
+    ForgetLinkedData(inst);
     SendEngine(inst, WM_GRE_SET_FETCH_CALLBACK, 1, 0);
     SendEngine(inst, WM_GRE_SET_FETCH_CALLBACK, 2, 0);
     if (inst->report) SendEngine(inst, WM_GRE_OBJECT_DELETE, 0, inst->report);
@@ -69,6 +71,7 @@ int OpenReport(DesignerInstance* inst, const char* path) {
     inst->report = report;
     const char* slash = strrchr(path, '\\');
     SetReportName(inst, path, slash ? slash + 1 : path);
+    if (inst->linkEnabled) OpenLinkedDataFile(inst);
     AfterLoad(inst);
     return 1;
 }
@@ -79,6 +82,7 @@ LRESULT OpenReportDialog(DesignerInstance* inst) {
     CFileDialog dialog(TRUE, "hvl", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, filter.c_str(), inst->design);
     dialog.m_ofn.lpstrTitle = title.c_str();
     if (dialog.DoModal() != IDOK) return 0;
+    if (inst->previewing) LeavePreview(inst);
     HCURSOR old = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
     const CString path = dialog.GetPathName();
     const int loaded = OpenReport(inst, path);
@@ -99,7 +103,12 @@ bool NewReport(DesignerInstance* inst) {
         SetCursor(old);
         return true;
     }
+    if (inst->previewing) {
+        RegisterEngineNotify(inst, false);
+        LeavePreview(inst);
+    }
     ClearSelection(inst);
+    UnlinkDataFile(inst);
     RegisterEngineNotify(inst, false);
     if (inst->report) SendEngine(inst, WM_GRE_OBJECT_DELETE, 0, inst->report);
     GreReportCreateRecord page = {};
@@ -122,6 +131,7 @@ bool NewReport(DesignerInstance* inst) {
     }
     SendEngine(inst, WM_GRE_SET_PALETTE_SHOWN_2, 1);
     SendEngine(inst, WM_GRE_SET_MODIFIED, 0);
+    if (inst->linkEnabled) OpenLinkedDataFile(inst);
     RegisterEngineNotify(inst, true);
     AfterLoad(inst);
     return true;

@@ -98,6 +98,13 @@ struct DesignerInstance {
     HWND previewBar;
     HWND canvas;
     uint32_t surfaceBuilt;
+    // The preview's page moves (preview.cpp, plxprvw.cpp): the current page as the
+    // designer last moved to it, the target of a move (0: to the end), the move's kind,
+    // the page-move-running flag, the fitted page in thousandths, and the ribbon's
+    // children hidden while previewing.
+    uint32_t currentPage, targetPage, moveKind, pageMoveRunning;
+    int32_t fittedWidth, fittedHeight;
+    uint32_t ribbonHidden;
     // 15
     HWND ruler;
     HWND editor;
@@ -106,6 +113,12 @@ struct DesignerInstance {
     uint16_t commandIds[DSN_COMMAND_COUNT];
     // 17
     uint32_t linkEnabled;
+    // Linked sample data (plxlink.cpp): 1 while no data file is linked, the open file,
+    // the text source of one run, the row counter and its remainder modulo 12.
+    uint32_t notLinked;
+    HANDLE linkFile;
+    void* textSource;
+    int32_t rowCounter, rowRemainder;
     // 18
     uint32_t holding;
     uint32_t pagingBusy;
@@ -183,6 +196,8 @@ int MessageBoxString(const DesignerInstance* inst, HWND owner, UINT textId, UINT
 void BuildDesignSurface(DesignerInstance* inst);
 
 // Notices and host events (plxnotif.cpp).
+// Shows "Internal Error" with the source's name and line.
+void InternalError(const char* source, int line);
 LRESULT PostHostEvent(const DesignerInstance* inst, UINT code);
 void RegisterEngineNotify(DesignerInstance* inst, bool on);
 int RebuildBlockWindows(DesignerInstance* inst, bool announceTool, bool refreshFonts);
@@ -312,6 +327,39 @@ private:
     bool ok_ = false;
 };
 
+// The preview window and page moves (preview.cpp).
+bool RegisterPreviewBarClass(HINSTANCE module);
+void UnregisterPreviewBarClass(HINSTANCE module);
+HWND CreatePreviewBar(DesignerInstance* inst, uint32_t createFlags);
+int PreviewBarHeight(const DesignerInstance* inst);
+int PreviewMovePage(DesignerInstance* inst, int kind);
+int AskGoToPage(DesignerInstance* inst);
+int PreviewCurrentPage(const DesignerInstance* inst);
+void UpdatePreviewBar(DesignerInstance* inst);
+
+// The Design window in preview (plxprvw.cpp).
+LRESULT ShowPreview(DesignerInstance* inst);
+LRESULT LeavePreview(DesignerInstance* inst);
+LRESULT PreviewCommand(DesignerInstance* inst, UINT command);
+LRESULT PreviewBarNotify(DesignerInstance* inst, UINT code);
+bool OpenPreviewRun(DesignerInstance* inst);
+void FitPageZoom(DesignerInstance* inst);
+void SetPreviewScrollRanges(DesignerInstance* inst);
+void ScrollPreview(DesignerInstance* inst, bool vertical, int code, int position);
+void SizePreview(DesignerInstance* inst, int width, int height);
+
+// Linked sample data (plxlink.cpp).
+int ChooseLinkedDataFile(DesignerInstance* inst);
+int UnlinkDataFile(DesignerInstance* inst);
+int OpenLinkedDataFile(DesignerInstance* inst);
+int InstallLinkedDataCallbacks(DesignerInstance* inst);
+int PrepareLinkedDataSource(DesignerInstance* inst);
+int CloseLinkedDataSource(DesignerInstance* inst);
+void ForgetLinkedData(DesignerInstance* inst);
+// The sample row's text of string input k at row c, and the size of its block.
+int SampleStringText(int32_t row, uint32_t input, char* out, size_t size);
+DesignerInstance* InstanceOfEngine(HWND engine);
+
 // Strings of the designer.
 enum : UINT {
     IDS_DSN_INPUT_ERROR = 1001,
@@ -320,6 +368,10 @@ enum : UINT {
     IDS_DSN_SAVE_CHANGES = 1004,
     IDS_DSN_SAVE_CAPTION = 1005,
     IDS_DSN_CURRENTLY = 1010,
+    IDS_DSN_CSV_FAILED = 1006,
+    IDS_DSN_CSV_NO_INPUTS = 1007,
+    IDS_DSN_LINK_TITLE = 1008,
+    IDS_DSN_CSV_OPEN_ERROR = 1009,
     IDS_DSN_NEXT_PAGE = 1014,
     IDS_DSN_END_OF_REPORT = 1015,
     IDS_DSN_RIBBON_FACE = 1016,
@@ -329,15 +381,22 @@ enum : UINT {
     IDS_DSN_ONE_BOX = 1029,
     IDS_DSN_ONE_LINE = 1030,
     IDS_DSN_OPEN_FAILED = 1031,
+    IDS_DSN_FILE_LINK = 1032,
     IDS_DSN_ONE_PICTURE = 1035,
+    IDS_DSN_GO_PREVIOUS = 1039,
+    IDS_DSN_GO_LAST = 1040,
+    IDS_DSN_GO_PAGE = 1041,
     IDS_DSN_SAVED_DESIGN = 1042,
     IDS_DSN_SAVED_PREVIEW = 1043,
     IDS_DSN_CAPTION_FACE = 1069,
     IDS_DSN_CAPTION_SIZE = 1071,
+    IDS_DSN_CSV_DATE_ERROR = 1072,
     IDS_DSN_ONE_GRAPH = 1074,
     IDS_DSN_FILTER = 1080,
     IDS_DSN_NOT_LOADED = 1081,
     IDS_DSN_NO_REPORT = 1082,
+    IDS_DSN_CSV_FILTER = 1083,
     IDS_DSN_CAPTION = 20400,
     IDS_DSN_FILE_TITLE = 20401,
+    IDS_DSN_CSV_EXTENSION = 20404,
 };

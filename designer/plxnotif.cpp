@@ -8,16 +8,16 @@
 #include "gregdi.h"
 #include "itemwnd.h"
 
-namespace {
-
-constexpr UINT kBreakHeader0[8] = {0x907, 0x908, 0x909, 0x910, 0x911, 0x912, 0x913, 0x914};
-constexpr UINT kBreakFooter0[8] = {0x915, 0x916, 0x917, 0x918, 0x919, 0x920, 0x921, 0x922};
-
 void InternalError(const char* source, int line) {
     char text[128];
     snprintf(text, sizeof text, "Internal Error: %s %d", source, line);
     MessageBoxA(nullptr, text, "Velmora", MB_OK);
 }
+
+namespace {
+
+constexpr UINT kBreakHeader0[8] = {0x907, 0x908, 0x909, 0x910, 0x911, 0x912, 0x913, 0x914};
+constexpr UINT kBreakFooter0[8] = {0x915, 0x916, 0x917, 0x918, 0x919, 0x920, 0x921, 0x922};
 
 BOOL CALLBACK EnumProc(HWND engine, uint32_t object, uint32_t kind, uintptr_t user);
 
@@ -39,6 +39,8 @@ void ReadReport(DesignerInstance* inst, uint32_t report) {
     inst->columnWidth = HIWORD(columns);
     inst->gutter = LOWORD(SendEngine(inst, WM_GRE_REPORT_GET_GUTTER));
     inst->clipboardFormat = info.clipboardFormat;
+    // Pictures pasted from files and the links of embedded objects belong to the report's client.
+    inst->embedClient = static_cast<uint32_t>(SendEngine(inst, WM_GRE_GET_OBJECT_CLIENT));
     StorePrinterContext(inst);
     SetScrollRanges(inst);
 }
@@ -213,8 +215,18 @@ void CALLBACK DesignerNotifyProc(uintptr_t user, HWND engine, uint32_t object, u
         break;
     case GRE_NOTE_RUN_CLOSED:
     case GRE_NOTE_RUN_OPENED:
-        inst->previewing = action == GRE_NOTE_RUN_OPENED;
+        // Runs opened for printing or export alone leave the designer in design.
+        if (action == GRE_NOTE_RUN_CLOSED) inst->previewing = 0;
         if (action == GRE_NOTE_RUN_OPENED) PostHostEvent(inst, DSNEV_RUNOPENED);
+        break;
+    case GRE_NOTE_PAGE:
+        if (!inst->pagingBusy && inst->previewing && inst->previewBar) InvalidateRect(inst->previewBar, nullptr, TRUE);
+        break;
+    case GRE_NOTE_RENDER_BEGIN:
+        if (!inst->previewing && inst->linkFile) PrepareLinkedDataSource(inst);
+        break;
+    case GRE_NOTE_RENDER_END:
+        if (!inst->previewing && inst->linkFile) CloseLinkedDataSource(inst);
         break;
     case GRE_NOTE_DEVICE_SELECTED:
         if (kind & (1 | 2 | 8)) {

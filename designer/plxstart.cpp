@@ -229,8 +229,10 @@ void ReadSettings(DesignerInstance* inst) {
 void BroadcastSettingsChanged(DesignerInstance* inst) {
     SendMessageTimeoutA(HWND_BROADCAST, WM_WININICHANGE, 0, reinterpret_cast<LPARAM>(kSection), SMTO_ABORTIFHUNG,
                         2000, nullptr);
-    // A Design window inside another window is not reached by the broadcast.
-    if (inst && (GetWindowLongA(inst->design, GWL_STYLE) & WS_CHILD)) {
+    // A Design window inside another window is not reached by the broadcast, and one
+    // that is may get the section's name garbled on the way (Wine hands an ANSI window
+    // question marks): the window that changed the settings reads them itself.
+    if (inst) {
         ReadSettings(inst);
         RepaintCanvas(inst);
     }

@@ -51,7 +51,8 @@ const control_host::Calls* g_calls = nullptr;
 WNDPROC g_controlProc = nullptr;
 int g_row = 0;
 
-// Hands one of the host's texts to the control (it copies it).
+// Hands one of the host's texts to the control, which takes the text; the emptied
+// handle stays the host's to free.
 void putText(HWND control, WORD input, const char* text) {
     const HostString string = control_host::newText(*g_calls, text);
     g_calls->HV_SetDataString(control, input, string);

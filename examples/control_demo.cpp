@@ -40,7 +40,8 @@ struct Form {
 };
 Form g_form;
 
-// A host text handed to the control (it copies it).
+// A host text handed to the control, which takes the text; the emptied handle stays
+// the host's to free.
 LONG putText(HWND control, WORD input, const std::string& text) {
     HostString string = 0;
     if (!g_form.calls->BastrelStringSetLength(&string, static_cast<LONG>(text.size() + 1))) return 0;
@@ -79,6 +80,36 @@ bool snapshot(HWND window, const std::string& path) {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
     return CaptureWindow(window, path);
+}
+
+// The property sheet's page as the user sees it: pictured once shown, then cancelled.
+std::string g_sheetPicture;
+bool g_sheetPictured = false;
+
+BOOL CALLBACK findSheet(HWND window, LPARAM found) {
+    char title[64] = {};
+    GetWindowTextA(window, title, sizeof title);
+    if (std::strcmp(title, "Halvern Properties") != 0 || !IsWindowVisible(window)) return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
+void CALLBACK pictureSheet(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND sheet = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), findSheet, reinterpret_cast<LPARAM>(&sheet));
+    if (!sheet) return;
+    KillTimer(nullptr, timer);
+    RedrawWindow(sheet, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    g_sheetPictured = CaptureWindow(sheet, g_sheetPicture);
+    PostMessageA(sheet, WM_COMMAND, IDCANCEL, 0);
+}
+
+bool pictureSheetPage(const Calls& calls, HWND control, HWND owner, WORD page, const std::string& path) {
+    g_sheetPicture = path;
+    g_sheetPictured = false;
+    SetTimer(nullptr, 0, 500, pictureSheet);
+    calls.HV_DoPropertyDialog(control, owner, page);
+    return g_sheetPictured;
 }
 
 }  // namespace
@@ -140,6 +171,18 @@ int main(int argc, char** argv) {
     calls.HV_DoCommand(control, HVCMD_LASTPAGE);
     ok = snapshot(form, folder + "\\control-last.png") && ok;
     std::printf("pictures: control-page1.png, control-last.png\n");
+
+    // The property sheet's pages over the orders report.
+    const struct {
+        WORD page;
+        const char* file;
+    } sheetPages[] = {{2, "sheet-page.png"}, {3, "sheet-forms.png"}, {4, "sheet-toolbar.png"}, {5, "sheet-general.png"}};
+    for (const auto& p : sheetPages) {
+        const bool pictured = pictureSheetPage(calls, control, form, p.page, folder + "\\" + p.file);
+        if (!pictured) std::printf("the property sheet's page %u was not pictured\n", p.page);
+        ok = pictured && ok;
+    }
+    std::printf("property sheet: sheet-page.png, sheet-forms.png, sheet-toolbar.png, sheet-general.png\n");
 
     const std::string name = orders::UniqueDocumentName("velmora-control-");
     WORD result = 0;

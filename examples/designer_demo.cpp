@@ -2,9 +2,10 @@
 // commands through the creation record's command-id table opens the grouped orders
 // report in a Design window, builds the design surface (command 20), selects the
 // first detail field, draws a box behind the detail's right-hand fields, shows the
-// tool palette and writes the window's picture.
+// tool palette and writes the window's picture; then the same report, linked to the
+// orders CSV file and saved, is previewed in a second Design window over those rows.
 //
-// Usage: designer_demo [output folder]   (default: the current folder)
+// Usage: designer_demo [output folder [orders CSV file]]   (default: the current folder)
 #include <windows.h>
 
 #include <cstdio>
@@ -130,6 +131,36 @@ int main(int argc, char** argv) {
     const std::string editPath = folder + "\\designer-edit.png";
     const bool edited = editor && CaptureWindow(frame, editPath);
     std::printf("a field typed over in place: %s\n", edited ? editPath.c_str() : "not captured");
+    DestroyWindow(g_design);
+    g_design = nullptr;
+
+    // The report linked to the orders file and saved; a Design window of its own loads
+    // it, reads the rows of the linked file and shows page 1 under its button strip.
+    bool previewed = true;
+    if (argc > 2 && argv[2][0]) {
+        struct {
+            uint16_t notLinked;
+            char path[520];
+        } link = {};
+        static_assert(sizeof link == GRE_FILE_DESC_SIZE);
+        lstrcpynA(link.path, argv[2], sizeof link.path);
+        report.send(WM_GRE_SET_FILE_DESC, 0, reinterpret_cast<LPARAM>(&link));
+        const std::string saved = folder + "\\orders-linked.hvl";
+        report.send(WM_GRE_REPORT_SAVE, 0, reinterpret_cast<LPARAM>(saved.c_str()));
+        DesignCreateRecord linked = {};
+        lstrcpynA(linked.fileName, saved.c_str(), sizeof linked.fileName);
+        linked.linkSampleData = 1;
+        GetClientRect(frame, &client);
+        g_design = CreateWindowExA(0, DESIGN_CLASS_NAME, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
+                                   client.right, client.bottom, frame, reinterpret_cast<HMENU>(1), wc.hInstance, &linked);
+        SendMessageA(g_design, WM_DSN_COMMAND, DSNCMD_PREVIEW, 0);
+        RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        PumpMessages();
+        const std::string previewPath = folder + "\\designer-preview.png";
+        previewed = g_design && CaptureWindow(frame, previewPath);
+        std::printf("the orders previewed in the designer over the linked CSV file: %s\n",
+                    previewed ? previewPath.c_str() : "not captured");
+    }
     DestroyWindow(frame);
-    return saved && edited ? 0 : 1;
+    return saved && edited && previewed ? 0 : 1;
 }

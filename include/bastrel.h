@@ -36,6 +36,13 @@ BASTREL_API BOOL WINAPI BastrelStringSetLength(HostString* string, LONG size);
 // Frees a string; FALSE for a handle that names none. Its handle is never given again.
 BASTREL_API BOOL WINAPI BastrelStringFree(HostString string);
 
+// Hands a string's text on to a receiver that keeps it (an array put): *string becomes
+// a new handle of the text that nothing holds yet. The text moves without a copy and
+// the giver's handle stays the giver's, empty; a string that an array holds keeps its
+// text and the receiver gets a copy. FALSE (nothing changes) for a null pointer or a
+// handle that names no string.
+BASTREL_API BOOL WINAPI BastrelStringHandOff(HostString* string);
+
 // ---------------------------------------------------------------------------------
 // Arrays: one dimension (numbered 1); a new or emptied array has bounds 0 and -1.
 
@@ -55,7 +62,8 @@ BASTREL_API BOOL WINAPI BastrelArrayGetUpperBound(HostArray array, LONG dimensio
 // the array makes for it. FALSE outside the bounds or for an array of another kind.
 BASTREL_API BOOL WINAPI BastrelArrayGetString(HostArray array, HostString* string, LONG index, LONG dimension);
 // Puts the string at the index (at least the lower bound), growing the array to take
-// it; the array owns the string from then on and frees the one it replaces.
+// it; the array owns the string from then on and frees the one it replaces. A string
+// that an array holds already (this one elsewhere, or another) is refused.
 BASTREL_API BOOL WINAPI BastrelArrayPutString(HostArray array, HostString string, LONG index, LONG dimension);
 // Empties the string array, then cuts the text into tokens put at 0, 1, ...: before a
 // token the characters of `skip` are passed over; a token ends at a character of `end`

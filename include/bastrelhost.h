@@ -59,4 +59,12 @@ BASTREL_API BOOL WINAPI BastrelHostColumnSetValues(DWORD part, HostArray values)
 // 1 when the item is marked changed, 0 when not, -1 for a stale item.
 BASTREL_API LONG WINAPI BastrelHostItemModified(HostOutline outline, HostItem item);
 
+// The host's modal state around a library's own modal window: the token of the begin
+// goes to its end; only the innermost state ends.
+BASTREL_API LONG WINAPI BastrelModalBegin(LONG flags);
+BASTREL_API BOOL WINAPI BastrelModalEnd(LONG token);
+// Test control: the current depth of modal states.
+BASTREL_API LONG WINAPI BastrelTestModalDepth(void);
+
 }  // extern "C"
+

@@ -98,9 +98,44 @@ HV_API WORD WINAPI ReportCtlFlags(DWORD, DWORD, DWORD);
 HV_API LRESULT CALLBACK ReportCtlWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 HV_API LONG WINAPI HV_DoCommand(HWND control, WORD code);
 HV_API LONG WINAPI HV_PreviewReport(HWND control, LONG rebind);
+// The property sheet at page 1 Data Source, 2 Page Setup, 3 Forms, 4 Configure ToolBar or
+// 5 General Settings, owned by the owner (0: the active window); 1 when it ended with OK.
+HV_API LONG WINAPI HV_DoPropertyDialog(HWND control, HWND owner, WORD page);
+typedef struct CGREReportHandle__* HGREREPORT;
+// The control's design and settings (0 for a window that is no report control). Buttons
+// count 1..13 in the tool bar's order except 9 Next Page (bit 9) and 10 Previous Page
+// (bit 8); other numbers read 0 and set nothing (the control is laid out again anyway).
+HV_API LONG WINAPI HV_ApplyProperties(HWND control);
+HV_API HGREREPORT WINAPI HV_AttachReport(HWND control);
+HV_API LONG WINAPI HV_DetachReport(HWND control, HGREREPORT report);
+HV_API LONG WINAPI HV_GetInPlacePreview(HWND control);
+HV_API LONG WINAPI HV_GetReportFileName(HWND control, HostString* text);
+HV_API LONG WINAPI HV_GetShowScrollBars(HWND control);
+HV_API LONG WINAPI HV_GetShowToolBarButton(HWND control, LONG button);
+HV_API LONG WINAPI HV_ReplaceReport(HWND control, HGREREPORT report);
+HV_API LONG WINAPI HV_ResetProperties(HWND control);
+HV_API LONG WINAPI HV_SaveReportToFile(HWND control, LPCSTR path);
+HV_API LONG WINAPI HV_SetInPlacePreview(HWND control, LONG on);
+HV_API LONG WINAPI HV_SetReportFileName(HWND control, LPCSTR path);
+HV_API LONG WINAPI HV_SetShowScrollBars(HWND control, LONG on);
+HV_API LONG WINAPI HV_SetShowToolBarButton(HWND control, LONG button, LONG show);
+// Hooks of the host's design environment: the data-source name (at most 79 characters and
+// a terminator; none: the control refreshes) and the report file name (at most 615), the
+// source attached, the property sheet, its command text and its help.
+HV_API LONG WINAPI GetDataSource(HWND control, LPSTR buffer);
+HV_API LONG WINAPI GetFileName(HWND control, LPSTR buffer);
+HV_API LONG WINAPI NotifySourceAttach(HWND control);
+HV_API LONG WINAPI SWinPropEditor(HWND owner, HWND control);
+HV_API LONG WINAPI SWinPropGetCommand(DWORD unused, LPSTR buffer);
+HV_API LONG WINAPI SWinPropHelp(DWORD unused, HWND control);
+// Notices about the control's outline item (outline, item, value, code, subcode); a notice
+// that arrives while another runs answers 1 at once.
+HV_API LONG WINAPI SWinPropNotifyItem(DWORD outline, DWORD item, LONG value, LONG code, LONG subcode);
 // While the control asks for row n (WM_HVCTL_FETCHROW), the host writes the row's
-// values at element n of each input's array: a text (copied), a 13-byte number or
-// date. 0 for an index at or past the number of inputs or an input of another type.
+// values at element n of each input's array: a 13-byte number or date, or a text, which
+// is handed on (BastrelStringHandOff): the host's handle is left empty and stays the
+// host's to free. 0 for an index at or past the number of inputs or an input of
+// another type.
 HV_API LONG WINAPI HV_SetDataString(HWND control, WORD input, HostString text);
 HV_API LONG WINAPI HV_SetDataNumber(HWND control, WORD input, const BYTE* number);
 HV_API LONG WINAPI HV_SetDataDateTime(HWND control, WORD input, const BYTE* date);
@@ -113,4 +148,10 @@ HV_API LONG WINAPI HV_ReportPrint(HWND control, HWND owner, LONG allPages, LONG 
 HV_API LONG WINAPI HV_ReportPrintDialog(HWND control, HWND owner, LONG* allPages, LONG* firstPage, LONG* lastPage,
                                         LONG* fifth, LONG* printToFile, LONG* copies, LPSTR device, LPSTR driver,
                                         LPSTR port);
+// The system's printers from the system profile: the count of [PrinterPorts]; entry
+// index's name, driver and port; the default printer of [windows] device=. Each buffer
+// takes at most 255 characters and a terminator. 1 when filled, else 0.
+HV_API LONG WINAPI CPRINTERS_GetPrinterCount(void);
+HV_API LONG WINAPI CPRINTERS_GetPrinter(LONG index, LPSTR name, LPSTR driver, LPSTR port);
+HV_API LONG WINAPI CPRINTERS_GetDefaultPrinter(LPSTR device, LPSTR driver, LPSTR port);
 }

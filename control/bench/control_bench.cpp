@@ -2,11 +2,13 @@
 // "Orders" (made before timing), the control placed on a form in run mode, its
 // binding (the design loaded, every column fetched into a host array, the run opened
 // and page 1 filled) and its paging to the last page timed; beside it the engine's own
-// paging of the same report over host callbacks, as the pages benchmark does it.
+// paging of the same report over host callbacks, as the pages benchmark does it, in
+// rounds that take turns with the control's.
 //
 // Usage: control_bench [orders.csv]   (default: 100 000 made-up orders)
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -43,20 +45,6 @@ int main(int argc, char** argv) {
     if (rows.empty()) rows = orders::MakeOrders(api, 100000);
     const std::vector<uint8_t> design = control_host::ordersDesign(api);
 
-    // The engine alone over host callbacks: pages filled to the end.
-    int enginePages = 0;
-    double engineSeconds = 0;
-    {
-        orders::Report report(api);
-        orders::Host host;
-        if (!report.build(false) || !report.open(host, rows)) return 1;
-        engineSeconds = BenchSeconds(1, [&](int) {
-            for (bool more = report.send(WM_GRE_RUN_FILL_FIRST_PAGE) != 0; more;
-                 more = report.send(WM_GRE_RUN_FILL_NEXT_PAGE) != 0)
-                ++enginePages;
-        });
-    }
-
     WNDCLASSA wc = {};
     wc.lpfnWndProc = DefWindowProcA;
     wc.hInstance = GetModuleHandleA(nullptr);
@@ -70,13 +58,37 @@ int main(int argc, char** argv) {
         return 1;
     HWND control = control_host::makeRunControl(form, 7, 800, 600);
     if (!control) return 1;
-    const double bindSeconds = BenchSeconds(1, [&](int) { calls.HV_PreviewReport(control, 1); });
-    const double pageSeconds = BenchSeconds(1, [&](int) { calls.HV_DoCommand(control, HVCMD_LASTPAGE); });
-    const int pages = static_cast<int>(SendMessageA(engineWindowOf(form), WM_GRE_RUN_GET_PAGE_COUNT, 0, 0));
+
+    // Rounds that take turns, the best of each side kept: the machine's other load
+    // shows in single runs, and it slows both sides alike only when they alternate.
+    constexpr int kRounds = 7;
+    int enginePages = 0, pages = 0;
+    double engineSeconds = 1e9, pageSeconds = 1e9, bindSeconds = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        // The engine alone over host callbacks: pages filled to the end.
+        {
+            orders::Report report(api);
+            orders::Host host;
+            if (!report.build(false) || !report.open(host, rows)) return 1;
+            enginePages = 0;
+            engineSeconds = std::min(engineSeconds, BenchSeconds(1, [&](int) {
+                for (bool more = report.send(WM_GRE_RUN_FILL_FIRST_PAGE) != 0; more;
+                     more = report.send(WM_GRE_RUN_FILL_NEXT_PAGE) != 0)
+                    ++enginePages;
+            }));
+        }
+        // The control: bound again and its run opened at page 1, then paged to the end.
+        // The binding figure is the first round's, with everything loaded cold.
+        const double bound = BenchSeconds(1, [&](int) { calls.HV_PreviewReport(control, 1); });
+        if (round == 0) bindSeconds = bound;
+        pageSeconds = std::min(pageSeconds, BenchSeconds(1, [&](int) { calls.HV_DoCommand(control, HVCMD_LASTPAGE); }));
+        pages = static_cast<int>(SendMessageA(engineWindowOf(form), WM_GRE_RUN_GET_PAGE_COUNT, 0, 0));
+    }
     DestroyWindow(form);
 
     const double controlRate = (pages - 1) / pageSeconds, engineRate = enginePages / engineSeconds;
-    std::printf("grouped orders report, %zu rows%s\n", rows.size(), argc > 1 ? "" : " (made up)");
+    std::printf("grouped orders report, %zu rows%s; paging: the best of %d rounds\n", rows.size(),
+                argc > 1 ? "" : " (made up)", kRounds);
     std::printf("%-46s %10.3f s\n", "control: bound, run opened, page 1 filled", bindSeconds);
     std::printf("%-46s %10d pages %10.0f pages/s\n", "control: paged to the last page", pages, controlRate);
     std::printf("%-46s %10d pages %10.0f pages/s\n", "engine alone over host callbacks", enginePages, engineRate);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "bastrelhost.h"
+#include "bastrelrecords.h"
 #include "cgreinput.h"
 #include "reportctl.h"
 
@@ -170,8 +171,7 @@ int CReportCtl::InstallFetchCallbacks() {
             const HostArray array = arrayOf(stored);
             input.SetUserLong(static_cast<LONG>(array));
             ArrayRange& range = m_ranges[position];
-            if (BastrelArrayGetLowerBound(array, 1, &range.first) && BastrelArrayGetUpperBound(array, 1, &range.last))
-                range.array = array;
+            if (BastrelArrayGetRange(array, &range.first, &range.last)) range.array = array;
         }
         ++position;
     }
@@ -374,11 +374,10 @@ extern "C" BOOL CALLBACK HalvernFetchInput(HWND engine, uint32_t, uint32_t, GreV
     if (index >= 1 && index <= ranges.size() && ranges[index - 1].array == array) {
         first = ranges[index - 1].first;
         last = ranges[index - 1].last;
-    } else if (!BastrelArrayGetLowerBound(array, 1, &first) || !BastrelArrayGetUpperBound(array, 1, &last)) {
+    } else if (!BastrelArrayGetRange(array, &first, &last)) {
+        // An empty array has no range, and no value for any row.
         return FALSE;
     }
-    // An empty array has no value for any row.
-    if (last < first) return FALSE;
     const LONG element = first + control->m_currentRow - 1;
     switch (cell->type) {
         case GRE_TYPE_STRING: {
@@ -387,7 +386,8 @@ extern "C" BOOL CALLBACK HalvernFetchInput(HWND engine, uint32_t, uint32_t, GreV
             LONG length = 0;
             const char* text = BastrelStringLock(string, &length);
             if (!text) return FALSE;
-            const auto needed = static_cast<uint32_t>(std::strlen(text) + 1);
+            // The kit's text ends after the length it answers.
+            const auto needed = static_cast<uint32_t>(length) + 1;
             void* block = nullptr;
             std::memcpy(&block, cell->value, sizeof block);
             CGREReport& report = control->m_report;

@@ -1,4 +1,5 @@
 #include "reportctl.h"
+#include "reportsheet.h"
 
 #include <cstring>
 #include <set>
@@ -15,6 +16,11 @@ ON_MESSAGE(WM_DESTROY, CReportCtl::OnDestroy)
 ON_MESSAGE(WM_SIZE, CReportCtl::OnSize)
 ON_MESSAGE(WM_ENTERIDLE, CReportCtl::OnEnterIdle)
 ON_MESSAGE(WM_HVCTL_REFRESH, CReportCtl::OnRefresh)
+ON_COMMAND(HVID_DATASOURCE, CReportCtl::OnDataSourceCmd)
+ON_COMMAND(HVID_PAGESETUP, CReportCtl::OnPageSetupCmd)
+ON_COMMAND(HVID_FORMS, CReportCtl::OnFormsCmd)
+ON_COMMAND(HVID_CONFIGTOOLBAR, CReportCtl::OnToolBarCmd)
+ON_COMMAND(HVID_GENERAL, CReportCtl::OnGeneralCmd)
 ON_COMMAND(HVID_PRINT, CReportCtl::OnPrint)
 ON_COMMAND(HVID_FIRSTPAGE, CReportCtl::FirstPageCmd)
 ON_COMMAND(HVID_NEXTPAGE, CReportCtl::NextPageCmd)
@@ -98,6 +104,8 @@ CReportCtl::~CReportCtl() {
 void CReportCtl::PostNcDestroy() { delete this; }
 
 CReportCtl* CReportCtl::FromWindow(HWND window) {
+    // An exported call: the host's code ran before it.
+    ClNoteEntry();
     auto* control = dynamic_cast<CReportCtl*>(CWnd::FromHandlePermanent(window));
     return control && liveControls().count(control) ? control : nullptr;
 }
@@ -266,14 +274,7 @@ void CReportCtl::MoveToPage(int32_t page) {
 
 void CReportCtl::OnPrint() { PrintReportCtl(); }
 
-void CReportCtl::OnHelp() {
-    char path[MAX_PATH] = {};
-    GetModuleFileNameA(ClModuleInstance(), path, MAX_PATH);
-    char* slash = std::strrchr(path, '\\');
-    if (slash) slash[1] = '\0';
-    lstrcatA(path, "velmora.hlp");
-    WinHelpA(m_hWnd, path, HELP_CONTEXT, 113);
-}
+void CReportCtl::OnHelp() { OpenLibraryHelp(m_hWnd); }
 
 // ---- events
 
@@ -288,7 +289,20 @@ void ReportEventSink::OnEvent(CGREEventSource* source) {
     if (source != m_sink || !m_control->m_hWnd) return;
     const uint32_t code = m_sink->GetEventCode();
     if (!IsReportEvent(code)) return;
-    m_control->SendMessage(WM_HVCTL_EVENT, code, reinterpret_cast<LPARAM>(m_sink->GetApiHandle()));
+    // Paging a long report raises several events a block. The control has no handling of
+    // its own for them: only a procedure that the host put in front of ours hears them, so
+    // without one there is nothing to do, and with one it is called directly rather than
+    // through the system's message dispatch.
+    // Only the host puts a procedure in front of ours, and only while its code runs: the
+    // answer that none is there holds until the host's code may have run again (asking
+    // the window for its procedure costs more than the rest of an event).
+    if (m_unheard && m_unheardAt == ClEntryCount()) return;
+    const HWND window = m_control->m_hWnd;
+    const auto procedure = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window, GWLP_WNDPROC));
+    m_unheard = !procedure || procedure == ClWndProc;
+    m_unheardAt = ClEntryCount();
+    if (m_unheard) return;
+    CallWindowProcA(procedure, window, WM_HVCTL_EVENT, code, reinterpret_cast<LPARAM>(m_sink->GetApiHandle()));
 }
 
 // ---- custom-control interface
@@ -364,11 +378,12 @@ extern "C" LONG WINAPI HV_SetDataString(HWND window, WORD index, HostString text
     CReportCtl* control = CReportCtl::FromWindow(window);
     const HostArray array = inputArray(control, index);
     if (!array) return 0;
-    // The array keeps a copy of its own; the host's string stays the host's.
-    const HostString copy = CHostString(text).ToNewHandle();
-    if (!copy) return 0;
-    if (!BastrelArrayPutString(array, copy, control->m_rowCount, 1)) {
-        BastrelStringFree(copy);
+    // The text is handed to a handle of its own that the array takes over; the host's
+    // handle stays the host's to free.
+    HostString handed = text;
+    if (!BastrelStringHandOff(&handed)) return 0;
+    if (!BastrelArrayPutString(array, handed, control->m_rowCount, 1)) {
+        BastrelStringFree(handed);
         return 0;
     }
     return 1;

@@ -44,6 +44,9 @@ public:
     CReportCtl* m_control;
     CGREReport* m_report;
     CGREReportEventSink* m_sink;
+    // No procedure of the host was in front of the control's as of this entry count.
+    bool m_unheard = false;
+    uint32_t m_unheardAt = 0;
 };
 
 class CReportCtl : public CReportWnd {
@@ -56,6 +59,9 @@ public:
     int IsRunMode() override;
     BOOL IsCommandEnabled(UINT id) override;
     virtual int ResetProperties();
+    // The property sheet over a temporary report of the control's design, opened at the
+    // page of that dialog id (0: the data page); 1 when it ended with OK.
+    virtual int OpenPropertySheet(CWnd* owner, UINT firstPage);
 
     // Settings ("ReportProp" with the outline item).
     int ReadReportProp(int runMode);
@@ -142,6 +148,12 @@ protected:
     LRESULT OnRefresh(WPARAM, LPARAM);
     void OnPrint();
     void OnHelp();
+    // Commands 1221 to 1225: the sheet at their page, owned by the control.
+    void OnDataSourceCmd();
+    void OnPageSetupCmd();
+    void OnFormsCmd();
+    void OnToolBarCmd();
+    void OnGeneralCmd();
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -366,6 +366,21 @@ TEST(ReportControl, EventsReachTheControlsOwnWindowAndNothingOutlivesIt) {
     EXPECT_EQ(BastrelTestLiveArrays(), arraysBefore) << "nor a host array";
 }
 
+// The control tells its events only to a procedure of the host in front of its own, and
+// finds out again after each of the host's turns whether one is there.
+TEST(ReportControl, EventsReachTheHostsProcedureWhileItIsThere) {
+    Previewing p(150);
+    const auto hostProc = GetWindowLongPtrA(p.window, GWLP_WNDPROC);
+    SetWindowLongPtrA(p.window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ClWndProc));
+    p.eventCodes.clear();
+    EXPECT_EQ(HV_DoCommand(p.window, HVCMD_NEXTPAGE), 1);
+    EXPECT_TRUE(p.eventCodes.empty()) << "nobody listened";
+    SetWindowLongPtrA(p.window, GWLP_WNDPROC, hostProc);
+    EXPECT_EQ(HV_DoCommand(p.window, HVCMD_NEXTPAGE), 1);
+    EXPECT_EQ(p.c().m_currentPage, 3);
+    EXPECT_FALSE(p.eventCodes.empty()) << "the host's procedure is back";
+}
+
 TEST(ReportControl, TheCustomControlInterfaceAndTheRowExportsRefuseWhatIsNotTheirs) {
     HGLOBAL block = ReportCtlInfo();
     ASSERT_NE(block, nullptr);
@@ -389,7 +404,17 @@ TEST(ReportControl, TheCustomControlInterfaceAndTheRowExportsRefuseWhatIsNotThei
     Previewing p(0);
     const BYTE number[13] = {1, 0x85};
     const HostString text = CHostString("x").ToNewHandle();
+    const LONG liveStrings = BastrelTestLiveStrings();
     EXPECT_EQ(HV_SetDataString(p.window, 1, text), 1);
+    // The text went to the input's array at the row being written; the host's handle
+    // is left empty and still the host's.
+    HostString element = 0;
+    const auto array = static_cast<HostArray>(reinterpret_cast<uintptr_t>(p.c().m_inputArraysByIndex.GetAt(1)));
+    ASSERT_TRUE(BastrelArrayGetString(array, &element, p.c().m_rowCount, 1));
+    EXPECT_NE(element, text);
+    EXPECT_STREQ(BastrelStringLock(element, nullptr), "x");
+    EXPECT_STREQ(BastrelStringLock(text, nullptr), "");
+    EXPECT_EQ(BastrelTestLiveStrings(), liveStrings + 1);
     EXPECT_EQ(HV_SetDataString(p.window, 2, text), 0);
     EXPECT_EQ(HV_SetDataNumber(p.window, 0, number), 0);
     EXPECT_EQ(HV_SetDataDateTime(p.window, 7, number), 0);

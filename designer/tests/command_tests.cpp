@@ -28,23 +28,9 @@ std::string SampleCopy(const char* name) {
     return path;
 }
 
-struct Command {
-    HWND design;
-    UINT message;
-    WPARAM wParam;
-    LRESULT result;
-};
-void Send(void* context) {
-    auto* c = static_cast<Command*>(context);
-    c->result = SendMessageA(c->design, c->message, c->wParam, 0);
-}
 LRESULT RunAnswered(HWND design, UINT message, WPARAM wParam, std::vector<DialogAnswer> answers,
-            std::vector<SeenDialog>* seen = nullptr) {
-    Command c = {design, message, wParam, 0};
-    auto dialogs = AnswerDialogs(Send, &c, std::move(answers));
-    if (seen) *seen = dialogs;
-    Pump();
-    return c.result;
+                    std::vector<SeenDialog>* seen = nullptr) {
+    return SendAnswered(design, message, wParam, 0, std::move(answers), seen);
 }
 
 std::vector<uint32_t> FieldsOfLine(HWND engine, uint32_t line) {

@@ -195,13 +195,35 @@ std::vector<SeenDialog> AnswerDialogs(void (*action)(void*), void* context, std:
     return a.seen;
 }
 
+LRESULT SendAnswered(HWND window, UINT message, WPARAM wParam, LPARAM lParam, std::vector<DialogAnswer> answers,
+                     std::vector<SeenDialog>* seen) {
+    struct Call {
+        HWND window;
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        LRESULT result;
+    } call = {window, message, wParam, lParam, 0};
+    auto dialogs = AnswerDialogs(
+        [](void* c) {
+            auto* p = static_cast<Call*>(c);
+            p->result = SendMessageA(p->window, p->message, p->wParam, p->lParam);
+        },
+        &call, std::move(answers));
+    if (seen) *seen = dialogs;
+    Pump();
+    return call.result;
+}
+
 void Press(HWND dialog, LPARAM button) {
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
 }
 
 void ChooseFile(HWND dialog, LPARAM path) {
-    constexpr int kFileNameBox = 0x47C;  // the file dialog's file name field
-    SetDlgItemTextA(dialog, kFileNameBox, reinterpret_cast<const char*>(path));
+    // The file name field: a combo box in the dialog of today's look, an edit field in
+    // the older one that dialogs with templates of their own get.
+    for (int box : {0x47C, 0x480})
+        if (GetDlgItem(dialog, box)) SetDlgItemTextA(dialog, box, reinterpret_cast<const char*>(path));
     Press(dialog, IDOK);
 }
 

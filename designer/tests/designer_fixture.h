@@ -62,6 +62,10 @@ struct DialogAnswer {
 // answers given is cancelled. Message boxes and the dialogs of the engine and the
 // platform count; a window with Cancel alone (a progress window) is left alone.
 std::vector<SeenDialog> AnswerDialogs(void (*action)(void*), void* context, std::vector<DialogAnswer> answers);
+// Sends the message to the window with the dialogs answered; the seen dialogs go to
+// `seen` when given. Answers the message's result.
+LRESULT SendAnswered(HWND window, UINT message, WPARAM wParam, LPARAM lParam, std::vector<DialogAnswer> answers,
+                     std::vector<SeenDialog>* seen = nullptr);
 // Steps: press a button (value: its id); type a path into a file dialog and confirm.
 void Press(HWND dialog, LPARAM button);
 void ChooseFile(HWND dialog, LPARAM path);

@@ -29,8 +29,13 @@ uint32_t GreGraphFillControl(GreEngineContext* ctx, uint32_t handle) {
     const GreGraphRec* graph = GreGraphOf(ctx, handle);
     HWND chart = ctx ? ctx->chartWindow : nullptr;
     if (!graph || !chart) return 0;
-    SetWindowPos(chart, nullptr, 0, 0, GreGetScreenPixels(graph->width, 0), GreGetScreenPixels(graph->height, 1),
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The window keeps the size of the graph before; moving it to the size it has costs a
+    // round of window messages and changes nothing.
+    const int width = GreGetScreenPixels(graph->width, 0);
+    const int height = GreGetScreenPixels(graph->height, 1);
+    RECT now = {};
+    if (!GetWindowRect(chart, &now) || now.right - now.left != width || now.bottom - now.top != height)
+        SetWindowPos(chart, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     HGLOBAL block = GreGraphPackData(ctx, handle);
     if (!block) return 0;
     if (ctx->printing) {

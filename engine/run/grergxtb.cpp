@@ -115,15 +115,15 @@ void accumulate(GreEngineContext* ctx, GreCrosstabRec* rec, GreCrosstabRun* run)
         if (run->columns.levels == 0 && run->firstColumn)
             column = run->firstColumn;
         else
-            column = GreCrosstabFindCategory(&run->firstColumn, &run->head.columnCount, columnValues, run->columns,
-                                             rec->columnLevels, &newColumn);
+            column = GreCrosstabFindCategory(&run->firstColumn, &run->head.columnCount, &run->lastColumn, columnValues,
+                                             run->columns, rec->columnLevels, &newColumn);
     }
     if (column) {
         if (run->rows.levels == 0 && run->firstRow)
             row = run->firstRow;
         else
-            row = GreCrosstabFindCategory(&run->firstRow, &run->head.rowCount, rowValues, run->rows, rec->rowLevels,
-                                          &newRow);
+            row = GreCrosstabFindCategory(&run->firstRow, &run->head.rowCount, &run->lastRow, rowValues, run->rows,
+                                          rec->rowLevels, &newRow);
     }
     // A new category keeps the texts of its values; every other text of the row goes.
     if (!newColumn) GreCrosstabFreeSlotTexts(columnValues, run->columns.levels, run->columns.types);

@@ -29,6 +29,22 @@ Difference differ(const unsigned char (*values)[GRE_XTAB_SLOT], const GreCrossta
     return {axis.levels, 0};
 }
 
+// Whether the values are the very ones the category holds (the same bytes, the same
+// texts): then they compare equal at every level and no search is needed.
+bool sameValues(const unsigned char (*values)[GRE_XTAB_SLOT], const GreCrosstabCategory* at,
+                const GreCrosstabAxis& axis) {
+    for (uint32_t k = 0; k < axis.levels; ++k) {
+        if (axis.types[k] != GEE_TYPE_STRING) {
+            if (std::memcmp(values[k], at->values[k], GRE_XTAB_SLOT) != 0) return false;
+            continue;
+        }
+        const char* a = GreCrosstabSlotText(values[k]);
+        const char* b = GreCrosstabSlotText(at->values[k]);
+        if (a != b && (!a || !b || std::strcmp(a, b) != 0)) return false;
+    }
+    return true;
+}
+
 GreCrosstabCategory* entryAt(GreCrosstabCategory* first, uint32_t position) {
     while (first && position--) first = first->next;
     return first;
@@ -149,16 +165,17 @@ void GreCrosstabFormatValue(const GreEngineContext* ctx, int16_t type, const uns
 
 // Categories and cells -----------------------------------------------------------------
 
-GreCrosstabCategory* GreCrosstabFindCategory(GreCrosstabCategory** first, uint32_t* count,
+GreCrosstabCategory* GreCrosstabFindCategory(GreCrosstabCategory** first, uint32_t* count, GreCrosstabCategory** last,
                                              unsigned char (*values)[GRE_XTAB_SLOT], const GreCrosstabAxis& axis,
                                              const uint16_t* options, bool* made) {
     *made = false;
+    if (*last && sameValues(values, *last, axis)) return *last;
     Place place;
     if (*first) {
         if (*count == 0) GreInternalError(kModule, __LINE__);
         place = allAscending(axis, options) && *count ? searchAscending(*first, *count, values, axis)
                                                       : searchGrouped(*first, values, axis, options);
-        if (place.match) return place.match;
+        if (place.match) return *last = place.match;
     }
     auto* category = static_cast<GreCrosstabCategory*>(ToolsMemAlloc(sizeof(GreCrosstabCategory)));
     if (!category) return nullptr;
@@ -169,7 +186,7 @@ GreCrosstabCategory* GreCrosstabFindCategory(GreCrosstabCategory** first, uint32
     ++*count;
     renumber(*first);
     *made = true;
-    return category;
+    return *last = category;
 }
 
 GreCrosstabCell* GreCrosstabFindCell(GreCrosstabCategory* column, GreCrosstabCategory* row, uint32_t seriesCount,
@@ -260,6 +277,8 @@ void GreCrosstabFreeCategories(GreCrosstabRun* run) {
     }
     run->firstColumn = nullptr;
     run->firstRow = nullptr;
+    run->lastColumn = nullptr;
+    run->lastRow = nullptr;
     run->head.rowCount = 0;
     run->head.columnCount = 0;
 }

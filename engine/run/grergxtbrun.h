@@ -79,6 +79,9 @@ struct GreCrosstabRun {
     GreCrosstabRunHead head;  // row and column category counts
     GreCrosstabCategory* firstColumn;
     GreCrosstabCategory* firstRow;
+    // The categories the last record fell into: grouped records mostly repeat them.
+    GreCrosstabCategory* lastColumn;
+    GreCrosstabCategory* lastRow;
     char* headings;           // the headings text, made on first use
     uint8_t flags;            // GRE_XTAB_RUN_...
     // Kept across restarts.
@@ -113,8 +116,9 @@ void GreCrosstabFormatValue(const GreEngineContext* ctx, int16_t type, const uns
 
 // The category of the values (one slot per level of the axis), made and linked in its
 // order when new (made says so, and the category then keeps the values' texts); null
-// when memory ran out.
-GreCrosstabCategory* GreCrosstabFindCategory(GreCrosstabCategory** first, uint32_t* count,
+// when memory ran out. *last, the category found before, is tried first and becomes
+// the one found.
+GreCrosstabCategory* GreCrosstabFindCategory(GreCrosstabCategory** first, uint32_t* count, GreCrosstabCategory** last,
                                              unsigned char (*values)[GRE_XTAB_SLOT], const GreCrosstabAxis& axis,
                                              const uint16_t* options, bool* made);
 // The cell of the two categories, made when new; null when memory ran out.

@@ -470,6 +470,10 @@ uint32_t TextFileFieldWidth(HTEXTSRC source, uint16_t column) {
     }
 }
 
+uint32_t TextFileFieldLength(HTEXTSRC source, uint16_t column) {
+    return HasColumn(source, column) ? CutColumn(*source, column, nullptr, 0) : 0;
+}
+
 uint32_t TextFileGetField(HTEXTSRC source, uint16_t column, uint32_t size, void* buffer, BOOL* cut) {
     if (cut) *cut = FALSE;
     if (!HasColumn(source, column) || (!buffer && size)) return 0;

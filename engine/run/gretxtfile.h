@@ -44,6 +44,9 @@ int TextFileFailed(HTEXTSRC source);
 // The room a column's value needs (column from 1): text, the field's length + 1;
 // number, 8; the date types, 13. 0 for a column the reader does not have.
 uint32_t TextFileFieldWidth(HTEXTSRC source, uint16_t column);
+// The length of a column's field (from 1) on the current line as it stands in the file,
+// whatever the column's type: 0 for an empty or missing field.
+uint32_t TextFileFieldLength(HTEXTSRC source, uint16_t column);
 // The value of a column (from 1) of the current line into the buffer:
 // - text: at most size - 1 bytes, never half a double-byte character, and a NUL. The
 //   result is always the field's whole length + 1, the room it needs: a result above

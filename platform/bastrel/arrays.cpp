@@ -35,6 +35,10 @@ void freeFrom(Array& a, size_t first) {
 bool resize(Array& a, LONG count) {
     if (count < 0 || count > kMostElements) return false;
     try {
+        if (a.holdsCells()) {
+            a.cells.resize(count, bastrel::Cell{});
+            return true;
+        }
         if (static_cast<size_t>(count) < a.strings.size()) freeFrom(a, count);
         a.strings.resize(count, 0);
         return true;
@@ -49,14 +53,9 @@ extern "C" HostArray WINAPI BastrelArrayCreate(LONG kind) {
     if (kind < 1 || kind > 5) return 0;
     auto& all = arrays();
     std::lock_guard guard(all.lock);
-    if (all.last == 0x2FFFFFFF) return 0;
-    try {
-        const HostArray handle = ++all.last;
-        all.live[handle].kind = kind;
-        return handle;
-    } catch (const std::bad_alloc&) {
-        return 0;
-    }
+    Array made;
+    made.kind = kind;
+    return all.live.add(std::move(made));
 }
 
 extern "C" BOOL WINAPI BastrelArrayFree(HostArray array) {
@@ -111,8 +110,11 @@ extern "C" BOOL WINAPI BastrelArrayGetString(HostArray array, HostString* string
         index > a->upper())
         return FALSE;
     HostString& slot = a->strings[index - a->lower];
-    if (!slot) slot = bastrel::newString("");
-    if (!slot) return FALSE;
+    if (!slot) {
+        slot = bastrel::newString("");
+        if (!slot) return FALSE;
+        bastrel::holdString(slot, true);
+    }
     *string = slot;
     return TRUE;
 }
@@ -127,10 +129,13 @@ extern "C" BOOL WINAPI BastrelArrayPutString(HostArray array, HostString string,
     const LONG position = index - a->lower;
     const bool inside = position < static_cast<LONG>(a->strings.size());
     if (inside && a->strings[position] == string) return TRUE;
-    // The same string may not sit in two places: the array would free it twice.
-    for (HostString held : a->strings)
-        if (held == string) return FALSE;
-    if (!inside && !resize(*a, position + 1)) return FALSE;
+    // The same string may not sit in two places: it would be freed twice. The string
+    // knows whether an array holds it, so a long array is not searched on every put.
+    if (!bastrel::holdString(string, true)) return FALSE;
+    if (!inside && !resize(*a, position + 1)) {
+        bastrel::holdString(string, false);
+        return FALSE;
+    }
     HostString& slot = a->strings[position];
     if (slot) BastrelStringFree(slot);
     slot = string;
@@ -159,6 +164,7 @@ extern "C" LONG WINAPI BastrelStrTokenize(LPCSTR text, LPCSTR skip, LPCSTR end, 
             if (token) BastrelStringFree(token);
             return -1;
         }
+        bastrel::holdString(token, true);
         a->strings[count++] = token;
         if (*p) ++p;
     }

@@ -1,6 +1,6 @@
 // Date and number arrays: each element is a 13-byte cell of the host's decimal
-// format (a date is its day number with the time as a fraction), kept as the array's
-// own string of those bytes, so that freeing or shrinking the array frees them too.
+// format (a date is its day number with the time as a fraction), kept in the array
+// itself: a report reads one per value, so a read is a copy and nothing more.
 #include <cstring>
 #include <new>
 
@@ -13,7 +13,6 @@ namespace {
 using bastrel::Array;
 using bastrel::arrays;
 
-constexpr size_t kCell = 13;
 constexpr LONG kMostElements = 0x1000000;
 
 BOOL putCell(HostArray array, LONG kind, const BYTE* cell, LONG index) {
@@ -22,20 +21,13 @@ BOOL putCell(HostArray array, LONG kind, const BYTE* cell, LONG index) {
     std::lock_guard guard(all.lock);
     Array* a = all.find(array);
     if (!a || a->kind != kind || index < a->lower || index - a->lower >= kMostElements) return FALSE;
-    HostString held = 0;
-    if (!bastrel::fillString(&held, reinterpret_cast<const char*>(cell), kCell)) {
-        if (held) BastrelStringFree(held);
-        return FALSE;
-    }
     const size_t position = static_cast<size_t>(index - a->lower);
     try {
-        if (position >= a->strings.size()) a->strings.resize(position + 1, 0);
+        if (position >= a->cells.size()) a->cells.resize(position + 1, bastrel::Cell{});
     } catch (const std::bad_alloc&) {
-        BastrelStringFree(held);
         return FALSE;
     }
-    if (a->strings[position]) BastrelStringFree(a->strings[position]);
-    a->strings[position] = held;
+    std::memcpy(a->cells[position].data(), cell, sizeof(bastrel::Cell));
     return TRUE;
 }
 
@@ -45,12 +37,7 @@ BOOL getCell(HostArray array, LONG kind, BYTE* cell, LONG index) {
     std::lock_guard guard(all.lock);
     const Array* a = all.find(array);
     if (!a || a->kind != kind || index < a->lower || index > a->upper()) return FALSE;
-    const HostString held = a->strings[static_cast<size_t>(index - a->lower)];
-    LONG length = 0;
-    const char* bytes = held ? BastrelStringLock(held, &length) : nullptr;
-    // An element never put is no value: a zero cell.
-    std::memset(cell, 0, kCell);
-    if (bytes && length == static_cast<LONG>(kCell)) std::memcpy(cell, bytes, kCell);
+    std::memcpy(cell, a->cells[static_cast<size_t>(index - a->lower)].data(), sizeof(bastrel::Cell));
     return TRUE;
 }
 

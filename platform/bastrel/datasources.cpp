@@ -1,6 +1,8 @@
 // Data sources of the host's outline: items whose parts are typed columns of values.
 // A control finds a source by name in its own outline, lists its parts, asks each
 // part's type and fetches its values into a host array.
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <new>
 #include <string>
@@ -48,31 +50,43 @@ LONG arrayKindOf(LONG type) {
     }
 }
 
-// The array's elements become new strings of the values (texts, or 13-byte cells), each
-// the array's own; the array held nothing before. Filled at once rather than put one by
-// one, so that a column of many values costs one pass.
+// The array's elements become the values: the cells of a date or number array, else new
+// strings of the texts, each the array's own; the array held nothing before. Filled at
+// once rather than put one by one, so that a column of many values costs one pass.
 LONG fillArray(HostArray array, LONG type, const std::vector<std::string>& values) {
+    const bool cells = type == 2 || type == 3;
     std::vector<HostString> made;
-    made.reserve(values.size());
-    for (const std::string& value : values) {
-        const HostString held = newString(value);
-        if (!held) break;
-        made.push_back(held);
-    }
-    auto& all = bastrel::arrays();
-    std::lock_guard guard(all.lock);
-    bastrel::Array* a = all.find(array);
-    if (!a || a->kind != arrayKindOf(type) || !a->strings.empty()) {
-        for (HostString held : made) BastrelStringFree(held);
-        return 0;
-    }
+    std::vector<bastrel::Cell> filled;
     try {
-        a->strings = std::move(made);
+        if (cells) {
+            filled.resize(values.size(), bastrel::Cell{});
+            for (size_t i = 0; i < values.size(); ++i)
+                std::memcpy(filled[i].data(), values[i].data(), std::min(values[i].size(), filled[i].size()));
+        } else {
+            made.reserve(values.size());
+            for (const std::string& value : values) {
+                const HostString held = newString(value);
+                if (!held) break;
+                made.push_back(held);
+                holdString(held, true);
+            }
+        }
     } catch (const std::bad_alloc&) {
         for (HostString held : made) BastrelStringFree(held);
         return 0;
     }
-    return static_cast<LONG>(a->strings.size());
+    auto& all = bastrel::arrays();
+    std::lock_guard guard(all.lock);
+    bastrel::Array* a = all.find(array);
+    if (!a || a->kind != arrayKindOf(type) || a->count() != 0) {
+        for (HostString held : made) BastrelStringFree(held);
+        return 0;
+    }
+    if (cells)
+        a->cells = std::move(filled);
+    else
+        a->strings = std::move(made);
+    return a->count();
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ namespace {
 
 struct Locked {
     Model& m = model();
-    std::lock_guard<std::recursive_mutex> guard{m.lock};
+    std::lock_guard<KitLock> guard{m.lock};
 };
 
 HostItem sibling(Model& m, const Item& item, HostItem handle, int step) {

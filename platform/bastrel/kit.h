@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bastrel.h"
+#include "kitlock.h"
 
 namespace bastrel {
 
@@ -33,7 +34,7 @@ struct Outline {
 enum Operation { kInsert = 1, kSetText = 2, kDelete = 3, kStringLock = 4 };
 
 struct Model {
-    std::recursive_mutex lock;
+    KitLock lock;
     std::unordered_map<HostOutline, Outline> outlines;
     std::unordered_map<HostItem, Item> items;
     // Each kind of handle has its own range, so a handle of one kind is never taken
@@ -75,6 +76,9 @@ inline bool fillString(HostString* string, const std::string& text) {
 }
 // Makes the nth next string lock fail (0: none).
 void failStringLock(LONG n);
+// Marks the string as held by an array (or no longer); false when it is no live string
+// or, to hold it, an array holds it already.
+bool holdString(HostString string, bool held);
 // A new string holding the text; 0 when none could be made.
 HostString newString(const std::string& text);
 

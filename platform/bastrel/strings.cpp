@@ -1,21 +1,30 @@
 // Host strings: buffers of text kept under handles that are never reused, so that a
 // freed or forged handle is refused instead of reaching another string.
 #include <cstring>
-#include <map>
 #include <mutex>
 #include <new>
 #include <vector>
 
+#include "handletable.h"
+#include "kitlock.h"
 #include "kit.h"
 
 namespace {
 
+struct Buffer {
+    // One byte more than asked for, always 0: a text that fills what was asked for
+    // still ends.
+    std::vector<char> bytes;
+    // Filled with bytes (item data): their exact length, which may hold zeros; -1 for
+    // a text, measured up to its terminator.
+    LONG byteLength = -1;
+    // An array holds the string (and frees it with its element).
+    bool held = false;
+};
+
 struct Strings {
-    std::mutex lock;
-    std::map<HostString, std::vector<char>> buffers;
-    // Strings filled with bytes (item data): their exact length, which may hold zeros.
-    std::map<HostString, LONG> byteLengths;
-    HostString last = 0;
+    bastrel::SlimLock lock;
+    bastrel::HandleTable<Buffer> buffers{0, 0xFFFFFFFFu};
     LONG failLockIn = 0;  // a test's request: the nth next lock fails
 };
 
@@ -30,33 +39,34 @@ extern "C" LPSTR WINAPI BastrelStringLock(HostString string, LONG* length) {
     if (length) *length = 0;
     Strings& s = strings();
     std::lock_guard guard(s.lock);
-    const auto it = s.buffers.find(string);
-    if (it == s.buffers.end()) return nullptr;
+    Buffer* buffer = s.buffers.find(string);
+    if (!buffer) return nullptr;
     if (s.failLockIn > 0 && --s.failLockIn == 0) return nullptr;
-    char* text = it->second.data();
-    const auto bytes = s.byteLengths.find(string);
+    char* text = buffer->bytes.data();
     if (length)
-        *length = bytes != s.byteLengths.end() ? bytes->second : static_cast<LONG>(strnlen(text, it->second.size()));
+        *length = buffer->byteLength >= 0 ? buffer->byteLength
+                                          : static_cast<LONG>(strnlen(text, buffer->bytes.size() - 1));
     return text;
 }
 
 extern "C" BOOL WINAPI BastrelStringSetLength(HostString* string, LONG size) {
-    if (!string || size < 0) return FALSE;
+    if (!string || size < 0 || size == 0x7FFFFFFF) return FALSE;
     Strings& s = strings();
     std::lock_guard guard(s.lock);
     try {
         if (*string == 0) {
-            if (s.last == 0xFFFFFFFFu) return FALSE;
-            const HostString handle = ++s.last;
-            s.buffers[handle].assign(size > 0 ? size : 1, '\0');
+            Buffer made;
+            made.bytes.assign(static_cast<size_t>(size > 0 ? size : 1) + 1, '\0');
+            const HostString handle = s.buffers.add(std::move(made));
+            if (!handle) return FALSE;
             *string = handle;
             return TRUE;
         }
-        const auto it = s.buffers.find(*string);
-        if (it == s.buffers.end()) return FALSE;
+        Buffer* buffer = s.buffers.find(*string);
+        if (!buffer) return FALSE;
         // Grown only: the text and its terminator stay; it is measured as text again.
-        if (static_cast<size_t>(size) > it->second.size()) it->second.resize(size, '\0');
-        s.byteLengths.erase(*string);
+        if (static_cast<size_t>(size) + 1 > buffer->bytes.size()) buffer->bytes.resize(static_cast<size_t>(size) + 1, '\0');
+        buffer->byteLength = -1;
         return TRUE;
     } catch (const std::bad_alloc&) {
         return FALSE;
@@ -66,8 +76,38 @@ extern "C" BOOL WINAPI BastrelStringSetLength(HostString* string, LONG size) {
 extern "C" BOOL WINAPI BastrelStringFree(HostString string) {
     Strings& s = strings();
     std::lock_guard guard(s.lock);
-    s.byteLengths.erase(string);
     return s.buffers.erase(string) ? TRUE : FALSE;
+}
+
+extern "C" BOOL WINAPI BastrelStringHandOff(HostString* string) {
+    if (!string) return FALSE;
+    Strings& s = strings();
+    std::lock_guard guard(s.lock);
+    Buffer* given = s.buffers.find(*string);
+    if (!given) return FALSE;
+    try {
+        Buffer passed;
+        if (given->held) {
+            // An array's element stays the array's: the receiver gets the text as a copy.
+            passed = *given;
+            passed.held = false;
+        } else {
+            // The text itself moves; the giver keeps its handle, empty, to free as before.
+            passed = std::move(*given);
+            given->bytes.assign(2, '\0');
+            given->byteLength = -1;
+        }
+        const bool copied = given->held;
+        const HostString handle = s.buffers.add(std::move(passed));
+        if (!handle) {
+            if (!copied) *given = std::move(passed);  // not taken: the giver keeps its text
+            return FALSE;
+        }
+        *string = handle;
+        return TRUE;
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
 }
 
 extern "C" LONG WINAPI BastrelTestLiveStrings() {
@@ -86,13 +126,23 @@ void failStringLock(LONG n) {
 
 bool fillString(HostString* string, const char* bytes, size_t size) {
     if (!string || size >= 0x7FFFFFFF || !BastrelStringSetLength(string, static_cast<LONG>(size + 1))) return false;
-    char* buffer = BastrelStringLock(*string, nullptr);
-    if (!buffer) return false;
-    std::memcpy(buffer, bytes, size);
-    buffer[size] = '\0';
     Strings& s = strings();
     std::lock_guard guard(s.lock);
-    s.byteLengths[*string] = static_cast<LONG>(size);
+    Buffer* buffer = s.buffers.find(*string);
+    // Filling counts as a lock of the string, for the failures that tests ask for.
+    if (!buffer || (s.failLockIn > 0 && --s.failLockIn == 0)) return false;
+    std::memcpy(buffer->bytes.data(), bytes, size);
+    buffer->bytes[size] = '\0';
+    buffer->byteLength = static_cast<LONG>(size);
+    return true;
+}
+
+bool holdString(HostString string, bool held) {
+    Strings& s = strings();
+    std::lock_guard guard(s.lock);
+    Buffer* buffer = s.buffers.find(string);
+    if (!buffer || (held && buffer->held)) return false;
+    buffer->held = held;
     return true;
 }
 

@@ -17,6 +17,14 @@ void refuseNumber(CDataExchange* exchange) {
     exchange->Fail();
 }
 
+void exchangeIndex(CDataExchange* exchange, int id, int& index, UINT get, UINT set) {
+    HWND control = exchange->PrepareCtrl(id);
+    if (exchange->m_bSaveAndValidate)
+        index = static_cast<int>(SendMessageA(control, get, 0, 0));
+    else
+        SendMessageA(control, set, static_cast<WPARAM>(index), 0);
+}
+
 // The control's text, whole.
 CString textOf(HWND control) {
     CString text;
@@ -82,13 +90,9 @@ void DDX_Radio(CDataExchange* exchange, int id, int& value) {
     }
 }
 
-void DDX_CBIndex(CDataExchange* exchange, int id, int& index) {
-    HWND control = exchange->PrepareCtrl(id);
-    if (exchange->m_bSaveAndValidate)
-        index = static_cast<int>(SendMessageA(control, CB_GETCURSEL, 0, 0));
-    else
-        SendMessageA(control, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-}
+void DDX_LBIndex(CDataExchange* exchange, int id, int& index) { exchangeIndex(exchange, id, index, LB_GETCURSEL, LB_SETCURSEL); }
+
+void DDX_CBIndex(CDataExchange* exchange, int id, int& index) { exchangeIndex(exchange, id, index, CB_GETCURSEL, CB_SETCURSEL); }
 
 void DDX_Text(CDataExchange* exchange, int id, CString& value) {
     HWND control = exchange->PrepareEditCtrl(id);

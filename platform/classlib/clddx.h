@@ -1,5 +1,6 @@
-// The data exchange of check boxes, radio groups, combo selections, texts and numbers,
-// and the control objects a dialog keeps for its controls. Loading sets the controls
+// The data exchange of check boxes, radio groups, list and combo selections, texts and
+// numbers (the integer exchange is in cldialog.h), and the control objects a dialog
+// keeps for its controls. Loading sets the controls
 // from the fields; saving reads them back, and a text that does not read as a number
 // is refused as the integer exchange refuses one (its message, its control focused
 // with the text selected, the later steps skipped).
@@ -14,7 +15,8 @@ void DDX_Check(CDataExchange* exchange, int id, int& value);
 // The radio buttons of the group that starts at the id (up to the next control that
 // starts a group): the index of the checked one, -1 when none is.
 void DDX_Radio(CDataExchange* exchange, int id, int& value);
-// The selected entry of a list combo box, -1 for none.
+// The selected entry of a single-selection list box or of a list combo box, -1 for none.
+void DDX_LBIndex(CDataExchange* exchange, int id, int& index);
 void DDX_CBIndex(CDataExchange* exchange, int id, int& index);
 void DDX_Text(CDataExchange* exchange, int id, CString& value);
 // A number: blanks around it allowed, nothing else after it; shown with enough digits

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "clctrls.h"
 #include "clexcept.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
@@ -154,20 +155,7 @@ bool CDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) { return CWnd::WindowProc(message, wParam, lParam); }
 
-INT_PTR CALLBACK CDialog::dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    try {
-        return dialogMessage(dialog, message, wParam, lParam);
-    } catch (...) {
-        return FALSE;
-    }
-}
-
-INT_PTR CDialog::dialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_INITDIALOG) {
-        auto* object = reinterpret_cast<CDialog*>(lParam);
-        if (!object || !object->Attach(dialog)) return FALSE;
-        return object->OnInitDialog();
-    }
+INT_PTR CDialog::RouteDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* object = static_cast<CDialog*>(CWnd::FromHandlePermanent(dialog));
     if (!object) return FALSE;
     if (message == WM_NCDESTROY) {
@@ -184,4 +172,17 @@ INT_PTR CDialog::dialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM 
     if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) return static_cast<INT_PTR>(result);
     SetWindowLongPtrA(dialog, DWLP_MSGRESULT, result);
     return TRUE;
+}
+
+INT_PTR CALLBACK CDialog::dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    try {
+        if (message == WM_INITDIALOG) {
+            auto* object = reinterpret_cast<CDialog*>(lParam);
+            if (!object || !object->Attach(dialog)) return FALSE;
+            return object->OnInitDialog();
+        }
+        return RouteDialogMessage(dialog, message, wParam, lParam);
+    } catch (...) {
+        return FALSE;
+    }
 }

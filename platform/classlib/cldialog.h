@@ -67,10 +67,13 @@ public:
 
     UINT m_nIDHelp;
 
+protected:
+    // A message of an attached dialog after WM_INITDIALOG: detaching at the end, commands,
+    // the controls' own drawing, measuring and colours, then the map; the dialog
+    // procedure's answer (TRUE/FALSE with the result kept apart, a colour's brush itself).
+    static INT_PTR RouteDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
 private:
-    // The window procedure's answer for a message of the dialog (the dialog manager
-    // wants TRUE/FALSE with the result kept apart).
-    static INT_PTR dialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
     static INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
     UINT m_templateId;
     CWnd* m_pParentWnd;

@@ -33,6 +33,7 @@ struct CurrentMessage {
     LPARAM lParam;
 };
 thread_local CurrentMessage t_current = {};
+thread_local uint32_t t_entries = 0;
 
 // The object whose window is being made on this thread, and the hook that attaches it.
 thread_local CWnd* t_creating = nullptr;
@@ -60,9 +61,13 @@ LRESULT CALLBACK ClCreateHook(int code, WPARAM wParam, LPARAM lParam) {
     return CallNextHookEx(t_createHook, code, wParam, lParam);
 }
 
+uint32_t ClEntryCount() { return t_entries; }
+void ClNoteEntry() { ++t_entries; }
+
 LRESULT CALLBACK ClWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     CWnd* object = CWnd::FromHandlePermanent(window);
     if (!object) return DefWindowProcA(window, message, wParam, lParam);
+    ++t_entries;
     const CurrentMessage saved = t_current;
     t_current = {message, wParam, lParam};
     LRESULT result = 0;

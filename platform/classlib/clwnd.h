@@ -115,6 +115,12 @@ private:
 // The window procedure of windows with objects; classes registered by the layer use it.
 LRESULT CALLBACK ClWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
+// Counts the entries into this thread's window objects from outside: every message
+// that the layer's procedure receives, and each entry that a library notes for its
+// exported calls. While the count stands, no caller's code has run in between.
+uint32_t ClEntryCount();
+void ClNoteEntry();
+
 // Holds the temporary objects while it lives; the last lock to go deletes them.
 class CTempMapLock {
 public:

@@ -81,11 +81,21 @@ double niceStep(double span, int wanted) {
     return (f <= 1 ? 1 : f <= 2 ? 2 : f <= 2.5 ? 2.5 : f <= 5 ? 5 : 10) * magnitude;
 }
 
+// Axis and label numbers as a reader writes them: 10000000, not 1e+07. Only values too
+// large or too small for six decimals take the exponent form.
 std::string number(double v) {
-    char text[32];
+    char text[64];
     if (std::fabs(v) < 1e-12) v = 0;
-    std::snprintf(text, sizeof text, "%g", v);
-    return text;
+    if (v != 0 && (std::fabs(v) < 1e-4 || std::fabs(v) >= 1e15)) {
+        std::snprintf(text, sizeof text, "%g", v);
+        return text;
+    }
+    std::snprintf(text, sizeof text, "%.6f", v);
+    std::string s = text;
+    s.erase(s.find_last_not_of('0') + 1);
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    if (s == "-0") s = "0";
+    return s;
 }
 
 // The legend: entries, their colours and where they go.

@@ -1,5 +1,6 @@
-// Push buttons whose caption names an arrow picture ("rtarrow|0x00ffffff"): the button
-// is drawn by the system with an empty caption and the arrow drawn over it.
+// Push buttons whose caption names a picture ("rtarrow|0x00ffffff"): the button is drawn
+// by the system with an empty caption and the picture drawn over it. The pictures are
+// arrows, and the preview's magnifier ("zoom"), printer ("printer") and door ("close").
 #include <cstring>
 #include <string>
 
@@ -9,7 +10,7 @@
 namespace quorvel {
 namespace {
 
-enum Arrow { NoArrow, Right, Left, DoubleLeft, Up, Down };
+enum Arrow { NoArrow, Right, Left, DoubleLeft, Up, Down, DoubleRight, Zoom, Printer, Close };
 
 const char kArrowProperty[] = "QvArrow";
 
@@ -23,6 +24,10 @@ Arrow arrowOf(const char* caption) {
     if (name == "dlfarrow") return DoubleLeft;
     if (name == "uparrow") return Up;
     if (name == "dwarrow") return Down;
+    if (name == "drtarrow") return DoubleRight;
+    if (name == "zoom") return Zoom;
+    if (name == "printer") return Printer;
+    if (name == "close") return Close;
     return NoArrow;
 }
 
@@ -59,9 +64,36 @@ void drawArrow(HWND window, Arrow arrow, HDC into = nullptr) {
     HPEN pen = CreatePen(PS_SOLID, 1, colour);
     HGDIOBJ oldBrush = SelectObject(dc, brush);
     HGDIOBJ oldPen = SelectObject(dc, pen);
-    if (arrow == DoubleLeft) {
-        triangle(dc, Left, cx - r / 2 - 1, cy, r);
-        triangle(dc, Left, cx + r / 2 + 1, cy, r);
+    if (arrow == DoubleLeft || arrow == DoubleRight) {
+        const Arrow single = arrow == DoubleLeft ? Left : Right;
+        triangle(dc, single, cx - r / 2 - 1, cy, r);
+        triangle(dc, single, cx + r / 2 + 1, cy, r);
+    } else if (arrow == Zoom) {
+        // A lens with its handle down to the right.
+        HGDIOBJ hollow = SelectObject(dc, GetStockObject(NULL_BRUSH));
+        Ellipse(dc, cx - r - 1, cy - r - 1, cx + r / 2 + 1, cy + r / 2 + 1);
+        SelectObject(dc, hollow);
+        for (int w = 0; w < 2; ++w) {
+            MoveToEx(dc, cx + r / 2 - 1 + w, cy + r / 2 - 1, nullptr);
+            LineTo(dc, cx + r + 2 + w, cy + r + 2);
+        }
+    } else if (arrow == Printer) {
+        // Paper above, the printer's body, and the sheet coming out.
+        HGDIOBJ hollow = SelectObject(dc, GetStockObject(NULL_BRUSH));
+        Rectangle(dc, cx - r / 2 - 1, cy - r - 1, cx + r / 2 + 2, cy);
+        SelectObject(dc, hollow);
+        Rectangle(dc, cx - r - 2, cy - r / 3, cx + r + 3, cy + r / 2 + 1);
+        HGDIOBJ white = SelectObject(dc, GetStockObject(WHITE_BRUSH));
+        Rectangle(dc, cx - r / 2 - 1, cy + r / 4, cx + r / 2 + 2, cy + r + 2);
+        SelectObject(dc, white);
+    } else if (arrow == Close) {
+        // An open door with an arrow leaving through it.
+        HGDIOBJ hollow = SelectObject(dc, GetStockObject(NULL_BRUSH));
+        Rectangle(dc, cx - r - 1, cy - r - 1, cx + 1, cy + r + 2);
+        SelectObject(dc, hollow);
+        MoveToEx(dc, cx - r / 2, cy, nullptr);
+        LineTo(dc, cx + r + 1, cy);
+        triangle(dc, Right, cx + r, cy, r / 2 + 1);
     } else {
         triangle(dc, arrow, cx, cy, r);
     }

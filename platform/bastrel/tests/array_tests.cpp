@@ -81,6 +81,39 @@ TEST(HostArrays, PutGrowsOwnsAndFrees) {
     EXPECT_EQ(BastrelArrayCreate(6), 0u);
 }
 
+// A string handed on for an array to keep: a free string's text moves (its buffer
+// is not copied) and the giver's handle stays, empty; an array's element keeps its text
+// and the receiver gets a copy. An array takes no string that an array holds.
+TEST(HostArrays, HandedStringsAreKeptOnce) {
+    const HostArray first = BastrelArrayCreate(BASTREL_ARRAY_STRING);
+    const HostArray second = BastrelArrayCreate(BASTREL_ARRAY_STRING);
+    const HostString giver = text("moved");
+    const char* buffer = BastrelStringLock(giver, nullptr);
+    HostString handed = giver;
+    ASSERT_TRUE(BastrelStringHandOff(&handed));
+    EXPECT_NE(handed, giver);
+    EXPECT_EQ(BastrelStringLock(handed, nullptr), buffer) << "moved, not copied";
+    EXPECT_STREQ(BastrelStringLock(giver, nullptr), "");
+    ASSERT_TRUE(BastrelArrayPutString(first, handed, 0, 1));
+    EXPECT_TRUE(BastrelStringFree(giver)) << "the giver's handle is still the giver's";
+    EXPECT_EQ(elements(first), std::vector<std::string>{"moved"});
+
+    EXPECT_FALSE(BastrelArrayPutString(second, handed, 0, 1)) << "held by another array";
+    HostString copy = handed;
+    ASSERT_TRUE(BastrelStringHandOff(&copy));
+    EXPECT_NE(BastrelStringLock(copy, nullptr), buffer) << "an element is copied";
+    ASSERT_TRUE(BastrelArrayPutString(second, copy, 0, 1));
+    EXPECT_EQ(elements(first), std::vector<std::string>{"moved"});
+    EXPECT_EQ(elements(second), std::vector<std::string>{"moved"});
+
+    HostString dead = giver;
+    EXPECT_FALSE(BastrelStringHandOff(&dead));
+    EXPECT_EQ(dead, giver);
+    EXPECT_FALSE(BastrelStringHandOff(nullptr));
+    BastrelArrayFree(first);
+    BastrelArrayFree(second);
+}
+
 TEST(HostArrays, Tokenize) {
     struct Case {
         const char* text;

@@ -137,10 +137,11 @@ TEST(CellArrays, NumbersAndDatesRoundTripByIndexAndStayInTheirKind) {
     }
     ASSERT_TRUE(BastrelArrayGetDate(dates, back, 0));
     EXPECT_EQ(std::memcmp(back, cell, 13), 0);
-    const LONG live = BastrelTestLiveStrings();
+    const LONG liveStrings = BastrelTestLiveStrings(), liveArrays = BastrelTestLiveArrays();
     EXPECT_TRUE(BastrelArrayFree(numbers));
     EXPECT_TRUE(BastrelArrayFree(dates));
     EXPECT_TRUE(BastrelArrayFree(strings));
-    EXPECT_EQ(BastrelTestLiveStrings(), live - 3) << "the cells go with their arrays";
+    EXPECT_EQ(BastrelTestLiveArrays(), liveArrays - 3);
+    EXPECT_EQ(BastrelTestLiveStrings(), liveStrings) << "the cells go with their arrays and hold no strings";
     EXPECT_FALSE(BastrelArrayGetNumber(numbers, back, 2)) << "a freed array is refused";
 }

@@ -13,6 +13,7 @@ TEST(KitOrdinals, NamesReachedByTheirNumbers) {
         {262, "BastrelStringSetLength"},
         {104, "BastrelArraySetBounds"},
         {353, "BastrelStrTokenize"},
+        {590, "BastrelStringHandOff"},
         {592, "BastrelArrayCreate"},
         {593, "BastrelArrayFree"},
         {640, "BastrelArrayGetLowerBound"},

@@ -49,6 +49,31 @@ TEST(GswAxes, LabelTextsStandAtTheTicksOfBothYAxes) {
     EXPECT_GT(r[0]->x, l[0]->x + 300) << "the second axis stands at the right";
 }
 
+// Tick numbers are written out as a reader writes them, large and fractional alike.
+TEST(GswAxes, TickNumbersAreWrittenOutWithoutExponents) {
+    struct Case {
+        double top, step;
+        std::vector<const char*> shown;
+    } cases[] = {
+        {40000000.0, 4, {"0", "10000000", "20000000", "40000000"}},
+        {1.0, 4, {"0", "0.25", "0.5", "1"}},
+    };
+    for (const Case& c : cases) {
+        ChartWindow chart;
+        const double v[4] = {c.top / 4, c.top / 2, c.top * 3 / 4, c.top};
+        const auto points = Texts(kQuarters);
+        chart.Draw([&](const GswTable& e) {
+            e.GagSetValues(4, 1, v);
+            e.GagSetPointLabels(4, points.data());
+            e.GagSetYAxis(GSW_AXIS_USER_SCALE, static_cast<int>(c.step), 1, c.top, 0.0);
+            e.GagSetGraph(3, 0, 0);
+        });
+        const auto texts = PageTexts();
+        for (const char* t : c.shown) EXPECT_NE(FindText(texts, t), nullptr) << t;
+        for (const auto& t : texts) EXPECT_EQ(t.text.find("e+"), std::string::npos) << t.text;
+    }
+}
+
 // The Z axis of 3-D charts: rows of sets named by the Z label texts (or the legend),
 // numbers of the Z positions on a 3-D scatter within the axis' range, and the axis' flags.
 TEST(GswAxes, ZAxisShowsItsLabelsRangeAndFlags) {

@@ -1,0 +1,235 @@
+// Paper forms from the string table, and the Forms and Page pages of the control's
+// sheet driven through their controls: what they show, what they refuse and what OK
+// writes into the report.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cgregroup.h"
+#include "cgrereport.h"
+#include "dialog_fixture.h"
+#include "formspage.h"
+#include "hvctl.h"
+#include "pagesizepage.h"
+#include "reportsheet.h"
+
+namespace {
+
+class NoStorage : public CDesignStorage {
+public:
+    HGLOBAL GetDesignBlock() override { return nullptr; }
+    DWORD GetDesignSize() override { return 0; }
+    int StoreDesign(HGLOBAL) override { return 1; }
+};
+
+struct Sheet {
+    explicit Sheet(int32_t form) : properties(nullptr) {
+        properties.m_form = form;
+        properties.m_commandMask = &mask;
+        properties.m_storage = &storage;
+        report.OpenNew();
+    }
+    int run(UINT first, std::vector<DialogStep> steps) {
+        int answer = -1;
+        RunDialogs([&] { answer = BuildReportCtlPropertySheet(&properties, nullptr, &report, first, nullptr); },
+                   std::move(steps));
+        return answer;
+    }
+    uint32_t mask = HV_BUTTON_MASK_ALL;
+    NoStorage storage;
+    CReportCtlProperties properties;
+    CGREReport report;
+};
+
+HWND pageOf(HWND sheet) { return HWND(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)); }
+// The sheet's pages: data (absent yet), Page, Forms, ToolBar, General.
+constexpr int kPageTab = 0, kFormsTab = 1;
+
+std::vector<int32_t> numbersOf(const CPaperFormList& list) {
+    std::vector<int32_t> numbers;
+    for (int i = 0; i < list.GetCount(); ++i) numbers.push_back(list.GetAt(i)->m_number);
+    return numbers;
+}
+
+}  // namespace
+
+TEST(PaperForms, BothSetsLoadWholeWithTheirDerivedValues) {
+    CPaperFormList letter;
+    letter.Load();
+    const auto numbers = numbersOf(letter);
+    ASSERT_EQ(numbers.size(), 49u);
+    EXPECT_EQ(std::count(numbers.begin(), numbers.end(), 48), 0) << "form 48 does not exist";
+    EXPECT_EQ(numbers.back(), 50);
+    const CPaperForm* one = letter.FindByNumber(1);
+    ASSERT_NE(one, nullptr);
+    EXPECT_STREQ(one->m_name, "Avery 5095");
+    EXPECT_EQ(one->BottomMargin(), 417);
+    EXPECT_EQ(one->RightMargin(), 687);
+    EXPECT_EQ(one->Gutter(), 375);
+
+    CPaperFormList a4;
+    a4.SetPaperKind(2);
+    a4.Load();
+    EXPECT_EQ(a4.GetCount(), 33);
+    ASSERT_NE(a4.FindByNumber(1027), nullptr);
+    EXPECT_STREQ(a4.FindByNumber(1027)->m_name, "Avery L7666 ") << "the trailing blank is kept";
+    EXPECT_EQ(a4.FindByNumber(1000)->PaperHeight(), 11690);
+
+    EXPECT_EQ(ParsePaperForm("1,a,b,1,2,3,4,5,6,7"), nullptr) << "nine commas are no form";
+    std::unique_ptr<CPaperForm> odd(ParsePaperForm("12x,a,b,1,2,3,4,5,6,7,8 tail"));
+    ASSERT_NE(odd, nullptr);
+    EXPECT_EQ(odd->m_number, 12);
+    EXPECT_EQ(odd->m_vPitch, 8);
+}
+
+TEST(PaperForms, TextsFollowTheSortModeAndLayoutsFindTheFirstForm) {
+    CPaperFormList list;
+    list.Load();
+    CString text;
+    ASSERT_TRUE(list.GetText(4, text));
+    EXPECT_STREQ(text, "Avery 5160 - Address");
+    list.SetSortMode(2);
+    ASSERT_TRUE(list.GetText(4, text));
+    EXPECT_STREQ(text, "Address - Avery 5160");
+    EXPECT_EQ(list.FindByText("Avery 5160 - Address")->m_number, 4) << "either order is found";
+    EXPECT_EQ(list.FindByText("Custom"), nullptr);
+    EXPECT_FALSE(list.GetText(1000, text)) << "an A4 form is not in the Letter set";
+    ASSERT_TRUE(list.GetText(0, text));
+    EXPECT_STREQ(text, "Custom");
+
+    const GreMargins m = {188, 500, 0, 0};
+    struct Case {
+        int32_t width, height, across, column, gutter, detail, form;
+    } cases[] = {
+        {8500, 11000, 3, 2625, 125, 1000, 4},  // before 14, 37 and 46, which share it
+        {8500, 11001, 3, 2625, 125, 1000, 0},
+        {8270, 11690, 3, 2625, 125, 1000, 0},
+        {8500, 11000, 3, 2625, 126, 1000, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CPaperFormList::FindByLayout(c.width, c.height, m, c.across, c.column, c.gutter, c.detail), c.form)
+            << c.width << "x" << c.height << " gutter " << c.gutter;
+    EXPECT_EQ(CPaperFormList::FindByLayout(8270, 11690, {257, 543, 0, 0}, 3, 2520, 100, 1333), 1000);
+}
+
+TEST(PageSize, ColumnLimitsAndWidths) {
+    EXPECT_EQ(MaximumColumns(8500, 1250, 1250, 0), 48u);
+    EXPECT_EQ(MaximumColumns(8500, 1250, 1250, 6000), 1u);
+    EXPECT_EQ(ColumnWidthOf(8500, 1250, 1250, 0, 1), 6000);
+    EXPECT_EQ(ColumnWidthOf(8500, 1250, 1250, 250, 3), 1833);
+    EXPECT_EQ(ColumnWidthOf(8500, 1250, 1250, 0, 0), 0);
+    EXPECT_EQ(ColumnWidthOf(1000, 600, 600, 0, 1), 0);
+}
+
+TEST(PageSize, TheFirstFailingCheckIsShownWithItsFieldFocused) {
+    struct Case {
+        std::vector<std::pair<int, const char*>> typed;
+        const char* message;
+        int focus;
+    } cases[] = {
+        {{{HVC_COLUMNS, "abc"}}, "Please enter an integer.", HVC_COLUMNS},
+        {{{HVC_COLUMNS, "0"}}, "Please enter an integer between 1 and 999.", HVC_COLUMNS},
+        {{{HVC_GUTTER, ""}}, "Please enter a number.", HVC_GUTTER},
+        {{{HVC_PAGE_WIDTH, "abc"}}, "Please enter a number.", HVC_PAGE_WIDTH},
+        {{{HVC_PAGE_WIDTH, "31"}}, "Please enter a number between 0.000 and 30.000.", HVC_PAGE_WIDTH},
+        {{{HVC_DETAIL_HEIGHT, "9.5"}}, "Please enter a number between 0.000 and 9.000.", HVC_DETAIL_HEIGHT},
+        {{{HVC_DETAIL_HEIGHT, "0"}, {HVC_TOP, "10.5"}}, "Please enter a number between 0.000 and 10.000.", HVC_TOP},
+        {{{HVC_DETAIL_HEIGHT, "0"}, {HVC_LEFT, "8"}}, "Please enter a number between 0.000 and 7.250.", HVC_LEFT},
+        {{{HVC_GUTTER, "6"}}, "Please enter a number between 0.000 and 5.875.", HVC_GUTTER},
+        {{{HVC_PAGE_WIDTH, "8.5"}, {HVC_LEFT, "1.25"}, {HVC_RIGHT, "1.25"}, {HVC_GUTTER, "0"}, {HVC_COLUMNS, "49"}},
+         "Please enter an integer between 1 and 48.",
+         HVC_COLUMNS},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        Sheet s(0);
+        std::string shown;
+        int focus = 0, tab = -1;
+        s.run(HVDLG_PAGESETUP, {[&](HWND sheet) {
+                                     HWND p = pageOf(sheet);
+                                     for (const auto& [id, text] : c.typed) Type(p, id, text);
+                                     SendMessageA(sheet, PSM_SETCURSEL, kFormsTab, 0);
+                                     focus = FocusId(pageOf(sheet));
+                                     tab = int(SendMessageA(HWND(SendMessageA(sheet, PSM_GETTABCONTROL, 0, 0)),
+                                                            TCM_GETCURSEL, 0, 0));
+                                     Press(sheet, IDCANCEL);
+                                 },
+                                 [&](HWND box) {
+                                     shown = BoxText(box);
+                                     Press(box, IDOK);
+                                 }});
+        EXPECT_EQ(shown, c.message);
+        EXPECT_EQ(focus, c.focus);
+        EXPECT_EQ(tab, kPageTab) << "the page stays";
+    }
+}
+
+TEST(PageSize, AFormChosenOnTheFormsPageGivesTheReportItsGeometry) {
+    Sheet s(0);
+    std::string detailShown, widthShown, comboAfterEdit;
+    const int answer = s.run(HVDLG_FORMS, {[&](HWND sheet) {
+        HWND forms = pageOf(sheet);
+        EXPECT_EQ(TextOf(forms, HVC_FORM_COMBO), "Custom");
+        Choose(forms, HVC_FORM_COMBO, "Avery 5160 - Address");
+        SendMessageA(sheet, PSM_SETCURSEL, kPageTab, 0);
+        HWND page = pageOf(sheet);
+        detailShown = TextOf(page, HVC_DETAIL_HEIGHT);
+        widthShown = TextOf(page, HVC_COLUMN_WIDTH);
+        Press(sheet, IDOK);
+    }});
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(detailShown, "1.000") << "the label's height";
+    EXPECT_EQ(widthShown, "2.625");
+    EXPECT_EQ(s.properties.m_form, 4);
+    GrePageSize size = {};
+    GreMargins margins = {};
+    s.report.GetPageSize(&size);
+    s.report.GetPageMargins(&margins);
+    EXPECT_EQ(size.width, 8500);
+    EXPECT_EQ(size.height, 11000);
+    EXPECT_EQ(margins.left, 188);
+    EXPECT_EQ(margins.top, 500);
+    EXPECT_EQ(margins.right, 187);
+    EXPECT_EQ(margins.bottom, 500);
+    EXPECT_EQ(s.report.GetColumns(), 3);
+    EXPECT_EQ(s.report.GetColumnsGutter(), 125);
+    EXPECT_EQ(CGREBlock(&s.report, s.report.GetBlock(0, 1)).GetMinimumHeight(), 1000) << "the vertical pitch";
+    EXPECT_EQ(FormFromReport(&s.report), 4);
+
+    // Editing a field afterwards goes back to "Custom"; OK writes the page's own values.
+    Sheet t(4);
+    t.run(HVDLG_FORMS, {[&](HWND sheet) {
+        SendMessageA(sheet, PSM_SETCURSEL, kPageTab, 0);
+        Type(pageOf(sheet), HVC_TOP, "0.75");
+        SendMessageA(sheet, PSM_SETCURSEL, kFormsTab, 0);
+        comboAfterEdit = TextOf(pageOf(sheet), HVC_FORM_COMBO);
+        Press(sheet, IDOK);
+    }});
+    EXPECT_EQ(comboAfterEdit, "Custom");
+    EXPECT_EQ(t.properties.m_form, 0);
+    GreMargins after = {};
+    t.report.GetPageMargins(&after);
+    EXPECT_EQ(after.top, 750);
+    EXPECT_EQ(after.left, 188) << "the form's other values, shown on the page, stay";
+    EXPECT_EQ(FormFromReport(&t.report), 0);
+}
+
+TEST(PageSize, ChangingThePaperKeepsTheFormAndCancelPutsItBack) {
+    Sheet s(4);
+    std::string a4Selection;
+    s.run(HVDLG_FORMS, {[&](HWND sheet) {
+        HWND forms = pageOf(sheet);
+        Press(forms, HVC_PAPER_A4);
+        a4Selection = std::to_string(Selection(forms, HVC_FORM_COMBO));
+        Choose(forms, HVC_FORM_COMBO, "Custom");
+        SendMessageA(sheet, PSM_SETCURSEL, kPageTab, 0);
+        Press(sheet, IDCANCEL);
+    }});
+    EXPECT_EQ(a4Selection, "-1") << "nothing selected in the A4 list";
+    EXPECT_EQ(s.properties.m_form, 4);
+}

@@ -1,0 +1,249 @@
+// The control's property sheet driven as a user drives it: pages by their tabs and
+// controls, OK and Cancel on the sheet, and what reaches the properties, the stored
+// design and the control's "ReportProp" record.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "control_host.h"
+#include "dialog_fixture.h"
+#include "generalpage.h"
+#include "reportsheet.h"
+#include "toolbarpage.h"
+
+namespace {
+
+constexpr uint32_t kShowAll = HVR_SCROLLBARS | HVR_TOOLBAR | HVR_PREVIEW;
+
+// Counts the designs stored and keeps the last.
+class CountingStorage : public CDesignStorage {
+public:
+    ~CountingStorage() override {
+        if (kept) GlobalFree(kept);
+    }
+    HGLOBAL GetDesignBlock() override { return nullptr; }
+    DWORD GetDesignSize() override { return kept ? DWORD(GlobalSize(kept)) : 0; }
+    int StoreDesign(HGLOBAL block) override {
+        ++stores;
+        if (kept) GlobalFree(kept);
+        const SIZE_T size = GlobalSize(block);
+        kept = GlobalAlloc(GMEM_MOVEABLE, size);
+        std::memcpy(GlobalLock(kept), GlobalLock(block), size);
+        GlobalUnlock(kept);
+        GlobalUnlock(block);
+        return 1;
+    }
+    int stores = 0;
+    HGLOBAL kept = nullptr;
+};
+
+// Properties over a new report, with a command mask of their own.
+struct SheetFixture {
+    explicit SheetFixture(uint32_t flags = HVF_DEFAULT, uint32_t mask = HV_BUTTON_MASK_ALL)
+        : properties(nullptr), mask(mask) {
+        properties.m_flags = flags;
+        properties.m_commandMask = &this->mask;
+        properties.m_storage = &storage;
+        report.OpenNew();
+    }
+    int run(UINT firstPage, std::vector<DialogStep> steps) {
+        int answer = -1;
+        RunDialogs([&] { answer = BuildReportCtlPropertySheet(&properties, nullptr, &report, firstPage, nullptr); },
+                   std::move(steps));
+        return answer;
+    }
+    CReportCtlProperties properties;
+    uint32_t mask;
+    CountingStorage storage;
+    CGREReport report;
+};
+
+HWND pageOf(HWND sheet) { return HWND(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)); }
+
+std::vector<std::string> tabs(HWND sheet) {
+    HWND tab = HWND(SendMessageA(sheet, PSM_GETTABCONTROL, 0, 0));
+    std::vector<std::string> names;
+    const int count = int(SendMessageA(tab, TCM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        char text[64] = {};
+        TCITEMA item = {};
+        item.mask = TCIF_TEXT;
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        SendMessageA(tab, TCM_GETITEMA, WPARAM(i), LPARAM(&item));
+        names.push_back(text);
+    }
+    return names;
+}
+
+std::string tabText(HWND sheet) {
+    HWND tab = HWND(SendMessageA(sheet, PSM_GETTABCONTROL, 0, 0));
+    const int at = int(SendMessageA(tab, TCM_GETCURSEL, 0, 0));
+    const auto names = tabs(sheet);
+    return at >= 0 && at < int(names.size()) ? names[size_t(at)] : "";
+}
+
+std::string windowText(HWND window) {
+    char text[128] = {};
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+}  // namespace
+
+TEST(ControlSheet, RunModeShowsThePagesOfTheMaskAndOpensOnTheOneAsked) {
+    // The data pages (bit 1) are not built yet: Page 2, Forms 4, ToolBar 8, General 16.
+    const struct {
+        UINT id;
+        uint32_t bit;
+        const char* tab;
+    } pages[] = {{HVDLG_PAGESETUP, 2, "Page"}, {HVDLG_FORMS, 4, "Forms"}, {HVDLG_TOOLBAR, 8, "ToolBar"},
+                 {HVDLG_GENERAL, 16, "General"}};
+    for (uint32_t mask = 0; mask < 32; ++mask) {
+        SCOPED_TRACE(mask);
+        for (const auto& first : pages) {
+            SheetFixture f(HVF_DEFAULT | HVF_RUNMODE, mask | 0xFFFFE000u);
+            std::vector<std::string> shown;
+            std::string current, caption;
+            const int dialogs = RunDialogs(
+                [&] { BuildReportCtlPropertySheet(&f.properties, nullptr, &f.report, first.id, nullptr); },
+                {[&](HWND s) {
+                    shown = tabs(s);
+                    current = tabText(s);
+                    caption = windowText(s);
+                    Press(s, IDCANCEL);
+                }});
+            std::vector<std::string> expected;
+            for (const auto& page : pages)
+                if (mask & page.bit) expected.push_back(page.tab);
+            EXPECT_EQ(dialogs, expected.empty() ? 0 : 1) << "no pages, no sheet";
+            EXPECT_EQ(shown, expected);
+            if (!expected.empty()) {
+                // A first page that is absent is outside what callers ask; the sheet then
+                // opens on its first page.
+                EXPECT_EQ(current, (mask & first.bit) ? first.tab : expected[0]);
+                EXPECT_NE(caption.find("Halvern Properties"), std::string::npos) << caption;
+            }
+            EXPECT_EQ(f.mask, mask | 0xFFFFE000u);
+        }
+    }
+    // Outside run mode every page shows whatever the mask.
+    SheetFixture f(HVF_DEFAULT, 0);
+    std::vector<std::string> shown;
+    f.run(HVDLG_GENERAL, {[&](HWND s) { shown = tabs(s); }});
+    EXPECT_EQ(shown, (std::vector<std::string>{"Page", "Forms", "ToolBar", "General"}));
+}
+
+TEST(ControlSheet, OkWritesEveryPageAndStoresTheDesignOnceInsideTheHostsModalState) {
+    SheetFixture f(HVF_DEFAULT, HV_BUTTON_MASK_ALL | 0xABCDE000u);
+    LONG depthDuring = -1;
+    const int answer = f.run(HVDLG_TOOLBAR, {[&](HWND s) {
+        depthDuring = BastrelTestModalDepth();
+        HWND p = pageOf(s);
+        // "&Page Commands" after "&Help Command" keeps item 12.
+        Press(p, HVC_TB_NONE);
+        Press(p, HVC_TB_HELP);
+        Press(p, HVC_TB_PAGE);
+        SendMessageA(s, PSM_SETCURSEL, 3, 0);
+        p = pageOf(s);
+        Press(p, HVC_SCROLLBARS);
+        Press(p, HVC_CREATEGROUPS);
+        Press(p, HVC_PREVIEW);
+        Press(s, IDOK);
+    }});
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(depthDuring, 1);
+    EXPECT_EQ(BastrelTestModalDepth(), 0);
+    EXPECT_EQ(f.mask, 0xABCDE000u | 0x1F80u) << "items 7-12 chosen; bits 13-31 untouched";
+    EXPECT_EQ(f.properties.m_flags & (HVF_SCROLLBARS | HVF_CREATEGROUPS | HVF_PREVIEW), uint32_t(HVF_CREATEGROUPS));
+    EXPECT_EQ(f.storage.stores, 1) << "two pages reach OK, one design is stored";
+    CGREReport back;
+    EXPECT_TRUE(back.OpenFromMemory(f.storage.kept)) << "what was stored is the report";
+}
+
+TEST(ControlSheet, CancelPutsBackWhatEveryPageChanged) {
+    SheetFixture f(HVF_DEFAULT | HVF_STATUSBAR, 0x0F0Fu);
+    f.properties.m_file = "C:\\reports\\orders.hvl";
+    const int answer = f.run(HVDLG_TOOLBAR, {[&](HWND s) {
+        Press(pageOf(s), HVC_TB_ALL);
+        SendMessageA(s, PSM_SETCURSEL, 3, 0);
+        Press(pageOf(s), HVC_SCROLLBARS);
+        Press(pageOf(s), HVC_CONTAINER);
+        // Leaving the page writes it into the properties; Cancel must undo that.
+        SendMessageA(s, PSM_SETCURSEL, 2, 0);
+        Press(s, IDCANCEL);
+    }});
+    EXPECT_EQ(answer, 0);
+    EXPECT_EQ(f.mask, 0x0F0Fu);
+    EXPECT_EQ(f.properties.m_flags, uint32_t(HVF_DEFAULT | HVF_STATUSBAR));
+    EXPECT_STREQ(f.properties.m_file, "C:\\reports\\orders.hvl");
+    EXPECT_EQ(f.storage.stores, 0);
+}
+
+TEST(ControlSheet, TheGeneralPageAsksForAFileNameAndKeepsThePage) {
+    SheetFixture f;
+    std::string shown, tabAfter;
+    bool editEnabled = false, browseEnabled = false;
+    int focus = 0;
+    f.run(HVDLG_GENERAL, {[&](HWND s) {
+                              HWND p = pageOf(s);
+                              EXPECT_TRUE(Checked(p, HVC_CONTAINER));
+                              EXPECT_FALSE(Enabled(p, HVC_FILENAME));
+                              Press(p, HVC_DISKFILE);
+                              editEnabled = Enabled(p, HVC_FILENAME);
+                              browseEnabled = Enabled(p, HVC_BROWSE);
+                              SendMessageA(s, PSM_SETCURSEL, 2, 0);
+                              tabAfter = tabText(s);
+                              focus = FocusId(pageOf(s));
+                              Type(pageOf(s), HVC_FILENAME, "orders.hvl");
+                              SendMessageA(s, PSM_SETCURSEL, 2, 0);
+                              Press(s, IDCANCEL);
+                          },
+                          [&](HWND box) {
+                              shown = BoxText(box);
+                              Press(box, IDOK);
+                          }});
+    EXPECT_TRUE(editEnabled);
+    EXPECT_TRUE(browseEnabled);
+    EXPECT_EQ(shown, "Enter File Name.");
+    EXPECT_EQ(tabAfter, "General");
+    EXPECT_EQ(focus, HVC_FILENAME);
+}
+
+TEST(ControlSheet, TheControlsCommandsOpenTheSheetAndOkReachesItsRecord) {
+    // At design time the General page's choices land in the stored record and the design
+    // in the document.
+    ControlHost host(false, PropRecord101(kShowAll), HostReportDesign());
+    CReportCtl& c = *host.control();
+    RunDialogs([&] { SendMessageA(host.window, WM_COMMAND, HVID_GENERAL, 0); },
+               {[&](HWND s) {
+                   EXPECT_EQ(tabText(s), "General");
+                   HWND p = pageOf(s);
+                   Press(p, HVC_SCROLLBARS);
+                   Press(p, HVC_CREATEGROUPS);
+                   Press(s, IDOK);
+               }});
+    const auto stored = host.storedRecord();
+    ASSERT_EQ(stored.size(), 794u);
+    uint32_t options = 0;
+    std::memcpy(&options, &stored[ReportProp101::options], 4);
+    EXPECT_EQ(options & (HVR_SCROLLBARS | HVR_CREATEGROUPS), uint32_t(HVR_CREATEGROUPS));
+    EXPECT_EQ(c.m_properties->m_flags & HVF_SCROLLBARS, 0u);
+    CGREReport design;
+    EXPECT_TRUE(c.m_properties->LoadReportDesign(&design)) << "the document keeps a design that opens";
+
+    // In run mode the storage controls are off.
+    ControlHost run(true, PropRecord101(kShowAll), HostReportDesign());
+    RunDialogs([&] { SendMessageA(run.window, WM_COMMAND, HVID_GENERAL, 0); },
+               {[&](HWND s) {
+                   HWND p = pageOf(s);
+                   for (int id : {HVC_FILENAME_LABEL, HVC_CONTAINER, HVC_DISKFILE, HVC_FILENAME, HVC_BROWSE})
+                       EXPECT_FALSE(Enabled(p, id)) << id;
+                   Press(s, IDCANCEL);
+               }});
+}

@@ -1,0 +1,333 @@
+// The designer's own rows for its preview: a comma-separated file linked to the report
+// (its path kept in the report's file description), read through the engine's
+// delimited text reader, or, without a link, 320 generated sample rows.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "clfiledlg.h"
+#include "diclave.h"
+#include "gretxtfile.h"
+#include "plxinst.h"
+#include "wendrix.h"
+
+namespace {
+
+constexpr int kSampleRows = 320;
+constexpr int kHookData = 506;
+
+#pragma pack(push, 1)
+struct LinkDescription {
+    uint16_t notLinked;
+    char path[520];
+};
+#pragma pack(pop)
+static_assert(sizeof(LinkDescription) == GRE_FILE_DESC_SIZE);
+
+HTEXTSRC Source(const DesignerInstance* inst) { return static_cast<HTEXTSRC>(inst->textSource); }
+
+LinkDescription ReadDescription(const DesignerInstance* inst) {
+    LinkDescription d = {};
+    d.notLinked = 1;
+    SendEngine(inst, WM_GRE_GET_FILE_DESC, 0, reinterpret_cast<LPARAM>(&d));
+    d.path[sizeof d.path - 1] = 0;
+    return d;
+}
+
+HANDLE OpenDataFile(const char* path) {
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, &inherit, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+    return file == INVALID_HANDLE_VALUE ? nullptr : file;
+}
+
+void CloseDataFile(DesignerInstance* inst) {
+    if (inst->linkFile) CloseHandle(inst->linkFile);
+    inst->linkFile = nullptr;
+}
+
+void WriteNotLinked(DesignerInstance* inst) {
+    LinkDescription d = {};
+    d.notLinked = 1;
+    SendEngine(inst, WM_GRE_SET_FILE_DESC, 0, reinterpret_cast<LPARAM>(&d));
+}
+
+int DaysIn(int month, int year) {
+    switch (month) {
+    case 4: case 6: case 9: case 11: return 30;
+    case 2: return (year % 4 == 0 && year != 0) ? 29 : 28;
+    default: return 31;
+    }
+}
+
+// A string value goes into the engine's buffer when it fits its 64 bytes, else into a
+// block of the tools library that the run then owns.
+BOOL PutText(GreValueCell* cell, const char* text, uint32_t width) {
+    char* buffer = nullptr;
+    memcpy(&buffer, cell->value, sizeof buffer);
+    if (!buffer || width > 64) {
+        buffer = static_cast<char*>(ToolsMemAlloc(width));
+        if (!buffer) return FALSE;
+        memcpy(cell->value, &buffer, sizeof buffer);
+    }
+    memcpy(buffer, text, width);
+    return TRUE;
+}
+
+BOOL SampleValue(DesignerInstance* inst, GreValueCell* cell, uint32_t input) {
+    switch (cell->type) {
+    case GRE_TYPE_DATE: {
+        const int month = rand() % 12 + 1;
+        const int year = rand() % 100;
+        const int day = rand() % DaysIn(month, year) + 1;
+        const int hour = rand() % 24, minute = rand() % 60, second = rand() % 60;
+        char text[40];
+        snprintf(text, sizeof text, "%02d/%02d/%02d %02d:%02d:%02d", month, day, year, hour, minute, second);
+        ToolsPictureRequest r = {};
+        ToolsPictureInit(&r);
+        r.kind = TOOLS_PIC_DATETIME;
+        r.text = text;
+        r.picture1 = "M/d/yy";
+        lstrcpynA(r.timeSep, ":", sizeof r.timeSep);
+        if (ToolsPictureParseDate(&r)) cell->value[0] = static_cast<unsigned char>(datdti(cell->value + 1, &r.date));
+        return TRUE;
+    }
+    case GRE_TYPE_NUMBER: {
+        char text[32];
+        const int whole = rand(), part = rand();
+        snprintf(text, sizeof text, "%d.%d", whole, part);
+        ToolsNumFromText(cell->value, text);
+        return TRUE;
+    }
+    case GRE_TYPE_STRING: {
+        char text[48];
+        const int width = SampleStringText(inst->rowCounter, input, text, sizeof text);
+        return PutText(cell, text, static_cast<uint32_t>(width));
+    }
+    default: return FALSE;
+    }
+}
+
+BOOL LinkedValue(DesignerInstance* inst, GreValueCell* cell, uint32_t input) {
+    HTEXTSRC source = Source(inst);
+    const auto column = static_cast<uint16_t>(input);
+    switch (cell->type) {
+    case GRE_TYPE_DATE: {
+        if (TextFileFieldLength(source, column) == 0) {
+            memset(cell->value, 0, sizeof cell->value);
+            return TRUE;
+        }
+        if (TextFileGetField(source, column, 13, cell->value, nullptr) == 13) return TRUE;
+        memset(cell->value, 0, sizeof cell->value);
+        // The message names the whole path: room for it and the numbers.
+        const LinkDescription d = ReadDescription(inst);
+        char format[128] = {}, caption[41] = "VELMORA Fanteska";
+        LoadStringA(inst->module, IDS_DSN_CSV_DATE_ERROR, format, sizeof format);
+        LoadStringA(inst->module, IDS_DSN_CAPTION, caption, sizeof caption);
+        std::vector<char> text(sizeof format + sizeof d.path + 32);
+        snprintf(text.data(), text.size(), format, d.path, static_cast<int>(input), inst->rowCounter);
+        MessageBoxA(inst->design, text.data(), caption, MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    case GRE_TYPE_NUMBER: {
+        unsigned char number[13] = {};
+        if (TextFileFieldLength(source, column) == 0 || TextFileGetField(source, column, 13, number, nullptr) != 13)
+            ToolsNumSetNull(cell->value);
+        else memcpy(cell->value, number, 13);
+        return TRUE;
+    }
+    case GRE_TYPE_STRING: {
+        const uint32_t width = TextFileFieldWidth(source, column);
+        if (!width) return FALSE;
+        std::string text(width, '\0');
+        TextFileGetField(source, column, width, text.data(), nullptr);
+        return PutText(cell, text.c_str(), width);
+    }
+    case GRE_TYPE_OBJECT: memset(cell->value, 0, sizeof cell->value); return TRUE;
+    default: return FALSE;
+    }
+}
+
+BOOL CALLBACK GetLinkedRow(HWND engine, uint32_t, uint32_t mode, uintptr_t) {
+    DesignerInstance* inst = InstanceOfEngine(engine);
+    if (!inst) {
+        InternalError("PLXLINK", 514);
+        return FALSE;
+    }
+    if (!inst->notLinked) {
+        inst->rowCounter = mode == GRE_FETCH_FIRST ? 1 : inst->rowCounter + 1;
+        // No source (the file could not be opened again, or runs here do not prepare
+        // one): there are no rows.
+        if (!inst->textSource) return FALSE;
+        return TextFileRewind(Source(inst), mode == GRE_FETCH_NEXT) ? TRUE : FALSE;
+    }
+    if (mode == GRE_FETCH_FIRST) {
+        inst->rowCounter = 1;
+        inst->rowRemainder = 0;
+        return TRUE;
+    }
+    ++inst->rowCounter;
+    inst->rowRemainder = inst->rowCounter % 12;
+    return inst->rowCounter <= kSampleRows ? TRUE : FALSE;
+}
+
+BOOL CALLBACK GetLinkedValue(HWND engine, uint32_t, uint32_t, GreValueCell* cell, uint32_t index, uint32_t,
+                             uintptr_t) {
+    DesignerInstance* inst = InstanceOfEngine(engine);
+    if (!inst) {
+        InternalError("PLXLINK", 562);
+        return FALSE;
+    }
+    if (!cell) return FALSE;
+    if (inst->notLinked) return SampleValue(inst, cell, index);
+    if (!inst->textSource) return FALSE;
+    return LinkedValue(inst, cell, index);
+}
+
+}  // namespace
+
+// The sentence "A Bb Ccc Dddd Eeeee Ffffff Ggggggg Hhhhhhhh " from its s-th word on,
+// s = (row + input - 1) mod 8 (8 for 0). Answers the text's size with its zero.
+int SampleStringText(int32_t row, uint32_t input, char* out, size_t size) {
+    int s = static_cast<int>((row + static_cast<int64_t>(input) - 1) % 8);
+    if (s <= 0) s += 8;
+    std::string text;
+    for (int i = 0; i < 9 - s; ++i) {
+        text += static_cast<char>(64 + s + i);
+        text.append(static_cast<size_t>(s + i - 1), static_cast<char>(96 + s + i));
+        text += ' ';
+    }
+    if (out && size) lstrcpynA(out, text.c_str(), static_cast<int>(size));
+    return static_cast<int>(text.size()) + 1;
+}
+
+int InstallLinkedDataCallbacks(DesignerInstance* inst) {
+    SendEngine(inst, WM_GRE_SET_FETCH_CALLBACK, GRE_FETCH_RECORD_USER,
+               reinterpret_cast<LPARAM>(static_cast<GreRecordUserProc>(GetLinkedRow)));
+    SendEngine(inst, WM_GRE_SET_FETCH_CALLBACK, GRE_FETCH_VALUE_BUFFERS,
+               reinterpret_cast<LPARAM>(static_cast<GreValueProc4>(GetLinkedValue)));
+    return 1;
+}
+
+int ChooseLinkedDataFile(DesignerInstance* inst) {
+    const LinkDescription old = ReadDescription(inst);
+    const char* proposed = !inst->notLinked && old.path[0] ? old.path : nullptr;
+    char filter[128] = "Comma Separated Values (*.csv)|*.CSV||", extension[8] = "CSV";
+    char title[64] = "Open Link File - ", untitled[64] = "Untitled";
+    LoadStringA(inst->module, IDS_DSN_CSV_FILTER, filter, sizeof filter);
+    LoadStringA(inst->module, IDS_DSN_CSV_EXTENSION, extension, sizeof extension);
+    LoadStringA(inst->module, IDS_DSN_LINK_TITLE, title, sizeof title);
+    LoadStringA(inst->module, IDS_DSN_UNTITLED, untitled, sizeof untitled);
+    const std::string caption = std::string(title) + (proposed ? proposed : untitled);
+    CFileDialog dialog(TRUE, extension, proposed,
+                       OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST | OFN_NOREADONLYRETURN, filter,
+                       inst->design);
+    dialog.m_ofn.lpstrTitle = caption.c_str();
+    dialog.m_ofn.lCustData = kHookData;
+    if (dialog.DoModal() != IDOK) return 0;
+    const CString path = dialog.GetPathName();
+    HANDLE file = OpenDataFile(path);
+    if (!file) {
+        // The chosen file is named, not only reported as an internal error.
+        MessageBoxString(inst, inst->design, IDS_DSN_CSV_OPEN_ERROR, IDS_DSN_FILE_LINK, MB_OK | MB_ICONEXCLAMATION,
+                         path);
+        return 0;
+    }
+    SendEngine(inst, WM_GRE_RELEASE_CLIPBOARD, 1);
+    LinkDescription d = {};
+    d.notLinked = 0;
+    lstrcpynA(d.path, path, sizeof d.path);
+    inst->notLinked = 0;
+    SendEngine(inst, WM_GRE_SET_FILE_DESC, 0, reinterpret_cast<LPARAM>(&d));
+    CloseDataFile(inst);
+    inst->linkFile = file;
+    InstallLinkedDataCallbacks(inst);
+    return 1;
+}
+
+// The report is written as not linked whenever its description says linked, open file
+// or not.
+int UnlinkDataFile(DesignerInstance* inst) {
+    if (inst->linkFile || !ReadDescription(inst).notLinked) {
+        SendEngine(inst, WM_GRE_RELEASE_CLIPBOARD, 1);
+        WriteNotLinked(inst);
+    }
+    CloseDataFile(inst);
+    inst->notLinked = 1;
+    return 1;
+}
+
+int OpenLinkedDataFile(DesignerInstance* inst) {
+    InstallLinkedDataCallbacks(inst);
+    CloseDataFile(inst);
+    const LinkDescription d = ReadDescription(inst);
+    if (d.notLinked || !d.path[0]) {
+        inst->notLinked = 1;
+        return 1;
+    }
+    if (HANDLE file = OpenDataFile(d.path)) {
+        inst->linkFile = file;
+        inst->notLinked = 0;
+        return 1;
+    }
+    MessageBoxString(inst, inst->design, IDS_DSN_CSV_OPEN_ERROR, IDS_DSN_FILE_LINK, MB_OK | MB_ICONEXCLAMATION, d.path);
+    inst->notLinked = 1;
+    const LRESULT modified = SendEngine(inst, WM_GRE_GET_MODIFIED);
+    LinkDescription unlinked = d;
+    unlinked.notLinked = 1;
+    SendEngine(inst, WM_GRE_SET_FILE_DESC, 0, reinterpret_cast<LPARAM>(&unlinked));
+    SendEngine(inst, WM_GRE_SET_MODIFIED, modified ? 1 : 0);
+    return 0;
+}
+
+int PrepareLinkedDataSource(DesignerInstance* inst) {
+    if (!inst->linkEnabled || inst->notLinked || !inst->linkFile) return 1;
+    GrePageInfo info = {};
+    SendItemMessage(inst, WM_GRE_REPORT_GET_PAGE_INFO, inst->report, &info);
+    if (!info.inputCount) {
+        MessageBoxString(inst, inst->design, IDS_DSN_CSV_NO_INPUTS, IDS_DSN_CAPTION, MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
+    std::vector<uint16_t> types;
+    for (uint32_t input = info.firstInput; input && types.size() < info.inputCount;) {
+        GreInputInfo in = {};
+        if (!SendItemMessage(inst, WM_GRE_INPUT_GET_INFO, input, &in)) break;
+        types.push_back(in.type == GRE_TYPE_DATE ? TEXT_COLUMN_DATETIME
+                                                 : in.type == GRE_TYPE_NUMBER ? TEXT_COLUMN_NUMBER : TEXT_COLUMN_TEXT);
+        input = in.next;
+    }
+    inst->textSource = TextFileOpen(inst->linkFile, static_cast<uint16_t>(types.size()), types.data(), TRUE);
+    if (!inst->textSource) {
+        MessageBoxString(inst, inst->design, IDS_DSN_CSV_FAILED, IDS_DSN_CAPTION, MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
+    return 1;
+}
+
+int CloseLinkedDataSource(DesignerInstance* inst) {
+    if (!inst->notLinked && inst->textSource) {
+        TextFileClose(Source(inst));
+        inst->textSource = nullptr;
+    }
+    if (inst->linkFile) {
+        CloseDataFile(inst);
+        const LinkDescription d = ReadDescription(inst);
+        inst->linkFile = d.notLinked ? nullptr : OpenDataFile(d.path);
+        // A file that cannot be opened again is reported; until a file is chosen or the
+        // report is loaded again, runs have no source and so no rows.
+        if (!inst->linkFile && !d.notLinked)
+            MessageBoxString(inst, inst->design, IDS_DSN_CSV_OPEN_ERROR, IDS_DSN_FILE_LINK,
+                             MB_OK | MB_ICONEXCLAMATION, d.path);
+    }
+    return 1;
+}
+
+// The report goes away: its link state with it.
+void ForgetLinkedData(DesignerInstance* inst) {
+    if (inst->textSource) TextFileClose(Source(inst));
+    inst->textSource = nullptr;
+    CloseDataFile(inst);
+    inst->notLinked = 1;
+}

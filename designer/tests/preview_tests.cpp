@@ -1,0 +1,403 @@
+// The designer's preview as a user drives it: the run over the designer's own sample
+// rows, the page buttons clicked, the last page filled through its progress dialog,
+// Go To Page, the zoom, the page view's scrolling, and the return to the layout; a
+// host's request to quit made while pages are filled.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "designer_fixture.h"
+#include "plxinst.h"
+#include "plxprev.h"
+
+using namespace dsntest;
+
+namespace {
+
+// A Design window over the sample report whose preview runs over sample rows.
+struct Preview {
+    HostFrame host;
+    HWND design = nullptr;
+    HWND engine = nullptr;
+    explicit Preview(uint32_t flags = 0) {
+        DesignCreateRecord record = Record(VELMORA_SAMPLE_REPORT, flags);
+        record.linkSampleData = 1;
+        design = CreateDesign(host.hwnd(), &record);
+        engine = EngineOf(design);
+    }
+    HWND bar() const { return GetDlgItem(design, PREVIEW_BAR_ID); }
+    HWND canvas() const { return GetDlgItem(design, 1003); }
+    HWND button(int id) const { return GetDlgItem(bar(), id); }
+    LRESULT command(UINT n) const {
+        SendMessageA(design, WM_DSN_COMMAND, n, 0);
+        Pump();
+        return 0;
+    }
+    int page() const { return PreviewCurrentPage(inst()); }
+    bool enabled(int id) const { return IsWindowEnabled(button(id)) != 0; }
+    // A click as the mouse makes it: pressed and released over the button.
+    void click(int id) const {
+        HWND b = button(id);
+        PostMessageA(b, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+        PostMessageA(b, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+        Pump();
+        Pump();
+    }
+    DesignerInstance* inst() const { return InstanceOf(design); }
+};
+
+// Captions of every window activated while the action runs (progress windows too).
+std::vector<std::string> g_activated;
+HHOOK g_hook = nullptr;
+LRESULT CALLBACK RecordActivation(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_ACTIVATE) g_activated.push_back(TextOf(reinterpret_cast<HWND>(wParam)));
+    return CallNextHookEx(g_hook, code, wParam, lParam);
+}
+struct ActivationLog {
+    ActivationLog() {
+        g_activated.clear();
+        g_hook = SetWindowsHookExA(WH_CBT, RecordActivation, nullptr, GetCurrentThreadId());
+    }
+    ~ActivationLog() { UnhookWindowsHookEx(g_hook); }
+};
+
+}  // namespace
+
+TEST(Preview, PagesForwardToTheEndAndBackToTheLayout) {
+    Preview p;
+    ASSERT_TRUE(p.design);
+    SendMessageA(p.design, WM_DSN_COMMAND, DSNCMD_CLOSEPREVIEW, 0);  // the design surface first
+    const int32_t scrolled = p.inst()->scrollY;
+    p.command(DSNCMD_PREVIEW);
+    ASSERT_TRUE(p.inst()->previewing);
+    EXPECT_FALSE(IsWindowVisible(p.canvas()));
+    EXPECT_TRUE(IsWindowVisible(p.bar()));
+    EXPECT_EQ(p.page(), 1);
+    EXPECT_FALSE(p.enabled(PVB_ID_PREVPAGE));
+    EXPECT_FALSE(p.enabled(PVB_ID_FIRSTPAGE));
+
+    p.click(PVB_ID_PREVPAGE);  // disabled on page 1: nothing
+    EXPECT_EQ(p.page(), 1);
+    EXPECT_EQ(PreviewMovePage(p.inst(), 1), 1);
+    EXPECT_EQ(p.page(), 1);
+
+    p.click(PVB_ID_NEXTPAGE);
+    EXPECT_EQ(SendMessageA(p.engine, WM_GRE_RUN_GET_PAGE_COUNT, 0, 0), 2);
+    EXPECT_EQ(p.page(), 2);
+    EXPECT_TRUE(p.enabled(PVB_ID_PREVPAGE));
+
+    {
+        ActivationLog log;
+        p.click(PVB_ID_LASTPAGE);
+        bool progress = false;
+        for (const std::string& c : g_activated) progress = progress || c == "Go To Last Page";
+        EXPECT_TRUE(progress) << "the last page is filled through the progress dialog";
+    }
+    const int last = p.page();
+    EXPECT_GT(last, 2);
+    EXPECT_EQ(p.inst()->lastPage, static_cast<uint32_t>(last));
+    EXPECT_EQ(SendMessageA(p.engine, WM_GRE_RUN_GET_PAGE_COUNT, 0, 0), last);
+    EXPECT_FALSE(p.enabled(PVB_ID_NEXTPAGE));
+    EXPECT_FALSE(p.enabled(PVB_ID_LASTPAGE));
+
+    p.click(PVB_ID_FIRSTPAGE);
+    EXPECT_EQ(p.page(), 1);
+
+    p.click(PVB_ID_CLOSE);  // no close button without command 20 mapped: the command does it
+    p.command(DSNCMD_CLOSEPREVIEW);
+    EXPECT_FALSE(p.inst()->previewing);
+    EXPECT_TRUE(IsWindowVisible(p.canvas()));
+    EXPECT_FALSE(IsWindowVisible(p.bar()));
+    EXPECT_EQ(p.inst()->scrollY, scrolled);
+    EXPECT_EQ(SendMessageA(p.engine, WM_GRE_RUN_GET_PAGE_COUNT, 0, 0), 0) << "the run is closed";
+}
+
+TEST(Preview, KeptPagesReachTheLastPageWithoutTheDialog) {
+    Preview p;
+    SendMessageA(p.engine, WM_GRE_SET_CACHE_PAGES, 1, 0);
+    p.command(DSNCMD_PREVIEW);
+    ASSERT_TRUE(p.inst()->cachePages);
+    // Once to learn the last page (the dialog), then again: none.
+    p.command(DSNCMD_LASTPAGE);
+    const uint32_t last = p.inst()->lastPage;
+    ASSERT_GT(last, 1u);
+    p.command(DSNCMD_FIRSTPAGE);
+    ActivationLog log;
+    p.command(DSNCMD_LASTPAGE);
+    EXPECT_TRUE(g_activated.empty());
+    EXPECT_EQ(PreviewCurrentPage(p.inst()), static_cast<int>(last));
+    EXPECT_FALSE(p.enabled(PVB_ID_NEXTPAGE));
+    p.command(DSNCMD_PREVPAGE);  // an earlier kept page: no dialog either
+    EXPECT_TRUE(g_activated.empty());
+    EXPECT_EQ(PreviewCurrentPage(p.inst()), static_cast<int>(last - 1));
+    p.command(DSNCMD_CLOSEPREVIEW);
+}
+
+TEST(Preview, TheSampleRunHas320Rows) {
+    Preview p;
+    auto row = reinterpret_cast<GreRecordUserProc>(SendMessageA(p.engine, WM_GRE_GET_FETCH_CALLBACK, GRE_FETCH_RECORD_USER, 0));
+    ASSERT_TRUE(row);
+    int rows = row(p.engine, 0, GRE_FETCH_FIRST, 0) ? 1 : 0;
+    while (row(p.engine, 0, GRE_FETCH_NEXT, 0)) ++rows;
+    EXPECT_EQ(rows, 320);
+}
+
+TEST(Preview, SampleStrings) {
+    struct Case {
+        int row;
+        uint32_t input;
+        const char* text;
+    } cases[] = {
+        {1, 1, "A Bb Ccc Dddd Eeeee Ffffff Ggggggg Hhhhhhhh "},
+        {1, 2, "Bb Ccc Dddd Eeeee Ffffff Ggggggg Hhhhhhhh "},
+        {8, 1, "Hhhhhhhh "},
+        {9, 1, "A Bb Ccc Dddd Eeeee Ffffff Ggggggg Hhhhhhhh "},
+        {2, 7, "Hhhhhhhh "},
+    };
+    for (const Case& c : cases) {
+        char text[64] = {};
+        const int size = SampleStringText(c.row, c.input, text, sizeof text);
+        const int n = static_cast<int>((c.row + c.input - 1) % 8 == 0 ? 8 : (c.row + c.input - 1) % 8) - 1;
+        EXPECT_STREQ(text, c.text) << c.row << "," << c.input;
+        EXPECT_EQ(size, 45 - n * (n + 1) / 2 - n) << c.row << "," << c.input;
+    }
+}
+
+namespace {
+
+struct GoTo {
+    const char* typed;
+    int expected;  // the page the dialog ends with; -1: it stays open (a beep)
+};
+struct GoToRun {
+    HWND design;
+    int result;
+};
+const char* g_typed = nullptr;
+bool g_stayed = false;
+
+void TypeAndConfirm(HWND dialog, LPARAM) {
+    HWND edit = GetDlgItem(dialog, 1300);
+    for (const char* c = g_typed; *c; ++c) PostMessageA(edit, WM_CHAR, static_cast<unsigned char>(*c), 0);
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    // A refused entry leaves the dialog up: it is then cancelled.
+    struct Later {
+        static void CALLBACK Check(HWND dialog, UINT, UINT_PTR id, DWORD) {
+            KillTimer(dialog, id);
+            g_stayed = true;
+            PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        }
+    };
+    SetTimer(dialog, 1, 300, Later::Check);
+}
+
+void AskGoTo(void* context) {
+    auto* run = static_cast<GoToRun*>(context);
+    run->result = AskGoToPage(InstanceOf(run->design));
+}
+
+}  // namespace
+
+TEST(Preview, GoToPageEntries) {
+    Preview p;
+    p.command(DSNCMD_PREVIEW);
+    const GoTo cases[] = {{"", -1}, {"0", -1}, {"-3", -1}, {"abc", -1}, {"5", 5}, {"99999", 99999}, {"123456", 12345}};
+    for (const GoTo& c : cases) {
+        g_typed = c.typed;
+        g_stayed = false;
+        GoToRun run = {p.design, 0};
+        AnswerDialogs(AskGoTo, &run, {{TypeAndConfirm, 0}});
+        if (c.expected < 0) {
+            EXPECT_TRUE(g_stayed) << c.typed;
+            EXPECT_EQ(run.result, 0) << c.typed;
+        } else {
+            EXPECT_EQ(run.result, c.expected) << c.typed;
+        }
+    }
+    // Beyond the end: the last page is filled and becomes known.
+    g_typed = "999";
+    GoToRun run = {p.design, 0};
+    struct Move {
+        static void Go(void* context) {
+            auto* r = static_cast<GoToRun*>(context);
+            r->result = PreviewMovePage(InstanceOf(r->design), 3);
+        }
+    };
+    AnswerDialogs(Move::Go, &run, {{TypeAndConfirm, 0}});
+    EXPECT_EQ(run.result, 1);
+    EXPECT_EQ(p.inst()->lastPage, static_cast<uint32_t>(p.page()));
+    EXPECT_FALSE(p.enabled(PVB_ID_LASTPAGE));
+    p.command(DSNCMD_CLOSEPREVIEW);
+}
+
+TEST(Preview, ZoomAndScrolling) {
+    Preview p;
+    p.command(DSNCMD_PREVIEW);
+    EXPECT_EQ(p.inst()->zoomState, 36);
+    p.click(PVB_ID_ZOOM);
+    EXPECT_EQ(p.inst()->zoomState, 37);
+    EXPECT_EQ(p.inst()->scaleDen, 100);
+    EXPECT_LT(p.inst()->scaleNum, 100);
+    p.click(PVB_ID_ZOOM);
+    EXPECT_EQ(p.inst()->zoomState, 36);
+    EXPECT_EQ(p.inst()->scaleNum, 1);
+
+    // The page follows the thumb only when it is released.
+    ASSERT_GT(p.inst()->scrollMaxY, 2000);
+    SendMessageA(p.bar(), WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 1500), 0);
+    EXPECT_EQ(p.inst()->scrollY, 0);
+    SendMessageA(p.bar(), WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 1500), 0);
+    EXPECT_EQ(p.inst()->scrollY, 1500);
+    SendMessageA(p.bar(), WM_VSCROLL, MAKEWPARAM(SB_TOP, 0), 0);
+    EXPECT_EQ(p.inst()->scrollY, 0);
+    // A notice from a child that is no button is not a click of Close.
+    SendMessageA(p.bar(), WM_COMMAND, MAKEWPARAM(PVB_ID_NEXTPAGE, BN_SETFOCUS), 0);
+    Pump();
+    EXPECT_EQ(p.page(), 1);
+    EXPECT_TRUE(p.inst()->previewing);
+    p.command(DSNCMD_CLOSEPREVIEW);
+}
+
+TEST(Preview, BarCreationValues) {
+    HostFrame host;
+    struct Case {
+        uint32_t value;
+        bool buttons, printer, close;
+    } cases[] = {{PVB_NOCLOSE, true, true, false}, {PVB_NOPRINTER, true, false, true}, {PVB_NOBUTTONS, false, false, false}};
+    for (const Case& c : cases) {
+        HWND bar = CreateWindowExA(0, PREVIEW_CLASS_NAME, nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 400, 300, host.hwnd(),
+                                   reinterpret_cast<HMENU>(PREVIEW_BAR_ID), GetModuleHandleA(nullptr),
+                                   reinterpret_cast<void*>(static_cast<uintptr_t>(c.value)));
+        ASSERT_TRUE(bar);
+        SendMessageA(bar, WM_SIZE, 0, MAKELPARAM(400, 300));
+        EXPECT_EQ(SendMessageA(bar, WM_PVB_GETHEIGHT, 0, 0) > 0, c.buttons) << c.value;
+        EXPECT_EQ(GetDlgItem(bar, PVB_ID_CANVAS) != nullptr, c.buttons) << c.value;
+        EXPECT_EQ(GetDlgItem(bar, PVB_ID_PRINT) != nullptr, c.printer) << c.value;
+        EXPECT_EQ(GetDlgItem(bar, PVB_ID_CLOSE) != nullptr, c.close) << c.value;
+        SendMessageA(bar, WM_PVB_ENABLEPRINT, 0, 0);
+        if (c.printer) {
+            EXPECT_FALSE(IsWindowEnabled(GetDlgItem(bar, PVB_ID_PRINT)));
+        }
+        DestroyWindow(bar);
+    }
+}
+
+namespace {
+void QuitWhileFilling(void* context) {
+    auto* inst = static_cast<DesignerInstance*>(context);
+    PostQuitMessage(7);
+    PreviewMovePage(inst, 2);
+}
+}  // namespace
+
+TEST(Preview, QuitPostedDuringTheProgressDialogReachesTheHost) {
+    Preview p;
+    p.command(DSNCMD_PREVIEW);
+    AnswerDialogs(QuitWhileFilling, p.inst(), {});
+    MSG msg;
+    bool quit = false;
+    while (!quit && PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            quit = true;
+            EXPECT_EQ(msg.wParam, 7u);
+        }
+        DispatchMessageA(&msg);
+    }
+    EXPECT_TRUE(quit);
+    EXPECT_TRUE(IsWindow(p.design));
+    p.command(DSNCMD_CLOSEPREVIEW);
+}
+
+namespace {
+
+void WriteFileText(const std::string& path, const char* text) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    WriteFile(file, text, static_cast<DWORD>(strlen(text)), &written, nullptr);
+    CloseHandle(file);
+}
+
+std::string TempFile(const char* name) {
+    char folder[MAX_PATH] = {};
+    GetTempPathA(sizeof folder, folder);
+    return std::string(folder) + name;
+}
+
+struct LinkDesc {
+    uint16_t notLinked;
+    char path[520];
+};
+static_assert(sizeof(LinkDesc) == GRE_FILE_DESC_SIZE);
+
+LinkDesc DescOf(HWND engine) {
+    LinkDesc d = {};
+    SendMessageA(engine, WM_GRE_GET_FILE_DESC, 0, reinterpret_cast<LPARAM>(&d));
+    return d;
+}
+
+// The sample report saved linked to a file that is then deleted.
+std::string ReportLinkedToMissingFile() {
+    const std::string csv = TempFile("dsn-link-gone.csv");
+    const std::string report = TempFile("dsn-link-gone.hvl");
+    WriteFileText(csv, "a,b\n");
+    HostFrame host;
+    DesignCreateRecord record = Record(VELMORA_SAMPLE_REPORT);
+    HWND design = CreateDesign(host.hwnd(), &record);
+    HWND engine = EngineOf(design);
+    LinkDesc d = {};
+    lstrcpynA(d.path, csv.c_str(), sizeof d.path);
+    SendMessageA(engine, WM_GRE_SET_FILE_DESC, 0, reinterpret_cast<LPARAM>(&d));
+    SendMessageA(engine, WM_GRE_REPORT_SAVE, 0, reinterpret_cast<LPARAM>(report.c_str()));
+    SendMessageA(engine, WM_GRE_SET_MODIFIED, 0, 0);
+    DestroyWindow(design);
+    DeleteFileA(csv.c_str());
+    return report;
+}
+
+struct Open {
+    std::string path;
+    HWND parent;
+    HWND design;
+};
+void OpenLinked(void* context) {
+    auto* o = static_cast<Open*>(context);
+    DesignCreateRecord record = Record(o->path.c_str());
+    record.linkSampleData = 1;
+    o->design = CreateDesign(o->parent, &record);
+}
+
+}  // namespace
+
+TEST(LinkedData, AMissingLinkedFileIsReportedOnceAndUnlinkedWithoutAChange) {
+    Open o = {ReportLinkedToMissingFile(), nullptr, nullptr};
+    HostFrame host;
+    o.parent = host.hwnd();
+    const auto seen = AnswerDialogs(OpenLinked, &o, {{Press, IDOK}});
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].caption, "File Link");
+    EXPECT_NE(seen[0].text.find("RW_CSVOPENERROR: Error opening file: "), std::string::npos);
+    EXPECT_NE(seen[0].text.find("dsn-link-gone.csv"), std::string::npos);
+    HWND engine = EngineOf(o.design);
+    EXPECT_EQ(DescOf(engine).notLinked, 1);
+    EXPECT_EQ(SendMessageA(engine, WM_GRE_GET_MODIFIED, 0, 0), 0);
+    // Sample rows stand in for the file.
+    auto row = reinterpret_cast<GreRecordUserProc>(SendMessageA(engine, WM_GRE_GET_FETCH_CALLBACK, GRE_FETCH_RECORD_USER, 0));
+    ASSERT_TRUE(row);
+    EXPECT_TRUE(row(engine, 0, GRE_FETCH_FIRST, 0));
+    DeleteFileA(o.path.c_str());
+}
+
+TEST(LinkedData, UnlinkWithNoFileOpenWritesNotLinked) {
+    HostFrame host;
+    DesignCreateRecord record = Record(VELMORA_SAMPLE_REPORT);  // no design-time data: the file is never opened
+    HWND design = CreateDesign(host.hwnd(), &record);
+    HWND engine = EngineOf(design);
+    LinkDesc d = {};
+    lstrcpynA(d.path, "Z:\\nowhere\\rows.csv", sizeof d.path);
+    SendMessageA(engine, WM_GRE_SET_FILE_DESC, 0, reinterpret_cast<LPARAM>(&d));
+    SendMessageA(design, WM_DSN_COMMAND, DSNCMD_UNLINKDATA, 0);
+    const LinkDesc after = DescOf(engine);
+    EXPECT_EQ(after.notLinked, 1);
+    EXPECT_EQ(after.path[0], 0);
+}
