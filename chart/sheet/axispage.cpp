@@ -22,16 +22,12 @@ constexpr int kButtonOfAxis[4] = {0, 1, 3, 2};
 
 }  // namespace
 
-CPPAxis::CPPAxis(CGraph* chart, HWND owner) : CChartPage(chart, owner, IDD_AXIS, IDD_AXIS, IDD_AXIS) {
-    AddCombo(&m_axisColorCombo);
-    AddCombo(&m_gridColorCombo);
-    AddCombo(&m_gridStyleCombo);
-}
+CPPAxis::CPPAxis(CGraph* chart, HWND owner) : CChartPage(chart, owner, IDD_AXIS, IDD_AXIS, IDD_AXIS) {}
 
 BOOL CPPAxis::OnInitDialog() {
-    m_axisColorCombo.Attach(Item(IDC_AXIS_COLOR));
-    m_gridColorCombo.Attach(Item(IDC_AXIS_GRID_COLOR));
-    m_gridStyleCombo.Attach(Item(IDC_AXIS_GRID_STYLE));
+    m_axisColorCombo.SubclassWindow(Item(IDC_AXIS_COLOR));
+    m_gridColorCombo.SubclassWindow(Item(IDC_AXIS_GRID_COLOR));
+    m_gridStyleCombo.SubclassWindow(Item(IDC_AXIS_GRID_STYLE));
     return CChartPage::OnInitDialog();
 }
 
@@ -71,8 +67,8 @@ void CPPAxis::enable() {
 void CPPAxis::loadAxis() {
     HWND p = GetSafeHwnd();
     const int a = m_axis;
-    ExchangeRadio(p, IDC_AXIS_POS_VARIABLE, 3, m_pos[a], false);
-    ExchangeRadio(p, IDC_AXIS_ZERO, 3, m_scale[a], false);
+    ExchangeRadio(p, IDC_AXIS_POS_VARIABLE, m_pos[a], false);
+    ExchangeRadio(p, IDC_AXIS_ZERO, m_scale[a], false);
     ExchangeDouble(p, IDC_AXIS_MAX, m_max[a], false);
     ExchangeDouble(p, IDC_AXIS_MIN, m_min[a], false);
     ExchangeInt(p, IDC_AXIS_TICKS, m_axisTicks[a], false);
@@ -133,8 +129,8 @@ bool CPPAxis::saveAxis() {
     }
     if (m_polar) m_labels = m_labels == 1 || (a == kX && m_labels == 2) || (a == kY && m_labels == 3) ? 1 : 0;
     int pos = m_pos[a], scale = m_scale[a];
-    ExchangeRadio(p, IDC_AXIS_POS_VARIABLE, 3, pos, true);
-    ExchangeRadio(p, IDC_AXIS_ZERO, 3, scale, true);
+    ExchangeRadio(p, IDC_AXIS_POS_VARIABLE, pos, true);
+    ExchangeRadio(p, IDC_AXIS_ZERO, scale, true);
     if (pos >= 0) m_pos[a] = pos;
     if (scale >= 0) m_scale[a] = scale;
     return ExchangeDouble(p, IDC_AXIS_MIN, m_min[a], true) && ExchangeDouble(p, IDC_AXIS_MAX, m_max[a], true) &&
@@ -145,7 +141,7 @@ void CPPAxis::chooseAxis(int axis) {
     if (axis == m_axis) return;
     if (!saveAxis()) {
         int button = kButtonOfAxis[m_axis];
-        ExchangeRadio(GetSafeHwnd(), IDC_AXIS_X, 4, button, false);
+        ExchangeRadio(GetSafeHwnd(), IDC_AXIS_X, button, false);
         return;
     }
     m_axis = axis;
@@ -178,7 +174,7 @@ void CPPAxis::OnControl(int id, int code) {
     else if ((id >= IDC_AXIS_ZERO && id <= IDC_AXIS_USER) || id == IDC_AXIS_TICKS_SHOW) enable();
 }
 
-bool CPPAxis::DoDataExchange(bool save) {
+bool CPPAxis::ExchangeValues(bool save) {
     CGraph& g = *m_chart;
     HWND p = GetSafeHwnd();
     if (!save) {
@@ -235,7 +231,7 @@ bool CPPAxis::DoDataExchange(bool save) {
         }
         m_axis = kY;
         int button = kButtonOfAxis[kY];
-        ExchangeRadio(p, IDC_AXIS_X, 4, button, false);
+        ExchangeRadio(p, IDC_AXIS_X, button, false);
         loadAxis();
         m_axisColorCombo.Fill(m_chart);
         m_axisColorCombo.SetColorIndex(m_axisColor);

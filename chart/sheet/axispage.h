@@ -13,7 +13,7 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
-    bool DoDataExchange(bool save) override;
+    bool ExchangeValues(bool save) override;
     void OnControl(int id, int code) override;
 
 private:

@@ -9,7 +9,7 @@ BOOL CChartPage::OnInitDialog() {
     return TRUE;
 }
 
-bool CChartPage::OnCommand(int id, int code, HWND control) {
+bool CChartPage::OnPageCommand(int id, int code, HWND control) {
     if (id == ID_SHEET_HELP && !control) {
         m_chart->ShowHelp(std::to_string(m_helpTopic).c_str());
         return true;

@@ -17,7 +17,7 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
-    bool OnCommand(int id, int code, HWND control) override;
+    bool OnPageCommand(int id, int code, HWND control) override;
     // After the copies were written: the modified flag and the redraw.
     void Stored();
     // A control of the page was changed by the user.

@@ -15,8 +15,8 @@ int CALLBACK addFamily(const LOGFONTA* font, const TEXTMETRICA*, DWORD, LPARAM l
     const bool wanted = family == FF_ROMAN || family == FF_SWISS || family == FF_MODERN || family == FF_SCRIPT;
     HWND combo = reinterpret_cast<HWND>(list);
     if (wanted && font->lfCharSet != OEM_CHARSET &&
-        SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(font->lfFaceName)) == CB_ERR)
-        SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(font->lfFaceName));
+        ::SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(font->lfFaceName)) == CB_ERR)
+        ::SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(font->lfFaceName));
     return 1;
 }
 
@@ -37,17 +37,17 @@ int CPPFonts::ScrollSize(int size, int code, int position) {
 
 void CPPFonts::fillTypefaces(const std::string& selected) {
     HWND combo = Item(IDC_FONT_NAME);
-    SendMessageA(combo, CB_RESETCONTENT, 0, 0);
-    SendMessageA(combo, WM_SETREDRAW, FALSE, 0);
+    ::SendMessageA(combo, CB_RESETCONTENT, 0, 0);
+    ::SendMessageA(combo, WM_SETREDRAW, FALSE, 0);
     HDC dc = GetDC(GetSafeHwnd());
     EnumFontFamiliesA(dc, nullptr, addFamily, reinterpret_cast<LPARAM>(combo));
     ReleaseDC(GetSafeHwnd(), dc);
     // A typeface that this machine does not have is shown all the same.
-    LRESULT at = SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(selected.c_str()));
-    if (at == CB_ERR) at = SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(selected.c_str()));
-    SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
-    SendMessageA(combo, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(combo, nullptr, TRUE);
+    LRESULT at = ::SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(selected.c_str()));
+    if (at == CB_ERR) at = ::SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(selected.c_str()));
+    ::SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+    ::SendMessageA(combo, WM_SETREDRAW, TRUE, 0);
+    ::InvalidateRect(combo, nullptr, TRUE);
 }
 
 void CPPFonts::loadTarget() {
@@ -69,11 +69,11 @@ void CPPFonts::saveTarget() {
     m_style[t] = (IsChecked(p, IDC_FONT_ITALIC) ? 1 : 0) + (IsChecked(p, IDC_FONT_BOLD) ? 2 : 0) +
                  (IsChecked(p, IDC_FONT_UNDERLINE) ? 4 : 0);
     HWND combo = Item(IDC_FONT_NAME);
-    const LRESULT at = SendMessageA(combo, CB_GETCURSEL, 0, 0);
+    const LRESULT at = ::SendMessageA(combo, CB_GETCURSEL, 0, 0);
     if (at != CB_ERR) {
         char name[LF_FACESIZE + 1] = {};
-        if (SendMessageA(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(at), 0) < static_cast<LRESULT>(sizeof name)) {
-            SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(name));
+        if (::SendMessageA(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(at), 0) < static_cast<LRESULT>(sizeof name)) {
+            ::SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(name));
             m_names[m_family[t]] = name;
         }
     }
@@ -97,16 +97,16 @@ void CPPFonts::OnControl(int id, int code) {
     }
 }
 
-bool CPPFonts::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+bool CPPFonts::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     if (message != WM_HSCROLL || reinterpret_cast<HWND>(lParam) != Item(IDC_FONT_SIZE)) return false;
     m_size[m_target] = ScrollSize(m_size[m_target], LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
     SetScrollPos(Item(IDC_FONT_SIZE), SB_CTL, m_size[m_target], TRUE);
     if (!IsModified()) SetModified(true);
-    result = 0;
+    *result = 0;
     return true;
 }
 
-bool CPPFonts::DoDataExchange(bool save) {
+bool CPPFonts::ExchangeValues(bool save) {
     CGraph& g = *m_chart;
     if (!save) {
         m_target = g.m_fontTarget >= 0 && g.m_fontTarget <= 3 ? g.m_fontTarget : 0;
@@ -119,7 +119,7 @@ bool CPPFonts::DoDataExchange(bool save) {
             m_style[i] = g.FontStyle.GetAt(i);
         }
         loadTarget();
-        ExchangeRadio(GetSafeHwnd(), IDC_FONT_TITLE, 4, m_target, false);
+        ExchangeRadio(GetSafeHwnd(), IDC_FONT_TITLE, m_target, false);
         return true;
     }
     saveTarget();

@@ -13,9 +13,9 @@ public:
     static int ScrollSize(int size, int code, int position);
 
 protected:
-    bool DoDataExchange(bool save) override;
+    bool ExchangeValues(bool save) override;
     void OnControl(int id, int code) override;
-    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
     void loadTarget();

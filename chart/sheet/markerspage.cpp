@@ -39,10 +39,7 @@ void copyArray(CGraphIntArray& to, const CGraphIntArray& from) {
 
 }  // namespace
 
-CPPMarkers::CPPMarkers(CGraph* chart, HWND owner) : CChartPage(chart, owner, IDD_MARKERS, IDD_MARKERS, IDD_MARKERS) {
-    for (CPictureCombo* c : std::initializer_list<CPictureCombo*>{&m_color, &m_pattern, &m_width, &m_lineStyle, &m_symbol})
-        AddCombo(c);
-}
+CPPMarkers::CPPMarkers(CGraph* chart, HWND owner) : CChartPage(chart, owner, IDD_MARKERS, IDD_MARKERS, IDD_MARKERS) {}
 
 CPPMarkers::~CPPMarkers() = default;
 
@@ -50,11 +47,11 @@ BOOL CPPMarkers::OnInitDialog() {
     m_pattern.SetKind(CPatternCombo::kFill);
     m_width.SetKind(CPatternCombo::kLineWidth);
     m_lineStyle.SetKind(CPatternCombo::kLineStyle);
-    m_color.Attach(Item(IDC_MARK_COLOR));
-    m_pattern.Attach(Item(IDC_MARK_PATTERN));
-    m_width.Attach(Item(IDC_MARK_WIDTH));
-    m_lineStyle.Attach(Item(IDC_MARK_LINESTYLE));
-    m_symbol.Attach(Item(IDC_MARK_SYMBOL));
+    m_color.SubclassWindow(Item(IDC_MARK_COLOR));
+    m_pattern.SubclassWindow(Item(IDC_MARK_PATTERN));
+    m_width.SubclassWindow(Item(IDC_MARK_WIDTH));
+    m_lineStyle.SubclassWindow(Item(IDC_MARK_LINESTYLE));
+    m_symbol.SubclassWindow(Item(IDC_MARK_SYMBOL));
     return CChartPage::OnInitDialog();
 }
 
@@ -160,8 +157,8 @@ void CPPMarkers::showItem() {
     const bool bySet = !(m_sample->GetDataDimension(2) & 1);
     SetDlgItemInt(p, IDC_MARK_SET, static_cast<UINT>(m_set + 1), FALSE);
     SetDlgItemInt(p, IDC_MARK_POINT, static_cast<UINT>(m_point + 1), FALSE);
-    ShowWindow(Item(IDC_MARK_SET), bySet ? SW_SHOW : SW_HIDE);
-    ShowWindow(Item(IDC_MARK_POINT), bySet ? SW_HIDE : SW_SHOW);
+    ::ShowWindow(Item(IDC_MARK_SET), bySet ? SW_SHOW : SW_HIDE);
+    ::ShowWindow(Item(IDC_MARK_POINT), bySet ? SW_HIDE : SW_SHOW);
     auto pick = [&](CPictureCombo& combo, const CGraphIntArray& values, uint32_t index, auto toPosition) {
         if (!IsWindowEnabled(combo.GetSafeHwnd())) return;
         combo.SetCurSel(index < values.GetSize() ? toPosition(values.GetAt(index)) : -1);
@@ -186,8 +183,8 @@ void CPPMarkers::redraw() {
     if (m_sample->GetSafeHwnd()) m_sample->DoDrawMode(GRAPH_DRAW_BITMAP);
 }
 
-bool CPPMarkers::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    result = 0;
+bool CPPMarkers::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    *result = 0;
     if (message == WM_MARK_HOTSPOT) {
         select(HIWORD(lParam), LOWORD(lParam));
         return true;
@@ -253,7 +250,7 @@ void CPPMarkers::OnControl(int id, int code) {
     }
 }
 
-bool CPPMarkers::DoDataExchange(bool save) {
+bool CPPMarkers::ExchangeValues(bool save) {
     CGraph& g = *m_chart;
     HWND p = GetSafeHwnd();
     if (!save) {
@@ -270,7 +267,7 @@ bool CPPMarkers::DoDataExchange(bool save) {
         CGraph& s = *m_sample;
         if (!s.GetSafeHwnd()) {
             RECT frame;
-            GetWindowRect(Item(IDC_MARK_SAMPLE), &frame);
+            ::GetWindowRect(Item(IDC_MARK_SAMPLE), &frame);
             MapWindowPoints(nullptr, p, reinterpret_cast<POINT*>(&frame), 2);
             InflateRect(&frame, -1, -1);
             s.Ticks = 0;

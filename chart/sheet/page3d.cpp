@@ -37,10 +37,7 @@ int positionOf(int id, int value) {
 
 }  // namespace
 
-CPP3D::CPP3D(CGraph* chart, HWND owner) : CChartPage(chart, owner, IDD_3D, IDD_3D, IDD_3D) {
-    AddCombo(&m_wallCombo);
-    AddCombo(&m_edgeCombo);
-}
+CPP3D::CPP3D(CGraph* chart, HWND owner) : CChartPage(chart, owner, IDD_3D, IDD_3D, IDD_3D) {}
 
 CPP3D::~CPP3D() = default;
 
@@ -57,15 +54,15 @@ void CPP3D::SampleSize(int type, int style, int true3D, int points, int sets, in
 }
 
 BOOL CPP3D::OnInitDialog() {
-    m_wallCombo.Attach(Item(IDC_3D_WALL_COLOR));
-    m_edgeCombo.Attach(Item(IDC_3D_EDGE_COLOR));
+    m_wallCombo.SubclassWindow(Item(IDC_3D_WALL_COLOR));
+    m_edgeCombo.SubclassWindow(Item(IDC_3D_EDGE_COLOR));
     return CChartPage::OnInitDialog();
 }
 
 void CPP3D::createSample() {
     if (m_sample && m_sample->GetSafeHwnd()) return;
     RECT frame;
-    GetWindowRect(Item(IDC_3D_SAMPLE), &frame);
+    ::GetWindowRect(Item(IDC_3D_SAMPLE), &frame);
     MapWindowPoints(nullptr, GetSafeHwnd(), reinterpret_cast<POINT*>(&frame), 2);
     InflateRect(&frame, -1, -1);
     m_sample = std::make_unique<CGraph>();
@@ -107,7 +104,7 @@ void CPP3D::true3DRule() {
     if (m_true3D == 0) {
         for (const BarRule& b : kBars) EnableItem(p, b.id, false);
         m_cageFlip = 0;
-        ExchangeRadio(p, IDC_3D_FLIP_OFF, 3, m_cageFlip, false);
+        ExchangeRadio(p, IDC_3D_FLIP_OFF, m_cageFlip, false);
         for (int id : cage) EnableItem(p, id, false);
     } else {
         controls = IsThreeDType(type);
@@ -170,11 +167,11 @@ void CPP3D::onScroll(HWND bar, int code, int position) {
     }
 }
 
-bool CPP3D::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+bool CPP3D::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     if (message != WM_HSCROLL && message != WM_VSCROLL) return false;
     onScroll(reinterpret_cast<HWND>(lParam), LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
     if (!IsModified()) SetModified(true);
-    result = 0;
+    *result = 0;
     return true;
 }
 
@@ -200,7 +197,7 @@ void CPP3D::OnControl(int id, int code) {
     }
 }
 
-bool CPP3D::DoDataExchange(bool save) {
+bool CPP3D::ExchangeValues(bool save) {
     CGraph& g = *m_chart;
     HWND p = GetSafeHwnd();
     if (!save) {
@@ -222,8 +219,8 @@ bool CPP3D::DoDataExchange(bool save) {
         const bool threeD = IsThreeDType(g.GraphType);
         if (threeD) s.True3D = static_cast<int16_t>(m_true3D);
         for (int id = IDC_3D_OFF; id <= IDC_3D_ISOMETRIC; ++id) EnableItem(p, id, threeD);
-        ExchangeRadio(p, IDC_3D_OFF, 3, m_true3D, false);
-        ExchangeRadio(p, IDC_3D_FLIP_OFF, 3, m_cageFlip, false);
+        ExchangeRadio(p, IDC_3D_OFF, m_true3D, false);
+        ExchangeRadio(p, IDC_3D_FLIP_OFF, m_cageFlip, false);
         SetChecked(p, IDC_3D_THICK, m_cageStyle == 0);
         int points = 0, sets = 0;
         SampleSize(g.GraphType, g.GraphStyle, m_true3D, m_numPoints, m_numSets, points, sets);
@@ -263,8 +260,8 @@ bool CPP3D::DoDataExchange(bool save) {
         m_edgeCombo.SetColorIndex(m_edgeColor);
         return true;
     }
-    ExchangeRadio(p, IDC_3D_OFF, 3, m_true3D, true);
-    ExchangeRadio(p, IDC_3D_FLIP_OFF, 3, m_cageFlip, true);
+    ExchangeRadio(p, IDC_3D_OFF, m_true3D, true);
+    ExchangeRadio(p, IDC_3D_FLIP_OFF, m_cageFlip, true);
     m_true3D = std::max(0, m_true3D);
     m_cageFlip = std::max(0, m_cageFlip);
     m_cageStyle = IsChecked(p, IDC_3D_THICK) ? 0 : 1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cgraph.h"
+#include "clfill.h"
 #include "chartstyles.h"
 #include "sheetmodule.h"
 
@@ -34,25 +35,6 @@ void horizontalLine(HDC dc, const RECT& r, HPEN pen) {
 
 // ---------------------------------------------------------------- common
 
-bool CPictureCombo::Attach(HWND combo) {
-    m_hWnd = combo;
-    if (!combo) return false;
-    MEASUREITEMSTRUCT measure = {};
-    measure.CtlType = ODT_COMBOBOX;
-    measure.CtlID = static_cast<UINT>(GetDlgCtrlID(combo));
-    MeasureItem(&measure);
-    SendMessageA(combo, CB_SETITEMHEIGHT, 0, static_cast<LPARAM>(measure.itemHeight));
-    return true;
-}
-
-int CPictureCombo::GetCount() const { return static_cast<int>(SendMessageA(m_hWnd, CB_GETCOUNT, 0, 0)); }
-int CPictureCombo::GetCurSel() const { return static_cast<int>(SendMessageA(m_hWnd, CB_GETCURSEL, 0, 0)); }
-void CPictureCombo::SetCurSel(int index) const { SendMessageA(m_hWnd, CB_SETCURSEL, static_cast<WPARAM>(index), 0); }
-LRESULT CPictureCombo::GetItemData(int index) const {
-    return SendMessageA(m_hWnd, CB_GETITEMDATA, static_cast<WPARAM>(index), 0);
-}
-void CPictureCombo::addItem(LRESULT data) const { SendMessageA(m_hWnd, CB_ADDSTRING, 0, data); }
-
 void CPictureCombo::frameSelection(const DRAWITEMSTRUCT* item, COLORREF frame, COLORREF background) {
     const bool selected = (item->itemState & ODS_SELECTED) != 0;
     if (selected && (item->itemAction & (ODA_DRAWENTIRE | ODA_SELECT))) frameRect(item->hDC, item->rcItem, frame);
@@ -63,7 +45,7 @@ void CPictureCombo::frameSelection(const DRAWITEMSTRUCT* item, COLORREF frame, C
 
 void CPatternCombo::SetKind(int kind) {
     m_kind = kind;
-    if (m_hWnd) Attach(m_hWnd);
+    if (m_hWnd) Remeasure();
 }
 
 int CPatternCombo::PatternOfItem(int item) {
@@ -77,12 +59,12 @@ void CPatternCombo::Fill(CGraph* owner) {
     if (GetCount() > 0) return;
     m_owner = owner;
     const int n = m_kind == kFill ? 24 : (m_kind == kLineStyle ? 6 : 5);
-    for (int i = 0; i < n; ++i) addItem(i);
+    for (int i = 0; i < n; ++i) AddItem(i);
 }
 
 void CPatternCombo::MeasureItem(MEASUREITEMSTRUCT* item) { item->itemHeight = m_kind == kFill ? 16 : 11; }
 
-void CPatternCombo::DrawItem(const DRAWITEMSTRUCT* item) {
+void CPatternCombo::DrawItem(DRAWITEMSTRUCT* item) {
     if (static_cast<int>(item->itemID) < 0) return;
     HDC dc = item->hDC;
     const int value = static_cast<int>(item->itemData);
@@ -115,12 +97,12 @@ void CPatternCombo::DrawItem(const DRAWITEMSTRUCT* item) {
 void CSymbolCombo::Fill(CGraph* owner) {
     if (GetCount() > 0) return;
     m_owner = owner;
-    for (int i = 0; i < chartstyles::kSymbolCount; ++i) addItem(i);
+    for (int i = 0; i < chartstyles::kSymbolCount; ++i) AddItem(i);
 }
 
 void CSymbolCombo::MeasureItem(MEASUREITEMSTRUCT* item) { item->itemHeight = 16; }
 
-void CSymbolCombo::DrawItem(const DRAWITEMSTRUCT* item) {
+void CSymbolCombo::DrawItem(DRAWITEMSTRUCT* item) {
     if (static_cast<int>(item->itemID) < 0) return;
     HDC dc = item->hDC;
     if (item->itemAction & ODA_DRAWENTIRE) {
@@ -157,17 +139,17 @@ std::array<COLORREF, 128> CColorCombo::PaletteEntries(int palette) { return char
 
 void CColorCombo::Fill(CGraph* chart) {
     m_chart = chart;
-    SendMessageA(m_hWnd, CB_RESETCONTENT, 0, 0);
-    addItem(kNoneItem);
+    ResetContent();
+    AddItem(kNoneItem);
     const int palette = chart ? chart->Palette : 0;
     const int table = palette == 1 ? 1 : (palette == 2 ? 2 : 0);
-    for (int i = 0; i < 16; ++i) addItem(static_cast<LRESULT>(chartstyles::TableColour(table, i)));
+    for (int i = 0; i < 16; ++i) AddItem(static_cast<LRESULT>(chartstyles::TableColour(table, i)));
     if (palette >= 3) {
         const auto entries = PaletteEntries(palette);
         for (int i = 0; i < 128; ++i)
             m_palette.entries[i] = {GetRValue(entries[static_cast<size_t>(i)]), GetGValue(entries[static_cast<size_t>(i)]),
                                     GetBValue(entries[static_cast<size_t>(i)]), 0};
-        for (int i = 32; i < 128; ++i) addItem(static_cast<LRESULT>(entries[static_cast<size_t>(i)]));
+        for (int i = 32; i < 128; ++i) AddItem(static_cast<LRESULT>(entries[static_cast<size_t>(i)]));
     }
 }
 
@@ -180,7 +162,7 @@ void CColorCombo::SetColorIndex(int colour) const { SetCurSel(PositionOfColor(co
 
 void CColorCombo::MeasureItem(MEASUREITEMSTRUCT* item) { item->itemHeight = 10; }
 
-void CColorCombo::DrawItem(const DRAWITEMSTRUCT* item) {
+void CColorCombo::DrawItem(DRAWITEMSTRUCT* item) {
     if (static_cast<int>(item->itemID) < 0) return;
     HDC dc = item->hDC;
     const bool none = static_cast<LRESULT>(item->itemData) == kNoneItem ||
@@ -209,9 +191,8 @@ void CColorCombo::DrawItem(const DRAWITEMSTRUCT* item) {
 // ---------------------------------------------------------------- fixed lists
 
 void FillComboBox(HWND combo, unsigned stringId, int selection) {
-    SendMessageA(combo, CB_RESETCONTENT, 0, 0);
-    const auto pieces = SheetStringList(stringId);
-    if (pieces.empty()) return;
-    for (const auto& piece : pieces) SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(piece.c_str()));
+    CStringList pieces;
+    for (const auto& piece : SheetStringList(stringId)) pieces.AddTail(piece.c_str());
+    if (!FillComboBox(combo, pieces, 1)) return;
     SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(selection), 0);
 }

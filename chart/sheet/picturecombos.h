@@ -1,35 +1,23 @@
 // Combo boxes whose items are pictures: fill patterns, line styles or widths, point
 // symbols and the colours of the chart's palette. Each item's data is the value it
-// draws; the page routes the list's draw and measure requests to its object.
+// draws; the class library hands the list's draw and measure requests to its object.
 #pragma once
 #include <windows.h>
 
 #include <array>
 #include <cstdint>
 
+#include "clctrls.h"
+
 class CGraph;
 
-class CPictureCombo {
-public:
-    virtual ~CPictureCombo() = default;
-    // Takes an owner-drawn fixed combo box of a page; its item height is measured once
-    // (a template's box was measured before any object existed).
-    bool Attach(HWND combo);
-    void Detach() { m_hWnd = nullptr; }
-    HWND GetSafeHwnd() const { return m_hWnd; }
-    int GetCount() const;
-    int GetCurSel() const;
-    void SetCurSel(int index) const;
-    LRESULT GetItemData(int index) const;
-    virtual void DrawItem(const DRAWITEMSTRUCT* item) = 0;
-    virtual void MeasureItem(MEASUREITEMSTRUCT* item) = 0;
-
+// An owner-drawn fixed combo box of a page, subclassed (and so measured once) when the
+// page is made.
+class CPictureCombo : public CComboBox {
 protected:
-    void addItem(LRESULT data) const;
     // The selection frame of the common drawing rule: in the frame colour when the item
     // is selected, in the background when its selection went.
     static void frameSelection(const DRAWITEMSTRUCT* item, COLORREF frame, COLORREF background);
-    HWND m_hWnd = nullptr;
 };
 
 class CPatternCombo : public CPictureCombo {
@@ -40,7 +28,7 @@ public:
     int Kind() const { return m_kind; }
     // Only into an empty box: 24 patterns, 6 line styles or 5 widths.
     void Fill(CGraph* owner);
-    void DrawItem(const DRAWITEMSTRUCT* item) override;
+    void DrawItem(DRAWITEMSTRUCT* item) override;
     void MeasureItem(MEASUREITEMSTRUCT* item) override;
     // The chart's pattern of a list position (positions 8 and above are patterns 16
     // and above), and back.
@@ -55,7 +43,7 @@ private:
 class CSymbolCombo : public CPictureCombo {
 public:
     void Fill(CGraph* owner);  // only into an empty box: symbols 0 to 13
-    void DrawItem(const DRAWITEMSTRUCT* item) override;
+    void DrawItem(DRAWITEMSTRUCT* item) override;
     void MeasureItem(MEASUREITEMSTRUCT* item) override;
 
 private:
@@ -76,7 +64,7 @@ public:
     static int PositionOfColor(int colour);
     // The 128-entry palette record of Palette 3 to 12 (entries 32-127 black for others).
     static std::array<COLORREF, 128> PaletteEntries(int palette);
-    void DrawItem(const DRAWITEMSTRUCT* item) override;
+    void DrawItem(DRAWITEMSTRUCT* item) override;
     void MeasureItem(MEASUREITEMSTRUCT* item) override;
 
 private:

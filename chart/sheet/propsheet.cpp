@@ -5,13 +5,12 @@
 #include <cstring>
 
 #include "clexcept.h"
-#include "picturecombos.h"
 #include "sheetids.h"
+#include "clwnd.h"
 #include "sheetmodule.h"
 
 namespace {
 
-constexpr const char* kSheetClass = "Velmora:GraphSheet";
 constexpr DWORD kSheetStyle = 0x80C80080;  // pop-up, caption, system menu, modal frame
 constexpr DWORD kSheetExStyle = WS_EX_DLGMODALFRAME;
 constexpr DWORD kChildButtonStyle = 0x50030000;
@@ -45,7 +44,7 @@ std::string templateCaption(const BYTE* data, size_t size) {
 }
 
 bool templateBytes(UINT id, std::vector<BYTE>& bytes) {
-    HINSTANCE instance = SheetInstance();
+    HINSTANCE instance = ClModuleInstance();
     HRSRC found = FindResourceA(instance, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(5));  // RT_DIALOG
     if (!found) return false;
     HGLOBAL loaded = LoadResource(instance, found);
@@ -72,7 +71,7 @@ char mnemonicOf(HWND control) {
 }
 
 bool isPushButton(HWND control) {
-    return control && (SendMessageA(control, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON));
+    return control && (::SendMessageA(control, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON));
 }
 
 bool isInside(HWND window, HWND parent) { return parent && window && (window == parent || IsChild(parent, window)); }
@@ -81,7 +80,7 @@ bool isInside(HWND window, HWND parent) { return parent && window && (window == 
 
 // ---------------------------------------------------------------- page
 
-CGraphPropertyPage::CGraphPropertyPage(UINT templateId, UINT captionId) : m_templateId(templateId) {
+CGraphPropertyPage::CGraphPropertyPage(UINT templateId, UINT captionId) : CDialog(templateId), m_templateId(templateId) {
     if (captionId) {
         m_caption = SheetString(captionId);
     } else {
@@ -114,109 +113,48 @@ bool CGraphPropertyPage::CreatePage() {
     auto* style = reinterpret_cast<DWORD*>(bytes.data() + (extended ? 12 : 0));
     *style = (*style & ~(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE)) | WS_CHILD | WS_GROUP | WS_TABSTOP | DS_CONTROL;
     *exStyle = (*exStyle & ~WS_EX_WINDOWEDGE) | WS_EX_CONTROLPARENT;
-    HWND parent = m_sheet ? m_sheet->GetSafeHwnd() : nullptr;
-    CreateDialogIndirectParamA(SheetInstance(), reinterpret_cast<LPCDLGTEMPLATEA>(bytes.data()), parent, dialogProc,
-                               reinterpret_cast<LPARAM>(this));
-    return m_hWnd != nullptr;
+    return CreateIndirect(bytes.data(), m_sheet);
 }
 
-void CGraphPropertyPage::DestroyPage() {
-    if (m_hWnd) DestroyWindow(m_hWnd);
-    m_hWnd = nullptr;
-}
+void CGraphPropertyPage::DestroyPage() { DestroyWindow(); }
 
-bool CGraphPropertyPage::UpdateData(bool save) {
-    if (!m_hWnd || m_inExchange) return m_hWnd != nullptr;
+void CGraphPropertyPage::DoDataExchange(CDataExchange* exchange) {
+    // A change notice sent while the values are loaded asks for no second exchange.
+    if (m_inExchange) return;
+    if (!m_hWnd) ThrowUserException();
     m_inExchange = true;
-    const bool ok = DoDataExchange(save);
+    const bool ok = ExchangeValues(exchange->m_bSaveAndValidate);
     m_inExchange = false;
-    return ok;
+    if (!ok) ThrowUserException();
 }
 
-CPictureCombo* CGraphPropertyPage::comboFor(int id) const {
-    for (CPictureCombo* combo : m_combos)
-        if (combo->GetSafeHwnd() && GetDlgCtrlID(combo->GetSafeHwnd()) == id) return combo;
-    return nullptr;
-}
-
-bool CGraphPropertyPage::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-    (void)message;
-    (void)wParam;
-    (void)lParam;
-    (void)result;
-    return false;
+bool CGraphPropertyPage::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const int id = LOWORD(wParam);
+    if (OnPageCommand(id, HIWORD(wParam), reinterpret_cast<HWND>(lParam))) return true;
+    // The sheet's buttons answer OK and Cancel, never the page's dialog manager.
+    return id == IDOK || id == IDCANCEL;
 }
 
 BOOL CGraphPropertyPage::PreTranslateMessage(MSG* msg) {
     HWND before = GetFocus();
     BOOL taken = FALSE;
     if (msg->message == WM_KEYDOWN && (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE)) {
-        const LRESULT code = SendMessageA(GetFocus(), WM_GETDLGCODE, msg->wParam, reinterpret_cast<LPARAM>(msg));
+        const LRESULT code = ::SendMessageA(GetFocus(), WM_GETDLGCODE, msg->wParam, reinterpret_cast<LPARAM>(msg));
         if (msg->wParam == VK_RETURN) {
             if (isPushButton(GetFocus())) {
-                SendMessageA(GetFocus(), BM_CLICK, 0, 0);
+                ::SendMessageA(GetFocus(), BM_CLICK, 0, 0);
             } else {
-                PostMessageA(m_sheet->GetSafeHwnd(), WM_KEYDOWN, VK_RETURN, msg->lParam);
+                ::PostMessageA(m_sheet->GetSafeHwnd(), WM_KEYDOWN, VK_RETURN, msg->lParam);
             }
             taken = TRUE;
         } else if (!(code & DLGC_WANTALLKEYS)) {
-            PostMessageA(m_sheet->GetSafeHwnd(), WM_KEYDOWN, VK_ESCAPE, msg->lParam);
+            ::PostMessageA(m_sheet->GetSafeHwnd(), WM_KEYDOWN, VK_ESCAPE, msg->lParam);
             taken = TRUE;
         }
     }
     if (!taken) taken = m_sheet->PreTranslateMessage(msg);
     if (GetFocus() != before && m_sheet) m_sheet->checkDefaultButton();
     return taken;
-}
-
-INT_PTR CALLBACK CGraphPropertyPage::dialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    // Nothing thrown by a page leaves the dialog procedure.
-    return CallCatching<INT_PTR>(FALSE, [&] { return pageMessage(window, message, wParam, lParam); });
-}
-
-INT_PTR CGraphPropertyPage::pageMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* page = reinterpret_cast<CGraphPropertyPage*>(GetWindowLongPtrA(window, DWLP_USER));
-    if (message == WM_INITDIALOG) {
-        page = reinterpret_cast<CGraphPropertyPage*>(lParam);
-        SetWindowLongPtrA(window, DWLP_USER, lParam);
-        page->m_hWnd = window;
-        return page->OnInitDialog();
-    }
-    if (!page) return FALSE;
-    switch (message) {
-    case WM_NCDESTROY:
-        page->m_hWnd = nullptr;
-        return FALSE;
-    case WM_COMMAND: {
-        const int id = LOWORD(wParam);
-        if (page->OnCommand(id, HIWORD(wParam), reinterpret_cast<HWND>(lParam))) return TRUE;
-        // The sheet's buttons answer OK and Cancel, never the page's dialog manager.
-        return id == IDOK || id == IDCANCEL;
-    }
-    case WM_MEASUREITEM: {
-        auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-        if (CPictureCombo* combo = page->comboFor(static_cast<int>(item->CtlID))) {
-            combo->MeasureItem(item);
-            return TRUE;
-        }
-        return FALSE;
-    }
-    case WM_DRAWITEM: {
-        auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
-        if (CPictureCombo* combo = page->comboFor(static_cast<int>(item->CtlID))) {
-            combo->DrawItem(item);
-            return TRUE;
-        }
-        return FALSE;
-    }
-    default: break;
-    }
-    LRESULT result = 0;
-    if (page->OnMessage(message, wParam, lParam, result)) {
-        SetWindowLongPtrA(window, DWLP_MSGRESULT, result);
-        return TRUE;
-    }
-    return FALSE;
 }
 
 // ---------------------------------------------------------------- sheet
@@ -253,11 +191,11 @@ bool CGraphPropertySheet::SetActivePage(int index) {
     RECT rect = m_pageRect;
     bool remembered = false;
     if (old && old->GetSafeHwnd()) {
-        GetWindowRect(old->GetSafeHwnd(), &rect);
+        ::GetWindowRect(old->GetSafeHwnd(), &rect);
         MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
         remembered = true;
     }
-    if (HWND cancel = GetDlgItem(m_hWnd, IDCANCEL)) SetWindowTextA(cancel, SheetString(IDS_SHEET_CANCEL).c_str());
+    if (HWND cancel = ::GetDlgItem(m_hWnd, IDCANCEL)) ::SetWindowTextA(cancel, SheetString(IDS_SHEET_CANCEL).c_str());
     // The new page is made before the old one goes: a page that cannot be made leaves
     // the sheet with the page it had.
     if (page != old || !page->GetSafeHwnd()) {
@@ -267,30 +205,30 @@ bool CGraphPropertySheet::SetActivePage(int index) {
     m_activePage = index;
     HWND window = page->GetSafeHwnd();
     if (remembered)
-        SetWindowPos(window, nullptr, rect.left, rect.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ::SetWindowPos(window, nullptr, rect.left, rect.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (m_tabs.GetSafeHwnd())
-        SetWindowPos(window, m_tabs.GetSafeHwnd(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    ShowWindow(window, SW_SHOW);
+        ::SetWindowPos(window, m_tabs.GetSafeHwnd(), 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ::ShowWindow(window, SW_SHOW);
     EnableWindow(window, TRUE);
     return true;
 }
 
 void CGraphPropertySheet::PageChanged() {
-    HWND apply = GetDlgItem(m_hWnd, ID_SHEET_APPLY_NOW);
+    HWND apply = ::GetDlgItem(m_hWnd, ID_SHEET_APPLY_NOW);
     if (!apply) return;
     const bool any = std::any_of(m_pages.begin(), m_pages.end(), [](CGraphPropertyPage* p) { return p->IsModified(); });
     EnableWindow(apply, any);
 }
 
 void CGraphPropertySheet::CancelToClose() {
-    HWND cancel = GetDlgItem(m_hWnd, IDCANCEL);
+    HWND cancel = ::GetDlgItem(m_hWnd, IDCANCEL);
     if (!cancel) return;
     EnableWindow(cancel, FALSE);
-    SetWindowTextA(cancel, SheetString(IDS_SHEET_CLOSE).c_str());
+    ::SetWindowTextA(cancel, SheetString(IDS_SHEET_CLOSE).c_str());
 }
 
 void CGraphPropertySheet::RestoreCancel() {
-    if (HWND cancel = GetDlgItem(m_hWnd, IDCANCEL)) SetWindowTextA(cancel, SheetString(IDS_SHEET_CANCEL).c_str());
+    if (HWND cancel = ::GetDlgItem(m_hWnd, IDCANCEL)) ::SetWindowTextA(cancel, SheetString(IDS_SHEET_CANCEL).c_str());
 }
 
 void CGraphPropertySheet::EndDialog(INT_PTR result) {
@@ -306,7 +244,7 @@ bool CGraphPropertySheet::DestroyWindow() {
         m_focusAtDeactivate = nullptr;
         SetFocus(m_hWnd);
     }
-    SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
                  SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (m_owner && IsWindow(m_owner)) SetActiveWindow(GetAncestor(m_owner, GA_ROOT));
     const bool done = ::DestroyWindow(m_hWnd) != 0;
@@ -328,38 +266,38 @@ POINT CGraphPropertySheet::CenterPosition(const RECT& reference, const RECT& des
 
 void CGraphPropertySheet::centerWindow() {
     RECT desktop, reference, mine;
-    GetClientRect(GetDesktopWindow(), &desktop);
-    if (m_owner && IsWindow(m_owner)) GetWindowRect(m_owner, &reference);
+    ::GetClientRect(GetDesktopWindow(), &desktop);
+    if (m_owner && IsWindow(m_owner)) ::GetWindowRect(m_owner, &reference);
     else reference = desktop;
-    GetWindowRect(m_hWnd, &mine);
+    ::GetWindowRect(m_hWnd, &mine);
     const POINT at = CenterPosition(reference, desktop, SIZE{mine.right - mine.left, mine.bottom - mine.top});
-    SetWindowPos(m_hWnd, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SetWindowPos(m_hWnd, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CGraphPropertySheet::recalcLayout() {
     CGraphPropertyPage* page = GetActivePage();
     if (!page || !page->GetSafeHwnd()) return;
     RECT pageRect;
-    GetWindowRect(page->GetSafeHwnd(), &pageRect);
+    ::GetWindowRect(page->GetSafeHwnd(), &pageRect);
     const int pageWidth = pageRect.right - pageRect.left, pageHeight = pageRect.bottom - pageRect.top;
     const int width = std::max(2 * m_marginX + 4 * m_buttonWidth + 3 * m_gap, pageWidth + 2 * m_marginX + 3);
-    SetWindowPos(m_tabs.GetSafeHwnd(), nullptr, m_marginX, m_marginY, width - 2 * m_marginX, 10,
+    ::SetWindowPos(m_tabs.GetSafeHwnd(), nullptr, m_marginX, m_marginY, width - 2 * m_marginX, 10,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     const int tabs = m_tabs.Height();
     const int height = pageHeight + tabs + m_buttonHeight + 3 * m_marginY + 4;
     RECT outer = {0, 0, width, height};
     AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongA(m_hWnd, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLongA(m_hWnd, GWL_EXSTYLE)));
-    SetWindowPos(m_hWnd, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     centerWindow();
     m_pageRect = {m_marginX + 1, m_marginY + tabs, width - m_marginX - 2, m_marginY + tabs + pageHeight};
-    SetWindowPos(page->GetSafeHwnd(), nullptr, m_pageRect.left, m_pageRect.top, width - 2 * m_marginX - 3, pageHeight,
+    ::SetWindowPos(page->GetSafeHwnd(), nullptr, m_pageRect.left, m_pageRect.top, width - 2 * m_marginX - 3, pageHeight,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     if (m_modeless) return;
     const int ids[4] = {IDOK, IDCANCEL, ID_SHEET_APPLY_NOW, ID_SHEET_HELP};
     for (int i = 0; i < 4; ++i)
-        SetWindowPos(GetDlgItem(m_hWnd, ids[i]), nullptr, m_marginX + i * (m_buttonWidth + m_gap),
+        ::SetWindowPos(::GetDlgItem(m_hWnd, ids[i]), nullptr, m_marginX + i * (m_buttonWidth + m_gap),
                      height - m_buttonHeight - m_marginY, m_buttonWidth, m_buttonHeight, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -373,7 +311,7 @@ bool CGraphPropertySheet::onCreate() {
     if (!SetActivePage(m_activePage)) return false;
     HWND pageWindow = GetActivePage()->GetSafeHwnd();
     LOGFONTA font = {};
-    HFONT pageFont = reinterpret_cast<HFONT>(SendMessageA(pageWindow, WM_GETFONT, 0, 0));
+    HFONT pageFont = reinterpret_cast<HFONT>(::SendMessageA(pageWindow, WM_GETFONT, 0, 0));
     if (!pageFont || !GetObjectA(pageFont, sizeof font, &font)) GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font);
     m_font = CreateFontIndirectA(&font);
     if (!m_tabs.Create(kChildButtonStyle | (m_multiRow ? kTabMultiRow : 0), RECT{0, 0, 100, 10}, m_hWnd, ID_SHEET_TABS))
@@ -393,11 +331,11 @@ bool CGraphPropertySheet::onCreate() {
         for (int i = 0; i < 4; ++i) {
             HWND button = CreateWindowExA(0, "button", SheetString(IDS_SHEET_OK + static_cast<UINT>(i)).c_str(),
                                           kChildButtonStyle, 0, 0, 0, 0, m_hWnd,
-                                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(ids[i])), SheetInstance(), nullptr);
+                                          reinterpret_cast<HMENU>(static_cast<INT_PTR>(ids[i])), ClModuleInstance(), nullptr);
             if (!button) return false;
-            SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
+            ::SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
         }
-        EnableWindow(GetDlgItem(m_hWnd, ID_SHEET_APPLY_NOW), FALSE);
+        EnableWindow(::GetDlgItem(m_hWnd, ID_SHEET_APPLY_NOW), FALSE);
     }
     recalcLayout();
     SetFocus(m_tabs.GetSafeHwnd());
@@ -408,10 +346,10 @@ bool CGraphPropertySheet::onCreate() {
 void CGraphPropertySheet::checkDefaultButton() {
     if (!m_hWnd) return;
     HWND focus = GetFocus();
-    HWND wanted = isPushButton(focus) && isInside(focus, m_hWnd) ? focus : GetDlgItem(m_hWnd, IDOK);
+    HWND wanted = isPushButton(focus) && isInside(focus, m_hWnd) ? focus : ::GetDlgItem(m_hWnd, IDOK);
     if (wanted == m_defaultButton) return;
-    if (m_defaultButton && IsWindow(m_defaultButton)) SendMessageA(m_defaultButton, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
-    if (wanted) SendMessageA(wanted, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+    if (m_defaultButton && IsWindow(m_defaultButton)) ::SendMessageA(m_defaultButton, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+    if (wanted) ::SendMessageA(wanted, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
     m_defaultButton = wanted;
 }
 
@@ -435,38 +373,43 @@ void CGraphPropertySheet::onCommand(int id) {
         PageChanged();
         break;
     case ID_SHEET_HELP:
-        if (page) page->OnCommand(ID_SHEET_HELP, 0, nullptr);
+        if (page) page->OnPageCommand(ID_SHEET_HELP, 0, nullptr);
         break;
     default: break;
     }
 }
 
-LRESULT CGraphPropertySheet::onNotify(const NMHDR* header) {
-    if (header->idFrom != ID_SHEET_TABS) return 0;
+BEGIN_MESSAGE_MAP(CGraphPropertySheet, CWnd)
+ON_NOTIFY(kTabChanging, ID_SHEET_TABS, CGraphPropertySheet::onTabChanging)
+ON_NOTIFY(kTabChanged, ID_SHEET_TABS, CGraphPropertySheet::onTabChanged)
+END_MESSAGE_MAP()
+
+void CGraphPropertySheet::onTabChanging(NMHDR*, LRESULT* refuse) {
     CGraphPropertyPage* page = GetActivePage();
-    if (header->code == kTabChanging) {
-        if (page && page->GetSafeHwnd() && m_tabs.GetCurSel() == m_activePage) {
-            if (!page->OnKillActive()) return 1;
-            ShowWindow(page->GetSafeHwnd(), SW_HIDE);
+    if (page && page->GetSafeHwnd() && m_tabs.GetCurSel() == m_activePage) {
+        if (!page->OnKillActive()) {
+            *refuse = 1;
+            return;
         }
-        return 0;
+        ::ShowWindow(page->GetSafeHwnd(), SW_HIDE);
     }
-    if (header->code == kTabChanged) {
-        if (!SetActivePage(m_tabs.GetCurSel())) {
-            // The page could not be made: the strip goes back to the page still shown.
-            m_tabs.SetCurSel(m_activePage);
-            if (page && page->GetSafeHwnd()) ShowWindow(page->GetSafeHwnd(), SW_SHOW);
-        }
-        checkDefaultButton();
+}
+
+void CGraphPropertySheet::onTabChanged(NMHDR*, LRESULT*) {
+    CGraphPropertyPage* page = GetActivePage();
+    if (!SetActivePage(m_tabs.GetCurSel())) {
+        // The page could not be made: the strip goes back to the page still shown.
+        m_tabs.SetCurSel(m_activePage);
+        if (page && page->GetSafeHwnd()) ::ShowWindow(page->GetSafeHwnd(), SW_SHOW);
     }
-    return 0;
+    checkDefaultButton();
 }
 
 void CGraphPropertySheet::paintFrame(HDC dc) {
     CGraphPropertyPage* page = GetActivePage();
     if (!page || !page->GetSafeHwnd()) return;
     RECT r;
-    GetWindowRect(page->GetSafeHwnd(), &r);
+    ::GetWindowRect(page->GetSafeHwnd(), &r);
     MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&r), 2);
     InflateRect(&r, 1, 1);
     auto line = [&](int colour, int x1, int y1, int x2, int y2) {
@@ -485,25 +428,9 @@ void CGraphPropertySheet::paintFrame(HDC dc) {
     line(COLOR_BTNTEXT, r.left, r.bottom, r.right + 1, r.bottom);
 }
 
-LRESULT CALLBACK CGraphPropertySheet::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* sheet = reinterpret_cast<CGraphPropertySheet*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (message == WM_NCCREATE) {
-        sheet = static_cast<CGraphPropertySheet*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(sheet));
-        sheet->m_hWnd = window;
-    }
-    if (!sheet) return DefWindowProcA(window, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        sheet->m_hWnd = nullptr;
-        SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-        return DefWindowProcA(window, message, wParam, lParam);
-    }
-    // Nothing thrown by the sheet or its pages leaves the window procedure; a creation
-    // that threw fails.
-    return CallCatching<LRESULT>(message == WM_CREATE ? -1 : 0, [&] { return sheet->handle(message, wParam, lParam); });
-}
-
-LRESULT CGraphPropertySheet::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+// Nothing thrown by the sheet or its pages leaves the window procedure (the class
+// library's); a creation that threw fails.
+LRESULT CGraphPropertySheet::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE: return onCreate() ? 0 : -1;
     case WM_PAINT: {
@@ -541,7 +468,7 @@ LRESULT CGraphPropertySheet::handle(UINT message, WPARAM wParam, LPARAM lParam) 
                                    : GetNextDlgTabItem(m_hWnd, GetFocus(), wParam != 0);
         if (next) {
             SetFocus(next);
-            if (SendMessageA(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageA(next, EM_SETSEL, 0, -1);
+            if (::SendMessageA(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) ::SendMessageA(next, EM_SETSEL, 0, -1);
         }
         checkDefaultButton();
         return 0;
@@ -549,12 +476,11 @@ LRESULT CGraphPropertySheet::handle(UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_COMMAND:
         if (lParam || HIWORD(wParam) == 0) onCommand(LOWORD(wParam));
         return 0;
-    case WM_NOTIFY: return onNotify(reinterpret_cast<const NMHDR*>(lParam));
     case WM_KEYDOWN:
         if (wParam == VK_RETURN) {
             HWND focus = GetFocus();
-            if (isPushButton(focus) && isInside(focus, m_hWnd)) SendMessageA(focus, BM_CLICK, 0, 0);
-            else if (IsWindowEnabled(GetDlgItem(m_hWnd, IDOK))) onCommand(IDOK);
+            if (isPushButton(focus) && isInside(focus, m_hWnd)) ::SendMessageA(focus, BM_CLICK, 0, 0);
+            else if (IsWindowEnabled(::GetDlgItem(m_hWnd, IDOK))) onCommand(IDOK);
             return 0;
         }
         if (wParam == VK_ESCAPE) {
@@ -570,7 +496,7 @@ LRESULT CGraphPropertySheet::handle(UINT message, WPARAM wParam, LPARAM lParam) 
         return 0;
     default: break;
     }
-    return DefWindowProcA(m_hWnd, message, wParam, lParam);
+    return CWnd::WindowProc(message, wParam, lParam);
 }
 
 // ---------------------------------------------------------------- keys
@@ -580,7 +506,7 @@ bool CGraphPropertySheet::processChars(MSG* msg) {
     CGraphPropertyPage* page = GetActivePage();
     HWND pageWindow = page ? page->GetSafeHwnd() : nullptr;
     if (msg->hwnd == m_hWnd || msg->hwnd == pageWindow) return false;
-    const LRESULT code = SendMessageA(msg->hwnd, WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(msg));
+    const LRESULT code = ::SendMessageA(msg->hwnd, WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(msg));
     if (code & DLGC_WANTALLKEYS) return false;
     if (msg->message == WM_CHAR && (code & DLGC_WANTCHARS)) return false;
     const char wanted = static_cast<char>(std::toupper(static_cast<int>(msg->wParam & 0xFF)));
@@ -594,7 +520,7 @@ bool CGraphPropertySheet::processChars(MSG* msg) {
         if (mnemonicOf(c) == wanted && wanted) matches.push_back(c);
     if (matches.empty()) return false;
     HWND from = msg->hwnd;
-    while (from && GetParent(from) != scope) from = GetParent(from);
+    while (from && ::GetParent(from) != scope) from = ::GetParent(from);
     size_t start = 0;
     for (size_t i = 0; i < matches.size(); ++i)
         if (matches[i] == from) start = i + 1;
@@ -619,29 +545,29 @@ bool CGraphPropertySheet::processChars(MSG* msg) {
     }
     if (!target) return false;
     if (CallMsgFilterA(msg, 0)) return true;
-    const LRESULT targetCode = SendMessageA(target, WM_GETDLGCODE, 0, 0);
+    const LRESULT targetCode = ::SendMessageA(target, WM_GETDLGCODE, 0, 0);
     char cls[32] = {};
     GetClassNameA(target, cls, sizeof cls);
     if (targetCode & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) {
-        SendMessageA(target, BM_SETSTATE, TRUE, 0);
-        UpdateWindow(target);
+        ::SendMessageA(target, BM_SETSTATE, TRUE, 0);
+        ::UpdateWindow(target);
         Sleep(100);
-        SendMessageA(target, BM_SETSTATE, FALSE, 0);
-        SendMessageA(GetParent(target), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(target), BN_CLICKED),
+        ::SendMessageA(target, BM_SETSTATE, FALSE, 0);
+        ::SendMessageA(::GetParent(target), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(target), BN_CLICKED),
                      reinterpret_cast<LPARAM>(target));
     } else if (lstrcmpiA(cls, "Button") == 0) {
         SetFocus(target);
-        if (matches.size() == 1) SendMessageA(target, BM_CLICK, 0, 0);
+        if (matches.size() == 1) ::SendMessageA(target, BM_CLICK, 0, 0);
     } else {
         SetFocus(target);
-        SendMessageA(target, EM_SETSEL, 0, -1);
+        ::SendMessageA(target, EM_SETSEL, 0, -1);
     }
     return true;
 }
 
 bool CGraphPropertySheet::processTab(MSG* msg) {
     if (msg->message != WM_KEYDOWN || msg->wParam != VK_TAB) return false;
-    const LRESULT code = SendMessageA(GetFocus(), WM_GETDLGCODE, 0, 0);
+    const LRESULT code = ::SendMessageA(GetFocus(), WM_GETDLGCODE, 0, 0);
     if (code & (DLGC_WANTTAB | DLGC_WANTALLKEYS)) return false;
     if (GetKeyState(VK_CONTROL) < 0) {
         if (m_tabs.SelectNext(GetKeyState(VK_SHIFT) >= 0)) SetFocus(m_tabs.GetSafeHwnd());
@@ -655,7 +581,7 @@ BOOL CGraphPropertySheet::PreTranslateMessage(MSG* msg) {
     if (msg->message != kSheetKickIdle) {
         MSG pending;
         PeekMessageA(&pending, m_hWnd, kSheetKickIdle, kSheetKickIdle, PM_REMOVE);
-        PostMessageA(m_hWnd, kSheetKickIdle, 0, 0);
+        ::PostMessageA(m_hWnd, kSheetKickIdle, 0, 0);
     }
     if (processChars(msg)) return TRUE;
     if (processTab(msg)) return TRUE;
@@ -663,7 +589,7 @@ BOOL CGraphPropertySheet::PreTranslateMessage(MSG* msg) {
     HWND pageWindow = page ? page->GetSafeHwnd() : nullptr;
     if (msg->message == WM_KEYDOWN && msg->hwnd != m_hWnd &&
         (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE) && !isInside(msg->hwnd, pageWindow)) {
-        PostMessageA(m_hWnd, WM_KEYDOWN, msg->wParam, msg->lParam);
+        ::PostMessageA(m_hWnd, WM_KEYDOWN, msg->wParam, msg->lParam);
         return TRUE;
     }
     if (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST && msg->hwnd != m_hWnd) {
@@ -696,23 +622,19 @@ bool CGraphPropertySheet::pumpMessage() {
 }
 
 INT_PTR CGraphPropertySheet::DoModal() {
-    static const ATOM registered = [] {
-        WNDCLASSA wc = {};
-        wc.style = CS_HREDRAW | CS_VREDRAW;
-        wc.lpfnWndProc = windowProc;
-        wc.hInstance = SheetInstance();
-        wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        wc.lpszClassName = kSheetClass;
-        return RegisterClassA(&wc);
-    }();
     m_modeless = 0;
     HWND topLevel = m_owner && IsWindow(m_owner) ? GetAncestor(m_owner, GA_ROOT) : nullptr;
     const bool topDisabled = topLevel && IsWindowEnabled(topLevel);
     if (topDisabled) EnableWindow(topLevel, FALSE);
     m_result = -1;
-    CreateWindowExA(kSheetExStyle, kSheetClass, m_caption.c_str(), kSheetStyle, CW_USEDEFAULT, CW_USEDEFAULT, 400, 200,
-                    topLevel, nullptr, SheetInstance(), registered ? this : nullptr);
+    const char* sheetClass = ClRegisterWndClass(CS_HREDRAW | CS_VREDRAW, LoadCursorA(nullptr, IDC_ARROW),
+                                                reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+    {
+        CTempMapLock lock;
+        if (sheetClass)
+            CreateEx(kSheetExStyle, sheetClass, m_caption.c_str(), kSheetStyle,
+                     RECT{CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT + 400, CW_USEDEFAULT + 200}, FromHandle(topLevel), 0);
+    }
     if (!m_hWnd) {
         if (topDisabled) EnableWindow(topLevel, TRUE);
         m_modeless = 1;
@@ -729,9 +651,9 @@ INT_PTR CGraphPropertySheet::DoModal() {
         MSG peek;
         if (!PeekMessageA(&peek, nullptr, 0, 0, PM_NOREMOVE)) {
             if (m_owner && IsWindow(m_owner) && !(GetWindowLongA(m_owner, GWL_STYLE) & DS_NOIDLEMSG))
-                SendMessageA(m_owner, WM_ENTERIDLE, 0, reinterpret_cast<LPARAM>(m_hWnd));
+                ::SendMessageA(m_owner, WM_ENTERIDLE, 0, reinterpret_cast<LPARAM>(m_hWnd));
             if (!shown && m_hWnd && !IsWindowVisible(m_hWnd)) {
-                ShowWindow(m_hWnd, SW_SHOWNORMAL);
+                ::ShowWindow(m_hWnd, SW_SHOWNORMAL);
                 shown = true;
             }
         }

@@ -1,6 +1,6 @@
 // The tabbed property sheet of the chart: a pop-up window that owns its pages, a tab
-// strip and four push buttons, and runs its own modal loop. Pages are child dialogs
-// made from templates; each exists as a window only while its tab is active, and its
+// strip and four push buttons, and runs its own modal loop. Pages are the class
+// library's modeless dialogs made from templates; each exists as a window only while its tab is active, and its
 // members carry its values across tab changes.
 #pragma once
 #include <windows.h>
@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "cldialog.h"
 #include "tabctrl.h"
 
 class CGraphPropertySheet;
-class CPictureCombo;
 
-class CGraphPropertyPage {
+class CGraphPropertyPage : public CDialog {
 public:
     // The caption from the string (or, for 0, from the template's own caption).
     CGraphPropertyPage(UINT templateId, UINT captionId);
-    virtual ~CGraphPropertyPage();
+    ~CGraphPropertyPage() override;
     CGraphPropertyPage(const CGraphPropertyPage&) = delete;
     CGraphPropertyPage& operator=(const CGraphPropertyPage&) = delete;
 
@@ -29,15 +29,10 @@ public:
     virtual bool OnSetActive();
     // Takes the controls' values (saving direction); false when a value is refused.
     virtual bool OnKillActive() { return UpdateData(true); }
-    virtual void OnOK() { m_changed = 0; }
-    virtual void OnCancel() { m_changed = 0; }
-    virtual BOOL PreTranslateMessage(MSG* msg);
+    void OnOK() override { m_changed = 0; }
+    void OnCancel() override { m_changed = 0; }
+    BOOL PreTranslateMessage(MSG* msg) override;
 
-    // The exchange between the page's members and its controls; false when a value
-    // was refused (its message shown, its control focused).
-    bool UpdateData(bool save);
-
-    HWND GetSafeHwnd() const { return m_hWnd; }
     const std::string& Caption() const { return m_caption; }
     UINT TemplateId() const { return m_templateId; }
     CGraphPropertySheet* Sheet() const { return m_sheet; }
@@ -45,35 +40,30 @@ public:
     void DestroyPage();
 
 protected:
-    virtual BOOL OnInitDialog() { return TRUE; }
-    virtual bool DoDataExchange(bool save) { (void)save; return true; }
+    BOOL OnInitDialog() override { return TRUE; }
+    // The exchange between the page's members and its controls (UpdateData); false when
+    // a value was refused (its message shown, its control focused).
+    virtual bool ExchangeValues(bool save) { (void)save; return true; }
+    void DoDataExchange(CDataExchange* exchange) override;
+    bool OnCommand(WPARAM wParam, LPARAM lParam) override;
     // A command from a control or the sheet; true when handled.
-    virtual bool OnCommand(int id, int code, HWND control) { (void)id; (void)code; (void)control; return false; }
-    // Any other message; true when handled, with its result.
-    virtual bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
-    // The owner-drawn lists of the page, drawn and measured for their ids.
-    void AddCombo(CPictureCombo* combo) { m_combos.push_back(combo); }
-    HWND Item(int id) const { return GetDlgItem(m_hWnd, id); }
+    virtual bool OnPageCommand(int id, int code, HWND control) { (void)id; (void)code; (void)control; return false; }
+    HWND Item(int id) const { return ::GetDlgItem(m_hWnd, id); }
 
 private:
     friend class CGraphPropertySheet;
-    static INT_PTR CALLBACK dialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    static INT_PTR pageMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    CPictureCombo* comboFor(int id) const;
 
     UINT m_templateId;
     CGraphPropertySheet* m_sheet = nullptr;
     std::string m_caption;
     int m_changed = 0;
-    HWND m_hWnd = nullptr;
-    std::vector<CPictureCombo*> m_combos;
     bool m_inExchange = false;
 };
 
-class CGraphPropertySheet {
+class CGraphPropertySheet : public CWnd {
 public:
     CGraphPropertySheet(const char* caption, HWND parent, int initialPage);
-    virtual ~CGraphPropertySheet();
+    ~CGraphPropertySheet() override;
     CGraphPropertySheet(const CGraphPropertySheet&) = delete;
     CGraphPropertySheet& operator=(const CGraphPropertySheet&) = delete;
 
@@ -88,10 +78,9 @@ public:
     void EndDialog(INT_PTR result);
     // The new page takes the old one's place in the list (its tab keeps its caption).
     void ReplacePage(CGraphPropertyPage* oldPage, CGraphPropertyPage* newPage);
-    virtual BOOL PreTranslateMessage(MSG* msg);
-    virtual bool DestroyWindow();
-
-    HWND GetSafeHwnd() const { return m_hWnd; }
+    BOOL PreTranslateMessage(MSG* msg) override;
+    bool DestroyWindow() override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     int GetPageCount() const { return static_cast<int>(m_pages.size()); }
     CGraphPropertyPage* GetPage(int index) const { return m_pages.at(static_cast<size_t>(index)); }
     int GetActiveIndex() const { return m_activePage; }
@@ -109,13 +98,14 @@ protected:
 
 private:
     friend class CGraphPropertyPage;
-    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     bool onCreate();
     void recalcLayout();
     void centerWindow();
     void onCommand(int id);
-    LRESULT onNotify(const NMHDR* header);
+    // The strip's notices: a refused change keeps the page; a page that cannot be made
+    // sends the strip back.
+    void onTabChanging(NMHDR* header, LRESULT* refuse);
+    void onTabChanged(NMHDR* header, LRESULT* result);
     bool processChars(MSG* msg);
     bool processTab(MSG* msg);
     void checkDefaultButton();
@@ -137,8 +127,8 @@ private:
     std::string m_caption;
     CGraphTabControl m_tabs;
     int m_ownerDisabled = 0;
-    HWND m_hWnd = nullptr;
     RECT m_pageRect = {};
+    DECLARE_MESSAGE_MAP()
 };
 
 // The class library's idle-kick message: idle processing follows every message.

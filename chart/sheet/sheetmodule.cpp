@@ -1,16 +1,10 @@
 #include "sheetmodule.h"
 
-HINSTANCE SheetInstance() {
-    HMODULE module = nullptr;
-    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                       reinterpret_cast<LPCSTR>(&SheetInstance), &module);
-    return module;
-}
+#include "clstring.h"
 
 std::string SheetString(UINT id) {
-    char text[1024] = {};
-    const int n = LoadStringA(SheetInstance(), id, text, sizeof text);
-    return n > 0 ? std::string(text, static_cast<size_t>(n)) : std::string();
+    CString text;
+    return text.LoadString(id) ? std::string(text, static_cast<size_t>(text.GetLength())) : std::string();
 }
 
 std::vector<std::string> SheetStringList(UINT id) {

@@ -28,7 +28,7 @@ void CPPStyle::OnControl(int id, int code) {
     if (code == BN_CLICKED) Enable();
 }
 
-bool CPPStyle::DoDataExchange(bool save) {
+bool CPPStyle::ExchangeValues(bool save) {
     if (!save) {
         m_type = m_chart->GraphType;
         m_style = m_chart->GraphStyle;
@@ -194,16 +194,12 @@ void CPPStyleBoxWhisker::Enable() { EnableItem(GetSafeHwnd(), IDC_BOX_SAMPLES, C
 
 // ---------------------------------------------------------------- surface
 
-CPPStyleSurface::CPPStyleSurface(CGraph* chart, HWND owner) : CPPStyle(chart, owner, IDD_STYLE_SURFACE) {
-    AddCombo(&m_wallCombo);
-    AddCombo(&m_minCombo);
-    AddCombo(&m_maxCombo);
-}
+CPPStyleSurface::CPPStyleSurface(CGraph* chart, HWND owner) : CPPStyle(chart, owner, IDD_STYLE_SURFACE) {}
 
 BOOL CPPStyleSurface::OnInitDialog() {
-    m_wallCombo.Attach(Item(IDC_SURFACE_WALL_COLOR));
-    m_minCombo.Attach(Item(IDC_SURFACE_MIN));
-    m_maxCombo.Attach(Item(IDC_SURFACE_MAX));
+    m_wallCombo.SubclassWindow(Item(IDC_SURFACE_WALL_COLOR));
+    m_minCombo.SubclassWindow(Item(IDC_SURFACE_MIN));
+    m_maxCombo.SubclassWindow(Item(IDC_SURFACE_MAX));
     return CPPStyle::OnInitDialog();
 }
 

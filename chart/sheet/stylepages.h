@@ -12,7 +12,7 @@ public:
 protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
-    bool DoDataExchange(bool save) override;
+    bool ExchangeValues(bool save) override;
     // The page's controls from the copies, and back.
     virtual void Load() {}
     virtual void Save() {}
@@ -65,7 +65,7 @@ public:
     CPPStyleNoop(CGraph* chart, HWND owner);
 
 protected:
-    bool DoDataExchange(bool) override { return true; }
+    bool ExchangeValues(bool) override { return true; }
 };
 
 class CPPStyleHLC : public CPPStyle {

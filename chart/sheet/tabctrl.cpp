@@ -2,15 +2,14 @@
 
 #include <algorithm>
 
-#include "clexcept.h"
 #include "sheetids.h"
+#include "clwnd.h"
 #include "sheetmodule.h"
 
 namespace {
 
 // Tab metrics: caption padding, gap between tabs and growth of the current tab.
 constexpr int kPadX = 8, kPadY = 3, kGapX = 2, kGapY = 2;
-constexpr const char* kTabClass = "Velmora:GraphTabs";
 
 // The five arrow bitmaps, loaded once under the lock and shared by every strip.
 struct SharedArrows {
@@ -23,7 +22,7 @@ struct SharedArrows {
         EnterCriticalSection(&lock);
         if (!bitmaps[0]) {
             for (int i = 0; i < 5; ++i)
-                bitmaps[i] = LoadBitmapA(SheetInstance(), MAKEINTRESOURCEA(IDB_TAB_ARROWS + i));
+                bitmaps[i] = LoadBitmapA(ClModuleInstance(), MAKEINTRESOURCEA(IDB_TAB_ARROWS + i));
             BITMAP info = {};
             if (bitmaps[0] && GetObjectA(bitmaps[0], sizeof info, &info)) {
                 width = info.bmWidth;
@@ -62,7 +61,7 @@ HFONT weighted(HFONT base, int weight) {
 CGraphTabControl::CGraphTabControl() { arrows().load(); }
 
 CGraphTabControl::~CGraphTabControl() {
-    if (m_hWnd) DestroyWindow(m_hWnd);
+    DestroyWindow();
     if (m_bold) DeleteObject(m_bold);
     if (m_light) DeleteObject(m_light);
 }
@@ -70,26 +69,17 @@ CGraphTabControl::~CGraphTabControl() {
 void CGraphTabControl::FreeSharedBitmaps() { arrows().free(); }
 
 bool CGraphTabControl::Create(DWORD style, const RECT& rect, HWND parent, UINT id) {
-    static const ATOM registered = [] {
-        WNDCLASSA wc = {};
-        wc.style = CS_HREDRAW | CS_VREDRAW;
-        wc.lpfnWndProc = windowProc;
-        wc.hInstance = SheetInstance();
-        wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        wc.lpszClassName = kTabClass;
-        return RegisterClassA(&wc);
-    }();
-    if (!registered) return false;
+    const char* stripClass = ClRegisterWndClass(CS_HREDRAW | CS_VREDRAW, LoadCursorA(nullptr, IDC_ARROW),
+                                                reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+    if (!stripClass || m_hWnd) return false;
     m_parent = parent;
     m_id = id;
     m_multi = (style & kTabMultiRow) != 0;
-    HFONT font = reinterpret_cast<HFONT>(SendMessageA(parent, WM_GETFONT, 0, 0));
+    HFONT font = reinterpret_cast<HFONT>(::SendMessageA(parent, WM_GETFONT, 0, 0));
     m_bold = weighted(font, FW_BOLD);
     m_light = weighted(font, FW_LIGHT);
-    CreateWindowExA(0, kTabClass, "", style, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
-                    parent, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)), SheetInstance(), this);
-    return m_hWnd != nullptr;
+    CTempMapLock lock;
+    return CreateEx(0, stripClass, "", style, rect, FromHandle(parent), id);
 }
 
 void CGraphTabControl::AddItem(const char* caption) {
@@ -98,13 +88,13 @@ void CGraphTabControl::AddItem(const char* caption) {
     m_items.push_back(std::move(item));
     if (m_hWnd) {
         layout();
-        InvalidateRect(m_hWnd, nullptr, TRUE);
+        ::InvalidateRect(m_hWnd, nullptr, TRUE);
     }
 }
 
 LRESULT CGraphTabControl::notify(UINT code) {
     NMHDR header = {m_hWnd, m_id, code};
-    return SendMessageA(m_parent, WM_NOTIFY, m_id, reinterpret_cast<LPARAM>(&header));
+    return ::SendMessageA(m_parent, WM_NOTIFY, m_id, reinterpret_cast<LPARAM>(&header));
 }
 
 bool CGraphTabControl::SetCurSel(int index) {
@@ -133,7 +123,7 @@ void CGraphTabControl::invalidateTab(int index) {
     if (!m_hWnd || index < 0 || index >= GetItemCount()) return;
     RECT r = m_items[static_cast<size_t>(index)]->rect;
     InflateRect(&r, kGapX + 1, kGapY + 1);
-    InvalidateRect(m_hWnd, &r, TRUE);
+    ::InvalidateRect(m_hWnd, &r, TRUE);
 }
 
 void CGraphTabControl::scrollIntoView(int index) {
@@ -145,12 +135,12 @@ void CGraphTabControl::scrollIntoView(int index) {
     if (index < m_firstVisible) {
         m_firstVisible = index;
         layout();
-        InvalidateRect(m_hWnd, nullptr, TRUE);
+        ::InvalidateRect(m_hWnd, nullptr, TRUE);
     }
     while (m_firstVisible < index && m_lastCut >= 0 && m_lastCut <= index) {
         ++m_firstVisible;
         layout();
-        InvalidateRect(m_hWnd, nullptr, TRUE);
+        ::InvalidateRect(m_hWnd, nullptr, TRUE);
     }
 }
 
@@ -168,7 +158,7 @@ void CGraphTabControl::measure(HDC dc) {
 void CGraphTabControl::layout() {
     if (!m_hWnd) return;
     RECT client;
-    GetClientRect(m_hWnd, &client);
+    ::GetClientRect(m_hWnd, &client);
     HDC dc = GetDC(m_hWnd);
     measure(dc);
     HGDIOBJ old = SelectObject(dc, m_light);
@@ -184,7 +174,7 @@ void CGraphTabControl::layout() {
             invalidateTab(static_cast<int>(i));
             RECT prev = m_items[i]->previous;
             InflateRect(&prev, kGapX + 1, kGapY + 1);
-            InvalidateRect(m_hWnd, &prev, TRUE);
+            ::InvalidateRect(m_hWnd, &prev, TRUE);
         }
 }
 
@@ -289,7 +279,7 @@ bool CGraphTabControl::scroll(int hit) {
         return false;
     }
     layout();
-    InvalidateRect(m_hWnd, nullptr, TRUE);
+    ::InvalidateRect(m_hWnd, nullptr, TRUE);
     return true;
 }
 
@@ -338,7 +328,7 @@ void CGraphTabControl::drawTab(HDC dc, const CGraphTabItem& item, bool current, 
 
 void CGraphTabControl::paint(HDC dc) {
     RECT client;
-    GetClientRect(m_hWnd, &client);
+    ::GetClientRect(m_hWnd, &client);
     for (int i = 0; i < GetItemCount(); ++i) {
         const auto& item = *m_items[static_cast<size_t>(i)];
         if (i != m_current && !emptyRect(item.rect)) drawTab(dc, item, false, i == m_lastCut);
@@ -378,23 +368,8 @@ void CGraphTabControl::paint(HDC dc) {
     }
 }
 
-LRESULT CALLBACK CGraphTabControl::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* strip = reinterpret_cast<CGraphTabControl*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (message == WM_NCCREATE) {
-        strip = static_cast<CGraphTabControl*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(strip));
-        strip->m_hWnd = window;
-    }
-    if (!strip) return DefWindowProcA(window, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        strip->m_hWnd = nullptr;
-        SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-        return DefWindowProcA(window, message, wParam, lParam);
-    }
-    return CallCatching<LRESULT>(0, [&] { return strip->handle(message, wParam, lParam); });
-}
-
-LRESULT CGraphTabControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+// Nothing thrown by the strip leaves the window procedure (the class library's).
+LRESULT CGraphTabControl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE: return 0;
     case WM_SIZE: {
@@ -402,16 +377,16 @@ LRESULT CGraphTabControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         m_sizing = 1;
         layout();
         RECT r;
-        GetWindowRect(m_hWnd, &r);
+        ::GetWindowRect(m_hWnd, &r);
         if (r.bottom - r.top != m_height)
-            SetWindowPos(m_hWnd, nullptr, 0, 0, r.right - r.left, m_height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        InvalidateRect(m_hWnd, nullptr, TRUE);
+            ::SetWindowPos(m_hWnd, nullptr, 0, 0, r.right - r.left, m_height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ::InvalidateRect(m_hWnd, nullptr, TRUE);
         m_sizing = 0;
         return 0;
     }
     case WM_ERASEBKGND: {
         RECT client;
-        GetClientRect(m_hWnd, &client);
+        ::GetClientRect(m_hWnd, &client);
         FillRect(reinterpret_cast<HDC>(wParam), &client, GetSysColorBrush(COLOR_BTNFACE));
         return 1;
     }
@@ -443,7 +418,7 @@ LRESULT CGraphTabControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 m_leftArrow = 0;
                 SetCapture(m_hWnd);
                 SetTimer(m_hWnd, kTabScrollTimer, kTabScrollDelay, nullptr);
-                InvalidateRect(m_hWnd, &m_arrows, FALSE);
+                ::InvalidateRect(m_hWnd, &m_arrows, FALSE);
             }
             return 0;
         }
@@ -463,11 +438,11 @@ LRESULT CGraphTabControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 m_leftArrow = 0;
                 SetTimer(m_hWnd, kTabScrollTimer, kTabScrollDelay, nullptr);
                 scroll(m_tracked);
-                InvalidateRect(m_hWnd, &m_arrows, FALSE);
+                ::InvalidateRect(m_hWnd, &m_arrows, FALSE);
             } else if (!on && !m_leftArrow) {
                 m_leftArrow = 1;
                 KillTimer(m_hWnd, kTabScrollTimer);
-                InvalidateRect(m_hWnd, &m_arrows, FALSE);
+                ::InvalidateRect(m_hWnd, &m_arrows, FALSE);
             }
         }
         return 0;
@@ -483,10 +458,10 @@ LRESULT CGraphTabControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             KillTimer(m_hWnd, kTabScrollTimer);
             m_tracked = kTabHitNone;
             m_leftArrow = 0;
-            InvalidateRect(m_hWnd, &m_arrows, FALSE);
+            ::InvalidateRect(m_hWnd, &m_arrows, FALSE);
         }
         return 0;
     default: break;
     }
-    return DefWindowProcA(m_hWnd, message, wParam, lParam);
+    return DefWindowProc(message, wParam, lParam);
 }

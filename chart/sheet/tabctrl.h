@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "clwnd.h"
+
 constexpr UINT kTabChanging = 1;
 constexpr UINT kTabChanged = 2;
 constexpr DWORD kTabMultiRow = 0x200;
@@ -24,10 +26,10 @@ struct CGraphTabItem {
     int width = -1;
 };
 
-class CGraphTabControl {
+class CGraphTabControl : public CWnd {
 public:
     CGraphTabControl();
-    ~CGraphTabControl();
+    ~CGraphTabControl() override;
     CGraphTabControl(const CGraphTabControl&) = delete;
     CGraphTabControl& operator=(const CGraphTabControl&) = delete;
 
@@ -48,14 +50,12 @@ public:
     int ArrowBitmapId() const;
     // The left and right edge points of a tab cut by the layout, from its top down.
     static int ZigZagOffset(int y, int top);
-    HWND GetSafeHwnd() const { return m_hWnd; }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // The shared arrow bitmaps, loaded once for every strip; freed at library end.
     static void FreeSharedBitmaps();
 
 private:
-    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     void layout();
     void layoutSingleRow(int clientWidth, int textHeight);
     void layoutMultiRow(int clientWidth, int textHeight);
@@ -76,7 +76,6 @@ private:
     int m_tracked = kTabHitNone;
     int m_leftArrow = 0;
     std::vector<std::unique_ptr<CGraphTabItem>> m_items;
-    HWND m_hWnd = nullptr;
     HWND m_parent = nullptr;
     UINT m_id = 0;
     bool m_multi = false;

@@ -16,9 +16,7 @@ constexpr uint32_t kForeground[5] = {8, 9, 10, 11, 12};
 
 }  // namespace
 
-CPPTrends::CPPTrends(CGraph* chart, HWND owner) : CChartPage(chart, owner, IDD_TRENDS, IDD_TRENDS, IDD_TRENDS) {
-    for (CColorCombo& c : m_colors) AddCombo(&c);
-}
+CPPTrends::CPPTrends(CGraph* chart, HWND owner) : CChartPage(chart, owner, IDD_TRENDS, IDD_TRENDS, IDD_TRENDS) {}
 
 bool CPPTrends::StatisticsApply(int type, int overlay, int style) {
     return ((type == 3 || type == 8) && overlay != 0) || type == 6 || type == 9 || type == 11 || type == 18 || type == 19 ||
@@ -26,7 +24,7 @@ bool CPPTrends::StatisticsApply(int type, int overlay, int style) {
 }
 
 BOOL CPPTrends::OnInitDialog() {
-    for (int i = 0; i < 5; ++i) m_colors[i].Attach(Item(kColors[i]));
+    for (int i = 0; i < 5; ++i) m_colors[i].SubclassWindow(Item(kColors[i]));
     return CChartPage::OnInitDialog();
 }
 
@@ -41,7 +39,7 @@ void CPPTrends::enable() {
     }
     const bool fit = apply && IsChecked(p, IDC_TREND_FIT_ON);
     for (int id : {IDC_TREND_FIT_TYPE, IDC_TREND_FIT_COLOR_LABEL, IDC_TREND_FIT_ORDER_TYPE_LABEL}) EnableItem(p, id, fit);
-    const int type = static_cast<int>(SendMessageA(Item(IDC_TREND_FIT_TYPE), CB_GETCURSEL, 0, 0));
+    const int type = static_cast<int>(::SendMessageA(Item(IDC_TREND_FIT_TYPE), CB_GETCURSEL, 0, 0));
     const bool order = fit && (type == 0 || type == 11 || type == 12);
     const bool steps = fit && type != 11 && type != 12;
     EnableItem(p, IDC_TREND_ORDER, order);
@@ -54,7 +52,7 @@ void CPPTrends::OnControl(int id, int code) {
     if (code == BN_CLICKED || (code == CBN_SELCHANGE && id == IDC_TREND_FIT_TYPE)) enable();
 }
 
-bool CPPTrends::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+bool CPPTrends::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
     if (message != WM_HSCROLL || reinterpret_cast<HWND>(lParam) != Item(IDC_TREND_STEPS)) return false;
     int& steps = m_curveSteps;
     switch (LOWORD(wParam)) {
@@ -67,11 +65,11 @@ bool CPPTrends::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& r
     }
     SetScrollPos(Item(IDC_TREND_STEPS), SB_CTL, steps, TRUE);
     if (!IsModified()) SetModified(true);
-    result = 0;
+    *result = 0;
     return true;
 }
 
-bool CPPTrends::DoDataExchange(bool save) {
+bool CPPTrends::ExchangeValues(bool save) {
     CGraph& g = *m_chart;
     HWND p = GetSafeHwnd();
     if (!save) {
@@ -98,7 +96,7 @@ bool CPPTrends::DoDataExchange(bool save) {
     m_lineStats = 0;
     for (int i = 0; i < 5; ++i)
         if (IsChecked(p, kBoxes[i])) m_lineStats |= 1 << i;
-    const int type = static_cast<int>(SendMessageA(Item(IDC_TREND_FIT_TYPE), CB_GETCURSEL, 0, 0));
+    const int type = static_cast<int>(::SendMessageA(Item(IDC_TREND_FIT_TYPE), CB_GETCURSEL, 0, 0));
     if (type >= 0) m_curveType = type;
     for (int i = 0; i < 5; ++i)
         if (m_colors[i].GetColorIndex() >= 0) m_foreground[i] = m_colors[i].GetColorIndex();

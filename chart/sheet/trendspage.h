@@ -10,9 +10,9 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
-    bool DoDataExchange(bool save) override;
+    bool ExchangeValues(bool save) override;
     void OnControl(int id, int code) override;
-    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
     void enable();

@@ -98,7 +98,7 @@ TEST(PictureCombos, FillingAndItemHeights) {
         CColorCombo colours;
         CPictureCombo* combo = c.kind == -1 ? static_cast<CPictureCombo*>(&symbols)
                                             : (c.kind == -2 ? static_cast<CPictureCombo*>(&colours) : &patterns);
-        combo->Attach(list);
+        combo->SubclassWindow(list);
         if (c.kind >= 0) {
             patterns.SetKind(c.kind);
             patterns.Fill(&chart);

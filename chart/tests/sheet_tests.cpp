@@ -17,9 +17,9 @@ public:
     explicit TestPage(UINT templateId, UINT caption = 0) : CGraphPropertyPage(templateId, caption) {}
     bool accept = true;
     int kills = 0, oks = 0, cancels = 0, helps = 0;
-    bool OnCommand(int id, int code, HWND control) override {
+    bool OnPageCommand(int id, int code, HWND control) override {
         if (id == ID_SHEET_HELP && !control) ++helps;
-        return CGraphPropertyPage::OnCommand(id, code, control);
+        return CGraphPropertyPage::OnPageCommand(id, code, control);
     }
     bool OnKillActive() override {
         ++kills;

@@ -9,14 +9,18 @@ class CCmdTarget;
 
 using ClCommandHandler = void (CCmdTarget::*)();
 using ClMessageHandler = LRESULT (CCmdTarget::*)(WPARAM, LPARAM);
+using ClNotifyHandler = void (CCmdTarget::*)(NMHDR*, LRESULT*);
 
-// One entry: a command (message WM_COMMAND, ids first..last) or another message.
+// One entry: a command or a control's notification (message WM_COMMAND, its code, ids
+// first..last), a WM_NOTIFY of a code from ids first..last, or another message.
 struct ClMessageMapEntry {
     UINT message;  // 0 ends the map
+    UINT code;
     UINT idFirst;
     UINT idLast;
     ClCommandHandler command;
     ClMessageHandler handler;
+    ClNotifyHandler notify;
 };
 
 struct ClMessageMap {
@@ -27,17 +31,19 @@ struct ClMessageMap {
 class CCmdTarget : public CObject {
     DECLARE_DYNAMIC(CCmdTarget)
 public:
-    // Runs the handler of the command id; false when no map has one.
-    virtual bool OnCmdMsg(UINT id);
+    // Runs the handler of the command id (code 0: a menu, an accelerator or a button's
+    // click) or of the control's notification code; false when no map has one.
+    virtual bool OnCmdMsg(UINT id, UINT code = 0);
     // Runs the handler of the message and stores its result; false when no map has one.
-    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // (A class may take messages before its maps by overriding it.)
+    virtual bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
 protected:
     static const ClMessageMap messageMap;
     virtual const ClMessageMap* GetMessageMap() const { return &messageMap; }
 
 private:
-    const ClMessageMapEntry* find(UINT message, UINT id) const;
+    const ClMessageMapEntry* find(UINT message, UINT code, UINT id) const;
 };
 
 #define DECLARE_MESSAGE_MAP()                     \
@@ -50,11 +56,18 @@ protected:                                        \
     const ClMessageMap className::messageMap = {&baseName::messageMap, &className::messageEntries[0]}; \
     const ClMessageMapEntry className::messageEntries[] = {
 #define ON_COMMAND(id, memberFunction) \
-    {WM_COMMAND, id, id, static_cast<ClCommandHandler>(&memberFunction), nullptr},
+    {WM_COMMAND, 0, id, id, static_cast<ClCommandHandler>(&memberFunction), nullptr, nullptr},
 #define ON_COMMAND_RANGE(idFirst, idLast, memberFunction) \
-    {WM_COMMAND, idFirst, idLast, static_cast<ClCommandHandler>(&memberFunction), nullptr},
-#define ON_MESSAGE(message, memberFunction) {message, 0, 0, nullptr, static_cast<ClMessageHandler>(&memberFunction)},
+    {WM_COMMAND, 0, idFirst, idLast, static_cast<ClCommandHandler>(&memberFunction), nullptr, nullptr},
+#define ON_CONTROL(code, id, memberFunction) \
+    {WM_COMMAND, code, id, id, static_cast<ClCommandHandler>(&memberFunction), nullptr, nullptr},
+#define ON_NOTIFY(code, id, memberFunction) \
+    {WM_NOTIFY, static_cast<UINT>(code), id, id, nullptr, nullptr, static_cast<ClNotifyHandler>(&memberFunction)},
+#define ON_NOTIFY_RANGE(code, idFirst, idLast, memberFunction) \
+    {WM_NOTIFY, static_cast<UINT>(code), idFirst, idLast, nullptr, nullptr, static_cast<ClNotifyHandler>(&memberFunction)},
+#define ON_MESSAGE(message, memberFunction) \
+    {message, 0, 0, 0, nullptr, static_cast<ClMessageHandler>(&memberFunction), nullptr},
 #define END_MESSAGE_MAP() \
-    { 0, 0, 0, nullptr, nullptr }                                                                          \
+    { 0, 0, 0, 0, nullptr, nullptr, nullptr }                                                                          \
     }                                                                                                      \
     ;

@@ -2,62 +2,78 @@
 
 #include <vector>
 
-IMPLEMENT_DYNAMIC(CListBox, CWnd)
-IMPLEMENT_DYNAMIC(CComboBox, CWnd)
-IMPLEMENT_DYNAMIC(CEdit, CWnd)
-IMPLEMENT_DYNAMIC(CButton, CWnd)
-
-bool ClReflectOwnerDraw(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    HWND control = nullptr;
-    if (message == WM_DRAWITEM)
-        control = reinterpret_cast<DRAWITEMSTRUCT*>(lParam)->hwndItem;
-    else if (message == WM_MEASUREITEM)
-        control = ::GetDlgItem(dialog, int(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->CtlID));
-    else
-        return false;
-    auto* drawn = dynamic_cast<ClOwnerDraw*>(CWnd::FromHandlePermanent(control));
-    if (!drawn) return false;
-    if (message == WM_DRAWITEM)
-        drawn->DrawItem(reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
-    else
-        drawn->MeasureItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
-    (void)wParam;
-    return true;
-}
+IMPLEMENT_DYNAMIC(CClControl, CWnd)
+IMPLEMENT_DYNAMIC(CButton, CClControl)
+IMPLEMENT_DYNAMIC(CEdit, CClControl)
+IMPLEMENT_DYNAMIC(CStatic, CClControl)
+IMPLEMENT_DYNAMIC(CScrollBar, CClControl)
+IMPLEMENT_DYNAMIC(CListBox, CClControl)
+IMPLEMENT_DYNAMIC(CComboBox, CClControl)
 
 namespace {
-bool subclassItem(CWnd& object, ClOwnerDraw& drawn, int id, CWnd* parent, DWORD fixedStyle, UINT setHeight) {
-    HWND control = parent ? ::GetDlgItem(parent->m_hWnd, id) : nullptr;
-    if (!control || !object.SubclassWindow(control)) return false;
-    if (GetWindowLongA(control, GWL_STYLE) & fixedStyle) {
-        MEASUREITEMSTRUCT measure = {};
-        measure.CtlType = setHeight == LB_SETITEMHEIGHT ? ODT_LISTBOX : ODT_COMBOBOX;
-        measure.CtlID = UINT(id);
-        measure.itemHeight = UINT(::SendMessageA(control, setHeight == LB_SETITEMHEIGHT ? LB_GETITEMHEIGHT
-                                                                                        : CB_GETITEMHEIGHT, 0, 0));
-        drawn.MeasureItem(&measure);
-        ::SendMessageA(control, setHeight, 0, LPARAM(measure.itemHeight));
+
+// Asks the object for the height of a fixed list's or box's items, starting from the
+// height the control has, and gives it to the control.
+void remeasure(CClControl& control, UINT type, UINT getHeight, UINT setHeight) {
+    MEASUREITEMSTRUCT measure = {};
+    measure.CtlType = type;
+    measure.CtlID = static_cast<UINT>(GetDlgCtrlID(control.m_hWnd));
+    measure.itemID = 0;
+    measure.itemHeight = static_cast<UINT>(control.SendMessage(getHeight));
+    control.MeasureItem(&measure);
+    control.SendMessage(setHeight, 0, static_cast<LPARAM>(measure.itemHeight));
+}
+
+CString textOf(const CWnd& control, UINT lengthMessage, UINT textMessage, int index) {
+    const LRESULT length = control.SendMessage(lengthMessage, static_cast<WPARAM>(index));
+    if (length < 0) return CString();
+    std::vector<char> text(static_cast<size_t>(length) + 1, '\0');
+    control.SendMessage(textMessage, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    return CString(text.data());
+}
+
+}  // namespace
+
+bool CClControl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (message == WM_DRAWITEM) {
+        DrawItem(reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
+        *result = TRUE;
+        return true;
     }
+    if (message == WM_MEASUREITEM) {
+        MeasureItem(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
+        *result = TRUE;
+        return true;
+    }
+    HBRUSH brush = CtlColor(reinterpret_cast<HDC>(wParam), message);
+    if (!brush) return false;
+    *result = reinterpret_cast<LRESULT>(brush);
     return true;
 }
 
-CString textOf(HWND control, UINT lengthMessage, UINT textMessage, int index) {
-    const LRESULT length = ::SendMessageA(control, lengthMessage, WPARAM(index), 0);
-    if (length < 0) return CString();
-    std::vector<char> text(size_t(length) + 1, '\0');
-    ::SendMessageA(control, textMessage, WPARAM(index), LPARAM(text.data()));
-    return CString(text.data());
-}
-}  // namespace
-
-bool CListBox::SubclassDlgItem(int id, CWnd* parent) {
-    return subclassItem(*this, *this, id, parent, LBS_OWNERDRAWFIXED, LB_SETITEMHEIGHT);
+bool CClControl::SubclassDlgItem(int id, CWnd* parent) {
+    HWND control = parent ? ::GetDlgItem(parent->m_hWnd, id) : nullptr;
+    return control && SubclassWindow(control);
 }
 
-CString CListBox::GetText(int index) const { return textOf(m_hWnd, LB_GETTEXTLEN, LB_GETTEXT, index); }
-
-bool CComboBox::SubclassDlgItem(int id, CWnd* parent) {
-    return subclassItem(*this, *this, id, parent, CBS_OWNERDRAWFIXED, CB_SETITEMHEIGHT);
+bool CListBox::SubclassWindow(HWND window) {
+    if (!CClControl::SubclassWindow(window)) return false;
+    if ((GetWindowLongA(window, GWL_STYLE) & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)) == LBS_OWNERDRAWFIXED)
+        Remeasure();
+    return true;
 }
 
-CString CComboBox::GetLBText(int index) const { return textOf(m_hWnd, CB_GETLBTEXTLEN, CB_GETLBTEXT, index); }
+void CListBox::Remeasure() { remeasure(*this, ODT_LISTBOX, LB_GETITEMHEIGHT, LB_SETITEMHEIGHT); }
+
+CString CListBox::GetText(int index) const { return textOf(*this, LB_GETTEXTLEN, LB_GETTEXT, index); }
+
+bool CComboBox::SubclassWindow(HWND window) {
+    if (!CClControl::SubclassWindow(window)) return false;
+    if ((GetWindowLongA(window, GWL_STYLE) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) == CBS_OWNERDRAWFIXED)
+        Remeasure();
+    return true;
+}
+
+void CComboBox::Remeasure() { remeasure(*this, ODT_COMBOBOX, CB_GETITEMHEIGHT, CB_SETITEMHEIGHT); }
+
+CString CComboBox::GetLBText(int index) const { return textOf(*this, CB_GETLBTEXTLEN, CB_GETLBTEXT, index); }

@@ -1,62 +1,123 @@
 #include "clddx.h"
 
-#include <vector>
+#include <cctype>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
-void DDX_Text(CDataExchange* exchange, int id, CString& value) {
-    HWND control = exchange->PrepareEditCtrl(id);
-    if (!exchange->m_bSaveAndValidate) {
-        SetWindowTextA(control, value);
-        return;
+#include "clexcept.h"
+
+namespace {
+
+bool isRadio(HWND control) { return (SendMessageA(control, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON) != 0; }
+
+void refuseNumber(CDataExchange* exchange) {
+    exchange->Prompt("Please enter a number.");
+    exchange->Fail();
+}
+
+void exchangeIndex(CDataExchange* exchange, int id, int& index, UINT get, UINT set) {
+    HWND control = exchange->PrepareCtrl(id);
+    if (exchange->m_bSaveAndValidate)
+        index = static_cast<int>(SendMessageA(control, get, 0, 0));
+    else
+        SendMessageA(control, set, static_cast<WPARAM>(index), 0);
+}
+
+// The control's text, whole.
+CString textOf(HWND control) {
+    CString text;
+    const int length = GetWindowTextLengthA(control);
+    GetWindowTextA(control, text.GetBuffer(length), length + 1);
+    text.ReleaseBuffer();
+    return text;
+}
+
+// The fewest digits (from the type's own precision up) that read back as the same
+// value, so that showing a value and reading it again changes nothing.
+template <typename Number>
+void showNumber(HWND control, Number value, int digits, int maxDigits) {
+    char text[64];
+    for (; digits <= maxDigits; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+        if (static_cast<Number>(std::strtod(text, nullptr)) == value) break;
     }
-    std::vector<char> text(size_t(GetWindowTextLengthA(control)) + 1, '\0');
-    GetWindowTextA(control, text.data(), int(text.size()));
-    value = text.data();
+    SetWindowTextA(control, text);
+}
+
+}  // namespace
+
+bool ClParseDouble(const char* text, double& value) {
+    if (!text) return false;
+    while (*text == ' ' || *text == '\t') ++text;
+    // strtod would take "inf", "nan" and hexadecimal forms too: a number starts with a
+    // sign, a digit or a point.
+    const char* p = text;
+    if (*p == '+' || *p == '-') ++p;
+    if (!std::isdigit(static_cast<unsigned char>(*p)) && *p != '.') return false;
+    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) return false;
+    char* end = nullptr;
+    const double v = std::strtod(text, &end);
+    if (end == text) return false;
+    while (*end == ' ' || *end == '\t') ++end;
+    if (*end || !std::isfinite(v)) return false;
+    value = v;
+    return true;
 }
 
 void DDX_Check(CDataExchange* exchange, int id, int& value) {
-    HWND control = GetDlgItem(exchange->m_pDlgWnd->m_hWnd, id);
-    exchange->m_hWndLastControl = control;
+    HWND control = exchange->PrepareCtrl(id);
     if (exchange->m_bSaveAndValidate)
-        value = int(SendMessageA(control, BM_GETCHECK, 0, 0));
+        value = static_cast<int>(SendMessageA(control, BM_GETCHECK, 0, 0));
     else
-        SendMessageA(control, BM_SETCHECK, WPARAM(value), 0);
+        SendMessageA(control, BM_SETCHECK, static_cast<WPARAM>(value), 0);
 }
 
 void DDX_Radio(CDataExchange* exchange, int id, int& value) {
-    HWND first = GetDlgItem(exchange->m_pDlgWnd->m_hWnd, id);
-    exchange->m_hWndLastControl = first;
+    HWND control = exchange->PrepareCtrl(id);
     if (exchange->m_bSaveAndValidate) value = -1;
-    // The group runs from the first button to the next control that starts a group.
     int index = 0;
-    for (HWND button = first; button; ++index) {
-        const LRESULT code = SendMessageA(button, WM_GETDLGCODE, 0, 0);
-        if (code & DLGC_RADIOBUTTON) {
-            if (exchange->m_bSaveAndValidate) {
-                if (SendMessageA(button, BM_GETCHECK, 0, 0) == BST_CHECKED) value = index;
-            } else {
-                SendMessageA(button, BM_SETCHECK, index == value ? BST_CHECKED : BST_UNCHECKED, 0);
-            }
+    for (HWND c = control; c; c = GetWindow(c, GW_HWNDNEXT)) {
+        if (c != control && (GetWindowLongA(c, GWL_STYLE) & WS_GROUP)) break;
+        if (!isRadio(c)) continue;
+        if (exchange->m_bSaveAndValidate) {
+            if (SendMessageA(c, BM_GETCHECK, 0, 0) == BST_CHECKED) value = index;
+        } else {
+            SendMessageA(c, BM_SETCHECK, index == value ? BST_CHECKED : BST_UNCHECKED, 0);
         }
-        button = GetWindow(button, GW_HWNDNEXT);
-        if (button && (GetWindowLongA(button, GWL_STYLE) & WS_GROUP)) break;
+        ++index;
     }
 }
 
-namespace {
-void exchangeIndex(CDataExchange* exchange, int id, int& index, UINT get, UINT set) {
-    HWND control = GetDlgItem(exchange->m_pDlgWnd->m_hWnd, id);
-    exchange->m_hWndLastControl = control;
+void DDX_LBIndex(CDataExchange* exchange, int id, int& index) { exchangeIndex(exchange, id, index, LB_GETCURSEL, LB_SETCURSEL); }
+
+void DDX_CBIndex(CDataExchange* exchange, int id, int& index) { exchangeIndex(exchange, id, index, CB_GETCURSEL, CB_SETCURSEL); }
+
+void DDX_Text(CDataExchange* exchange, int id, CString& value) {
+    HWND control = exchange->PrepareEditCtrl(id);
     if (exchange->m_bSaveAndValidate)
-        index = int(SendMessageA(control, get, 0, 0));
+        value = textOf(control);
     else
-        SendMessageA(control, set, WPARAM(index), 0);
-}
-}  // namespace
-
-void DDX_LBIndex(CDataExchange* exchange, int id, int& index) {
-    exchangeIndex(exchange, id, index, LB_GETCURSEL, LB_SETCURSEL);
+        SetWindowTextA(control, value);
 }
 
-void DDX_CBIndex(CDataExchange* exchange, int id, int& index) {
-    exchangeIndex(exchange, id, index, CB_GETCURSEL, CB_SETCURSEL);
+void DDX_Text(CDataExchange* exchange, int id, double& value) {
+    HWND control = exchange->PrepareEditCtrl(id);
+    if (!exchange->m_bSaveAndValidate) return showNumber(control, value, DBL_DIG, DBL_DIG + 2);
+    if (!ClParseDouble(textOf(control), value)) refuseNumber(exchange);
+}
+
+void DDX_Text(CDataExchange* exchange, int id, float& value) {
+    HWND control = exchange->PrepareEditCtrl(id);
+    if (!exchange->m_bSaveAndValidate) return showNumber(control, value, FLT_DIG, FLT_DIG + 3);
+    double read = 0;
+    if (!ClParseDouble(textOf(control), read) || std::fabs(read) > FLT_MAX) refuseNumber(exchange);
+    value = static_cast<float>(read);
+}
+
+void DDX_Control(CDataExchange* exchange, int id, CWnd& control) {
+    if (control.GetSafeHwnd()) return;
+    HWND window = exchange->PrepareCtrl(id);
+    if (!window || !control.SubclassWindow(window)) ThrowUserException();
 }

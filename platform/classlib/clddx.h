@@ -1,16 +1,30 @@
-// The data exchange of texts, check boxes, radio groups and list and combo indexes
-// between a dialog's controls and its object's fields (the integer exchange is in
-// cldialog.h). None of these refuses a value.
+// The data exchange of check boxes, radio groups, list and combo selections, texts and
+// numbers (the integer exchange is in cldialog.h), and the control objects a dialog
+// keeps for its controls. Loading sets the controls
+// from the fields; saving reads them back, and a text that does not read as a number
+// is refused as the integer exchange refuses one (its message, its control focused
+// with the text selected, the later steps skipped).
 #pragma once
 #include <windows.h>
 
 #include "cldialog.h"
 #include "clstring.h"
 
-void DDX_Text(CDataExchange* exchange, int id, CString& value);
-// 0 clear, 1 checked, 2 indeterminate.
+// 0 unchecked, 1 checked, 2 indeterminate.
 void DDX_Check(CDataExchange* exchange, int id, int& value);
-// The group starting at the radio button id: the index of the checked button, -1 for none.
+// The radio buttons of the group that starts at the id (up to the next control that
+// starts a group): the index of the checked one, -1 when none is.
 void DDX_Radio(CDataExchange* exchange, int id, int& value);
+// The selected entry of a single-selection list box or of a list combo box, -1 for none.
 void DDX_LBIndex(CDataExchange* exchange, int id, int& index);
 void DDX_CBIndex(CDataExchange* exchange, int id, int& index);
+void DDX_Text(CDataExchange* exchange, int id, CString& value);
+// A number: blanks around it allowed, nothing else after it; shown with enough digits
+// to read back the same value.
+void DDX_Text(CDataExchange* exchange, int id, double& value);
+void DDX_Text(CDataExchange* exchange, int id, float& value);
+// Subclasses the control with the object the first time (the object keeps it after).
+void DDX_Control(CDataExchange* exchange, int id, CWnd& control);
+
+// Reads a text as the number exchange does; false for anything else than a number.
+bool ClParseDouble(const char* text, double& value);

@@ -8,16 +8,17 @@
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
-namespace {
-void showMessage(CDataExchange* exchange, const char* text) {
-    MessageBoxA(exchange->m_pDlgWnd ? exchange->m_pDlgWnd->m_hWnd : nullptr, text, nullptr,
-                MB_OK | MB_ICONEXCLAMATION);
-}
-}  // namespace
-
 HWND CDataExchange::PrepareEditCtrl(int id) {
     m_hWndLastControl = GetDlgItem(m_pDlgWnd->m_hWnd, id);
     return m_hWndLastControl;
+}
+
+void CDataExchange::Prompt(const char* text) const {
+    if (m_prompt) {
+        m_prompt(text);
+        return;
+    }
+    MessageBoxA(m_pDlgWnd ? m_pDlgWnd->m_hWnd : nullptr, text, nullptr, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CDataExchange::Fail() {
@@ -58,7 +59,7 @@ void DDX_Text(CDataExchange* exchange, int id, int& value) {
     char text[64] = {};
     GetWindowTextA(control, text, sizeof text);
     if (!ClParseInt(text, value)) {
-        showMessage(exchange, "Please enter an integer.");
+        exchange->Prompt("Please enter an integer.");
         exchange->Fail();
     }
 }
@@ -67,7 +68,7 @@ void DDV_MinMaxInt(CDataExchange* exchange, int value, int minimum, int maximum)
     if (!exchange->m_bSaveAndValidate || (value >= minimum && value <= maximum)) return;
     char text[96];
     std::snprintf(text, sizeof text, "Please enter an integer between %d and %d.", minimum, maximum);
-    showMessage(exchange, text);
+    exchange->Prompt(text);
     exchange->Fail();
 }
 
@@ -80,6 +81,24 @@ INT_PTR CDialog::DoModal() {
     HWND parent = m_pParentWnd ? m_pParentWnd->m_hWnd : GetActiveWindow();
     return DialogBoxParamA(m_instance, MAKEINTRESOURCEA(m_templateId), parent, dialogProc,
                            reinterpret_cast<LPARAM>(this));
+}
+
+bool CDialog::Create(UINT templateId, CWnd* parent) {
+    if (m_hWnd) return false;
+    if (templateId) m_templateId = m_nIDHelp = templateId;
+    if (parent) m_pParentWnd = parent;
+    CreateDialogParamA(m_instance, MAKEINTRESOURCEA(m_templateId), m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr,
+                       dialogProc, reinterpret_cast<LPARAM>(this));
+    return m_hWnd != nullptr;
+}
+
+bool CDialog::CreateIndirect(const void* dialogTemplate, CWnd* parent) {
+    if (m_hWnd || !dialogTemplate) return false;
+    if (parent) m_pParentWnd = parent;
+    CreateDialogIndirectParamA(m_instance, static_cast<LPCDLGTEMPLATEA>(dialogTemplate),
+                               m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr, dialogProc,
+                               reinterpret_cast<LPARAM>(this));
+    return m_hWnd != nullptr;
 }
 
 void CDialog::EndDialog(INT_PTR result) {
@@ -122,7 +141,7 @@ void CDialog::CenterWindow() {
 }
 
 bool CDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
-    if (OnCmdMsg(LOWORD(wParam))) return true;
+    if (OnCmdMsg(LOWORD(wParam), lParam ? HIWORD(wParam) : 0)) return true;
     if (LOWORD(wParam) == IDOK) {
         OnOK();
         return true;
@@ -145,9 +164,12 @@ INT_PTR CDialog::RouteDialogMessage(HWND dialog, UINT message, WPARAM wParam, LP
         return FALSE;
     }
     if (message == WM_COMMAND) return object->OnCommand(wParam, lParam);
-    if (ClReflectOwnerDraw(dialog, message, wParam, lParam)) return TRUE;
     LRESULT result = 0;
-    if (!object->OnMessage(message, wParam, lParam, &result)) return FALSE;
+    if (!CWnd::OfferToChild(dialog, message, wParam, lParam, &result) &&
+        !object->OnMessage(message, wParam, lParam, &result))
+        return FALSE;
+    // The colour messages answer the brush itself.
+    if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) return static_cast<INT_PTR>(result);
     SetWindowLongPtrA(dialog, DWLP_MSGRESULT, result);
     return TRUE;
 }

@@ -10,12 +10,17 @@
 // The layer's own messages (the id serves as the message's help context).
 constexpr UINT CL_IDP_PARSE_INT = 61714;        // "Please enter an integer."
 constexpr UINT CL_IDP_PARSE_INT_RANGE = 61715;  // "Please enter an integer between %d and %d."
+constexpr UINT CL_IDP_PARSE_REAL = 61716;       // "Please enter a number."
 
 class CDataExchange {
 public:
     CDataExchange(CWnd* dialog, bool saveAndValidate) : m_pDlgWnd(dialog), m_bSaveAndValidate(saveAndValidate) {}
     // The control that the next checks are about.
     HWND PrepareEditCtrl(int id);
+    HWND PrepareCtrl(int id) { return PrepareEditCtrl(id); }
+    // Shows a refusal: through m_prompt when the caller gave one (a component with its
+    // own message boxes), else in a message box over the dialog.
+    void Prompt(const char* text) const;
     // Shows nothing itself: puts the focus on the last control (its text selected) and
     // stops the exchange.
     [[noreturn]] void Fail();
@@ -23,6 +28,7 @@ public:
     CWnd* m_pDlgWnd;
     bool m_bSaveAndValidate;
     HWND m_hWndLastControl = nullptr;
+    void (*m_prompt)(const char* text) = nullptr;
 };
 
 // A signed 32-bit integer in an edit control: blanks around it allowed, an optional
@@ -37,9 +43,13 @@ class CDialog : public CWnd {
     DECLARE_DYNAMIC(CDialog)
 public:
     // The template from the module of the layer, or from the instance given.
-    explicit CDialog(UINT templateId, CWnd* parent = nullptr, HINSTANCE instance = nullptr);
+    explicit CDialog(UINT templateId = 0, CWnd* parent = nullptr, HINSTANCE instance = nullptr);
     // IDOK, IDCANCEL or another EndDialog answer; -1 when the dialog cannot be made.
     virtual INT_PTR DoModal();
+    // Modeless: the window from the template (0: the one given at construction), or
+    // from a template in memory; false when it was not made. DestroyWindow ends it.
+    bool Create(UINT templateId = 0, CWnd* parent = nullptr);
+    bool CreateIndirect(const void* dialogTemplate, CWnd* parent = nullptr);
     void EndDialog(INT_PTR result);
 
     virtual BOOL OnInitDialog();
@@ -59,7 +69,8 @@ public:
 
 protected:
     // A message of an attached dialog after WM_INITDIALOG: detaching at the end, commands,
-    // owner-drawn controls, then the map; the dialog procedure's answer.
+    // the controls' own drawing, measuring and colours, then the map; the dialog
+    // procedure's answer (TRUE/FALSE with the result kept apart, a colour's brush itself).
     static INT_PTR RouteDialogMessage(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 private:

@@ -2,17 +2,33 @@
 
 #include <cstring>
 
+std::string ClFileFilter(const char* filter) {
+    // "a | b|c|d||" becomes "a\0b\0c\0d\0\0": each piece without the blanks around it
+    // (a blank before a pattern would make the common dialog match no file).
+    std::string pieces;
+    const char* p = filter;
+    while (*p) {
+        const char* end = std::strchr(p, '|');
+        if (!end) end = p + std::strlen(p);
+        const char* first = p;
+        const char* last = end;
+        while (first < last && (*first == ' ' || *first == '\t')) ++first;
+        while (last > first && (last[-1] == ' ' || last[-1] == '\t')) --last;
+        // An empty piece ends the list, as the "||" at its end does.
+        if (first == last) break;
+        pieces.append(first, last);
+        pieces.push_back('\0');
+        p = *end ? end + 1 : end;
+    }
+    if (pieces.empty()) return pieces;
+    pieces.push_back('\0');
+    return pieces;
+}
+
 CFileDialog::CFileDialog(BOOL openFileDialog, const char* defaultExt, const char* fileName, DWORD flags,
                          const char* filter, HWND parent)
     : open_(openFileDialog) {
-    if (filter) {
-        // "a|b|c|d||" becomes "a\0b\0c\0d\0\0".
-        filter_ = filter;
-        for (char& c : filter_)
-            if (c == '|') c = '\0';
-        filter_.push_back('\0');
-        filter_.push_back('\0');
-    }
+    if (filter) filter_ = ClFileFilter(filter);
     if (defaultExt) defaultExt_ = defaultExt;
     if (fileName) lstrcpynA(file_, fileName, sizeof file_);
     m_ofn.lStructSize = sizeof m_ofn;

@@ -10,6 +10,10 @@
 
 #include "clstring.h"
 
+// A "|" filter in the common dialogs' form: each piece ended by a zero, blanks around
+// the pieces dropped, the list ended by a second zero; empty for an empty filter.
+std::string ClFileFilter(const char* filter);
+
 class CFileDialog {
 public:
     CFileDialog(BOOL openFileDialog, const char* defaultExt = nullptr, const char* fileName = nullptr,

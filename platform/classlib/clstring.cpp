@@ -2,8 +2,10 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "clexcept.h"
+#include "clwnd.h"
 
 namespace {
 // Every empty string without a buffer of its own points here.
@@ -139,4 +141,18 @@ CString operator+(const CString& a, const char* b) {
     CString sum(a);
     sum += b;
     return sum;
+}
+
+bool CString::LoadString(UINT id) {
+    // A string resource holds at most 65535 characters; grow until it fits whole.
+    for (int size = 256; size <= 65536; size *= 4) {
+        std::string text(static_cast<size_t>(size), '\0');
+        const int n = ::LoadStringA(ClModuleInstance(), id, text.data(), size);
+        if (n <= 0) return false;
+        if (n < size - 1 || size == 65536) {
+            assign(text.data(), n);
+            return true;
+        }
+    }
+    return false;
 }

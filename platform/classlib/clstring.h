@@ -1,6 +1,10 @@
 // The class library's string: a zero-terminated single-byte text with its length and
 // the size of its buffer, in that order, as the host string records have them.
 #pragma once
+// (The platform header first: it names the string loader after its character set, and
+// the member below must carry the same name in every file.)
+#include <windows.h>
+
 #include <cstddef>
 
 class CString {
@@ -26,6 +30,9 @@ public:
     operator const char*() const noexcept { return m_pchData; }
     char GetAt(int index) const noexcept { return m_pchData[index]; }
     int Compare(const char* text) const noexcept;
+    // The string resource of the id from the module this layer is linked into; false
+    // (and the text left as it was) when the module has no such string.
+    bool LoadString(UINT id);
 
     // Room for at least minLength characters and the terminator, the text kept; write
     // into it, then ReleaseBuffer sets the length (-1: up to the first terminator).

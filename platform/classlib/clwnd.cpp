@@ -197,11 +197,32 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return DefWindowProc(message, wParam, lParam);
     }
     LRESULT result = 0;
+    if (OfferToChild(m_hWnd, message, wParam, lParam, &result)) return result;
     if (OnMessage(message, wParam, lParam, &result)) return result;
     return DefWindowProc(message, wParam, lParam);
 }
 
-bool CWnd::OnCommand(WPARAM wParam, LPARAM lParam) { return OnCmdMsg(LOWORD(wParam)); }
+bool CWnd::OfferToChild(HWND parent, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    HWND control = nullptr;
+    if (message == WM_DRAWITEM) {
+        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (item && item->CtlType != ODT_MENU) control = item->hwndItem;
+    } else if (message == WM_MEASUREITEM) {
+        // The control is known by its id only; a menu's item has none.
+        const auto* item = reinterpret_cast<const MEASUREITEMSTRUCT*>(lParam);
+        if (item && item->CtlType != ODT_MENU) control = ::GetDlgItem(parent, static_cast<int>(item->CtlID));
+    } else if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) {
+        control = reinterpret_cast<HWND>(lParam);
+    }
+    if (!control || control == parent) return false;
+    CWnd* object = FromHandlePermanent(control);
+    return object && object->OnChildNotify(message, wParam, lParam, result);
+}
+
+bool CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+    // A control's notification carries its code; menus and accelerators are commands.
+    return OnCmdMsg(LOWORD(wParam), lParam ? HIWORD(wParam) : 0);
+}
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (m_pfnSuper) return CallWindowProcA(m_pfnSuper, m_hWnd, message, wParam, lParam);

@@ -25,7 +25,7 @@ public:
     // procedure back); its handle.
     HWND Detach();
     // Attaches and routes the window's messages through this object.
-    bool SubclassWindow(HWND window);
+    virtual bool SubclassWindow(HWND window);
     HWND UnsubclassWindow();
     HWND GetSafeHwnd() const { return m_hWnd; }
     operator HWND() const { return GetSafeHwnd(); }
@@ -55,6 +55,15 @@ public:
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     // The default procedure for the message being handled now.
     LRESULT Default();
+    // A parent's WM_DRAWITEM, WM_MEASUREITEM or WM_CTLCOLOR* about this control, offered
+    // to the control's object before the parent's own handling; true when taken.
+    virtual bool OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) { return false; }
+    // Offers such a message of the parent to the object of the control it is about;
+    // false for other messages and for controls without an object.
+    static bool OfferToChild(HWND parent, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // A message of the thread's loop before it is translated and dispatched; TRUE when
+    // the object took it (a window with its own loop offers messages here).
+    virtual BOOL PreTranslateMessage(MSG* msg) { return FALSE; }
     // After the window's last message (WM_NCDESTROY), once the object is detached;
     // objects that own themselves delete themselves here.
     virtual void PostNcDestroy() {}

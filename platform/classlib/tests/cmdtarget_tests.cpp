@@ -70,3 +70,56 @@ TEST(CommandTarget, MessagesAnswerThroughTheMaps) {
     CCmdTarget plain;
     EXPECT_FALSE(plain.OnCmdMsg(10));
 }
+
+namespace {
+
+class Notified : public CCmdTarget {
+public:
+    std::string ran;
+    void OnClicked() { ran += "clicked;"; }
+    void OnChanged() { ran += "changed;"; }
+    void OnSelChanging(NMHDR* header, LRESULT* result) {
+        ran += "changing " + std::to_string(header->idFrom) + ";";
+        *result = 1;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(Notified, CCmdTarget)
+ON_COMMAND(40, Notified::OnClicked)
+ON_CONTROL(EN_CHANGE, 41, Notified::OnChanged)
+ON_NOTIFY(1, 301, Notified::OnSelChanging)
+ON_NOTIFY_RANGE(2, 310, 319, Notified::OnSelChanging)
+END_MESSAGE_MAP()
+
+}  // namespace
+
+TEST(CommandTarget, ControlNotificationsAndNotifyCodesFindTheirOwnEntries) {
+    struct Command {
+        UINT id, code;
+        bool handled;
+        const char* ran;
+    } commands[] = {
+        {40, 0, true, "clicked;"}, {40, EN_CHANGE, false, ""}, {41, EN_CHANGE, true, "changed;"},
+        {41, 0, false, ""},        {41, EN_KILLFOCUS, false, ""},
+    };
+    for (const Command& c : commands) {
+        Notified target;
+        EXPECT_EQ(target.OnCmdMsg(c.id, c.code), c.handled) << c.id << "/" << c.code;
+        EXPECT_EQ(target.ran, c.ran) << c.id << "/" << c.code;
+    }
+    struct Notice {
+        UINT_PTR id;
+        UINT code;
+        bool handled;
+        LRESULT result;
+    } notices[] = {{301, 1, true, 1}, {301, 2, false, -1}, {302, 1, false, -1}, {315, 2, true, 1}, {320, 2, false, -1}};
+    for (const Notice& n : notices) {
+        Notified target;
+        NMHDR header = {nullptr, n.id, n.code};
+        LRESULT result = -1;
+        EXPECT_EQ(target.OnMessage(WM_NOTIFY, n.id, reinterpret_cast<LPARAM>(&header), &result), n.handled)
+            << n.id << "/" << n.code;
+        EXPECT_EQ(result, n.result) << n.id << "/" << n.code;
+    }
+}
