@@ -143,6 +143,23 @@ bool Capture(HWND window, const std::string& path, std::vector<uint8_t>* rgb, in
     return !rgb->empty() && png::Write(path, *width, *height, *rgb);
 }
 
+GreFieldInfo FieldInfo(HWND engine, uint32_t field, char* text, uint32_t size) {
+    GreFieldInfo info = {};
+    info.textBuffer = text;
+    info.textSize = size;
+    GreObjectBlock ob = {};
+    ob.object = field;
+    ob.pointer = &info;
+    SendMessageA(engine, WM_GRE_FIELD_GET_INFO, 0, reinterpret_cast<LPARAM>(&ob));
+    return info;
+}
+
+std::string FormulaText(HWND engine, uint32_t field) {
+    char text[1001] = {};
+    FieldInfo(engine, field, text, sizeof text);
+    return text;
+}
+
 }  // namespace dsntest
 
 namespace dsntest {

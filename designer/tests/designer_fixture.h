@@ -40,6 +40,10 @@ HWND CaptionOf(HWND design, int row, int slot);
 std::string TextOf(HWND window);
 // Clicks a window at a client point with the given keys (MK_ bits).
 void Click(HWND window, int x, int y, WPARAM keys = 0, UINT message = WM_LBUTTONDOWN);
+// A field's information from the engine; its formula text too when a buffer is given.
+GreFieldInfo FieldInfo(HWND engine, uint32_t field, char* text = nullptr, uint32_t size = 0);
+// The text of a field's formula.
+std::string FormulaText(HWND engine, uint32_t field);
 // The window's picture from the screen into a PNG file; false when it could not.
 bool Capture(HWND window, const std::string& path, std::vector<uint8_t>* rgb, int* width, int* height);
 

@@ -312,11 +312,7 @@ enum : int {
     kText = 1514,
 };
 
-GreFieldInfo FieldInfo(HWND engine, uint32_t field) {
-    GreFieldInfo info = {};
-    Send(engine, WM_GRE_FIELD_GET_INFO, field, &info);
-    return info;
-}
+using dsntest::FieldInfo;
 
 // The sample's fields of one sort: data fields, or background texts.
 std::vector<uint32_t> FieldsOf(HWND engine, bool texts) {

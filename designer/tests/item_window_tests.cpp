@@ -17,23 +17,6 @@ namespace {
 
 constexpr int kDetail = 0, kReport = 9;
 
-GreFieldInfo FieldInfo(HWND engine, uint32_t field, char* text = nullptr, uint32_t size = 0) {
-    GreFieldInfo info = {};
-    info.textBuffer = text;
-    info.textSize = size;
-    GreObjectBlock ob = {};
-    ob.object = field;
-    ob.pointer = &info;
-    SendMessageA(engine, WM_GRE_FIELD_GET_INFO, 0, reinterpret_cast<LPARAM>(&ob));
-    return info;
-}
-
-std::string FormulaText(HWND engine, uint32_t field) {
-    char text[1001] = {};
-    FieldInfo(engine, field, text, sizeof text);
-    return text;
-}
-
 HWND BlockWindow(HWND design, int row, int slot) { return GetDlgItem(GetDlgItem(design, 1003), slot * 11 + row); }
 
 // Waits past the click time, so that a release ends a real drag.

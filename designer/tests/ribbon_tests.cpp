@@ -14,23 +14,6 @@ using namespace dsntest;
 
 namespace {
 
-GreFieldInfo FieldInfo(HWND engine, uint32_t field, char* text = nullptr, uint32_t size = 0) {
-    GreFieldInfo info = {};
-    info.textBuffer = text;
-    info.textSize = size;
-    GreObjectBlock ob = {};
-    ob.object = field;
-    ob.pointer = &info;
-    SendMessageA(engine, WM_GRE_FIELD_GET_INFO, 0, reinterpret_cast<LPARAM>(&ob));
-    return info;
-}
-
-std::string FormulaText(HWND engine, uint32_t field) {
-    char text[1001] = {};
-    FieldInfo(engine, field, text, sizeof text);
-    return text;
-}
-
 void SetFont(HWND engine, uint32_t field, const char* face, int32_t height) {
     GreFieldInfo info = FieldInfo(engine, field);
     std::memset(info.font.lfFaceName, 0, sizeof info.font.lfFaceName);

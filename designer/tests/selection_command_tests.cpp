@@ -14,15 +14,6 @@ namespace {
 
 constexpr int kDetail = 0;
 
-GreFieldInfo FieldInfo(HWND engine, uint32_t field) {
-    GreFieldInfo fi = {};
-    GreObjectBlock ob = {};
-    ob.object = field;
-    ob.pointer = &fi;
-    SendMessageA(engine, WM_GRE_FIELD_GET_INFO, 0, reinterpret_cast<LPARAM>(&ob));
-    return fi;
-}
-
 size_t FieldCount(HWND engine, uint32_t line) {
     size_t n = 0;
     for (uint32_t field : ObjectsOf(engine, GRE_KIND_FIELD))
