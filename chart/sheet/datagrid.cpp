@@ -236,23 +236,15 @@ void CGrid::startEdit(int row, int col) {
     notify();
 }
 
-void CGrid::scrollRows(int delta) {
-    const int to = std::clamp(m_firstRow + delta, 0, m_maxFirstRow);
-    const int change = to - m_firstRow;
+void CGrid::scrollBy(int bar, int delta) {
+    const bool rows = bar == SB_VERT;
+    int& first = rows ? m_firstRow : m_firstCol;
+    const int to = std::clamp(first + delta, 0, rows ? m_maxFirstRow : m_maxFirstCol);
+    const int change = to - first;
     if (!change) return;
-    m_firstRow = to;
-    ::ScrollWindow(m_hWnd, 0, -change * m_rowHeight, nullptr, nullptr);
-    ::SetScrollPos(m_hWnd, SB_VERT, m_firstRow, TRUE);
-    UpdateWindow();
-}
-
-void CGrid::scrollCols(int delta) {
-    const int to = std::clamp(m_firstCol + delta, 0, m_maxFirstCol);
-    const int change = to - m_firstCol;
-    if (!change) return;
-    m_firstCol = to;
-    ::ScrollWindow(m_hWnd, -change * m_colWidth, 0, nullptr, nullptr);
-    ::SetScrollPos(m_hWnd, SB_HORZ, m_firstCol, TRUE);
+    first = to;
+    ::ScrollWindow(m_hWnd, rows ? 0 : -change * m_colWidth, rows ? -change * m_rowHeight : 0, nullptr, nullptr);
+    ::SetScrollPos(m_hWnd, bar, first, TRUE);
     UpdateWindow();
 }
 
@@ -260,24 +252,24 @@ void CGrid::onScroll(int bar, int code, int position) {
     if (bar == SB_VERT) {
         const int page = std::max(1, m_clientHeight / m_rowHeight - 1);
         switch (code) {
-        case SB_LINEUP: scrollRows(-1); break;
-        case SB_LINEDOWN: scrollRows(1); break;
-        case SB_PAGEUP: scrollRows(-page); break;
-        case SB_PAGEDOWN: scrollRows(page); break;
-        case SB_THUMBPOSITION: scrollRows(position - m_firstRow); break;
-        case SB_TOP: scrollRows(-m_firstRow); break;
-        case SB_BOTTOM: scrollRows(m_maxFirstRow - m_firstRow); break;
+        case SB_LINEUP: scrollBy(SB_VERT, -1); break;
+        case SB_LINEDOWN: scrollBy(SB_VERT, 1); break;
+        case SB_PAGEUP: scrollBy(SB_VERT, -page); break;
+        case SB_PAGEDOWN: scrollBy(SB_VERT, page); break;
+        case SB_THUMBPOSITION: scrollBy(SB_VERT, position - m_firstRow); break;
+        case SB_TOP: scrollBy(SB_VERT, -m_firstRow); break;
+        case SB_BOTTOM: scrollBy(SB_VERT, m_maxFirstRow - m_firstRow); break;
         default: break;
         }
         return;
     }
     const int page = std::max(1, m_clientWidth / m_colWidth - 1);
     switch (code) {
-    case SB_LINELEFT: scrollCols(-1); break;
-    case SB_LINERIGHT: scrollCols(1); break;
-    case SB_PAGELEFT: scrollCols(-page); break;
-    case SB_PAGERIGHT: scrollCols(page); break;
-    case SB_THUMBPOSITION: scrollCols(position - m_firstCol); break;
+    case SB_LINELEFT: scrollBy(SB_HORZ, -1); break;
+    case SB_LINERIGHT: scrollBy(SB_HORZ, 1); break;
+    case SB_PAGELEFT: scrollBy(SB_HORZ, -page); break;
+    case SB_PAGERIGHT: scrollBy(SB_HORZ, page); break;
+    case SB_THUMBPOSITION: scrollBy(SB_HORZ, position - m_firstCol); break;
     default: break;
     }
 }
@@ -290,25 +282,25 @@ void CGrid::MoveFrom(UINT key) {
     case VK_HOME:
         if (c != 0) {
             c = 0;
-            scrollCols(-m_firstCol);
+            scrollBy(SB_HORZ, -m_firstCol);
         } else {
             r = 0;
-            scrollRows(-m_firstRow);
+            scrollBy(SB_VERT, -m_firstRow);
         }
         break;
     case VK_LEFT:
         if (r == 0 && c == 0) return;
         if (c > 0) {
-            if (c == m_firstCol) scrollCols(-1);
+            if (c == m_firstCol) scrollBy(SB_HORZ, -1);
             --c;
         } else {
-            if (r == m_firstRow) scrollRows(-1);
+            if (r == m_firstRow) scrollBy(SB_VERT, -1);
             --r;
         }
         break;
     case VK_UP:
         if (r == 0) return;
-        if (r == m_firstRow) scrollRows(-1);
+        if (r == m_firstRow) scrollBy(SB_VERT, -1);
         --r;
         break;
     case VK_RIGHT:
@@ -316,17 +308,17 @@ void CGrid::MoveFrom(UINT key) {
             if (r >= m_rows - 1) return;
             c = 0;
             ++r;
-            scrollCols(-m_firstCol);
-            if (y + 2 * m_rowHeight > m_clientHeight) scrollRows(1);
+            scrollBy(SB_HORZ, -m_firstCol);
+            if (y + 2 * m_rowHeight > m_clientHeight) scrollBy(SB_VERT, 1);
         } else {
             ++c;
-            if (x + 2 * m_colWidth > m_clientWidth) scrollCols(1);
+            if (x + 2 * m_colWidth > m_clientWidth) scrollBy(SB_HORZ, 1);
         }
         break;
     case VK_DOWN:
         if (r >= m_rows - 1) return;
         ++r;
-        if (y + 2 * m_rowHeight > m_clientHeight) scrollRows(1);
+        if (y + 2 * m_rowHeight > m_clientHeight) scrollBy(SB_VERT, 1);
         break;
     default: return;
     }

@@ -75,8 +75,8 @@ private:
     void closeEditor();
     void notify() const;
     RECT cellRect(int row, int col) const;
-    void scrollRows(int delta);
-    void scrollCols(int delta);
+    // Scrolls by whole rows (SB_VERT) or columns (SB_HORZ), kept within the grid.
+    void scrollBy(int bar, int delta);
     void onScroll(int bar, int code, int position);
     HFONT parentFont() const;
 

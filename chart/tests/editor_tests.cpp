@@ -337,6 +337,18 @@ TEST(DataEditor, CaptionAndPositionLabel) {
                   SendMessageA(e.Grid().Editor().GetSafeHwnd(), WM_KEYDOWN, VK_RIGHT, 1);
                   while (PeekMessageA(&msg, d, WM_GRID_POSITION, WM_GRID_POSITION, PM_REMOVE)) DispatchMessageA(&msg);
                   EXPECT_EQ(TextOf(d, IDC_EDITOR_POSITION), "(2,2)");
+                  // Through the dialog's own key handling: Tab and Escape belong to the cell.
+                  for (UINT key : {VK_TAB, VK_ESCAPE}) {
+                      PostMessageA(GetFocus(), WM_KEYDOWN, key, 1);
+                      while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+                          if (!IsDialogMessageA(d, &msg)) {
+                              TranslateMessage(&msg);
+                              DispatchMessageA(&msg);
+                          }
+                  }
+                  EXPECT_TRUE(StillOpen(d));
+                  EXPECT_EQ(TextOf(d, IDC_EDITOR_POSITION), "(2,3)");
+                  EXPECT_EQ(GetFocus(), e.Grid().Editor().GetSafeHwnd());
                   Press(d, IDCANCEL);
               }},
               IDS_CAP_RADIAL);
