@@ -121,15 +121,20 @@ int CPPData::typed(int id) const {
     return ClParseInt(text, value) ? value : -1;
 }
 
+void CPPData::showCount(int id, int count) {
+    // A text that reads so already stays: setting it would count as the user's change.
+    if (typed(id) != count) ExchangeInt(GetSafeHwnd(), id, count, false);
+}
+
 void CPPData::takePoints(int points) {
     if (points >= 1 && points <= kMaxCount && static_cast<long long>(points) * m_sets <= ValueLimit(m_type)) m_points = points;
-    ExchangeInt(GetSafeHwnd(), IDC_DATA_POINTS, m_points, false);
+    showCount(IDC_DATA_POINTS, m_points);
 }
 
 void CPPData::takeSets(int sets) {
     sets = ForcedSets(m_type, sets);
     if (sets >= 1 && sets <= kMaxCount && static_cast<long long>(m_points) * sets <= ValueLimit(m_type)) m_sets = sets;
-    ExchangeInt(GetSafeHwnd(), IDC_DATA_SETS, m_sets, false);
+    showCount(IDC_DATA_SETS, m_sets);
 }
 
 void CPPData::OnControl(int id, int code) {

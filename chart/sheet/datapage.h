@@ -31,6 +31,7 @@ private:
     // A typed or spun count: taken when it fits, else the edit shows the count kept.
     void takePoints(int points);
     void takeSets(int sets);
+    void showCount(int id, int count);
     // The number an edit holds, -1 when it holds none.
     int typed(int id) const;
 
