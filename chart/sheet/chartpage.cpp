@@ -27,3 +27,9 @@ void CChartPage::Stored() {
     m_chart->SetModified(1);
     m_chart->DoDrawMode(m_chart->GetDrawMode());
 }
+
+void CChartPage::FocusOwner() {
+    HWND target = m_ownerWindow && IsWindow(m_ownerWindow) && IsWindowEnabled(m_ownerWindow) ? m_ownerWindow : nullptr;
+    if (!target && Sheet()) target = Sheet()->GetSafeHwnd();
+    if (target) ::SetFocus(target);
+}
