@@ -35,13 +35,19 @@ const CPPDesign::PageBox CPPDesign::kPageBoxes[15] = {
 CPPDesign::CPPDesign(CGraph* chart, HWND owner) : CChartPage(chart, owner, IDD_DESIGN, IDD_DESIGN, IDD_DESIGN) {}
 
 void CPPDesign::showPageBoxes() {
-    for (const PageBox& box : kPageBoxes) SetChecked(GetSafeHwnd(), box.id, m_states[box.first] == m_option);
+    for (int i = 0; i < 15; ++i) {
+        m_shown[i] = m_states[kPageBoxes[i].first] == m_option;
+        SetChecked(GetSafeHwnd(), kPageBoxes[i].id, m_shown[i]);
+    }
 }
 
 void CPPDesign::savePageBoxes() {
-    for (const PageBox& box : kPageBoxes) {
-        const bool checked = IsChecked(GetSafeHwnd(), box.id);
-        for (int entry = box.first; entry <= box.last; ++entry)
+    for (int i = 0; i < 15; ++i) {
+        const bool checked = IsChecked(GetSafeHwnd(), kPageBoxes[i].id);
+        // A box left as shown leaves its entries alone: a state the box cannot show
+        // (both options' bits) is not changed by a mere visit.
+        if (checked == m_shown[i]) continue;
+        for (int entry = kPageBoxes[i].first; entry <= kPageBoxes[i].last; ++entry)
             m_states[entry] = checked ? m_option : (m_states[entry] & ~m_option);
     }
 }

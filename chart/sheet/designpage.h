@@ -36,6 +36,7 @@ private:
     int m_states[kGraphPageStates] = {};
     std::string m_helpFile, m_caption;
     int m_option = 1;
+    bool m_shown[15] = {};
 };
 
 // A button that draws its text word-wrapped in Arial, the font as high as one of its

@@ -39,6 +39,9 @@ public:
     CGraphPropertySheet* Sheet() const { return m_sheet; }
     bool CreatePage();
     void DestroyPage();
+    // The page objects alive in the process (every sheet's pages are deleted by its
+    // builder).
+    static int LiveCount();
 
 protected:
     BOOL OnInitDialog() override { return TRUE; }

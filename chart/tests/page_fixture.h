@@ -28,3 +28,17 @@ template <typename Page>
 PageMaker Make() {
     return [](CGraph* chart, HWND owner) { return std::make_unique<Page>(chart, owner); };
 }
+
+// A case of a page's table: {chart before, the user's edits, how the sheet ends,
+// properties after, whether the owner was told}.
+struct PageCase {
+    const char* what;
+    std::function<void(CGraph&)> before;
+    std::vector<std::function<void(HWND)>> edits;
+    PageEnd end;
+    std::function<void(const CGraph&)> after;
+    bool notice;
+};
+
+// Each case in a host of its own; the notice and the modified flag go together.
+void RunPageCases(const PageMaker& make, const std::vector<PageCase>& cases);
