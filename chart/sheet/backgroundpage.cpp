@@ -1,7 +1,8 @@
 #include "backgroundpage.h"
 
+#include <commdlg.h>
+
 #include "clwnd.h"
-#include "modalsheet.h"
 #include "pagedata.h"
 #include "sheetids.h"
 
@@ -28,12 +29,6 @@ template <size_t N>
 void checkOne(HWND page, const int (&ids)[N], int index) {
     for (size_t i = 0; i < N; ++i)
         if (ids[i]) SetChecked(page, ids[i], static_cast<int>(i) == index);
-}
-
-std::string textOf(HWND page, int id) {
-    char text[MAX_PATH + 1] = {};
-    GetDlgItemTextA(page, id, text, sizeof text);
-    return text;
 }
 
 int comboSelection(HWND page, int id) { return static_cast<int>(::SendDlgItemMessageA(page, id, CB_GETCURSEL, 0, 0)); }
@@ -73,13 +68,6 @@ void CPPBackground::backdropRule() {
     for (int id : {IDC_BACK_FILE, IDC_BACK_FILE_LABEL, IDC_BACK_BROWSE}) EnableItem(p, id, on);
 }
 
-void CPPBackground::browse() {
-    CModalFileDialog dialog(TRUE, "BMP", textOf(GetSafeHwnd(), IDC_BACK_FILE).c_str(), OFN_HIDEREADONLY,
-                            "Bitmap file (*.bmp) | *.bmp | Metafile (*.wmf) | *.wmf ||", GetSafeHwnd());
-    if (dialog.DoModal() == IDOK) SetDlgItemTextA(GetSafeHwnd(), IDC_BACK_FILE, dialog.GetPathName());
-    FocusOwner();
-}
-
 void CPPBackground::OnControl(int id, int code) {
     if (code == BN_CLICKED) {
         for (int object = 1; object <= 6; ++object)
@@ -88,7 +76,9 @@ void CPPBackground::OnControl(int id, int code) {
                 m_object = object;
                 setObjectControls();
             }
-        if (id == IDC_BACK_BROWSE) browse();
+        if (id == IDC_BACK_BROWSE)
+            BrowseInto(IDC_BACK_FILE, true, "BMP", "Bitmap file (*.bmp) | *.bmp | Metafile (*.wmf) | *.wmf ||",
+                       OFN_HIDEREADONLY);
     }
     if (code == CBN_SELCHANGE && id == IDC_BACK_BACKDROP_STYLE) backdropRule();
 }
@@ -143,7 +133,7 @@ bool CPPBackground::ExchangeValues(bool save) {
     m_legendPos = position >= 0 && position < 7 ? position : 7;
     m_legendSize = GetScrollPos(Item(IDC_BACK_LEGEND_SIZE), SB_CTL);
     if (comboSelection(p, IDC_BACK_BACKDROP_STYLE) >= 0) m_backdropStyle = comboSelection(p, IDC_BACK_BACKDROP_STYLE);
-    m_backdrop = textOf(p, IDC_BACK_FILE);
+    m_backdrop = ItemText(p, IDC_BACK_FILE);
     saveObjectControls();
     m_background[0] = m_windowCombo.GetColorOrNone(m_background[0]);
     bool differs = g.BackdropStyle != m_backdropStyle || m_backdrop != static_cast<const char*>(g.Backdrop) ||
@@ -192,7 +182,7 @@ void CPPSystem::copy() {
     if (g.GetDrawMode() != mode) g.DoDrawMode(mode);
     if (!m_clipboard) {
         // The picture file is written under the name typed, so the chart takes it first.
-        m_imageFile = textOf(GetSafeHwnd(), IDC_SYS_FILE);
+        m_imageFile = ItemText(GetSafeHwnd(), IDC_SYS_FILE);
         g.ImageFile = m_imageFile.c_str();
         g.DoDrawMode(GRAPH_WRITE_FILE);
     } else {
@@ -208,15 +198,6 @@ void CPPSystem::print() {
     g.DoDrawMode(GRAPH_PRINT);
 }
 
-void CPPSystem::browse() {
-    const bool metafile = m_metafile != 0;
-    CModalFileDialog dialog(FALSE, metafile ? "WMF" : "BMP", textOf(GetSafeHwnd(), IDC_SYS_FILE).c_str(),
-                            OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                            metafile ? "Metafile (*.wmf) | *.wmf ||" : "Bitmap file (*.bmp) | *.bmp ||", GetSafeHwnd());
-    if (dialog.DoModal() == IDOK) SetDlgItemTextA(GetSafeHwnd(), IDC_SYS_FILE, dialog.GetPathName());
-    FocusOwner();
-}
-
 void CPPSystem::OnControl(int id, int code) {
     if (code == CBN_SELCHANGE && id == IDC_SYS_PALETTE) {
         const int palette = comboSelection(GetSafeHwnd(), IDC_SYS_PALETTE);
@@ -230,7 +211,11 @@ void CPPSystem::OnControl(int id, int code) {
     case IDC_SYS_FILE_TARGET: m_clipboard = 0; targetRule(); break;
     case IDC_SYS_COPY: copy(); break;
     case IDC_SYS_PRINT: print(); break;
-    case IDC_SYS_BROWSE: browse(); break;
+    case IDC_SYS_BROWSE:
+        BrowseInto(IDC_SYS_FILE, false, m_metafile ? "WMF" : "BMP",
+                   m_metafile ? "Metafile (*.wmf) | *.wmf ||" : "Bitmap file (*.bmp) | *.bmp ||",
+                   OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);
+        break;
     default: break;
     }
 }
@@ -257,7 +242,7 @@ bool CPPSystem::ExchangeValues(bool save) {
     m_printStyle = printStyleFromBoxes();
     const int palette = comboSelection(p, IDC_SYS_PALETTE);
     if (palette >= 0) m_palette = palette;
-    m_imageFile = textOf(p, IDC_SYS_FILE);
+    m_imageFile = ItemText(p, IDC_SYS_FILE);
     if (g.PrintStyle == m_printStyle && m_imageFile == static_cast<const char*>(g.ImageFile) && g.Palette == m_palette)
         return true;
     g.PrintStyle = static_cast<int16_t>(m_printStyle);

@@ -24,7 +24,6 @@ private:
     void setObjectControls();
     void saveObjectControls();
     void backdropRule();
-    void browse();
 
     CColorCombo m_textCombo, m_backCombo, m_windowCombo;
     int m_object = 2;
@@ -45,7 +44,6 @@ private:
     void targetRule();
     void copy();
     void print();
-    void browse();
     int printStyleFromBoxes() const;
 
     int m_printStyle = 0, m_palette = 0;

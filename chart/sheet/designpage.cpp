@@ -1,7 +1,8 @@
 #include "designpage.h"
 
+#include <commdlg.h>
+
 #include "clgdi.h"
-#include "modalsheet.h"
 #include "pagedata.h"
 #include "picturecombos.h"
 #include "sheetids.h"
@@ -9,10 +10,14 @@
 
 namespace {
 
-std::string textOf(HWND page, int id) {
-    char text[MAX_PATH + 1] = {};
-    GetDlgItemTextA(page, id, text, sizeof text);
-    return text;
+// The item's whole client area in the device context's background colour.
+RECT fillGround(HWND control, HDC dc) {
+    RECT r;
+    ::GetClientRect(control, &r);
+    CBrush ground;
+    ground.CreateSolidBrush(GetBkColor(dc));
+    FillRect(dc, &r, ground);
+    return r;
 }
 
 // An Arial font of the height and weight for the device context.
@@ -67,19 +72,14 @@ void CPPDesign::rightClickRule() {
     EnableItem(p, IDC_DESIGN_CURSOR, false);
 }
 
-void CPPDesign::browse() {
-    CModalFileDialog dialog(TRUE, "HLP", textOf(GetSafeHwnd(), IDC_DESIGN_HELP_FILE).c_str(), OFN_HIDEREADONLY,
-                            "Help file (*.hlp) | *.hlp ||", GetSafeHwnd());
-    if (dialog.DoModal() == IDOK) SetDlgItemTextA(GetSafeHwnd(), IDC_DESIGN_HELP_FILE, dialog.GetPathName());
-    FocusOwner();
-}
-
 void CPPDesign::OnControl(int id, int code) {
     if (code != BN_CLICKED) return;
     switch (id) {
     case IDC_DESIGN_HOT: hotRule(); break;
     case IDC_DESIGN_RIGHT_CLICK: rightClickRule(); break;
-    case IDC_DESIGN_BROWSE: browse(); break;
+    case IDC_DESIGN_BROWSE:
+        BrowseInto(IDC_DESIGN_HELP_FILE, true, "HLP", "Help file (*.hlp) | *.hlp ||", OFN_HIDEREADONLY);
+        break;
     case IDC_DESIGN_OPTION1:
     case IDC_DESIGN_OPTION2: {
         const int option = id == IDC_DESIGN_OPTION1 ? 1 : 2;
@@ -137,8 +137,8 @@ bool CPPDesign::ExchangeValues(bool save) {
     m_toolbar = (m_toolbar & ~3) | (IsChecked(p, IDC_DESIGN_BAR_DESIGN) ? 1 : 0) | (IsChecked(p, IDC_DESIGN_BAR_RUN) ? 2 : 0);
     savePageBoxes();
     m_propertyPages = IsChecked(p, IDC_DESIGN_RIGHT_CLICK) ? 1 : 0;
-    m_helpFile = textOf(p, IDC_DESIGN_HELP_FILE);
-    m_caption = textOf(p, IDC_DESIGN_CAPTION);
+    m_helpFile = ItemText(p, IDC_DESIGN_HELP_FILE);
+    m_caption = ItemText(p, IDC_DESIGN_CAPTION);
     bool differs = g.GetDrawMode() != m_drawMode || g.DrawStyle != m_drawStyle || g.Hot.Get() != m_hot ||
                    g.MousePointer.Get() != m_mousePointer || m_helpFile != static_cast<const char*>(g.HelpFile) ||
                    m_caption != static_cast<const char*>(g.PropertyCaption) || g.Toolbar != m_toolbar ||
@@ -164,11 +164,7 @@ bool CPPDesign::ExchangeValues(bool save) {
 void CTextButton::DrawItem(DRAWITEMSTRUCT* item) {
     if (item->itemAction != ODA_DRAWENTIRE) return;
     HDC dc = item->hDC;
-    RECT r;
-    ::GetClientRect(m_hWnd, &r);
-    CBrush ground;
-    ground.CreateSolidBrush(GetBkColor(dc));
-    FillRect(dc, &r, ground);
+    RECT r = fillGround(m_hWnd, dc);
     HFONT font = arial((r.bottom - r.top) / m_lines, FW_NORMAL);
     HGDIOBJ old = SelectObject(dc, font);
     const int mode = SetBkMode(dc, TRANSPARENT);
@@ -181,11 +177,7 @@ void CTextButton::DrawItem(DRAWITEMSTRUCT* item) {
 void CHeadingButton::DrawItem(DRAWITEMSTRUCT* item) {
     if (item->itemAction != ODA_DRAWENTIRE) return;
     HDC dc = item->hDC;
-    RECT r;
-    ::GetClientRect(m_hWnd, &r);
-    CBrush ground;
-    ground.CreateSolidBrush(GetBkColor(dc));
-    FillRect(dc, &r, ground);
+    RECT r = fillGround(m_hWnd, dc);
     const int height = r.bottom - r.top;
     const int mode = SetBkMode(dc, TRANSPARENT);
     HFONT bold = arial(height * 60 / 100, FW_BOLD);

@@ -30,7 +30,6 @@ private:
     void savePageBoxes();
     void hotRule();
     void rightClickRule();
-    void browse();
 
     int m_hot = 0, m_mousePointer = 0, m_drawMode = 2, m_drawStyle = 1, m_toolbar = 0, m_propertyPages = 0;
     int m_states[kGraphPageStates] = {};
