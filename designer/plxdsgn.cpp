@@ -444,6 +444,8 @@ LRESULT OnDsnMessage(DesignerInstance* inst, UINT message, WPARAM wParam, LPARAM
     case WM_DSN_RESTARTPREVIEW:
         if (!inst->previewing) return 0;
         SendEngine(inst, WM_GRE_DISCARD_CACHED_PAGES);
+        // The last page was learned from the pages that went.
+        inst->lastPage = 0;
         return RunCommand(inst, DSNCMD_FIRSTPAGE);
     case WM_DSN_QUERYCOMMAND: {
         UINT checked = 0;

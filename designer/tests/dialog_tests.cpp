@@ -1,6 +1,8 @@
 // The designer's own dialogs driven as a user would: Format Block on blocks of each
 // place, View Groups with break groups that share an input, and About.
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
 
 #include <cstring>
 #include <string>
@@ -475,6 +477,163 @@ TEST(FormatBackgroundText, QuotesSurviveAndShowSingle) {
                          Press(dialog, IDCANCEL);
                      }});
         EXPECT_EQ(shown, typed) << quotes;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+enum : int { kFormat = 1510, kTemplateText = 2119, kCrossTab = 2122, kAutoLink = 2123, kTabular = 2124 };
+
+uint32_t FieldShowing(HWND engine, const char* formula) {
+    for (uint32_t field : FieldsOf(engine, false))
+        if (dsntest::FormulaText(engine, field) == formula) return field;
+    return 0;
+}
+
+// The format box offers its data type's pictures and checks a typed one on OK and on
+// leaving it: Retry keeps the text, Cancel brings the stored picture back; either way
+// the dialog stays.
+TEST(FormatFields, TheFormatIsCheckedForTheFieldsDataType) {
+    ASSERT_NE(dsntest::Library(), nullptr);
+    Designer d;
+    const uint32_t amount = FieldShowing(d.engine, "Amount"), ordered = FieldShowing(d.engine, "Ordered");
+    ASSERT_TRUE(amount && ordered);
+    const std::string stored = FieldInfo(d.engine, amount).picture;
+
+    SelectOnly(d.design, {amount, ordered});
+    bool enabled = true;
+    FormatFields(d, WM_DSN_FORMATFIELDS, {[&](HWND dialog) {
+                     enabled = Enabled(dialog, kFormat);
+                     Press(dialog, IDCANCEL);
+                 }});
+    EXPECT_FALSE(enabled) << "a number and a date share no picture";
+
+    struct Case {
+        uint32_t field;
+        const char* typed;
+        int answer;           // the message's button, 0 for no message
+        const char* message;  // its text
+        bool leave;           // checked on leaving the box rather than on OK
+        const char* shown;    // the box's text after the check
+    } cases[] = {
+        {amount, "#,##0.00", 0, "", false, "#,##0.00"},
+        {amount, "abc", IDRETRY, "Invalid Number Format Picture", false, "abc"},
+        {amount, "abc", IDCANCEL, "Invalid Number Format Picture", false, stored.c_str()},
+        {amount, "ZZ9", IDCANCEL, "Invalid Number Format Picture", true, "#,##0.00"},
+        {ordered, "#0", IDRETRY, "Invalid Date/Time Format Picture", true, "#0"},
+        {ordered, "dd-MMM-yy", 0, "", false, "dd-MMM-yy"},
+    };
+    for (const Case& c : cases) {
+        SelectOnly(d.design, {c.field});
+        const std::string before = FieldInfo(d.engine, c.field).picture;
+        int pictures = 0;
+        bool stayed = false;
+        std::string message, shown;
+        std::vector<DialogStep> steps = {[&](HWND dialog) {
+            pictures = static_cast<int>(SendDlgItemMessageA(dialog, kFormat, CB_GETCOUNT, 0, 0));
+            Type(dialog, kFormat, c.typed);
+            if (c.leave) {
+                SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog, kWidth)), TRUE);
+                dsntest::Pump();
+            } else {
+                Press(dialog, IDOK);
+            }
+            stayed = StillOpen(dialog);
+            shown = TextOf(dialog, kFormat);
+            if (stayed) Press(dialog, IDCANCEL);
+        }};
+        if (c.answer)
+            steps.push_back([&](HWND box) {
+                message = BoxText(box);
+                Press(box, c.answer);
+            });
+        FormatFields(d, WM_DSN_FORMATFIELDS, steps);
+        EXPECT_GT(pictures, 0) << c.typed;
+        EXPECT_EQ(message, c.message) << c.typed;
+        EXPECT_EQ(stayed, c.answer != 0 || c.leave) << c.typed;
+        if (stayed) {
+            EXPECT_EQ(shown, c.shown) << c.typed;
+        }
+        EXPECT_EQ(std::string(FieldInfo(d.engine, c.field).picture), stayed ? before : c.typed) << c.typed;
+    }
+}
+
+std::string Description(HWND engine) {
+    char text[300] = {};
+    SendMessageA(engine, WM_GRE_REPORT_GET_TEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+// Command 116: the description's kind shown by its prefix (exact, case-sensitive) and
+// stored back in front of the text; the prefix counts against the 254 characters.
+TEST(TemplateOptions, PrefixesAndLengths) {
+    ASSERT_NE(dsntest::Library(), nullptr);
+    {
+        dsntest::HostFrame frame;
+        DesignCreateRecord record = dsntest::Record();
+        HWND empty = dsntest::CreateDesign(frame.hwnd(), &record);
+        std::string error;
+        RunDialogs([&] { EXPECT_EQ(SendMessageA(empty, WM_DSN_COMMAND, DSNCMD_TEMPLATE, 0), 0); },
+                   {[&](HWND box) {
+                       error = BoxText(box);
+                       Press(box, IDOK);
+                   }});
+        EXPECT_EQ(error, "Internal Error: PLXCMD 116") << "no report: no sheet";
+    }
+    Designer d;
+    const std::string a254(254, 'a'), a250(250, 'a'), b245(245, 'b');
+    struct Case {
+        const char* stored;
+        int shownKind;
+        const char* shownText;
+        const char* typed;  // null: the text left as shown
+        int kind;           // pressed, 0 for none
+        bool refused;
+        std::string result;
+    } cases[] = {
+        {"TABULAR:Sales by month", kTabular, "Sales by month", nullptr, 0, false, "TABULAR:Sales by month"},
+        {"Plain", kAutoLink, "Plain", nullptr, kCrossTab, false, "CROSSTAB:Plain"},
+        {"tabular:x", kAutoLink, "tabular:x", nullptr, kTabular, false, "TABULAR:tabular:x"},
+        {"CROSSTAB:", kCrossTab, "", nullptr, kAutoLink, false, ""},
+        {"", kAutoLink, "", a254.c_str(), 0, false, a254},
+        {"", kAutoLink, "", a250.c_str(), kCrossTab, true, ""},
+        {"", kAutoLink, "", b245.c_str(), kCrossTab, false, "CROSSTAB:" + b245},
+    };
+    for (const Case& c : cases) {
+        SendMessageA(d.engine, WM_GRE_REPORT_SET_TEXT, 0, reinterpret_cast<LPARAM>(c.stored));
+        std::string caption, tab, text, message;
+        int kind = 0;
+        LRESULT limit = 0;
+        bool stayed = false;
+        std::vector<DialogStep> steps = {[&](HWND sheet) {
+            caption = dsntest::TextOf(sheet);
+            HWND page = reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+            for (int id : {kAutoLink, kCrossTab, kTabular})
+                if (Checked(page, id)) kind = id;
+            text = TextOf(page, kTemplateText);
+            limit = SendDlgItemMessageA(page, kTemplateText, EM_GETLIMITTEXT, 0, 0);
+            if (c.typed) Type(page, kTemplateText, c.typed);
+            if (c.kind) Press(page, c.kind);
+            Press(sheet, IDOK);
+            // A sheet that took OK has no current page left.
+            stayed = SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0) != 0;
+            if (stayed) Press(sheet, IDCANCEL);
+        }};
+        if (c.refused)
+            steps.push_back([&](HWND box) {
+                message = BoxText(box);
+                Press(box, IDOK);
+            });
+        RunDialogs([&] { SendMessageA(d.design, WM_DSN_COMMAND, DSNCMD_TEMPLATE, 0); }, steps);
+        EXPECT_EQ(caption, "Template Options") << c.stored;
+        EXPECT_EQ(kind, c.shownKind) << c.stored;
+        EXPECT_EQ(text, c.shownText) << c.stored;
+        EXPECT_EQ(limit, 254);
+        EXPECT_EQ(stayed, c.refused) << c.stored;
+        EXPECT_EQ(message, c.refused ? "Enter no more than 254 characters." : "") << c.stored;
+        EXPECT_EQ(Description(d.engine), c.result) << c.stored;
     }
 }
 

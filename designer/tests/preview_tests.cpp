@@ -134,6 +134,23 @@ TEST(Preview, KeptPagesReachTheLastPageWithoutTheDialog) {
     p.command(DSNCMD_CLOSEPREVIEW);
 }
 
+// The host's restart: the kept pages and the last page learned from them go, page 1
+// shows; in design nothing happens.
+TEST(Preview, RestartDropsTheKeptPages) {
+    Preview p;
+    SendMessageA(p.engine, WM_GRE_SET_CACHE_PAGES, 1, 0);
+    SendMessageA(p.design, WM_DSN_COMMAND, DSNCMD_CLOSEPREVIEW, 0);
+    EXPECT_EQ(SendMessageA(p.design, WM_DSN_RESTARTPREVIEW, 0, 0), 0);
+    p.command(DSNCMD_PREVIEW);
+    p.command(DSNCMD_LASTPAGE);
+    ASSERT_GT(p.inst()->lastPage, 1u);
+    EXPECT_NE(SendMessageA(p.design, WM_DSN_RESTARTPREVIEW, 0, 0), 0);
+    EXPECT_EQ(p.page(), 1);
+    EXPECT_EQ(p.inst()->lastPage, 0u);
+    EXPECT_TRUE(p.enabled(PVB_ID_LASTPAGE));
+    p.command(DSNCMD_CLOSEPREVIEW);
+}
+
 TEST(Preview, TheSampleRunHas320Rows) {
     Preview p;
     auto row = reinterpret_cast<GreRecordUserProc>(SendMessageA(p.engine, WM_GRE_GET_FETCH_CALLBACK, GRE_FETCH_RECORD_USER, 0));
@@ -229,6 +246,137 @@ TEST(Preview, GoToPageEntries) {
     EXPECT_EQ(p.inst()->lastPage, static_cast<uint32_t>(p.page()));
     EXPECT_FALSE(p.enabled(PVB_ID_LASTPAGE));
     p.command(DSNCMD_CLOSEPREVIEW);
+}
+
+namespace {
+
+// An engine of N pages that counts the first-page and next-page requests it gets; its
+// page count is the current page's number, as a run's is while its end is unknown.
+struct FakeRun {
+    uint32_t pages = 0, current = 0;
+    int firsts = 0, nexts = 0;
+};
+FakeRun g_run;
+
+LRESULT CALLBACK FakeEngineProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_GRE_RUN_GET_PAGE_COUNT: return g_run.current;
+    case WM_GRE_RUN_FILL_FIRST_PAGE: ++g_run.firsts; g_run.current = 1; return 1;
+    case WM_GRE_RUN_FILL_NEXT_PAGE:
+        ++g_run.nexts;
+        if (g_run.current >= g_run.pages) return 0;
+        ++g_run.current;
+        return 1;
+    default: return message >= WM_USER ? 0 : DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+// The Design window's stand-in: the instance in its word 0, a real preview bar inside.
+struct FakeDesigner {
+    DesignerInstance inst = {};
+    HWND design = nullptr;
+    FakeDesigner() {
+        static const bool registered = [] {
+            WNDCLASSA wc = {};
+            wc.lpfnWndProc = FakeEngineProc;
+            wc.hInstance = GetModuleHandleA(nullptr);
+            wc.lpszClassName = "PageMoveEngine";
+            RegisterClassA(&wc);
+            wc.lpfnWndProc = DefWindowProcA;
+            wc.cbWndExtra = sizeof(void*);
+            wc.lpszClassName = "PageMoveDesign";
+            return RegisterClassA(&wc) != 0;
+        }();
+        (void)registered;
+        design = CreateWindowA("PageMoveDesign", "", WS_OVERLAPPEDWINDOW, 0, 0, 500, 300, nullptr, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+        SetWindowLongPtrA(design, 0, reinterpret_cast<LONG_PTR>(&inst));
+        inst.design = design;
+        inst.module = Library();
+        inst.engine = CreateWindowA("PageMoveEngine", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleA(nullptr),
+                                    nullptr);
+        inst.previewBar = CreateWindowExA(0, PREVIEW_CLASS_NAME, nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 480, 280, design,
+                                          reinterpret_cast<HMENU>(PREVIEW_BAR_ID), GetModuleHandleA(nullptr), nullptr);
+        SendMessageA(inst.previewBar, WM_SIZE, 0, MAKELPARAM(480, 280));
+    }
+    ~FakeDesigner() {
+        DestroyWindow(inst.engine);
+        DestroyWindow(design);
+    }
+    bool enabled(int id) const { return IsWindowEnabled(GetDlgItem(inst.previewBar, id)) != 0; }
+};
+
+struct MoveRun {
+    DesignerInstance* inst;
+    int kind;
+    int result;
+};
+
+}  // namespace
+
+// Page moves against an engine of five pages: the requests they make, where they end,
+// the last page they learn, the buttons and the answer; the progress dialog only where
+// the pages must be filled (not kept).
+TEST(Preview, PageMovesAgainstAFakeEngine) {
+    struct Case {
+        const char* what;
+        uint32_t current;
+        int kind;
+        const char* typed;  // Go To Page's entry
+        bool kept;
+        uint32_t lastKnown;
+        int firsts, nexts;
+        uint32_t final, last;
+        const char* dialog;  // the progress dialog's caption, "" for none
+        int result;
+    } cases[] = {
+        {"previous on page 1", 1, 1, nullptr, false, 0, 0, 0, 1, 0, "", 1},
+        {"previous, filled again", 3, 1, nullptr, false, 0, 1, 1, 2, 0, "Go To Previous Page: 2", 1},
+        {"previous, kept", 3, 1, nullptr, true, 5, 1, 1, 2, 5, "", 1},
+        {"last, unknown", 2, 2, nullptr, false, 0, 0, 4, 5, 5, "Go To Last Page", 1},
+        {"last, kept and known", 2, 2, nullptr, true, 5, 0, 3, 5, 5, "", 1},
+        {"last, kept but unknown", 2, 2, nullptr, true, 0, 0, 4, 5, 5, "Go To Last Page", 1},
+        {"go to the current page", 2, 3, "2", false, 0, 0, 0, 2, 0, "", 1},
+        {"go to beyond the end", 2, 3, "9", false, 0, 0, 4, 5, 5, "Go To Page: 9", 1},
+        {"go to forward", 2, 3, "4", true, 0, 0, 2, 4, 0, "Go To Page: 4", 1},
+        {"go to an earlier kept page", 4, 3, "2", true, 5, 1, 1, 2, 5, "", 1},
+        {"go to an earlier page, filled again", 4, 3, "2", false, 5, 1, 1, 2, 0, "Go To Page: 2", 1},
+        {"go to, cancelled", 2, 3, "", false, 0, 0, 0, 2, 0, "", 0},
+        {"unknown kind", 2, 7, nullptr, false, 0, 0, 0, 2, 0, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeDesigner f;
+        g_run = {5, c.current, 0, 0};
+        f.inst.currentPage = c.current;
+        f.inst.cachePages = c.kept ? 1 : 0;
+        f.inst.lastPage = c.lastKnown;
+        MoveRun run = {&f.inst, c.kind, -1};
+        g_typed = c.typed;
+        g_stayed = false;
+        ActivationLog log;
+        std::vector<DialogAnswer> answers;
+        if (c.typed) answers.push_back({TypeAndConfirm, 0});
+        AnswerDialogs([](void* context) {
+            auto* r = static_cast<MoveRun*>(context);
+            r->result = PreviewMovePage(r->inst, r->kind);
+        }, &run, answers);
+        std::string progress;
+        for (const std::string& caption : g_activated)
+            if (caption.rfind("Go To ", 0) == 0 && caption != "Go To Page") progress = caption;
+        EXPECT_EQ(run.result, c.result);
+        EXPECT_EQ(g_run.firsts, c.firsts);
+        EXPECT_EQ(g_run.nexts, c.nexts);
+        EXPECT_EQ(PreviewCurrentPage(&f.inst), static_cast<int>(c.final));
+        EXPECT_EQ(f.inst.lastPage, c.last);
+        EXPECT_EQ(progress, c.dialog);
+        EXPECT_FALSE(f.inst.pageMoveRunning);
+        // A move that ran set the buttons (one that was not needed leaves them).
+        if (c.firsts + c.nexts > 0) {
+            EXPECT_EQ(f.enabled(PVB_ID_PREVPAGE), c.final > 1);
+            EXPECT_EQ(f.enabled(PVB_ID_NEXTPAGE), !(c.last && c.final >= c.last));
+        }
+    }
 }
 
 TEST(Preview, ZoomAndScrolling) {
