@@ -8,6 +8,7 @@
 #include <string>
 
 #include "designer_fixture.h"
+#include "orders_report.h"
 #include "plxinst.h"
 #include "plxprev.h"
 
@@ -548,4 +549,114 @@ TEST(LinkedData, UnlinkWithNoFileOpenWritesNotLinked) {
     const LinkDesc after = DescOf(engine);
     EXPECT_EQ(after.notLinked, 1);
     EXPECT_EQ(after.path[0], 0);
+}
+
+namespace {
+
+std::string Backslashed(std::string path) {
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    return path;
+}
+
+std::string FileText(const std::string& path) {
+    std::string text;
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return text;
+    char buffer[65536];
+    DWORD got = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got) text.append(buffer, got);
+    CloseHandle(file);
+    return text;
+}
+
+}  // namespace
+
+// The orders report linked through command 56's file dialog to the workload's 10 000
+// orders and saved as pages (75): the grand total of every row, and the file's title
+// line as a row of its own (its own region and city).
+TEST(LinkedData, TenThousandOrdersLinkedThroughTheFileDialog) {
+#ifndef DESIGNER_ORDERS_10000
+    GTEST_SKIP() << "the orders generator (../shared/bench/orders.py) was not found at configure time";
+#else
+    orders::Api api;
+    ASSERT_TRUE(api.load());
+    orders::Report report(api);
+    ASSERT_TRUE(report.build(false));
+    HostFrame host;
+    DesignCreateRecord record = {};
+    record.engine = HandleToULong(report.window());
+    record.flags = DSN_CREATE_KEEP_ENGINE;
+    record.linkSampleData = 1;
+    HWND design = CreateDesign(host.hwnd(), &record);
+    ASSERT_TRUE(design);
+    const std::string csv = Backslashed(DESIGNER_ORDERS_10000);
+    std::vector<SeenDialog> seen;
+    SendAnswered(design, WM_DSN_COMMAND, DSNCMD_LINKDATA, 0, {{ChooseFile, reinterpret_cast<LPARAM>(csv.c_str())}}, &seen);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].caption, "Open Link File - Untitled");
+    const LinkDesc link = DescOf(report.window());
+    EXPECT_EQ(link.notLinked, 0);
+    EXPECT_EQ(lstrcmpiA(link.path, csv.c_str()), 0) << link.path;
+
+    const std::string pages = TempFile("dsn-orders-10000.rtf");
+    DeleteFileA(pages.c_str());
+    SendAnswered(design, WM_DSN_COMMAND, DSNCMD_EXPORTTEXT, 0, {{ChooseFile, reinterpret_cast<LPARAM>(pages.c_str())}});
+    const std::string text = FileText(pages);
+    ASSERT_FALSE(text.empty());
+    const size_t grand = text.find("Grand total");
+    ASSERT_NE(grand, std::string::npos);
+    EXPECT_NE(text.find("253,263,954.55", grand), std::string::npos);
+    EXPECT_NE(text.find("Region: region"), std::string::npos);
+    EXPECT_NE(text.find("City: city"), std::string::npos);
+    EXPECT_LT(text.find("Region: region"), text.find("Region: ", text.find("Region: region") + 1))
+        << "the title line comes first";
+    DeleteFileA(pages.c_str());
+    DestroyWindow(design);
+#endif
+}
+
+// A linked file that cannot be opened again after a run is reported; the next runs have
+// no rows, and nothing reads a source that is not there.
+TEST(LinkedData, AFailedReopenLeavesNoRows) {
+    const std::string csv = TempFile("dsn-reopen.csv");
+    WriteFileText(csv, "North,Ann,12.50,\r\nSouth,Bo,7.25,\r\n");
+    HostFrame host;
+    DesignCreateRecord record = Record(VELMORA_SAMPLE_REPORT);
+    record.linkSampleData = 1;
+    HWND design = CreateDesign(host.hwnd(), &record);
+    HWND engine = EngineOf(design);
+    SendAnswered(design, WM_DSN_COMMAND, DSNCMD_LINKDATA, 0, {{ChooseFile, reinterpret_cast<LPARAM>(csv.c_str())}});
+    ASSERT_EQ(DescOf(engine).notLinked, 0);
+    auto row = reinterpret_cast<GreRecordUserProc>(SendMessageA(engine, WM_GRE_GET_FETCH_CALLBACK, GRE_FETCH_RECORD_USER, 0));
+    ASSERT_TRUE(row);
+    auto rows = [&] {
+        int n = row(engine, 0, GRE_FETCH_FIRST, 0) ? 1 : 0;
+        while (n && row(engine, 0, GRE_FETCH_NEXT, 0)) ++n;
+        return n;
+    };
+    SendMessageA(design, WM_DSN_COMMAND, DSNCMD_PREVIEW, 0);
+    Pump();
+    EXPECT_EQ(rows(), 2) << "the file's two lines";
+    // The file goes away under the open run: leaving the preview cannot open it again.
+    LinkDesc moved = DescOf(engine);
+    lstrcpynA(moved.path, TempFile("dsn-reopen-gone.csv").c_str(), sizeof moved.path);
+    SendMessageA(engine, WM_GRE_SET_FILE_DESC, 0, reinterpret_cast<LPARAM>(&moved));
+    std::vector<SeenDialog> seen;
+    SendAnswered(design, WM_DSN_COMMAND, DSNCMD_CLOSEPREVIEW, 0, {{Press, IDOK}}, &seen);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].caption, "File Link");
+    EXPECT_NE(seen[0].text.find("dsn-reopen-gone.csv"), std::string::npos);
+    EXPECT_EQ(rows(), 0);
+    // Previewed again: the run itself finds no file and says so; nothing crashes.
+    seen.clear();
+    SendAnswered(design, WM_DSN_COMMAND, DSNCMD_PREVIEW, 0, {{Press, IDOK}}, &seen);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].caption, "Open Report Failed");
+    EXPECT_FALSE(InstanceOf(design)->previewing);
+    EXPECT_EQ(rows(), 0);
+    SendMessageA(design, WM_DSN_COMMAND, DSNCMD_CLOSEPREVIEW, 0);
+    SendMessageA(engine, WM_GRE_SET_MODIFIED, 0, 0);
+    DestroyWindow(design);
+    DeleteFileA(csv.c_str());
 }
