@@ -104,6 +104,7 @@ struct FieldsDialog {
     std::string* shown;    // the texts shown in the typed controls, in kTyped order
     int32_t formatType;    // the data type the format is checked for (that of a new formula)
     char storedFormat[GRE_FIELD_PICTURE_SIZE];  // what a refused format goes back to
+    HFONT sampleFont;      // the colour dialog's sample, from the font as the dialog shows it
 };
 
 // The controls the user types into, and the flag a changed text sets.
@@ -572,6 +573,27 @@ bool Apply(HWND dialog, FieldsDialog* d) {
     return true;
 }
 
+// The font the dialog shows (face, size in points, bold, italic, underline, strikeout),
+// for the colour dialog's sample; a mixed setting is taken as off.
+HFONT SampleFont(HWND dialog, const FieldsDialog* d) {
+    LOGFONTA font = {};
+    char face[LF_FACESIZE] = {};
+    GetDlgItemTextA(dialog, IDC_FACE, face, sizeof face);
+    lstrcpynA(font.lfFaceName, face[0] ? face : d->s.face, sizeof font.lfFaceName);
+    BOOL ok = FALSE;
+    int32_t size = ToolsGetDlgItemFixed(dialog, IDC_POINTS, &ok, 0, FALSE, 2);
+    if (!ok || size <= 0) size = d->s.size > 0 ? d->s.size : 1000;
+    HDC screen = GetDC(nullptr);
+    font.lfHeight = -MulDiv(size, GetDeviceCaps(screen, LOGPIXELSY), 7200);
+    ReleaseDC(nullptr, screen);
+    font.lfWeight = IsDlgButtonChecked(dialog, IDC_BOLD) == BST_CHECKED ? FW_BOLD : FW_NORMAL;
+    font.lfItalic = IsDlgButtonChecked(dialog, IDC_ITALIC) == BST_CHECKED;
+    font.lfUnderline = IsDlgButtonChecked(dialog, IDC_UNDERLINE) == BST_CHECKED;
+    font.lfStrikeOut = IsDlgButtonChecked(dialog, IDC_STRIKEOUT) == BST_CHECKED;
+    font.lfCharSet = DEFAULT_CHARSET;
+    return CreateFontIndirectA(&font);
+}
+
 void EditFormula(HWND dialog, FieldsDialog* d) {
     HEC context = ExpressionContext(d->inst);
     uint32_t base = d->s.edited ? d->s.edited : d->s.formula;
@@ -731,7 +753,9 @@ INT_PTR CALLBACK FieldsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
             return TRUE;
         }
         case IDC_COLORS: {
+            if (!d->sampleFont) d->sampleFont = SampleFont(dialog, d);
             GreColorEditRecord edited = d->colorsEdited;
+            edited.font = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(d->sampleFont));
             if (SendEngine(d->inst, WM_GRE_EDIT_COLORS, reinterpret_cast<WPARAM>(dialog), reinterpret_cast<LPARAM>(&edited)) &&
                 std::memcmp(&edited, &d->s.colors, sizeof edited) != 0) {
                 d->colorsEdited = edited;
@@ -787,6 +811,7 @@ int RunFieldsDialog(DesignerInstance* inst, uint32_t text) {
     const INT_PTR result = DialogBoxParamA(inst->module, text ? "PLXDLGEK" : "PLXDLGEI", inst->design, FieldsProc,
                                            reinterpret_cast<LPARAM>(d.get()));
     if (d->tabs) ToolsMemFree(d->tabs);
+    if (d->sampleFont) DeleteObject(d->sampleFont);
     d->picker.current = 0;  // the items own their visibility formula now
     GreDlgPicker(inst->engine, &d->picker, GRE_PICKER_RELEASE);
     if (result > 0) RepaintCanvas(inst);

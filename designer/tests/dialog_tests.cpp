@@ -478,13 +478,40 @@ TEST(FormatBackgroundText, QuotesSurviveAndShowSingle) {
                      }});
         EXPECT_EQ(shown, typed) << quotes;
     }
+    // Saved and loaded again: the last text (13 quotes) comes back as typed.
+    char folder[MAX_PATH] = {};
+    GetTempPathA(sizeof folder, folder);
+    const std::string saved = std::string(folder) + "designer-quotes.hvl";
+    ASSERT_NE(SendMessageA(d.engine, WM_GRE_REPORT_SAVE, 0, reinterpret_cast<LPARAM>(saved.c_str())), 0);
+    SendMessageA(d.engine, WM_GRE_SET_MODIFIED, 0, 0);
+    dsntest::HostFrame frame;
+    DesignCreateRecord reload = dsntest::Record(saved.c_str());
+    HWND design = dsntest::CreateDesign(frame.hwnd(), &reload);
+    HWND engine = dsntest::EngineOf(design);
+    SendMessageA(design, WM_DSN_COMMAND, DSNCMD_CLOSEPREVIEW, 0);
+    const std::vector<uint32_t> again = FieldsOf(engine, true);
+    ASSERT_FALSE(again.empty());
+    std::string shown;
+    for (uint32_t text : again) {
+        SelectOnly(design, {text});
+        RunDialogs([&] { SendMessageA(design, WM_DSN_FORMATTEXT, 0, 0); }, {[&](HWND dialog) {
+                       if (TextOf(dialog, kText).rfind("It'", 0) == 0) shown = TextOf(dialog, kText);
+                       Press(dialog, IDCANCEL);
+                   }});
+    }
+    std::string typed = "It";
+    for (int i = 0; i < 13; ++i) typed += "'s";
+    EXPECT_EQ(shown, typed);
+    DestroyWindow(design);
+    DeleteFileA(saved.c_str());
 }
 
 }  // namespace
 
 namespace {
 
-enum : int { kFormat = 1510, kTemplateText = 2119, kCrossTab = 2122, kAutoLink = 2123, kTabular = 2124 };
+enum : int { kFormat = 1510, kColors = 1526, kColourSample = 308, kNone = 1523, kDynamic = 1521, kOverlay = 1507,
+             kTemplateText = 2119, kCrossTab = 2122, kAutoLink = 2123, kTabular = 2124 };
 
 uint32_t FieldShowing(HWND engine, const char* formula) {
     for (uint32_t field : FieldsOf(engine, false))
@@ -558,6 +585,54 @@ TEST(FormatFields, TheFormatIsCheckedForTheFieldsDataType) {
         }
         EXPECT_EQ(std::string(FieldInfo(d.engine, c.field).picture), stayed ? before : c.typed) << c.typed;
     }
+}
+
+// The colour dialog's sample shows the font as the dialog has it (Bold just checked); a
+// field of the page header offers no line wrapping and no Overlay.
+TEST(FormatFields, ColourSampleFontAndPageHeaderFields) {
+    ASSERT_NE(dsntest::Library(), nullptr);
+    Designer d;
+    const uint32_t amount = FieldShowing(d.engine, "Amount");
+    ASSERT_TRUE(amount);
+    const LOGFONTA own = FieldInfo(d.engine, amount).font;
+    SelectOnly(d.design, {amount});
+    LOGFONTA sample = {};
+    FormatFields(d, WM_DSN_FORMATFIELDS, {[&](HWND dialog) {
+                                              if (!Checked(dialog, kBold)) Press(dialog, kBold);
+                                              Press(dialog, kColors);
+                                              Press(dialog, IDCANCEL);
+                                          },
+                                          [&](HWND colours) {
+                                              auto font = reinterpret_cast<HFONT>(
+                                                  SendDlgItemMessageA(colours, kColourSample, WM_GETFONT, 0, 0));
+                                              if (font) GetObjectA(font, sizeof sample, &sample);
+                                              Press(colours, IDCANCEL);
+                                          }});
+    EXPECT_EQ(sample.lfWeight, FW_BOLD);
+    EXPECT_STREQ(sample.lfFaceName, own.lfFaceName);
+    EXPECT_LT(sample.lfHeight, 0) << "a character height in pixels";
+
+    // A data field of its own on a new line of the page header.
+    GreLineCreateRecord line = {};
+    line.block = dsntest::BlockOf(d.engine, GRE_GROUP_PAGE, GRE_SLOT_HEADER);
+    GreFieldCreateRecord record = {};
+    record.line = static_cast<uint32_t>(SendMessageA(d.engine, WM_GRE_LINE_CREATE, 0, reinterpret_cast<LPARAM>(&line)));
+    record.left = GRE_AUTOMATIC;
+    record.width = 1000;
+    record.adjust = GRE_ADJUST_DEFAULT;
+    record.dropDown = -1;
+    record.formula = FieldInfo(d.engine, amount).formula;
+    const auto header = static_cast<uint32_t>(SendMessageA(d.engine, WM_GRE_FIELD_CREATE, 0, reinterpret_cast<LPARAM>(&record)));
+    dsntest::Pump();
+    ASSERT_TRUE(header);
+    SelectOnly(d.design, {header});
+    std::vector<int> enabled;
+    FormatFields(d, WM_DSN_FORMATFIELDS, {[&](HWND dialog) {
+                     for (int id : {int(kNone), int(kDynamic), int(kMaximum), int(kLines), int(kOverlay)})
+                         if (Enabled(dialog, id)) enabled.push_back(id);
+                     Press(dialog, IDCANCEL);
+                 }});
+    EXPECT_TRUE(enabled.empty());
 }
 
 std::string Description(HWND engine) {
