@@ -183,11 +183,7 @@ int main(int argc, char** argv) {
     // it, reads the rows of the linked file and shows page 1 under its button strip.
     bool previewed = true;
     if (argc > 2 && argv[2][0]) {
-        struct {
-            uint16_t notLinked;
-            char path[520];
-        } link = {};
-        static_assert(sizeof link == GRE_FILE_DESC_SIZE);
+        GreFileDescription link = {};
         lstrcpynA(link.path, argv[2], sizeof link.path);
         report.send(WM_GRE_SET_FILE_DESC, 0, reinterpret_cast<LPARAM>(&link));
         const std::string saved = folder + "\\orders-linked.hvl";

@@ -18,14 +18,6 @@
 
 namespace {
 
-#pragma pack(push, 1)
-struct LinkDescription {
-    uint16_t notLinked;
-    char path[520];
-};
-#pragma pack(pop)
-static_assert(sizeof(LinkDescription) == GRE_FILE_DESC_SIZE);
-
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
@@ -46,7 +38,7 @@ int main(int argc, char** argv) {
     if (!api.load()) return 1;
     orders::Report report(api);
     if (!report.build(false)) return 1;
-    LinkDescription link = {};
+    GreFileDescription link = {};
     lstrcpynA(link.path, argv[1], sizeof link.path);
     report.send(WM_GRE_SET_FILE_DESC, 0, &link);
     char folder[MAX_PATH] = {};

@@ -473,11 +473,7 @@ std::string TempFile(const char* name) {
     return std::string(folder) + name;
 }
 
-struct LinkDesc {
-    uint16_t notLinked;
-    char path[520];
-};
-static_assert(sizeof(LinkDesc) == GRE_FILE_DESC_SIZE);
+using LinkDesc = GreFileDescription;
 
 LinkDesc DescOf(HWND engine) {
     LinkDesc d = {};
