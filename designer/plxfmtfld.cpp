@@ -608,9 +608,13 @@ void EditFormula(HWND dialog, FieldsDialog* d) {
     }
     const auto built = static_cast<uint32_t>(SendEngine(d->inst, WM_GRE_BUILD_EXPRESSION,
                                                         reinterpret_cast<WPARAM>(dialog), base));
-    if (!built || built == d->s.formula) return;
-    d->s.edited = built;
-    d->changed |= CH_FORMULA;
+    if (!built) return;
+    // The builder may have changed the item's own formula in place: its type is looked at
+    // all the same.
+    if (built != d->s.formula) {
+        d->s.edited = built;
+        d->changed |= CH_FORMULA;
+    }
     if (d->text) {
         SetDlgItemTextA(dialog, IDC_TEXT,
                         UnquoteBackgroundText(GetExpressionDisplayText(context, ExpressionOf(built))).c_str());

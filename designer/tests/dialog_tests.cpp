@@ -510,7 +510,7 @@ TEST(FormatBackgroundText, QuotesSurviveAndShowSingle) {
 
 namespace {
 
-enum : int { kFormat = 1510, kColors = 1526, kColourSample = 308, kNone = 1523, kDynamic = 1521, kOverlay = 1507,
+enum : int { kFormat = 1510, kEditor = 1516, kBuilderText = 1002, kColors = 1526, kColourSample = 308, kNone = 1523, kDynamic = 1521, kOverlay = 1507,
              kTemplateText = 2119, kCrossTab = 2122, kAutoLink = 2123, kTabular = 2124 };
 
 uint32_t FieldShowing(HWND engine, const char* formula) {
@@ -633,6 +633,31 @@ TEST(FormatFields, ColourSampleFontAndPageHeaderFields) {
                      Press(dialog, IDCANCEL);
                  }});
     EXPECT_TRUE(enabled.empty());
+}
+
+// A formula of another data type built in the editor: the format box offers that type's
+// pictures with its default format, and OK writes both.
+TEST(FormatFields, ANewFormulaOfAnotherTypeTakesItsDefaultFormat) {
+    ASSERT_NE(dsntest::Library(), nullptr);
+    Designer d;
+    const uint32_t amount = FieldShowing(d.engine, "Amount");
+    ASSERT_TRUE(amount);
+    SelectOnly(d.design, {amount});
+    std::string before, after;
+    FormatFields(d, WM_DSN_FORMATFIELDS, {[&](HWND dialog) {
+                                              before = TextOf(dialog, kFormat);
+                                              Press(dialog, kEditor);
+                                              after = TextOf(dialog, kFormat);
+                                              Press(dialog, IDOK);
+                                          },
+                                          [&](HWND builder) {
+                                              SetDlgItemTextA(builder, kBuilderText, "Ordered");
+                                              Press(builder, IDOK);
+                                          }});
+    EXPECT_EQ(before, "#,##0.00");
+    EXPECT_EQ(after, "hh:mm:ss AMPM") << "the date/time default";
+    EXPECT_EQ(dsntest::FormulaText(d.engine, amount), "Ordered");
+    EXPECT_STREQ(FieldInfo(d.engine, amount).picture, "hh:mm:ss AMPM");
 }
 
 std::string Description(HWND engine) {
