@@ -388,7 +388,7 @@ BOOL GetDesignerCommandState(DesignerInstance* inst, UINT command, UINT* checked
         HWND edit = nullptr;
         return FocusIsEdit(&edit) && SendMessageA(edit, EM_CANUNDO, 0, 0);
     }
-    case DSNCMD_UNLINKDATA: return design;
+    case DSNCMD_UNLINKDATA: check(!inst->notLinked && inst->linkFile); return design;
     case DSNCMD_ALIGNTOGRID:
         return design && (inst->selBoxes || inst->selFields || inst->selPictures || inst->selGraphs);
     case DSNCMD_GRIDON: check(inst->gridOn != 0); return design;

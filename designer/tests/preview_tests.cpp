@@ -624,6 +624,13 @@ TEST(LinkedData, AFailedReopenLeavesNoRows) {
     HWND engine = EngineOf(design);
     SendAnswered(design, WM_DSN_COMMAND, DSNCMD_LINKDATA, 0, {{ChooseFile, reinterpret_cast<LPARAM>(csv.c_str())}});
     ASSERT_EQ(DescOf(engine).notLinked, 0);
+    // Unlink is checked while a file is linked and open.
+    auto unlinkChecked = [&] {
+        uint32_t checked = 7;
+        SendMessageA(design, WM_DSN_QUERYCOMMAND, DSNCMD_UNLINKDATA, reinterpret_cast<LPARAM>(&checked));
+        return checked;
+    };
+    EXPECT_EQ(unlinkChecked(), 1u);
     auto row = reinterpret_cast<GreRecordUserProc>(SendMessageA(engine, WM_GRE_GET_FETCH_CALLBACK, GRE_FETCH_RECORD_USER, 0));
     ASSERT_TRUE(row);
     auto rows = [&] {
@@ -644,6 +651,7 @@ TEST(LinkedData, AFailedReopenLeavesNoRows) {
     EXPECT_EQ(seen[0].caption, "File Link");
     EXPECT_NE(seen[0].text.find("dsn-reopen-gone.csv"), std::string::npos);
     EXPECT_EQ(rows(), 0);
+    EXPECT_EQ(unlinkChecked(), 0u);
     // Previewed again: the run itself finds no file and says so; nothing crashes.
     seen.clear();
     SendAnswered(design, WM_DSN_COMMAND, DSNCMD_PREVIEW, 0, {{Press, IDOK}}, &seen);
