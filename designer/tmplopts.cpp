@@ -46,8 +46,11 @@ void CTemplateOptionsPage::DoDataExchange(CDataExchange* exchange) {
 }
 
 BOOL CTemplateOptionsPage::OnInitDialog() {
+    // Filling the edit is no change of the user's.
+    const bool modified = IsModified();
     CPropertyPage::OnInitDialog();
     SendDlgItemMessageA(m_hWnd, TPL_DESCRIPTION, EM_LIMITTEXT, TPL_MAX_DESCRIPTION, 0);
+    SetModified(modified);
     return TRUE;
 }
 
