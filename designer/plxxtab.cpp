@@ -348,9 +348,15 @@ bool CategoryCommand(HWND dialog, CrosstabWizardState* s, int page, int id, int 
             if (at >= 0) SetDlgItemTextA(dialog, IDC_FORMAT, ItemText(GetDlgItem(dialog, IDC_FORMAT), at, true).c_str());
             StoreCategoryOptions(dialog, s, page);
         } else if (code == CBN_KILLFOCUS && !s->busy) {
-            // Leaving towards Cancel or Reset does not check the format.
-            const int to = GetDlgCtrlID(GetFocus());
-            if (to == IDCANCEL || to == IDC_RESET) return true;
+            // Checked when the focus goes to another control of the page. Not towards
+            // Cancel or Reset; the navigation buttons and OK check it themselves (one
+            // message, not two); nor within the combo or out to a message box.
+            HWND focus = GetFocus();
+            HWND combo = GetDlgItem(dialog, IDC_FORMAT);
+            const int to = GetDlgCtrlID(focus);
+            if (!focus || focus == combo || IsChild(combo, focus) || !IsChild(dialog, focus) || to == IDCANCEL ||
+                to == IDC_RESET || to == IDOK || (to >= IDC_FIRST && to <= IDC_LAST))
+                return true;
             s->busy = 1;
             StoreCategoryOptions(dialog, s, page);
             s->busy = 0;

@@ -111,6 +111,18 @@ int GeeTypeOf(uint16_t inputType) {
 
 }  // namespace
 
+namespace {
+
+// The formula of a list text, the crosstab's own when one of them shows that text (two
+// formulas may show the same text: the one already in use is kept).
+uint32_t FormulaOf(const CrosstabWizardState* s, const std::string& display, const uint32_t* own, int count) {
+    for (int i = 0; i < count; ++i)
+        if (own[i] && GetExpressionDisplayText(s->context, ExpressionOf(own[i])) == display) return own[i];
+    return CategoryFormula(s, display);
+}
+
+}  // namespace
+
 std::string CategoryEntry(const std::string& display, uint16_t options, const std::string& format) {
     return display + '\t' + std::to_string(options) + '\t' + format;
 }
@@ -328,7 +340,7 @@ int CrosstabApply(CrosstabWizardState* s) {
     }
     const std::vector<std::string> cells = Entries(s->lists[0]);
     if (cells.size() == 1) {
-        const uint32_t cell = CategoryFormula(s, cells.front());
+        const uint32_t cell = FormulaOf(s, cells.front(), &s->cell, 1);
         if (cell && cell != s->cell) {
             GreObjectBlock ob = {};
             ob.object = s->crosstab;
@@ -341,6 +353,8 @@ int CrosstabApply(CrosstabWizardState* s) {
     for (int axis = 1; axis <= 2; ++axis) {
         const bool rows = axis == 1;
         CrosstabLevel* stored = rows ? s->rows : s->columns;
+        uint32_t storedFormulas[XTAB_LEVELS] = {};
+        for (int i = 0; i < XTAB_LEVELS; ++i) storedFormulas[i] = stored[i].formula;
         const std::vector<std::string> entries = Entries(s->lists[axis]);
         uint32_t formulas[XTAB_LEVELS] = {};
         uint16_t options[XTAB_LEVELS] = {};
@@ -351,7 +365,7 @@ int CrosstabApply(CrosstabWizardState* s) {
             std::string display;
             SplitCategoryEntry(entry, &display, &options[n], &formats[n]);
             // A text that is no formula any more (its formula was destroyed) is left out.
-            if ((formulas[n] = CategoryFormula(s, display)) != 0) ++n;
+            if ((formulas[n] = FormulaOf(s, display, storedFormulas, XTAB_LEVELS)) != 0) ++n;
         }
         bool differs = false;
         for (int i = 0; i < XTAB_LEVELS; ++i) differs = differs || formulas[i] != stored[i].formula;
