@@ -381,6 +381,8 @@ void FillStatisticFormats(HWND dialog, const CrosstabWizardState* s) {
     SetWindowTextA(combo, text.c_str());
 }
 
+void StatisticButtons(HWND dialog, const CrosstabWizardState* s);
+
 void ShowStatistic(HWND dialog, CrosstabWizardState* s) {
     const int at = Current(dialog, IDC_SELECTED);
     s->statSelection = at;
@@ -392,6 +394,14 @@ void ShowStatistic(HWND dialog, CrosstabWizardState* s) {
     const int stat = any ? s->working.order[at] : -1;
     SetDlgItemTextA(dialog, IDC_HEADING, any ? s->working.label[stat] : "");
     SetDlgItemTextA(dialog, IDC_STAT_FORMAT, any ? s->working.format[stat] : "");
+    StatisticButtons(dialog, s);
+}
+
+// Choosing on the left changes only what the buttons offer: the heading and format
+// being typed for the selected statistic stay.
+void StatisticButtons(HWND dialog, const CrosstabWizardState* s) {
+    const int at = Current(dialog, IDC_SELECTED);
+    const bool any = at >= 0;
     const int n = ShownStatistics(s->working);
     const int chosen = Current(dialog, IDC_STATISTICS);
     GreDlgEnable(dialog, IDC_ADD, chosen >= 0 && !s->working.shown[StatisticAtListPosition(chosen)]);
@@ -447,7 +457,7 @@ void StatisticDefaults(CrosstabWizardState* s) {
 bool StatisticsCommand(HWND dialog, CrosstabWizardState* s, int id, int code) {
     switch (id) {
     case IDC_STATISTICS:
-        if (code == LBN_SELCHANGE) ShowStatistic(dialog, s);
+        if (code == LBN_SELCHANGE) StatisticButtons(dialog, s);
         if (code != LBN_DBLCLK) return true;
         [[fallthrough]];
     case IDC_ADD: {

@@ -528,12 +528,20 @@ TEST(CrosstabWizard, TheCrosstabToolPlacesARunningCrosstab) {
     SendMessageA(d.engine, WM_GRE_SET_GRID, 0, 0);
     SendMessageA(d.design, WM_DSN_SELECTTOOL, DSN_TOOL_CROSSTAB, 0);
     const size_t fields = dsntest::ObjectsOf(d.engine, GRE_KIND_FIELD).size();
+    std::vector<DialogStep> pages = NewCrosstabPages("Region", "Customer", "Amount", "Sales");
+    // Sum with one decimal, typed before Count is chosen and added beside it.
+    pages[3] = [](HWND page) {
+        Type(page, kStatFormat, "#,##0.0");
+        ChooseIndex(page, kStatistics, ListPositionOfStatistic(4));
+        Press(page, kAdd);
+        Press(page, kNext);
+    };
     RunDialogs(
         [&] {
             SendMessageA(footerWindow, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40, 3));
             SendMessageA(footerWindow, WM_LBUTTONUP, 0, MAKELPARAM(40, 3));
         },
-        NewCrosstabPages("Region", "Customer", "Amount", "Sales"));
+        pages);
     dsntest::Pump();
     const uint32_t crosstab = static_cast<uint32_t>(SendMessageA(d.engine, WM_GRE_FIND_CROSSTAB, 0,
                                                                  reinterpret_cast<LPARAM>("Sales")));
@@ -551,7 +559,7 @@ TEST(CrosstabWizard, TheCrosstabToolPlacesARunningCrosstab) {
     dsntest::SendAnswered(d.design, WM_DSN_COMMAND, DSNCMD_EXPORTCOPY, 0, {{dsntest::Press, IDOK}, {dsntest::Press, IDOK}}, &seen);
     for (const auto& box : seen) EXPECT_EQ(box.text.find("truncated"), std::string::npos) << box.text;
     const std::string text = ClipboardText(d.frame.hwnd());
-    for (const char* expected : {"East", "West", "Ann", "Bob", "13.5", "7"})
+    for (const char* expected : {"East", "West", "Ann", "Bob", "Count", "13.5", "5.0", "7.0"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
     SendMessageA(d.engine, WM_GRE_SET_MODIFIED, 0, 0);
     DestroyWindow(d.design);
