@@ -1,6 +1,6 @@
 // The Quick Crosstabs wizard in a host's Design window: the crosstab tool pressed on a new
 // line of the orders report's footer runs the six pages (each pictured), which build a
-// crosstab of the amounts by region and order year; the report, linked to the orders
+// crosstab of the orders (how many, and their average amount) by region and order year; the report, linked to the orders
 // CSV file and saved, is then previewed to its last page, where the crosstab stands.
 //
 // Usage: crosstab_demo output-folder orders-CSV-file
@@ -20,6 +20,8 @@ namespace {
 enum : int {
     kCategories = 1308,
     kAdd = 1310,
+    kRemove = 1311,
+    kSelected = 1309,
     kStatistics = 1401,
     kStatFormat = 1414,
     kColumnSummary = 1302,
@@ -60,12 +62,19 @@ void RunPage(HWND page) {
     case 0: Choose(page, kCategories, "Region"); Click(page, kAdd); break;
     case 1: Choose(page, kCategories, "OrderYear()"); Click(page, kAdd); break;
     case 2: Choose(page, kCategories, "Amount"); Click(page, kAdd); break;
-    case 3:
-        // Sum in whole numbers, and the count of orders beside it.
+    case 3: {
+        // The average order in whole numbers and the number of orders, in place of the sum.
+        Choose(page, kStatistics, "Average");
+        Click(page, kAdd);
         SetDlgItemTextA(page, kStatFormat, "#,##0");
+        HWND selected = GetDlgItem(page, kSelected);
+        SendMessageA(selected, LB_SETCURSEL, 0, 0);
+        SendMessageA(page, WM_COMMAND, MAKEWPARAM(kSelected, LBN_SELCHANGE), reinterpret_cast<LPARAM>(selected));
+        Click(page, kRemove);
         Choose(page, kStatistics, "Count");
         Click(page, kAdd);
         break;
+    }
     case 4: Click(page, kColumnSummary); Click(page, kRowSummary); break;
     default: SetDlgItemTextA(page, kName, "SalesByYear"); break;
     }
