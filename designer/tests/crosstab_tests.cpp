@@ -124,10 +124,13 @@ struct Designer {
     ~Designer() {
         if (IsWindow(design)) DestroyWindow(design);
     }
-    uint32_t Wizard(uint32_t crosstab, std::vector<DialogStep> steps) {
+    uint32_t Wizard(uint32_t crosstab, std::vector<DialogStep> steps, HWND owner = nullptr) {
         LRESULT result = -1;
-        RunDialogs([&] { result = SendMessageA(design, WM_DSN_CROSSTABWIZARD, reinterpret_cast<WPARAM>(design), crosstab); },
+        if (!owner) owner = design;
+        RunDialogs([&] { result = SendMessageA(design, WM_DSN_CROSSTABWIZARD, reinterpret_cast<WPARAM>(owner), crosstab); },
                    std::move(steps));
+        // The lists that carried the categories between the pages are gone.
+        EXPECT_EQ(GetDlgItem(owner, XTAB_LIST_ROWS), nullptr);
         return static_cast<uint32_t>(result);
     }
     bool Modified() const { return SendMessageA(engine, WM_GRE_GET_MODIFIED, 0, 0) != 0; }
@@ -254,19 +257,27 @@ TEST(CrosstabWizard, NewCrosstabIsWrittenOnlyAtTheFinalOk) {
     EXPECT_EQ(LOWORD(SendMessageA(d.engine, WM_GRE_CROSSTAB_GET_COLUMN_LEVEL_FLAGS, 0, crosstab)), 3);
     EXPECT_TRUE(d.Modified());
 
-    // Opened again and confirmed from the last page unchanged: nothing is sent.
+    // Opened again over a host window of its own, a row removed and Reset, confirmed from
+    // the last page unchanged: nothing is sent.
     SendMessageA(d.engine, WM_GRE_SET_MODIFIED, 0, 0);
     std::string shownName;
-    std::vector<std::string> rows;
-    EXPECT_EQ(d.Wizard(crosstab, {[&](HWND page) {
-                                      rows = Entries(page, kSelected);
-                                      Press(page, kLast);
-                                  },
-                                  [&](HWND page) {
-                                      shownName = TextOf(page, kName);
-                                      Press(page, IDOK);
-                                  }}),
+    std::vector<std::string> rows, removed;
+    EXPECT_EQ(d.Wizard(
+                  crosstab,
+                  {[&](HWND page) {
+                       Press(page, kRemove);
+                       removed = Entries(page, kSelected);
+                       Press(page, kReset);
+                       rows = Entries(page, kSelected);
+                       Press(page, kLast);
+                   },
+                   [&](HWND page) {
+                       shownName = TextOf(page, kName);
+                       Press(page, IDOK);
+                   }},
+                  d.frame.hwnd()),
               crosstab);
+    EXPECT_TRUE(removed.empty());
     EXPECT_EQ(rows, (std::vector<std::string>{"Region\t3\t"}));
     EXPECT_EQ(shownName, "Sales");
     EXPECT_FALSE(d.Modified());
