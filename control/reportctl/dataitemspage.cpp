@@ -21,7 +21,7 @@ std::vector<CString> ReportColumns(CGREReport* report) {
 }
 
 CDataItemsPage::CDataItemsPage(CReportCtlProperties* properties, CGREReport* report, SourceInputList* sources)
-    : CReportPropPage(HVDLG_DATASOURCE, 1151, properties), m_report(report), m_sources(sources) {}
+    : CReportPropPage(HVDLG_DATAITEMS, 1151, properties), m_report(report), m_sources(sources) {}
 
 void CDataItemsPage::fillTarget() {
     m_target.ResetContent();

@@ -245,21 +245,23 @@ int ApplyReportInputs(CReportCtlProperties* properties, CGREReport* report, CRep
     // Every input to rename first takes a name that no pair has, then its column's, so
     // that two inputs that trade names never hold the same one.
     const CString prefix = ClLoadString(HVIDS_RENAME_PREFIX);
-    std::vector<bool> parked(count, false);
+    std::vector<uint32_t> parked(count, 0);
     for (size_t i = 0; i < count; ++i) {
         if (names[i].IsEmpty() || columns[i].IsEmpty() || names[i] == columns[i]) continue;
         const uint32_t found = FindInputByName(report, inputs, names[i]);
         char temporary[64];
         wsprintfA(temporary, "%s%u", static_cast<const char*>(prefix), unsigned(i));
-        if (found && CGREInput(report, found).SetName(temporary)) {
-            names[i] = temporary;
-            parked[i] = true;
-        }
+        if (found && CGREInput(report, found).SetName(temporary)) parked[i] = found;
     }
     for (size_t i = 0; i < count; ++i) {
         if (!parked[i]) continue;
-        const uint32_t found = FindInputByName(report, inputs, names[i]);
-        if (found && CGREInput(report, found).SetName(columns[i])) names[i] = columns[i];
+        CGREInput input(report, parked[i]);
+        // A column name that the report refuses (not a name its formulas can use) leaves
+        // the input its own name rather than the temporary one.
+        if (input.SetName(columns[i]))
+            names[i] = columns[i];
+        else
+            input.SetName(names[i]);
     }
     // Every source column gets an input.
     for (int i = 0; i < sources.GetCount(); ++i) {

@@ -20,6 +20,7 @@ class CDataItemsPage;
 
 // Dialog ids of the pages (also the first-page argument).
 constexpr UINT HVDLG_DATASOURCE = 7008;
+constexpr UINT HVDLG_DATAITEMS = 7009;  // the data page's template in data-items mode
 constexpr UINT HVDLG_PAGESETUP = 7006;
 constexpr UINT HVDLG_FORMS = 1154;
 constexpr UINT HVDLG_TOOLBAR = 7005;
