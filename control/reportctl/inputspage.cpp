@@ -150,11 +150,12 @@ BOOL CReportInputsPage::OnInitDialog() {
     m_type.Attach(::GetDlgItem(m_hWnd, HVC_INPUT_TYPE));
     CReportPropPage::OnInitDialog();
 
-    // One tab stop at half the list's width, in the list's dialog units.
+    // One tab stop at half the list's width, in dialog units (quarters of the base unit;
+    // multiplied first so that a base unit that is no multiple of four loses nothing).
     RECT client{};
     ::GetClientRect(m_list.m_hWnd, &client);
-    const int quarterUnit = LOWORD(GetDialogBaseUnits()) / 4;
-    int stop = (client.right - GetSystemMetrics(SM_CXVSCROLL) - 2) / (quarterUnit > 0 ? quarterUnit : 1) / 2;
+    const int baseUnit = LOWORD(GetDialogBaseUnits());
+    int stop = (client.right - GetSystemMetrics(SM_CXVSCROLL) - 2) * 4 / (baseUnit > 0 ? baseUnit : 1) / 2;
     m_list.SendMessage(LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&stop));
 
     m_inputs.RemoveAll();
