@@ -34,6 +34,12 @@ public:
     int32_t GetDataType() const { return m_type; }
     void SetDataType(int32_t type) { m_type = type; }
     const char* GetColumnName() const { return m_column; }
+    // The crosstab roles of the column (row, column, value) and its format picture: the
+    // host's sources mark no column and give no format, so each answers 0 and fills nothing.
+    int IsRowItem() const { return 0; }
+    int IsColumnItem() const { return 0; }
+    int IsValueItem() const { return 0; }
+    int GetFormat(CString&) const { return 0; }
 
     CString m_table;
     CString m_column;

@@ -11,6 +11,8 @@
 #include "cgregroup.h"
 #include "cgreinput.h"
 #include "cgreline.h"
+#include "cgrextab.h"
+#include "crosstabprep.h"
 #include "dataitemspage.h"
 #include "inputspage.h"
 #include "itemslayout.h"
@@ -393,4 +395,58 @@ TEST(EditProperties, APaletteEntryOpensItsReportWithTheSourcesInputsAndItsDataPa
     EXPECT_EQ(box, "Error creating report from file. File is missing or invalid.");
     EXPECT_EQ(storage.stores, 0);
     DeleteFileA(path.c_str());
+}
+
+TEST(CrossTabEntry, TheReportGetsTheCrosstabWithItsTotalsAndAFooterThatShowsIt) {
+    CGREReport report;
+    ASSERT_TRUE(report.OpenNew());
+    SourceInputList sources;
+    addSources(sources, {{"Region", 4}, {"Amount", 3}});
+    ASSERT_EQ(BuildCrossTab(&report, sources, nullptr, nullptr), 1);
+    const uint32_t crosstab = report.FindCrosstab("xtab1");
+    ASSERT_NE(crosstab, 0u);
+    for (const UINT message : {WM_GRE_CROSSTAB_GET_ROW_TOTAL_LABEL, WM_GRE_CROSSTAB_GET_COLUMN_TOTAL_LABEL}) {
+        char label[GRE_XTAB_TEXT_SIZE + 1] = {};
+        GreObjectBlock block{};
+        block.object = crosstab;
+        block.pointer = label;
+        report.SendEngineMessage(message, 0, LPARAM(&block));
+        EXPECT_STREQ(label, "Total");
+    }
+    EXPECT_EQ(report.SendEngineMessage(WM_GRE_CROSSTAB_GET_STAT_SHOWN, 10, crosstab), 1);
+    EXPECT_EQ(uint16_t(report.SendEngineMessage(WM_GRE_CROSSTAB_GET_STAT_ORDER, 0, crosstab)), 10);
+    EXPECT_EQ(uint16_t(report.SendEngineMessage(WM_GRE_CROSSTAB_GET_TOTAL_FLAGS, 0, crosstab)) & 1, 1);
+    EXPECT_EQ(BuildCrossTab(&report, sources, nullptr, nullptr), 0) << "the name is taken: no crosstab is made";
+
+    // The footer's lines give way to one field of the crosstab; the empty detail line goes.
+    const uint32_t footer = report.GetBlock(9, 2);
+    ASSERT_NE(footer, 0u);
+    ASSERT_NE(CGRELine(&report, 0u).Create(footer, 0), 0u);
+    ASSERT_NE(CGRELine(&report, 0u).Create(footer, 0), 0u);
+    CGREBlock detail(&report, report.GetBlock(0, 1));
+    if (detail.GetLineCount() == 0) {
+        ASSERT_NE(CGRELine(&report, 0u).Create(detail.GetHandle(), 0), 0u);
+    }
+    ASSERT_EQ(detail.GetLineCount(), 1u);
+    EXPECT_EQ(PrepareCrossTabBlocks(&report), 1);
+    EXPECT_EQ(detail.GetLineCount(), 0u);
+    CGREBlock foot(&report, footer);
+    ASSERT_EQ(foot.GetLineCount(), 1u);
+    CGRELine line(&report, foot.AttachLine(0));
+    ASSERT_EQ(line.GetFieldCount(), 1u);
+    CString formula;
+    CGREField(&report, line.AttachField(0)).GetDataFormulaText(formula);
+    EXPECT_STREQ(formula, "xtab1");
+
+    // A detail line that shows something stays.
+    CGREReport kept;
+    ASSERT_TRUE(kept.OpenNew());
+    ASSERT_EQ(BuildCrossTab(&kept, sources, nullptr, nullptr), 1);
+    CGREBlock keptDetail(&kept, kept.GetBlock(0, 1));
+    if (keptDetail.GetLineCount() == 0) {
+        ASSERT_NE(CGRELine(&kept, 0u).Create(keptDetail.GetHandle(), 0), 0u);
+    }
+    ASSERT_NE(CGREField(&kept, 0u).Create(keptDetail.AttachLine(0)), 0u);
+    EXPECT_EQ(PrepareCrossTabBlocks(&kept), 1);
+    EXPECT_EQ(keptDetail.GetLineCount(), 1u);
 }
