@@ -35,18 +35,16 @@ int BuildCrossTab(CGREReport* report, const SourceInputList& sources, HWND desig
     CGREXTab crosstab(report, 0u);
     if (!crosstab.Create(crosstabName())) return 0;
     CGEEContext* context = &report->GetFormulasObject();
-    if (const SourceInputRecord* row = firstMarked(sources, &SourceInputRecord::IsRowItem)) {
+    // Only the first column marked for each axis gives it a formula.
+    auto axis = [&](int (SourceInputRecord::*role)() const, int (CGREXTab::*set)(const CObList&)) {
+        const SourceInputRecord* marked = firstMarked(sources, role);
         CGEEExpression expression(context, nullptr);
         CObList list;
         list.AddTail(&expression);
-        if (expression.Parse(row->GetColumnName(), "")) crosstab.SetRowFormulas(list);
-    }
-    if (const SourceInputRecord* column = firstMarked(sources, &SourceInputRecord::IsColumnItem)) {
-        CGEEExpression expression(context, nullptr);
-        CObList list;
-        list.AddTail(&expression);
-        if (expression.Parse(column->GetColumnName(), "")) crosstab.SetColumnFormulas(list);
-    }
+        if (marked && expression.Parse(marked->GetColumnName(), "")) (crosstab.*set)(list);
+    };
+    axis(&SourceInputRecord::IsRowItem, &CGREXTab::SetRowFormulas);
+    axis(&SourceInputRecord::IsColumnItem, &CGREXTab::SetColumnFormulas);
     if (const SourceInputRecord* value = firstMarked(sources, &SourceInputRecord::IsValueItem)) {
         CGEEExpression expression(context, nullptr);
         if (expression.Parse(value->GetColumnName(), "")) crosstab.SetCellFormula(FromHandle(expression.GetHandle()));
