@@ -24,8 +24,10 @@ int CReportCtlProperties::EditProperties(CWnd* parent, int entry, CReportCtl* co
     report.SendEngineMessage(WM_GRE_SET_PALETTE_SHOWN_1, 1, 0);
     report.SendEngineMessage(WM_GRE_SET_REPORT_MODE, 1, 0);
     if (m_dataMode != 0 || isNew) SyncInputsWithItems(&report);
-    // A crosstab entry (mode 2) has its crosstab made here by the designer's crosstab
-    // wizard; without it the entry's report opens as it is, paired like a plain one.
+    // A crosstab entry (mode 2) is made ready here: a designer on the report's engine
+    // window, then BuildCrossTab with its Design window (the wizard fills the crosstab in)
+    // and PrepareCrossTabBlocks. Without the designer the entry opens as it is, paired
+    // like a plain one: a crosstab the wizard never filled would show nothing.
     BuildReportCtlPropertySheet(this, parent, &report, HVDLG_DATASOURCE, control);
     return 1;
 }
