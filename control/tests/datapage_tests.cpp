@@ -210,6 +210,21 @@ TEST(DataPage, CancelAndAMissingSourceLeaveTheInputsAsTheyAre) {
     EXPECT_EQ(inputsOf(h.report), (Typed{{"City", 4}}));
 }
 
+TEST(DataPage, PairsThatNameNoInputTouchNothingElse) {
+    // The lists a page was left with, naming inputs the report does not have (and one
+    // column more than names): only the columns that no input has get one.
+    CGREReport report;
+    ASSERT_TRUE(report.OpenNew());
+    addInputs(report, {{"City", 4}, {"Amount", 3}});
+    CReportCtlProperties properties(nullptr);
+    addSources(properties.m_sourceInputs, {{"City", 4}, {"Amount", 3}, {"Town", 4}});
+    CReportInputsPage page(&properties, &report, &properties.m_sourceInputs);
+    page.m_inputNames = {"Ghost", "Phantom", "City"};
+    page.m_columnNames = {"?", "Town", "City", "Amount"};
+    EXPECT_EQ(ApplyReportInputs(&properties, &report, &page), 1);
+    EXPECT_EQ(inputsOf(report), (Typed{{"City", 4}, {"Amount", 3}, {"Town", 4}}));
+}
+
 TEST(DataPage, InputsAreFoundByTheirExactName) {
     CGREReport report;
     ASSERT_TRUE(report.OpenNew());
