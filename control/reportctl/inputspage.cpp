@@ -129,7 +129,7 @@ void CReportInputsPage::FillColumnCombo(int32_t type) {
         if (!used) m_combo.AddString(source->GetColumnName());
     }
     const CString own = SelectedColumn();
-    if (m_combo.FindStringExact(-1, own) < 0) m_combo.AddString(own);
+    if (!own.IsEmpty() && m_combo.FindStringExact(-1, own) < 0) m_combo.AddString(own);
     m_combo.SetCurSel(m_combo.FindStringExact(-1, own));
 }
 
