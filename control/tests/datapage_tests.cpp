@@ -12,6 +12,7 @@
 #include "cgreinput.h"
 #include "cgreline.h"
 #include "cgrextab.h"
+#include "control_host.h"
 #include "crosstabprep.h"
 #include "dataitemspage.h"
 #include "inputspage.h"
@@ -143,6 +144,27 @@ TEST(DataPage, TheInputsPageShowsThePairsAndOkMakesTheReportsInputsMatch) {
               (Typed{{"City", 4}, {"Amount", 3}, {"Customer", 4}, {"Ordered", 1}, {"TotalAmount", 3}}));
     EXPECT_EQ(f.report.FindInput("Customer"), oldInput) << "renamed, not made again";
     EXPECT_EQ(f.report.FindInput("Amount"), amountInput);
+}
+
+TEST(DataPage, TheControlsDataSourceCommandPairsItsDesignWithTheSource) {
+    // At design time: the control's design (inputs Name and Amount) and the host's data
+    // source "Orders"; OK stores the paired design in the document.
+    ControlHost host(false, PropRecord101(HVR_SCROLLBARS | HVR_TOOLBAR | HVR_PREVIEW, HV_BUTTON_MASK_ALL, "Orders"),
+                     HostReportDesign());
+    AddOrdersSource(host, {{"Name", 5, {}}, {"AmountDue", 5, {}}, {"Region", 5, {}}});
+    Texts lines;
+    std::string tab;
+    RunDialogs([&] { SendMessageA(host.window, WM_COMMAND, HVID_DATASOURCE, 0); },
+               {[&](HWND s) {
+                   tab = tabText(s);
+                   lines = entriesOf(pageOf(s), HVC_INPUT_PAIRS);
+                   Press(s, IDOK);
+               }});
+    EXPECT_EQ(tab, "Data");
+    EXPECT_EQ(lines, (Texts{"Name\tName", "Amount\tAmountDue"}));
+    CGREReport design;
+    ASSERT_TRUE(host.control()->m_properties->LoadReportDesign(&design));
+    EXPECT_EQ(inputsOf(design), (Typed{{"Name", 4}, {"AmountDue", 4}, {"Region", 4}}));
 }
 
 TEST(DataPage, InputsThatTradeNamesGetThemWithoutAClashAndARefusedNameIsPutBack) {
