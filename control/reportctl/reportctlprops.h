@@ -8,6 +8,7 @@
 #include "classlib.h"
 
 class CGREReport;
+class CReportCtl;
 
 // Where a control's design is kept when no report file is named.
 class CDesignStorage : public CObject {
@@ -63,6 +64,10 @@ public:
     // Called after the design was loaded into the report; changes nothing.
     virtual int ApplyProperties(CGREReport* report) { return 1; }
     virtual void ResetFont();
+    // The sheet over the report of a class palette entry (from 1; 0 or less: a new
+    // report), the control laid out again after OK; 1 when the sheet ran, 0 when no
+    // report could be opened.
+    virtual int EditProperties(CWnd* parent, int entry, CReportCtl* control);
 
     // Opens the design into the report: the report file when one is named, else the
     // design storage's block. A failure shows its message; non-zero when opened.
