@@ -162,16 +162,15 @@ int RefreshClassPalette(HWND dialog) {
     return FillPaletteReportList(GetDlgItem(dialog, HVC_PALETTE_REPORTS));
 }
 
-int GetPaletteReportName(const ClassPaletteModel* model, int entry, CString& path) {
+int ClassPaletteModel::GetPaletteReportName(int entry, CString& path) {
     path.Empty();
-    if (!model || entry < 1 || size_t(entry) > model->m_paths.size()) return 0;
-    path = model->m_paths[size_t(entry - 1)];
+    if (entry < 1 || size_t(entry) > m_paths.size()) return 0;
+    path = m_paths[size_t(entry - 1)];
     return 1;
 }
 
-int32_t GetPaletteEntry(const ClassPaletteModel* model, int entry) {
-    if (!model || entry < 1 || size_t(entry) > model->m_kinds.size()) return 0;
-    return model->m_kinds[size_t(entry - 1)];
+int ClassPaletteModel::GetPaletteEntry(int entry) {
+    return entry < 1 || size_t(entry) > m_kinds.size() ? 0 : m_kinds[size_t(entry - 1)];
 }
 
 void FreeClassPaletteLists() {

@@ -11,6 +11,7 @@
 #include "bastrel.h"
 #include "classlib.h"
 #include "hvctl.h"
+#include "reportctlprops.h"
 
 class CReportCtl;
 
@@ -32,9 +33,14 @@ constexpr UINT WM_PALETTE_GETFORM = WM_USER + 102;
 // Report kinds of the palette; a control's data mode.
 enum PaletteKind : int32_t { PALETTE_PLAIN = 0, PALETTE_TABULAR = 1, PALETTE_CROSSTAB = 2 };
 
-// One per process. Entries count from 1 for callers; entry 0 of the list is "None".
-class ClassPaletteModel : public CObject {
+// One per process; the owner of the properties that serve a palette entry. Entries
+// count from 1 (entry 0 of the list is "None"): an entry's file path and kind (its data
+// mode); 0 and an empty path for an entry below 1 or past the end.
+class ClassPaletteModel : public CObject, public CPaletteEntries {
 public:
+    int GetPaletteReportName(int entry, CString& path) override;
+    int GetPaletteEntry(int entry) override;
+
     bool m_built = false;
     std::vector<CString> m_paths;
     std::vector<int32_t> m_kinds;
@@ -61,10 +67,6 @@ int BuildClassPalette();
 int FillPaletteReportList(HWND list);
 // The data sources of the parent's current form into the combo box, then the reports.
 int RefreshClassPalette(HWND dialog);
-// An entry's file path (1 and the path) and kind (its data mode); 0 and an empty path
-// for an entry below 1 or past the end.
-int GetPaletteReportName(const ClassPaletteModel* model, int entry, CString& path);
-int32_t GetPaletteEntry(const ClassPaletteModel* model, int entry);
 void FreeClassPaletteLists();
 
 // The palette dialog that is open, or null.

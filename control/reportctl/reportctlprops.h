@@ -8,7 +8,6 @@
 #include "classlib.h"
 
 class CGREReport;
-class CReportCtl;
 
 // Where a control's design is kept when no report file is named.
 class CDesignStorage : public CObject {
@@ -56,6 +55,19 @@ private:
     CObList m_records;
 };
 
+class CReportCtl;
+
+// What a properties object asks its owner when it serves an entry of the class palette
+// (entries count from 1).
+class CPaletteEntries {
+public:
+    virtual ~CPaletteEntries() = default;
+    // The entry's report file path; 0 and an empty text below entry 1.
+    virtual int GetPaletteReportName(int entry, CString& path) = 0;
+    // The entry's kind (0 plain, 1 tabular, 2 crosstab); 0 below 1 or past the end.
+    virtual int GetPaletteEntry(int entry) = 0;
+};
+
 class CReportCtlProperties : public CObject {
 public:
     explicit CReportCtlProperties(CObject* owner);
@@ -64,9 +76,8 @@ public:
     // Called after the design was loaded into the report; changes nothing.
     virtual int ApplyProperties(CGREReport* report) { return 1; }
     virtual void ResetFont();
-    // The sheet over the report of a class palette entry (from 1; 0 or less: a new
-    // report), the control laid out again after OK; 1 when the sheet ran, 0 when no
-    // report could be opened.
+    // Runs the sheet for a palette entry over a temporary report: the entry's report
+    // file, or a new report without one. 1 when the sheet ran, 0 when no report opened.
     virtual int EditProperties(CWnd* parent, int entry, CReportCtl* control);
 
     // Opens the design into the report: the report file when one is named, else the

@@ -169,7 +169,7 @@ TEST_F(PaletteFiles, TheModelKeepsEachDescribedReportWithItsKind) {
                                      Press(b, IDOK);
                                  }});
     EXPECT_EQ(boxes, 0) << "the damaged file is left out quietly: " << box;
-    const ClassPaletteModel& model = TheClassPalette();
+    ClassPaletteModel& model = TheClassPalette();
     EXPECT_TRUE(model.m_built);
     // In the folder list's order; the undescribed and the damaged files are left out.
     std::vector<std::string> shown(model.m_descriptions.begin(), model.m_descriptions.end());
@@ -184,13 +184,13 @@ TEST_F(PaletteFiles, TheModelKeepsEachDescribedReportWithItsKind) {
     for (const auto& e : entries) {
         SCOPED_TRACE(e.entry);
         CString path = "left over";
-        EXPECT_EQ(GetPaletteReportName(&model, e.entry, path), e.answer);
+        EXPECT_EQ(model.GetPaletteReportName(e.entry, path), e.answer);
         EXPECT_EQ(lstrcmpiA(path, *e.file ? (programFolder() + e.file).c_str() : ""), 0) << path;
-        EXPECT_EQ(GetPaletteEntry(&model, e.entry), e.kind);
+        EXPECT_EQ(model.GetPaletteEntry(e.entry), e.kind);
     }
     FreeClassPaletteLists();
     EXPECT_TRUE(model.m_descriptions.empty());
-    EXPECT_EQ(GetPaletteEntry(&model, 1), 0);
+    EXPECT_EQ(model.GetPaletteEntry(1), 0);
 }
 
 TEST_F(PaletteFiles, ThePaletteDocksInTheHostAndListsTheFormsSourcesAndTheReports) {
