@@ -301,9 +301,27 @@ TEST_F(PaletteFiles, ANewControlTakesTheChosenReportAndDataSource) {
     design.GetDescription(description, 100);
     EXPECT_STREQ(description, "TABULAR:Sales");
 
-    // The control has its record now: the choice is not taken again.
+    // The control has its record now: the choice is not taken again; the designer's
+    // property editor opens its sheet.
     EXPECT_EQ(RunDialogs([&] { EXPECT_EQ(SWinPropNotifyItem(host.outline, host.item, 0, 2, 0), 0); }, {}), 0);
+    LONG edited = -1;
+    EXPECT_EQ(RunDialogs([&] { edited = SWinPropEditor(host.form, host.window); },
+                         {[](HWND sheet) { Press(sheet, IDOK); }}),
+              1);
+    EXPECT_EQ(edited, 1);
     DestroyWindow(palette);
+
+    // The document saved and opened again in run mode: the control has the chosen report.
+    LONG size = 0;
+    const auto* bytes = static_cast<const uint8_t*>(BastrelDocumentGetData(host.outline, host.item, &size));
+    ControlHost running(true, host.storedRecord(), std::vector<uint8_t>(bytes, bytes + size));
+    CReportCtl& r = *running.control();
+    EXPECT_TRUE(r.IsRunMode());
+    EXPECT_STREQ(r.m_properties->m_source, "Orders");
+    CGREReport reopened;
+    ASSERT_TRUE(r.m_properties->LoadReportDesign(&reopened));
+    reopened.GetDescription(description, 100);
+    EXPECT_STREQ(description, "TABULAR:Sales");
 }
 
 TEST_F(PaletteFiles, WithoutAPaletteOrAFormWindowNothingIsTaken) {
