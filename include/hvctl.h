@@ -128,8 +128,9 @@ HV_API LONG WINAPI NotifySourceAttach(HWND control);
 HV_API LONG WINAPI SWinPropEditor(HWND owner, HWND control);
 HV_API LONG WINAPI SWinPropGetCommand(DWORD unused, LPSTR buffer);
 HV_API LONG WINAPI SWinPropHelp(DWORD unused, HWND control);
-// Notices about the control's outline item (outline, item, value, code, subcode); a notice
-// that arrives while another runs answers 1 at once.
+// Notices about the control's outline item (outline, item, value, code, subcode): code 2,
+// a control newly placed, takes the class palette's choice when it has no record yet
+// (1 when it did); a notice that arrives while another runs answers 1 at once.
 HV_API LONG WINAPI SWinPropNotifyItem(DWORD outline, DWORD item, LONG value, LONG code, LONG subcode);
 // The class palette of the host's form designer: its dialog procedure; a new palette
 // dialog (its model rebuilt) on the parent, the creation parameter passed on; notices
