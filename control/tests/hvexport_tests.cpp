@@ -169,7 +169,9 @@ TEST(ControlExports, TheLibraryExportsThemByNameAtTheirOrdinals) {
     const struct {
         int ordinal;
         const char* name;
-    } exports[] = {{20, "GetDataSource"},          {21, "GetFileName"},          {22, "NotifySourceAttach"},
+    } exports[] = {{7, "ClassPaletteDlgProc"},      {30, "SWinClassPaletteCreate"},
+                   {31, "SWinClassPaletteNotify"},   {32, "SWinClassPaletteQueryBitmap"},
+                   {20, "GetDataSource"},          {21, "GetFileName"},          {22, "NotifySourceAttach"},
                    {33, "SWinPropEditor"},         {34, "SWinPropGetCommand"},   {35, "SWinPropHelp"},
                    {36, "SWinPropNotifyItem"},     {51, "HV_ApplyProperties"},   {52, "HV_AttachReport"},
                    {53, "HV_DetachReport"},        {55, "HV_DoPropertyDialog"},  {57, "HV_GetInPlacePreview"},

@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "cgregroup.h"
 #include "control_host.h"
 #include "dialog_fixture.h"
 #include "generalpage.h"
+#include "pagesizepage.h"
 #include "reportsheet.h"
 #include "sheet_fixture.h"
 #include "toolbarpage.h"
@@ -20,6 +22,19 @@
 namespace {
 
 constexpr uint32_t kShowAll = HVR_SCROLLBARS | HVR_TOOLBAR | HVR_PREVIEW;
+
+// What a report's pages are laid out by: page size, margins, columns, gutter, the
+// detail block's height.
+std::vector<int64_t> pageLayoutOf(CGREReport& report) {
+    GrePageSize size = {};
+    GreMargins margins = {};
+    report.GetPageSize(&size);
+    report.GetPageMargins(&margins);
+    return {size.width,    size.height,         margins.left,
+            margins.top,   margins.right,       margins.bottom,
+            report.GetColumns(), report.GetColumnsGutter(),
+            CGREBlock(&report, report.GetBlock(0, 1)).GetMinimumHeight()};
+}
 
 std::string windowText(HWND window) {
     char text[128] = {};
@@ -178,4 +193,28 @@ TEST(ControlSheet, TheControlsCommandsOpenTheSheetAndOkReachesItsRecord) {
                        EXPECT_FALSE(Enabled(p, id)) << id;
                    Press(s, IDCANCEL);
                }});
+}
+
+TEST(ControlSheet, OkOnAnUntouchedSheetKeepsTheReportsPageLayout) {
+    // The stored record names form 36 (labels); the report itself is a plain page. The
+    // sheet starts from the report's own layout, so OK lays nothing over it.
+    ControlHost host(false, PropRecord101(kShowAll), HostReportDesign());
+    CReportCtl& c = *host.control();
+    std::vector<int64_t> before;
+    {
+        CGREReport design;
+        ASSERT_TRUE(c.m_properties->LoadReportDesign(&design));
+        before = pageLayoutOf(design);
+    }
+    for (UINT command : {HVID_GENERAL, HVID_FORMS}) {
+        SCOPED_TRACE(command);
+        int dialogs = RunDialogs([&] { SendMessageA(host.window, WM_COMMAND, command, 0); },
+                                 {[&](HWND s) { Press(s, IDOK); }});
+        EXPECT_EQ(dialogs, 1);
+        CGREReport design;
+        ASSERT_TRUE(c.m_properties->LoadReportDesign(&design));
+        EXPECT_EQ(pageLayoutOf(design), before);
+        EXPECT_EQ(c.m_properties->m_form, FormFromReport(&design));
+        EXPECT_NE(c.m_properties->m_form, 36);
+    }
 }
