@@ -1,0 +1,21 @@
+#include "design_app.h"
+
+#include "classlib.h"
+#include "designframe.h"
+#include "greportview.h"
+
+namespace {
+class TestApp : public CWinApp {
+public:
+    TestApp() : CWinApp("Control Tests") {
+        AddDocTemplate(MakeReportDesignTemplate());
+        InitViewCreateTemplate();
+        SetHostedHelpFile("VELMORA.HLP");
+    }
+};
+}  // namespace
+
+CWinApp& DesignTestApp() {
+    static TestApp app;
+    return app;
+}
