@@ -64,15 +64,15 @@ void CGReportView::OnInitialUpdate() {
     m_reportWnd->UpdateWindow();
 }
 
-BOOL CGReportView::CreateReportWindow() {
-    DesignCreateRecord record = ViewCreateTemplate();
+void CGReportView::MakeCreateRecord(DesignCreateRecord& record, CGREReport*& report) {
+    record = ViewCreateTemplate();
     uint32_t flags = 0;
     GetViewFlags(&flags);
     if (flags & GRV_NO_PRINTER) record.flags |= DSN_CREATE_NO_PRINTER;
     if (flags & GRV_NO_CLOSE) record.flags |= DSN_CREATE_NO_CLOSE;
     if (flags & GRV_BAR_NO_BUTTONS) record.flags |= DSN_CREATE_NO_BUTTONS;
     record.hostValue = reinterpret_cast<uintptr_t>(m_hWnd);
-    CGREReport* report = nullptr;
+    report = nullptr;
     GetReportObject(&report);
     if (report) {
         if (HWND engine = report->GetEngineWindow()) {
@@ -80,6 +80,12 @@ BOOL CGReportView::CreateReportWindow() {
             record.flags |= DSN_CREATE_KEEP_ENGINE;
         }
     }
+}
+
+BOOL CGReportView::CreateReportWindow() {
+    DesignCreateRecord record;
+    CGREReport* report = nullptr;
+    MakeCreateRecord(record, report);
     m_reportWnd = new (std::nothrow) CGReportWnd(&record, report);
     if (!m_reportWnd) return FALSE;
     RECT client;
@@ -138,7 +144,8 @@ LRESULT CGReportView::OnSize(WPARAM, LPARAM lParam) {
 
 LRESULT CGReportView::OnDestroy(WPARAM, LPARAM) {
     // The Design window goes after this with its object, which deletes itself: the view
-    // forgets both now.
+    // forgets both now. An object whose window was never made is the view's to delete.
+    if (m_reportWnd && !m_reportWnd->m_hWnd) delete m_reportWnd;
     m_reportWnd = nullptr;
     m_reportObject = nullptr;
     return Default();

@@ -43,6 +43,10 @@ public:
     bool OnUpdateCmdUI(CCmdUI* ui) override;
 
     BOOL CreateReportWindow();
+    // The creation record of this view's designer: the template with the view's flags,
+    // its window as host value, and the engine window of the report it designs (kept
+    // alive); report receives that report object or null.
+    void MakeCreateRecord(DesignCreateRecord& record, CGREReport*& report);
     void SetHelpFile(const char* name);
 
     CGReportWnd* m_reportWnd = nullptr;

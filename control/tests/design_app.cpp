@@ -8,6 +8,8 @@ namespace {
 class TestApp : public CWinApp {
 public:
     TestApp() : CWinApp("Control Tests") {
+        // The Design window's class is the library's.
+        LoadLibraryA("parvane.dll");
         AddDocTemplate(MakeReportDesignTemplate());
         InitViewCreateTemplate();
         SetHostedHelpFile("VELMORA.HLP");
