@@ -36,25 +36,19 @@ std::vector<bool> sheetButtons(CReportCtl& control) {
 const std::vector<bool> kAllOn(5, true), kAllOff(5, false);
 
 // The windows of this thread whose class is the Design window's.
+BOOL CALLBACK countDesign(HWND child, LPARAM counter) {
+    char name[64] = {};
+    GetClassNameA(child, name, sizeof name);
+    if (std::string(name) == DESIGN_CLASS_NAME) ++*reinterpret_cast<int*>(counter);
+    return TRUE;
+}
+BOOL CALLBACK countDesignIn(HWND top, LPARAM counter) {
+    EnumChildWindows(top, countDesign, counter);
+    return TRUE;
+}
 int designWindows() {
     int count = 0;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND top, LPARAM counter) -> BOOL {
-            auto* n = reinterpret_cast<int*>(counter);
-            EnumChildWindows(
-                top,
-                [](HWND child, LPARAM c) -> BOOL {
-                    char name[64] = {};
-                    GetClassNameA(child, name, sizeof name);
-                    if (std::string(name) == DESIGN_CLASS_NAME) ++*reinterpret_cast<int*>(c);
-                    return TRUE;
-                },
-                counter);
-            (void)n;
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&count));
+    EnumThreadWindows(GetCurrentThreadId(), countDesignIn, reinterpret_cast<LPARAM>(&count));
     return count;
 }
 
