@@ -116,8 +116,12 @@ void CReportDoc::SaveCopyTo(const char* path) {
 // ---- the frame
 
 int CReportFrame::OnCreate(CREATESTRUCTA* create) {
-    if (CReportCtl* control = DesignHandOver()) control->m_designFrame = this;
-    return CFrameWnd::OnCreate(create) == -1 ? -1 : 0;
+    CReportCtl* control = DesignHandOver();
+    if (control) control->m_designFrame = this;
+    if (CFrameWnd::OnCreate(create) != -1) return 0;
+    // No frame: the control keeps none.
+    if (control) control->m_designFrame = nullptr;
+    return -1;
 }
 
 void CReportFrame::OnClose() {

@@ -64,8 +64,9 @@ int CReportCtl::BeginDesignInPlace() {
     CDocTemplate* docTemplate = ReportDesignTemplate();
     if (!docTemplate || !m_properties) return 0;
     g_handOver = this;
-    docTemplate->OpenNewDocument();
+    CDocument* document = docTemplate->OpenNewDocument();
     g_handOver = nullptr;
+    if (!document) m_designFrame = nullptr;
     if (!m_designFrame) return 0;
     for (UINT id = HVID_DATASOURCE; id <= HVID_GENERAL; ++id) EnableButton(id, FALSE);
     const HWND frame = m_designFrame->m_hWnd;

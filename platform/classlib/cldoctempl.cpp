@@ -55,7 +55,7 @@ CFrameWnd* CDocTemplate::CreateNewFrame(CDocument* document) {
     context.m_pNewDocTemplate = this;
     if (!frame->LoadFrame(m_nIDResource, WS_OVERLAPPEDWINDOW, nullptr, &context)) {
         // A frame whose window was never made does not delete itself.
-        if (!frame->m_hWnd) delete frame;
+        delete frame;
         return nullptr;
     }
     return frame;

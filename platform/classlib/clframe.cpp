@@ -35,6 +35,7 @@ bool CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateCon
         if (menu) DestroyMenu(menu);
         return false;
     }
+    m_bAutoDelete = true;
     // The window owns its menu from here: it goes with the window.
     if (menu) ::SetMenu(m_hWnd, menu);
     m_hMenu = menu;
@@ -65,11 +66,12 @@ bool CFrameWnd::OnCreateClient(CCreateContext* context) {
     if (!view->CreateEx(WS_EX_CLIENTEDGE, ClRegisterWndClass(CS_DBLCLKS, LoadCursorA(nullptr, IDC_ARROW),
                                                              reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1)),
                         "", WS_CHILD | WS_VISIBLE, client, this, CL_IDW_PANE_FIRST)) {
-        // A view that never had a window leaves the document itself.
+        // A view whose window was never made left the document and is deleted here.
         if (view->m_pDocument) view->m_pDocument->RemoveView(view);
         delete view;
         return false;
     }
+    view->m_bAutoDelete = true;
     m_pActiveView = view;
     return true;
 }

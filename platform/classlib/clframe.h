@@ -50,8 +50,13 @@ public:
     // Translates the message with the frame's accelerator table.
     BOOL PreTranslateMessage(MSG* msg) override;
 
-    void PostNcDestroy() override { delete this; }
+    // A frame made by LoadFrame deletes itself when its window goes; one whose window was
+    // never made is its maker's to delete.
+    void PostNcDestroy() override {
+        if (m_bAutoDelete) delete this;
+    }
 
+    bool m_bAutoDelete = false;
     UINT m_nIDResource = 0;
     HACCEL m_hAccelTable = nullptr;
     HMENU m_hMenu = nullptr;

@@ -39,5 +39,5 @@ LRESULT CView::OnPaint(WPARAM, LPARAM) {
 
 void CView::PostNcDestroy() {
     if (m_pDocument) m_pDocument->RemoveView(this);
-    delete this;
+    if (m_bAutoDelete) delete this;
 }

@@ -29,10 +29,11 @@ public:
     bool OnCmdMsg(UINT id, UINT code = 0) override;
     bool OnUpdateCmdUI(CCmdUI* ui) override;
 
-    // Leaves the document, then the object deletes itself.
+    // Leaves the document, then the object deletes itself (once its window was made).
     void PostNcDestroy() override;
 
     CDocument* m_pDocument = nullptr;
+    bool m_bAutoDelete = false;
 
 protected:
     LRESULT OnPaint(WPARAM, LPARAM);

@@ -60,6 +60,18 @@ ON_COMMAND(kViewCmd, TestView::OnViewCmd)
 ON_UPDATE_COMMAND_UI(kCheckedCmd, TestView::OnUpdateChecked)
 END_MESSAGE_MAP()
 
+// A view whose window refuses to be made.
+class RefusingView : public TestView {
+    DECLARE_DYNCREATE(RefusingView)
+public:
+    LRESULT OnCreateMessage(WPARAM, LPARAM) { return -1; }
+    DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(RefusingView, TestView)
+BEGIN_MESSAGE_MAP(RefusingView, TestView)
+ON_MESSAGE(WM_CREATE, RefusingView::OnCreateMessage)
+END_MESSAGE_MAP()
+
 class TestFrame : public CFrameWnd {
     DECLARE_DYNCREATE(TestFrame)
 public:
@@ -152,6 +164,13 @@ TEST(DocumentTemplate, AFailedNewDocumentTakesItsFrameDown) {
     EXPECT_EQ(bare.OpenNewDocument(), nullptr);
     g_failNew = false;
     EXPECT_EQ(g_log, "doc;frame;new-without-view;~frame;~doc;");
+
+    // A view that cannot be made leaves no frame; frame and view are deleted once.
+    g_log.clear();
+    CDocTemplate refusing(kResource, RUNTIME_CLASS(TestDoc), RUNTIME_CLASS(TestFrame), RUNTIME_CLASS(RefusingView));
+    EXPECT_EQ(refusing.OpenNewDocument(), nullptr);
+    EXPECT_EQ(g_log, "doc;frame;view;~view;~frame;~doc;");
+    EXPECT_EQ(refusing.GetDocumentCount(), 0);
 }
 
 TEST(DocumentTemplate, CommandsGoViewDocumentFrameApplicationAndPopupsTakeTheirStates) {
