@@ -20,7 +20,7 @@
 namespace {
 
 constexpr uint32_t kShowAll = HVR_SCROLLBARS | HVR_TOOLBAR | HVR_PREVIEW;
-constexpr UINT ID_FILE_CLOSE = 0xE102, ID_FILE_PRINT_PREVIEW = 0xE109;
+constexpr UINT ID_FILE_CLOSE = 0xE102, ID_FILE_SAVE_AS = 0xE104, ID_FILE_PRINT_PREVIEW = 0xE109;
 
 bool buttonEnabled(CReportCtl& control, UINT id) {
     const int index = control.m_toolBar.CommandToIndex(id);
@@ -206,10 +206,25 @@ TEST(InPlaceDesign, UpdateWritesBackAndAFailedStoreKeepsTheChanges) {
     d.c().m_properties->m_file = kept;
     EXPECT_EQ(d.storedMargin(), before + 250);
 
-    // Save Copy As writes the copy and leaves the question for the close.
+    // Save Copy As (the file chosen in its dialog) writes the copy and leaves the
+    // question for the close.
     ScratchFile copy("copy");
     DeleteFileA(copy.path());
-    d.doc()->SaveCopyTo(copy.path());
+    std::string title;
+    EXPECT_EQ(RunDialogs([&] { d.frame()->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS); },
+                         {[&](HWND files) {
+                             char text[64] = {};
+                             GetWindowTextA(files, text, sizeof text);
+                             title = text;
+                             for (int id : {1152, 1148})
+                                 if (HWND edit = GetDlgItem(files, id)) {
+                                     SetWindowTextA(edit, copy.path());
+                                     break;
+                                 }
+                             Press(files, IDOK);
+                         }}),
+              1);
+    EXPECT_EQ(title, "Save Copy As");
     EXPECT_NE(GetFileAttributesA(copy.path()), INVALID_FILE_ATTRIBUTES);
     EXPECT_TRUE(d.doc()->m_report.IsModified());
     // Close and Return asks the same question.
