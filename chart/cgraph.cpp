@@ -339,8 +339,6 @@ bool CGraph::IsTopLevelChain() const {
     return m_hWnd != nullptr;
 }
 
-void CGraph::ShowPropertySheet(int) {}  // the property sheet comes with its own work
-
 bool CGraph::CreatePageToolBar() { return false; }  // the bars come with the chart window's work
 
 // ---------------------------------------------------------------------------------------

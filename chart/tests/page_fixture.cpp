@@ -1,5 +1,7 @@
 #include "page_fixture.h"
 
+#include <gtest/gtest.h>
+
 #include "modalsheet.h"
 #include "sheetids.h"
 #include "stylepages.h"
@@ -32,4 +34,15 @@ PageRun RunPage(ChartHost& host, const PageMaker& make, const std::function<void
     run.notices = host.Notices() - noticesBefore;
     run.modified = chart.IsModified();
     return run;
+}
+
+void RunPageCases(const PageMaker& make, const std::vector<PageCase>& cases) {
+    for (const PageCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChartHost host;
+        const PageRun run = RunPage(host, make, c.before, c.edits, c.end);
+        c.after(*host.chart);
+        EXPECT_EQ(run.notices > 0, c.notice);
+        EXPECT_EQ(run.modified, c.notice);
+    }
 }

@@ -28,3 +28,17 @@ template <typename Page>
 PageMaker Make() {
     return [](CGraph* chart, HWND owner) { return std::make_unique<Page>(chart, owner); };
 }
+
+// One row of a page's table of cases: {chart before, controls set, how the sheet ends,
+// properties after, whether the owner was told}.
+struct PageCase {
+    const char* what;
+    std::function<void(CGraph&)> before;
+    std::vector<std::function<void(HWND)>> edits;
+    PageEnd end;
+    std::function<void(const CGraph&)> after;
+    bool notice;
+};
+
+// Each case over a fresh chart; a case that tells the owner also marks the chart modified.
+void RunPageCases(const PageMaker& make, const std::vector<PageCase>& cases);

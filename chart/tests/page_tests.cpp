@@ -15,26 +15,6 @@
 
 namespace {
 
-struct PageCase {
-    const char* what;
-    std::function<void(CGraph&)> before;
-    std::vector<std::function<void(HWND)>> edits;
-    PageEnd end;
-    std::function<void(const CGraph&)> after;
-    bool notice;
-};
-
-void runCases(const PageMaker& make, const std::vector<PageCase>& cases) {
-    for (const PageCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        ChartHost host;
-        const PageRun run = RunPage(host, make, c.before, c.edits, c.end);
-        c.after(*host.chart);
-        EXPECT_EQ(run.notices > 0, c.notice);
-        EXPECT_EQ(run.modified, c.notice);
-    }
-}
-
 void scroll(HWND page, int id, int code, int position = 0) {
     const UINT message = (GetWindowLongA(GetDlgItem(page, id), GWL_STYLE) & SBS_VERT) ? WM_VSCROLL : WM_HSCROLL;
     SendMessageA(page, message, MAKEWPARAM(code, position), reinterpret_cast<LPARAM>(GetDlgItem(page, id)));
@@ -50,7 +30,7 @@ void barChart(CGraph& g) {
 }  // namespace
 
 TEST(AxisPage, EditsTheFourAxes) {
-    runCases(Make<CPPAxis>(),
+    RunPageCases(Make<CPPAxis>(),
              {
                  {"a visit changes nothing, not even a decimal limit",
                   [](CGraph& g) {
@@ -225,7 +205,7 @@ TEST(ThreeDPage, EditsTheViewOnALiveSample) {
         g.NumPoints = 4;
         g.NumSets = 1;
     };
-    runCases(Make<CPP3D>(),
+    RunPageCases(Make<CPP3D>(),
              {
                  {"rotation and elevation keep their limits",
                   [&](CGraph& g) {
@@ -353,7 +333,7 @@ TEST(FontsPage, EditsTheFourTextFonts) {
         }
         g.m_fontTarget = 0;
     };
-    runCases(Make<CPPFonts>(),
+    RunPageCases(Make<CPPFonts>(),
              {
                  {"smart scaling off stores a negative size",
                   [&](CGraph& g) {
@@ -447,7 +427,7 @@ TEST(MarkersPage, EditsPointsAndSetsPickedInTheSample) {
         g.ColorData.RemoveAll();
         g.PatternData.RemoveAll();
     };
-    runCases(Make<CPPMarkers>(),
+    RunPageCases(Make<CPPMarkers>(),
              {
                  {"a click on the sample picks the set; its colour is edited",
                   line,
@@ -536,7 +516,7 @@ TEST(TrendsPage, StatisticsAndCurveFit) {
         g.CurveOrder = 2;
         g.CurveType = 0;
     };
-    runCases(Make<CPPTrends>(),
+    RunPageCases(Make<CPPTrends>(),
              {
                  {"statistics only where they apply",
                   [](CGraph& g) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "clexcept.h"
 
@@ -37,16 +38,23 @@ CString textOf(HWND control) {
 // The fewest digits (from the type's own precision up) that read back as the same
 // value, so that showing a value and reading it again changes nothing.
 template <typename Number>
-void showNumber(HWND control, Number value, int digits, int maxDigits) {
+std::string shortestText(Number value, int digits, int maxDigits) {
     char text[64];
     for (; digits <= maxDigits; ++digits) {
         std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
         if (static_cast<Number>(std::strtod(text, nullptr)) == value) break;
     }
-    SetWindowTextA(control, text);
+    return text;
+}
+
+template <typename Number>
+void showNumber(HWND control, Number value, int digits, int maxDigits) {
+    SetWindowTextA(control, shortestText(value, digits, maxDigits).c_str());
 }
 
 }  // namespace
+
+std::string ClNumberText(double value) { return shortestText(value, DBL_DIG, DBL_DIG + 2); }
 
 bool ClParseDouble(const char* text, double& value) {
     if (!text) return false;

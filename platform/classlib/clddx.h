@@ -7,6 +7,8 @@
 #pragma once
 #include <windows.h>
 
+#include <string>
+
 #include "cldialog.h"
 #include "clstring.h"
 
@@ -28,3 +30,6 @@ void DDX_Control(CDataExchange* exchange, int id, CWnd& control);
 
 // Reads a text as the number exchange does; false for anything else than a number.
 bool ClParseDouble(const char* text, double& value);
+// A number as the number exchange shows it: "%g" form with the fewest digits that read
+// back the same value.
+std::string ClNumberText(double value);

@@ -1,0 +1,130 @@
+// Resource and control numbers of the chart's data pages (Data Source, Titles, Overlay,
+// Error Bar) and of its data-sheet editor.
+#pragma once
+
+// Page templates, tab captions and help topics.
+#define IDD_DATA 75
+#define IDD_TITLES 76
+#define IDD_OVERLAY 82
+#define IDD_ERRORBAR 83
+#define IDD_DATA_EDITOR 87
+
+// The data-sheet editor.
+#define IDC_EDITOR_APPLY 291
+#define IDC_EDITOR_RESET 260
+#define IDC_EDITOR_GRID 620
+#define IDC_EDITOR_POSITION 621
+// The grid's position notice (WM_USER + 101).
+#define WM_GRID_POSITION 1125
+
+// The editor's default captions, by data kind.
+#define IDS_EDIT_GRAPH_DATA 190
+#define IDS_EDIT_EXTRA_DATA 191
+#define IDS_EDIT_LABEL_TEXT 192
+#define IDS_EDIT_LEGEND_TEXT 193
+#define IDS_EDIT_X_DATA 194
+#define IDS_EDIT_Y_LABEL_TEXT 195
+#define IDS_EDIT_Z_LABEL_TEXT 196
+#define IDS_EDIT_Z_DATA 197
+#define IDS_EDIT_MINUS_BARS 198
+#define IDS_EDIT_PLUS_BARS 199
+#define IDS_EDIT_DATA_LABEL_TEXT 200
+#define IDS_EDIT_OVERLAY_DATA 201
+
+// The data page's button texts and the editor captions that go with them.
+#define IDS_BTN_DATA_VALUES 151
+#define IDS_BTN_X_POSITION 152
+#define IDS_BTN_Z_POSITION 153
+#define IDS_BTN_MISSING_DATA 154
+#define IDS_BTN_EXPLODED 155
+#define IDS_BTN_RADIAL 156
+#define IDS_BTN_ANGULAR 157
+#define IDS_BTN_BUBBLE 158
+#define IDS_BTN_XY_POSITION 159
+#define IDS_BTN_Y_LABEL 160
+#define IDS_BTN_X_LABEL 161
+#define IDS_BTN_Z_LABEL 162
+#define IDS_BTN_LABEL 163
+#define IDS_BTN_LEGEND 164
+#define IDS_BTN_STATISTICAL 167
+#define IDS_CAP_DATA_VALUES 171
+#define IDS_CAP_X_POSITION 172
+#define IDS_CAP_Z_POSITION 173
+#define IDS_CAP_MISSING_DATA 174
+#define IDS_CAP_EXPLODED 175
+#define IDS_CAP_RADIAL 176
+#define IDS_CAP_ANGULAR 177
+#define IDS_CAP_BUBBLE 178
+#define IDS_CAP_XY_POSITION 179
+#define IDS_CAP_Y_LABEL 180
+#define IDS_CAP_X_LABEL 181
+#define IDS_CAP_Z_LABEL 182
+#define IDS_CAP_LABEL 183
+#define IDS_CAP_LEGEND 184
+#define IDS_CAP_STATISTICAL 187
+#define IDS_CAP_Y_POSITION 188
+#define IDS_BTN_Y_POSITION 189
+
+// Data page.
+#define IDC_DATA_LABELS_GROUPS 1000
+#define IDC_DATA_LABELS_ON 1003
+#define IDC_DATA_LABEL_TEXT 1006
+#define IDC_DATA_LABELS_COLOR 1007
+#define IDC_DATA_POINTS_SPIN 1015
+#define IDC_DATA_SETS_SPIN 1016
+#define IDC_DATA_Z_LABELS 1027
+#define IDC_DATA_LEGEND 1028
+#define IDC_DATA_LABELS_UNIFORM 1029
+#define IDC_DATA_VALUES 1088
+#define IDC_DATA_X 1089
+#define IDC_DATA_Z 1090
+#define IDC_DATA_EXTRA 1091
+#define IDC_DATA_Y_LABELS 1092
+#define IDC_DATA_LABELS 1093
+#define IDC_DATA_POINTS 1096
+#define IDC_DATA_SETS 1097
+
+// Titles page.
+#define IDC_TITLE_RIGHT_HORIZONTAL 1025
+#define IDC_TITLE_RIGHT_UP 1026
+#define IDC_TITLE_RIGHT_DOWN 1027
+#define IDC_TITLE_GRAPH 1098
+#define IDC_TITLE_BOTTOM 1099
+#define IDC_TITLE_LEFT 1100
+#define IDC_TITLE_RIGHT 1101
+#define IDC_TITLE_LEFT_HORIZONTAL 1102
+#define IDC_TITLE_LEFT_UP 1103
+#define IDC_TITLE_LEFT_DOWN 1104
+
+// Overlay page.
+#define IDC_OVER_Y_LABELS 1005
+#define IDC_OVER_LINES 1023
+#define IDC_OVER_STICKS 1024
+#define IDC_OVER_WIDTH 1028
+#define IDC_OVER_LINESTYLE 1032
+#define IDC_OVER_OFF 1174
+#define IDC_OVER_SHARED 1175
+#define IDC_OVER_SECOND 1176
+#define IDC_OVER_DATA 1177
+#define IDC_OVER_SYMBOLS 1178
+#define IDC_OVER_COLOR 1179
+#define IDC_OVER_SYMBOL 1180
+#define IDC_OVER_THICK 1181
+#define IDC_OVER_PATTERNED 1182
+
+// Error bar page.
+#define IDC_EBAR_PERCENT 1030
+#define IDC_EBAR_X 1183
+#define IDC_EBAR_Y 1184
+#define IDC_EBAR_NONE 1186
+#define IDC_EBAR_FIXED 1187
+#define IDC_EBAR_FIXED_VALUE 1188
+#define IDC_EBAR_PERCENT_SOURCE 1189
+#define IDC_EBAR_STDDEV 1190
+#define IDC_EBAR_MULTIPLE 1191
+#define IDC_EBAR_STDERR 1192
+#define IDC_EBAR_USER 1193
+#define IDC_EBAR_NO_PLUS 1194
+#define IDC_EBAR_NO_MINUS 1195
+#define IDC_EBAR_PLUS_DATA 1196
+#define IDC_EBAR_MINUS_DATA 1197

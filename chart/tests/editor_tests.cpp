@@ -1,0 +1,355 @@
+// The data-sheet editor: its number texts, the region it shows for each kind of data,
+// and the dialog run over a chart as a user runs it (cells typed, "&Apply", "&Reset",
+// OK or Cancel), with the chart's data and change notices afterwards.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+#include "dataeditor.h"
+#include "dataids.h"
+#include "dialog_fixture.h"
+#include "sheet_fixture.h"
+
+namespace {
+
+using EditorStep = std::function<void(CEditPropPage&, HWND)>;
+
+// Runs the editor over the chart; each step acts on the open dialog (the last one
+// closes it).
+void runEditor(CGraph& chart, int kind, std::vector<EditorStep> steps, UINT caption = 0) {
+    CEditPropPage editor(&chart, nullptr, kind, caption);
+    std::vector<DialogStep> dialogSteps;
+    for (auto& step : steps)
+        dialogSteps.push_back([&editor, step](HWND dialog) { step(editor, dialog); });
+    // One dialog, several steps: the later steps run from the first.
+    RunDialogs([&] { editor.DoModal(); }, {[&dialogSteps](HWND dialog) {
+                   for (auto& step : dialogSteps) step(dialog);
+               }});
+}
+
+// A cell typed over as the user types it: a click on it, the text, then the focus moved on.
+void typeCell(CEditPropPage& editor, int row, int col, const char* text) {
+    CGrid& grid = editor.Grid();
+    grid.EditAt((col - grid.FirstCol()) * grid.ColWidth() + 2, (row - grid.FirstRow()) * grid.RowHeight() + 2);
+    SetWindowTextA(grid.Editor().GetSafeHwnd(), text);
+    grid.Commit();
+}
+
+void fillValues(CGraphDoubleTable& table, int sets, int points) {
+    table.Resize(static_cast<uint32_t>(sets), static_cast<uint32_t>(points));
+    for (int s = 0; s < sets; ++s)
+        for (int p = 0; p < points; ++p)
+            table.GetRow(static_cast<uint32_t>(s)).ElementAt(static_cast<uint32_t>(p)) = s * 1000 + p + 1.0 / 3;
+}
+
+double valueAt(const CGraphDoubleTable& table, int set, int point) {
+    const CGraphDoubleArray* row = table.RowAt(static_cast<uint32_t>(set));
+    return row ? row->GetAt(static_cast<uint32_t>(point)) : NAN;
+}
+
+}  // namespace
+
+TEST(DataEditor, NumbersAsCellTexts) {
+    const std::pair<double, const char*> shown[] = {
+        {1.5, "1.5"}, {2, "2"}, {0.25, "0.25"}, {-0.001, "-0.001"}, {0, "0"}, {123456.789, "123456.789"},
+        {0.000001, "0"}, {-0.000001, "0"}, {2.000004, "2"}, {1e40, "1e+40"}, {-1e40, "-1e+40"}, {1e30, "1e+30"},
+        {1e25, "10000000000000000905969664"},
+    };
+    for (const auto& [value, text] : shown) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(FormatGridNumber(value), text);
+        if (std::fabs(value) >= 1e-5) {
+            EXPECT_NEAR(ParseGridNumber(FormatGridNumber(value)), value, 5e-6 * std::fabs(value));
+        }
+    }
+    const std::pair<const char*, double> read[] = {
+        {"", 0}, {"abc", 0}, {" 2.5", 2.5}, {"-.5", -0.5}, {"1e+40", 1e40}, {"12abc", 12},
+        {"inf", 0}, {"nan", 0}, {"0x10", 0}, {"1e999", 0},
+    };
+    for (const auto& [text, value] : read) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(ParseGridNumber(text), value);
+    }
+}
+
+TEST(DataEditor, RowsAndColumnsShownByKindAndType) {
+    struct Case {
+        const char* what;
+        std::function<void(CGraph&)> chart;
+        int kind, rows, cols;
+    };
+    auto bars = [](int sets, int points) {
+        return [=](CGraph& g) {
+            g.GraphType = 4;
+            g.NumSets = static_cast<int16_t>(sets);
+            g.NumPoints = static_cast<int16_t>(points);
+        };
+    };
+    auto typed = [](int type, int sets, int points) {
+        return [=](CGraph& g) {
+            g.GraphType = static_cast<int16_t>(type);
+            g.NumSets = static_cast<int16_t>(sets);
+            g.NumPoints = static_cast<int16_t>(points);
+        };
+    };
+    const Case cases[] = {
+        {"values: sets by points", bars(3, 6), 1, 3, 6},
+        {"values cut to 80 by 100", bars(120, 150), 1, 80, 100},
+        {"bubble values: one row", typed(12, 2, 6), 1, 1, 6},
+        {"extra data of type 22: one column", typed(22, 3, 6), 3, 3, 1},
+        {"x data of type 22: one column", typed(22, 3, 6), 8, 3, 1},
+        {"x data of a line chart: per set", typed(6, 3, 6), 8, 3, 6},
+        {"x data of a bar chart: one row", typed(3, 3, 6), 8, 1, 6},
+        {"x data of a 3-D bar chart: one row", typed(4, 3, 6), 8, 1, 6},
+        {"x data of an area chart: one row", typed(8, 3, 6), 8, 1, 6},
+        {"x data of HLC: one row", typed(11, 3, 6), 8, 1, 6},
+        {"x data of box-whisker: one row", typed(17, 7, 6), 8, 1, 6},
+        {"x data of types 18, 19: one row", typed(19, 4, 6), 8, 1, 6},
+        {"error bars and z data: sets by points", bars(2, 5), 15, 2, 5},
+        {"overlay data: sets by points", bars(2, 5), 19, 2, 5},
+        {"labels: the points needed", bars(3, 6), 4, 1, 6},
+        {"legend of one set of bars: by point", bars(1, 6), 5, 1, 6},
+        {"legend of three sets: by set", bars(3, 6), 5, 1, 3},
+        {"legend with an overlay: one more", [=](CGraph& g) { typed(6, 3, 6)(g), g.OverlayGraph = 1; }, 5, 1, 4},
+        {"y labels: one row of 50", bars(3, 6), 11, 1, 50},
+        {"y labels with a second axis: two rows", [=](CGraph& g) { typed(6, 3, 6)(g), g.OverlayGraph = 2; }, 11, 2, 50},
+        {"z labels of 3-D bars: by set", bars(3, 6), 12, 1, 3},
+        {"z labels of a 3-D scatter: by point", typed(21, 3, 6), 12, 1, 50},
+        {"data labels: sets by points", bars(3, 6), 18, 3, 6},
+        {"a kind without data: nothing", bars(3, 6), 2, 0, 0},
+        {"negative counts show nothing", bars(-5, -5), 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CGraph chart;
+        c.chart(chart);
+        const GridShape shape = EditorShape(chart, c.kind);
+        EXPECT_EQ(shape.rows, c.rows);
+        EXPECT_EQ(shape.cols, c.cols);
+    }
+}
+
+TEST(DataEditor, ShowsTheChartsValuesAndStoresTyping) {
+    ChartHost host;
+    CGraph& g = *host.chart;
+    g.GraphType = 4;
+    g.NumSets = 2;
+    g.NumPoints = 3;
+    fillValues(g.GraphData, 2, 3);
+    g.GraphData.GetRow(0).ElementAt(1) = 0;
+    g.GraphData.GetRow(1).ElementAt(2) = 1.5;
+    g.RandomData.value = 1;
+    host.Notices();
+    const int before = host.Notices();
+    runEditor(g, 1, {[&](CEditPropPage& editor, HWND dialog) {
+        char caption[64] = {};
+        GetWindowTextA(dialog, caption, sizeof caption);
+        EXPECT_STREQ(caption, "Graph Data");
+        EXPECT_FALSE(IsWindowEnabled(host.window)) << "the thread's other windows wait";
+        EXPECT_EQ(editor.Grid().Rows(), 2);
+        EXPECT_EQ(editor.Grid().Cols(), 3);
+        EXPECT_EQ(editor.Grid().CellText(0, 0), "0.33333");
+        EXPECT_EQ(editor.Grid().CellText(0, 1), "") << "zero shows as an empty cell";
+        EXPECT_EQ(editor.Grid().CellText(1, 2), "1.5");
+        typeCell(editor, 0, 2, "-4.25");
+        typeCell(editor, 1, 2, "");
+        Press(dialog, IDOK);
+    }});
+    EXPECT_TRUE(IsWindowEnabled(host.window));
+    EXPECT_EQ(valueAt(g.GraphData, 0, 2), -4.25);
+    EXPECT_EQ(valueAt(g.GraphData, 1, 2), 0) << "an emptied cell stores 0";
+    EXPECT_EQ(valueAt(g.GraphData, 0, 0), 1.0 / 3) << "an untouched cell keeps its every digit";
+    EXPECT_EQ(g.RandomData.value, 0);
+    EXPECT_EQ(g.RandomData.changed, 1);
+    EXPECT_EQ(host.Notices() - before, 1);
+}
+
+TEST(DataEditor, ApplyResetOkAndCancel) {
+    struct Case {
+        const char* what;
+        int kind;
+        std::function<void(CGraph&)> before;
+        EditorStep act;
+        std::function<void(const CGraph&)> after;
+        bool notice;
+    };
+    auto twoByThree = [](CGraph& g) {
+        g.GraphType = 4;
+        g.NumSets = 2;
+        g.NumPoints = 3;
+        fillValues(g.GraphData, 2, 3);
+        g.RandomData.value = 0;
+        g.ExtraData.GetRow(0).ElementAt(0) = 7;
+    };
+    const Case cases[] = {
+        {"apply, then cancel reads Close", 1, twoByThree,
+         [](CEditPropPage& e, HWND d) {
+             EXPECT_EQ(TextOf(d, IDCANCEL), "Cancel");
+             typeCell(e, 1, 0, "9");
+             Press(d, IDC_EDITOR_APPLY);
+             EXPECT_EQ(TextOf(d, IDCANCEL), "Close");
+             Press(d, IDCANCEL);
+         },
+         [](const CGraph& g) { EXPECT_EQ(valueAt(g.GraphData, 1, 0), 9); }, true},
+        {"reset, then cancel changes nothing", 1, twoByThree,
+         [](CEditPropPage& e, HWND d) {
+             Press(d, IDC_EDITOR_RESET);
+             EXPECT_EQ(e.Grid().CellText(0, 0), "");
+             EXPECT_EQ(e.Grid().Rows(), 2);
+             Press(d, IDCANCEL);
+         },
+         [](const CGraph& g) {
+             EXPECT_EQ(valueAt(g.GraphData, 0, 0), 1.0 / 3);
+             EXPECT_EQ(g.RandomData.value, 0);
+         },
+         false},
+        {"reset, then OK resets the values and turns random data on", 1, twoByThree,
+         [](CEditPropPage&, HWND d) {
+             Press(d, IDC_EDITOR_RESET);
+             Press(d, IDOK);
+         },
+         [](const CGraph& g) {
+             EXPECT_EQ(g.GraphData.GetSize(), 0u);
+             EXPECT_EQ(g.RandomData.value, 1);
+         },
+         true},
+        {"reset of extra data, then OK empties it", 3, twoByThree,
+         [](CEditPropPage&, HWND d) {
+             Press(d, IDC_EDITOR_RESET);
+             Press(d, IDOK);
+         },
+         [](const CGraph& g) {
+             EXPECT_EQ(g.ExtraData.GetSize(), 0u);
+             EXPECT_EQ(valueAt(g.GraphData, 0, 0), 1.0 / 3);
+             EXPECT_EQ(g.RandomData.value, 0);
+         },
+         true},
+        {"reset, one cell typed, OK: the shown region is written, the rest kept", 1,
+         [&](CGraph& g) { twoByThree(g), g.NumPoints = 2; },
+         [](CEditPropPage& e, HWND d) {
+             Press(d, IDC_EDITOR_RESET);
+             typeCell(e, 0, 1, "5");
+             Press(d, IDOK);
+         },
+         [](const CGraph& g) {
+             EXPECT_EQ(valueAt(g.GraphData, 0, 0), 0);
+             EXPECT_EQ(valueAt(g.GraphData, 0, 1), 5);
+             EXPECT_EQ(valueAt(g.GraphData, 1, 2), 1000 + 2 + 1.0 / 3);
+         },
+         true},
+        {"legend texts typed and kept", 5,
+         [](CGraph& g) {
+             g.GraphType = 4;
+             g.NumSets = 3;
+             g.LegendText.SetAtGrow(0, "North");
+             g.LegendText.SetAtGrow(1, "0");
+         },
+         [](CEditPropPage& e, HWND d) {
+             EXPECT_EQ(e.Grid().CellText(0, 1), "0") << "a text 0 is a text";
+             typeCell(e, 0, 2, "South");
+             Press(d, IDOK);
+         },
+         [](const CGraph& g) {
+             EXPECT_STREQ(g.LegendText.GetAt(0), "North");
+             EXPECT_STREQ(g.LegendText.GetAt(1), "0");
+             EXPECT_STREQ(g.LegendText.GetAt(2), "South");
+         },
+         true},
+        {"a huge value shows in exponent form and is stored back", 19,
+         [](CGraph& g) {
+             g.GraphType = 6;
+             g.NumSets = 1;
+             g.NumPoints = 2;
+             g.OverlayData.GetRow(0).ElementAt(0) = 1e40;
+         },
+         [](CEditPropPage& e, HWND d) {
+             EXPECT_EQ(e.Grid().CellText(0, 0), "1e+40");
+             typeCell(e, 0, 1, "-2.5e+35");
+             Press(d, IDOK);
+         },
+         [](const CGraph& g) {
+             EXPECT_EQ(valueAt(g.OverlayData, 0, 0), 1e40);
+             EXPECT_EQ(valueAt(g.OverlayData, 0, 1), -2.5e35);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChartHost host;
+        c.before(*host.chart);
+        host.Notices();
+        const int before = host.Notices();
+        runEditor(*host.chart, c.kind, {c.act});
+        c.after(*host.chart);
+        EXPECT_EQ(host.Notices() > before, c.notice);
+    }
+}
+
+TEST(DataEditor, KeepsEveryValueOutsideTheShownRegion) {
+    ChartHost host;
+    CGraph& g = *host.chart;
+    g.GraphType = 4;
+    g.NumSets = 90;
+    g.NumPoints = 120;
+    fillValues(g.GraphData, 90, 120);
+    for (uint32_t p = 0; p < 60; ++p) {
+        char label[16];
+        std::snprintf(label, sizeof label, "L%u", static_cast<unsigned>(p));
+        g.LabelText.SetAtGrow(p, label);
+    }
+    runEditor(g, 1, {[](CEditPropPage& e, HWND d) {
+        EXPECT_EQ(e.Grid().Rows(), 80);
+        EXPECT_EQ(e.Grid().Cols(), 100);
+        typeCell(e, 1, 1, "42");
+        Press(d, IDOK);
+    }});
+    for (int s = 0; s < 90; ++s)
+        for (int p = 0; p < 120; ++p)
+            if (s != 1 || p != 1) {
+                ASSERT_EQ(valueAt(g.GraphData, s, p), s * 1000 + p + 1.0 / 3) << s << "," << p;
+            }
+    EXPECT_EQ(valueAt(g.GraphData, 1, 1), 42);
+    runEditor(g, 4, {[](CEditPropPage& e, HWND d) {
+        EXPECT_EQ(e.Grid().Cols(), 50);
+        typeCell(e, 0, 0, "first");
+        Press(d, IDOK);
+    }});
+    EXPECT_EQ(g.LabelText.GetSize(), 60u);
+    EXPECT_STREQ(g.LabelText.GetAt(0), "first");
+    EXPECT_STREQ(g.LabelText.GetAt(59), "L59");
+}
+
+TEST(DataEditor, CaptionAndPositionLabel) {
+    ChartHost host;
+    host.chart->NumSets = 3;
+    runEditor(*host.chart, 1, {[](CEditPropPage& e, HWND d) {
+                  char caption[64] = {};
+                  GetWindowTextA(d, caption, sizeof caption);
+                  EXPECT_STREQ(caption, "Radial Data");
+                  // The grid has the focus from the start, at the top left cell.
+                  MSG msg;
+                  while (PeekMessageA(&msg, d, WM_GRID_POSITION, WM_GRID_POSITION, PM_REMOVE)) DispatchMessageA(&msg);
+                  EXPECT_EQ(TextOf(d, IDC_EDITOR_POSITION), "(1,1)");
+                  EXPECT_EQ(GetFocus(), e.Grid().Editor().GetSafeHwnd());
+                  SendMessageA(e.Grid().Editor().GetSafeHwnd(), WM_KEYDOWN, VK_DOWN, 1);
+                  SendMessageA(e.Grid().Editor().GetSafeHwnd(), WM_KEYDOWN, VK_RIGHT, 1);
+                  while (PeekMessageA(&msg, d, WM_GRID_POSITION, WM_GRID_POSITION, PM_REMOVE)) DispatchMessageA(&msg);
+                  EXPECT_EQ(TextOf(d, IDC_EDITOR_POSITION), "(2,2)");
+                  // Through the dialog's own key handling: Tab and Escape belong to the cell.
+                  for (UINT key : {VK_TAB, VK_ESCAPE}) {
+                      PostMessageA(GetFocus(), WM_KEYDOWN, key, 1);
+                      while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+                          if (!IsDialogMessageA(d, &msg)) {
+                              TranslateMessage(&msg);
+                              DispatchMessageA(&msg);
+                          }
+                  }
+                  EXPECT_TRUE(StillOpen(d));
+                  EXPECT_EQ(TextOf(d, IDC_EDITOR_POSITION), "(2,3)");
+                  EXPECT_EQ(GetFocus(), e.Grid().Editor().GetSafeHwnd());
+                  Press(d, IDCANCEL);
+              }},
+              IDS_CAP_RADIAL);
+}
