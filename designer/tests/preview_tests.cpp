@@ -549,13 +549,14 @@ TEST(LinkedData, UnlinkWithNoFileOpenWritesNotLinked) {
 
 namespace {
 
-std::string Backslashed(std::string path) {
+// Used only when the orders generator was found at configure time.
+[[maybe_unused]] std::string Backslashed(std::string path) {
     for (char& c : path)
         if (c == '/') c = '\\';
     return path;
 }
 
-std::string FileText(const std::string& path) {
+[[maybe_unused]] std::string FileText(const std::string& path) {
     std::string text;
     HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return text;
