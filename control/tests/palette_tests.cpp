@@ -15,6 +15,8 @@
 #include "cgreline.h"
 #include "classpalette.h"
 #include "control_host.h"
+#include "design_app.h"
+#include "designframe.h"
 #include "dialog_fixture.h"
 #include "plxdesign.h"
 
@@ -429,6 +431,34 @@ TEST_F(PaletteFiles, ACrosstabEntryHasTheWizardMakeItsCrosstabFirst) {
     CString formula;
     CGREField(&design, line.AttachField(0)).GetDataFormulaText(formula);
     EXPECT_STREQ(formula, "xtab1");
+    DestroyWindow(palette);
+}
+
+TEST_F(PaletteFiles, ACopySavedFromTheDesignFrameJoinsTheOpenPalette) {
+    ControlHost host(true, PropRecord101(HVR_TOOLBAR), HostReportDesign());
+    DesignTestApp();
+    HostWindow designer;
+    HWND palette = SWinClassPaletteCreate(designer.window, 0);
+    ASSERT_NE(palette, nullptr);
+    CReportCtl& c = *host.control();
+    ASSERT_EQ(c.BeginDesignInPlace(), 1);
+    auto* frame = dynamic_cast<CFrameWnd*>(c.m_designFrame);
+    ASSERT_NE(frame, nullptr);
+    auto* document = dynamic_cast<CReportDoc*>(frame->GetActiveDocument());
+    ASSERT_NE(document, nullptr);
+    ASSERT_TRUE(document->m_report.SetDescription("CROSSTAB:Copied totals"));
+
+    const std::string copy = programFolder() + "copied.hvl";
+    made.push_back(copy);
+    EXPECT_EQ(RunDialogs([&] { frame->SendMessage(WM_COMMAND, 0xE104); },
+                         {[&](HWND files) { PickFile(files, copy.c_str()); }}),
+              1);
+    const auto listed = entriesOf(GetDlgItem(palette, HVC_PALETTE_REPORTS));
+    EXPECT_NE(std::find(listed.begin(), listed.end(), "Copied totals"), listed.end()) << "the palette shows the copy";
+    EXPECT_EQ(TheClassPalette().GetPaletteEntry(int(std::find(listed.begin(), listed.end(), "Copied totals") -
+                                                    listed.begin())),
+              PALETTE_CROSSTAB);
+    EXPECT_EQ(RunDialogs([&] { frame->SendMessage(WM_CLOSE); }, {[](HWND box) { Press(box, IDNO); }}), 1);
     DestroyWindow(palette);
 }
 
