@@ -1,10 +1,10 @@
-// The template options page and the designer's sheet around it.
+// The template options page. The report control's in-place frame shows it too, so the
+// control's code carries it (the designer's sheet is in tmploptssheet.cpp).
 #include "tmplopts.h"
 
 #include <cstring>
 
 #include "cgrereport.h"
-#include "plxinst.h"
 
 namespace {
 
@@ -67,22 +67,4 @@ bool CTemplateOptionsPage::OnCommand(WPARAM wParam, LPARAM lParam) {
         return true;
     }
     return CPropertyPage::OnCommand(wParam, lParam);
-}
-
-LRESULT TemplateOptionsSheet(DesignerInstance* inst) {
-    if (!inst || !IsWindow(inst->design) || !IsWindow(inst->engine) || !inst->report) {
-        InternalError("PLXCMD", 116);
-        return 0;
-    }
-    CGREReport report;
-    if (!report.AttachWindow(inst->engine, inst->report)) return 0;
-    {
-        CTemplateOptionsPage page(TPL_IDS_PAGE_TITLE, &report);
-        CPropertySheet sheet(TPL_IDS_TITLE);
-        sheet.m_parentWindow = inst->design;
-        sheet.AddPage(&page);
-        sheet.DoModal();
-    }
-    report.DetachWindow();
-    return 1;
 }

@@ -9,9 +9,10 @@
 // report, a crosstab, a plain label report, one without a description and one damaged
 // (written here at the start).
 //
-// Pictures: palette.png (the designer with the palette), tabular.png (the tabular report
-// laid out from the columns chosen on the Data Items page, previewed in run mode) and
-// labels.png (the label report with Avery 5160 chosen on the Forms page).
+// Pictures: palette.png (the designer with the palette), palette-crosstab.png (the first
+// page of the crosstab wizard that a crosstab entry of the palette runs), tabular.png (the
+// tabular report laid out from the columns chosen on the Data Items page, previewed in
+// run mode) and labels.png (the label report with Avery 5160 chosen on the Forms page).
 //
 // Usage: design_demo [output folder] [orders.csv]
 #include <windows.h>
@@ -40,7 +41,9 @@ constexpr int kPaletteSources = 1112, kPaletteReports = 1114;
 // Controls of the sheet's pages that the steps use: the Data Items page's columns and
 // its Add button.
 constexpr int kItemsSource = 2052, kItemsAdd = 1116;
-constexpr int kTabularId = 201, kLabelsId = 202;
+constexpr int kTabularId = 201, kLabelsId = 202, kCrosstabId = 203;
+// The crosstab wizard's category list, Add and Next.
+constexpr int kWizardCategories = 1308, kWizardAdd = 1310, kWizardNext = 1326;
 
 struct DesignCalls {
     HMODULE kit = LoadLibraryA("bastrel.dll");
@@ -187,6 +190,43 @@ bool withSheet(const std::function<void()>& call, std::function<void(HWND)> step
     call();
     KillTimer(nullptr, timer);
     return g_sheetSeen;
+}
+
+// ---- the crosstab wizard that a crosstab entry of the palette runs before its sheet:
+// rows, columns and cell value chosen, the other pages passed, its name kept; the first
+// page pictured.
+
+int g_wizardPage = 0;
+std::string g_wizardPicture;
+bool g_wizardPictured = false;
+
+BOOL CALLBACK findWizardPage(HWND window, LPARAM found) {
+    char title[64] = {};
+    GetWindowTextA(window, title, sizeof title);
+    if (std::strncmp(title, "Quick Crosstab", 14) != 0 || !IsWindowVisible(window)) return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
+bool snapshot(HWND window, const std::string& path);
+void click(HWND dialog, int id);
+
+void CALLBACK onWizardTimer(HWND, UINT, UINT_PTR, DWORD) {
+    HWND page = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), findWizardPage, reinterpret_cast<LPARAM>(&page));
+    if (!page) return;
+    static const char* const kChoices[] = {"Region", "Customer", "Amount"};
+    if (g_wizardPage < 3) {
+        HWND list = GetDlgItem(page, kWizardCategories);
+        const LRESULT at =
+            SendMessageA(list, LB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>(kChoices[g_wizardPage]));
+        SendMessageA(list, LB_SETCURSEL, WPARAM(at), 0);
+        SendMessageA(page, WM_COMMAND, MAKEWPARAM(kWizardCategories, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+        click(page, kWizardAdd);
+    }
+    if (g_wizardPage == 0) g_wizardPictured = snapshot(page, g_wizardPicture);
+    ++g_wizardPage;
+    click(page, g_wizardPage == 6 ? IDOK : kWizardNext);
 }
 
 HWND currentPage(HWND sheet) { return reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)); }
@@ -384,6 +424,26 @@ int main(int argc, char** argv) {
     chooseInPalette(palette, kPaletteSources, "Orders");
     ok = snapshot(designer, out + "\\palette.png") && ok;
 
+    // A crosstab entry: the designer's crosstab wizard makes the crosstab before the sheet.
+    chooseInPalette(palette, kPaletteReports, "Region totals");
+    chooseInPalette(palette, kPaletteSources, "Orders");
+    const HostItem crosstabItem = calls.BastrelHostItemNew(outline, "rptTotals");
+    calls.BastrelHostControlPlace(form, kCrosstabId, outline, crosstabItem);
+    DWORD creation[2] = {0, 0};  // design mode
+    HWND crosstabControl = CreateWindowExA(0, "cHalvern", "", WS_CHILD | WS_BORDER, 380, 8, 350, 260, form,
+                                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(kCrosstabId)),
+                                           GetModuleHandleA(nullptr), creation);
+    g_wizardPicture = out + "\\palette-crosstab.png";
+    LONG crosstabAnswer = 0;
+    const UINT_PTR wizardTimer = SetTimer(nullptr, 0, 300, onWizardTimer);
+    const bool crosstabSheet =
+        withSheet([&] { crosstabAnswer = design.SWinPropNotifyItem(outline, crosstabItem, 0, 2, 0); }, pressOk);
+    KillTimer(nullptr, wizardTimer);
+    std::printf("a crosstab entry: %d wizard pages answered, %s (answer %ld)\n", g_wizardPage,
+                crosstabSheet ? "then its sheet closed with OK" : "no sheet", crosstabAnswer);
+    ok = ok && crosstabControl && g_wizardPage == 6 && g_wizardPictured && crosstabSheet && crosstabAnswer == 1;
+    DestroyWindow(crosstabControl);
+
     // The document saved; the designer closed.
     std::vector<SavedControl> saved;
     const std::string document = out + "\\orders.frm";
@@ -425,7 +485,7 @@ int main(int argc, char** argv) {
     calls.HV_PreviewReport(labels, 1);
     ok = snapshot(GetParent(labels), out + "\\labels.png") && formed && ok;
     std::printf("run mode: the tabular report and the labels (Avery 5160 from the Forms page) previewed\n");
-    std::printf("pictures: palette.png, tabular.png, labels.png\n");
+    std::printf("pictures: palette.png, palette-crosstab.png, tabular.png, labels.png\n");
     for (const auto& [id, control] : controls) DestroyWindow(GetParent(control));
     design.BastrelOutlineClose(running);
     return ok ? 0 : 1;

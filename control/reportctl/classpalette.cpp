@@ -162,6 +162,17 @@ int RefreshClassPalette(HWND dialog) {
     return FillPaletteReportList(GetDlgItem(dialog, HVC_PALETTE_REPORTS));
 }
 
+namespace {
+void rebuildPalette(HWND dialog) {
+    BuildClassPalette();
+    RefreshClassPalette(dialog);
+}
+}  // namespace
+
+void RebuildOpenClassPalette() {
+    if (HWND dialog = OpenClassPaletteDialog()) rebuildPalette(dialog);
+}
+
 int ClassPaletteModel::GetPaletteReportName(int entry, CString& path) {
     path.Empty();
     if (entry < 1 || size_t(entry) > m_paths.size()) return 0;
@@ -307,10 +318,7 @@ extern "C" LONG WINAPI SWinClassPaletteNotify(HWND dialog, LONG code) {
         case 5:
             // A change of the design outside the palette: the model is built again, when
             // the palette still stands.
-            if (dialog && IsWindow(dialog)) {
-                BuildClassPalette();
-                RefreshClassPalette(dialog);
-            }
+            if (dialog && IsWindow(dialog)) rebuildPalette(dialog);
             break;
         case 2:
         case 3:

@@ -67,6 +67,9 @@ int BuildClassPalette();
 int FillPaletteReportList(HWND list);
 // The data sources of the parent's current form into the combo box, then the reports.
 int RefreshClassPalette(HWND dialog);
+// The model built again and the open palette's lists filled from it (a report file may
+// have come or gone); nothing when no palette is open.
+void RebuildOpenClassPalette();
 void FreeClassPaletteLists();
 
 // The palette dialog that is open, or null.

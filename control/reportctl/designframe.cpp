@@ -1,6 +1,7 @@
 #include "designframe.h"
 
 #include "cgregroup.h"
+#include "classpalette.h"
 #include "clfiledlg.h"
 #include "paperform.h"
 #include "reportctl.h"
@@ -111,6 +112,8 @@ void CReportDoc::SaveCopyTo(const char* path) {
     const int modified = m_report.IsModified();
     m_report.SaveToFile(path);
     m_report.SetModified(modified);
+    // The copy may have gone where the class palette lists report files.
+    RebuildOpenClassPalette();
 }
 
 // ---- the frame

@@ -1,5 +1,7 @@
 #include "api_fixture.h"
 
+#include <winternl.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -195,4 +197,29 @@ BOOL CALLBACK HostValueProc(HGREREPORT, DWORD, LONG index, CGREValue* value, LPA
         value->number[2] = static_cast<BYTE>(rows->rows[rows->at].second);
     }
     return TRUE;
+}
+
+int LoadCountOf(HMODULE module) {
+    // The loader's record of a module, as far as its count: the three links, the base,
+    // entry point and size, the two names, the flags, then the count.
+    struct LoaderEntry {
+        LIST_ENTRY inLoadOrder, inMemoryOrder, inInitOrder;
+        void* base;
+        void* entryPoint;
+        ULONG size;
+        UNICODE_STRING fullName, baseName;
+        ULONG flags;
+        SHORT loadCount;
+    };
+    // The compiler's bounds check misreads the thread block's segment read.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+    const PEB* process = NtCurrentTeb()->ProcessEnvironmentBlock;
+#pragma GCC diagnostic pop
+    LIST_ENTRY* head = &process->Ldr->InMemoryOrderModuleList;
+    for (LIST_ENTRY* link = head->Flink; link != head; link = link->Flink) {
+        const auto* entry = CONTAINING_RECORD(link, LoaderEntry, inMemoryOrder);
+        if (entry->base == module) return entry->loadCount;
+    }
+    return -1;
 }

@@ -73,6 +73,9 @@ std::string TakeHostString(HostString& string);
 
 // The engine windows of this thread, in no particular order.
 std::vector<HWND> EngineWindows();
+// How many loads of the module the loader counts (the pins a library holds on itself
+// included); -1 when the module is not loaded.
+int LoadCountOf(HMODULE module);
 // The engine window that a call made, given the windows there were before it.
 HWND NewEngineWindow(const std::vector<HWND>& before);
 

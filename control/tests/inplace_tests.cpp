@@ -16,6 +16,7 @@
 #include "dialog_fixture.h"
 #include "api_fixture.h"
 #include "plxdesign.h"
+#include "sheet_fixture.h"
 
 namespace {
 
@@ -287,6 +288,39 @@ TEST(InPlaceDesign, InputsAndVariablesAreDisabledInRunMode) {
             EXPECT_EQ(state & MF_CHECKED, 0u);
         }
         EXPECT_EQ(d.closeAnswering({}), 0);
+    }
+}
+
+TEST(InPlaceDesign, TemplateOptionsEditTheCopysDescription) {
+    // The page's controls: the description and the Tabular kind.
+    constexpr int kText = 2119, kTabular = 2124;
+    const struct {
+        int button;
+        const char* description;
+    } cases[] = {{IDOK, "TABULAR:Orders by city"}, {IDCANCEL, ""}};
+    for (const auto& c : cases) {
+        Designing d(true, PropRecord101(kShowAll), HostReportDesign());
+        ASSERT_EQ(d.c().BeginDesignInPlace(), 1);
+        std::string caption;
+        bool kindShown = true;
+        EXPECT_EQ(RunDialogs([&] { d.frame()->SendMessage(WM_COMMAND, ID_TEMPLATE_OPTIONS); },
+                             {[&](HWND sheet) {
+                                 char text[64] = {};
+                                 GetWindowTextA(sheet, text, sizeof text);
+                                 caption = text;
+                                 HWND page = pageOf(sheet);
+                                 kindShown = Checked(page, 2123);
+                                 Press(page, kTabular);
+                                 Type(page, kText, "Orders by city");
+                                 Press(sheet, c.button);
+                             }}),
+                  1);
+        EXPECT_EQ(caption, "Template Options");
+        EXPECT_TRUE(kindShown) << "an undescribed report is auto-linked";
+        CString description;
+        d.doc()->m_report.GetDescription(description, 254);
+        EXPECT_STREQ(description, c.description) << c.button;
+        EXPECT_EQ(d.closeAnswering({IDNO}), c.button == IDOK ? 1 : 0);
     }
 }
 

@@ -5,14 +5,20 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "api_fixture.h"
+#include "cgregroup.h"
+#include "cgreline.h"
 #include "classpalette.h"
 #include "control_host.h"
+#include "design_app.h"
+#include "designframe.h"
 #include "dialog_fixture.h"
+#include "plxdesign.h"
 
 namespace {
 
@@ -49,6 +55,20 @@ std::string selectedIn(HWND dialog, int id) {
     const int at = Selection(dialog, id);
     const auto entries = entriesOf(GetDlgItem(dialog, id));
     return at >= 0 && size_t(at) < entries.size() ? entries[size_t(at)] : "(none)";
+}
+
+// The Design windows of this thread that stand alone: the designer that the crosstab
+// wizard runs in.
+BOOL CALLBACK countTopLevelDesign(HWND window, LPARAM counter) {
+    char name[64] = {};
+    GetClassNameA(window, name, sizeof name);
+    if (std::string(name) == DESIGN_CLASS_NAME) ++*reinterpret_cast<int*>(counter);
+    return TRUE;
+}
+int topLevelDesignWindows() {
+    int count = 0;
+    EnumThreadWindows(GetCurrentThreadId(), countTopLevelDesign, reinterpret_cast<LPARAM>(&count));
+    return count;
 }
 
 RECT rectIn(HWND control, HWND dialog) {
@@ -322,6 +342,124 @@ TEST_F(PaletteFiles, ANewControlTakesTheChosenReportAndDataSource) {
     ASSERT_TRUE(r.m_properties->LoadReportDesign(&reopened));
     reopened.GetDescription(description, 100);
     EXPECT_STREQ(description, "TABULAR:Sales");
+}
+
+TEST_F(PaletteFiles, ACrosstabEntryHasTheWizardMakeItsCrosstabFirst) {
+    // The wizard's controls: the category lists, Add and Next, the crosstab's name.
+    constexpr int kCategories = 1308, kAdd = 1310, kNext = 1326, kName = 1307;
+    // The library's own control, palette and hook: the designer pins parvane.dll.
+    ControlHost host(false, {}, {}, true, "cHalvern");
+    const HostItem source = BastrelHostDataSourceNew(host.outline, "Orders");
+    for (const auto& [name, type] : {std::pair{"Region", 5}, {"Customer", 5}, {"Amount", 3}})
+        BastrelHostColumnNew(source, name, type);
+    g_formValue = BastrelHostItemNew(host.outline, "frmOrders");
+    SetWindowLongPtrA(host.form, GWLP_WNDPROC, LONG_PTR(&paletteHostProc));
+    HWND palette = API(SWinClassPaletteCreate)(host.form, 0);
+    ASSERT_NE(palette, nullptr);
+    Choose(palette, HVC_PALETTE_REPORTS, "Totals");
+    Choose(palette, HVC_PALETTE_SOURCES, "Orders");
+    const HMODULE library = GetModuleHandleA("parvane.dll");
+    const int loads = LoadCountOf(library);
+    ASSERT_GT(loads, 0);
+
+    // The wizard's pages: rows, columns and the cell value chosen, the rest passed, its
+    // name kept; then the sheet.
+    std::string name;
+    int launchers = 0, loadsMeanwhile = 0;
+    auto category = [&](const char* text) {
+        return [&, text](HWND page) {
+            launchers = std::max(launchers, topLevelDesignWindows());
+            loadsMeanwhile = std::max(loadsMeanwhile, LoadCountOf(library));
+            Choose(page, kCategories, text);
+            Press(page, kAdd);
+            Press(page, kNext);
+        };
+    };
+    std::vector<DialogStep> steps = {category("Region"), category("Customer"), category("Amount"),
+                                     [](HWND page) { Press(page, kNext); }, [](HWND page) { Press(page, kNext); },
+                                     [&](HWND page) {
+                                         name = TextOf(page, kName);
+                                         Press(page, IDOK);
+                                     },
+                                     [](HWND sheet) { Press(sheet, IDOK); }};
+    LONG answer = -1;
+    EXPECT_EQ(RunDialogs([&] { answer = API(SWinPropNotifyItem)(host.outline, host.item, 0, 2, 0); }, steps), 7);
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(name, "xtab1");
+    EXPECT_EQ(launchers, 1) << "the wizard ran in a designer of its own";
+    EXPECT_GT(loadsMeanwhile, loads) << "which pinned the library";
+    EXPECT_EQ(topLevelDesignWindows(), 0) << "the designer went after the wizard";
+    EXPECT_EQ(LoadCountOf(library), loads) << "and gave its pin back";
+
+    const auto record = host.storedRecord();
+    ASSERT_EQ(record.size(), size_t(ReportProp101::size));
+    int32_t dataMode = -1;
+    std::memcpy(&dataMode, &record[ReportProp101::dataMode], 4);
+    EXPECT_EQ(dataMode, PALETTE_CROSSTAB);
+    LONG size = 0;
+    const auto* bytes = static_cast<const uint8_t*>(BastrelDocumentGetData(host.outline, host.item, &size));
+    ASSERT_GT(size, 0);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, SIZE_T(size));
+    std::memcpy(GlobalLock(block), bytes, SIZE_T(size));
+    GlobalUnlock(block);
+    CGREReport design;
+    const bool opened = design.OpenFromMemory(block);
+    GlobalFree(block);
+    ASSERT_TRUE(opened) << "the design kept in the document";
+    const uint32_t crosstab = design.FindCrosstab("xtab1");
+    ASSERT_NE(crosstab, 0u);
+    for (const UINT message : {WM_GRE_CROSSTAB_GET_ROW_TOTAL_LABEL, WM_GRE_CROSSTAB_GET_COLUMN_TOTAL_LABEL}) {
+        char label[GRE_XTAB_TEXT_SIZE + 1] = {};
+        GreObjectBlock object{};
+        object.object = crosstab;
+        object.pointer = label;
+        design.SendEngineMessage(message, 0, LPARAM(&object));
+        EXPECT_STREQ(label, "Total");
+    }
+    for (const UINT message : {WM_GRE_CROSSTAB_GET_ROW_FORMULAS, WM_GRE_CROSSTAB_GET_COLUMN_FORMULAS}) {
+        uint32_t formulas[8] = {};
+        GreObjectBlock object{};
+        object.object = crosstab;
+        object.pointer = formulas;
+        design.SendEngineMessage(message, 0, LPARAM(&object));
+        EXPECT_NE(formulas[0], 0u) << "the wizard's choice: " << message;
+    }
+    CGREBlock footer(&design, design.GetBlock(GRE_GROUP_REPORT, GRE_SLOT_FOOTER));
+    ASSERT_EQ(footer.GetLineCount(), 1u);
+    CGRELine line(&design, footer.AttachLine(0));
+    ASSERT_EQ(line.GetFieldCount(), 1u);
+    CString formula;
+    CGREField(&design, line.AttachField(0)).GetDataFormulaText(formula);
+    EXPECT_STREQ(formula, "xtab1");
+    DestroyWindow(palette);
+}
+
+TEST_F(PaletteFiles, ACopySavedFromTheDesignFrameJoinsTheOpenPalette) {
+    ControlHost host(true, PropRecord101(HVR_TOOLBAR), HostReportDesign());
+    DesignTestApp();
+    HostWindow designer;
+    HWND palette = SWinClassPaletteCreate(designer.window, 0);
+    ASSERT_NE(palette, nullptr);
+    CReportCtl& c = *host.control();
+    ASSERT_EQ(c.BeginDesignInPlace(), 1);
+    auto* frame = dynamic_cast<CFrameWnd*>(c.m_designFrame);
+    ASSERT_NE(frame, nullptr);
+    auto* document = dynamic_cast<CReportDoc*>(frame->GetActiveDocument());
+    ASSERT_NE(document, nullptr);
+    ASSERT_TRUE(document->m_report.SetDescription("CROSSTAB:Copied totals"));
+
+    const std::string copy = programFolder() + "copied.hvl";
+    made.push_back(copy);
+    EXPECT_EQ(RunDialogs([&] { frame->SendMessage(WM_COMMAND, 0xE104); },
+                         {[&](HWND files) { PickFile(files, copy.c_str()); }}),
+              1);
+    const auto listed = entriesOf(GetDlgItem(palette, HVC_PALETTE_REPORTS));
+    EXPECT_NE(std::find(listed.begin(), listed.end(), "Copied totals"), listed.end()) << "the palette shows the copy";
+    EXPECT_EQ(TheClassPalette().GetPaletteEntry(int(std::find(listed.begin(), listed.end(), "Copied totals") -
+                                                    listed.begin())),
+              PALETTE_CROSSTAB);
+    EXPECT_EQ(RunDialogs([&] { frame->SendMessage(WM_CLOSE); }, {[](HWND box) { Press(box, IDNO); }}), 1);
+    DestroyWindow(palette);
 }
 
 TEST_F(PaletteFiles, WithoutAPaletteOrAFormWindowNothingIsTaken) {

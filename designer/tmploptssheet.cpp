@@ -1,0 +1,23 @@
+// Command 116: the template options page in a sheet of its own over the Design window's
+// report.
+#include "cgrereport.h"
+#include "plxinst.h"
+#include "tmplopts.h"
+
+LRESULT TemplateOptionsSheet(DesignerInstance* inst) {
+    if (!inst || !IsWindow(inst->design) || !IsWindow(inst->engine) || !inst->report) {
+        InternalError("PLXCMD", 116);
+        return 0;
+    }
+    CGREReport report;
+    if (!report.AttachWindow(inst->engine, inst->report)) return 0;
+    {
+        CTemplateOptionsPage page(TPL_IDS_PAGE_TITLE, &report);
+        CPropertySheet sheet(TPL_IDS_TITLE);
+        sheet.m_parentWindow = inst->design;
+        sheet.AddPage(&page);
+        sheet.DoModal();
+    }
+    report.DetachWindow();
+    return 1;
+}
