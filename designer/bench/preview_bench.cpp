@@ -153,5 +153,6 @@ int main(int argc, char** argv) {
     BenchFigure("engine run over a linked CSV", enginePages / engineSeconds, "pages/s");
     BenchFigure("designer preview to the last page", designerPages / designerSeconds, "pages/s");
     BenchFigure("designer preview / engine run time", ratio, "x", "<= 1.25");
+    BenchFigure("engine run + queue trips + events / engine run", floorSeconds / engineSeconds, "x");
     return designerPages == enginePages ? 0 : 1;
 }
