@@ -146,10 +146,11 @@ int main(int argc, char** argv) {
                 designerPages / designerSeconds);
     std::printf("designer time / engine time   %8.2f\n", ratio);
     std::printf("the engine's run with what the designer must add:\n");
-    std::printf("  + 3 queue trips per page    %8.2f s\n", queueSeconds);
-    std::printf("  + %u block events to the host %8.2f s\n", eventsPerRun, eventSeconds);
-    std::printf("  = %8.2f s, %5.2f x the engine's time; the designer beyond it %8.2f s\n", floorSeconds,
-                floorSeconds / engineSeconds, designerSeconds - floorSeconds);
+    std::printf("  + 3 queue trips per page                  %8.2f s\n", queueSeconds);
+    std::printf("  + %7u block events to the host        %8.2f s\n", eventsPerRun, eventSeconds);
+    std::printf("  = together                                %8.2f s, %5.2f x the engine's time\n", floorSeconds,
+                floorSeconds / engineSeconds);
+    std::printf("the designer beyond them                    %8.2f s\n", designerSeconds - floorSeconds);
     BenchFigure("engine run over a linked CSV", enginePages / engineSeconds, "pages/s");
     BenchFigure("designer preview to the last page", designerPages / designerSeconds, "pages/s");
     BenchFigure("designer preview / engine run time", ratio, "x", "<= 1.25");
