@@ -214,6 +214,7 @@ void OnNcDestroy(DesignerInstance* inst) {
     FreeSelection(inst);
     ForgetLinkedData(inst);
     inst->printerIC = nullptr;  // the engine's own context
+    ForgetNoticeTarget(inst->design);
     SetWindowLongPtrA(inst->design, 0, 0);
     ToolsMemFree(inst);
 }

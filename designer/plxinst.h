@@ -148,6 +148,11 @@ struct DesignerInstance {
     uint32_t clipboardFormat;  // the engine's report clipboard format, 0 until registered
     int32_t paletteX, paletteY;  // the tool palette's last screen place, 0 0 when none is known
     struct RibbonState* ribbon;  // the format ribbon's controls and edits (plxribbon.cpp)
+    // Where the block-output events of the page being filled go without an event
+    // callback (plxnotif.cpp): the parent and child id read at the page's first block.
+    HWND blockEventParent;
+    uint16_t blockEventId;
+    uint16_t blockEventTargetRead;
 };
 
 DesignerInstance* InstanceOf(HWND design);
@@ -201,6 +206,7 @@ void BuildDesignSurface(DesignerInstance* inst);
 // Shows "Internal Error" with the source's name and line.
 void InternalError(const char* source, int line);
 LRESULT PostHostEvent(const DesignerInstance* inst, UINT code);
+void ForgetNoticeTarget(HWND design);
 void RegisterEngineNotify(DesignerInstance* inst, bool on);
 int RebuildBlockWindows(DesignerInstance* inst, bool announceTool, bool refreshFonts);
 void DestroyBlockWindows(DesignerInstance* inst);

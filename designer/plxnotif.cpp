@@ -113,10 +113,52 @@ HWND ItemWindowOf(const DesignerInstance* inst, uint32_t parentBlock, uint32_t o
     return FindItemWindow(inst->blocks[row][slot].block, object);
 }
 
+LRESULT SendHostCommand(const DesignerInstance* inst, HWND parent, int id, UINT code) {
+    return SendMessageA(parent, WM_COMMAND, MAKEWPARAM(id & 0xFFFF, code), reinterpret_cast<LPARAM>(inst->design));
+}
+
+// The Design window that notices came to last, with its instance: a run sends several
+// notices for every block it puts on a page, and reading the window's word is a call
+// into the window manager each time. The designer's windows live on one thread (as its
+// engine map does); the Design window forgets itself here when it goes.
+struct NoticeTarget {
+    HWND design;
+    DesignerInstance* inst;
+};
+NoticeTarget g_noticeTarget = {};
+
+DesignerInstance* NoticeInstance(HWND design) {
+    if (design && design == g_noticeTarget.design) return g_noticeTarget.inst;
+    DesignerInstance* inst = InstanceOf(design);
+    if (inst) g_noticeTarget = {design, inst};
+    return inst;
+}
+
+bool IsBlockOutput(uint32_t action) { return (action >= 16 && action <= 22) || (action >= 28 && action <= 41); }
+
+// A block-output notice as a host event. Without an event callback it goes to the
+// parent as WM_COMMAND; a page sends a hundred and more of them, so the parent and the
+// child id are read at the page's first block and kept until its footer is placed (or
+// any other notice comes between).
+void PostBlockEvent(DesignerInstance* inst, UINT code, uint32_t action) {
+    if (inst->eventProc) {
+        PostHostEvent(inst, code);
+    } else {
+        if (!inst->blockEventTargetRead) {
+            inst->blockEventParent = GetParent(inst->design);
+            inst->blockEventId = static_cast<uint16_t>(GetDlgCtrlID(inst->design));
+            inst->blockEventTargetRead = 1;
+        }
+        if (inst->blockEventParent) SendHostCommand(inst, inst->blockEventParent, inst->blockEventId, code);
+    }
+    if (action == static_cast<uint32_t>(GRE_NOTE_BLOCK_PHASE2) + GRE_OUT_PAGE_FOOTER) inst->blockEventTargetRead = 0;
+}
+
 void CALLBACK DesignerNotifyProc(uintptr_t user, HWND engine, uint32_t object, uint32_t action, uint32_t kind,
                                  uint32_t parent, uint32_t parentId, uint32_t detail) {
-    DesignerInstance* inst = InstanceOf(reinterpret_cast<HWND>(user));
+    DesignerInstance* inst = NoticeInstance(reinterpret_cast<HWND>(user));
     if (!inst || inst->engine != engine) return;
+    if (!IsBlockOutput(action)) inst->blockEventTargetRead = 0;
     switch (action) {
     case GRE_NOTE_CREATED:
     case GRE_NOTE_DELETED:
@@ -251,9 +293,9 @@ void CALLBACK DesignerNotifyProc(uintptr_t user, HWND engine, uint32_t object, u
     case GRE_NOTE_PRINT_BEGIN: PostHostEvent(inst, DSNEV_PRINTBEGIN); break;
     case GRE_NOTE_PRINT_END: PostHostEvent(inst, DSNEV_PRINTEND); break;
     default:
-        if ((action >= 16 && action <= 22) || (action >= 28 && action <= 41)) {
+        if (IsBlockOutput(action)) {
             const UINT code = HostEventOf(action, kind);
-            if (code) PostHostEvent(inst, code);
+            if (code) PostBlockEvent(inst, code, action);
             else InternalError("PLXNOTIF", static_cast<int>(action));
         }
         break;
@@ -291,12 +333,16 @@ UINT HostEventOf(uint32_t action, uint32_t level) {
     }
 }
 
+void ForgetNoticeTarget(HWND design) {
+    if (g_noticeTarget.design == design) g_noticeTarget = {};
+}
+
 LRESULT PostHostEvent(const DesignerInstance* inst, UINT code) {
     if (inst->eventProc) return inst->eventProc(inst->design, code);
     const int id = GetDlgCtrlID(inst->design);
     HWND parent = GetParent(inst->design);
     if (!parent) return id;
-    return SendMessageA(parent, WM_COMMAND, MAKEWPARAM(id & 0xFFFF, code), reinterpret_cast<LPARAM>(inst->design));
+    return SendHostCommand(inst, parent, id, code);
 }
 
 void RegisterEngineNotify(DesignerInstance* inst, bool on) {

@@ -272,12 +272,16 @@ bool PumpWaiting(HWND design, HWND engine) {
     return IsWindow(design) && IsWindow(engine) && InstanceOf(design);
 }
 
+// The dialog keeps its instance in the property "DlgGotoPage" for whoever looks there,
+// and reads its own copy from the dialog's user word: a property is looked up by the
+// window server, once per page filled.
 INT_PTR CALLBACK PreviewProgressDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* inst = static_cast<DesignerInstance*>(GetPropA(dialog, kDialogProperty));
+    auto* inst = reinterpret_cast<DesignerInstance*>(GetWindowLongPtrA(dialog, DWLP_USER));
     switch (message) {
     case WM_INITDIALOG: {
         inst = reinterpret_cast<DesignerInstance*>(lParam);
         SetPropA(dialog, kDialogProperty, inst);
+        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
         UINT captionId = IDS_DSN_GO_LAST;
         if (inst->moveKind == 1) captionId = IDS_DSN_GO_PREVIOUS;
         else if (inst->moveKind == 3) captionId = IDS_DSN_GO_PAGE;
@@ -325,7 +329,10 @@ INT_PTR CALLBACK PreviewProgressDlgProc(HWND dialog, UINT message, WPARAM wParam
         // Stop keeps the pages filled so far; the page reached is the current one.
         if (LOWORD(wParam) == IDCANCEL) EndDialog(dialog, 1);
         return TRUE;
-    case WM_DESTROY: RemovePropA(dialog, kDialogProperty); return FALSE;
+    case WM_DESTROY:
+        RemovePropA(dialog, kDialogProperty);
+        SetWindowLongPtrA(dialog, DWLP_USER, 0);
+        return FALSE;
     default: return FALSE;
     }
 }

@@ -4,6 +4,7 @@
 // host's request to quit made while pages are filled.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -150,6 +151,49 @@ TEST(Preview, RestartDropsTheKeptPages) {
     EXPECT_EQ(p.inst()->lastPage, 0u);
     EXPECT_TRUE(p.enabled(PVB_ID_LASTPAGE));
     p.command(DSNCMD_CLOSEPREVIEW);
+}
+
+std::vector<UINT> g_callbackEvents;
+LRESULT CALLBACK RecordEvent(HWND, UINT code) {
+    g_callbackEvents.push_back(code);
+    return 0;
+}
+
+// The blocks a run puts on a page reach the host: as WM_COMMAND to the parent with the
+// Design window's id, the page's header and footer once in each phase; a page filled
+// after the window moved to another parent under another id tells that parent with that
+// id; with an event callback the callback alone hears them.
+TEST(Preview, BlocksOfEachPageReachTheHost) {
+    Preview p;
+    p.command(DSNCMD_PREVIEW);
+    const UINT pageBlocks[] = {DSNEV_PAGEHEADER0, DSNEV_PAGEHEADER1, DSNEV_PAGEHEADER2,
+                               DSNEV_PAGEFOOTER0, DSNEV_PAGEFOOTER1, DSNEV_PAGEFOOTER2};
+    auto heard = [&](const std::vector<WPARAM>& commands, int id) {
+        for (UINT code : pageBlocks)
+            EXPECT_EQ(std::count(commands.begin(), commands.end(), MAKEWPARAM(id, code)), 1) << std::hex << code;
+        EXPECT_GT(std::count(commands.begin(), commands.end(), MAKEWPARAM(id, DSNEV_DETAIL0)), 0);
+        for (WPARAM w : commands) EXPECT_EQ(LOWORD(w), id) << std::hex << HIWORD(w);
+    };
+    p.host.commands.clear();
+    p.command(DSNCMD_NEXTPAGE);
+    heard(p.host.commands, 77);
+
+    HostFrame other;
+    SetParent(p.design, other.hwnd());
+    SetWindowLongPtrA(p.design, GWLP_ID, 78);
+    p.host.commands.clear();
+    p.command(DSNCMD_NEXTPAGE);
+    EXPECT_TRUE(p.host.commands.empty());
+    heard(other.commands, 78);
+
+    SendMessageA(p.design, WM_DSN_SETCALLBACK, 1, reinterpret_cast<LPARAM>(RecordEvent));
+    other.commands.clear();
+    g_callbackEvents.clear();
+    p.command(DSNCMD_NEXTPAGE);
+    EXPECT_TRUE(other.commands.empty());
+    for (UINT code : pageBlocks)
+        EXPECT_EQ(std::count(g_callbackEvents.begin(), g_callbackEvents.end(), code), 1) << std::hex << code;
+    SetParent(p.design, p.host.hwnd());
 }
 
 TEST(Preview, TheSampleRunHas320Rows) {
