@@ -895,6 +895,12 @@ LRESULT MoveSelection(DesignerInstance* inst, LPARAM packed) {
     ob.fourth = static_cast<uint32_t>(packed);
     SendEngine(inst, WM_GRE_NOTIFY_BATCH, 1);
     const LRESULT result = SendEngine(inst, WM_GRE_MOVE_OBJECTS, 0, reinterpret_cast<LPARAM>(&ob));
+    // The moved windows are placed together once every notice is in, and painted once.
+    inst->pendingPlaces = BeginDeferWindowPos(static_cast<int>(objects.size()));
     SendEngine(inst, WM_GRE_NOTIFY_BATCH, 0);
+    if (HDWP places = inst->pendingPlaces) {
+        inst->pendingPlaces = nullptr;
+        EndDeferWindowPos(places);
+    }
     return result;
 }

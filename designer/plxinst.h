@@ -128,6 +128,9 @@ struct DesignerInstance {
     uint32_t units;    // 0 inches, 1 centimetres
     uint32_t rebuildPending;
     uint32_t rulerPending;
+    // While a batch of engine notices is delivered: the item windows' new places,
+    // applied together when the batch ends.
+    HDWP pendingPlaces;
     uint32_t noticeFlags;
     uint32_t hostOption;
     uint32_t cachePages;
