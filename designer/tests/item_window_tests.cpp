@@ -758,6 +758,46 @@ TEST_F(ItemWindows, BoxesAndPicturesHaveWindowsThatMoveAndSize) {
     EXPECT_EQ(FindItemWindow(detail, made[1]), nullptr);
 }
 
+// A double-click on a box or a picture opens its Format dialog; the control's
+// out-of-memory notice is told to the user, system-modal.
+TEST_F(ItemWindows, BoxAndPictureWindowsAnswerDoubleClicksAndOutOfMemory) {
+    RECT block;
+    GetClientRect(detail, &block);
+    const uint16_t tools[2] = {DSN_TOOL_BOX, DSN_TOOL_PICTURE};
+    const uint16_t kinds[2] = {GRE_KIND_BOX, GRE_KIND_PICTURE};
+    std::string captions[2];
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        SendMessageA(design, WM_DSN_SELECTTOOL, tools[i], 0);
+        Drag(detail, POINT{4 + Inch() * (5 + i), 1}, Inch() / 2, block.bottom - 3);
+        const auto made = ObjectsOf(engine, kinds[i]);
+        ASSERT_FALSE(made.empty());
+        HWND window = FindItemWindow(detail, made.back());
+        ASSERT_NE(window, nullptr);
+        std::vector<SeenDialog> seen;
+        SendAnswered(window, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(4, 4), {}, &seen);
+        ASSERT_EQ(seen.size(), 1u);
+        captions[i] = seen[0].caption;
+        // The control's callback, as the designer hands it over at creation.
+        CtlPictureCreate create;
+        FillPictureCreate(ItemInfo(engine, made.back(), i ? WM_GRE_PICTURE_GET_INFO : WM_GRE_BOX_GET_INFO), kinds[i],
+                          &create);
+        ASSERT_NE(create.notify, nullptr);
+        // The box is system-modal: its text is read once it is up.
+        g_boxText.clear();
+        g_boxAnswer = IDOK;
+        SetTimer(nullptr, 0, 100, AnswerBox);
+        create.notify(window, CTL_NOTE_NO_MEMORY, 0, 0);
+        Pump();
+        EXPECT_EQ(g_boxText, "Requested operation could not be completed due to inability to allocate memory or "
+                             "other system resources");
+    }
+    // The two dialogs are the box's and the picture's own.
+    EXPECT_NE(captions[0], captions[1]);
+    EXPECT_NE(captions[0].find("Box"), std::string::npos) << captions[0];
+    EXPECT_NE(captions[1].find("Picture"), std::string::npos) << captions[1];
+}
+
 TEST(ItemGeometry, PicturesArePlacedByTheirFitMode) {
     const RECT frame = {10, 20, 110, 70};  // 100 x 50
     struct Case {
