@@ -2,8 +2,10 @@
 // into, the engine's fields read back; what it shows for each kind of selection.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "designer_fixture.h"
 #include "itemwnd.h"
@@ -390,6 +392,55 @@ TEST_F(Ribbon, TheEditorButtonBuildsTheFieldsFormula) {
     EXPECT_NE(copy, shared);
     EXPECT_EQ(FieldInfo(engine, customer).formula, copy);
     EXPECT_EQ(FormulaText(engine, amount), "Amount");
+}
+
+// The tab ruler shows the selected field's columns as stops from the field's left; a
+// stop dragged there moves the column in every selected field.
+TEST_F(Ribbon, TabRulerStopsAreTheFieldsColumns) {
+    SendMessageA(design, WM_DSN_COMMAND, DSNCMD_TABRULER, 0);
+    Pump();
+    HWND ruler = Control(RIB_RULER);
+    RECT rc;
+    GetClientRect(ruler, &rc);
+    EXPECT_EQ(rc.bottom, 30);
+    std::vector<uint8_t> bytes(sizeof(GreTabSettings) + 2 * sizeof(GreTabEntry));
+    auto* tabs = reinterpret_cast<GreTabSettings*>(bytes.data());
+    tabs->count = 2;
+    tabs->entries[0] = GreTabEntry{0, 500, GRE_ADJUST_LEFT, 0, 0};
+    tabs->entries[1] = GreTabEntry{500, 600, GRE_ADJUST_RIGHT, 0, 0};
+    GreObjectBlock ob = {};
+    ob.object = amount;
+    ob.pointer = tabs;
+    ASSERT_NE(SendMessageA(engine, WM_GRE_FIELD_SET_TABS, 0, reinterpret_cast<LPARAM>(&ob)), 0);
+    Select({amount});
+    const int32_t left = FieldInfo(engine, amount).laidLeft;
+    std::vector<int32_t> stops(static_cast<size_t>(SendMessageA(ruler, CTL_RULER_GET_TAB_COUNT, 0, 0)));
+    SendMessageA(ruler, CTL_RULER_GET_TABS, stops.size(), reinterpret_cast<LPARAM>(stops.data()));
+    EXPECT_EQ(stops, (std::vector<int32_t>{left, left + 500}));
+    // The ruler's zero lies under the field's left edge less its left.
+    HWND detail = GetDlgItem(GetDlgItem(design, 1003), GRE_SLOT_DETAIL * GRE_GROUP_ROWS + GRE_GROUP_DETAIL);
+    RECT field, bar;
+    GetWindowRect(FindItemWindow(detail, amount), &field);
+    GetWindowRect(ruler, &bar);
+    const int inch = GetDeviceCaps(GetDC(nullptr), LOGPIXELSX);
+    const int from = field.left - bar.left + MulDiv(500, inch, 1000), to = from + inch / 4;
+    SendMessageA(ruler, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from, 22));
+    SendMessageA(ruler, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to, 22));
+    SendMessageA(ruler, WM_LBUTTONUP, 0, MAKELPARAM(to, 22));
+    Pump();
+    ob.pointer = bytes.data();
+    std::fill(bytes.begin(), bytes.end(), 0);
+    tabs->count = 2;
+    ASSERT_EQ(SendMessageA(engine, WM_GRE_FIELD_GET_TAB_COUNT, 0, amount), 2);
+    SendMessageA(engine, WM_GRE_FIELD_GET_TABS, 0, reinterpret_cast<LPARAM>(&ob));
+    EXPECT_EQ(tabs->entries[0].position, 0);
+    EXPECT_NEAR(tabs->entries[1].position, 750, 15);
+    EXPECT_EQ(tabs->entries[0].width, tabs->entries[1].position);
+    EXPECT_EQ(tabs->entries[1].width, 600);
+    EXPECT_EQ(tabs->entries[1].alignment, GRE_ADJUST_RIGHT);
+    // Without a field the ruler shows no stops.
+    Select({});
+    EXPECT_EQ(SendMessageA(ruler, CTL_RULER_GET_TAB_COUNT, 0, 0), 0);
 }
 
 }  // namespace
