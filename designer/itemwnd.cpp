@@ -385,6 +385,8 @@ HWND CreateItemWindow(BlockWindowRecord* r, uint32_t field, const uint32_t* crea
         return nullptr;
     }
     SetWindowLongPtrA(item, 0, reinterpret_cast<LONG_PTR>(rec));
+    // Another child answering for the field would take its notices: told, as a fault.
+    if (FindItemWindow(r->window, field) != item) InternalError("BLKITEM", 151);
     SetFont(item, rec, inst, fi);
     // A field that is selected while its chain moves with it.
     if (!(rec->flags & ITEM_MOVING) && IsObjectSelected(inst, field)) rec->flags |= ITEM_MOVING;
