@@ -150,7 +150,7 @@ int main() {
         Sleep(GetDoubleClickTime() / 2 + 30);  // past the click rule, so the release moves
         drags.push_back(BenchSeconds(1, [&](int) {
             SendMessageA(item, WM_LBUTTONUP, 0, MAKELPARAM(x + dx, y));
-            RedrawWindow(canvas, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            RedrawWindow(canvas, nullptr, nullptr, RDW_ALLCHILDREN | RDW_UPDATENOW);  // what the release left to paint
             Drain();
         }) * 1000);
         // A drag that moved nothing would time nothing.
