@@ -67,13 +67,21 @@ HRGN FrameRegion(const RECT& rc, int inset) {
 // Outlines are drawn over the item windows: the block's DC without child clipping.
 HDC TrackingDC(HWND block) { return GetDCEx(block, nullptr, DCX_CACHE | DCX_CLIPSIBLINGS); }
 
-void InvertItemOutline(HWND block, const RECT& item, int dx, int dy) {
+// Adds an item's outline at a delta to the outlines gathered for one fill.
+void AddItemOutline(HRGN outlines, const RECT& item, int dx, int dy) {
     RECT rc = item;
     OffsetRect(&rc, dx, dy);
-    HDC dc = TrackingDC(block);
     HRGN frame = FrameRegion(rc, 2);
-    PatternFillRegion(dc, frame);
+    CombineRgn(outlines, outlines, frame, RGN_OR);
     DeleteObject(frame);
+}
+
+// The gathered outlines XORed in one fill: a block of many items draws them at once.
+void InvertOutlines(HWND block, HRGN outlines) {
+    RECT box;
+    if (GetRgnBox(outlines, &box) == NULLREGION) return;
+    HDC dc = TrackingDC(block);
+    PatternFillRegion(dc, outlines);
     ReleaseDC(block, dc);
 }
 
@@ -726,12 +734,15 @@ void MovingSetCallback(BlockWindowRecord* r, WPARAM code, int32_t* record) {
     if (!record) return;
     RECT client;
     GetClientRect(r->window, &client);
+    // The outlines at the old delta are erased, then those at the new one drawn, each
+    // set in one fill; the same set erases what it drew.
+    HRGN erased = CreateRectRgn(0, 0, 0, 0), drawn = CreateRectRgn(0, 0, 0, 0);
     for (HWND child = GetWindow(r->window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         if (!IsWindowVisible(child) || !InMovingSet(child)) continue;
         const RECT rc = ChildRect(child, r->window);
         if (code == MOVING_SET_OUTLINE) {
-            if (record[0] != NO_DELTA) InvertItemOutline(r->window, rc, record[0], record[1]);
-            if (record[2] != NO_DELTA) InvertItemOutline(r->window, rc, record[2], record[3]);
+            if (record[0] != NO_DELTA) AddItemOutline(erased, rc, record[0], record[1]);
+            if (record[2] != NO_DELTA) AddItemOutline(drawn, rc, record[2], record[3]);
         } else if (code == MOVING_SET_LIMITS) {
             record[0] = std::min(record[0], static_cast<int32_t>(rc.left - kGutter));
             record[1] = std::min(record[1], static_cast<int32_t>(rc.top));
@@ -739,6 +750,10 @@ void MovingSetCallback(BlockWindowRecord* r, WPARAM code, int32_t* record) {
             record[3] = std::min(record[3], static_cast<int32_t>(client.bottom - rc.bottom));
         }
     }
+    InvertOutlines(r->window, erased);
+    InvertOutlines(r->window, drawn);
+    DeleteObject(erased);
+    DeleteObject(drawn);
 }
 
 LRESULT ItemMouse(HWND item, uint32_t object, uint16_t kind, UINT message, WPARAM wParam, LPARAM lParam) {
