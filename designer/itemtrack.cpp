@@ -3,6 +3,7 @@
 // place a field, text or crosstab field, insert a line.
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "itemwnd.h"
@@ -875,6 +876,18 @@ LRESULT BlockMouse(BlockWindowRecord* r, UINT message, WPARAM wParam, LPARAM lPa
     }
 }
 
+namespace {
+
+// One field window into the table of field windows by field.
+BOOL CALLBACK CollectFieldWindow(HWND child, LPARAM table) {
+    if (IsFieldItemWindow(child))
+        reinterpret_cast<std::unordered_map<uint32_t, HWND>*>(table)->emplace(static_cast<uint32_t>(GetDlgCtrlID(child)),
+                                                                              child);
+    return TRUE;
+}
+
+}  // namespace
+
 LRESULT MoveSelection(DesignerInstance* inst, LPARAM packed) {
     const uint32_t slots = inst->selection ? ToolsMemSize(inst->selection) / sizeof(uint32_t) : 0;
     std::vector<uint32_t> objects;
@@ -911,11 +924,24 @@ LRESULT MoveSelection(DesignerInstance* inst, LPARAM packed) {
     SendEngine(inst, WM_GRE_NOTIFY_BATCH, 1);
     const LRESULT result = SendEngine(inst, WM_GRE_MOVE_OBJECTS, 0, reinterpret_cast<LPARAM>(&ob));
     // The moved windows are placed together once every notice is in, and painted once.
+    // Each notice finds its window in a table made in one pass over the blocks, not by
+    // asking the window manager once per field.
+    std::unordered_map<uint32_t, HWND> windows;
+    for (const auto& row : inst->blocks)
+        for (const DsnBlockEntry& e : row)
+            if (e.block) EnumChildWindows(e.block, CollectFieldWindow, reinterpret_cast<LPARAM>(&windows));
+    std::unordered_map<HWND, RECT> damage;
+    inst->pendingWindows = &windows;
+    inst->pendingDamage = &damage;
     inst->pendingPlaces = BeginDeferWindowPos(static_cast<int>(objects.size()));
     SendEngine(inst, WM_GRE_NOTIFY_BATCH, 0);
+    inst->pendingWindows = nullptr;
+    inst->pendingDamage = nullptr;
     if (HDWP places = inst->pendingPlaces) {
         inst->pendingPlaces = nullptr;
         EndDeferWindowPos(places);
     }
+    for (const auto& [block, area] : damage)
+        if (IsWindow(block)) RedrawWindow(block, &area, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     return result;
 }

@@ -220,6 +220,7 @@ HDWP RefreshItemWindow(HWND item, uint32_t bits, HDWP defer) {
         rec->borders[3] = b.bottom;
     }
     UINT swp = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE;
+    const RECT before = {rec->rect[0], rec->rect[1], rec->rect[0] + rec->rect[2], rec->rect[1] + rec->rect[3]};
     if (bits & (ITEM_CHANGE_POSITION | ITEM_CHANGE_SIZE)) {
         int32_t place[4];
         PlaceItemWindow(block, inst, rec->field, fi, li, place);
@@ -241,8 +242,20 @@ HDWP RefreshItemWindow(HWND item, uint32_t bits, HDWP defer) {
     // it uncovers, and a new size repaints the window (WM_SIZE).
     if (bits & ~(ITEM_CHANGE_POSITION | ITEM_CHANGE_SIZE)) InvalidateRect(item, nullptr, TRUE);
     if ((swp & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) {
-        if (defer) defer = DeferWindowPos(defer, item, nullptr, rec->rect[0], rec->rect[1], rec->rect[2], rec->rect[3], swp);
-        else SetWindowPos(item, nullptr, rec->rect[0], rec->rect[1], rec->rect[2], rec->rect[3], swp);
+        // Placed with others: the placer repaints what they leave and cover, at once
+        // (the window manager would work out each window's exposure against all).
+        if (defer) {
+            defer = DeferWindowPos(defer, item, nullptr, rec->rect[0], rec->rect[1], rec->rect[2], rec->rect[3],
+                                   swp | SWP_NOREDRAW);
+            if (inst->pendingDamage) {
+                const RECT after = {rec->rect[0], rec->rect[1], rec->rect[0] + rec->rect[2], rec->rect[1] + rec->rect[3]};
+                RECT& damage = (*inst->pendingDamage)[GetParent(item)];
+                UnionRect(&damage, &damage, &before);
+                UnionRect(&damage, &damage, &after);
+            }
+        } else {
+            SetWindowPos(item, nullptr, rec->rect[0], rec->rect[1], rec->rect[2], rec->rect[3], swp);
+        }
     }
     if (!defer) UpdateWindow(item);
     return defer;
