@@ -68,6 +68,126 @@ void FillSources(const DesignerInstance* inst, HWND chart) {
     }
 }
 
+// The chart's current source: the report, a crosstab, or a crosstab no longer found.
+struct Source {
+    bool report = false;
+    uint32_t crosstab = 0;
+};
+
+Source CurrentSource(const DesignerInstance* inst, HWND chart) {
+    char caption[REPGRAPH_TEXT_SIZE] = {};
+    SendMessageA(chart, WM_RG_GET_SOURCE, 1, reinterpret_cast<LPARAM>(caption));
+    caption[sizeof caption - 1] = '\0';
+    std::string name = caption;
+    if (name.empty() || name == LoadText(inst->module, IDS_REPORT_SOURCE)) return Source{true, 0};
+    // The chart keeps a crosstab's raw name, its list the display form "name (Crosstab)":
+    // only that exact ending is dropped (a name may hold blanks of its own).
+    const std::string suffix = LoadText(inst->module, IDS_CROSSTAB_SUFFIX);
+    if (name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+        name.resize(name.size() - suffix.size());
+    return Source{false, static_cast<uint32_t>(SendEngine(inst, WM_GRE_FIND_CROSSTAB, 0,
+                                                          reinterpret_cast<LPARAM>(name.c_str())))};
+}
+
+// A formula as the chart lists it: its display text, cut to the chart's text size.
+std::string ChartText(HEC context, HEXP expression) {
+    std::string text = GetExpressionDisplayText(context, expression);
+    if (text.size() > REPGRAPH_TEXT_SIZE - 1) text.resize(REPGRAPH_TEXT_SIZE - 1);
+    return text;
+}
+
+void AddFormula(HWND chart, UINT add, HEC context, HEXP expression) {
+    const std::string text = expression ? ChartText(context, expression) : std::string();
+    if (text.empty()) return;
+    SendMessageA(chart, add, static_cast<WPARAM>(GEEGetExpressionDataType(context, expression)),
+                 reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+// The report's expressions for a chart list (plain inputs of sub-class 2 left out),
+// only the number-typed ones when asked.
+void AddReportFormulas(HWND chart, UINT add, HEC context, bool numbersOnly) {
+    const LONG count = context ? GEEGetExpressionCount(context) : 0;
+    for (LONG i = 0; i < count; ++i) {
+        HEXP expression = GEEHEXPFromOrdinal(context, i);
+        if (!expression || IsSimpleInputSubclass2(context, expression)) continue;
+        if (numbersOnly && GEEGetExpressionDataType(context, expression) != GEE_TYPE_NUMBER) continue;
+        AddFormula(chart, add, context, expression);
+    }
+}
+
+// Codes 2 and 3: the row or column formulas of the source.
+int32_t FillAxis(const DesignerInstance* inst, HWND chart, bool rows) {
+    const Source source = CurrentSource(inst, chart);
+    if (!source.report && !source.crosstab) return 0;
+    const UINT add = rows ? WM_RG_ADD_ROW_FIELD : WM_RG_ADD_SERIES_FIELD;
+    SendMessageA(chart, rows ? WM_RG_CLEAR_ROW_FIELDS : WM_RG_CLEAR_SERIES_FIELDS, 0, 0);
+    HEC context = ExpressionContext(inst);
+    if (source.report) {
+        AddReportFormulas(chart, add, context, false);
+        return 1;
+    }
+    uint32_t formulas[GRE_AXIS_LEVELS] = {};
+    GreObjectBlock ob = {};
+    ob.object = source.crosstab;
+    ob.pointer = formulas;
+    const LRESULT count = SendEngine(inst, rows ? WM_GRE_CROSSTAB_GET_ROW_FORMULAS : WM_GRE_CROSSTAB_GET_COLUMN_FORMULAS,
+                                     0, reinterpret_cast<LPARAM>(&ob));
+    for (LRESULT i = 0; i < count && i < static_cast<LRESULT>(GRE_AXIS_LEVELS); ++i)
+        AddFormula(chart, add, context, ExpressionOf(formulas[i]));
+    return 1;
+}
+
+// Code 4: the values: the crosstab's own, or every number of the report.
+int32_t FillValues(const DesignerInstance* inst, HWND chart) {
+    const Source source = CurrentSource(inst, chart);
+    if (!source.report && !source.crosstab) return 0;
+    SendMessageA(chart, WM_RG_CLEAR_VALUE_FIELDS, 0, 0);
+    HEC context = ExpressionContext(inst);
+    if (source.report) {
+        AddReportFormulas(chart, WM_RG_ADD_VALUE_FIELD, context, true);
+    } else {
+        const auto value = static_cast<uint32_t>(SendEngine(inst, WM_GRE_CROSSTAB_GET_SERIES_OPTION, 0, source.crosstab));
+        if (value) AddFormula(chart, WM_RG_ADD_VALUE_FIELD, context, ExpressionOf(value));
+    }
+    return 1;
+}
+
+// Code 5: statistics 1 to 12 by their titles; for a crosstab only those it shows.
+int32_t FillStatistics(const DesignerInstance* inst, HWND chart) {
+    const Source source = CurrentSource(inst, chart);
+    if (!source.report && !source.crosstab) return 0;
+    SendMessageA(chart, WM_RG_CLEAR_STATS, 0, 0);
+    for (WPARAM statistic = 1; statistic <= 12; ++statistic) {
+        if (source.crosstab && !SendEngine(inst, WM_GRE_CROSSTAB_GET_STAT_SHOWN, statistic, source.crosstab)) continue;
+        char title[64] = {};
+        if (!SendEngine(inst, WM_GRE_AGGREGATE_GET_TITLE, statistic, reinterpret_cast<LPARAM>(title))) continue;
+        title[sizeof title - 1] = '\0';
+        SendMessageA(chart, WM_RG_ADD_STAT, statistic, reinterpret_cast<LPARAM>(title));
+    }
+    return 1;
+}
+
+// Codes 6 and 7: the format pictures of numbers (list 1) or dates (list 0), through a
+// hidden list box that the engine fills.
+int32_t FillLabelPictures(const DesignerInstance* inst, HWND chart, bool numbers) {
+    const WPARAM list = numbers ? 1 : 0;
+    SendMessageA(chart, WM_RG_CLEAR_LABELS, list, 0);
+    HWND box = CreateWindowExA(0, "LISTBOX", nullptr, WS_CHILD, 0, 0, 0, 0, inst->design, nullptr, inst->module, nullptr);
+    if (!box) return 0;
+    SendEngine(inst, WM_GRE_FILL_FORMAT_LIST, reinterpret_cast<WPARAM>(box), numbers ? GEE_TYPE_NUMBER : GEE_TYPE_DATETIME);
+    const auto count = static_cast<int>(SendMessageA(box, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        const auto length = SendMessageA(box, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+        if (length <= 0) continue;
+        std::string text(static_cast<size_t>(length) + 1, '\0');
+        SendMessageA(box, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
+        text.resize(std::strlen(text.c_str()));
+        if (!text.empty()) SendMessageA(chart, WM_RG_ADD_LABEL, list, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+    DestroyWindow(box);
+    return 1;
+}
+
 int32_t CALLBACK GraphItemProc(HWND chart, uint16_t code) {
     HWND block = GetParent(chart);
     BlockWindowRecord* r = BlockRecordOf(block);
@@ -83,6 +203,25 @@ int32_t CALLBACK GraphItemProc(HWND chart, uint16_t code) {
     const auto editorLetsGo = [&] { return SendMessageA(r->design, WM_DSN_SETEDITOR, 0, 0) != 0; };
     switch (code) {
     case RG_NOTIFY_SHEET_OPENING: FillSources(inst, chart); return 1;
+    case RG_NOTIFY_SOURCE_CHOSEN: {
+        const Source source = CurrentSource(inst, chart);
+        if (!source.report && !source.crosstab) return 0;
+        const LRESULT packed = source.crosstab ? SendEngine(inst, WM_GRE_CROSSTAB_PACK_DATA, 0, source.crosstab) : 0;
+        SendMessageA(chart, WM_RG_SET_SOURCE_DEFINITION, 0, packed);
+        return 1;
+    }
+    case RG_NOTIFY_FILL_ROWS: return FillAxis(inst, chart, true);
+    case RG_NOTIFY_FILL_SERIES: return FillAxis(inst, chart, false);
+    case RG_NOTIFY_FILL_VALUES: return FillValues(inst, chart);
+    case RG_NOTIFY_FILL_STATS: return FillStatistics(inst, chart);
+    case RG_NOTIFY_FILL_NUMBER_PICTURES: return FillLabelPictures(inst, chart, true);
+    case RG_NOTIFY_FILL_DATE_PICTURES: return FillLabelPictures(inst, chart, false);
+    case RG_NOTIFY_HELP: {
+        const auto topic = static_cast<DWORD>(SendMessageA(chart, WM_RG_GET_HELP_ID, 0, 0));
+        if (!topic || !inst->helpProc) return 0;
+        inst->helpProc(1, topic);
+        return 1;
+    }
     case RG_NOTIFY_CALLBACK_SET:
         SendMessageA(chart, WM_RG_SET_CONTEXT, 0, static_cast<LPARAM>(inst->expressions));
         return 1;

@@ -3,6 +3,7 @@
 // place a field, text or crosstab field, insert a line.
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "itemwnd.h"
@@ -67,13 +68,21 @@ HRGN FrameRegion(const RECT& rc, int inset) {
 // Outlines are drawn over the item windows: the block's DC without child clipping.
 HDC TrackingDC(HWND block) { return GetDCEx(block, nullptr, DCX_CACHE | DCX_CLIPSIBLINGS); }
 
-void InvertItemOutline(HWND block, const RECT& item, int dx, int dy) {
+// Adds an item's outline at a delta to the outlines gathered for one fill.
+void AddItemOutline(HRGN outlines, const RECT& item, int dx, int dy) {
     RECT rc = item;
     OffsetRect(&rc, dx, dy);
-    HDC dc = TrackingDC(block);
     HRGN frame = FrameRegion(rc, 2);
-    PatternFillRegion(dc, frame);
+    CombineRgn(outlines, outlines, frame, RGN_OR);
     DeleteObject(frame);
+}
+
+// The gathered outlines XORed in one fill: a block of many items draws them at once.
+void InvertOutlines(HWND block, HRGN outlines) {
+    RECT box;
+    if (GetRgnBox(outlines, &box) == NULLREGION) return;
+    HDC dc = TrackingDC(block);
+    PatternFillRegion(dc, outlines);
     ReleaseDC(block, dc);
 }
 
@@ -726,12 +735,15 @@ void MovingSetCallback(BlockWindowRecord* r, WPARAM code, int32_t* record) {
     if (!record) return;
     RECT client;
     GetClientRect(r->window, &client);
+    // The outlines at the old delta are erased, then those at the new one drawn, each
+    // set in one fill; the same set erases what it drew.
+    HRGN erased = CreateRectRgn(0, 0, 0, 0), drawn = CreateRectRgn(0, 0, 0, 0);
     for (HWND child = GetWindow(r->window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         if (!IsWindowVisible(child) || !InMovingSet(child)) continue;
         const RECT rc = ChildRect(child, r->window);
         if (code == MOVING_SET_OUTLINE) {
-            if (record[0] != NO_DELTA) InvertItemOutline(r->window, rc, record[0], record[1]);
-            if (record[2] != NO_DELTA) InvertItemOutline(r->window, rc, record[2], record[3]);
+            if (record[0] != NO_DELTA) AddItemOutline(erased, rc, record[0], record[1]);
+            if (record[2] != NO_DELTA) AddItemOutline(drawn, rc, record[2], record[3]);
         } else if (code == MOVING_SET_LIMITS) {
             record[0] = std::min(record[0], static_cast<int32_t>(rc.left - kGutter));
             record[1] = std::min(record[1], static_cast<int32_t>(rc.top));
@@ -739,6 +751,10 @@ void MovingSetCallback(BlockWindowRecord* r, WPARAM code, int32_t* record) {
             record[3] = std::min(record[3], static_cast<int32_t>(client.bottom - rc.bottom));
         }
     }
+    InvertOutlines(r->window, erased);
+    InvertOutlines(r->window, drawn);
+    DeleteObject(erased);
+    DeleteObject(drawn);
 }
 
 LRESULT ItemMouse(HWND item, uint32_t object, uint16_t kind, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -860,6 +876,18 @@ LRESULT BlockMouse(BlockWindowRecord* r, UINT message, WPARAM wParam, LPARAM lPa
     }
 }
 
+namespace {
+
+// One field window into the table of field windows by field.
+BOOL CALLBACK CollectFieldWindow(HWND child, LPARAM table) {
+    if (IsFieldItemWindow(child))
+        reinterpret_cast<std::unordered_map<uint32_t, HWND>*>(table)->emplace(static_cast<uint32_t>(GetDlgCtrlID(child)),
+                                                                              child);
+    return TRUE;
+}
+
+}  // namespace
+
 LRESULT MoveSelection(DesignerInstance* inst, LPARAM packed) {
     const uint32_t slots = inst->selection ? ToolsMemSize(inst->selection) / sizeof(uint32_t) : 0;
     std::vector<uint32_t> objects;
@@ -895,6 +923,25 @@ LRESULT MoveSelection(DesignerInstance* inst, LPARAM packed) {
     ob.fourth = static_cast<uint32_t>(packed);
     SendEngine(inst, WM_GRE_NOTIFY_BATCH, 1);
     const LRESULT result = SendEngine(inst, WM_GRE_MOVE_OBJECTS, 0, reinterpret_cast<LPARAM>(&ob));
+    // The moved windows are placed together once every notice is in, and painted once.
+    // Each notice finds its window in a table made in one pass over the blocks, not by
+    // asking the window manager once per field.
+    std::unordered_map<uint32_t, HWND> windows;
+    for (const auto& row : inst->blocks)
+        for (const DsnBlockEntry& e : row)
+            if (e.block) EnumChildWindows(e.block, CollectFieldWindow, reinterpret_cast<LPARAM>(&windows));
+    std::unordered_map<HWND, RECT> damage;
+    inst->pendingWindows = &windows;
+    inst->pendingDamage = &damage;
+    inst->pendingPlaces = BeginDeferWindowPos(static_cast<int>(objects.size()));
     SendEngine(inst, WM_GRE_NOTIFY_BATCH, 0);
+    inst->pendingWindows = nullptr;
+    inst->pendingDamage = nullptr;
+    if (HDWP places = inst->pendingPlaces) {
+        inst->pendingPlaces = nullptr;
+        EndDeferWindowPos(places);
+    }
+    for (const auto& [block, area] : damage)
+        if (IsWindow(block)) RedrawWindow(block, &area, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     return result;
 }

@@ -220,6 +220,7 @@ HDWP RefreshItemWindow(HWND item, uint32_t bits, HDWP defer) {
         rec->borders[3] = b.bottom;
     }
     UINT swp = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE;
+    const RECT before = {rec->rect[0], rec->rect[1], rec->rect[0] + rec->rect[2], rec->rect[1] + rec->rect[3]};
     if (bits & (ITEM_CHANGE_POSITION | ITEM_CHANGE_SIZE)) {
         int32_t place[4];
         PlaceItemWindow(block, inst, rec->field, fi, li, place);
@@ -237,10 +238,24 @@ HDWP RefreshItemWindow(HWND item, uint32_t bits, HDWP defer) {
         if (FormulaIsPlain(inst, fi.formula)) rec->flags |= ITEM_PLAIN;
         else rec->flags &= ~ITEM_PLAIN;
     }
-    InvalidateRect(item, nullptr, TRUE);
+    // A window that was only moved or sized keeps its picture: the move repaints what
+    // it uncovers, and a new size repaints the window (WM_SIZE).
+    if (bits & ~(ITEM_CHANGE_POSITION | ITEM_CHANGE_SIZE)) InvalidateRect(item, nullptr, TRUE);
     if ((swp & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE)) {
-        if (defer) defer = DeferWindowPos(defer, item, nullptr, rec->rect[0], rec->rect[1], rec->rect[2], rec->rect[3], swp);
-        else SetWindowPos(item, nullptr, rec->rect[0], rec->rect[1], rec->rect[2], rec->rect[3], swp);
+        // Placed with others: the placer repaints what they leave and cover, at once
+        // (the window manager would work out each window's exposure against all).
+        if (defer) {
+            defer = DeferWindowPos(defer, item, nullptr, rec->rect[0], rec->rect[1], rec->rect[2], rec->rect[3],
+                                   swp | SWP_NOREDRAW);
+            if (inst->pendingDamage) {
+                const RECT after = {rec->rect[0], rec->rect[1], rec->rect[0] + rec->rect[2], rec->rect[1] + rec->rect[3]};
+                RECT& damage = (*inst->pendingDamage)[GetParent(item)];
+                UnionRect(&damage, &damage, &before);
+                UnionRect(&damage, &damage, &after);
+            }
+        } else {
+            SetWindowPos(item, nullptr, rec->rect[0], rec->rect[1], rec->rect[2], rec->rect[3], swp);
+        }
     }
     if (!defer) UpdateWindow(item);
     return defer;
@@ -333,6 +348,13 @@ bool IsFieldItemWindow(HWND window) {
 
 HWND FindItemWindow(HWND block, uint32_t object) {
     // The in-place editor has child id 9 too: only item windows answer for an object.
+    // The window manager finds an id at once; a walk of the children (one round trip
+    // each) is left for that clash.
+    HWND found = GetDlgItem(block, static_cast<int>(object));
+    if (!found || GetDlgCtrlID(found) != static_cast<int>(object)) return nullptr;
+    char kind[32] = {};
+    GetClassNameA(found, kind, sizeof kind);
+    if (lstrcmpiA(kind, "EDIT") != 0) return found;
     for (HWND child = GetWindow(block, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         if (static_cast<uint32_t>(GetDlgCtrlID(child)) != object) continue;
         char name[32] = {};
@@ -376,6 +398,8 @@ HWND CreateItemWindow(BlockWindowRecord* r, uint32_t field, const uint32_t* crea
         return nullptr;
     }
     SetWindowLongPtrA(item, 0, reinterpret_cast<LONG_PTR>(rec));
+    // Another child answering for the field would take its notices: told, as a fault.
+    if (FindItemWindow(r->window, field) != item) InternalError("BLKITEM", 151);
     SetFont(item, rec, inst, fi);
     // A field that is selected while its chain moves with it.
     if (!(rec->flags & ITEM_MOVING) && IsObjectSelected(inst, field)) rec->flags |= ITEM_MOVING;
@@ -408,8 +432,10 @@ void RefreshBlockItems(HWND block) {
     for (HWND child = GetWindow(block, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
         if (IsFieldItemWindow(child)) items.push_back(child);
     // Left to right within a line: a field that follows another is placed after it.
-    HDWP defer = nullptr;
-    for (HWND item : items) RefreshItemWindow(item, ITEM_CHANGE_POSITION | ITEM_CHANGE_SIZE, defer);
+    // Placed together, each window painted once.
+    HDWP defer = BeginDeferWindowPos(static_cast<int>(items.size()));
+    for (HWND item : items) defer = RefreshItemWindow(item, ITEM_CHANGE_POSITION | ITEM_CHANGE_SIZE, defer);
+    if (defer) EndDeferWindowPos(defer);
 }
 
 void MarkFieldWindow(DesignerInstance* inst, uint32_t field, bool selected) {

@@ -22,7 +22,10 @@ GreTabSettings* TabsOf(const DesignerInstance* inst, uint32_t field) {
     const auto count = static_cast<int16_t>(SendEngine(inst, WM_GRE_FIELD_GET_TAB_COUNT, 0, field));
     const uint32_t size = sizeof(GreTabSettings) + sizeof(GreTabEntry) * static_cast<uint32_t>(count > 0 ? count : 0);
     auto* tabs = static_cast<GreTabSettings*>(ToolsMemAlloc(size));
-    if (tabs && count > 0) SendItemMessage(inst, WM_GRE_FIELD_GET_TABS, field, tabs);
+    if (!tabs) return nullptr;
+    // The engine copies only into a record whose count word has room for them all.
+    tabs->count = count > 0 ? count : 0;
+    if (count > 0 && !SendItemMessage(inst, WM_GRE_FIELD_GET_TABS, field, tabs)) tabs->count = 0;
     return tabs;
 }
 

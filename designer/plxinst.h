@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "greproto.h"
@@ -128,6 +129,13 @@ struct DesignerInstance {
     uint32_t units;    // 0 inches, 1 centimetres
     uint32_t rebuildPending;
     uint32_t rulerPending;
+    // While a batch of engine notices is delivered: the item windows' new places,
+    // applied together when the batch ends.
+    HDWP pendingPlaces;
+    // Meanwhile, the field windows of every block by field, found in one pass, and the
+    // part of each block that the placed windows leave or cover, repainted afterwards.
+    const std::unordered_map<uint32_t, HWND>* pendingWindows;
+    std::unordered_map<HWND, RECT>* pendingDamage;
     uint32_t noticeFlags;
     uint32_t hostOption;
     uint32_t cachePages;

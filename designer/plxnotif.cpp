@@ -243,7 +243,17 @@ void CALLBACK DesignerNotifyProc(uintptr_t user, HWND engine, uint32_t object, u
         } else if (kind == GRE_KIND_LINE) {
             LayoutBlock(inst, parent);
         } else if (kind == GRE_KIND_FIELD) {
-            if (HWND item = ItemWindowOf(inst, parent, object)) SendMessageA(item, ITM_REFRESH, detail, 0);
+            HWND item = nullptr;
+            if (inst->pendingWindows) {
+                const auto found = inst->pendingWindows->find(object);
+                if (found != inst->pendingWindows->end() && IsWindow(found->second)) item = found->second;
+            } else {
+                item = ItemWindowOf(inst, parent, object);
+            }
+            if (item) {
+                const auto placed = SendMessageA(item, ITM_REFRESH, detail, reinterpret_cast<LPARAM>(inst->pendingPlaces));
+                if (inst->pendingPlaces) inst->pendingPlaces = reinterpret_cast<HDWP>(placed);
+            }
         } else {
             int row = 0, slot = 0;
             if (FindBlockEntry(inst, parent, &row, &slot) && inst->blocks[row][slot].block) {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "itemwnd.h"
 #include "plxexpr.h"
@@ -645,9 +646,58 @@ void ShowContent(DesignerInstance* inst, const RibbonMerge& m) {
     EnableWindow(format, typed);
 }
 
+// The tab stops of the first selected field, on the ruler's scale (the field's left
+// plus each column's position); none without a field.
+void ShowFieldTabs(DesignerInstance* inst, uint32_t field) {
+    std::vector<int32_t> stops;
+    GreFieldInfo info = {};
+    if (field && SendItemMessage(inst, WM_GRE_FIELD_GET_INFO, field, &info))
+        if (GreTabSettings* tabs = TabsOf(inst, field)) {
+            for (int16_t i = 0; i < tabs->count && stops.size() < CTL_RULER_MAX_TABS; ++i)
+                stops.push_back(info.laidLeft + tabs->entries[i].position);
+            ToolsMemFree(tabs);
+        }
+    SendMessageA(inst->ruler, CTL_RULER_SET_TABS, stops.size(), reinterpret_cast<LPARAM>(stops.data()));
+}
+
+// The ruler's stops moved: every selected field takes them as its columns, measured
+// from its own left. A column keeps the alignment and repeat it had at its place; each
+// runs to the next stop, the last keeps its width.
+void TakeRulerTabs(DesignerInstance* inst) {
+    int32_t stops[CTL_RULER_MAX_TABS] = {};
+    const auto count = static_cast<int>(SendMessageA(inst->ruler, CTL_RULER_GET_TABS, CTL_RULER_MAX_TABS,
+                                                     reinterpret_cast<LPARAM>(stops)));
+    constexpr int16_t kLastWidth = 1000;
+    ForEachSelectedField(inst, [&](uint32_t field) {
+        GreFieldInfo info = {};
+        if (!SendItemMessage(inst, WM_GRE_FIELD_GET_INFO, field, &info)) return;
+        GreTabSettings* old = TabsOf(inst, field);
+        std::vector<int16_t> positions;
+        for (int i = 0; i < count; ++i) {
+            const int32_t at = stops[i] - info.laidLeft;
+            if (at >= 0 && at <= INT16_MAX) positions.push_back(static_cast<int16_t>(at));
+        }
+        std::vector<uint8_t> bytes(sizeof(GreTabSettings) + positions.size() * sizeof(GreTabEntry));
+        auto* tabs = reinterpret_cast<GreTabSettings*>(bytes.data());
+        tabs->count = static_cast<int16_t>(positions.size());
+        tabs->repeat = old ? old->repeat : 0;
+        for (size_t i = 0; i < positions.size(); ++i) {
+            GreTabEntry& e = tabs->entries[i];
+            const bool had = old && static_cast<int16_t>(i) < old->count;
+            e = had ? old->entries[i] : GreTabEntry{0, kLastWidth, GRE_ADJUST_LEFT, 0, 0};
+            e.position = positions[i];
+            if (i + 1 < positions.size()) e.width = static_cast<int16_t>(std::max(1, positions[i + 1] - positions[i]));
+        }
+        if (old) ToolsMemFree(old);
+        SendItemMessage(inst, WM_GRE_FIELD_SET_TABS, field, tabs);
+    });
+    SendEngine(inst, WM_GRE_SET_MODIFIED, 1);
+}
+
 // The ruler marks the merged fields' left and width; without fields it marks none.
 void MarkRuler(DesignerInstance* inst, const RibbonMerge* m) {
     if (!inst->ruler) return;
+    ShowFieldTabs(inst, m ? FirstSelectedOfKind(inst, GRE_KIND_FIELD) : 0);
     if (!m || m->left == RIB_MIXED || static_cast<uint32_t>(m->left) >= GRE_AUTOMATIC_2) {
         SendMessageA(inst->ruler, CTL_RULER_HIDE_MARKER, static_cast<WPARAM>(-1), 0);
         return;
@@ -655,11 +705,12 @@ void MarkRuler(DesignerInstance* inst, const RibbonMerge* m) {
     SendMessageA(inst->ruler, CTL_RULER_SET_MARKER, static_cast<WPARAM>(m->left), 0);
 }
 
-// The ruler's clicks: the Tabs dialog asked for (0x302). The ruler has no tab stops of
-// its own to drag yet, so it never tells of moved ones (0x301).
+// The ruler's clicks: tab stops moved (0x301), the Tabs dialog asked for (0x302).
 void CALLBACK RulerClicked(HWND ruler, UINT code) {
     DesignerInstance* inst = InstanceOf(GetParent(ruler));
-    if (inst && code == 0x302) PostMessageA(inst->design, WM_COMMAND, inst->commandIds[DSNCMD_TABS], 0);
+    if (!inst) return;
+    if (code == 0x301) TakeRulerTabs(inst);
+    if (code == 0x302) PostMessageA(inst->design, WM_COMMAND, inst->commandIds[DSNCMD_TABS], 0);
 }
 
 }  // namespace
@@ -828,7 +879,7 @@ void PlaceRibbon(DesignerInstance* inst, int width) {
         if (id == RIB_RULER) {
             const int top = RibbonControlsHeight(inst);
             MoveWindow(w, 0, top, width, (inst->flags & DSN_FLAG_TAB_RULER) ? 2 * kRulerHeight : kRulerHeight, TRUE);
-            SendMessageA(w, WM_USER + 9, (inst->flags & DSN_FLAG_TAB_RULER) ? 1 : 0, 0);
+            SendMessageA(w, CTL_RULER_SHOW_TABS, (inst->flags & DSN_FLAG_TAB_RULER) ? 1 : 0, 0);
         }
         ShowWindow(w, shown ? SW_SHOWNA : SW_HIDE);
     }

@@ -132,6 +132,16 @@ int main(int argc, char** argv) {
     box.scaleX = box.scaleY = 100;
     report.send(WM_GRE_BOX_CREATE, 0, reinterpret_cast<LPARAM>(&box));
     if (!SendMessageA(g_design, WM_DSN_GETPALETTE, 0, 0)) SendMessageA(g_design, WM_DSN_COMMAND, DSNCMD_PALETTE, 0);
+    // That field gets two tab columns, which the tab ruler shows as its stops.
+    uint8_t tabBytes[sizeof(GreTabSettings) + 2 * sizeof(GreTabEntry)] = {};
+    auto* tabs = reinterpret_cast<GreTabSettings*>(tabBytes);
+    tabs->count = 2;
+    tabs->entries[0] = GreTabEntry{0, 400, GRE_ADJUST_LEFT, 0, 0};
+    tabs->entries[1] = GreTabEntry{400, 550, GRE_ADJUST_RIGHT, 0, 0};
+    ob.object = line.firstField;
+    ob.pointer = tabs;
+    report.send(WM_GRE_FIELD_SET_TABS, 0, reinterpret_cast<LPARAM>(&ob));
+    SendMessageA(g_design, WM_DSN_COMMAND, DSNCMD_TABRULER, 0);
     SendMessageA(g_design, WM_DSN_SELECTOBJECT, 0, line.firstField);
     // The ribbon's Bold button, pressed for that field.
     SendMessageA(g_design, WM_DSN_COMMAND, DSNCMD_BOLD, 0);
@@ -142,7 +152,7 @@ int main(int argc, char** argv) {
     CreateDirectoryA(folder.c_str(), nullptr);
     const std::string path = folder + "\\designer.png";
     bool saved = CaptureWindow(frame, path);
-    std::printf("the Design window over the orders report with its ribbon, a detail field selected and made bold: %s\n",
+    std::printf("the Design window over the orders report with its ribbon and tab ruler, a detail field selected and made bold: %s\n",
                 saved ? path.c_str() : "not captured");
 
     // Format Fields over the detail's amount, its format box offering the number pictures;

@@ -212,6 +212,14 @@ typedef void(CALLBACK* CTLRULERCLICK)(HWND ruler, UINT code);
 #define CTL_RULER_SET_GRID (WM_USER + 7)     // wParam grid step in ten-thousandths, 0 none
 #define CTL_RULER_SET_UNITS (WM_USER + 8)    // wParam 0 inches, 1 centimetres
 #define CTL_RULER_SCROLL (WM_USER + 11)      // wParam pixels the surface moved right (signed)
+// The tab row under the scale: tab stops the user drags (a press on an empty spot adds
+// one, a stop dragged off the ruler goes); each change ends with the click procedure's
+// 0x301. Stops are thousandths from the zero, in order.
+#define CTL_RULER_SHOW_TABS (WM_USER + 9)       // wParam 1 shows the tab row, 0 hides it
+#define CTL_RULER_SET_TABS (WM_USER + 12)       // wParam count; lParam const int32_t* stops -> 1, 0 too many
+#define CTL_RULER_GET_TAB_COUNT (WM_USER + 13)  // -> the count
+#define CTL_RULER_GET_TABS (WM_USER + 14)       // wParam room; lParam int32_t* -> the count copied
+#define CTL_RULER_MAX_TABS 64
 
 // Loads a BMP, DIB, WMF (placeable or plain) or EMF file into the slot; FALSE and an
 // empty slot when the file is missing, unreadable or not a sound picture.

@@ -181,7 +181,7 @@ LRESULT CALLBACK OnCbt(int code, WPARAM wParam, LPARAM lParam) {
         GetClassNameA(dialog, name, sizeof name);
         const bool isDialog = strcmp(name, "#32770") == 0 || strcmp(name, "QvCtrlBorDialog") == 0;
         // A window with Cancel alone is a progress window: pressing it would stop the work.
-        if (isDialog && (GetDlgItem(dialog, IDOK) || GetDlgItem(dialog, IDYES))) {
+        if (isDialog && (GetDlgItem(dialog, IDOK) || GetDlgItem(dialog, IDYES) || GetDlgItem(dialog, IDRETRY))) {
             a->handled.push_back(dialog);
             SeenDialog seen;
             char text[600] = {};

@@ -3,7 +3,10 @@
 // model read back after each gesture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "designer_fixture.h"
 #include "itemwnd.h"
@@ -79,6 +82,27 @@ protected:
         return out;
     }
     int32_t Inch() const { return GetDeviceCaps(GetDC(nullptr), LOGPIXELSX); }
+    // A graph drawn with the graph tool in the detail (an inch wide, from 5 inches in)
+    // and its chart window.
+    std::pair<uint32_t, HWND> DrawGraph() {
+        SendMessageA(design, WM_DSN_SELECTTOOL, DSN_TOOL_GRAPH, 0);
+        RECT block;
+        GetClientRect(detail, &block);
+        Drag(detail, POINT{4 + Inch() * 5, 2}, Inch(), block.bottom - 4);
+        const auto graphs = ObjectsOf(engine, GRE_KIND_GRAPH);
+        if (graphs.size() != 1) return {0, nullptr};
+        RedrawWindow(detail, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        Pump();
+        return {graphs[0], FindItemWindow(detail, graphs[0])};
+    }
+    HEC Context() const {
+        GrePageInfo page = {};
+        GreObjectBlock ob = {};
+        ob.object = static_cast<uint32_t>(SendMessageA(design, WM_DSN_GETREPORT, 0, 0));
+        ob.pointer = &page;
+        SendMessageA(engine, WM_GRE_REPORT_GET_PAGE_INFO, 0, reinterpret_cast<LPARAM>(&ob));
+        return reinterpret_cast<HEC>(static_cast<uintptr_t>(page.expressions));
+    }
     HostFrame frame;
     HWND design = nullptr, engine = nullptr, detail = nullptr;
 };
@@ -198,15 +222,8 @@ TEST_F(ItemWindows, ToolsDrawBoxesOnlyWhereAllowed) {
 }
 
 TEST_F(ItemWindows, AGraphDrawnWithItsToolIsShownByAReportChartWindow) {
-    SendMessageA(design, WM_DSN_SELECTTOOL, DSN_TOOL_GRAPH, 0);
-    RECT block;
-    GetClientRect(detail, &block);
-    Drag(detail, POINT{4 + Inch() * 5, 2}, Inch(), block.bottom - 4);
-    const auto graphs = ObjectsOf(engine, GRE_KIND_GRAPH);
-    ASSERT_EQ(graphs.size(), 1u);
-    RedrawWindow(detail, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    Pump();
-    HWND chart = FindItemWindow(detail, graphs[0]);
+    const auto [graph, chart] = DrawGraph();
+    const std::vector<uint32_t> graphs = {graph};
     ASSERT_NE(chart, nullptr);
     char cls[40] = {};
     GetClassNameA(chart, cls, sizeof cls);
@@ -228,6 +245,228 @@ TEST_F(ItemWindows, AGraphDrawnWithItsToolIsShownByAReportChartWindow) {
     SendMessageA(engine, WM_GRE_OBJECT_DELETE, 0, graphs[0]);
     Pump();
     EXPECT_EQ(FindItemWindow(detail, graphs[0]), nullptr);
+}
+
+// The chart window's side of the graph callback: the chart's lists as the designer
+// fills them, its current source, mouse and help topic set by the test.
+struct ChartCall {
+    UINT message;
+    WPARAM list;
+    std::string text;
+};
+struct ChartStandIn {
+    WNDPROC proc = nullptr;
+    std::string source = "[Report]";
+    POINT mouse = {};
+    int16_t keys = 0;
+    DWORD helpTopic = 0;
+    LPARAM definition = -1;  // the last source definition handed over
+    std::vector<ChartCall> calls;
+    std::vector<std::string> Texts(UINT message, WPARAM list = 0) const {
+        std::vector<std::string> out;
+        for (const ChartCall& c : calls)
+            if (c.message == message && c.list == list) out.push_back(c.text);
+        return out;
+    }
+} g_chart;
+
+LRESULT CALLBACK ChartStandInProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_RG_GET_SOURCE:
+        lstrcpynA(reinterpret_cast<char*>(lParam), g_chart.source.c_str(), REPGRAPH_TEXT_SIZE);
+        return 1;
+    case WM_RG_GET_MOUSE:
+        *reinterpret_cast<int16_t*>(lParam) = g_chart.keys;
+        return MAKELONG(g_chart.mouse.x, g_chart.mouse.y);
+    case WM_RG_GET_HELP_ID: return g_chart.helpTopic;
+    case WM_RG_SET_SOURCE_DEFINITION: g_chart.definition = lParam; break;
+    case WM_RG_ADD_ROW_FIELD:
+    case WM_RG_ADD_SERIES_FIELD:
+    case WM_RG_ADD_VALUE_FIELD:
+    case WM_RG_ADD_STAT:
+    case WM_RG_ADD_LABEL:
+        g_chart.calls.push_back({message, message == WM_RG_ADD_LABEL ? wParam : 0, reinterpret_cast<const char*>(lParam)});
+        if (message == WM_RG_ADD_VALUE_FIELD) g_chart.calls.push_back({message, 1, std::to_string(wParam)});
+        break;
+    case WM_RG_CLEAR_ROW_FIELDS:
+    case WM_RG_CLEAR_SERIES_FIELDS:
+    case WM_RG_CLEAR_VALUE_FIELDS:
+    case WM_RG_CLEAR_STATS:
+        g_chart.calls.clear();
+        break;
+    default: break;
+    }
+    return CallWindowProcA(g_chart.proc, window, message, wParam, lParam);
+}
+
+std::vector<std::pair<UINT, DWORD>> g_helpCalls;
+BOOL CALLBACK RecordHelp(UINT command, DWORD data) {
+    g_helpCalls.emplace_back(command, data);
+    return TRUE;
+}
+
+TEST_F(ItemWindows, TheGraphCallbackAnswersTheChartFromTheReport) {
+    const auto [graph, chart] = DrawGraph();
+    ASSERT_NE(chart, nullptr);
+    const auto proc = reinterpret_cast<RepGraphNotifyProc>(SendMessageA(chart, WM_RG_SET_NOTIFY, 0, 0));
+    ASSERT_NE(proc, nullptr);
+    g_chart = ChartStandIn{};
+    g_chart.proc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(chart, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ChartStandInProc)));
+    // Formulas of the test's own: a number, and a text longer than the chart keeps.
+    HEC context = Context();
+    GEEERROR error = {};
+    LONG info = 0;
+    const std::string longText = "'" + std::string(90, 'x') + "'";
+    HEXP number = GEEParseString(context, "Amount * 3", "", &error, &info);
+    HEXP text = GEEParseString(context, longText.c_str(), "", &error, &info);
+    ASSERT_TRUE(number && text);
+    const auto handle = [](HEXP e) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(e)); };
+    // A crosstab over them: rows by the text, columns and values by the number, Sum shown.
+    const auto crosstab = static_cast<uint32_t>(SendMessageA(engine, WM_GRE_CROSSTAB_CREATE, 1,
+                                                             reinterpret_cast<LPARAM>("Sales")));
+    ASSERT_NE(crosstab, 0u);
+    uint32_t rows[GRE_AXIS_LEVELS + 1] = {handle(text)}, columns[GRE_AXIS_LEVELS + 1] = {handle(number)};
+    GreObjectBlock ob = {};
+    ob.object = crosstab;
+    ob.pointer = rows;
+    SendMessageA(engine, WM_GRE_CROSSTAB_SET_ROW_FORMULAS, 0, reinterpret_cast<LPARAM>(&ob));
+    ob.pointer = columns;
+    SendMessageA(engine, WM_GRE_CROSSTAB_SET_COLUMN_FORMULAS, 0, reinterpret_cast<LPARAM>(&ob));
+    ob.pointer = nullptr;
+    ob.value = handle(number);
+    SendMessageA(engine, WM_GRE_CROSSTAB_SET_SERIES_OPTION, 0, reinterpret_cast<LPARAM>(&ob));
+    constexpr uint32_t kSum = 10;
+    for (uint32_t s = 1; s < GRE_STAT_COUNT; ++s) {
+        GreObjectValues shown = {crosstab, s, s == kSum ? 1u : 0u};
+        SendMessageA(engine, WM_GRE_CROSSTAB_SET_STAT_SHOWN, 0, reinterpret_cast<LPARAM>(&shown));
+    }
+    char sumTitle[64] = {};
+    SendMessageA(engine, WM_GRE_AGGREGATE_GET_TITLE, kSum, reinterpret_cast<LPARAM>(sumTitle));
+    const std::string cut = longText.substr(0, REPGRAPH_TEXT_SIZE - 1);
+    const auto has = [](const std::vector<std::string>& list, const std::string& t) {
+        return std::find(list.begin(), list.end(), t) != list.end();
+    };
+
+    // The report as the source: its formulas, the numbers among them as values, every statistic.
+    EXPECT_EQ(proc(chart, RG_NOTIFY_SOURCE_CHOSEN), 1);
+    EXPECT_EQ(g_chart.definition, 0);
+    EXPECT_EQ(proc(chart, RG_NOTIFY_FILL_ROWS), 1);
+    auto listed = g_chart.Texts(WM_RG_ADD_ROW_FIELD);
+    EXPECT_TRUE(has(listed, "Amount * 3"));
+    EXPECT_TRUE(has(listed, cut));
+    for (const std::string& t : listed) EXPECT_LE(t.size(), REPGRAPH_TEXT_SIZE - 1);
+    EXPECT_EQ(proc(chart, RG_NOTIFY_FILL_VALUES), 1);
+    listed = g_chart.Texts(WM_RG_ADD_VALUE_FIELD);
+    EXPECT_TRUE(has(listed, "Amount * 3"));
+    EXPECT_FALSE(has(listed, cut));
+    for (const std::string& type : g_chart.Texts(WM_RG_ADD_VALUE_FIELD, 1)) EXPECT_EQ(type, "0");
+    EXPECT_EQ(proc(chart, RG_NOTIFY_FILL_STATS), 1);
+    EXPECT_EQ(g_chart.Texts(WM_RG_ADD_STAT).size(), 12u);
+
+    // A crosstab, by its raw name or its listed form: its own formulas and statistics.
+    for (const char* name : {"Sales", "Sales (Crosstab)"}) {
+        SCOPED_TRACE(name);
+        g_chart.source = name;
+        g_chart.definition = -1;
+        EXPECT_EQ(proc(chart, RG_NOTIFY_SOURCE_CHOSEN), 1);
+        EXPECT_NE(g_chart.definition, 0);
+        EXPECT_NE(g_chart.definition, -1);
+        EXPECT_EQ(proc(chart, RG_NOTIFY_FILL_ROWS), 1);
+        EXPECT_EQ(g_chart.Texts(WM_RG_ADD_ROW_FIELD), std::vector<std::string>{cut});
+        EXPECT_EQ(proc(chart, RG_NOTIFY_FILL_SERIES), 1);
+        EXPECT_EQ(g_chart.Texts(WM_RG_ADD_SERIES_FIELD), std::vector<std::string>{"Amount * 3"});
+        EXPECT_EQ(proc(chart, RG_NOTIFY_FILL_VALUES), 1);
+        EXPECT_EQ(g_chart.Texts(WM_RG_ADD_VALUE_FIELD), std::vector<std::string>{"Amount * 3"});
+        EXPECT_EQ(proc(chart, RG_NOTIFY_FILL_STATS), 1);
+        EXPECT_EQ(g_chart.Texts(WM_RG_ADD_STAT), std::vector<std::string>{sumTitle});
+    }
+    // A crosstab no longer there answers 0 to the source and its lists.
+    g_chart.source = "Gone (Crosstab)";
+    for (uint16_t code : {RG_NOTIFY_SOURCE_CHOSEN, RG_NOTIFY_FILL_ROWS, RG_NOTIFY_FILL_SERIES, RG_NOTIFY_FILL_VALUES,
+                          RG_NOTIFY_FILL_STATS})
+        EXPECT_EQ(proc(chart, code), 0) << code;
+
+    // Label pictures: numbers to list 1, dates to list 0, each list emptied first.
+    g_chart.calls.clear();
+    EXPECT_EQ(proc(chart, RG_NOTIFY_FILL_NUMBER_PICTURES), 1);
+    EXPECT_EQ(proc(chart, RG_NOTIFY_FILL_DATE_PICTURES), 1);
+    EXPECT_FALSE(g_chart.Texts(WM_RG_ADD_LABEL, 1).empty());
+    EXPECT_FALSE(g_chart.Texts(WM_RG_ADD_LABEL, 0).empty());
+    EXPECT_NE(g_chart.Texts(WM_RG_ADD_LABEL, 1), g_chart.Texts(WM_RG_ADD_LABEL, 0));
+
+    // Help: the chart's topic goes to the host's help procedure; no topic, no call.
+    g_helpCalls.clear();
+    SendMessageA(design, WM_DSN_SETHELPPROC, 0, reinterpret_cast<LPARAM>(RecordHelp));
+    EXPECT_EQ(proc(chart, RG_NOTIFY_HELP), 0);
+    g_chart.helpTopic = 4711;
+    EXPECT_EQ(proc(chart, RG_NOTIFY_HELP), 1);
+    EXPECT_EQ(g_helpCalls, (std::vector<std::pair<UINT, DWORD>>{{1, 4711}}));
+    SendMessageA(design, WM_DSN_SETHELPPROC, 0, 0);
+    SetWindowLongPtrA(chart, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_chart.proc));
+}
+
+// A graph reports its mouse through the callback: a drag in its middle moves it, a drag
+// of its right edge sizes it; the engine holds the result.
+TEST_F(ItemWindows, GraphsMoveAndSizeByTheMouse) {
+    const auto [graph, chart] = DrawGraph();
+    ASSERT_NE(chart, nullptr);
+    const auto proc = reinterpret_cast<RepGraphNotifyProc>(SendMessageA(chart, WM_RG_SET_NOTIFY, 0, 0));
+    ASSERT_NE(proc, nullptr);
+    SendMessageA(chart, WM_RG_SET_NOTIFY, 0, reinterpret_cast<LPARAM>(proc));
+    g_chart = ChartStandIn{};
+    g_chart.proc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(chart, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ChartStandInProc)));
+    const auto infoOf = [&] {
+        GreGraphInfoOut info = {};
+        GreObjectBlock ob = {};
+        ob.object = graph;
+        ob.pointer = &info;
+        SendMessageA(engine, WM_GRE_GRAPH_GET_INFO, 0, reinterpret_cast<LPARAM>(&ob));
+        return info;
+    };
+    const auto dragChart = [&](POINT from, int dx) {
+        g_chart.mouse = from;
+        g_chart.keys = MK_LBUTTON;
+        proc(chart, RG_NOTIFY_LEFT_DOWN);
+        for (int step = 1; step <= 4; ++step) {
+            g_chart.mouse = POINT{from.x + dx * step / 4, from.y};
+            proc(chart, RG_NOTIFY_MOUSE_MOVE);
+        }
+        PastClickTime();
+        g_chart.keys = 0;
+        proc(chart, RG_NOTIFY_LEFT_UP);
+        Pump();
+    };
+    const GreGraphInfoOut before = infoOf();
+    RECT rc;
+    GetClientRect(chart, &rc);
+    // The chart's window is remade after each change: its procedure is asked again.
+    dragChart(POINT{rc.right / 2, rc.bottom / 2}, -Inch());
+    const GreGraphInfoOut moved = infoOf();
+    EXPECT_NEAR(moved.left, before.left - 1000, 20);
+    EXPECT_EQ(moved.width, before.width);
+    HWND remade = FindItemWindow(detail, graph);
+    ASSERT_NE(remade, nullptr);
+    g_chart.proc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(remade, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ChartStandInProc)));
+    const auto remadeProc = reinterpret_cast<RepGraphNotifyProc>(SendMessageA(remade, WM_RG_SET_NOTIFY, 0, 0));
+    SendMessageA(remade, WM_RG_SET_NOTIFY, 0, reinterpret_cast<LPARAM>(remadeProc));
+    GetClientRect(remade, &rc);
+    const auto& chartProc = remadeProc;
+    g_chart.mouse = POINT{rc.right - 1, rc.bottom / 2};
+    g_chart.keys = MK_LBUTTON;
+    chartProc(remade, RG_NOTIFY_LEFT_DOWN);
+    g_chart.mouse.x += Inch() / 2;
+    chartProc(remade, RG_NOTIFY_MOUSE_MOVE);
+    PastClickTime();
+    g_chart.keys = 0;
+    chartProc(remade, RG_NOTIFY_LEFT_UP);
+    Pump();
+    const GreGraphInfoOut sized = infoOf();
+    EXPECT_EQ(sized.left, moved.left);
+    EXPECT_NEAR(sized.width, moved.width + 500, 20);
+    if (IsWindow(remade)) SetWindowLongPtrA(remade, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_chart.proc));
 }
 
 TEST_F(ItemWindows, FieldsAreTypedInPlace) {
@@ -517,6 +756,46 @@ TEST_F(ItemWindows, BoxesAndPicturesHaveWindowsThatMoveAndSize) {
     SendMessageA(engine, WM_GRE_OBJECT_DELETE, 0, made[1]);
     Pump();
     EXPECT_EQ(FindItemWindow(detail, made[1]), nullptr);
+}
+
+// A double-click on a box or a picture opens its Format dialog; the control's
+// out-of-memory notice is told to the user, system-modal.
+TEST_F(ItemWindows, BoxAndPictureWindowsAnswerDoubleClicksAndOutOfMemory) {
+    RECT block;
+    GetClientRect(detail, &block);
+    const uint16_t tools[2] = {DSN_TOOL_BOX, DSN_TOOL_PICTURE};
+    const uint16_t kinds[2] = {GRE_KIND_BOX, GRE_KIND_PICTURE};
+    std::string captions[2];
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        SendMessageA(design, WM_DSN_SELECTTOOL, tools[i], 0);
+        Drag(detail, POINT{4 + Inch() * (5 + i), 1}, Inch() / 2, block.bottom - 3);
+        const auto made = ObjectsOf(engine, kinds[i]);
+        ASSERT_FALSE(made.empty());
+        HWND window = FindItemWindow(detail, made.back());
+        ASSERT_NE(window, nullptr);
+        std::vector<SeenDialog> seen;
+        SendAnswered(window, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(4, 4), {}, &seen);
+        ASSERT_EQ(seen.size(), 1u);
+        captions[i] = seen[0].caption;
+        // The control's callback, as the designer hands it over at creation.
+        CtlPictureCreate create;
+        FillPictureCreate(ItemInfo(engine, made.back(), i ? WM_GRE_PICTURE_GET_INFO : WM_GRE_BOX_GET_INFO), kinds[i],
+                          &create);
+        ASSERT_NE(create.notify, nullptr);
+        // The box is system-modal: its text is read once it is up.
+        g_boxText.clear();
+        g_boxAnswer = IDOK;
+        SetTimer(nullptr, 0, 100, AnswerBox);
+        create.notify(window, CTL_NOTE_NO_MEMORY, 0, 0);
+        Pump();
+        EXPECT_EQ(g_boxText, "Requested operation could not be completed due to inability to allocate memory or "
+                             "other system resources");
+    }
+    // The two dialogs are the box's and the picture's own.
+    EXPECT_NE(captions[0], captions[1]);
+    EXPECT_NE(captions[0].find("Box"), std::string::npos) << captions[0];
+    EXPECT_NE(captions[1].find("Picture"), std::string::npos) << captions[1];
 }
 
 TEST(ItemGeometry, PicturesArePlacedByTheirFitMode) {

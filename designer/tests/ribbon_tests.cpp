@@ -2,7 +2,10 @@
 // into, the engine's fields read back; what it shows for each kind of selection.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "designer_fixture.h"
 #include "itemwnd.h"
@@ -277,6 +280,167 @@ TEST_F(Ribbon, PositionAndWidthTypedInTheCurrentUnits) {
     auto seen = Type(RIB_WIDTH, "wide", {{Press, IDYES}});
     EXPECT_EQ(seen.size(), 1u);
     EXPECT_EQ(FieldInfo(engine, amount).width, 0xFFFFFFFFu);
+}
+
+TEST_F(Ribbon, MaximumGivesEachFieldItsOwnRoom) {
+    Select({customer, amount});
+    const auto room = [&](uint32_t f) { return static_cast<uint32_t>(SendMessageA(engine, WM_GRE_GET_OBJECT_ROOM, 0, f)); };
+    const uint32_t customerRoom = room(customer), amountRoom = room(amount);
+    ASSERT_NE(customerRoom, amountRoom);
+    EXPECT_TRUE(Type(RIB_WIDTH, "Maximum").empty());
+    EXPECT_EQ(FieldInfo(engine, customer).width, customerRoom);
+    EXPECT_EQ(FieldInfo(engine, amount).width, amountRoom);
+}
+
+// Pictures typed in the format box are checked against the fields' type: Retry keeps
+// the box and refuses the next editor, Cancel drops the change; a sound one applies.
+TEST_F(Ribbon, InvalidFormatPicturesAreQuestioned) {
+    struct Case {
+        uint32_t field;
+        const char* bad;
+        const char* message;
+        const char* good;
+    } cases[] = {{amount, "abc", "Invalid Number Format Picture", "#,##0.0"},
+                 {ordered, "qq", "Invalid Date/Time Format Picture", "dd.mm.yyyy"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bad);
+        const uint32_t field = c.field;
+        Select({field});
+        const std::string before = FieldInfo(engine, field).picture;
+        auto seen = Type(RIB_FORMAT, c.bad, {{Press, IDRETRY}});
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].caption, "Format Validation Error");
+        EXPECT_EQ(seen[0].text, c.message);
+        EXPECT_EQ(FieldInfo(engine, field).picture, before);
+        EXPECT_EQ(GetFocus(), EditOf(Control(RIB_FORMAT)));
+        // Another editor asks the box to stop first: it asks again, and Retry refuses.
+        EXPECT_EQ(SendAnswered(design, WM_DSN_SETEDITOR, 0, 0, {{Press, IDRETRY}}, &seen), 0);
+        EXPECT_EQ(seen.size(), 1u);
+        // Cancel drops the typed picture: the field keeps its own, the box lets go.
+        EXPECT_NE(SendAnswered(design, WM_DSN_SETEDITOR, 0, 0, {{Press, IDCANCEL}}, &seen), 0);
+        EXPECT_EQ(seen.size(), 1u);
+        EXPECT_EQ(FieldInfo(engine, field).picture, before);
+        EXPECT_EQ(TextOf(Control(RIB_FORMAT)), before);
+        EXPECT_TRUE(Type(RIB_FORMAT, c.good).empty());
+        EXPECT_STREQ(FieldInfo(engine, field).picture, c.good);
+    }
+}
+
+// A box selected: only its position and width can be given, and they apply to it.
+TEST_F(Ribbon, ABoxSelectedTakesPositionAndWidth) {
+    HWND detail = GetDlgItem(GetDlgItem(design, 1003), GRE_SLOT_DETAIL * GRE_GROUP_ROWS + GRE_GROUP_DETAIL);
+    ASSERT_NE(detail, nullptr);
+    const int inch = GetDeviceCaps(GetDC(nullptr), LOGPIXELSX);
+    SendMessageA(design, WM_DSN_SELECTTOOL, DSN_TOOL_BOX, 0);
+    RECT block;
+    GetClientRect(detail, &block);
+    const int x = 4 + inch * 6;
+    SendMessageA(detail, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, 1));
+    SendMessageA(detail, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + inch / 2, block.bottom - 2));
+    SendMessageA(detail, WM_LBUTTONUP, 0, MAKELPARAM(x + inch / 2, block.bottom - 2));
+    Pump();
+    const auto boxes = ObjectsOf(engine, GRE_KIND_BOX);
+    ASSERT_EQ(boxes.size(), 1u);
+    Select({boxes[0]});
+    for (int id : {RIB_POS, RIB_WIDTH}) EXPECT_TRUE(IsWindowEnabled(Control(id))) << id;
+    for (int id : {RIB_FONT, RIB_SIZE, RIB_CONTENT, RIB_FORMAT, RIB_BOLD, RIB_LEFT, RIB_EDITOR})
+        EXPECT_FALSE(IsWindowEnabled(Control(id))) << id;
+    const auto boxInfo = [&] {
+        GreItemInfo info = {};
+        GreObjectBlock ob = {};
+        ob.object = boxes[0];
+        ob.pointer = &info;
+        SendMessageA(engine, WM_GRE_BOX_GET_INFO, 0, reinterpret_cast<LPARAM>(&ob));
+        return info;
+    };
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%d.%03d", boxInfo().left / 1000, boxInfo().left % 1000);
+    EXPECT_EQ(TextOf(Control(RIB_POS)), shown);
+    EXPECT_TRUE(Type(RIB_POS, "1.5").empty());
+    EXPECT_EQ(boxInfo().left, 1500);
+    EXPECT_TRUE(Type(RIB_WIDTH, "0.75").empty());
+    EXPECT_EQ(boxInfo().width, 750);
+}
+
+// The editor button opens the formula builder on the selection's formula: for a
+// formula that two fields share, on a private copy, which a cancel throws away and an
+// OK gives to both fields.
+TEST_F(Ribbon, TheEditorButtonBuildsTheFieldsFormula) {
+    Select({customer, amount});
+    ASSERT_TRUE(Type(RIB_CONTENT, "Amount").empty());
+    const uint32_t shared = FieldInfo(engine, amount).formula;
+    ASSERT_EQ(FieldInfo(engine, customer).formula, shared);
+    Select({customer, amount});
+    GrePageInfo page = {};
+    GreObjectBlock ob = {};
+    ob.object = static_cast<uint32_t>(SendMessageA(design, WM_DSN_GETREPORT, 0, 0));
+    ob.pointer = &page;
+    SendMessageA(engine, WM_GRE_REPORT_GET_PAGE_INFO, 0, reinterpret_cast<LPARAM>(&ob));
+    HEC context = reinterpret_cast<HEC>(static_cast<uintptr_t>(page.expressions));
+    const LONG expressions = GEEGetExpressionCount(context);
+    HWND button = Control(RIB_EDITOR);
+    ASSERT_TRUE(IsWindowEnabled(button));
+    std::vector<SeenDialog> seen;
+    SendAnswered(design, WM_COMMAND, MAKEWPARAM(RIB_EDITOR, BN_CLICKED), reinterpret_cast<LPARAM>(button), {}, &seen);
+    EXPECT_EQ(seen.size(), 1u);
+    EXPECT_EQ(GEEGetExpressionCount(context), expressions);
+    EXPECT_EQ(FieldInfo(engine, amount).formula, shared);
+    SendAnswered(design, WM_COMMAND, MAKEWPARAM(RIB_EDITOR, BN_CLICKED), reinterpret_cast<LPARAM>(button),
+                 {{Press, IDOK}}, &seen);
+    EXPECT_EQ(seen.size(), 1u);
+    const uint32_t copy = FieldInfo(engine, amount).formula;
+    EXPECT_NE(copy, shared);
+    EXPECT_EQ(FieldInfo(engine, customer).formula, copy);
+    EXPECT_EQ(FormulaText(engine, amount), "Amount");
+}
+
+// The tab ruler shows the selected field's columns as stops from the field's left; a
+// stop dragged there moves the column in every selected field.
+TEST_F(Ribbon, TabRulerStopsAreTheFieldsColumns) {
+    SendMessageA(design, WM_DSN_COMMAND, DSNCMD_TABRULER, 0);
+    Pump();
+    HWND ruler = Control(RIB_RULER);
+    RECT rc;
+    GetClientRect(ruler, &rc);
+    EXPECT_EQ(rc.bottom, 30);
+    std::vector<uint8_t> bytes(sizeof(GreTabSettings) + 2 * sizeof(GreTabEntry));
+    auto* tabs = reinterpret_cast<GreTabSettings*>(bytes.data());
+    tabs->count = 2;
+    tabs->entries[0] = GreTabEntry{0, 500, GRE_ADJUST_LEFT, 0, 0};
+    tabs->entries[1] = GreTabEntry{500, 600, GRE_ADJUST_RIGHT, 0, 0};
+    GreObjectBlock ob = {};
+    ob.object = amount;
+    ob.pointer = tabs;
+    ASSERT_NE(SendMessageA(engine, WM_GRE_FIELD_SET_TABS, 0, reinterpret_cast<LPARAM>(&ob)), 0);
+    Select({amount});
+    const int32_t left = FieldInfo(engine, amount).laidLeft;
+    std::vector<int32_t> stops(static_cast<size_t>(SendMessageA(ruler, CTL_RULER_GET_TAB_COUNT, 0, 0)));
+    SendMessageA(ruler, CTL_RULER_GET_TABS, stops.size(), reinterpret_cast<LPARAM>(stops.data()));
+    EXPECT_EQ(stops, (std::vector<int32_t>{left, left + 500}));
+    // The ruler's zero lies under the field's left edge less its left.
+    HWND detail = GetDlgItem(GetDlgItem(design, 1003), GRE_SLOT_DETAIL * GRE_GROUP_ROWS + GRE_GROUP_DETAIL);
+    RECT field, bar;
+    GetWindowRect(FindItemWindow(detail, amount), &field);
+    GetWindowRect(ruler, &bar);
+    const int inch = GetDeviceCaps(GetDC(nullptr), LOGPIXELSX);
+    const int from = field.left - bar.left + MulDiv(500, inch, 1000), to = from + inch / 4;
+    SendMessageA(ruler, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from, 22));
+    SendMessageA(ruler, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to, 22));
+    SendMessageA(ruler, WM_LBUTTONUP, 0, MAKELPARAM(to, 22));
+    Pump();
+    ob.pointer = bytes.data();
+    std::fill(bytes.begin(), bytes.end(), 0);
+    tabs->count = 2;
+    ASSERT_EQ(SendMessageA(engine, WM_GRE_FIELD_GET_TAB_COUNT, 0, amount), 2);
+    SendMessageA(engine, WM_GRE_FIELD_GET_TABS, 0, reinterpret_cast<LPARAM>(&ob));
+    EXPECT_EQ(tabs->entries[0].position, 0);
+    EXPECT_NEAR(tabs->entries[1].position, 750, 15);
+    EXPECT_EQ(tabs->entries[0].width, tabs->entries[1].position);
+    EXPECT_EQ(tabs->entries[1].width, 600);
+    EXPECT_EQ(tabs->entries[1].alignment, GRE_ADJUST_RIGHT);
+    // Without a field the ruler shows no stops.
+    Select({});
+    EXPECT_EQ(SendMessageA(ruler, CTL_RULER_GET_TAB_COUNT, 0, 0), 0);
 }
 
 }  // namespace

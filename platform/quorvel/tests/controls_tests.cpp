@@ -333,3 +333,72 @@ TEST(OptionButton, RadioGroupsAndCheckButtonsKeepTheirStatesAndTellTheParent) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<UINT> g_rulerCodes;
+void CALLBACK RulerClick(HWND, UINT code) { g_rulerCodes.push_back(code); }
+
+std::vector<int32_t> RulerTabs(HWND ruler) {
+    std::vector<int32_t> out(static_cast<size_t>(SendMessageA(ruler, CTL_RULER_GET_TAB_COUNT, 0, 0)));
+    const auto n = SendMessageA(ruler, CTL_RULER_GET_TABS, out.size(), reinterpret_cast<LPARAM>(out.data()));
+    out.resize(static_cast<size_t>(n));
+    return out;
+}
+
+}  // namespace
+
+// The tab row: stops given and read back in order; dragged, added by a press on an
+// empty spot, taken away when dragged off; each change told as 0x301. Without the row
+// a press does nothing.
+TEST(Ruler, TabStopsAreDraggedAddedAndTakenAway) {
+    CtlRulerCreate create = {};
+    create.scaleNum = create.scaleDen = 1;
+    create.origin = 10;
+    create.printableWidth = 6000;
+    create.visible = 1;
+    HWND ruler = CreateWindowExA(0, CTL_CLASS_NAME_RULER, nullptr, WS_POPUP | WS_VISIBLE, 0, 0, 800, 30, nullptr,
+                                 nullptr, GetModuleHandleA(nullptr), &create);
+    ASSERT_NE(ruler, nullptr);
+    SendMessageA(ruler, CTL_RULER_SET_CLICK, 1, reinterpret_cast<LPARAM>(RulerClick));
+    HDC dc = GetDC(nullptr);
+    const int inch = GetDeviceCaps(dc, LOGPIXELSX);
+    ReleaseDC(nullptr, dc);
+    const auto x = [&](int32_t thousandths) { return 10 + MulDiv(thousandths, inch, 1000); };
+    const auto thousandths = [&](int px) { return MulDiv(px, 1000, inch); };
+    const int32_t given[] = {2000, 500};
+    ASSERT_EQ(SendMessageA(ruler, CTL_RULER_SET_TABS, 2, reinterpret_cast<LPARAM>(given)), 1);
+    EXPECT_EQ(RulerTabs(ruler), (std::vector<int32_t>{500, 2000}));
+    std::vector<int32_t> tooMany(CTL_RULER_MAX_TABS + 1);
+    EXPECT_EQ(SendMessageA(ruler, CTL_RULER_SET_TABS, tooMany.size(), reinterpret_cast<LPARAM>(tooMany.data())), 0);
+    const auto press = [&](int from, int to, int y) {
+        SendMessageA(ruler, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from, 22));
+        SendMessageA(ruler, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to, y));
+        SendMessageA(ruler, WM_LBUTTONUP, 0, MAKELPARAM(to, y));
+    };
+    // Without the tab row nothing happens.
+    g_rulerCodes.clear();
+    press(x(500), x(1000), 22);
+    EXPECT_EQ(RulerTabs(ruler), (std::vector<int32_t>{500, 2000}));
+    EXPECT_TRUE(g_rulerCodes.empty());
+    SendMessageA(ruler, CTL_RULER_SHOW_TABS, 1, 0);
+    // A press beside a stop drags it; the stops stay in order.
+    press(x(500) + 2, x(2500), 22);
+    auto stops = RulerTabs(ruler);
+    ASSERT_EQ(stops.size(), 2u);
+    EXPECT_EQ(stops[0], 2000);
+    EXPECT_NEAR(stops[1], 2500, thousandths(2) + 1);
+    // A press on an empty spot adds one; a stop dragged off the ruler goes.
+    press(x(1000), x(1000), 22);
+    EXPECT_EQ(RulerTabs(ruler).size(), 3u);
+    press(x(2000), x(2000), 200);
+    stops = RulerTabs(ruler);
+    ASSERT_EQ(stops.size(), 2u);
+    EXPECT_NEAR(stops[0], 1000, thousandths(1) + 1);
+    EXPECT_EQ(g_rulerCodes, (std::vector<UINT>{0x301, 0x301, 0x301}));
+    // A press on the scale above the row does nothing.
+    SendMessageA(ruler, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x(3000), 3));
+    SendMessageA(ruler, WM_LBUTTONUP, 0, MAKELPARAM(x(3000), 3));
+    EXPECT_EQ(RulerTabs(ruler).size(), 2u);
+    DestroyWindow(ruler);
+}
