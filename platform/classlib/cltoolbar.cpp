@@ -2,6 +2,8 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
+
 IMPLEMENT_DYNAMIC(CToolBar, CWnd)
 
 BEGIN_MESSAGE_MAP(CToolBar, CWnd)
@@ -67,6 +69,16 @@ void CToolBar::SetButtonStyle(int index, UINT style) {
     invalidateButton(index);
 }
 
+void CToolBar::SetSizes(SIZE button, SIZE image) {
+    m_sizeButton = button;
+    m_sizeImage = image;
+    if (m_hWnd) Invalidate();
+}
+
+void CToolBar::SetHeight(int height) { m_height = height; }
+
+int CToolBar::GetHeight() const { return m_height > 0 ? m_height : m_sizeButton.cy + 2 * ClToolBarSizes::top; }
+
 int CToolBar::CommandToIndex(UINT id) const {
     for (int i = 0; i < GetCount(); ++i)
         if (buttons_[i].id == id && !(buttons_[i].style & TBBS_SEPARATOR)) return i;
@@ -75,12 +87,15 @@ int CToolBar::CommandToIndex(UINT id) const {
 
 void CToolBar::GetItemRect(int index, RECT* rect) const {
     int x = ClToolBarSizes::gap;
+    // A bar made just high enough for its buttons gives up its top margin.
+    const int top = m_height > 0 ? std::max(0, std::min<int>(ClToolBarSizes::top, (m_height - m_sizeButton.cy) / 2))
+                                 : ClToolBarSizes::top;
     for (int i = 0; i < GetCount() && i <= index; ++i) {
         const bool separator = buttons_[i].style & TBBS_SEPARATOR;
         const int width = separator ? (buttons_[i].image > 0 ? buttons_[i].image : ClToolBarSizes::gap)
-                                    : ClToolBarSizes::buttonWidth;
+                                    : static_cast<int>(m_sizeButton.cx);
         if (i == index) {
-            *rect = {x, ClToolBarSizes::top, x + width, ClToolBarSizes::top + ClToolBarSizes::buttonHeight};
+            *rect = {x, top, x + width, top + static_cast<int>(m_sizeButton.cy)};
             return;
         }
         x += width;
@@ -111,13 +126,16 @@ void CToolBar::drawButton(HDC device, HDC images, int index) const {
     RECT r;
     GetItemRect(index, &r);
     const bool down = b.style & (TBBS_PRESSED | TBBS_CHECKED);
+    // A checked button that is not held lies on a lighter ground, as the user left it.
+    if ((b.style & TBBS_CHECKED) && !(b.style & TBBS_PRESSED)) FillRect(device, &r, GetSysColorBrush(COLOR_BTNHIGHLIGHT));
     DrawEdge(device, &r, down ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
     if (!images) return;
-    const int x = r.left + (ClToolBarSizes::buttonWidth - ClToolBarSizes::imageWidth) / 2 + (down ? 1 : 0);
-    const int y = r.top + (ClToolBarSizes::buttonHeight - ClToolBarSizes::imageHeight) / 2 + (down ? 1 : 0);
-    const int from = b.image * ClToolBarSizes::imageWidth;
+    const int w = m_sizeImage.cx, h = m_sizeImage.cy;
+    const int x = r.left + (m_sizeButton.cx - w) / 2 + (down ? 1 : 0);
+    const int y = r.top + (m_sizeButton.cy - h) / 2 + (down ? 1 : 0);
+    const int from = b.image * w;
     if (!(b.style & TBBS_DISABLED)) {
-        BitBlt(device, x, y, ClToolBarSizes::imageWidth, ClToolBarSizes::imageHeight, images, from, 0, SRCCOPY);
+        BitBlt(device, x, y, w, h, images, from, 0, SRCCOPY);
         return;
     }
     // A disabled image is drawn as its shape in the shadow colour over a white offset
@@ -126,8 +144,8 @@ void CToolBar::drawButton(HDC device, HDC images, int index) const {
     const COLORREF ground = GetPixel(images, 0, 0);
     const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW), light = GetSysColor(COLOR_BTNHIGHLIGHT);
     for (int pass = 0; pass < 2; ++pass)
-        for (int py = 0; py < ClToolBarSizes::imageHeight; ++py)
-            for (int px = 0; px < ClToolBarSizes::imageWidth; ++px)
+        for (int py = 0; py < h; ++py)
+            for (int px = 0; px < w; ++px)
                 if (GetPixel(images, from + px, py) != ground)
                     SetPixel(device, x + px + (pass ? 0 : 1), y + py + (pass ? 0 : 1), pass ? shadow : light);
 }

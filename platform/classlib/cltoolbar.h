@@ -1,5 +1,5 @@
 // A tool bar drawn by the layer itself: buttons with images cut from one bitmap strip,
-// separators between them, a hit test, and a press that captures the mouse, shows the
+// separators between them, a checked state shown pressed in, a hit test, and a press that captures the mouse, shows the
 // button down while the cursor is on it, and sends the button's command to the owner
 // when released over it (cancelled by WM_CANCELMODE).
 #pragma once
@@ -13,9 +13,9 @@
 // Button styles.
 constexpr UINT TBBS_BUTTON = 0x0000;
 constexpr UINT TBBS_SEPARATOR = 0x0001;
-constexpr UINT TBBS_PRESSED = 0x0100;
+constexpr UINT TBBS_CHECKED = 0x0100;
 constexpr UINT TBBS_DISABLED = 0x0400;
-constexpr UINT TBBS_CHECKED = 0x0800;
+constexpr UINT TBBS_PRESSED = 0x0800;
 // Bar styles kept with the bar (not window styles).
 constexpr DWORD CBRS_ALIGN_LEFT = 0x1000;
 constexpr DWORD CBRS_ALIGN_TOP = 0x2000;
@@ -24,7 +24,7 @@ constexpr DWORD CBRS_ALIGN_BOTTOM = 0x8000;
 constexpr DWORD CBRS_ALL = 0x0040FFFF;
 constexpr UINT ID_SEPARATOR = 0;
 
-// The sizes of the bar, in one place (pixels).
+// The sizes a bar starts with (pixels); SetSizes and SetHeight change them per bar.
 struct ClToolBarSizes {
     static constexpr int buttonWidth = 24;
     static constexpr int buttonHeight = 22;
@@ -60,6 +60,12 @@ public:
     // The button (not separator) under the point of the client area, or -1.
     virtual int HitTest(POINT point) const;
     DWORD GetBarStyle() const { return m_dwStyle; }
+    // The button and image sizes (the image centred in the button) and the bar's height
+    // (0: the button's height and twice the top margin).
+    void SetSizes(SIZE button, SIZE image);
+    void SetHeight(int height);
+    SIZE GetButtonSize() const { return m_sizeButton; }
+    int GetHeight() const;
 
     // The button held pressed while the mouse is captured, or -1.
     int m_iButtonCapture = -1;
@@ -89,4 +95,7 @@ private:
     std::vector<Button> buttons_;
     CBitmap images_;
     DWORD m_dwStyle = 0;
+    SIZE m_sizeButton = {ClToolBarSizes::buttonWidth, ClToolBarSizes::buttonHeight};
+    SIZE m_sizeImage = {ClToolBarSizes::imageWidth, ClToolBarSizes::imageHeight};
+    int m_height = 0;
 };
