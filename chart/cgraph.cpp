@@ -38,6 +38,8 @@ ON_MESSAGE(WM_SIZE, CGraph::OnSize)
 ON_MESSAGE(WM_PAINT, CGraph::OnPaint)
 ON_MESSAGE(WM_ERASEBKGND, CGraph::OnEraseBackground)
 ON_MESSAGE(WM_DESTROY, CGraph::OnDestroy)
+ON_MESSAGE(WM_SETCURSOR, CGraph::OnSetCursor)
+ON_MESSAGE(WM_SETMESSAGESTRING, CGraph::OnSetMessageString)
 END_MESSAGE_MAP()
 
 CGraph::CGraph() {
@@ -339,7 +341,12 @@ bool CGraph::IsTopLevelChain() const {
     return m_hWnd != nullptr;
 }
 
+<<<<<<< HEAD
 bool CGraph::CreatePageToolBar() { return false; }  // the bars come with the chart window's work
+=======
+void CGraph::ShowPropertySheet(int) {}  // the property sheet comes with its own work
+
+>>>>>>> i31a
 
 // ---------------------------------------------------------------------------------------
 // Engine session.
@@ -404,14 +411,6 @@ LRESULT CGraph::OnSize(WPARAM wParam, LPARAM lParam) {
     DefWindowProc(WM_SIZE, wParam, lParam);
     m_layout = 1;
     return 0;
-}
-
-// The inner window fills the chart area (the whole client area while there are no bars).
-void CGraph::LayoutInner() {
-    if (!m_inner) return;
-    RECT client;
-    ::GetClientRect(m_hWnd, &client);
-    ::SetWindowPos(m_inner, nullptr, 0, 0, client.right, client.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 LRESULT CGraph::OnPaint(WPARAM, LPARAM) {

@@ -13,6 +13,8 @@ BEGIN_MESSAGE_MAP(CHVGraph, CGraph)
 ON_MESSAGE(WM_CREATE, CHVGraph::OnCreate)
 ON_MESSAGE(WM_PAINT, CHVGraph::OnPaint)
 ON_MESSAGE(WM_PARENTNOTIFY, CHVGraph::OnParentNotify)
+ON_COMMAND(kChartCommandProperties, CHVGraph::OnPropertiesCommand)
+ON_COMMAND(kChartCommandExpression, CHVGraph::OnExpressionCommand)
 END_MESSAGE_MAP()
 
 CHVGraph::CHVGraph(CZorvathGraph* owner) : m_owner(owner) {
@@ -44,10 +46,12 @@ int CHVGraph::Redraw() {
     return 1;
 }
 
-void CHVGraph::OnCommand(UINT id) {
-    if (id == kChartCommandProperties && m_owner) ShowPropertySheet(0);
-    if (id == kChartCommandExpression && m_owner && m_owner->m_context)
-        GEEBuildExpression(m_hWnd, m_owner->m_context, 0, 0);
+void CHVGraph::OnPropertiesCommand() {
+    if (m_owner) ShowPropertySheet(0);
+}
+
+void CHVGraph::OnExpressionCommand() {
+    if (m_owner && m_owner->m_context) GEEBuildExpression(m_hWnd, m_owner->m_context, 0, 0);
 }
 
 // Messages ------------------------------------------------------------------------------

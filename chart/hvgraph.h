@@ -43,9 +43,10 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 public:
-    // The page tool bar's commands: the report chart sheet (86) and the expression
-    // builder over the owner's expression context (88).
-    void OnCommand(UINT id);
+    // The page tool bar's commands of a report chart: its own sheet (86) and the
+    // expression builder over the owner's expression context (88).
+    void OnPropertiesCommand();
+    void OnExpressionCommand();
 };
 
 // Tool-bar commands of the chart child.
