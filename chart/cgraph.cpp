@@ -341,12 +341,6 @@ bool CGraph::IsTopLevelChain() const {
     return m_hWnd != nullptr;
 }
 
-<<<<<<< HEAD
-bool CGraph::CreatePageToolBar() { return false; }  // the bars come with the chart window's work
-=======
-void CGraph::ShowPropertySheet(int) {}  // the property sheet comes with its own work
-
->>>>>>> i31a
 
 // ---------------------------------------------------------------------------------------
 // Engine session.
