@@ -24,11 +24,6 @@ CHVGraph::CHVGraph(CZorvathGraph* owner) : m_owner(owner) {
     m_sample = 0;
 }
 
-void CHVGraph::ShowPropertySheet(int) {
-    // The report chart's own sheet comes with the property pages; until then the
-    // sheet changes nothing, and nothing is told.
-}
-
 bool CHVGraph::CreatePageToolBar() {
     CGraph::CreatePageToolBar();
     return true;
