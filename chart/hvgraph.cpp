@@ -41,8 +41,9 @@ int CHVGraph::Redraw() {
     return 1;
 }
 
+// The button of the sample page: a report chart's sheet opens there.
 void CHVGraph::OnPropertiesCommand() {
-    if (m_owner) ShowPropertySheet(0);
+    if (m_owner) ShowPropertySheet(PageOfCommand(kChartCommandProperties));
 }
 
 void CHVGraph::OnExpressionCommand() {
