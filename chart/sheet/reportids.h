@@ -35,6 +35,7 @@
 #define IDS_RG_BAD_DATE_PICTURE 1176
 #define IDS_RG_TITLE_ERROR 1177
 #define IDS_RG_TITLE_NOT_STRING 1178
+#define IDS_RG_SOURCE_MISSING 1179
 
 // The worked samples: names, categories, series, values, statistics, value texts,
 // point labels and legends, seven of each from these bases.

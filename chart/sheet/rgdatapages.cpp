@@ -1,6 +1,7 @@
 // The report chart's data pages: their common base and the data-source page.
 #include <string>
 
+#include "chartmessages.h"
 #include "graphdef.h"
 #include "pagedata.h"
 #include "reportids.h"
@@ -81,10 +82,13 @@ void CGGraphPropDlg::refresh() {
             return static_cast<int>(::SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str())));
         };
         int index = find(name);
+        // A source the list lacks shows another entry, which a click then takes: the
+        // entry shown is not the chosen one.
+        const bool found = index >= 0;
         if (index < 0 && m_crosstab) index = find(SheetString(IDS_RG_REPORT_SOURCE));
         if (index < 0) index = 0;
         ::SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
-        m_lastSelected = index;
+        m_lastSelected = found ? index : -1;
     }
     SetChecked(GetSafeHwnd(), IDC_RG_SUMMARY, edit.GetSummaryData() != 0);
     if (!edit.Categories().GetCount() && !edit.Series().GetCount() && !edit.Values().GetCount() &&
@@ -98,9 +102,12 @@ bool CGGraphPropDlg::ExchangeValues(bool save) {
         SetChecked(GetSafeHwnd(), IDC_RG_SUMMARY, m_window->m_editDefinition.GetSummaryData() != 0);
         return true;
     }
-    // A source the list lacks is never stored: the page stays on the one it shows.
+    // A source the list lacks is never stored: the page stays until one is chosen.
     HWND list = Item(IDC_RG_SOURCES);
-    if (::SendMessageA(list, LB_GETCOUNT, 0, 0) > 0 && ::SendMessageA(list, LB_GETCURSEL, 0, 0) < 0) {
+    const std::string name = SourceDisplayName(m_window->m_editDefinition.GetName());
+    if (::SendMessageA(list, LB_GETCOUNT, 0, 0) > 0 &&
+        ::SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name.c_str())) < 0) {
+        ChartMessageBox(SheetString(IDS_RG_SOURCE_MISSING).c_str(), Caption().c_str());
         ::SetFocus(list);
         return false;
     }

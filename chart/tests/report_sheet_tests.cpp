@@ -148,10 +148,29 @@ TEST(ReportSheet, ChoosingACrosstabKeepsItsOwnNameAndReopensOnIt) {
     ASSERT_TRUE(host.Open(3, {[&] { selected = ListSelection(GetDlgItem(ActiveReportPage(), IDC_RG_SOURCES)); }}));
     EXPECT_EQ(selected, 1);
 
-    // A crosstab that the report no longer has falls back to the report's rows.
-    ReportSheetHost gone(Definition("Returns"));
-    ASSERT_TRUE(gone.Open(3, {[&] { selected = ListSelection(GetDlgItem(ActiveReportPage(), IDC_RG_SOURCES)); }}));
-    EXPECT_EQ(selected, 0);
+}
+
+TEST(ReportSheet, ACrosstabTheReportLacksIsNeverStored) {
+    ReportSheetHost host(Definition("Returns"));
+    NotedBoxes boxes;
+    int selected = -1;
+    size_t boxesAfterOk = 0;
+    std::vector<uint16_t> asked;
+    ASSERT_TRUE(host.Open(3, {[&] {
+        HWND page = ActiveReportPage();
+        selected = ListSelection(GetDlgItem(page, IDC_RG_SOURCES));
+        PressSheet(IDOK);  // refused: the page stays
+        boxesAfterOk = boxes.Texts().size();
+        host.TakeNotices();
+        Select(page, IDC_RG_SOURCES, 0);  // the report's rows, shown but not yet chosen
+        asked = host.TakeNotices();
+        PressSheet(IDOK);
+    }}));
+    EXPECT_EQ(selected, 0) << "the report's rows are shown";
+    ASSERT_EQ(boxesAfterOk, 1u);
+    EXPECT_EQ(boxes.Texts()[0], SheetString(IDS_RG_SOURCE_MISSING));
+    EXPECT_EQ(asked, (std::vector<uint16_t>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(std::string(StoredDefinition(host.stored).GetName()), "[Report]");
 }
 
 TEST(ReportSheet, CategoriesAreAddedMovedSortedAndRemoved) {
