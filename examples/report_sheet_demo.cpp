@@ -16,9 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "dib_capture.h"
 #include "page_png.h"
-#include "png_writer.h"
 #include "window_capture.h"
 
 namespace {
@@ -123,15 +121,8 @@ HWND pageWith(HWND sheet, int control) {
 
 void picture(HWND sheet, const char* name) {
     RedrawWindow(g_frame, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    RECT a, b, both;
-    GetWindowRect(g_frame, &a);
-    GetWindowRect(sheet, &b);
-    UnionRect(&both, &a, &b);
-    HDC screen = GetDC(nullptr);
-    const std::vector<uint8_t> rgb = CaptureRgb(screen, both.left, both.top, both.right - both.left, both.bottom - both.top);
-    ReleaseDC(nullptr, screen);
     const std::string path = g_folder + "\\chart-sheet-report-" + name + ".png";
-    if (!rgb.empty() && png::Write(path, both.right - both.left, both.bottom - both.top, rgb)) ++g_written;
+    if (CaptureWindows(g_frame, sheet, path)) ++g_written;
 }
 
 // The entry of a list that reads the text, or -1.

@@ -65,18 +65,6 @@ Totals readTotals(const char* path) {
     return t;
 }
 
-// The screen's pixels of the host window and the sheet together.
-bool captureBoth(HWND host, HWND sheet, const std::string& path) {
-    RECT a, b, both;
-    GetWindowRect(host, &a);
-    GetWindowRect(sheet, &b);
-    UnionRect(&both, &a, &b);
-    HDC screen = GetDC(nullptr);
-    const std::vector<uint8_t> rgb = CaptureRgb(screen, both.left, both.top, both.right - both.left, both.bottom - both.top);
-    ReleaseDC(nullptr, screen);
-    return !rgb.empty() && png::Write(path, both.right - both.left, both.bottom - both.top, rgb);
-}
-
 std::string g_folder = ".";
 CModalPropSheet* g_sheet = nullptr;
 HWND g_host = nullptr;
@@ -116,7 +104,7 @@ void pictureWholeSheet() {
                 Sleep(20);
             }
             const std::string path = g_folder + "/chart-sheet-" + wanted.name + ".png";
-            if (captureBoth(g_host, sheet->GetSafeHwnd(), path)) ++g_written;
+            if (CaptureWindows(g_host, sheet->GetSafeHwnd(), path)) ++g_written;
             if (std::string(wanted.name) == "data-source") pictureEditor(sheet->GetPage(i)->GetSafeHwnd());
         }
     PostMessageA(sheet->GetSafeHwnd(), WM_COMMAND, IDCANCEL, 0);
@@ -126,7 +114,7 @@ LRESULT CALLBACK runnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     if (message == WM_TIMER && wParam == 3) {
         KillTimer(window, wParam);
         HWND editor = GetActiveWindow();
-        if (captureBoth(g_host, editor, g_folder + "/chart-sheet-editor.png")) ++g_written;
+        if (CaptureWindows(g_host, editor, g_folder + "/chart-sheet-editor.png")) ++g_written;
         PostMessageA(editor, WM_COMMAND, IDCANCEL, 0);
         return 0;
     }
@@ -142,7 +130,7 @@ LRESULT CALLBACK runnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             g_sheet->TabControl().SetCurSel(i);
             PumpMessages();
             const std::string path = g_folder + "/chart-sheet-" + names[i] + ".png";
-            if (captureBoth(g_host, g_sheet->GetSafeHwnd(), path)) ++g_written;
+            if (CaptureWindows(g_host, g_sheet->GetSafeHwnd(), path)) ++g_written;
         }
         PostMessageA(g_sheet->GetSafeHwnd(), WM_COMMAND, IDCANCEL, 0);
         return 0;
