@@ -341,9 +341,6 @@ bool CGraph::IsTopLevelChain() const {
     return m_hWnd != nullptr;
 }
 
-void CGraph::ShowPropertySheet(int) {}  // the property sheet comes with its own work
-
-
 // ---------------------------------------------------------------------------------------
 // Engine session.
 

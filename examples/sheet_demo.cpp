@@ -1,7 +1,9 @@
 // A host program over the chart library: a 3-D bar chart of the orders' totals by
 // region, with the chart's property sheet opened over it. Each of the Style,
 // Axis, 3D, Fonts and Markers pages is shown in turn and captured from the screen with
-// the chart behind it (chart-sheet-<page>.png); then the sheet is cancelled.
+// the chart behind it (chart-sheet-<page>.png); then the sheet is cancelled. Then the
+// chart's whole sheet is opened as a user asks for it (PropertyPages = 2) and its
+// galleries, Background and About pages are captured the same way, and it is cancelled.
 //
 // Usage: sheet_demo [output folder] [orders CSV: region,city,order_date,customer,quantity,unit_price,amount]
 #include <windows.h>
@@ -16,10 +18,12 @@
 
 #include "axispage.h"
 #include "cgraph.h"
+#include "dataids.h"
 #include "fontspage.h"
 #include "markerspage.h"
 #include "modalsheet.h"
 #include "page3d.h"
+#include "propsheet.h"
 #include "stylepages.h"
 #include "trendspage.h"
 #include "window_capture.h"
@@ -78,7 +82,59 @@ CModalPropSheet* g_sheet = nullptr;
 HWND g_host = nullptr;
 int g_written = 0;
 
+// The tabs of the whole sheet pictured, by their captions: the file name of each.
+const struct {
+    const char* caption;
+    const char* name;
+} kWholeSheet[] = {
+    {"2D Gallery", "gallery-2d"}, {"3D Gallery", "gallery-3d"},
+    {"Data Source", "data-source"},
+    {"Background", "background"}, {"About", "about"},
+};
+
+HWND g_runner = nullptr;
+
+// The data-sheet editor over the chart's values, opened by the Data Source page's
+// button: its modal loop runs inside the click, so a timer pictures and closes it.
+void pictureEditor(HWND page) {
+    SetTimer(g_runner, 3, 500, nullptr);
+    SendMessageA(page, WM_COMMAND, MAKEWPARAM(IDC_DATA_VALUES, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(page, IDC_DATA_VALUES)));
+}
+
+// The whole sheet, once it is up: each page shown, waited for and pictured.
+void pictureWholeSheet() {
+    auto* sheet = dynamic_cast<CGraphPropertySheet*>(CWnd::FromHandlePermanent(GetActiveWindow()));
+    if (!sheet) return;
+    for (const auto& wanted : kWholeSheet)
+        for (int i = 0; i < sheet->GetPageCount(); ++i) {
+            if (sheet->GetPage(i)->Caption() != wanted.caption) continue;
+            sheet->TabControl().SetCurSel(i);
+            const DWORD until = GetTickCount() + 500;  // the about page's sample turns meanwhile
+            while (GetTickCount() < until) {
+                PumpMessages();
+                Sleep(20);
+            }
+            const std::string path = g_folder + "/chart-sheet-" + wanted.name + ".png";
+            if (captureBoth(g_host, sheet->GetSafeHwnd(), path)) ++g_written;
+            if (std::string(wanted.name) == "data-source") pictureEditor(sheet->GetPage(i)->GetSafeHwnd());
+        }
+    PostMessageA(sheet->GetSafeHwnd(), WM_COMMAND, IDCANCEL, 0);
+}
+
 LRESULT CALLBACK runnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_TIMER && wParam == 3) {
+        KillTimer(window, wParam);
+        HWND editor = GetActiveWindow();
+        if (captureBoth(g_host, editor, g_folder + "/chart-sheet-editor.png")) ++g_written;
+        PostMessageA(editor, WM_COMMAND, IDCANCEL, 0);
+        return 0;
+    }
+    if (message == WM_TIMER && wParam == 2) {
+        KillTimer(window, wParam);
+        pictureWholeSheet();
+        return 0;
+    }
     if (message == WM_TIMER) {
         KillTimer(window, wParam);
         const char* names[] = {"style", "axis", "3d", "fonts", "markers"};
@@ -135,11 +191,15 @@ int main(int argc, char** argv) {
     wc.lpszClassName = "SheetDemoRunner";
     RegisterClassA(&wc);
     HWND runner = CreateWindowA(wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    g_runner = runner;
     SetTimer(runner, 1, 300, nullptr);
     const INT_PTR result = sheet.DoModal();
+    SetTimer(runner, 2, 300, nullptr);
+    chart.SetPropertyPages(2);
     DestroyWindow(runner);
+    const int expected = 6 + static_cast<int>(sizeof kWholeSheet / sizeof kWholeSheet[0]);  // and the editor
     std::printf("the chart's property sheet over a 3-D bar chart: %d pages pictured, closed with %d (Cancel)\n", g_written,
                 static_cast<int>(result));
     DestroyWindow(g_host);
-    return g_written == 5 && result == IDCANCEL ? 0 : 1;
+    return g_written == expected && result == IDCANCEL ? 0 : 1;
 }

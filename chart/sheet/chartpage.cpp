@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "modalsheet.h"
+#include "pagedata.h"
 #include "sheetids.h"
 
 BOOL CChartPage::OnInitDialog() {
@@ -26,4 +28,16 @@ bool CChartPage::OnPageCommand(int id, int code, HWND control) {
 void CChartPage::Stored() {
     m_chart->SetModified(1);
     m_chart->DoDrawMode(m_chart->GetDrawMode());
+}
+
+void CChartPage::FocusOwner() {
+    HWND target = m_ownerWindow && IsWindow(m_ownerWindow) && IsWindowEnabled(m_ownerWindow) ? m_ownerWindow : nullptr;
+    if (!target && Sheet()) target = Sheet()->GetSafeHwnd();
+    if (target) ::SetFocus(target);
+}
+
+void CChartPage::BrowseInto(int edit, bool open, const char* extension, const char* filter, DWORD flags) {
+    CModalFileDialog dialog(open, extension, ItemText(GetSafeHwnd(), edit).c_str(), flags, filter, GetSafeHwnd());
+    if (dialog.DoModal() == IDOK) SetDlgItemTextA(GetSafeHwnd(), edit, dialog.GetPathName());
+    FocusOwner();
 }

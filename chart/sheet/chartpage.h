@@ -20,6 +20,12 @@ protected:
     bool OnPageCommand(int id, int code, HWND control) override;
     // After the copies were written: the modified flag and the redraw.
     void Stored();
+    // After a file dialog of the page: the focus goes back to the owner window, or to
+    // the sheet while the owner is disabled under it.
+    void FocusOwner();
+    // A file chosen in the file dialog (open or save) from the name in the edit, which
+    // shows the chosen path; then the focus goes back to the owner.
+    void BrowseInto(int edit, bool open, const char* extension, const char* filter, DWORD flags);
     // A control of the page was changed by the user.
     virtual void OnControl(int id, int code) { (void)id; (void)code; }
 

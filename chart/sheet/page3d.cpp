@@ -7,13 +7,6 @@
 
 namespace {
 
-// A combo's colour as the cage keeps it: none is -1.
-int cageColour(const CColorCombo& combo, int kept) {
-    const int colour = combo.GetColorIndex();
-    if (colour < 0) return kept;
-    return colour == 16 ? -1 : colour;
-}
-
 struct BarRule {
     int id;
     int line, page;      // the step of line and page down/right (up/left is the opposite)
@@ -190,8 +183,8 @@ void CPP3D::OnControl(int id, int code) {
         updateSampleView();
         redrawSample(GRAPH_DRAW_BITMAP);
     } else if (code == CBN_SELCHANGE && (id == IDC_3D_WALL_COLOR || id == IDC_3D_EDGE_COLOR)) {
-        m_wallColor = cageColour(m_wallCombo, m_wallColor);
-        m_edgeColor = cageColour(m_edgeCombo, m_edgeColor);
+        m_wallColor = m_wallCombo.GetColorOrNone(m_wallColor);
+        m_edgeColor = m_edgeCombo.GetColorOrNone(m_edgeColor);
         updateSampleView();
         redrawSample(GRAPH_DRAW_BITMAP);
     }
@@ -265,8 +258,8 @@ bool CPP3D::ExchangeValues(bool save) {
     m_true3D = std::max(0, m_true3D);
     m_cageFlip = std::max(0, m_cageFlip);
     m_cageStyle = IsChecked(p, IDC_3D_THICK) ? 0 : 1;
-    m_wallColor = cageColour(m_wallCombo, m_wallColor);
-    m_edgeColor = cageColour(m_edgeCombo, m_edgeColor);
+    m_wallColor = m_wallCombo.GetColorOrNone(m_wallColor);
+    m_edgeColor = m_edgeCombo.GetColorOrNone(m_edgeColor);
     const bool differs = g.True3D != m_true3D || g.CageFlip != m_cageFlip || g.Rotation != m_rotation ||
                          g.Elevation != m_elevation || g.Perspective != m_perspective || g.True3DDepth != m_depth ||
                          g.True3DXGap != m_xGap || g.True3DZGap != m_zGap || g.CageWallColor != m_wallColor ||

@@ -29,6 +29,12 @@ bool IsChecked(HWND page, int id) { return IsDlgButtonChecked(page, id) == BST_C
 void SetChecked(HWND page, int id, bool checked) { CheckDlgButton(page, id, checked ? BST_CHECKED : BST_UNCHECKED); }
 void EnableItem(HWND page, int id, bool enabled) { EnableWindow(::GetDlgItem(page, id), enabled); }
 
+std::string ItemText(HWND page, int id) {
+    char text[MAX_PATH + 1] = {};
+    GetDlgItemTextA(page, id, text, sizeof text);
+    return text;
+}
+
 void ExchangeRadio(HWND page, int firstId, int& value, bool save) {
     exchange(page, save, [&](CDataExchange* data) { DDX_Radio(data, firstId, value); });
 }

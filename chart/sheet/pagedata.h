@@ -5,9 +5,13 @@
 #pragma once
 #include <windows.h>
 
+#include <string>
+
 bool IsChecked(HWND page, int id);
 void SetChecked(HWND page, int id, bool checked);
 void EnableItem(HWND page, int id, bool enabled);
+// The control's text (a path's length at most).
+std::string ItemText(HWND page, int id);
 // The index of the checked radio of the group that starts at the id (loading checks the
 // value's radio and clears the others); -1 when none is checked.
 void ExchangeRadio(HWND page, int firstId, int& value, bool save);

@@ -158,6 +158,12 @@ int CColorCombo::GetColorIndex() const {
     return position < 0 ? -1 : ColorOfPosition(position);
 }
 
+int CColorCombo::GetColorOrNone(int kept) const {
+    const int colour = GetColorIndex();
+    if (colour < 0) return kept;
+    return colour == 16 ? -1 : colour;
+}
+
 void CColorCombo::SetColorIndex(int colour) const { SetCurSel(PositionOfColor(colour)); }
 
 void CColorCombo::MeasureItem(MEASUREITEMSTRUCT* item) { item->itemHeight = 10; }

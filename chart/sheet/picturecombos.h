@@ -61,6 +61,9 @@ public:
     // Positions and colour numbers: 0 is none (colour 16), 1-16 colours 0-15, 17 and
     // above colours 32 and above.
     static int ColorOfPosition(int position);
+    // The colour as the cage and background fields keep it: none is -1; with nothing
+    // selected the kept colour stays.
+    int GetColorOrNone(int kept) const;
     static int PositionOfColor(int colour);
     // The 128-entry palette record of Palette 3 to 12 (entries 32-127 black for others).
     static std::array<COLORREF, 128> PaletteEntries(int palette);

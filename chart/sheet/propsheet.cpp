@@ -1,6 +1,7 @@
 #include "propsheet.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstring>
 
@@ -80,7 +81,14 @@ bool isInside(HWND window, HWND parent) { return parent && window && (window == 
 
 // ---------------------------------------------------------------- page
 
+namespace {
+std::atomic<int> g_livePages{0};
+}  // namespace
+
+int CGraphPropertyPage::LiveCount() { return g_livePages.load(); }
+
 CGraphPropertyPage::CGraphPropertyPage(UINT templateId, UINT captionId) : CDialog(templateId), m_templateId(templateId) {
+    ++g_livePages;
     if (captionId) {
         m_caption = SheetString(captionId);
     } else {
@@ -89,7 +97,10 @@ CGraphPropertyPage::CGraphPropertyPage(UINT templateId, UINT captionId) : CDialo
     }
 }
 
-CGraphPropertyPage::~CGraphPropertyPage() { DestroyPage(); }
+CGraphPropertyPage::~CGraphPropertyPage() {
+    DestroyPage();
+    --g_livePages;
+}
 
 void CGraphPropertyPage::SetModified(bool changed) {
     m_changed = changed ? 1 : 0;

@@ -11,6 +11,7 @@
 #include "cldialog.h"
 #include "tabctrl.h"
 
+class CGraph;
 class CGraphPropertySheet;
 
 class CGraphPropertyPage : public CDialog {
@@ -38,6 +39,9 @@ public:
     CGraphPropertySheet* Sheet() const { return m_sheet; }
     bool CreatePage();
     void DestroyPage();
+    // The page objects alive in the process (every sheet's pages are deleted by its
+    // builder).
+    static int LiveCount();
 
 protected:
     BOOL OnInitDialog() override { return TRUE; }
@@ -88,6 +92,10 @@ public:
     CGraphTabControl& TabControl() { return m_tabs; }
     // Where a sheet of this size goes beside the reference rectangle, inside the desktop.
     static POINT CenterPosition(const RECT& reference, const RECT& desktop, SIZE sheet);
+    // The chart's whole sheet, run modally between the host's modal bracket: the page to
+    // open is a page-state entry; without a parent the chart window owns the sheet; the
+    // extra page, when given, comes last. Every page made is deleted afterwards.
+    static void BuildGraphSheet(CGraph* chart, int page, int multiRow, HWND parent, CGraphPropertyPage* extra);
     // The multi-row flag gives the strip its style 0x200 (set before the window exists).
     void SetMultiRow(bool multi) { m_multiRow = multi ? 1 : 0; }
 

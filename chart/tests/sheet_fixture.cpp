@@ -17,6 +17,13 @@ constexpr WPARAM kSettleHops = 6;
 
 std::deque<SheetStep>* g_steps = nullptr;
 CGraphPropertySheet* g_sheet = nullptr;
+// A sheet made by the code under test is found once it is up.
+bool g_findSheet = false;
+bool g_found = false;
+
+CGraphPropertySheet* activeSheet() {
+    return dynamic_cast<CGraphPropertySheet*>(CWnd::FromHandlePermanent(GetActiveWindow()));
+}
 
 LRESULT CALLBACK runnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == kNextStep) {
@@ -24,6 +31,11 @@ LRESULT CALLBACK runnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             PostMessageA(window, kNextStep, wParam - 1, 0);
             return 0;
         }
+        if (g_findSheet && !g_sheet && (g_sheet = activeSheet()) == nullptr) {
+            SetTimer(window, kWaitTimer, 20, nullptr);
+            return 0;
+        }
+        g_found = g_found || g_sheet;
         if (!g_steps || !g_sheet || !g_sheet->GetSafeHwnd()) return 0;
         if (!IsWindowVisible(g_sheet->GetSafeHwnd())) {
             // A user sees the sheet first: it shows once its loop goes idle.
@@ -68,7 +80,9 @@ void noteBox(const char* text, const char*) { NotedBoxes::Texts().push_back(text
 
 }  // namespace
 
-INT_PTR RunSheet(CGraphPropertySheet& sheet, std::vector<SheetStep> steps) {
+namespace {
+
+HWND makeRunner() {
     static const ATOM kClass = [] {
         WNDCLASSA wc = {};
         wc.lpfnWndProc = runnerProc;
@@ -76,22 +90,43 @@ INT_PTR RunSheet(CGraphPropertySheet& sheet, std::vector<SheetStep> steps) {
         wc.lpszClassName = "ChartSheetTestRunner";
         return RegisterClassA(&wc);
     }();
-    HWND runner = CreateWindowA(MAKEINTATOM(kClass), "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleA(nullptr),
-                                nullptr);
+    return CreateWindowA(MAKEINTATOM(kClass), "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleA(nullptr), nullptr);
+}
+
+// The steps run while the action runs the sheet's loop.
+void runSteps(CGraphPropertySheet* sheet, std::vector<SheetStep> steps, const std::function<void()>& action) {
+    HWND runner = makeRunner();
     std::deque<SheetStep> queue(std::make_move_iterator(steps.begin()), std::make_move_iterator(steps.end()));
     g_steps = &queue;
-    g_sheet = &sheet;
+    g_sheet = sheet;
+    g_findSheet = sheet == nullptr;
+    g_found = false;
     PostMessageA(runner, kNextStep, kSettleHops, 0);
     SetTimer(runner, kGiveUpTimer, 30000, nullptr);
-    const INT_PTR result = sheet.DoModal();
+    action();
     KillTimer(runner, kGiveUpTimer);
     g_steps = nullptr;
     g_sheet = nullptr;
+    g_findSheet = false;
     DestroyWindow(runner);
     BYTE keys[256] = {};
     SetKeyboardState(keys);
+}
+
+}  // namespace
+
+INT_PTR RunSheet(CGraphPropertySheet& sheet, std::vector<SheetStep> steps) {
+    INT_PTR result = 0;
+    runSteps(&sheet, std::move(steps), [&] { result = sheet.DoModal(); });
     return result;
 }
+
+bool RunOpenedSheet(const std::function<void()>& open, std::vector<SheetStep> steps) {
+    runSteps(nullptr, std::move(steps), open);
+    return g_found;
+}
+
+CGraphPropertySheet& OpenedSheet() { return *g_sheet; }
 
 void SheetWait(int milliseconds) { g_wait = milliseconds; }
 

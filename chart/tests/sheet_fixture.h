@@ -19,6 +19,13 @@ using SheetStep = std::function<void()>;
 // cancelled. Answers the sheet's result.
 INT_PTR RunSheet(CGraphPropertySheet& sheet, std::vector<SheetStep> steps);
 
+// Runs what opens a sheet of its own (the chart's builder): the steps run in that sheet
+// as in RunSheet, once it is up; a sheet left open is cancelled. Answers whether a sheet
+// came up.
+bool RunOpenedSheet(const std::function<void()>& open, std::vector<SheetStep> steps);
+// The sheet that RunOpenedSheet found, for its steps.
+CGraphPropertySheet& OpenedSheet();
+
 // Called in a step: the next step runs once the sheet's loop has been idle for the
 // time (its timers and paints have had their turn).
 void SheetWait(int milliseconds);

@@ -169,3 +169,13 @@ std::string BoxText(HWND box) {
 }
 
 bool StillOpen(HWND dialog) { return IsWindow(dialog) && IsWindowVisible(dialog); }
+
+void PickFile(HWND dialog, const char* path) {
+    for (int id : {1152, 1148}) {
+        if (HWND edit = GetDlgItem(dialog, id)) {
+            SetWindowTextA(edit, path);
+            break;
+        }
+    }
+    Press(dialog, IDOK);
+}

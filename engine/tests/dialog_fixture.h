@@ -24,6 +24,8 @@ void Type(HWND dialog, int id, const std::string& text);
 void Choose(HWND dialog, int id, const std::string& text);
 void ChooseIndex(HWND dialog, int id, int index);
 void DoubleClick(HWND dialog, int id);
+// The platform's file dialog: the file's name typed, then OK.
+void PickFile(HWND dialog, const char* path);
 // A control's text, its list's entries and its selection.
 std::string TextOf(HWND dialog, int id);
 int Selection(HWND dialog, int id);

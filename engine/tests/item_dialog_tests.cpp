@@ -533,17 +533,6 @@ TEST(PictureDialog, AWidthTooSmallOrAnUnreadablePercentageKeepsTheDialogOpenAndW
     EXPECT_FALSE(r.ctx()->modified);
 }
 
-// The file dialog of "Paste From...": the file's name typed, then OK.
-void PickFile(HWND dialog, const char* path) {
-    for (int id : {1152, 1148}) {
-        if (HWND edit = GetDlgItem(dialog, id)) {
-            SetWindowTextA(edit, path);
-            break;
-        }
-    }
-    Press(dialog, IDOK);
-}
-
 TEST(PictureDialog, APastedObjectIsHandedOverAtOKAndFreedAtCancel) {
     PictureReport r;
     fixtures::TempFile file(fixtures::bitmapFile(), ".bmp");

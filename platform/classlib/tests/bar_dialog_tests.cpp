@@ -88,6 +88,34 @@ TEST(ToolBar, APressSendsItsCommandOnlyWhenReleasedOverTheButton) {
     EXPECT_EQ(host.owner.commands, std::vector<UINT>{12}) << "released elsewhere, cancelled, disabled: nothing";
 }
 
+TEST(ToolBar, LargeButtonsSpreadBySeparatorsKeepTheirCheckedStateThroughAPress) {
+    BarHost host;
+    CToolBar& bar = host.bar;
+    EXPECT_EQ(TBBS_CHECKED, 0x0100u);
+    bar.SetSizes({70, 70}, {64, 64});
+    bar.SetHeight(80);
+    EXPECT_EQ(bar.GetHeight(), 80);
+    bar.SetButtonInfo(1, ID_SEPARATOR, TBBS_SEPARATOR, 30);
+    const int g = ClToolBarSizes::gap;
+    struct Case {
+        int index, left, right;
+    } cases[] = {{0, g, g + 70}, {1, g + 70, g + 100}, {2, g + 100, g + 170}, {3, g + 170, g + 240}};
+    for (const Case& c : cases) {
+        RECT r;
+        bar.GetItemRect(c.index, &r);
+        EXPECT_EQ(r.left, c.left) << c.index;
+        EXPECT_EQ(r.right, c.right) << c.index;
+        EXPECT_EQ(r.bottom - r.top, 70) << c.index;
+    }
+    EXPECT_EQ(bar.HitTest({g + 169, 60}), 2) << "the whole large button is hit";
+    bar.SetButtonStyle(2, TBBS_CHECKED);
+    bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(g + 130, 40));
+    EXPECT_EQ(bar.GetButtonStyle(2), TBBS_CHECKED | TBBS_PRESSED);
+    bar.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(g + 130, 40));
+    EXPECT_EQ(bar.GetButtonStyle(2), TBBS_CHECKED) << "the owner decides when it is released";
+    EXPECT_EQ(host.owner.commands, std::vector<UINT>{12});
+}
+
 TEST(StatusBar, AStretchingPaneTakesTheRestAndKeepsItsText) {
     CommandLog owner;
     const RECT r = {0, 0, 300, 60};
