@@ -22,15 +22,9 @@ int main(int argc, char** argv) {
                               40, 40, 680, 460, nullptr, nullptr, nullptr, nullptr);
     CGraph chart;
     chart.GraphType = 3;  // bars, one per region
-    chart.NumSets = 1;
-    chart.NumPoints = static_cast<int16_t>(totals.names.size());
-    chart.GraphData.Resize(1, static_cast<uint32_t>(totals.names.size()));
-    for (size_t i = 0; i < totals.names.size(); ++i) {
-        chart.GraphData.GetRow(0).ElementAt(static_cast<uint32_t>(i)) = totals.sums[i];
-        chart.LabelText.SetAtGrow(static_cast<uint32_t>(i), totals.names[i].c_str());
+    ChartTotals(chart, totals);
+    for (size_t i = 0; i < totals.names.size(); ++i)
         chart.ColorData.SetAtGrow(static_cast<uint32_t>(i), 9 + static_cast<int32_t>(i % 6));
-    }
-    chart.GraphTitle = "Order totals";
     chart.Toolbar = 2;  // the bars while live
     chart.StatusBar = 1;
     RECT client;

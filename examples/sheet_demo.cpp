@@ -127,14 +127,7 @@ int main(int argc, char** argv) {
     CGraph chart;
     chart.GraphType = 4;  // 3-D bars, one per region
     chart.GraphStyle = 0;
-    chart.NumSets = 1;
-    chart.NumPoints = static_cast<int16_t>(totals.names.size());
-    chart.GraphData.Resize(1, static_cast<uint32_t>(totals.names.size()));
-    for (size_t i = 0; i < totals.names.size(); ++i) {
-        chart.GraphData.GetRow(0).ElementAt(static_cast<uint32_t>(i)) = totals.sums[i];
-        chart.LabelText.SetAtGrow(static_cast<uint32_t>(i), totals.names[i].c_str());
-    }
-    chart.GraphTitle = "Order totals";
+    ChartTotals(chart, totals);
     RECT client;
     GetClientRect(g_host, &client);
     chart.Create("chart", WS_CHILD | WS_VISIBLE, client, g_host, 100);
