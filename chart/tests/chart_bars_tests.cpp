@@ -122,6 +122,16 @@ TEST(ChartBars, EachDrawKeepsTheBarsItsPropertiesWant) {
     chart.Toolbar = 0;
     chart.DrawGraph();
     EXPECT_EQ(chart.m_colorToolBar, nullptr);
+
+    // The bars go with the chart's window; the chart made again draws new ones.
+    chart.Toolbar = 2;
+    chart.DrawGraph();
+    chart.DestroyWindow();
+    EXPECT_EQ(chart.m_pageToolBar, nullptr);
+    ASSERT_TRUE(chart.Create("chart", WS_POPUP | WS_VISIBLE, RECT{0, 0, 320, 240}, nullptr, 0));
+    chart.DrawGraph();
+    ASSERT_NE(chart.m_pageToolBar, nullptr);
+    EXPECT_TRUE(IsWindowVisible(*chart.m_pageToolBar));
 }
 
 TEST(ChartBars, PageCommandsOpenTheSheetAtTheirPage) {
