@@ -341,7 +341,6 @@ bool CGraph::IsTopLevelChain() const {
     return m_hWnd != nullptr;
 }
 
-
 // ---------------------------------------------------------------------------------------
 // Engine session.
 
@@ -432,5 +431,9 @@ LRESULT CGraph::OnDestroy(WPARAM wParam, LPARAM lParam) {
     if (m_page >= 0 && m_sessionOpen) ChartEngine().GswDestroyPage(m_page);
     m_page = -1;
     m_inner = nullptr;
+    // The bars go with their window too: a chart made again gets new ones.
+    m_pageToolBar.reset();
+    m_colorToolBar.reset();
+    m_statusBar.reset();
     return DefWindowProc(WM_DESTROY, wParam, lParam);
 }

@@ -26,7 +26,7 @@ void CChkBitmapButton::Enable(BOOL state) {
 
 void CChkBitmapButton::Reload() {
     if (m_namesSet) {
-        auto name = [&](Face face) -> const char* { return m_names[face].IsEmpty() ? nullptr : m_names[face]; };
+        auto name = [&](Face face) -> const char* { return m_names[face].IsEmpty() ? nullptr : static_cast<const char*>(m_names[face]); };
         if (m_checked)
             LoadBitmaps(name(kSelected), name(kSelected), name(kSelectedFocused), name(kSelectedDisabled));
         else

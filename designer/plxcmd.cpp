@@ -11,6 +11,7 @@
 #include "plxdlgs.h"
 #include "plxprev.h"
 #include "plxribbon.h"
+#include "tmplopts.h"
 #include "wendrix.h"
 
 namespace {
@@ -214,6 +215,7 @@ LRESULT ExecuteDesignerCommand(DesignerInstance* inst, UINT command, LPARAM argu
     case DSNCMD_FORMATTEXT: return SendMessageA(inst->design, WM_DSN_FORMATTEXT, 0, 0);
     case DSNCMD_GROUPS: return ViewGroupsDialog(inst);
     case DSNCMD_ABOUT: return AboutDialog(inst);
+    case DSNCMD_TEMPLATE: return TemplateOptionsSheet(inst);
     case DSNCMD_FORMATLINE: {
         const LRESULT changed = SendMessageA(inst->design, WM_DSN_FORMATLINE, 0, 0);
         if (changed) RepaintCanvas(inst);
@@ -386,7 +388,7 @@ BOOL GetDesignerCommandState(DesignerInstance* inst, UINT command, UINT* checked
         HWND edit = nullptr;
         return FocusIsEdit(&edit) && SendMessageA(edit, EM_CANUNDO, 0, 0);
     }
-    case DSNCMD_UNLINKDATA: return design;
+    case DSNCMD_UNLINKDATA: check(!inst->notLinked && inst->linkFile); return design;
     case DSNCMD_ALIGNTOGRID:
         return design && (inst->selBoxes || inst->selFields || inst->selPictures || inst->selGraphs);
     case DSNCMD_GRIDON: check(inst->gridOn != 0); return design;

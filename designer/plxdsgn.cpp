@@ -440,6 +440,13 @@ LRESULT OnDsnMessage(DesignerInstance* inst, UINT message, WPARAM wParam, LPARAM
         SendEngine(inst, WM_GRE_SET_REPORT_FILE_NAME, 0, reinterpret_cast<LPARAM>(inst->fileName));
         return 1;
     }
+    // The host changed what the run shows: the kept pages go and the preview starts again.
+    case WM_DSN_RESTARTPREVIEW:
+        if (!inst->previewing) return 0;
+        SendEngine(inst, WM_GRE_DISCARD_CACHED_PAGES);
+        // The last page was learned from the pages that went.
+        inst->lastPage = 0;
+        return RunCommand(inst, DSNCMD_FIRSTPAGE);
     case WM_DSN_QUERYCOMMAND: {
         UINT checked = 0;
         const BOOL enabled = GetDesignerCommandState(inst, static_cast<UINT>(wParam), &checked);

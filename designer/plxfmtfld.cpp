@@ -13,11 +13,17 @@
 #include "plxdlgs.h"
 #include "plxexpr.h"
 #include "plxinst.h"
+#include "plxribbon.h"
 #include "wendrix.h"
 
 namespace {
 
 constexpr char kProperty[] = "DlgData";
+constexpr char kEditProperty[] = "EditData";
+// Posted to the dialog: the format box left for another control is checked; the focus
+// goes back to the format box after a refusal.
+constexpr UINT kCheckFormat = WM_USER + 44;
+constexpr UINT kFocusFormat = WM_USER + 45;
 constexpr int32_t kMixed = -9;
 enum : int {
     IDC_BOLD = 1500,
@@ -68,6 +74,7 @@ struct Shared {
     int32_t overlay, suppress, pageBreak, groupBreak;
     int32_t position, width, adjust;
     char picture[GRE_FIELD_PICTURE_SIZE];
+    int32_t dataType;  // of the items' formulas: -1 none, kMixed when they differ
     int32_t wrap;
     uint32_t formula, edited;
     uint32_t visibility;
@@ -77,6 +84,8 @@ struct Shared {
 
 struct FieldsDialog {
     DesignerInstance* inst;
+    WNDPROC formatEditProc;  // the format box's edit, subclassed to check on leaving
+    HWND format;
     HWND dialog;
     HWND engine;
     uint32_t text;  // 0 fields, 1 background text
@@ -93,6 +102,9 @@ struct FieldsDialog {
     GreTabSettings* tabs;  // the first item's tab settings; the edited ones while CH_TABS
     uint32_t loading;      // set while the controls are filled: their notices are no edits
     std::string* shown;    // the texts shown in the typed controls, in kTyped order
+    int32_t formatType;    // the data type the format is checked for (that of a new formula)
+    char storedFormat[GRE_FIELD_PICTURE_SIZE];  // what a refused format goes back to
+    HFONT sampleFont;      // the colour dialog's sample, from the font as the dialog shows it
 };
 
 // The controls the user types into, and the flag a changed text sets.
@@ -184,6 +196,9 @@ void Read(FieldsDialog* d) {
             s.picture[0] = '\0';
         s.picture[sizeof s.picture - 1] = '\0';
         s.formula = first || s.formula == info.formula ? info.formula : 0;
+        const int32_t type =
+            info.formula ? GEEGetExpressionDataType(ExpressionContext(d->inst), ExpressionOf(info.formula)) : -1;
+        s.dataType = Merge(first, s.dataType, type);
         const auto visibility = static_cast<uint32_t>(SendEngine(d->inst, WM_GRE_GET_OBJECT_FORMULA, 0, field));
         s.visibility = first || s.visibility == visibility ? visibility : 0;
         const int32_t codes[4] = {static_cast<int32_t>(borders.left), static_cast<int32_t>(borders.top),
@@ -197,6 +212,9 @@ void Read(FieldsDialog* d) {
             d->tabs = TabsOf(d->inst, field);
         }
     }
+    if (!d->items) s.dataType = -1;
+    d->formatType = s.dataType;
+    std::memcpy(d->storedFormat, s.picture, sizeof d->storedFormat);
     d->colorsEdited = d->s.colors;
     d->changed = 0;
 }
@@ -276,11 +294,9 @@ void ShowControls(HWND dialog, FieldsDialog* d) {
         Check3(dialog, IDC_GROUP_BREAK, s.groupBreak);
         GreDlgEnable(dialog, IDC_PAGE_BREAK, s.suppress == 1);
         GreDlgEnable(dialog, IDC_GROUP_BREAK, s.suppress == 1);
+        // The pictures of the items' one data type; items of several types share none.
         HWND format = GetDlgItem(dialog, IDC_FORMAT);
-        SendMessageA(format, CB_RESETCONTENT, 0, 0);
-        if (s.picture[0]) SendMessageA(format, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s.picture));
-        SetWindowTextA(format, s.picture);
-        EnableWindow(format, d->items > 0);
+        EnableWindow(format, FillFormatBox(d->inst, format, s.dataType, s.picture));
     }
     if (d->pageBlock) {
         SetDlgItemTextA(dialog, IDC_LINES, "");
@@ -324,6 +340,48 @@ bool BoxValue(HWND dialog, int id, uint32_t flag, uint32_t* changed) {
 bool Refuse(HWND dialog, int id) {
     GreDlgBeepFocus(dialog, id);
     return false;
+}
+
+// The format box's text checked for the data type; a refused one keeps the dialog (the
+// stored picture back unless the user chose to retry) and the focus returns to the box.
+bool CheckFormat(HWND dialog, FieldsDialog* d) {
+    if (d->text || !IsWindowEnabled(GetDlgItem(dialog, IDC_FORMAT))) return true;
+    const std::string typed = ItemText(dialog, IDC_FORMAT);
+    if (typed == d->storedFormat) return true;
+    const int answer = CheckFormatPicture(d->inst, dialog, d->formatType, typed.c_str());
+    if (answer == FORMAT_HOLDS) return true;
+    if (answer == FORMAT_DROPPED) {
+        d->loading = 1;
+        SetDlgItemTextA(dialog, IDC_FORMAT, d->storedFormat);
+        d->loading = 0;
+    }
+    PostMessageA(dialog, kFocusFormat, 0, 0);
+    return false;
+}
+
+LRESULT CALLBACK FormatEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* d = static_cast<FieldsDialog*>(GetPropA(edit, kEditProperty));
+    if (!d) return DefWindowProcA(edit, message, wParam, lParam);
+    const WNDPROC old = d->formatEditProc;
+    if (message == WM_KILLFOCUS) {
+        // Leaving for OK, Cancel or Reset: they decide themselves.
+        HWND to = reinterpret_cast<HWND>(wParam);
+        const int id = to && GetParent(to) == d->dialog ? GetDlgCtrlID(to) : 0;
+        if (to != d->format && id != IDOK && id != IDCANCEL && id != IDC_RESET)
+            PostMessageA(d->dialog, kCheckFormat, 0, 0);
+    } else if (message == WM_NCDESTROY) {
+        RemovePropA(edit, kEditProperty);
+        SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
+    }
+    return CallWindowProcA(old, edit, message, wParam, lParam);
+}
+
+void SubclassFormatEdit(FieldsDialog* d) {
+    d->format = GetDlgItem(d->dialog, IDC_FORMAT);
+    HWND edit = d->format ? GetWindow(d->format, GW_CHILD) : nullptr;
+    if (!edit || !SetPropA(edit, kEditProperty, d)) return;
+    d->formatEditProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FormatEditProc)));
 }
 
 struct Values {
@@ -491,6 +549,7 @@ void WriteItem(FieldsDialog* d, uint32_t field, const Values& v) {
 }
 
 bool Apply(HWND dialog, FieldsDialog* d) {
+    if (!CheckFormat(dialog, d)) return false;
     Values v;
     HCURSOR old = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
     const bool ok = ReadValues(dialog, d, &v);
@@ -514,6 +573,27 @@ bool Apply(HWND dialog, FieldsDialog* d) {
     return true;
 }
 
+// The font the dialog shows (face, size in points, bold, italic, underline, strikeout),
+// for the colour dialog's sample; a mixed setting is taken as off.
+HFONT SampleFont(HWND dialog, const FieldsDialog* d) {
+    LOGFONTA font = {};
+    char face[LF_FACESIZE] = {};
+    GetDlgItemTextA(dialog, IDC_FACE, face, sizeof face);
+    lstrcpynA(font.lfFaceName, face[0] ? face : d->s.face, sizeof font.lfFaceName);
+    BOOL ok = FALSE;
+    int32_t size = ToolsGetDlgItemFixed(dialog, IDC_POINTS, &ok, 0, FALSE, 2);
+    if (!ok || size <= 0) size = d->s.size > 0 ? d->s.size : 1000;
+    HDC screen = GetDC(nullptr);
+    font.lfHeight = -MulDiv(size, GetDeviceCaps(screen, LOGPIXELSY), 7200);
+    ReleaseDC(nullptr, screen);
+    font.lfWeight = IsDlgButtonChecked(dialog, IDC_BOLD) == BST_CHECKED ? FW_BOLD : FW_NORMAL;
+    font.lfItalic = IsDlgButtonChecked(dialog, IDC_ITALIC) == BST_CHECKED;
+    font.lfUnderline = IsDlgButtonChecked(dialog, IDC_UNDERLINE) == BST_CHECKED;
+    font.lfStrikeOut = IsDlgButtonChecked(dialog, IDC_STRIKEOUT) == BST_CHECKED;
+    font.lfCharSet = DEFAULT_CHARSET;
+    return CreateFontIndirectA(&font);
+}
+
 void EditFormula(HWND dialog, FieldsDialog* d) {
     HEC context = ExpressionContext(d->inst);
     uint32_t base = d->s.edited ? d->s.edited : d->s.formula;
@@ -528,21 +608,29 @@ void EditFormula(HWND dialog, FieldsDialog* d) {
     }
     const auto built = static_cast<uint32_t>(SendEngine(d->inst, WM_GRE_BUILD_EXPRESSION,
                                                         reinterpret_cast<WPARAM>(dialog), base));
-    if (!built || built == d->s.formula) return;
-    const SHORT oldType = d->s.formula ? GEEGetExpressionDataType(context, ExpressionOf(d->s.formula)) : -1;
-    d->s.edited = built;
-    d->changed |= CH_FORMULA;
+    if (!built) return;
+    // The builder may have changed the item's own formula in place: its type is looked at
+    // all the same.
+    if (built != d->s.formula) {
+        d->s.edited = built;
+        d->changed |= CH_FORMULA;
+    }
     if (d->text) {
         SetDlgItemTextA(dialog, IDC_TEXT,
                         UnquoteBackgroundText(GetExpressionDisplayText(context, ExpressionOf(built))).c_str());
         return;
     }
     const SHORT type = GEEGetExpressionDataType(context, ExpressionOf(built));
-    if (type != oldType && type >= 1 && type <= 3) {
+    if (type != d->formatType) {
+        // The new type's default picture (none for a type without one).
         char picture[GRE_DEFAULT_FORMAT_SIZE] = {};
         SendEngine(d->inst, WM_GRE_GET_DEFAULT_FORMAT, static_cast<WPARAM>(type), reinterpret_cast<LPARAM>(picture));
-        SendDlgItemMessageA(dialog, IDC_FORMAT, CB_RESETCONTENT, 0, 0);
-        SetDlgItemTextA(dialog, IDC_FORMAT, picture);
+        d->formatType = type;
+        std::memcpy(d->storedFormat, picture, sizeof d->storedFormat);
+        d->storedFormat[sizeof d->storedFormat - 1] = '\0';
+        d->loading = 1;
+        EnableWindow(GetDlgItem(dialog, IDC_FORMAT), FillFormatBox(d->inst, GetDlgItem(dialog, IDC_FORMAT), type, picture));
+        d->loading = 0;
         d->changed |= CH_FORMAT;
     }
     if (IsSimpleInputSubclass2(context, ExpressionOf(built))) {
@@ -569,6 +657,7 @@ INT_PTR CALLBACK FieldsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
         d->picker.owner = GreWindowWord(dialog);
         d->picker.box = GreWindowWord(GetDlgItem(dialog, IDC_VISIBLE));
         SendDlgItemMessageA(dialog, IDC_FORMAT, CB_LIMITTEXT, GRE_FIELD_PICTURE_SIZE - 1, 0);
+        if (!d->text) SubclassFormatEdit(d);
         SendDlgItemMessageA(dialog, IDC_POSITION, EM_LIMITTEXT, 10, 0);
         SendDlgItemMessageA(dialog, IDC_WIDTH, CB_LIMITTEXT, 7, 0);
         FillFaces(dialog);
@@ -668,7 +757,9 @@ INT_PTR CALLBACK FieldsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
             return TRUE;
         }
         case IDC_COLORS: {
+            if (!d->sampleFont) d->sampleFont = SampleFont(dialog, d);
             GreColorEditRecord edited = d->colorsEdited;
+            edited.font = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(d->sampleFont));
             if (SendEngine(d->inst, WM_GRE_EDIT_COLORS, reinterpret_cast<WPARAM>(dialog), reinterpret_cast<LPARAM>(&edited)) &&
                 std::memcmp(&edited, &d->s.colors, sizeof edited) != 0) {
                 d->colorsEdited = edited;
@@ -697,6 +788,13 @@ INT_PTR CALLBACK FieldsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
         }
         break;
     }
+    case kCheckFormat:
+        if (d) CheckFormat(dialog, d);
+        return TRUE;
+    case kFocusFormat:
+        GreDlgFocus(dialog, IDC_FORMAT);
+        SendDlgItemMessageA(dialog, IDC_FORMAT, CB_SETEDITSEL, 0, MAKELPARAM(0, -1));
+        return TRUE;
     default: break;
     }
     return GreDlgCommonMessage(dialog, message, wParam, lParam, kProperty, d && d->text ? HELP_TEXT : HELP_FIELDS);
@@ -717,6 +815,7 @@ int RunFieldsDialog(DesignerInstance* inst, uint32_t text) {
     const INT_PTR result = DialogBoxParamA(inst->module, text ? "PLXDLGEK" : "PLXDLGEI", inst->design, FieldsProc,
                                            reinterpret_cast<LPARAM>(d.get()));
     if (d->tabs) ToolsMemFree(d->tabs);
+    if (d->sampleFont) DeleteObject(d->sampleFont);
     d->picker.current = 0;  // the items own their visibility formula now
     GreDlgPicker(inst->engine, &d->picker, GRE_PICKER_RELEASE);
     if (result > 0) RepaintCanvas(inst);

@@ -18,13 +18,7 @@ namespace {
 constexpr int kSampleRows = 320;
 constexpr int kHookData = 506;
 
-#pragma pack(push, 1)
-struct LinkDescription {
-    uint16_t notLinked;
-    char path[520];
-};
-#pragma pack(pop)
-static_assert(sizeof(LinkDescription) == GRE_FILE_DESC_SIZE);
+using LinkDescription = GreFileDescription;
 
 HTEXTSRC Source(const DesignerInstance* inst) { return static_cast<HTEXTSRC>(inst->textSource); }
 

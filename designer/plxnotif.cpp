@@ -224,7 +224,10 @@ void CALLBACK DesignerNotifyProc(uintptr_t user, HWND engine, uint32_t object, u
         if (action == GRE_NOTE_RUN_OPENED) PostHostEvent(inst, DSNEV_RUNOPENED);
         break;
     case GRE_NOTE_PAGE:
-        if (!inst->pagingBusy && inst->previewing && inst->previewBar) InvalidateRect(inst->previewBar, nullptr, TRUE);
+        // A page move plays no page until it ends (and then repaints): the pages it
+        // fills on its way are not shown.
+        if (!inst->pagingBusy && !inst->pageMoveRunning && inst->previewing && inst->previewBar)
+            InvalidateRect(inst->previewBar, nullptr, TRUE);
         break;
     case GRE_NOTE_RENDER_BEGIN:
         if (!inst->previewing && inst->linkFile) PrepareLinkedDataSource(inst);

@@ -414,10 +414,8 @@ void ApplyExpression(DesignerInstance* inst, HEXP expression) {
         GreObjectBlock ob = {};
         ob.object = field;
         // A picture of another kind than the new content's is dropped.
-        ToolsPictureRequest request = {};
-        request.picture1 = info.picture;
-        const bool keep = !info.picture[0] || (type == GEE_TYPE_NUMBER && ToolsIsNumberPicture(&request)) ||
-                          (type == GEE_TYPE_DATETIME && ToolsIsDatePicture(info.picture));
+        const bool keep = !info.picture[0] || ((type == GEE_TYPE_NUMBER || type == GEE_TYPE_DATETIME) &&
+                                               FormatPictureHolds(type, info.picture));
         char none[1] = {};
         ob.pointer = keep ? info.picture : none;
         SendEngine(inst, WM_GRE_FIELD_SET_PICTURE, 0, reinterpret_cast<LPARAM>(&ob));
@@ -464,26 +462,13 @@ LRESULT CommitFormat(DesignerInstance* inst, HWND control) {
     if (!s->isDirty(RIB_FORMAT)) return 1;
     const std::string picture = ControlText(control);
     const auto type = static_cast<int>(GetWindowLongPtrA(control, GWLP_USERDATA));
-    bool valid = true;
-    if (type == GEE_TYPE_NUMBER) {
-        ToolsPictureRequest request = {};
-        request.picture1 = picture.c_str();
-        valid = ToolsIsNumberPicture(&request) != 0;
-    } else if (type == GEE_TYPE_DATETIME) {
-        valid = ToolsIsDatePicture(picture.c_str()) != 0;
-    }
-    if (!valid) {
-        const int answer =
-            ToolsMessageBox(inst->module, inst->design,
-                            type == GEE_TYPE_NUMBER ? IDS_RIB_BAD_NUMBER_PICTURE : IDS_RIB_BAD_DATE_PICTURE,
-                            IDS_RIB_FORMAT_CAPTION, nullptr, MB_RETRYCANCEL | MB_ICONSTOP);
-        if (answer == IDRETRY) {
-            SetFocus(EditOf(control));
-            return 0;
-        }
+    switch (CheckFormatPicture(inst, inst->design, type, picture.c_str())) {
+    case FORMAT_RETRY: SetFocus(EditOf(control)); return 0;
+    case FORMAT_DROPPED:
         s->setDirty(RIB_FORMAT, false);
         RefreshRibbon(inst);
         return 1;
+    default: break;
     }
     s->setDirty(RIB_FORMAT, false);
     ApplyPicture(inst, picture);
@@ -655,16 +640,8 @@ void ShowContent(DesignerInstance* inst, const RibbonMerge& m) {
     EnableWindow(s->control(RIB_EDITOR), shown);
     // The format box offers the pictures of the one data type of every field.
     HWND format = s->control(RIB_FORMAT);
-    SendMessageA(format, CB_RESETCONTENT, 0, 0);
-    const bool typed = m.dataType == GEE_TYPE_NUMBER || m.dataType == GEE_TYPE_DATETIME || m.dataType == GEE_TYPE_STRING;
+    const bool typed = FillFormatBox(inst, format, m.dataType, m.pictureMixed ? "" : m.picture);
     SetWindowLongPtrA(format, GWLP_USERDATA, typed ? m.dataType : -1);
-    if (typed) {
-        SendEngine(inst, WM_GRE_FILL_FORMAT_COMBO, reinterpret_cast<WPARAM>(format), m.dataType);
-        if (!m.pictureMixed) SelectOrShow(format, m.picture);
-        else SetWindowTextA(format, "");
-    } else {
-        SetWindowTextA(format, "");
-    }
     EnableWindow(format, typed);
 }
 
@@ -1112,5 +1089,35 @@ bool RibbonDrawItem(DesignerInstance* inst, const DRAWITEMSTRUCT* item) {
         SelectObject(memory, old);
         DeleteDC(memory);
     }
+    return true;
+}
+
+bool FormatPictureHolds(int dataType, const char* picture) {
+    if (dataType == GEE_TYPE_NUMBER) {
+        ToolsPictureRequest request = {};
+        request.picture1 = picture;
+        return ToolsIsNumberPicture(&request) != 0;
+    }
+    if (dataType == GEE_TYPE_DATETIME) return ToolsIsDatePicture(picture) != 0;
+    return true;
+}
+
+int CheckFormatPicture(DesignerInstance* inst, HWND owner, int dataType, const char* picture) {
+    if (FormatPictureHolds(dataType, picture)) return FORMAT_HOLDS;
+    const int answer =
+        ToolsMessageBox(inst->module, owner, dataType == GEE_TYPE_NUMBER ? IDS_RIB_BAD_NUMBER_PICTURE : IDS_RIB_BAD_DATE_PICTURE,
+                        IDS_RIB_FORMAT_CAPTION, nullptr, MB_RETRYCANCEL | MB_ICONSTOP);
+    return answer == IDRETRY ? FORMAT_RETRY : FORMAT_DROPPED;
+}
+
+bool FillFormatBox(DesignerInstance* inst, HWND box, int dataType, const char* picture) {
+    SendMessageA(box, CB_RESETCONTENT, 0, 0);
+    const bool typed = dataType == GEE_TYPE_NUMBER || dataType == GEE_TYPE_DATETIME || dataType == GEE_TYPE_STRING;
+    if (!typed) {
+        SetWindowTextA(box, "");
+        return false;
+    }
+    SendEngine(inst, WM_GRE_FILL_FORMAT_COMBO, reinterpret_cast<WPARAM>(box), dataType);
+    SelectOrShow(box, picture ? picture : "");
     return true;
 }

@@ -56,6 +56,16 @@ struct RibbonFieldValues {
 };
 void MergeRibbonField(RibbonMerge* merge, const RibbonFieldValues& field, bool first);
 
+// The designer's format check: a number or date/time picture must read as one; other
+// data types take any text.
+bool FormatPictureHolds(int dataType, const char* picture);
+// The check with its message over the owner (Retry, Cancel).
+enum : int { FORMAT_HOLDS = 0, FORMAT_RETRY = 1, FORMAT_DROPPED = 2 };
+int CheckFormatPicture(DesignerInstance* inst, HWND owner, int dataType, const char* picture);
+// A format box filled with the pictures of the data type, showing the picture; false
+// (the box emptied) for no single data type with pictures.
+bool FillFormatBox(DesignerInstance* inst, HWND box, int dataType, const char* picture);
+
 // A typed point size: 0 valid (hundredths out), 1 out of range or not a half point, 2 not a number.
 int CheckPointSize(const char* text, int32_t* hundredths);
 

@@ -246,7 +246,13 @@ LRESULT CALLBACK PreviewBarWndProc(HWND bar, UINT message, WPARAM wParam, LPARAM
 
 int PageCount(const DesignerInstance* inst) { return static_cast<int>(SendEngine(inst, WM_GRE_RUN_GET_PAGE_COUNT)); }
 
-void ShowCurrentPage(HWND dialog, const DesignerInstance* inst) {
+// The page reached; while pages fill faster than anyone reads, at most every 50 ms (a
+// number painted for every page cost more than filling the page).
+void ShowCurrentPage(HWND dialog, const DesignerInstance* inst, bool always) {
+    static DWORD shownAt = 0;
+    const DWORD now = GetTickCount();
+    if (!always && now - shownAt < 50) return;
+    shownAt = now;
     SetDlgItemInt(dialog, kPageField, inst->currentPage, FALSE);
 }
 
@@ -288,7 +294,7 @@ INT_PTR CALLBACK PreviewProgressDlgProc(HWND dialog, UINT message, WPARAM wParam
             if (!inst->cachePages) inst->lastPage = 0;
             inst->currentPage = 1;
         }
-        ShowCurrentPage(dialog, inst);
+        ShowCurrentPage(dialog, inst, true);
         PostMessageA(dialog, kStep, 0, 0);
         SetFocus(GetDlgItem(dialog, IDCANCEL));
         return FALSE;
@@ -306,7 +312,7 @@ INT_PTR CALLBACK PreviewProgressDlgProc(HWND dialog, UINT message, WPARAM wParam
             return TRUE;
         }
         ++inst->currentPage;
-        ShowCurrentPage(dialog, inst);
+        ShowCurrentPage(dialog, inst, false);
         HWND design = inst->design, engine = inst->engine;
         if (!PumpWaiting(design, engine)) {
             EndDialog(dialog, 1);

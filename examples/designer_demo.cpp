@@ -27,6 +27,29 @@ constexpr const char* kMenuTexts[] = {"Save &As...", "&Select All", "&Collapse A
                                       "Grid O&n", "Tool &Palette"};
 
 HWND g_design = nullptr;
+std::string g_picture;  // where the dialog now open is to be written
+bool g_captured = false;
+
+// Runs inside a modal dialog's loop: once it stands painted it is captured and cancelled.
+void CALLBACK CaptureDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+    HWND dialog = GetActiveWindow();
+    if (!dialog || dialog == GetParent(g_design) || !IsWindowVisible(dialog)) return;
+    KillTimer(nullptr, timer);
+    RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpMessages();
+    g_captured = CaptureWindow(dialog, g_picture);
+    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+}
+
+// One of the designer's dialogs, opened by the message, captured into the file.
+bool CaptureDesignerDialog(UINT message, WPARAM wParam, const std::string& path, const char* what) {
+    g_picture = path;
+    g_captured = false;
+    SetTimer(nullptr, 0, 400, CaptureDialog);
+    SendMessageA(g_design, message, wParam, 0);
+    std::printf("%s: %s\n", what, g_captured ? path.c_str() : "not captured");
+    return g_captured;
+}
 
 LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -122,6 +145,26 @@ int main(int argc, char** argv) {
     std::printf("the Design window over the orders report with its ribbon, a detail field selected and made bold: %s\n",
                 saved ? path.c_str() : "not captured");
 
+    // Format Fields over the detail's amount, its format box offering the number pictures;
+    // the report's template options, a tabular template with its description.
+    uint32_t amount = line.firstField;
+    for (uint32_t f = line.firstField; f;) {
+        char text[64] = {};
+        GreFieldInfo info = {};
+        info.textBuffer = text;
+        info.textSize = sizeof text;
+        report.block(WM_GRE_FIELD_GET_INFO, f, &info);
+        if (std::strcmp(text, "Amount") == 0) amount = f;
+        f = info.next;
+    }
+    SendMessageA(g_design, WM_DSN_SELECTOBJECT, 0, amount);
+    saved = CaptureDesignerDialog(WM_DSN_FORMATFIELDS, 0, folder + "\\designer-fields.png",
+                                  "Format Fields over the detail's amount") && saved;
+    report.send(WM_GRE_REPORT_SET_TEXT, 0, "TABULAR:Orders by region and city, one line an order.");
+    saved = CaptureDesignerDialog(WM_DSN_COMMAND, DSNCMD_TEMPLATE, folder + "\\designer-template.png",
+                                  "the report's template options") && saved;
+    SendMessageA(g_design, WM_DSN_SELECTOBJECT, 0, line.firstField);
+
     // The right button on that field types over it in place.
     HWND detail = GetDlgItem(GetDlgItem(g_design, 1003), GRE_SLOT_DETAIL * GRE_GROUP_ROWS + GRE_GROUP_DETAIL);
     HWND field = GetDlgItem(detail, static_cast<int>(line.firstField));
@@ -140,11 +183,7 @@ int main(int argc, char** argv) {
     // it, reads the rows of the linked file and shows page 1 under its button strip.
     bool previewed = true;
     if (argc > 2 && argv[2][0]) {
-        struct {
-            uint16_t notLinked;
-            char path[520];
-        } link = {};
-        static_assert(sizeof link == GRE_FILE_DESC_SIZE);
+        GreFileDescription link = {};
         lstrcpynA(link.path, argv[2], sizeof link.path);
         report.send(WM_GRE_SET_FILE_DESC, 0, reinterpret_cast<LPARAM>(&link));
         const std::string saved = folder + "\\orders-linked.hvl";

@@ -25,45 +25,11 @@
 #include "page3d.h"
 #include "propsheet.h"
 #include "stylepages.h"
+#include "order_totals.h"
 #include "trendspage.h"
 #include "window_capture.h"
 
 namespace {
-
-// Totals of the amount column, by region (or, for the made-up orders of two regions, by
-// city): the names and their totals.
-struct Totals {
-    std::vector<std::string> names;
-    std::vector<double> sums;
-    void add(const std::string& name, double amount) {
-        for (size_t i = 0; i < names.size(); ++i)
-            if (names[i] == name) {
-                sums[i] += amount;
-                return;
-            }
-        names.push_back(name);
-        sums.push_back(amount);
-    }
-};
-
-Totals readTotals(const char* path) {
-    Totals t;
-    std::ifstream in(path ? path : "");
-    std::string line;
-    if (in && std::getline(in, line)) {
-        while (std::getline(in, line)) {
-            std::vector<std::string> cells;
-            std::stringstream s(line);
-            for (std::string cell; std::getline(s, cell, ',');) cells.push_back(cell);
-            if (cells.size() >= 7) t.add(cells[0], std::atof(cells[6].c_str()));
-        }
-    }
-    if (t.names.empty()) {
-        const char* cities[] = {"Ashford", "Brookvale", "Carlow", "Dunmore", "Eastport", "Fairhaven", "Glenwood", "Harbor"};
-        for (int c = 0; c < 8; ++c) t.add(cities[c], 1200.0 + 350.0 * ((c * 7) % 5));
-    }
-    return t;
-}
 
 std::string g_folder = ".";
 CModalPropSheet* g_sheet = nullptr;
@@ -149,14 +115,7 @@ int main(int argc, char** argv) {
     CGraph chart;
     chart.GraphType = 4;  // 3-D bars, one per region
     chart.GraphStyle = 0;
-    chart.NumSets = 1;
-    chart.NumPoints = static_cast<int16_t>(totals.names.size());
-    chart.GraphData.Resize(1, static_cast<uint32_t>(totals.names.size()));
-    for (size_t i = 0; i < totals.names.size(); ++i) {
-        chart.GraphData.GetRow(0).ElementAt(static_cast<uint32_t>(i)) = totals.sums[i];
-        chart.LabelText.SetAtGrow(static_cast<uint32_t>(i), totals.names[i].c_str());
-    }
-    chart.GraphTitle = "Order totals";
+    ChartTotals(chart, totals);
     RECT client;
     GetClientRect(g_host, &client);
     chart.Create("chart", WS_CHILD | WS_VISIBLE, client, g_host, 100);

@@ -980,6 +980,12 @@ constexpr uint32_t GRE_PRINT_DIALOG_RESULT_SIZE = 24;
 constexpr uint32_t GRE_DEFAULT_FONT_SIZE = 60;  // a LOGFONTA
 constexpr uint32_t GRE_DEFAULT_FORMAT_SIZE = 64;
 constexpr uint32_t GRE_FILE_DESC_SIZE = 522;
+// The report's data-file description (WM_GRE_GET/SET_FILE_DESC).
+struct GreFileDescription {
+    uint16_t notLinked;  // 0: the report reads the file below; 1: it is linked to none
+    char path[520];      // 2: zero-terminated, empty when none
+};
+static_assert(sizeof(GreFileDescription) == GRE_FILE_DESC_SIZE, "file description");
 constexpr uint32_t GRE_PALETTE_RECT_SIZE = 16;  // four 32-bit values
 constexpr uint32_t GRE_BUILTIN_NAME_SIZE = 25;
 constexpr uint32_t GRE_BUILTIN_COUNT = 24;

@@ -1,6 +1,8 @@
 // The designer's own dialogs driven as a user would: Format Block on blocks of each
 // place, View Groups with break groups that share an input, and About.
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
 
 #include <cstring>
 #include <string>
@@ -475,6 +477,263 @@ TEST(FormatBackgroundText, QuotesSurviveAndShowSingle) {
                          Press(dialog, IDCANCEL);
                      }});
         EXPECT_EQ(shown, typed) << quotes;
+    }
+    // Saved and loaded again: the last text (13 quotes) comes back as typed.
+    char folder[MAX_PATH] = {};
+    GetTempPathA(sizeof folder, folder);
+    const std::string saved = std::string(folder) + "designer-quotes.hvl";
+    ASSERT_NE(SendMessageA(d.engine, WM_GRE_REPORT_SAVE, 0, reinterpret_cast<LPARAM>(saved.c_str())), 0);
+    SendMessageA(d.engine, WM_GRE_SET_MODIFIED, 0, 0);
+    dsntest::HostFrame frame;
+    DesignCreateRecord reload = dsntest::Record(saved.c_str());
+    HWND design = dsntest::CreateDesign(frame.hwnd(), &reload);
+    HWND engine = dsntest::EngineOf(design);
+    SendMessageA(design, WM_DSN_COMMAND, DSNCMD_CLOSEPREVIEW, 0);
+    const std::vector<uint32_t> again = FieldsOf(engine, true);
+    ASSERT_FALSE(again.empty());
+    std::string shown;
+    for (uint32_t text : again) {
+        SelectOnly(design, {text});
+        RunDialogs([&] { SendMessageA(design, WM_DSN_FORMATTEXT, 0, 0); }, {[&](HWND dialog) {
+                       if (TextOf(dialog, kText).rfind("It'", 0) == 0) shown = TextOf(dialog, kText);
+                       Press(dialog, IDCANCEL);
+                   }});
+    }
+    std::string typed = "It";
+    for (int i = 0; i < 13; ++i) typed += "'s";
+    EXPECT_EQ(shown, typed);
+    DestroyWindow(design);
+    DeleteFileA(saved.c_str());
+}
+
+}  // namespace
+
+namespace {
+
+enum : int { kFormat = 1510, kEditor = 1516, kBuilderText = 1002, kColors = 1526, kColourSample = 308, kNone = 1523, kDynamic = 1521, kOverlay = 1507,
+             kTemplateText = 2119, kCrossTab = 2122, kAutoLink = 2123, kTabular = 2124 };
+
+uint32_t FieldShowing(HWND engine, const char* formula) {
+    for (uint32_t field : FieldsOf(engine, false))
+        if (dsntest::FormulaText(engine, field) == formula) return field;
+    return 0;
+}
+
+// The format box offers its data type's pictures and checks a typed one on OK and on
+// leaving it: Retry keeps the text, Cancel brings the stored picture back; either way
+// the dialog stays.
+TEST(FormatFields, TheFormatIsCheckedForTheFieldsDataType) {
+    ASSERT_NE(dsntest::Library(), nullptr);
+    Designer d;
+    const uint32_t amount = FieldShowing(d.engine, "Amount"), ordered = FieldShowing(d.engine, "Ordered");
+    ASSERT_TRUE(amount && ordered);
+    const std::string stored = FieldInfo(d.engine, amount).picture;
+
+    SelectOnly(d.design, {amount, ordered});
+    bool enabled = true;
+    FormatFields(d, WM_DSN_FORMATFIELDS, {[&](HWND dialog) {
+                     enabled = Enabled(dialog, kFormat);
+                     Press(dialog, IDCANCEL);
+                 }});
+    EXPECT_FALSE(enabled) << "a number and a date share no picture";
+
+    struct Case {
+        uint32_t field;
+        const char* typed;
+        int answer;           // the message's button, 0 for no message
+        const char* message;  // its text
+        bool leave;           // checked on leaving the box rather than on OK
+        const char* shown;    // the box's text after the check
+    } cases[] = {
+        {amount, "#,##0.00", 0, "", false, "#,##0.00"},
+        {amount, "abc", IDRETRY, "Invalid Number Format Picture", false, "abc"},
+        {amount, "abc", IDCANCEL, "Invalid Number Format Picture", false, stored.c_str()},
+        {amount, "ZZ9", IDCANCEL, "Invalid Number Format Picture", true, "#,##0.00"},
+        {ordered, "#0", IDRETRY, "Invalid Date/Time Format Picture", true, "#0"},
+        {ordered, "dd-MMM-yy", 0, "", false, "dd-MMM-yy"},
+    };
+    for (const Case& c : cases) {
+        SelectOnly(d.design, {c.field});
+        const std::string before = FieldInfo(d.engine, c.field).picture;
+        int pictures = 0;
+        bool stayed = false;
+        std::string message, shown;
+        std::vector<DialogStep> steps = {[&](HWND dialog) {
+            pictures = static_cast<int>(SendDlgItemMessageA(dialog, kFormat, CB_GETCOUNT, 0, 0));
+            Type(dialog, kFormat, c.typed);
+            if (c.leave) {
+                SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog, kWidth)), TRUE);
+                dsntest::Pump();
+            } else {
+                Press(dialog, IDOK);
+            }
+            stayed = StillOpen(dialog);
+            shown = TextOf(dialog, kFormat);
+            if (stayed) Press(dialog, IDCANCEL);
+        }};
+        if (c.answer)
+            steps.push_back([&](HWND box) {
+                message = BoxText(box);
+                Press(box, c.answer);
+            });
+        FormatFields(d, WM_DSN_FORMATFIELDS, steps);
+        EXPECT_GT(pictures, 0) << c.typed;
+        EXPECT_EQ(message, c.message) << c.typed;
+        EXPECT_EQ(stayed, c.answer != 0 || c.leave) << c.typed;
+        if (stayed) {
+            EXPECT_EQ(shown, c.shown) << c.typed;
+        }
+        EXPECT_EQ(std::string(FieldInfo(d.engine, c.field).picture), stayed ? before : c.typed) << c.typed;
+    }
+}
+
+// The colour dialog's sample shows the font as the dialog has it (Bold just checked); a
+// field of the page header offers no line wrapping and no Overlay.
+TEST(FormatFields, ColourSampleFontAndPageHeaderFields) {
+    ASSERT_NE(dsntest::Library(), nullptr);
+    Designer d;
+    const uint32_t amount = FieldShowing(d.engine, "Amount");
+    ASSERT_TRUE(amount);
+    const LOGFONTA own = FieldInfo(d.engine, amount).font;
+    SelectOnly(d.design, {amount});
+    LOGFONTA sample = {};
+    FormatFields(d, WM_DSN_FORMATFIELDS, {[&](HWND dialog) {
+                                              if (!Checked(dialog, kBold)) Press(dialog, kBold);
+                                              Press(dialog, kColors);
+                                              Press(dialog, IDCANCEL);
+                                          },
+                                          [&](HWND colours) {
+                                              auto font = reinterpret_cast<HFONT>(
+                                                  SendDlgItemMessageA(colours, kColourSample, WM_GETFONT, 0, 0));
+                                              if (font) GetObjectA(font, sizeof sample, &sample);
+                                              Press(colours, IDCANCEL);
+                                          }});
+    EXPECT_EQ(sample.lfWeight, FW_BOLD);
+    EXPECT_STREQ(sample.lfFaceName, own.lfFaceName);
+    EXPECT_LT(sample.lfHeight, 0) << "a character height in pixels";
+
+    // A data field of its own on a new line of the page header.
+    GreLineCreateRecord line = {};
+    line.block = dsntest::BlockOf(d.engine, GRE_GROUP_PAGE, GRE_SLOT_HEADER);
+    GreFieldCreateRecord record = {};
+    record.line = static_cast<uint32_t>(SendMessageA(d.engine, WM_GRE_LINE_CREATE, 0, reinterpret_cast<LPARAM>(&line)));
+    record.left = GRE_AUTOMATIC;
+    record.width = 1000;
+    record.adjust = GRE_ADJUST_DEFAULT;
+    record.dropDown = -1;
+    record.formula = FieldInfo(d.engine, amount).formula;
+    const auto header = static_cast<uint32_t>(SendMessageA(d.engine, WM_GRE_FIELD_CREATE, 0, reinterpret_cast<LPARAM>(&record)));
+    dsntest::Pump();
+    ASSERT_TRUE(header);
+    SelectOnly(d.design, {header});
+    std::vector<int> enabled;
+    FormatFields(d, WM_DSN_FORMATFIELDS, {[&](HWND dialog) {
+                     for (int id : {int(kNone), int(kDynamic), int(kMaximum), int(kLines), int(kOverlay)})
+                         if (Enabled(dialog, id)) enabled.push_back(id);
+                     Press(dialog, IDCANCEL);
+                 }});
+    EXPECT_TRUE(enabled.empty());
+}
+
+// A formula of another data type built in the editor: the format box offers that type's
+// pictures with its default format, and OK writes both.
+TEST(FormatFields, ANewFormulaOfAnotherTypeTakesItsDefaultFormat) {
+    ASSERT_NE(dsntest::Library(), nullptr);
+    Designer d;
+    const uint32_t amount = FieldShowing(d.engine, "Amount");
+    ASSERT_TRUE(amount);
+    SelectOnly(d.design, {amount});
+    std::string before, after;
+    FormatFields(d, WM_DSN_FORMATFIELDS, {[&](HWND dialog) {
+                                              before = TextOf(dialog, kFormat);
+                                              Press(dialog, kEditor);
+                                              after = TextOf(dialog, kFormat);
+                                              Press(dialog, IDOK);
+                                          },
+                                          [&](HWND builder) {
+                                              SetDlgItemTextA(builder, kBuilderText, "Ordered");
+                                              Press(builder, IDOK);
+                                          }});
+    EXPECT_EQ(before, "#,##0.00");
+    EXPECT_EQ(after, "hh:mm:ss AMPM") << "the date/time default";
+    EXPECT_EQ(dsntest::FormulaText(d.engine, amount), "Ordered");
+    EXPECT_STREQ(FieldInfo(d.engine, amount).picture, "hh:mm:ss AMPM");
+}
+
+std::string Description(HWND engine) {
+    char text[300] = {};
+    SendMessageA(engine, WM_GRE_REPORT_GET_TEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+// Command 116: the description's kind shown by its prefix (exact, case-sensitive) and
+// stored back in front of the text; the prefix counts against the 254 characters.
+TEST(TemplateOptions, PrefixesAndLengths) {
+    ASSERT_NE(dsntest::Library(), nullptr);
+    {
+        dsntest::HostFrame frame;
+        DesignCreateRecord record = dsntest::Record();
+        HWND empty = dsntest::CreateDesign(frame.hwnd(), &record);
+        std::string error;
+        RunDialogs([&] { EXPECT_EQ(SendMessageA(empty, WM_DSN_COMMAND, DSNCMD_TEMPLATE, 0), 0); },
+                   {[&](HWND box) {
+                       error = BoxText(box);
+                       Press(box, IDOK);
+                   }});
+        EXPECT_EQ(error, "Internal Error: PLXCMD 116") << "no report: no sheet";
+    }
+    Designer d;
+    const std::string a254(254, 'a'), a250(250, 'a'), b245(245, 'b');
+    struct Case {
+        const char* stored;
+        int shownKind;
+        const char* shownText;
+        const char* typed;  // null: the text left as shown
+        int kind;           // pressed, 0 for none
+        bool refused;
+        std::string result;
+    } cases[] = {
+        {"TABULAR:Sales by month", kTabular, "Sales by month", nullptr, 0, false, "TABULAR:Sales by month"},
+        {"Plain", kAutoLink, "Plain", nullptr, kCrossTab, false, "CROSSTAB:Plain"},
+        {"tabular:x", kAutoLink, "tabular:x", nullptr, kTabular, false, "TABULAR:tabular:x"},
+        {"CROSSTAB:", kCrossTab, "", nullptr, kAutoLink, false, ""},
+        {"", kAutoLink, "", a254.c_str(), 0, false, a254},
+        {"", kAutoLink, "", a250.c_str(), kCrossTab, true, ""},
+        {"", kAutoLink, "", b245.c_str(), kCrossTab, false, "CROSSTAB:" + b245},
+    };
+    for (const Case& c : cases) {
+        SendMessageA(d.engine, WM_GRE_REPORT_SET_TEXT, 0, reinterpret_cast<LPARAM>(c.stored));
+        std::string caption, tab, text, message;
+        int kind = 0;
+        LRESULT limit = 0;
+        bool stayed = false;
+        std::vector<DialogStep> steps = {[&](HWND sheet) {
+            caption = dsntest::TextOf(sheet);
+            HWND page = reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+            for (int id : {kAutoLink, kCrossTab, kTabular})
+                if (Checked(page, id)) kind = id;
+            text = TextOf(page, kTemplateText);
+            limit = SendDlgItemMessageA(page, kTemplateText, EM_GETLIMITTEXT, 0, 0);
+            if (c.typed) Type(page, kTemplateText, c.typed);
+            if (c.kind) Press(page, c.kind);
+            Press(sheet, IDOK);
+            // A sheet that took OK has no current page left.
+            stayed = SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0) != 0;
+            if (stayed) Press(sheet, IDCANCEL);
+        }};
+        if (c.refused)
+            steps.push_back([&](HWND box) {
+                message = BoxText(box);
+                Press(box, IDOK);
+            });
+        RunDialogs([&] { SendMessageA(d.design, WM_DSN_COMMAND, DSNCMD_TEMPLATE, 0); }, steps);
+        EXPECT_EQ(caption, "Template Options") << c.stored;
+        EXPECT_EQ(kind, c.shownKind) << c.stored;
+        EXPECT_EQ(text, c.shownText) << c.stored;
+        EXPECT_EQ(limit, 254);
+        EXPECT_EQ(stayed, c.refused) << c.stored;
+        EXPECT_EQ(message, c.refused ? "Enter no more than 254 characters." : "") << c.stored;
+        EXPECT_EQ(Description(d.engine), c.result) << c.stored;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "designer_fixture.h"
+#include "orders_report.h"
 #include "plxinst.h"
 #include "plxprev.h"
 
@@ -134,6 +135,23 @@ TEST(Preview, KeptPagesReachTheLastPageWithoutTheDialog) {
     p.command(DSNCMD_CLOSEPREVIEW);
 }
 
+// The host's restart: the kept pages and the last page learned from them go, page 1
+// shows; in design nothing happens.
+TEST(Preview, RestartDropsTheKeptPages) {
+    Preview p;
+    SendMessageA(p.engine, WM_GRE_SET_CACHE_PAGES, 1, 0);
+    SendMessageA(p.design, WM_DSN_COMMAND, DSNCMD_CLOSEPREVIEW, 0);
+    EXPECT_EQ(SendMessageA(p.design, WM_DSN_RESTARTPREVIEW, 0, 0), 0);
+    p.command(DSNCMD_PREVIEW);
+    p.command(DSNCMD_LASTPAGE);
+    ASSERT_GT(p.inst()->lastPage, 1u);
+    EXPECT_NE(SendMessageA(p.design, WM_DSN_RESTARTPREVIEW, 0, 0), 0);
+    EXPECT_EQ(p.page(), 1);
+    EXPECT_EQ(p.inst()->lastPage, 0u);
+    EXPECT_TRUE(p.enabled(PVB_ID_LASTPAGE));
+    p.command(DSNCMD_CLOSEPREVIEW);
+}
+
 TEST(Preview, TheSampleRunHas320Rows) {
     Preview p;
     auto row = reinterpret_cast<GreRecordUserProc>(SendMessageA(p.engine, WM_GRE_GET_FETCH_CALLBACK, GRE_FETCH_RECORD_USER, 0));
@@ -231,6 +249,137 @@ TEST(Preview, GoToPageEntries) {
     p.command(DSNCMD_CLOSEPREVIEW);
 }
 
+namespace {
+
+// An engine of N pages that counts the first-page and next-page requests it gets; its
+// page count is the current page's number, as a run's is while its end is unknown.
+struct FakeRun {
+    uint32_t pages = 0, current = 0;
+    int firsts = 0, nexts = 0;
+};
+FakeRun g_run;
+
+LRESULT CALLBACK FakeEngineProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_GRE_RUN_GET_PAGE_COUNT: return g_run.current;
+    case WM_GRE_RUN_FILL_FIRST_PAGE: ++g_run.firsts; g_run.current = 1; return 1;
+    case WM_GRE_RUN_FILL_NEXT_PAGE:
+        ++g_run.nexts;
+        if (g_run.current >= g_run.pages) return 0;
+        ++g_run.current;
+        return 1;
+    default: return message >= WM_USER ? 0 : DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+// The Design window's stand-in: the instance in its word 0, a real preview bar inside.
+struct FakeDesigner {
+    DesignerInstance inst = {};
+    HWND design = nullptr;
+    FakeDesigner() {
+        static const bool registered = [] {
+            WNDCLASSA wc = {};
+            wc.lpfnWndProc = FakeEngineProc;
+            wc.hInstance = GetModuleHandleA(nullptr);
+            wc.lpszClassName = "PageMoveEngine";
+            RegisterClassA(&wc);
+            wc.lpfnWndProc = DefWindowProcA;
+            wc.cbWndExtra = sizeof(void*);
+            wc.lpszClassName = "PageMoveDesign";
+            return RegisterClassA(&wc) != 0;
+        }();
+        (void)registered;
+        design = CreateWindowA("PageMoveDesign", "", WS_OVERLAPPEDWINDOW, 0, 0, 500, 300, nullptr, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+        SetWindowLongPtrA(design, 0, reinterpret_cast<LONG_PTR>(&inst));
+        inst.design = design;
+        inst.module = Library();
+        inst.engine = CreateWindowA("PageMoveEngine", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleA(nullptr),
+                                    nullptr);
+        inst.previewBar = CreateWindowExA(0, PREVIEW_CLASS_NAME, nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 480, 280, design,
+                                          reinterpret_cast<HMENU>(PREVIEW_BAR_ID), GetModuleHandleA(nullptr), nullptr);
+        SendMessageA(inst.previewBar, WM_SIZE, 0, MAKELPARAM(480, 280));
+    }
+    ~FakeDesigner() {
+        DestroyWindow(inst.engine);
+        DestroyWindow(design);
+    }
+    bool enabled(int id) const { return IsWindowEnabled(GetDlgItem(inst.previewBar, id)) != 0; }
+};
+
+struct MoveRun {
+    DesignerInstance* inst;
+    int kind;
+    int result;
+};
+
+}  // namespace
+
+// Page moves against an engine of five pages: the requests they make, where they end,
+// the last page they learn, the buttons and the answer; the progress dialog only where
+// the pages must be filled (not kept).
+TEST(Preview, PageMovesAgainstAFakeEngine) {
+    struct Case {
+        const char* what;
+        uint32_t current;
+        int kind;
+        const char* typed;  // Go To Page's entry
+        bool kept;
+        uint32_t lastKnown;
+        int firsts, nexts;
+        uint32_t final, last;
+        const char* dialog;  // the progress dialog's caption, "" for none
+        int result;
+    } cases[] = {
+        {"previous on page 1", 1, 1, nullptr, false, 0, 0, 0, 1, 0, "", 1},
+        {"previous, filled again", 3, 1, nullptr, false, 0, 1, 1, 2, 0, "Go To Previous Page: 2", 1},
+        {"previous, kept", 3, 1, nullptr, true, 5, 1, 1, 2, 5, "", 1},
+        {"last, unknown", 2, 2, nullptr, false, 0, 0, 4, 5, 5, "Go To Last Page", 1},
+        {"last, kept and known", 2, 2, nullptr, true, 5, 0, 3, 5, 5, "", 1},
+        {"last, kept but unknown", 2, 2, nullptr, true, 0, 0, 4, 5, 5, "Go To Last Page", 1},
+        {"go to the current page", 2, 3, "2", false, 0, 0, 0, 2, 0, "", 1},
+        {"go to beyond the end", 2, 3, "9", false, 0, 0, 4, 5, 5, "Go To Page: 9", 1},
+        {"go to forward", 2, 3, "4", true, 0, 0, 2, 4, 0, "Go To Page: 4", 1},
+        {"go to an earlier kept page", 4, 3, "2", true, 5, 1, 1, 2, 5, "", 1},
+        {"go to an earlier page, filled again", 4, 3, "2", false, 5, 1, 1, 2, 0, "Go To Page: 2", 1},
+        {"go to, cancelled", 2, 3, "", false, 0, 0, 0, 2, 0, "", 0},
+        {"unknown kind", 2, 7, nullptr, false, 0, 0, 0, 2, 0, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeDesigner f;
+        g_run = {5, c.current, 0, 0};
+        f.inst.currentPage = c.current;
+        f.inst.cachePages = c.kept ? 1 : 0;
+        f.inst.lastPage = c.lastKnown;
+        MoveRun run = {&f.inst, c.kind, -1};
+        g_typed = c.typed;
+        g_stayed = false;
+        ActivationLog log;
+        std::vector<DialogAnswer> answers;
+        if (c.typed) answers.push_back({TypeAndConfirm, 0});
+        AnswerDialogs([](void* context) {
+            auto* r = static_cast<MoveRun*>(context);
+            r->result = PreviewMovePage(r->inst, r->kind);
+        }, &run, answers);
+        std::string progress;
+        for (const std::string& caption : g_activated)
+            if (caption.rfind("Go To ", 0) == 0 && caption != "Go To Page") progress = caption;
+        EXPECT_EQ(run.result, c.result);
+        EXPECT_EQ(g_run.firsts, c.firsts);
+        EXPECT_EQ(g_run.nexts, c.nexts);
+        EXPECT_EQ(PreviewCurrentPage(&f.inst), static_cast<int>(c.final));
+        EXPECT_EQ(f.inst.lastPage, c.last);
+        EXPECT_EQ(progress, c.dialog);
+        EXPECT_FALSE(f.inst.pageMoveRunning);
+        // A move that ran set the buttons (one that was not needed leaves them).
+        if (c.firsts + c.nexts > 0) {
+            EXPECT_EQ(f.enabled(PVB_ID_PREVPAGE), c.final > 1);
+            EXPECT_EQ(f.enabled(PVB_ID_NEXTPAGE), !(c.last && c.final >= c.last));
+        }
+    }
+}
+
 TEST(Preview, ZoomAndScrolling) {
     Preview p;
     p.command(DSNCMD_PREVIEW);
@@ -324,11 +473,7 @@ std::string TempFile(const char* name) {
     return std::string(folder) + name;
 }
 
-struct LinkDesc {
-    uint16_t notLinked;
-    char path[520];
-};
-static_assert(sizeof(LinkDesc) == GRE_FILE_DESC_SIZE);
+using LinkDesc = GreFileDescription;
 
 LinkDesc DescOf(HWND engine) {
     LinkDesc d = {};
@@ -400,4 +545,122 @@ TEST(LinkedData, UnlinkWithNoFileOpenWritesNotLinked) {
     const LinkDesc after = DescOf(engine);
     EXPECT_EQ(after.notLinked, 1);
     EXPECT_EQ(after.path[0], 0);
+}
+
+namespace {
+
+std::string Backslashed(std::string path) {
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    return path;
+}
+
+std::string FileText(const std::string& path) {
+    std::string text;
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return text;
+    char buffer[65536];
+    DWORD got = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got) text.append(buffer, got);
+    CloseHandle(file);
+    return text;
+}
+
+}  // namespace
+
+// The orders report linked through command 56's file dialog to the workload's 10 000
+// orders and saved as pages (75): the grand total of every row, and the file's title
+// line as a row of its own (its own region and city).
+TEST(LinkedData, TenThousandOrdersLinkedThroughTheFileDialog) {
+#ifndef DESIGNER_ORDERS_10000
+    GTEST_SKIP() << "the orders generator (../shared/bench/orders.py) was not found at configure time";
+#else
+    orders::Api api;
+    ASSERT_TRUE(api.load());
+    orders::Report report(api);
+    ASSERT_TRUE(report.build(false));
+    HostFrame host;
+    DesignCreateRecord record = {};
+    record.engine = HandleToULong(report.window());
+    record.flags = DSN_CREATE_KEEP_ENGINE;
+    record.linkSampleData = 1;
+    HWND design = CreateDesign(host.hwnd(), &record);
+    ASSERT_TRUE(design);
+    const std::string csv = Backslashed(DESIGNER_ORDERS_10000);
+    std::vector<SeenDialog> seen;
+    SendAnswered(design, WM_DSN_COMMAND, DSNCMD_LINKDATA, 0, {{ChooseFile, reinterpret_cast<LPARAM>(csv.c_str())}}, &seen);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].caption, "Open Link File - Untitled");
+    const LinkDesc link = DescOf(report.window());
+    EXPECT_EQ(link.notLinked, 0);
+    EXPECT_EQ(lstrcmpiA(link.path, csv.c_str()), 0) << link.path;
+
+    const std::string pages = TempFile("dsn-orders-10000.rtf");
+    DeleteFileA(pages.c_str());
+    SendAnswered(design, WM_DSN_COMMAND, DSNCMD_EXPORTTEXT, 0, {{ChooseFile, reinterpret_cast<LPARAM>(pages.c_str())}});
+    const std::string text = FileText(pages);
+    ASSERT_FALSE(text.empty());
+    const size_t grand = text.find("Grand total");
+    ASSERT_NE(grand, std::string::npos);
+    EXPECT_NE(text.find("253,263,954.55", grand), std::string::npos);
+    EXPECT_NE(text.find("Region: region"), std::string::npos);
+    EXPECT_NE(text.find("City: city"), std::string::npos);
+    EXPECT_LT(text.find("Region: region"), text.find("Region: ", text.find("Region: region") + 1))
+        << "the title line comes first";
+    DeleteFileA(pages.c_str());
+    DestroyWindow(design);
+#endif
+}
+
+// A linked file that cannot be opened again after a run is reported; the next runs have
+// no rows, and nothing reads a source that is not there.
+TEST(LinkedData, AFailedReopenLeavesNoRows) {
+    const std::string csv = TempFile("dsn-reopen.csv");
+    WriteFileText(csv, "North,Ann,12.50,\r\nSouth,Bo,7.25,\r\n");
+    HostFrame host;
+    DesignCreateRecord record = Record(VELMORA_SAMPLE_REPORT);
+    record.linkSampleData = 1;
+    HWND design = CreateDesign(host.hwnd(), &record);
+    HWND engine = EngineOf(design);
+    SendAnswered(design, WM_DSN_COMMAND, DSNCMD_LINKDATA, 0, {{ChooseFile, reinterpret_cast<LPARAM>(csv.c_str())}});
+    ASSERT_EQ(DescOf(engine).notLinked, 0);
+    // Unlink is checked while a file is linked and open.
+    auto unlinkChecked = [&] {
+        uint32_t checked = 7;
+        SendMessageA(design, WM_DSN_QUERYCOMMAND, DSNCMD_UNLINKDATA, reinterpret_cast<LPARAM>(&checked));
+        return checked;
+    };
+    EXPECT_EQ(unlinkChecked(), 1u);
+    auto row = reinterpret_cast<GreRecordUserProc>(SendMessageA(engine, WM_GRE_GET_FETCH_CALLBACK, GRE_FETCH_RECORD_USER, 0));
+    ASSERT_TRUE(row);
+    auto rows = [&] {
+        int n = row(engine, 0, GRE_FETCH_FIRST, 0) ? 1 : 0;
+        while (n && row(engine, 0, GRE_FETCH_NEXT, 0)) ++n;
+        return n;
+    };
+    SendMessageA(design, WM_DSN_COMMAND, DSNCMD_PREVIEW, 0);
+    Pump();
+    EXPECT_EQ(rows(), 2) << "the file's two lines";
+    // The file goes away under the open run: leaving the preview cannot open it again.
+    LinkDesc moved = DescOf(engine);
+    lstrcpynA(moved.path, TempFile("dsn-reopen-gone.csv").c_str(), sizeof moved.path);
+    SendMessageA(engine, WM_GRE_SET_FILE_DESC, 0, reinterpret_cast<LPARAM>(&moved));
+    std::vector<SeenDialog> seen;
+    SendAnswered(design, WM_DSN_COMMAND, DSNCMD_CLOSEPREVIEW, 0, {{Press, IDOK}}, &seen);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].caption, "File Link");
+    EXPECT_NE(seen[0].text.find("dsn-reopen-gone.csv"), std::string::npos);
+    EXPECT_EQ(rows(), 0);
+    EXPECT_EQ(unlinkChecked(), 0u);
+    // Previewed again: the run itself finds no file and says so; nothing crashes.
+    seen.clear();
+    SendAnswered(design, WM_DSN_COMMAND, DSNCMD_PREVIEW, 0, {{Press, IDOK}}, &seen);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].caption, "Open Report Failed");
+    EXPECT_FALSE(InstanceOf(design)->previewing);
+    EXPECT_EQ(rows(), 0);
+    SendMessageA(design, WM_DSN_COMMAND, DSNCMD_CLOSEPREVIEW, 0);
+    SendMessageA(engine, WM_GRE_SET_MODIFIED, 0, 0);
+    DestroyWindow(design);
+    DeleteFileA(csv.c_str());
 }

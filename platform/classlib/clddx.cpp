@@ -129,3 +129,16 @@ void DDX_Control(CDataExchange* exchange, int id, CWnd& control) {
     HWND window = exchange->PrepareCtrl(id);
     if (!window || !control.SubclassWindow(window)) ThrowUserException();
 }
+
+void DDV_MaxChars(CDataExchange* exchange, const CString& value, int count) {
+    HWND control = exchange->m_hWndLastControl;
+    if (!exchange->m_bSaveAndValidate) {
+        if (control) SendMessageA(control, EM_LIMITTEXT, static_cast<WPARAM>(count), 0);
+        return;
+    }
+    if (value.GetLength() <= count) return;
+    char text[64];
+    std::snprintf(text, sizeof text, "Enter no more than %d characters.", count);
+    exchange->Prompt(text);
+    exchange->Fail();
+}

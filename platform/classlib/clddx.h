@@ -25,6 +25,9 @@ void DDX_Text(CDataExchange* exchange, int id, CString& value);
 // to read back the same value.
 void DDX_Text(CDataExchange* exchange, int id, double& value);
 void DDX_Text(CDataExchange* exchange, int id, float& value);
+// A text of at most `count` characters: loading limits the last control exchanged to
+// that many, saving refuses a longer value ("Enter no more than N characters.").
+void DDV_MaxChars(CDataExchange* exchange, const CString& value, int count);
 // Subclasses the control with the object the first time (the object keeps it after).
 void DDX_Control(CDataExchange* exchange, int id, CWnd& control);
 

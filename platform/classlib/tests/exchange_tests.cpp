@@ -175,6 +175,34 @@ TEST(Exchange, APromptOfTheCallersOwnShowsTheRefusal) {
     EXPECT_EQ(value, 4);
 }
 
+TEST(Exchange, MaxCharsLimitsTheEditAndRefusesALongerValue) {
+    OpenDialog open;
+    static std::vector<std::string> prompts;
+    prompts.clear();
+    CDataExchange loading(&open.dialog, false);
+    CString value = "abc";
+    DDX_Text(&loading, 1006, value);
+    DDV_MaxChars(&loading, value, 3);
+    EXPECT_EQ(SendDlgItemMessageA(open.h(), 1006, EM_GETLIMITTEXT, 0, 0), 3);
+    struct Case {
+        const char* value;
+        bool refused;
+    } cases[] = {{"abc", false}, {"abcd", true}, {"", false}};
+    for (const Case& c : cases) {
+        CDataExchange saving(&open.dialog, true);
+        saving.m_prompt = [](const char* text) { prompts.push_back(text); };
+        saving.PrepareEditCtrl(1006);
+        bool refused = false;
+        try {
+            DDV_MaxChars(&saving, CString(c.value), 3);
+        } catch (const CUserException&) {
+            refused = true;
+        }
+        EXPECT_EQ(refused, c.refused) << c.value;
+    }
+    EXPECT_EQ(prompts, std::vector<std::string>{"Enter no more than 3 characters."});
+}
+
 TEST(OwnerDraw, ControlsDrawMeasureAndColourThemselves) {
     OpenDialog open;
     ExchangeDialog& dialog = open.dialog;
