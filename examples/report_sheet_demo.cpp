@@ -100,16 +100,18 @@ int32_t CALLBACK Answer(HWND chart, uint16_t code) {
     }
 }
 
+BOOL CALLBACK findSheet(HWND w, LPARAM out) {
+    if (IsWindowVisible(w) && w != g_frame && (GetWindowLongA(w, GWL_STYLE) & WS_CAPTION)) {
+        *reinterpret_cast<HWND*>(out) = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+
 // The sheet of this thread that is up, and its visible page with the control.
 HWND theSheet() {
     HWND found = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), [](HWND w, LPARAM out) {
-        if (IsWindowVisible(w) && w != g_frame && (GetWindowLongA(w, GWL_STYLE) & WS_CAPTION)) {
-            *reinterpret_cast<HWND*>(out) = w;
-            return FALSE;
-        }
-        return TRUE;
-    }, reinterpret_cast<LPARAM>(&found));
+    EnumThreadWindows(GetCurrentThreadId(), findSheet, reinterpret_cast<LPARAM>(&found));
     return found;
 }
 
