@@ -220,12 +220,7 @@ int main(int argc, char** argv) {
     HWND chart = GetDlgItem(window, REPGRAPH_CHART_ID);
     PumpMessages();
 
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = runnerProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "ReportSheetDemoRunner";
-    RegisterClassA(&wc);
-    HWND runner = CreateWindowA(wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    HWND runner = MakeMessageWindow("ReportSheetDemoRunner", runnerProc);
 
     openSheet(runner, chart, kCommandDataSource, {
         [](HWND sheet) { picture(sheet, "source"); },

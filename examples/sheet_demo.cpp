@@ -132,12 +132,7 @@ int main(int argc, char** argv) {
         sheet.AddPage(page);
     g_sheet = &sheet;
 
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = runnerProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "SheetDemoRunner";
-    RegisterClassA(&wc);
-    HWND runner = CreateWindowA(wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    HWND runner = MakeMessageWindow("SheetDemoRunner", runnerProc);
     g_runner = runner;
     SetTimer(runner, 1, 300, nullptr);
     const INT_PTR result = sheet.DoModal();

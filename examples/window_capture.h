@@ -42,3 +42,14 @@ inline void PumpMessages() {
         Sleep(30);
     }
 }
+
+// A message-only window of a class of its own, for the timers that drive a modal
+// dialog's loop from inside.
+inline HWND MakeMessageWindow(const char* className, WNDPROC procedure) {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = procedure;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = className;
+    RegisterClassA(&wc);
+    return CreateWindowA(className, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+}
