@@ -109,17 +109,21 @@ TEST(ReportSheet, DataSourceOpensOnReportRowsWithSumAndAsksForNothingMore) {
     ReportSheetHost host(CGGraphDefinition{});
     Texts sources;
     int selected = -1;
+    std::string sum;
     std::vector<uint16_t> afterSame;
     ASSERT_TRUE(host.Open(3, {[&] {
         HWND page = ActiveReportPage();
         sources = ListTexts(GetDlgItem(page, IDC_RG_SOURCES));
         selected = ListSelection(GetDlgItem(page, IDC_RG_SOURCES));
+        const CGGraphFieldList& stats = host.Window().m_editDefinition.Statistics();
+        sum = stats.GetCount() == 1 ? std::string(stats.GetAt(0)->name) + "/" + std::string(stats.GetAt(0)->text) : "";
         host.TakeNotices();
         Select(page, IDC_RG_SOURCES, 0);  // the entry already chosen
         afterSame = host.TakeNotices();
     }}));
     EXPECT_EQ(sources, (Texts{"[Report]", "Orders (Crosstab)"}));
     EXPECT_EQ(selected, 0);
+    EXPECT_EQ(sum, "Sum/Sum") << "an empty definition gets the statistic Sum, headed by its name";
     EXPECT_TRUE(afterSame.empty());
     // Opening asked for the lists; cancelling stored nothing.
     const CGGraphDefinition& edit = host.Window().m_editDefinition;
