@@ -100,7 +100,19 @@ TEST(ReportSheet, OpensAtThePageWithTheReportCaptionAndNothingForAnAllOffBoundCh
     // Every page object is gone with the sheet.
     EXPECT_EQ(CGraphPropertyPage::LiveCount(), 0);
 
+    // A bound chart's sheet has the chart's own caption and no sample page.
     SendMessageA(host.window, WM_RG_SET_BOUND, 1, 0);
+    host.Chart().PropertyCaption = "Orders by region";
+    ASSERT_TRUE(host.Open(3, {[&] {
+        CGraphPropertySheet& s = OpenedSheet();
+        tabs = s.GetPageCount();
+        char text[128] = {};
+        GetWindowTextA(s.GetSafeHwnd(), text, sizeof text);
+        title = text;
+    }}));
+    EXPECT_EQ(tabs, 18);
+    EXPECT_EQ(title, "Orders by region");
+
     for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16}) host.Chart().SetPageState(1, i);
     EXPECT_FALSE(host.Open(0, {}));
 }
