@@ -178,7 +178,10 @@ bool CTitlesDialog::OnPageCommand(int id, int code, HWND control) {
     if (control) {
         for (int i = 0; i < 4; ++i) {
             if (id != kCombos[i]) continue;
-            if (code == CBN_EDITCHANGE) m_edited[i] = 1;
+            if (code == CBN_EDITCHANGE) {
+                m_edited[i] = 1;
+                if (!IsModified()) SetModified(true);  // a typed title can be applied now
+            }
             if (code == CBN_SETFOCUS) m_lastFocused = i;
         }
         if (id == IDC_RG_TITLE_BUILDER && code == BN_CLICKED) {
