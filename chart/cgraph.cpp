@@ -38,6 +38,8 @@ ON_MESSAGE(WM_SIZE, CGraph::OnSize)
 ON_MESSAGE(WM_PAINT, CGraph::OnPaint)
 ON_MESSAGE(WM_ERASEBKGND, CGraph::OnEraseBackground)
 ON_MESSAGE(WM_DESTROY, CGraph::OnDestroy)
+ON_MESSAGE(WM_SETCURSOR, CGraph::OnSetCursor)
+ON_MESSAGE(WM_SETMESSAGESTRING, CGraph::OnSetMessageString)
 END_MESSAGE_MAP()
 
 CGraph::CGraph() {
@@ -339,8 +341,6 @@ bool CGraph::IsTopLevelChain() const {
     return m_hWnd != nullptr;
 }
 
-bool CGraph::CreatePageToolBar() { return false; }  // the bars come with the chart window's work
-
 // ---------------------------------------------------------------------------------------
 // Engine session.
 
@@ -406,14 +406,6 @@ LRESULT CGraph::OnSize(WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
-// The inner window fills the chart area (the whole client area while there are no bars).
-void CGraph::LayoutInner() {
-    if (!m_inner) return;
-    RECT client;
-    ::GetClientRect(m_hWnd, &client);
-    ::SetWindowPos(m_inner, nullptr, 0, 0, client.right, client.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 LRESULT CGraph::OnPaint(WPARAM, LPARAM) {
     PAINTSTRUCT ps;
     BeginPaint(m_hWnd, &ps);
@@ -439,5 +431,9 @@ LRESULT CGraph::OnDestroy(WPARAM wParam, LPARAM lParam) {
     if (m_page >= 0 && m_sessionOpen) ChartEngine().GswDestroyPage(m_page);
     m_page = -1;
     m_inner = nullptr;
+    // The bars go with their window too: a chart made again gets new ones.
+    m_pageToolBar.reset();
+    m_colorToolBar.reset();
+    m_statusBar.reset();
     return DefWindowProc(WM_DESTROY, wParam, lParam);
 }

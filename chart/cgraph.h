@@ -6,10 +6,12 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "classlib.h"
 #include "graphdata.h"
+#include "toolbarex.h"
 
 class CGraph;
 
@@ -128,6 +130,30 @@ public:
     void SetModified(int16_t flag);
     void NotifyParent(int16_t code);
 
+    // The window's bars: the page tool bar (a button per sheet page, help and the
+    // formula editor), the colour tool bar (a swatch per background colour) and the
+    // status bar, in bands above and below the chart area; each create or destroy sets
+    // the layout word. A bar that cannot be made answers false.
+    bool CreateColorToolBar();
+    bool CreateStatusBar();
+    void DestroyPageToolBar();
+    void DestroyColorToolBar();
+    void DestroyStatusBar();
+    // Page buttons disabled as their commands are; the colour of Background[0] checked.
+    void UpdatePageButtons();
+    void UpdateColorButtons();
+    void SetBackgroundColor(int colour);
+    // The bands from the top (page bar 26, colour bar 21) and the bottom (status bar
+    // 20); no bars at all when the chart area would be less than 28 x 26.
+    void LayoutBars();
+    void ToggleColorToolBar();
+    // The sheet page (page state) a command opens, -1 for every other command.
+    static int PageOfCommand(UINT id);
+    // A page's command is disabled while live mode is on and its page state is odd;
+    // every other command is enabled.
+    bool IsCommandEnabled(UINT id) const;
+    bool OnCommand(WPARAM wParam, LPARAM lParam) override;
+
     // Engine session.
     bool OpenGraphicsServer();
     bool SessionOpen() const { return m_sessionOpen != 0; }
@@ -237,9 +263,9 @@ public:
     int16_t m_noClip = 0;
     int16_t m_dialogX = -1, m_dialogY = -1;
     HWND m_inner = nullptr;
-    CWnd* m_pageToolBar = nullptr;
-    CWnd* m_colorToolBar = nullptr;
-    CWnd* m_statusBar = nullptr;
+    std::unique_ptr<CToolBarEx> m_pageToolBar;
+    std::unique_ptr<CToolBarEx> m_colorToolBar;
+    std::unique_ptr<CStatusBar> m_statusBar;
     int16_t m_kept = 0;
     int16_t m_modified = 0;
     int16_t m_page = -1;
@@ -253,12 +279,13 @@ protected:
     LRESULT OnPaint(WPARAM, LPARAM);
     LRESULT OnEraseBackground(WPARAM, LPARAM);
     LRESULT OnDestroy(WPARAM, LPARAM);
+    LRESULT OnSetCursor(WPARAM, LPARAM);
+    LRESULT OnSetMessageString(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
 private:
     friend struct GraphHandOver;
     void SelectPage() const;
-    void LayoutInner();
     void ShowFailure(const char* text);
 };
 

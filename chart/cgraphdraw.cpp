@@ -79,8 +79,16 @@ int CGraph::DrawGraph() {
     // Step 3: bars. Wanted in live mode with Toolbar bit 2, outside it with bit 1.
     const bool wanted = m_live ? (Toolbar & 2) != 0 : (Toolbar & 1) != 0;
     bool changed = false;
-    if (wanted && !m_pageToolBar) changed = CreatePageToolBar() || changed;
-    if (changed || m_layout) LayoutInner();
+    if (wanted) {
+        if (!StatusBar && m_statusBar) DestroyStatusBar(), changed = true;
+        if (!m_pageToolBar) changed = CreatePageToolBar() || changed;
+        if (StatusBar && !m_statusBar) changed = CreateStatusBar() || changed;
+    } else {
+        if (m_pageToolBar) DestroyPageToolBar(), changed = true;
+        if (m_colorToolBar) DestroyColorToolBar(), changed = true;
+        if (m_statusBar) DestroyStatusBar(), changed = true;
+    }
+    if (changed || m_layout) LayoutBars();
 
     // Step 4: the page.
     if (m_layout || m_page < 0) {

@@ -13,6 +13,8 @@ BEGIN_MESSAGE_MAP(CHVGraph, CGraph)
 ON_MESSAGE(WM_CREATE, CHVGraph::OnCreate)
 ON_MESSAGE(WM_PAINT, CHVGraph::OnPaint)
 ON_MESSAGE(WM_PARENTNOTIFY, CHVGraph::OnParentNotify)
+ON_COMMAND(kChartCommandProperties, CHVGraph::OnPropertiesCommand)
+ON_COMMAND(kChartCommandExpression, CHVGraph::OnExpressionCommand)
 END_MESSAGE_MAP()
 
 CHVGraph::CHVGraph(CZorvathGraph* owner) : m_owner(owner) {
@@ -20,11 +22,6 @@ CHVGraph::CHVGraph(CZorvathGraph* owner) : m_owner(owner) {
     SetDrawModeValue(GRAPH_DRAW_BITMAP);
     Toolbar = 3;
     m_sample = 0;
-}
-
-void CHVGraph::ShowPropertySheet(int) {
-    // The report chart's own sheet comes with the property pages; until then the
-    // sheet changes nothing, and nothing is told.
 }
 
 bool CHVGraph::CreatePageToolBar() {
@@ -44,10 +41,13 @@ int CHVGraph::Redraw() {
     return 1;
 }
 
-void CHVGraph::OnCommand(UINT id) {
-    if (id == kChartCommandProperties && m_owner) ShowPropertySheet(0);
-    if (id == kChartCommandExpression && m_owner && m_owner->m_context)
-        GEEBuildExpression(m_hWnd, m_owner->m_context, 0, 0);
+// The button of the sample page: a report chart's sheet opens there.
+void CHVGraph::OnPropertiesCommand() {
+    if (m_owner) ShowPropertySheet(PageOfCommand(kChartCommandProperties));
+}
+
+void CHVGraph::OnExpressionCommand() {
+    if (m_owner && m_owner->m_context) GEEBuildExpression(m_hWnd, m_owner->m_context, 0, 0);
 }
 
 // Messages ------------------------------------------------------------------------------

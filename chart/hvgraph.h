@@ -16,7 +16,12 @@ class CHVGraph : public CGraph {
 public:
     explicit CHVGraph(CZorvathGraph* owner = nullptr);
 
+    // The report chart's sheet over the lists its window gathers from its creator; a
+    // change made there is told to the creator afterwards (notification 15).
     void ShowPropertySheet(int page) override;
+    // Builds the report chart's sheet at the page, runs it modally (without a parent the
+    // chart owns it; the flag gives the tab strip several rows) and frees its pages.
+    static void EditProperties(CHVGraph* chart, int page, int flag, HWND parent);
     bool CreatePageToolBar() override;
     // Tells the owner that the settings changed (notification 15) when they did.
     virtual void NotifyChanged();
@@ -43,9 +48,10 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 public:
-    // The page tool bar's commands: the report chart sheet (86) and the expression
-    // builder over the owner's expression context (88).
-    void OnCommand(UINT id);
+    // The page tool bar's commands of a report chart: its own sheet (86) and the
+    // expression builder over the owner's expression context (88).
+    void OnPropertiesCommand();
+    void OnExpressionCommand();
 };
 
 // Tool-bar commands of the chart child.

@@ -25,57 +25,11 @@
 #include "page3d.h"
 #include "propsheet.h"
 #include "stylepages.h"
+#include "order_totals.h"
 #include "trendspage.h"
 #include "window_capture.h"
 
 namespace {
-
-// Totals of the amount column, by region (or, for the made-up orders of two regions, by
-// city): the names and their totals.
-struct Totals {
-    std::vector<std::string> names;
-    std::vector<double> sums;
-    void add(const std::string& name, double amount) {
-        for (size_t i = 0; i < names.size(); ++i)
-            if (names[i] == name) {
-                sums[i] += amount;
-                return;
-            }
-        names.push_back(name);
-        sums.push_back(amount);
-    }
-};
-
-Totals readTotals(const char* path) {
-    Totals t;
-    std::ifstream in(path ? path : "");
-    std::string line;
-    if (in && std::getline(in, line)) {
-        while (std::getline(in, line)) {
-            std::vector<std::string> cells;
-            std::stringstream s(line);
-            for (std::string cell; std::getline(s, cell, ',');) cells.push_back(cell);
-            if (cells.size() >= 7) t.add(cells[0], std::atof(cells[6].c_str()));
-        }
-    }
-    if (t.names.empty()) {
-        const char* cities[] = {"Ashford", "Brookvale", "Carlow", "Dunmore", "Eastport", "Fairhaven", "Glenwood", "Harbor"};
-        for (int c = 0; c < 8; ++c) t.add(cities[c], 1200.0 + 350.0 * ((c * 7) % 5));
-    }
-    return t;
-}
-
-// The screen's pixels of the host window and the sheet together.
-bool captureBoth(HWND host, HWND sheet, const std::string& path) {
-    RECT a, b, both;
-    GetWindowRect(host, &a);
-    GetWindowRect(sheet, &b);
-    UnionRect(&both, &a, &b);
-    HDC screen = GetDC(nullptr);
-    const std::vector<uint8_t> rgb = CaptureRgb(screen, both.left, both.top, both.right - both.left, both.bottom - both.top);
-    ReleaseDC(nullptr, screen);
-    return !rgb.empty() && png::Write(path, both.right - both.left, both.bottom - both.top, rgb);
-}
 
 std::string g_folder = ".";
 CModalPropSheet* g_sheet = nullptr;
@@ -116,7 +70,7 @@ void pictureWholeSheet() {
                 Sleep(20);
             }
             const std::string path = g_folder + "/chart-sheet-" + wanted.name + ".png";
-            if (captureBoth(g_host, sheet->GetSafeHwnd(), path)) ++g_written;
+            if (CaptureWindows(g_host, sheet->GetSafeHwnd(), path)) ++g_written;
             if (std::string(wanted.name) == "data-source") pictureEditor(sheet->GetPage(i)->GetSafeHwnd());
         }
     PostMessageA(sheet->GetSafeHwnd(), WM_COMMAND, IDCANCEL, 0);
@@ -126,7 +80,7 @@ LRESULT CALLBACK runnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     if (message == WM_TIMER && wParam == 3) {
         KillTimer(window, wParam);
         HWND editor = GetActiveWindow();
-        if (captureBoth(g_host, editor, g_folder + "/chart-sheet-editor.png")) ++g_written;
+        if (CaptureWindows(g_host, editor, g_folder + "/chart-sheet-editor.png")) ++g_written;
         PostMessageA(editor, WM_COMMAND, IDCANCEL, 0);
         return 0;
     }
@@ -142,7 +96,7 @@ LRESULT CALLBACK runnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             g_sheet->TabControl().SetCurSel(i);
             PumpMessages();
             const std::string path = g_folder + "/chart-sheet-" + names[i] + ".png";
-            if (captureBoth(g_host, g_sheet->GetSafeHwnd(), path)) ++g_written;
+            if (CaptureWindows(g_host, g_sheet->GetSafeHwnd(), path)) ++g_written;
         }
         PostMessageA(g_sheet->GetSafeHwnd(), WM_COMMAND, IDCANCEL, 0);
         return 0;
@@ -161,14 +115,7 @@ int main(int argc, char** argv) {
     CGraph chart;
     chart.GraphType = 4;  // 3-D bars, one per region
     chart.GraphStyle = 0;
-    chart.NumSets = 1;
-    chart.NumPoints = static_cast<int16_t>(totals.names.size());
-    chart.GraphData.Resize(1, static_cast<uint32_t>(totals.names.size()));
-    for (size_t i = 0; i < totals.names.size(); ++i) {
-        chart.GraphData.GetRow(0).ElementAt(static_cast<uint32_t>(i)) = totals.sums[i];
-        chart.LabelText.SetAtGrow(static_cast<uint32_t>(i), totals.names[i].c_str());
-    }
-    chart.GraphTitle = "Order totals";
+    ChartTotals(chart, totals);
     RECT client;
     GetClientRect(g_host, &client);
     chart.Create("chart", WS_CHILD | WS_VISIBLE, client, g_host, 100);
@@ -185,12 +132,7 @@ int main(int argc, char** argv) {
         sheet.AddPage(page);
     g_sheet = &sheet;
 
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = runnerProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "SheetDemoRunner";
-    RegisterClassA(&wc);
-    HWND runner = CreateWindowA(wc.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    HWND runner = MakeMessageWindow("SheetDemoRunner", runnerProc);
     g_runner = runner;
     SetTimer(runner, 1, 300, nullptr);
     const INT_PTR result = sheet.DoModal();

@@ -18,6 +18,19 @@ inline bool CaptureWindow(HWND window, const std::string& path) {
     return !rgb.empty() && png::Write(path, width, height, rgb);
 }
 
+// Two windows as they stand on the screen (a host and its dialog), in one picture of
+// the rectangle that holds both.
+inline bool CaptureWindows(HWND first, HWND second, const std::string& path) {
+    RECT a, b, both;
+    GetWindowRect(first, &a);
+    GetWindowRect(second, &b);
+    UnionRect(&both, &a, &b);
+    HDC screen = GetDC(nullptr);
+    const std::vector<uint8_t> rgb = CaptureRgb(screen, both.left, both.top, both.right - both.left, both.bottom - both.top);
+    ReleaseDC(nullptr, screen);
+    return !rgb.empty() && png::Write(path, both.right - both.left, both.bottom - both.top, rgb);
+}
+
 // Lets the thread's windows paint: a few rounds of the waiting messages.
 inline void PumpMessages() {
     MSG msg;
@@ -28,4 +41,15 @@ inline void PumpMessages() {
         }
         Sleep(30);
     }
+}
+
+// A message-only window of a class of its own, for the timers that drive a modal
+// dialog's loop from inside.
+inline HWND MakeMessageWindow(const char* className, WNDPROC procedure) {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = procedure;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = className;
+    RegisterClassA(&wc);
+    return CreateWindowA(className, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
 }

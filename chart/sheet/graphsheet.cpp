@@ -73,6 +73,35 @@ GraphStylePage StylePageOf(int type) {
     }
 }
 
+ChartSheetPages::ChartSheetPages(CGraph* c, HWND owner)
+    : chart(c),
+      style{make<CPPStylePie>(c, owner),        make<CPPStylePolar>(c, owner),     make<CPPStyleNoop>(c, owner),
+            make<CPPStyleScatter2D>(c, owner),  make<CPPStyleLine2D>(c, owner),    make<CPPStyleBar2D>(c, owner),
+            make<CPPStyleArea>(c, owner),       make<CPPStyleGantt>(c, owner),     make<CPPStyleHLC>(c, owner),
+            make<CPPStyleBoxWhisker>(c, owner), make<CPPStyleBar3D>(c, owner),     make<CPPStyleScatter3D>(c, owner),
+            make<CPPStyleSurface>(c, owner)},
+      gallery2D(new (std::nothrow) CPPGallery2D(c, owner)),
+      gallery3D(new (std::nothrow) CPPGallery3D(c, owner)),
+      common{make<CPPAxis>(c, owner),    make<CPP3D>(c, owner),         make<CPPFonts>(c, owner),
+             make<CPPMarkers>(c, owner), make<CPPTrends>(c, owner),     MakeOverlayPage(c, owner),
+             MakeErrorBarPage(c, owner), make<CPPBackground>(c, owner), make<CPPSystem>(c, owner)} {
+    // The galleries' style pages follow their type tables.
+    if (gallery2D)
+        for (int type : gallery2D->StyleTable()) gallery2D->AddStylePage(style[StylePageOf(type)].get());
+    if (gallery3D)
+        for (int type : gallery3D->StyleTable()) gallery3D->AddStylePage(style[StylePageOf(type)].get());
+}
+
+ChartSheetPages::~ChartSheetPages() = default;
+
+CGraphPropertyPage* ChartSheetPages::Page(int entry) const {
+    if (entry == 0) return gallery2D.get();
+    if (entry == 1) return gallery3D.get();
+    if (entry == 2) return style[StylePageOf(chart->GraphType)].get();
+    if (entry >= 5 && entry <= 13) return common[entry - 5].get();
+    return nullptr;
+}
+
 void CGraphPropertySheet::BuildGraphSheet(CGraph* chart, int page, int multiRow, HWND parent, CGraphPropertyPage* extra) {
     if (!chart) return;
     GraphSheetPlan plan = PlanGraphSheet(*chart, extra != nullptr);
@@ -81,35 +110,17 @@ void CGraphPropertySheet::BuildGraphSheet(CGraph* chart, int page, int multiRow,
     // Declared first, so it goes after every page.
     std::unique_ptr<CModalPropSheet> sheet;
 
-    std::unique_ptr<CGraphPropertyPage> style[kStylePages] = {
-        make<CPPStylePie>(chart, owner),       make<CPPStylePolar>(chart, owner),     make<CPPStyleNoop>(chart, owner),
-        make<CPPStyleScatter2D>(chart, owner), make<CPPStyleLine2D>(chart, owner),    make<CPPStyleBar2D>(chart, owner),
-        make<CPPStyleArea>(chart, owner),      make<CPPStyleGantt>(chart, owner),     make<CPPStyleHLC>(chart, owner),
-        make<CPPStyleBoxWhisker>(chart, owner), make<CPPStyleBar3D>(chart, owner),    make<CPPStyleScatter3D>(chart, owner),
-        make<CPPStyleSurface>(chart, owner),
-    };
-    auto gallery2D = std::unique_ptr<CPPGallery2D>(new (std::nothrow) CPPGallery2D(chart, owner));
-    auto gallery3D = std::unique_ptr<CPPGallery3D>(new (std::nothrow) CPPGallery3D(chart, owner));
-    // The galleries' style pages follow their type tables.
-    if (gallery2D)
-        for (int type : gallery2D->StyleTable()) gallery2D->AddStylePage(style[StylePageOf(type)].get());
-    if (gallery3D)
-        for (int type : gallery3D->StyleTable()) gallery3D->AddStylePage(style[StylePageOf(type)].get());
-
+    ChartSheetPages shared(chart, owner);
     std::unique_ptr<CGraphPropertyPage> others[] = {
-        MakeDataPage(chart, owner),         MakeTitlesPage(chart, owner),    make<CPPAxis>(chart, owner),
-        make<CPP3D>(chart, owner),          make<CPPFonts>(chart, owner),    make<CPPMarkers>(chart, owner),
-        make<CPPTrends>(chart, owner),      MakeOverlayPage(chart, owner),   MakeErrorBarPage(chart, owner),
-        make<CPPBackground>(chart, owner),  make<CPPSystem>(chart, owner),   make<CPPDesign>(chart, owner),
+        MakeDataPage(chart, owner), MakeTitlesPage(chart, owner), make<CPPDesign>(chart, owner),
         make<CAboutPropPage>(chart, owner),
     };
     auto pageOf = [&](int entry) -> CGraphPropertyPage* {
-        if (entry == 0) return gallery2D.get();
-        if (entry == 1) return gallery3D.get();
-        if (entry == 2) return style[StylePageOf(chart->GraphType)].get();
-        if (entry >= 3 && entry <= kDesignEntry) return others[entry - 3].get();
-        if (entry == 16) return others[12].get();
-        return entry == kExtraEntry ? extra : nullptr;
+        if (entry == 3 || entry == 4) return others[entry - 3].get();
+        if (entry == kDesignEntry) return others[2].get();
+        if (entry == 16) return others[3].get();
+        if (entry == kExtraEntry) return extra;
+        return shared.Page(entry);
     };
     // A page that could not be made is left out, and the tab found among the others.
     std::vector<int> added;

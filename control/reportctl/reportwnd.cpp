@@ -108,7 +108,11 @@ BOOL CReportWnd::BuildToolBar() {
         for (int bit = group[0]; bit < group[1]; ++bit)
             if ((m_buttonMask >> bit) & 1) items[count++] = {bit};
     }
-    m_toolBar.SetButtons(nullptr, count);
+    // The ids first, so that each button takes its tip; then separator widths, images
+    // and the kept styles.
+    UINT ids[16] = {};
+    for (int i = 0; i < count; ++i) ids[i] = items[i].bit < 0 ? ID_SEPARATOR : HvButtonCommands[items[i].bit];
+    m_toolBar.SetButtons(ids, count);
     for (int i = 0; i < count; ++i) {
         if (items[i].bit < 0) {
             m_toolBar.SetButtonInfo(i, ID_SEPARATOR, TBBS_SEPARATOR, kSeparatorWidth);

@@ -8,7 +8,10 @@
 
 #include "classlib.h"
 #include "hvctl.h"
-#include "hvtoolbar.h"
+#include "toolbarex.h"
+
+// The control's tool bar is the tool bar with tips that the chart window uses too.
+using CHVToolBarEx = CToolBarEx;
 
 class CReportWnd : public CWnd {
     DECLARE_DYNAMIC(CReportWnd)

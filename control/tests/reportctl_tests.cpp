@@ -221,6 +221,9 @@ TEST(ReportControl, TipsWaitAsTheTimerRequestsSay) {
     bar.GetItemRect(0, &first);
     bar.GetItemRect(1, &second);
     auto move = [&](int x, int y) { bar.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(x, y)); };
+    ASSERT_GE(bar.m_tipTexts.size(), 2u);
+    EXPECT_STREQ(bar.m_tipTexts[0], "Data Source") << "a button's tip is its caption";
+    EXPECT_STREQ(bar.m_tipTexts[1], "Page Setup");
     move(first.left + 2, 5);
     EXPECT_EQ(bar.m_tipButton, 0);
     EXPECT_EQ(bar.m_tipDelay, 1000u) << "the first tip waits a second";

@@ -14,6 +14,7 @@
 #include "cldialog.h"
 #include "clddx.h"
 #include "clctrls.h"
+#include "clbitmapbutton.h"
 #include "clpropsheet.h"
 #include "clgdi.h"
 #include "clstatusbar.h"

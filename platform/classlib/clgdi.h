@@ -44,6 +44,8 @@ public:
     bool LoadBitmap(HINSTANCE instance, UINT id) {
         return Attach(::LoadBitmapA(instance, MAKEINTRESOURCEA(id)));
     }
+    // By resource name ("#n" names number n).
+    bool LoadBitmap(HINSTANCE instance, const char* name) { return Attach(::LoadBitmapA(instance, name)); }
     bool CreateCompatibleBitmap(HDC device, int width, int height) {
         return Attach(::CreateCompatibleBitmap(device, width, height));
     }
