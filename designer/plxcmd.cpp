@@ -229,6 +229,15 @@ LRESULT ExecuteDesignerCommand(DesignerInstance* inst, UINT command, LPARAM argu
     case DSNCMD_INPUTS: return EngineDialog(inst, WM_GRE_INPUTS_DIALOG);
     case DSNCMD_VARIABLES: return EngineDialog(inst, WM_GRE_VARIABLES_DIALOG);
     case DSNCMD_TOTALS: return EngineDialog(inst, WM_GRE_TOTALS_DIALOG);
+    case DSNCMD_CROSSTABS: {
+        const LRESULT result = SendMessageA(inst->design, WM_DSN_FORMATCROSSTABS, 0, 0);
+        if (result) {
+            RebuildBlockWindows(inst, true, true);
+            RefreshRibbon(inst);
+            RepaintCanvas(inst);
+        }
+        return result;
+    }
     case DSNCMD_FORMATREPORT: return HeldDialog(inst, WM_GRE_PAGE_SETUP_DIALOG);
     case DSNCMD_PRINTSETUP: return HeldDialog(inst, WM_GRE_PRINTER_SETUP_DIALOG);
     case DSNCMD_EXIT:

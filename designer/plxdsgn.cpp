@@ -10,6 +10,7 @@
 #include "plxdlgs.h"
 #include "plxribbon.h"
 #include "plxstart.h"
+#include "plxxtab.h"
 #include "quorvel.h"
 #include "wendrix.h"
 
@@ -302,6 +303,9 @@ LRESULT OnDsnMessage(DesignerInstance* inst, UINT message, WPARAM wParam, LPARAM
         return 0;
     }
     case WM_DSN_FORMATFIELDS: return FormatFieldsDialog(inst);
+    case WM_DSN_FORMATCROSSTABS: return FormatCrosstabsDialog(inst, reinterpret_cast<HWND>(wParam));
+    case WM_DSN_CROSSTABWIZARD:
+        return RunCrosstabWizard(inst, reinterpret_cast<HWND>(wParam), static_cast<uint32_t>(lParam));
     case WM_DSN_FORMATTEXT: return FormatBackgroundTextDialog(inst);
     case WM_DSN_COLLAPSEBLOCK: return CollapseBlock(inst, static_cast<uint32_t>(lParam), wParam != 0) ? 1 : 0;
     case WM_DSN_SELECTTOOL:

@@ -176,13 +176,17 @@ int main(int argc, char** argv) {
     const struct {
         WORD page;
         const char* file;
-    } sheetPages[] = {{2, "sheet-page.png"}, {3, "sheet-forms.png"}, {4, "sheet-toolbar.png"}, {5, "sheet-general.png"}};
+    } sheetPages[] = {{1, "sheet-data.png"},
+                      {2, "sheet-page.png"},
+                      {3, "sheet-forms.png"},
+                      {4, "sheet-toolbar.png"},
+                      {5, "sheet-general.png"}};
     for (const auto& p : sheetPages) {
         const bool pictured = pictureSheetPage(calls, control, form, p.page, folder + "\\" + p.file);
         if (!pictured) std::printf("the property sheet's page %u was not pictured\n", p.page);
         ok = pictured && ok;
     }
-    std::printf("property sheet: sheet-page.png, sheet-forms.png, sheet-toolbar.png, sheet-general.png\n");
+    std::printf("property sheet: sheet-data.png, sheet-page.png, sheet-forms.png, sheet-toolbar.png, sheet-general.png\n");
 
     const std::string name = orders::UniqueDocumentName("velmora-control-");
     WORD result = 0;

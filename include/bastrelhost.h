@@ -35,6 +35,10 @@ BASTREL_API BOOL WINAPI BastrelArrayGetDate(HostArray array, BYTE* date, LONG in
 BASTREL_API HostItem WINAPI BastrelWindowFindItem(HWND window, LPCSTR name);
 // Kind 7: the source's part names into the string array (emptied first); their count.
 BASTREL_API LONG WINAPI BastrelItemListNames(HostItem item, LONG kind, HostArray names);
+// Kind 1: the names of the data sources of the form item's outline into the string
+// array (emptied first), in the order they were made; their count. 0 for another kind
+// or a stale item.
+BASTREL_API LONG WINAPI BastrelFormListNames(DWORD form, LONG kind, HostArray names);
 // The part of that exact name, or 0.
 BASTREL_API DWORD WINAPI BastrelItemFindPart(HostItem item, LPCSTR name);
 // The part's type, 0 for a stale part.

@@ -128,9 +128,18 @@ HV_API LONG WINAPI NotifySourceAttach(HWND control);
 HV_API LONG WINAPI SWinPropEditor(HWND owner, HWND control);
 HV_API LONG WINAPI SWinPropGetCommand(DWORD unused, LPSTR buffer);
 HV_API LONG WINAPI SWinPropHelp(DWORD unused, HWND control);
-// Notices about the control's outline item (outline, item, value, code, subcode); a notice
-// that arrives while another runs answers 1 at once.
+// Notices about the control's outline item (outline, item, value, code, subcode): code 2,
+// a control newly placed, takes the class palette's choice when it has no record yet
+// (1 when it did); a notice that arrives while another runs answers 1 at once.
 HV_API LONG WINAPI SWinPropNotifyItem(DWORD outline, DWORD item, LONG value, LONG code, LONG subcode);
+// The class palette of the host's form designer: its dialog procedure; a new palette
+// dialog (its model rebuilt) on the parent, the creation parameter passed on; notices
+// (1, 4 and 5 refill it, 2 disables and 3 enables its lists; answers 0); its bitmap
+// (255 written as the transparent colour; null without the library's application).
+HV_API INT_PTR CALLBACK ClassPaletteDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+HV_API HWND WINAPI SWinClassPaletteCreate(HWND parent, LPARAM parameter);
+HV_API LONG WINAPI SWinClassPaletteNotify(HWND dialog, LONG code);
+HV_API HBITMAP WINAPI SWinClassPaletteQueryBitmap(DWORD, DWORD, COLORREF* transparent);
 // While the control asks for row n (WM_HVCTL_FETCHROW), the host writes the row's
 // values at element n of each input's array: a 13-byte number or date, or a text, which
 // is handed on (BastrelStringHandOff): the host's handle is left empty and stays the

@@ -1,6 +1,9 @@
+// The exports defined here are the library's own.
+#define HV_API
 #include "reportctlapp.h"
 
 #include "cgrereport.h"
+#include "classpalette.h"
 #include "customcontrols.h"
 #include "gremain.h"
 #include "plxstart.h"
@@ -52,6 +55,8 @@ CReportCtlApp::CReportCtlApp() : CWinApp("Velmora Builder") {
 
 BOOL CReportCtlApp::InitInstance() {
     ReportTextIsDbcs = ToolsIsDbcs();
+    m_paletteBitmap = LoadBitmapA(m_hInstance, MAKEINTRESOURCEA(HVID_PALETTE_BITMAP));
+    if (!m_paletteBitmap) return FALSE;
     if (!StartCustomControls()) return FALSE;
     g_controlsStarted = true;
     // Every process that loaded the library can place the control by its class name.
@@ -75,8 +80,16 @@ int CReportCtlApp::ExitInstance() {
     ClearReportObjectMap();
     if (g_controlsStarted) StopCustomControls();
     g_controlsStarted = false;
+    if (m_paletteBitmap) DeleteObject(m_paletteBitmap);
+    m_paletteBitmap = nullptr;
+    FreeClassPaletteLists();
     UnregisterReportCtlClasses(m_hInstance);
     return CWinApp::ExitInstance();
+}
+
+extern "C" HBITMAP WINAPI SWinClassPaletteQueryBitmap(DWORD, DWORD, COLORREF* transparent) {
+    if (transparent) *transparent = 255;
+    return theApp.m_paletteBitmap;
 }
 
 void CReportCtlApp::OnAppExit() {

@@ -15,6 +15,9 @@ public:
     // The exit command: the engine's shared drawing objects and work buffer go.
     void OnAppExit();
 
+    // The class palette's picture in the host's tool palette (resource 1116).
+    HBITMAP m_paletteBitmap = nullptr;
+
     DECLARE_MESSAGE_MAP()
 };
 

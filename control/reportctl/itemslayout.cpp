@@ -40,6 +40,9 @@ HGLOBAL MakeItemsLayout(CGREReport* report, const SourceInputList& sources, cons
         item.left = placing.advance ? left : 0;
         item.width = placing.width;
         std::strncpy(item.caption, names[i], sizeof item.caption - 1);
+        CString format;
+        if (source && (type == 1 || type == 3) && source->GetFormat(format))
+            std::strncpy(item.picture, format, sizeof item.picture - 1);
         const uint16_t adjust = (type == 1 || type == 3) ? 2 : 0;
         item.captionAdjust = adjust;
         item.detailAdjust = adjust;

@@ -62,6 +62,10 @@ public:
     // The property sheet over a temporary report of the control's design, opened at the
     // page of that dialog id (0: the data page); 1 when it ended with OK.
     virtual int OpenPropertySheet(CWnd* owner, UINT firstPage);
+    // Takes the class palette's choice: new properties with the report chosen in the list
+    // (0 "None") and the data source chosen in the combo box (0 "None"), edited in the
+    // sheet. 0 when the dialog is gone or no properties can be made, else 1.
+    virtual int ApplyPaletteSelection(HWND dialog, HWND list, HWND combo);
 
     // Settings ("ReportProp" with the outline item).
     int ReadReportProp(int runMode);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "cgreinput.h"
 #include "cgrereport.h"
 #include "hvctl.h"
 
@@ -16,6 +17,34 @@ SourceInputRecord* SourceInputList::Find(const char* column) const {
         if (lstrcmpA(record->GetColumnName(), column ? column : "") == 0) return record;
     }
     return nullptr;
+}
+
+SourceInputRecord* SourceInputList::FindNextBeginning(int& position, const char* text) const {
+    const size_t length = std::strlen(text ? text : "");
+    while (position < GetCount()) {
+        SourceInputRecord* record = GetAt(position++);
+        if (std::strncmp(record->GetColumnName(), text ? text : "", length) == 0) return record;
+    }
+    return nullptr;
+}
+
+SourceInputRecord* SourceInputList::FindNextInside(int& position, const char* text) const {
+    while (position < GetCount()) {
+        SourceInputRecord* record = GetAt(position++);
+        const char* name = record->GetColumnName();
+        if (name[0] && std::strstr(name + 1, text ? text : "")) return record;
+    }
+    return nullptr;
+}
+
+uint32_t FindInputByName(CGREReport* report, const CPtrList& inputs, const char* name) {
+    if (!report || !name) return 0;
+    for (void* entry : inputs) {
+        const auto input = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(entry));
+        CString own;
+        if (input && CGREInput(report, input).GetName(own) && std::strcmp(own, name) == 0) return input;
+    }
+    return 0;
 }
 
 void HalvernMessage(const char* text) {
@@ -73,4 +102,28 @@ int CReportCtlProperties::SaveReportDesign(CGREReport* report) {
     const int stored = m_storage->StoreDesign(block);
     GlobalFree(block);
     return stored;
+}
+
+int CReportCtlProperties::SyncInputsWithItems(CGREReport* report) {
+    // Without a source there is nothing to match: the report's inputs may still be fed
+    // by the host's own rows, so none of them goes.
+    if (!report || m_sourceInputs.GetCount() == 0) return 1;
+    CPtrList inputs;
+    report->GetInputs(inputs);
+    for (int i = 0; i < m_sourceInputs.GetCount(); ++i) {
+        const SourceInputRecord* source = m_sourceInputs.GetAt(i);
+        const uint32_t found = FindInputByName(report, inputs, source->GetColumnName());
+        CGREInput input(report, found);
+        if (!found)
+            input.Create(source->GetColumnName(), static_cast<uint16_t>(source->GetDataType()), 0);
+        else if (input.GetDataType() != source->GetDataType())
+            input.SetDataType(static_cast<uint16_t>(source->GetDataType()));
+    }
+    for (void* entry : inputs) {
+        const auto handle = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(entry));
+        CGREInput input(report, handle);
+        CString name;
+        if (input.GetName(name) && !m_sourceInputs.Find(name)) input.Destroy();
+    }
+    return 1;
 }

@@ -1,5 +1,6 @@
-// The control's property sheet, "Halvern Properties": its pages edit the control's
-// settings (General, ToolBar) over a temporary report, and OK moves them into that
+// The control's property sheet, "Halvern Properties": its pages edit how the report
+// pairs with the data source or which columns it lays out, its page and form, the tool
+// bar and the control's settings over a temporary report, and OK moves them into that
 // report and stores the design once, then lays the control out again.
 #pragma once
 #include <windows.h>
@@ -14,9 +15,12 @@ class CReportCtl;
 class CGeneralPage;
 class CToolBarPage;
 class CPageSizePage;
+class CReportInputsPage;
+class CDataItemsPage;
 
 // Dialog ids of the pages (also the first-page argument).
 constexpr UINT HVDLG_DATASOURCE = 7008;
+constexpr UINT HVDLG_DATAITEMS = 7009;  // the data page's template in data-items mode
 constexpr UINT HVDLG_PAGESETUP = 7006;
 constexpr UINT HVDLG_FORMS = 1154;
 constexpr UINT HVDLG_TOOLBAR = 7005;
@@ -65,7 +69,8 @@ ReportSheetPlan PlanReportSheet(uint32_t flags, uint32_t commandMask, UINT first
 int BuildReportCtlPropertySheet(CReportCtlProperties* properties, CWnd* parent, CGREReport* report, UINT firstPage,
                                 CReportCtl* control);
 // Writes the pages' values into the report and stores the design; 1 when stored.
-int ApplyToReport(CReportCtlProperties* properties, CGREReport* report, CPageSizePage* pageSize, CReportCtl* control);
+int ApplyToReport(CReportCtlProperties* properties, CGREReport* report, CReportInputsPage* inputs,
+                  CDataItemsPage* dataItems, CPageSizePage* pageSize, CReportCtl* control);
 
 // WinHelp on "velmora.hlp" in the library's folder, context 113.
 void OpenLibraryHelp(HWND owner);

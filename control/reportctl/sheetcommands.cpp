@@ -1,6 +1,7 @@
 // The control's way into its property sheet: the five sheet commands of its tool bar and
 // the hosts' calls open the sheet over a temporary report of the control's design.
 #include "cgrereport.h"
+#include "pagesizepage.h"
 #include "reportctl.h"
 #include "reportsheet.h"
 
@@ -10,6 +11,9 @@ int CReportCtl::OpenPropertySheet(CWnd* owner, UINT firstPage) {
     // The temporary report goes on every way out, its engine window with it.
     CGREReport report;
     if (!m_properties->LoadReportDesign(&report)) return 0;
+    // The sheet starts from the report's own page layout: a form kept from before (or
+    // the constructor's labels) would be laid over the report by OK on any page.
+    m_properties->m_form = FormFromReport(&report);
     return BuildReportCtlPropertySheet(m_properties, owner, &report, firstPage, this) ? 1 : 0;
 }
 

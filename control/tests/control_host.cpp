@@ -143,3 +143,18 @@ LRESULT CALLBACK ControlHost::hostProc(HWND window, UINT message, WPARAM wParam,
         default: return CallWindowProcA(host->controlProc_, window, message, wParam, lParam);
     }
 }
+
+void AddOrdersSource(const ControlHost& host, const std::vector<SourceColumn>& columns) {
+    const HostItem source = BastrelHostDataSourceNew(host.outline, "Orders");
+    ASSERT_NE(source, 0u);
+    for (const SourceColumn& c : columns) {
+        const DWORD part = BastrelHostColumnNew(source, c.name, c.type);
+        ASSERT_NE(part, 0u);
+        const HostArray values = BastrelArrayCreate(BASTREL_ARRAY_STRING);
+        for (size_t i = 0; i < c.values.size(); ++i)
+            ASSERT_TRUE(BastrelArrayPutString(values, CHostString(c.values[i].c_str()).ToNewHandle(),
+                                              static_cast<LONG>(i), 1));
+        ASSERT_TRUE(BastrelHostColumnSetValues(part, values));
+        BastrelArrayFree(values);
+    }
+}

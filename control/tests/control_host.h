@@ -50,3 +50,13 @@ private:
 
 // Rows named Row001... with amounts, count of them.
 std::vector<std::pair<std::string, std::string>> HostRowsOf(int count);
+
+// A column of the host's data source: its name, its host type and its values as texts.
+struct SourceColumn {
+    const char* name;
+    LONG type;
+    std::vector<std::string> values;
+};
+
+// A data source "Orders" of these columns in the host's outline.
+void AddOrdersSource(const ControlHost& host, const std::vector<SourceColumn>& columns);

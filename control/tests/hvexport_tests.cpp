@@ -112,8 +112,7 @@ TEST(ControlExports, ReportsAttachedReplacedAndSavedToAFile) {
 
 TEST(ControlExports, ThePropertyDialogOpensAtTheHostsPage) {
     ControlHost host(true, PropRecord101(kShowAll, HV_BUTTON_MASK_ALL, "", "", 0), HostReportDesign());
-    const char* tabs[] = {nullptr, "General" /* no data page yet: the first page */, "Page", "Forms", "ToolBar",
-                          "General", nullptr};
+    const char* tabs[] = {nullptr, "Data", "Page", "Forms", "ToolBar", "General", nullptr};
     for (WORD page = 0; page <= 6; ++page) {
         SCOPED_TRACE(page);
         std::string shown;
@@ -134,10 +133,6 @@ TEST(ControlExports, ThePropertyDialogOpensAtTheHostsPage) {
         if (page == 0 || page == 6) {
             EXPECT_EQ(dialogs, 0);
             EXPECT_EQ(answer, 0);
-            continue;
-        }
-        if (page == 1) {
-            EXPECT_EQ(shown, "Page");
             continue;
         }
         EXPECT_EQ(shown, tabs[page]);
@@ -174,7 +169,9 @@ TEST(ControlExports, TheLibraryExportsThemByNameAtTheirOrdinals) {
     const struct {
         int ordinal;
         const char* name;
-    } exports[] = {{20, "GetDataSource"},          {21, "GetFileName"},          {22, "NotifySourceAttach"},
+    } exports[] = {{7, "ClassPaletteDlgProc"},      {30, "SWinClassPaletteCreate"},
+                   {31, "SWinClassPaletteNotify"},   {32, "SWinClassPaletteQueryBitmap"},
+                   {20, "GetDataSource"},          {21, "GetFileName"},          {22, "NotifySourceAttach"},
                    {33, "SWinPropEditor"},         {34, "SWinPropGetCommand"},   {35, "SWinPropHelp"},
                    {36, "SWinPropNotifyItem"},     {51, "HV_ApplyProperties"},   {52, "HV_AttachReport"},
                    {53, "HV_DetachReport"},        {55, "HV_DoPropertyDialog"},  {57, "HV_GetInPlacePreview"},

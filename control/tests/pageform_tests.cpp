@@ -17,38 +17,9 @@
 #include "hvctl.h"
 #include "pagesizepage.h"
 #include "reportsheet.h"
+#include "sheet_fixture.h"
 
 namespace {
-
-class NoStorage : public CDesignStorage {
-public:
-    HGLOBAL GetDesignBlock() override { return nullptr; }
-    DWORD GetDesignSize() override { return 0; }
-    int StoreDesign(HGLOBAL) override { return 1; }
-};
-
-struct Sheet {
-    explicit Sheet(int32_t form) : properties(nullptr) {
-        properties.m_form = form;
-        properties.m_commandMask = &mask;
-        properties.m_storage = &storage;
-        report.OpenNew();
-    }
-    int run(UINT first, std::vector<DialogStep> steps) {
-        int answer = -1;
-        RunDialogs([&] { answer = BuildReportCtlPropertySheet(&properties, nullptr, &report, first, nullptr); },
-                   std::move(steps));
-        return answer;
-    }
-    uint32_t mask = HV_BUTTON_MASK_ALL;
-    NoStorage storage;
-    CReportCtlProperties properties;
-    CGREReport report;
-};
-
-HWND pageOf(HWND sheet) { return HWND(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)); }
-// The sheet's pages: data (absent yet), Page, Forms, ToolBar, General.
-constexpr int kPageTab = 0, kFormsTab = 1;
 
 std::vector<int32_t> numbersOf(const CPaperFormList& list) {
     std::vector<int32_t> numbers;
@@ -147,7 +118,8 @@ TEST(PageSize, TheFirstFailingCheckIsShownWithItsFieldFocused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
-        Sheet s(0);
+        SheetFixture s;
+        s.properties.m_form = 0;
         std::string shown;
         int focus = 0, tab = -1;
         s.run(HVDLG_PAGESETUP, {[&](HWND sheet) {
@@ -170,7 +142,8 @@ TEST(PageSize, TheFirstFailingCheckIsShownWithItsFieldFocused) {
 }
 
 TEST(PageSize, AFormChosenOnTheFormsPageGivesTheReportItsGeometry) {
-    Sheet s(0);
+    SheetFixture s;
+    s.properties.m_form = 0;
     std::string detailShown, widthShown, comboAfterEdit;
     const int answer = s.run(HVDLG_FORMS, {[&](HWND sheet) {
         HWND forms = pageOf(sheet);
@@ -202,7 +175,8 @@ TEST(PageSize, AFormChosenOnTheFormsPageGivesTheReportItsGeometry) {
     EXPECT_EQ(FormFromReport(&s.report), 4);
 
     // Editing a field afterwards goes back to "Custom"; OK writes the page's own values.
-    Sheet t(4);
+    SheetFixture t;
+    t.properties.m_form = 4;
     t.run(HVDLG_FORMS, {[&](HWND sheet) {
         SendMessageA(sheet, PSM_SETCURSEL, kPageTab, 0);
         Type(pageOf(sheet), HVC_TOP, "0.75");
@@ -220,7 +194,8 @@ TEST(PageSize, AFormChosenOnTheFormsPageGivesTheReportItsGeometry) {
 }
 
 TEST(PageSize, ChangingThePaperKeepsTheFormAndCancelPutsItBack) {
-    Sheet s(4);
+    SheetFixture s;
+    s.properties.m_form = 4;
     std::string a4Selection;
     s.run(HVDLG_FORMS, {[&](HWND sheet) {
         HWND forms = pageOf(sheet);

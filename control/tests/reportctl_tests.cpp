@@ -562,32 +562,6 @@ TEST(ReportControl, TextsLongerThanTheEnginesBufferGrowItAndLeaveTheHeapSound) {
     }
 }
 
-namespace {
-
-struct SourceColumn {
-    const char* name;
-    LONG type;
-    std::vector<std::string> values;
-};
-
-// A data source "Orders" of text columns in the host's outline.
-void addSource(const ControlHost& host, const std::vector<SourceColumn>& columns) {
-    const HostItem source = BastrelHostDataSourceNew(host.outline, "Orders");
-    ASSERT_NE(source, 0u);
-    for (const SourceColumn& c : columns) {
-        const DWORD part = BastrelHostColumnNew(source, c.name, c.type);
-        ASSERT_NE(part, 0u);
-        const HostArray values = BastrelArrayCreate(BASTREL_ARRAY_STRING);
-        for (size_t i = 0; i < c.values.size(); ++i)
-            ASSERT_TRUE(BastrelArrayPutString(values, CHostString(c.values[i].c_str()).ToNewHandle(),
-                                              static_cast<LONG>(i), 1));
-        ASSERT_TRUE(BastrelHostColumnSetValues(part, values));
-        BastrelArrayFree(values);
-    }
-}
-
-}  // namespace
-
 TEST(ReportControl, ADataSourceBindsEachInputToItsColumnOrSaysWhyNot) {
     const std::vector<std::string> three = {"Alder", "Birch", "Cedar"}, amounts = {"1.00", "2.00", "3.00"};
     struct Case {
@@ -606,7 +580,7 @@ TEST(ReportControl, ADataSourceBindsEachInputToItsColumnOrSaysWhyNot) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ControlHost host(true, PropRecord101(kShowAll, HV_BUTTON_MASK_ALL, "Orders"), HostReportDesign());
-        if (!c.columns.empty()) addSource(host, c.columns);
+        if (!c.columns.empty()) AddOrdersSource(host, c.columns);
         std::string shown;
         RunDialogs([&] { HV_PreviewReport(host.window, 1); }, {[&](HWND box) {
                        shown = BoxText(box);

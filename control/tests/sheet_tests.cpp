@@ -10,82 +10,30 @@
 #include <string>
 #include <vector>
 
+#include "cgregroup.h"
 #include "control_host.h"
 #include "dialog_fixture.h"
 #include "generalpage.h"
+#include "pagesizepage.h"
 #include "reportsheet.h"
+#include "sheet_fixture.h"
 #include "toolbarpage.h"
 
 namespace {
 
 constexpr uint32_t kShowAll = HVR_SCROLLBARS | HVR_TOOLBAR | HVR_PREVIEW;
 
-// Counts the designs stored and keeps the last.
-class CountingStorage : public CDesignStorage {
-public:
-    ~CountingStorage() override {
-        if (kept) GlobalFree(kept);
-    }
-    HGLOBAL GetDesignBlock() override { return nullptr; }
-    DWORD GetDesignSize() override { return kept ? DWORD(GlobalSize(kept)) : 0; }
-    int StoreDesign(HGLOBAL block) override {
-        ++stores;
-        if (kept) GlobalFree(kept);
-        const SIZE_T size = GlobalSize(block);
-        kept = GlobalAlloc(GMEM_MOVEABLE, size);
-        std::memcpy(GlobalLock(kept), GlobalLock(block), size);
-        GlobalUnlock(kept);
-        GlobalUnlock(block);
-        return 1;
-    }
-    int stores = 0;
-    HGLOBAL kept = nullptr;
-};
-
-// Properties over a new report, with a command mask of their own.
-struct SheetFixture {
-    explicit SheetFixture(uint32_t flags = HVF_DEFAULT, uint32_t mask = HV_BUTTON_MASK_ALL)
-        : properties(nullptr), mask(mask) {
-        properties.m_flags = flags;
-        properties.m_commandMask = &this->mask;
-        properties.m_storage = &storage;
-        report.OpenNew();
-    }
-    int run(UINT firstPage, std::vector<DialogStep> steps) {
-        int answer = -1;
-        RunDialogs([&] { answer = BuildReportCtlPropertySheet(&properties, nullptr, &report, firstPage, nullptr); },
-                   std::move(steps));
-        return answer;
-    }
-    CReportCtlProperties properties;
-    uint32_t mask;
-    CountingStorage storage;
-    CGREReport report;
-};
-
-HWND pageOf(HWND sheet) { return HWND(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)); }
-
-std::vector<std::string> tabs(HWND sheet) {
-    HWND tab = HWND(SendMessageA(sheet, PSM_GETTABCONTROL, 0, 0));
-    std::vector<std::string> names;
-    const int count = int(SendMessageA(tab, TCM_GETITEMCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-        char text[64] = {};
-        TCITEMA item = {};
-        item.mask = TCIF_TEXT;
-        item.pszText = text;
-        item.cchTextMax = sizeof text;
-        SendMessageA(tab, TCM_GETITEMA, WPARAM(i), LPARAM(&item));
-        names.push_back(text);
-    }
-    return names;
-}
-
-std::string tabText(HWND sheet) {
-    HWND tab = HWND(SendMessageA(sheet, PSM_GETTABCONTROL, 0, 0));
-    const int at = int(SendMessageA(tab, TCM_GETCURSEL, 0, 0));
-    const auto names = tabs(sheet);
-    return at >= 0 && at < int(names.size()) ? names[size_t(at)] : "";
+// What a report's pages are laid out by: page size, margins, columns, gutter, the
+// detail block's height.
+std::vector<int64_t> pageLayoutOf(CGREReport& report) {
+    GrePageSize size = {};
+    GreMargins margins = {};
+    report.GetPageSize(&size);
+    report.GetPageMargins(&margins);
+    return {size.width,    size.height,         margins.left,
+            margins.top,   margins.right,       margins.bottom,
+            report.GetColumns(), report.GetColumnsGutter(),
+            CGREBlock(&report, report.GetBlock(0, 1)).GetMinimumHeight()};
 }
 
 std::string windowText(HWND window) {
@@ -97,13 +45,12 @@ std::string windowText(HWND window) {
 }  // namespace
 
 TEST(ControlSheet, RunModeShowsThePagesOfTheMaskAndOpensOnTheOneAsked) {
-    // The data pages (bit 1) are not built yet: Page 2, Forms 4, ToolBar 8, General 16.
     const struct {
         UINT id;
         uint32_t bit;
         const char* tab;
-    } pages[] = {{HVDLG_PAGESETUP, 2, "Page"}, {HVDLG_FORMS, 4, "Forms"}, {HVDLG_TOOLBAR, 8, "ToolBar"},
-                 {HVDLG_GENERAL, 16, "General"}};
+    } pages[] = {{HVDLG_DATASOURCE, 1, "Data"}, {HVDLG_PAGESETUP, 2, "Page"}, {HVDLG_FORMS, 4, "Forms"},
+                 {HVDLG_TOOLBAR, 8, "ToolBar"}, {HVDLG_GENERAL, 16, "General"}};
     for (uint32_t mask = 0; mask < 32; ++mask) {
         SCOPED_TRACE(mask);
         for (const auto& first : pages) {
@@ -136,7 +83,7 @@ TEST(ControlSheet, RunModeShowsThePagesOfTheMaskAndOpensOnTheOneAsked) {
     SheetFixture f(HVF_DEFAULT, 0);
     std::vector<std::string> shown;
     f.run(HVDLG_GENERAL, {[&](HWND s) { shown = tabs(s); }});
-    EXPECT_EQ(shown, (std::vector<std::string>{"Page", "Forms", "ToolBar", "General"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"Data", "Page", "Forms", "ToolBar", "General"}));
 }
 
 TEST(ControlSheet, OkWritesEveryPageAndStoresTheDesignOnceInsideTheHostsModalState) {
@@ -149,7 +96,7 @@ TEST(ControlSheet, OkWritesEveryPageAndStoresTheDesignOnceInsideTheHostsModalSta
         Press(p, HVC_TB_NONE);
         Press(p, HVC_TB_HELP);
         Press(p, HVC_TB_PAGE);
-        SendMessageA(s, PSM_SETCURSEL, 3, 0);
+        SendMessageA(s, PSM_SETCURSEL, kGeneralTab, 0);
         p = pageOf(s);
         Press(p, HVC_SCROLLBARS);
         Press(p, HVC_CREATEGROUPS);
@@ -171,11 +118,11 @@ TEST(ControlSheet, CancelPutsBackWhatEveryPageChanged) {
     f.properties.m_file = "C:\\reports\\orders.hvl";
     const int answer = f.run(HVDLG_TOOLBAR, {[&](HWND s) {
         Press(pageOf(s), HVC_TB_ALL);
-        SendMessageA(s, PSM_SETCURSEL, 3, 0);
+        SendMessageA(s, PSM_SETCURSEL, kGeneralTab, 0);
         Press(pageOf(s), HVC_SCROLLBARS);
         Press(pageOf(s), HVC_CONTAINER);
         // Leaving the page writes it into the properties; Cancel must undo that.
-        SendMessageA(s, PSM_SETCURSEL, 2, 0);
+        SendMessageA(s, PSM_SETCURSEL, kToolBarTab, 0);
         Press(s, IDCANCEL);
     }});
     EXPECT_EQ(answer, 0);
@@ -197,11 +144,11 @@ TEST(ControlSheet, TheGeneralPageAsksForAFileNameAndKeepsThePage) {
                               Press(p, HVC_DISKFILE);
                               editEnabled = Enabled(p, HVC_FILENAME);
                               browseEnabled = Enabled(p, HVC_BROWSE);
-                              SendMessageA(s, PSM_SETCURSEL, 2, 0);
+                              SendMessageA(s, PSM_SETCURSEL, kToolBarTab, 0);
                               tabAfter = tabText(s);
                               focus = FocusId(pageOf(s));
                               Type(pageOf(s), HVC_FILENAME, "orders.hvl");
-                              SendMessageA(s, PSM_SETCURSEL, 2, 0);
+                              SendMessageA(s, PSM_SETCURSEL, kToolBarTab, 0);
                               Press(s, IDCANCEL);
                           },
                           [&](HWND box) {
@@ -246,4 +193,28 @@ TEST(ControlSheet, TheControlsCommandsOpenTheSheetAndOkReachesItsRecord) {
                        EXPECT_FALSE(Enabled(p, id)) << id;
                    Press(s, IDCANCEL);
                }});
+}
+
+TEST(ControlSheet, OkOnAnUntouchedSheetKeepsTheReportsPageLayout) {
+    // The stored record names form 36 (labels); the report itself is a plain page. The
+    // sheet starts from the report's own layout, so OK lays nothing over it.
+    ControlHost host(false, PropRecord101(kShowAll), HostReportDesign());
+    CReportCtl& c = *host.control();
+    std::vector<int64_t> before;
+    {
+        CGREReport design;
+        ASSERT_TRUE(c.m_properties->LoadReportDesign(&design));
+        before = pageLayoutOf(design);
+    }
+    for (UINT command : {HVID_GENERAL, HVID_FORMS}) {
+        SCOPED_TRACE(command);
+        int dialogs = RunDialogs([&] { SendMessageA(host.window, WM_COMMAND, command, 0); },
+                                 {[&](HWND s) { Press(s, IDOK); }});
+        EXPECT_EQ(dialogs, 1);
+        CGREReport design;
+        ASSERT_TRUE(c.m_properties->LoadReportDesign(&design));
+        EXPECT_EQ(pageLayoutOf(design), before);
+        EXPECT_EQ(c.m_properties->m_form, FormFromReport(&design));
+        EXPECT_NE(c.m_properties->m_form, 36);
+    }
 }

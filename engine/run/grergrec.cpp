@@ -469,7 +469,9 @@ GreBlockInstance* GreFormatBlockInstance(GreEngineContext* ctx, GreBlockRec* blo
             GreCrosstabRec* xtab = crosstab ? crosstabOf(ctx, field) : nullptr;
             uint32_t columns = 1;
             if (field->tabs && field->tabs->count > 0) {
-                columns = GreCountTabColumns(field->tabs, fi.width, fi.text, fi.length);
+                // A crosstab field's text is the crosstab's name: its table has the columns.
+                columns = xtab ? GreCountTabColumns(field->tabs, fi.width, nullptr, 0)
+                               : GreCountTabColumns(field->tabs, fi.width, fi.text, fi.length);
                 if (xtab) columns = std::max<uint32_t>(1, std::min(columns, GreCrosstabTextColumns(xtab)));
             }
             if (columns > 1) {

@@ -238,7 +238,7 @@ struct GreSplitSink {
     virtual bool append(uint32_t column, const char* text, uint32_t length) = 0;
 };
 bool GreSplitTabText(const char* text, uint32_t length, uint32_t columns, GreSplitSink& sink);
-// The number of tab columns of a field's text in a width.
+// The number of tab columns of a field's text in a width; without a text, of the field.
 uint32_t GreCountTabColumns(const GreTabSettings* tabs, int32_t fieldWidth, const char* text, uint32_t length);
 
 // Suppression of repeated values --------------------------------------------------------

@@ -1,6 +1,7 @@
 // Tab columns of a field: how many a field's text takes, and the text split over
 // them at TAB and CR.
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "grergrec.h"
@@ -12,7 +13,8 @@ uint32_t GreCountTabColumns(const GreTabSettings* tabs, int32_t fieldWidth, cons
     // tab-separated parts.
     int32_t maxTabs = 0, rows = 0;
     bool hasText = false;
-    uint32_t parts = 1;
+    // No text: every column within the field (a crosstab's table brings its own).
+    uint32_t parts = text ? 1 : UINT32_MAX;
     if (text && length) {
         // The scan stops at a zero byte; texts here are always ended.
         GreTabsScanText(text, &maxTabs, &rows, &hasText);

@@ -89,6 +89,21 @@ LONG fillArray(HostArray array, LONG type, const std::vector<std::string>& value
     return a->count();
 }
 
+// The names into the string array (emptied first), in order; the count put.
+LONG putNames(HostArray names, const std::vector<std::string>& found) {
+    if (!BastrelArraySetBounds(names, 0, -1)) return 0;
+    LONG count = 0;
+    for (const std::string& name : found) {
+        const HostString text = newString(name);
+        if (!text || !BastrelArrayPutString(names, text, count, 1)) {
+            if (text) BastrelStringFree(text);
+            return count;
+        }
+        ++count;
+    }
+    return count;
+}
+
 }  // namespace
 
 extern "C" HostItem WINAPI BastrelWindowFindItem(HWND window, LPCSTR name) {
@@ -114,17 +129,25 @@ extern "C" LONG WINAPI BastrelItemListNames(HostItem item, LONG kind, HostArray 
         if (it == sources().partsOf.end()) return 0;
         for (DWORD part : it->second) found.push_back(sources().parts.at(part).second.name);
     }
-    if (!BastrelArraySetBounds(names, 0, -1)) return 0;
-    LONG count = 0;
-    for (const std::string& name : found) {
-        const HostString text = newString(name);
-        if (!text || !BastrelArrayPutString(names, text, count, 1)) {
-            if (text) BastrelStringFree(text);
-            return count;
+    return putNames(names, found);
+}
+
+extern "C" LONG WINAPI BastrelFormListNames(DWORD form, LONG kind, HostArray names) {
+    if (kind != 1) return 0;
+    std::vector<std::string> found;
+    {
+        Model& m = model();
+        std::lock_guard guard(m.lock);
+        const auto at = m.items.find(form);
+        if (at == m.items.end()) return 0;
+        // Item handles grow as items are made: the sources come in the order made.
+        for (const auto& [handle, parts] : sources().partsOf) {
+            const auto source = m.items.find(handle);
+            if (source != m.items.end() && source->second.outline == at->second.outline)
+                found.push_back(itemName(source->second.text));
         }
-        ++count;
     }
-    return count;
+    return putNames(names, found);
 }
 
 extern "C" DWORD WINAPI BastrelItemFindPart(HostItem item, LPCSTR name) {

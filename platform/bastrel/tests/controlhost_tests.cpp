@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "bastrelhost.h"
@@ -144,4 +145,43 @@ TEST(CellArrays, NumbersAndDatesRoundTripByIndexAndStayInTheirKind) {
     EXPECT_EQ(BastrelTestLiveArrays(), liveArrays - 3);
     EXPECT_EQ(BastrelTestLiveStrings(), liveStrings) << "the cells go with their arrays and hold no strings";
     EXPECT_FALSE(BastrelArrayGetNumber(numbers, back, 2)) << "a freed array is refused";
+}
+
+namespace {
+
+std::vector<std::string> namesIn(HostArray array, LONG count) {
+    std::vector<std::string> names;
+    for (LONG i = 0; i < count; ++i) {
+        HostString text = 0;
+        EXPECT_TRUE(BastrelArrayGetString(array, &text, i, 1));
+        names.push_back(text ? BastrelStringLock(text, nullptr) : "?");
+    }
+    return names;
+}
+
+}  // namespace
+
+TEST(DataSources, AFormListsTheSourcesOfItsOutlineInTheOrderMade) {
+    const HostOutline outline = BastrelHostOutlineNew();
+    const HostOutline other = BastrelHostOutlineNew();
+    const HostItem form = BastrelHostItemNew(outline, "frmOrders");
+    ASSERT_NE(BastrelHostDataSourceNew(outline, "Orders"), 0u);
+    ASSERT_NE(BastrelHostDataSourceNew(other, "Elsewhere"), 0u);
+    BastrelHostItemNew(outline, "report1");  // an item that is no source
+    ASSERT_NE(BastrelHostDataSourceNew(outline, "Customers"), 0u);
+    const HostArray names = BastrelArrayCreate(BASTREL_ARRAY_STRING);
+    const HostString stale = BastrelTextConvert("stale");
+    ASSERT_TRUE(BastrelArrayPutString(names, stale, 0, 1));
+
+    const LONG count = BastrelFormListNames(form, 1, names);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(namesIn(names, count), (std::vector<std::string>{"Orders", "Customers"}));
+    LONG upper = 0;
+    BastrelArrayGetUpperBound(names, 1, &upper);
+    EXPECT_EQ(upper, 1) << "emptied first";
+    EXPECT_EQ(BastrelFormListNames(form, 7, names), 0) << "kind 1 only";
+    BastrelOutlineClose(outline);
+    EXPECT_EQ(BastrelFormListNames(form, 1, names), 0) << "a stale form";
+    BastrelArrayFree(names);
+    BastrelOutlineClose(other);
 }

@@ -1,0 +1,579 @@
+// Quick Crosstabs and Format Crosstabs driven as a user would: the wizard's pages answered
+// one after another, the crosstab read back from the engine, and a crosstab made with the
+// crosstab tool run over rows of a linked file and read in the exported text.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "designer_fixture.h"
+#include "dialog_fixture.h"
+#include "plxxtab.h"
+
+namespace {
+
+enum : int {
+    kReset = 4,
+    kShow = 1301,
+    kFormat = 1305,
+    kCategories = 1308,
+    kSelected = 1309,
+    kAdd = 1310,
+    kRemove = 1311,
+    kDown = 1312,
+    kUp = 1315,
+    kSuppress = 1321,
+    kFirst = 1324,
+    kPrevious = 1325,
+    kNext = 1326,
+    kLast = 1327,
+    kDescending = 1329,
+    kStatistics = 1401,
+    kStatFormat = 1414,
+    kHeading = 1427,
+    kDefaultHeadings = 1440,
+    kColumnSummary = 1302,
+    kRowHeading = 1323,
+    kName = 1307,
+    kCrosstabList = 1301,
+    kDeleteCrosstab = 1302,
+    kModifyCrosstab = 1303,
+    kNewCrosstab = 1304,
+};
+constexpr int kReportRow = 9;
+
+LRESULT SendBlock(HWND engine, UINT message, uint32_t object, void* pointer) {
+    GreObjectBlock ob = {};
+    ob.object = object;
+    ob.pointer = pointer;
+    return SendMessageA(engine, message, 0, reinterpret_cast<LPARAM>(&ob));
+}
+
+std::vector<std::string> Entries(HWND dialog, int id) {
+    std::vector<std::string> out;
+    HWND list = GetDlgItem(dialog, id);
+    const auto n = SendMessageA(list, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < n; ++i) {
+        char text[256] = {};
+        SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        out.push_back(text);
+    }
+    return out;
+}
+
+HEC ContextOf(HWND engine) {
+    GrePageInfo page = {};
+    SendBlock(engine, WM_GRE_REPORT_GET_PAGE_INFO, 0, &page);
+    return reinterpret_cast<HEC>(static_cast<uintptr_t>(page.expressions));
+}
+
+std::string FormulaText(HWND engine, uint32_t formula) {
+    char text[256] = {};
+    GEEGetExpressionText(ContextOf(engine), reinterpret_cast<HEXP>(static_cast<uintptr_t>(formula)), sizeof text, text);
+    return text;
+}
+
+std::string CrosstabName(HWND engine, uint32_t crosstab) {
+    char name[80] = {};
+    SendBlock(engine, WM_GRE_CROSSTAB_GET_NAME, crosstab, name);
+    return name;
+}
+
+std::vector<std::string> AxisTexts(HWND engine, uint32_t crosstab, bool rows) {
+    uint32_t formulas[8] = {};
+    SendBlock(engine, rows ? WM_GRE_CROSSTAB_GET_ROW_FORMULAS : WM_GRE_CROSSTAB_GET_COLUMN_FORMULAS, crosstab, formulas);
+    std::vector<std::string> out;
+    for (uint32_t f : formulas)
+        if (f) out.push_back(FormulaText(engine, f));
+    return out;
+}
+
+// Pages of a new crosstab: rows, columns, cell value chosen by their texts, the other
+// pages passed, the name typed on the final page and OK pressed.
+std::vector<DialogStep> NewCrosstabPages(const char* row, const char* column, const char* cell, const char* name) {
+    auto category = [](const char* text) {
+        return [text](HWND page) {
+            Choose(page, kCategories, text);
+            Press(page, kAdd);
+            Press(page, kNext);
+        };
+    };
+    return {category(row), category(column), category(cell), [](HWND page) { Press(page, kNext); },
+            [](HWND page) { Press(page, kNext); },
+            [name](HWND page) {
+                Type(page, kName, name);
+                Press(page, IDOK);
+            }};
+}
+
+struct Designer {
+    dsntest::HostFrame frame;
+    DesignCreateRecord record;
+    HWND design = nullptr;
+    HWND engine = nullptr;
+    explicit Designer(const char* file = VELMORA_SAMPLE_REPORT, bool linked = false) {
+        record = dsntest::Record(file);
+        record.linkSampleData = linked ? 1 : 0;
+        design = dsntest::CreateDesign(frame.hwnd(), &record);
+        engine = dsntest::EngineOf(design);
+        SendMessageA(design, WM_DSN_COMMAND, DSNCMD_CLOSEPREVIEW, 0);
+        dsntest::Pump();
+    }
+    ~Designer() {
+        if (IsWindow(design)) DestroyWindow(design);
+    }
+    uint32_t Wizard(uint32_t crosstab, std::vector<DialogStep> steps, HWND owner = nullptr) {
+        LRESULT result = -1;
+        if (!owner) owner = design;
+        RunDialogs([&] { result = SendMessageA(design, WM_DSN_CROSSTABWIZARD, reinterpret_cast<WPARAM>(owner), crosstab); },
+                   std::move(steps));
+        // The lists that carried the categories between the pages are gone.
+        EXPECT_EQ(GetDlgItem(owner, XTAB_LIST_ROWS), nullptr);
+        return static_cast<uint32_t>(result);
+    }
+    bool Modified() const { return SendMessageA(engine, WM_GRE_GET_MODIFIED, 0, 0) != 0; }
+};
+
+}  // namespace
+
+TEST(CrosstabModel, EntriesStatisticsAndNavigation) {
+    // Entries: "text TAB option TAB format" and back; a bare text is a new category.
+    EXPECT_EQ(CategoryEntry("Region", 3, ""), "Region\t3\t");
+    EXPECT_EQ(CategoryEntry("Total()", 12, "#,##0"), "Total()\t12\t#,##0");
+    std::string display, format;
+    uint16_t options = 0;
+    SplitCategoryEntry("Total()\t12\t#,##0", &display, &options, &format);
+    EXPECT_EQ(display, "Total()");
+    EXPECT_EQ(options, 12);
+    EXPECT_EQ(format, "#,##0");
+    SplitCategoryEntry("Amount", &display, &options, &format);
+    EXPECT_EQ(display, "Amount");
+    EXPECT_EQ(options, XTAB_NEW_CATEGORY);
+    EXPECT_EQ(format, "");
+
+    // The statistics list: 1..12 first, "Value" (0) last.
+    EXPECT_EQ(StatisticAtListPosition(0), 1);
+    EXPECT_EQ(StatisticAtListPosition(11), 12);
+    EXPECT_EQ(StatisticAtListPosition(12), 0);
+    for (int stat = 0; stat < XTAB_STATS; ++stat) EXPECT_EQ(StatisticAtListPosition(ListPositionOfStatistic(stat)), stat);
+
+    // Adding, moving and removing keep the order compact.
+    CrosstabStats s = {};
+    EXPECT_TRUE(AddStatistic(&s, 10, "Sum"));
+    EXPECT_FALSE(AddStatistic(&s, 10, "Sum"));
+    EXPECT_TRUE(AddStatistic(&s, 4, ""));
+    EXPECT_TRUE(AddStatistic(&s, 0, "Value"));
+    std::strcpy(s.format[4], "#,##0");
+    EXPECT_TRUE(SwapStatistics(&s, 0));
+    EXPECT_FALSE(SwapStatistics(&s, 2));  // the last has no neighbour below
+    EXPECT_EQ(std::vector<int>(s.order, s.order + 3), (std::vector<int>{4, 10, 0}));
+    EXPECT_TRUE(RemoveStatistic(&s, 0));
+    EXPECT_EQ(ShownStatistics(s), 2);
+    EXPECT_EQ(std::vector<int>(s.order, s.order + 3), (std::vector<int>{10, 0, 0}));
+    EXPECT_FALSE(s.shown[4]);
+    EXPECT_STREQ(s.format[4], "");
+    EXPECT_FALSE(RemoveStatistic(&s, 2));
+
+    // Navigation by page and by what is chosen: {rows, columns, cells, statistics}.
+    struct Case {
+        int page;
+        CrosstabCounts counts;
+        CrosstabNavigation expected;
+    } cases[] = {
+        {0, {0, 0, 0, 1}, {false, false, false, false}},
+        {0, {1, 0, 0, 1}, {false, false, true, false}},
+        {0, {1, 1, 1, 1}, {false, false, true, true}},
+        {0, {1, 1, 1, 0}, {false, false, true, false}},
+        {1, {1, 0, 1, 1}, {true, true, false, false}},
+        {1, {1, 2, 1, 1}, {true, true, true, true}},
+        {2, {1, 1, 0, 1}, {true, true, false, false}},
+        {2, {0, 0, 1, 1}, {true, true, true, true}},
+        {3, {1, 1, 1, 0}, {true, true, false, false}},
+        {3, {0, 0, 0, 2}, {true, true, true, true}},
+        {4, {0, 0, 0, 0}, {true, true, true, true}},
+        {5, {1, 1, 1, 1}, {true, true, false, false}},
+    };
+    for (const Case& c : cases) {
+        const CrosstabNavigation n = WizardNavigation(c.page, c.counts);
+        EXPECT_EQ(n.first, c.expected.first) << c.page;
+        EXPECT_EQ(n.previous, c.expected.previous) << c.page;
+        EXPECT_EQ(n.next, c.expected.next) << c.page << " rows " << c.counts.rows;
+        EXPECT_EQ(n.last, c.expected.last) << c.page << " rows " << c.counts.rows;
+    }
+}
+
+TEST(CrosstabWizard, NewCrosstabIsWrittenOnlyAtTheFinalOk) {
+    ASSERT_NE(dsntest::Library(), nullptr);
+    Designer d;
+    SendMessageA(d.engine, WM_GRE_SET_MODIFIED, 0, 0);
+
+    // Cancel on the cell page after choosing rows and columns: nothing is written.
+    std::vector<DialogStep> cancelled = NewCrosstabPages("Region", "Customer", "Amount", "Sales");
+    cancelled.resize(2);
+    cancelled.push_back([](HWND page) { Press(page, IDCANCEL); });
+    EXPECT_EQ(d.Wizard(0, cancelled), 0u);
+    EXPECT_TRUE(dsntest::ObjectsOf(d.engine, GRE_KIND_CROSSTAB).empty());
+    EXPECT_FALSE(d.Modified());
+
+    // One row, one column, Amount and Sum.
+    std::vector<std::string> firstList, statistics, selectedStats, restart;
+    bool firstNextEnabled = true, firstEnabled = true;
+    std::vector<DialogStep> steps = NewCrosstabPages("Region", "Customer", "Amount", "Sales");
+    steps[0] = [&, add = steps[0]](HWND page) {
+        firstList = Entries(page, kCategories);
+        firstNextEnabled = Enabled(page, kNext);
+        firstEnabled = Enabled(page, kFirst) || Enabled(page, kPrevious);
+        add(page);
+    };
+    steps[3] = [&](HWND page) {
+        statistics = Entries(page, kStatistics);
+        selectedStats = Entries(page, kSelected);
+        Press(page, kNext);
+    };
+    const uint32_t crosstab = d.Wizard(0, steps);
+    ASSERT_NE(crosstab, 0u);
+    EXPECT_FALSE(firstNextEnabled);
+    EXPECT_FALSE(firstEnabled);
+    // Inputs are offered; simple formulas with generated names are not listed twice.
+    for (const char* input : {"Region", "Customer", "Amount", "Ordered"})
+        EXPECT_EQ(std::count(firstList.begin(), firstList.end(), input), 1) << input;
+    ASSERT_EQ(statistics.size(), 13u);
+    EXPECT_EQ(statistics.front(), "Average");
+    EXPECT_EQ(statistics.back(), "Value");
+    EXPECT_EQ(selectedStats, (std::vector<std::string>{"Sum"}));
+
+    EXPECT_EQ(SendMessageA(d.engine, WM_GRE_FIND_CROSSTAB, 0, reinterpret_cast<LPARAM>("Sales")), crosstab);
+    EXPECT_EQ(AxisTexts(d.engine, crosstab, true), (std::vector<std::string>{"Region"}));
+    EXPECT_EQ(AxisTexts(d.engine, crosstab, false), (std::vector<std::string>{"Customer"}));
+    EXPECT_EQ(FormulaText(d.engine, static_cast<uint32_t>(
+                                        SendMessageA(d.engine, WM_GRE_CROSSTAB_GET_SERIES_OPTION, 0, crosstab))),
+              "Amount");
+    for (uint16_t stat = 0; stat < 13; ++stat)
+        EXPECT_EQ(SendMessageA(d.engine, WM_GRE_CROSSTAB_GET_STAT_SHOWN, stat, crosstab) != 0, stat == 10) << stat;
+    EXPECT_EQ(LOWORD(SendMessageA(d.engine, WM_GRE_CROSSTAB_GET_STAT_ORDER, 0, crosstab)), 10);
+    EXPECT_EQ(LOWORD(SendMessageA(d.engine, WM_GRE_CROSSTAB_GET_ROW_LEVEL_FLAGS, 0, crosstab)), 3);
+    EXPECT_EQ(LOWORD(SendMessageA(d.engine, WM_GRE_CROSSTAB_GET_COLUMN_LEVEL_FLAGS, 0, crosstab)), 3);
+    EXPECT_TRUE(d.Modified());
+
+    // Opened again over a host window of its own, a row removed and Reset, confirmed from
+    // the last page unchanged: nothing is sent.
+    SendMessageA(d.engine, WM_GRE_SET_MODIFIED, 0, 0);
+    std::string shownName;
+    std::vector<std::string> rows, removed;
+    EXPECT_EQ(d.Wizard(
+                  crosstab,
+                  {[&](HWND page) {
+                       Press(page, kRemove);
+                       removed = Entries(page, kSelected);
+                       Press(page, kReset);
+                       rows = Entries(page, kSelected);
+                       Press(page, kLast);
+                   },
+                   [&](HWND page) {
+                       shownName = TextOf(page, kName);
+                       Press(page, IDOK);
+                   }},
+                  d.frame.hwnd()),
+              crosstab);
+    EXPECT_TRUE(removed.empty());
+    EXPECT_EQ(rows, (std::vector<std::string>{"Region\t3\t"}));
+    EXPECT_EQ(shownName, "Sales");
+    EXPECT_FALSE(d.Modified());
+
+    // A changed row option, a summary and a new name: those are written.
+    EXPECT_EQ(d.Wizard(crosstab, {[](HWND page) {
+                                      Press(page, kShow);  // off: Suppress goes with it
+                                      Press(page, kDescending);
+                                      Press(page, kLast);
+                                  },
+                                  [](HWND page) { Press(page, kPrevious); },
+                                  [](HWND page) {
+                                      Press(page, kColumnSummary);
+                                      Type(page, kRowHeading, "All customers");
+                                      Press(page, kNext);
+                                  },
+                                  [](HWND page) {
+                                      Type(page, kName, "Sales2");
+                                      Press(page, IDOK);
+                                  }}),
+              crosstab);
+    EXPECT_EQ(CrosstabName(d.engine, crosstab), "Sales2");
+    EXPECT_EQ(LOWORD(SendMessageA(d.engine, WM_GRE_CROSSTAB_GET_ROW_LEVEL_FLAGS, 0, crosstab)), XTAB_DESCENDING);
+    EXPECT_EQ(LOWORD(SendMessageA(d.engine, WM_GRE_CROSSTAB_GET_TOTAL_FLAGS, 0, crosstab)), XTAB_COLUMN_SUMMARY);
+    char heading[80] = {};
+    SendBlock(d.engine, WM_GRE_CROSSTAB_GET_ROW_TOTAL_LABEL, crosstab, heading);
+    EXPECT_STREQ(heading, "All customers");
+    // Cancelled edits of an existing crosstab keep it and return it.
+    EXPECT_EQ(d.Wizard(crosstab, {[](HWND page) {
+                  Press(page, kRemove);
+                  Press(page, IDCANCEL);
+              }}),
+              crosstab);
+    EXPECT_EQ(AxisTexts(d.engine, crosstab, true), (std::vector<std::string>{"Region"}));
+    SendMessageA(d.engine, WM_GRE_SET_MODIFIED, 0, 0);
+}
+
+TEST(CrosstabWizard, PagesRefuseWhatDoesNotFit) {
+    ASSERT_NE(dsntest::Library(), nullptr);
+    Designer d;
+    bool ninthAddable = true, secondCellAddable = true, stringFormatEnabled = true, suppressAfterShowOff = true;
+    int rowCount = 0;
+    std::vector<std::string> boxes;
+    bool pictureStayed = false, statPictureStayed = false;
+    std::string defaultLabel = "x", plainLabel = "x";
+    bool headingEnabled = true;
+    std::vector<DialogStep> steps = {
+        [&](HWND page) {
+            for (int i = 0; i < 8; ++i) {
+                Choose(page, kCategories, "Region");
+                Press(page, kAdd);
+            }
+            rowCount = static_cast<int>(Entries(page, kSelected).size());
+            Choose(page, kCategories, "Customer");
+            ninthAddable = Enabled(page, kAdd);
+            // A string category has no format.
+            stringFormatEnabled = Enabled(page, kFormat);
+            Press(page, kShow);
+            suppressAfterShowOff = Checked(page, kSuppress) || Enabled(page, kSuppress);
+            // Up and down, then seven removed.
+            Press(page, kUp);
+            Press(page, kDown);
+            for (int i = 0; i < 7; ++i) Press(page, kRemove);
+            Press(page, kNext);
+        },
+        [&](HWND page) {
+            // A number category takes number pictures only: a bad one keeps the page.
+            Choose(page, kCategories, "Amount");
+            Press(page, kAdd);
+            Type(page, kFormat, "#,##0.00");
+            Press(page, kShow);  // leaves the format; it is good
+            Type(page, kFormat, "abc");
+            Press(page, kNext);  // the message box, answered by the next step
+            pictureStayed = StillOpen(page);
+            Type(page, kFormat, "");
+            Press(page, kNext);
+        },
+        [&](HWND box) {
+            boxes.push_back(BoxText(box));
+            Press(box, IDOK);
+        },
+        [&](HWND page) {
+            Choose(page, kCategories, "Amount");
+            Press(page, kAdd);
+            Choose(page, kCategories, "Amount");
+            secondCellAddable = Enabled(page, kAdd);
+            Press(page, kNext);
+        },
+        [&](HWND page) {
+            // Default Headings: a new statistic takes its title; off: an empty heading.
+            headingEnabled = Enabled(page, kHeading);
+            ChooseIndex(page, kStatistics, ListPositionOfStatistic(4));  // Count
+            Press(page, kAdd);
+            defaultLabel = TextOf(page, kHeading);
+            Press(page, kDefaultHeadings);
+            ChooseIndex(page, kStatistics, ListPositionOfStatistic(6));  // Maximum
+            Press(page, kAdd);
+            plainLabel = TextOf(page, kHeading);
+            Type(page, kStatFormat, "abc");
+            ChooseIndex(page, kSelected, 0);
+            statPictureStayed = StillOpen(page) && Selection(page, kSelected) == 2;
+            Type(page, kStatFormat, "#,##0");
+            Press(page, IDCANCEL);
+        },
+        [&](HWND box) {
+            boxes.push_back(BoxText(box));
+            Press(box, IDOK);
+        },
+    };
+    EXPECT_EQ(d.Wizard(0, steps), 0u);
+    EXPECT_EQ(rowCount, 8);
+    EXPECT_FALSE(ninthAddable);
+    EXPECT_FALSE(stringFormatEnabled);
+    EXPECT_FALSE(suppressAfterShowOff);
+    EXPECT_TRUE(pictureStayed);
+    EXPECT_FALSE(secondCellAddable);
+    EXPECT_FALSE(headingEnabled);
+    EXPECT_EQ(defaultLabel, "Count");
+    EXPECT_EQ(plainLabel, "");
+    EXPECT_TRUE(statPictureStayed);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Invalid Number Format Picture", "Invalid Number Format Picture"}));
+    EXPECT_TRUE(dsntest::ObjectsOf(d.engine, GRE_KIND_CROSSTAB).empty());
+}
+
+TEST(CrosstabWizard, ARejectedNameKeepsTheFinalPage) {
+    ASSERT_NE(dsntest::Library(), nullptr);
+    Designer d;
+    ASSERT_NE(SendMessageA(d.engine, WM_GRE_CROSSTAB_CREATE, 1, reinterpret_cast<LPARAM>("Taken")), 0);
+    std::vector<std::string> boxes;
+    bool stayed = false;
+    int focus = 0;
+    std::vector<DialogStep> steps = NewCrosstabPages("Region", "Customer", "Amount", "");
+    auto answer = [&](HWND box) {
+        boxes.push_back(BoxText(box));
+        Press(box, IDOK);
+    };
+    steps.back() = [&](HWND page) {
+        Type(page, kName, "1 bad");  // not a name
+        Press(page, IDOK);
+        Type(page, kName, "Taken");  // the engine's refusal: a name in use
+        Press(page, IDOK);
+        stayed = StillOpen(page);
+        focus = FocusId(page);
+        Type(page, kName, "Fresh");
+        Press(page, IDOK);
+    };
+    steps.push_back(answer);
+    steps.push_back(answer);
+    const uint32_t crosstab = d.Wizard(0, steps);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Invalid Crosstab name.", "Invalid Crosstab name."}));
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(focus, kName);
+    ASSERT_NE(crosstab, 0u);
+    EXPECT_EQ(CrosstabName(d.engine, crosstab), "Fresh");
+    EXPECT_EQ(dsntest::ObjectsOf(d.engine, GRE_KIND_CROSSTAB).size(), 2u);
+    SendMessageA(d.engine, WM_GRE_SET_MODIFIED, 0, 0);
+}
+
+TEST(FormatCrosstabs, ListsCreatesAndDeletes) {
+    ASSERT_NE(dsntest::Library(), nullptr);
+    Designer d;
+    for (const char* name : {"First", "Second"})
+        ASSERT_NE(SendMessageA(d.engine, WM_GRE_CROSSTAB_CREATE, 1, reinterpret_cast<LPARAM>(name)), 0);
+    std::vector<std::string> before, afterNew, afterDeletes;
+    int selectedAfterNew = -1, selectedAfterDelete = -1;
+    bool modifyEnabled = true, deleteEnabled = true;
+    std::vector<DialogStep> steps = {[&](HWND dialog) {
+        before = Entries(dialog, kCrosstabList);
+        Press(dialog, kNewCrosstab);  // the wizard's pages come next
+        afterNew = Entries(dialog, kCrosstabList);
+        selectedAfterNew = Selection(dialog, kCrosstabList);
+        ChooseIndex(dialog, kCrosstabList, 2);
+        Press(dialog, kDeleteCrosstab);  // the last entry: the selection moves up
+        selectedAfterDelete = Selection(dialog, kCrosstabList);
+        Press(dialog, kDeleteCrosstab);
+        Press(dialog, kDeleteCrosstab);
+        afterDeletes = Entries(dialog, kCrosstabList);
+        modifyEnabled = Enabled(dialog, kModifyCrosstab);
+        deleteEnabled = Enabled(dialog, kDeleteCrosstab);
+        Press(dialog, IDOK);
+    }};
+    for (DialogStep& page : NewCrosstabPages("Region", "Customer", "Amount", "Third")) steps.push_back(std::move(page));
+    for (int i = 0; i < 3; ++i) steps.push_back([](HWND box) { Press(box, IDYES); });
+    LRESULT result = -1;
+    RunDialogs([&] { result = SendMessageA(d.design, WM_DSN_COMMAND, DSNCMD_CROSSTABS, 0); }, steps);
+    EXPECT_EQ(before, (std::vector<std::string>{"First", "Second"}));
+    EXPECT_EQ(afterNew, (std::vector<std::string>{"First", "Second", "Third"}));
+    EXPECT_EQ(selectedAfterNew, 2);
+    EXPECT_EQ(selectedAfterDelete, 1);
+    EXPECT_TRUE(afterDeletes.empty());
+    EXPECT_FALSE(modifyEnabled);
+    EXPECT_FALSE(deleteEnabled);
+    EXPECT_TRUE(dsntest::ObjectsOf(d.engine, GRE_KIND_CROSSTAB).empty());
+    SendMessageA(d.engine, WM_GRE_SET_MODIFIED, 0, 0);
+}
+
+namespace {
+
+std::string TempFile(const char* name) {
+    char folder[MAX_PATH] = {};
+    GetTempPathA(sizeof folder, folder);
+    return std::string(folder) + name;
+}
+
+void WriteFileText(const std::string& path, const char* text) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    WriteFile(file, text, static_cast<DWORD>(std::strlen(text)), &written, nullptr);
+    CloseHandle(file);
+}
+
+// The sample report saved linked to a file of rows: Region, Customer, Amount (the order
+// dates left empty).
+std::string ReportLinkedTo(const std::string& csv) {
+    const std::string report = TempFile("dsn-xtab-linked.hvl");
+    Designer d;
+    struct {
+        uint16_t notLinked;
+        char path[520];
+    } desc = {};
+    static_assert(sizeof desc == GRE_FILE_DESC_SIZE);
+    lstrcpynA(desc.path, csv.c_str(), sizeof desc.path);
+    SendMessageA(d.engine, WM_GRE_SET_FILE_DESC, 0, reinterpret_cast<LPARAM>(&desc));
+    SendMessageA(d.engine, WM_GRE_REPORT_SAVE, 0, reinterpret_cast<LPARAM>(report.c_str()));
+    SendMessageA(d.engine, WM_GRE_SET_MODIFIED, 0, 0);
+    return report;
+}
+
+std::string ClipboardText(HWND owner) {
+    std::string text;
+    if (!OpenClipboard(owner)) return text;
+    if (HANDLE data = GetClipboardData(CF_TEXT)) {
+        if (const char* p = static_cast<const char*>(GlobalLock(data))) text = p;
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+}
+
+}  // namespace
+
+// The crosstab tool pressed on the report footer's line: the wizard makes the crosstab,
+// a crosstab field names it, and a run over the linked rows shows its sums.
+TEST(CrosstabWizard, TheCrosstabToolPlacesARunningCrosstab) {
+    ASSERT_NE(dsntest::Library(), nullptr);
+    const std::string csv = TempFile("dsn-xtab-rows.csv");
+    WriteFileText(csv, "East,Ann,10,\r\nEast,Bob,5,\r\nWest,Ann,7,\r\nEast,Ann,3.5,\r\n");
+    const std::string report = ReportLinkedTo(csv);
+    Designer d(report.c_str(), true);
+    ASSERT_NE(d.engine, nullptr);
+    const uint32_t footer = dsntest::BlockOf(d.engine, kReportRow, GRE_SLOT_FOOTER);
+    ASSERT_NE(footer, 0u);
+    GreLineCreateRecord line = {};
+    line.block = footer;
+    ASSERT_NE(SendMessageA(d.engine, WM_GRE_LINE_CREATE, 0, reinterpret_cast<LPARAM>(&line)), 0);
+    dsntest::Pump();
+    HWND footerWindow = GetDlgItem(GetDlgItem(d.design, 1003), GRE_SLOT_FOOTER * 11 + kReportRow);
+    ASSERT_NE(footerWindow, nullptr);
+    SendMessageA(d.engine, WM_GRE_SET_GRID, 0, 0);
+    SendMessageA(d.design, WM_DSN_SELECTTOOL, DSN_TOOL_CROSSTAB, 0);
+    const size_t fields = dsntest::ObjectsOf(d.engine, GRE_KIND_FIELD).size();
+    std::vector<DialogStep> pages = NewCrosstabPages("Region", "Customer", "Amount", "Sales");
+    // Sum with one decimal, typed before Count is chosen and added beside it.
+    pages[3] = [](HWND page) {
+        Type(page, kStatFormat, "#,##0.0");
+        ChooseIndex(page, kStatistics, ListPositionOfStatistic(4));
+        Press(page, kAdd);
+        Press(page, kNext);
+    };
+    RunDialogs(
+        [&] {
+            SendMessageA(footerWindow, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40, 3));
+            SendMessageA(footerWindow, WM_LBUTTONUP, 0, MAKELPARAM(40, 3));
+        },
+        pages);
+    dsntest::Pump();
+    const uint32_t crosstab = static_cast<uint32_t>(SendMessageA(d.engine, WM_GRE_FIND_CROSSTAB, 0,
+                                                                 reinterpret_cast<LPARAM>("Sales")));
+    ASSERT_NE(crosstab, 0u);
+    const auto after = dsntest::ObjectsOf(d.engine, GRE_KIND_FIELD);
+    ASSERT_EQ(after.size(), fields + 1);
+    uint32_t placed = 0;
+    for (uint32_t field : after)
+        if (dsntest::FormulaText(d.engine, field) == "Sales") placed = field;
+    ASSERT_NE(placed, 0u);
+    EXPECT_TRUE(dsntest::FieldInfo(d.engine, placed).flags & GRE_FIELD_CREATE_CROSSTAB);
+
+    // The pages copied as text: the crosstab's headings and sums.
+    std::vector<dsntest::SeenDialog> seen;
+    dsntest::SendAnswered(d.design, WM_DSN_COMMAND, DSNCMD_EXPORTCOPY, 0, {{dsntest::Press, IDOK}, {dsntest::Press, IDOK}}, &seen);
+    for (const auto& box : seen) EXPECT_EQ(box.text.find("truncated"), std::string::npos) << box.text;
+    const std::string text = ClipboardText(d.frame.hwnd());
+    for (const char* expected : {"East", "West", "Ann", "Bob", "Count", "13.5", "5.0", "7.0"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+    SendMessageA(d.engine, WM_GRE_SET_MODIFIED, 0, 0);
+    DestroyWindow(d.design);
+    DeleteFileA(report.c_str());
+    DeleteFileA(csv.c_str());
+}
