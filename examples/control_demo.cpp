@@ -5,8 +5,9 @@
 // form with CreateWindowEx; the host's handling of the control's messages logs its
 // notices and events and, when no data source is named, writes the next order
 // whenever the control asks for a row. It previews the orders, shows the first and the
-// last page (saved as pictures of the screen), prints them on the PDF printer and
-// prints the event log.
+// last page (saved as pictures of the screen), opens the in-place designer, makes every
+// field bold and updates the control (both pictured), prints the orders on the PDF
+// printer and prints the event log.
 //
 // Usage: control_demo [orders.csv] [output folder] [host]
 //        (default: made-up orders, ".", the rows from the data source "Orders";
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "control_host.h"
+#include "plxdesign.h"
 #include "output_files.h"
 #include "window_capture.h"
 
@@ -112,6 +114,38 @@ bool pictureSheetPage(const Calls& calls, HWND control, HWND owner, WORD page, c
     return g_sheetPictured;
 }
 
+BOOL CALLBACK findDesign(HWND window, LPARAM found) {
+    char name[64] = {};
+    GetClassNameA(window, name, sizeof name);
+    if (std::strcmp(name, DESIGN_CLASS_NAME) != 0) return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
+// Layout pressed in run mode: the in-place design frame over a copy of the control's
+// report; every field made bold in it, Update, and the control's preview shows it.
+bool designInPlace(const Calls& calls, HWND control, HWND form, const std::string& folder) {
+    calls.HV_DesignReport(control);
+    HWND frame = FindWindowA(nullptr, "Halvern Layout");
+    HWND design = nullptr;
+    if (frame) EnumChildWindows(frame, findDesign, reinterpret_cast<LPARAM>(&design));
+    if (!frame || !design) {
+        std::printf("the in-place designer did not open\n");
+        return false;
+    }
+    MoveWindow(frame, 40, 40, 900, 700, TRUE);
+    bool ok = snapshot(frame, folder + "\\inplace-design.png");
+    SendMessageA(frame, WM_COMMAND, DSNCMD_SELECTALL, 0);
+    SendMessageA(design, WM_DSN_COMMAND, DSNCMD_BOLD, 0);
+    // File > Update: the design goes back into the control, whose preview runs again.
+    SendMessageA(frame, WM_COMMAND, 0xE109, 0);
+    SendMessageA(frame, WM_CLOSE, 0, 0);
+    ok = !IsWindow(frame) && ok;
+    ok = snapshot(form, folder + "\\inplace-updated.png") && ok;
+    std::printf("in-place designer: inplace-design.png, inplace-updated.png%s\n", ok ? "" : " (incomplete)");
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -187,6 +221,7 @@ int main(int argc, char** argv) {
         ok = pictured && ok;
     }
     std::printf("property sheet: sheet-data.png, sheet-page.png, sheet-forms.png, sheet-toolbar.png, sheet-general.png\n");
+    ok = designInPlace(calls, control, form, folder) && ok;
 
     const std::string name = orders::UniqueDocumentName("velmora-control-");
     WORD result = 0;

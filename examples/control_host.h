@@ -42,13 +42,14 @@ struct Calls {
     CALL(parvane, HV_PreviewReport);
     CALL(parvane, HV_DoCommand);
     CALL(parvane, HV_DoPropertyDialog);
+    CALL(parvane, HV_DesignReport);
     CALL(parvane, HV_ReportPrint);
     CALL(parvane, HV_SetDataString);
     CALL(parvane, HV_SetDataNumber);
 #undef CALL
     bool ready() const {
         return kit && parvane && BastrelHostOutlineNew && BastrelHostItemNew && BastrelHostControlPlace &&
-               BastrelItemSetData && BastrelDocumentPutData && HV_PreviewReport && HV_DoCommand && HV_DoPropertyDialog && HV_ReportPrint &&
+               BastrelItemSetData && BastrelDocumentPutData && HV_PreviewReport && HV_DoCommand && HV_DoPropertyDialog && HV_DesignReport && HV_ReportPrint &&
                HV_SetDataString && HV_SetDataNumber && BastrelHostDataSourceNew && BastrelHostColumnNew &&
                BastrelHostColumnSetValues && BastrelArrayCreate && BastrelArrayFree && BastrelArrayPutString &&
                BastrelArrayPutNumber;

@@ -119,6 +119,8 @@ HV_API LONG WINAPI HV_SetInPlacePreview(HWND control, LONG on);
 HV_API LONG WINAPI HV_SetReportFileName(HWND control, LPCSTR path);
 HV_API LONG WINAPI HV_SetShowScrollBars(HWND control, LONG on);
 HV_API LONG WINAPI HV_SetShowToolBarButton(HWND control, LONG button, LONG show);
+// In run mode opens the in-place designer (or brings it to the top); 1.
+HV_API LONG WINAPI HV_DesignReport(HWND control);
 // Hooks of the host's design environment: the data-source name (at most 79 characters and
 // a terminator; none: the control refreshes) and the report file name (at most 615), the
 // source attached, the property sheet, its command text and its help.

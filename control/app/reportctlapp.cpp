@@ -5,38 +5,20 @@
 #include "cgrereport.h"
 #include "classpalette.h"
 #include "customcontrols.h"
+#include "designframe.h"
+#include "greportview.h"
 #include "gremain.h"
 #include "plxstart.h"
 #include "reportctl.h"
 #include "wendrix.h"
 
 BOOL ReportTextIsDbcs = FALSE;
+HBRUSH ReportNullBrush = nullptr;
+HINSTANCE ReportStringModule = nullptr;
 
 namespace {
 
-constexpr char kLibraryName[] = "Parvane.DLL";
-constexpr UINT ID_APP_EXIT = 0xE141;
-
-// The library's own extra reference, taken at the start so that it stays loaded while
-// the process runs; the custom controls are started once more with it.
-HMODULE g_reportLibrary = nullptr;
-bool g_reportLibraryControls = false;
-
-int LoadReportLibrary() {
-    if (!StartCustomControls()) return 0;
-    g_reportLibraryControls = true;
-    g_reportLibrary = LoadLibraryA(kLibraryName);
-    return g_reportLibrary ? 1 : 0;
-}
-
-// At the process's end the platform unloads every library itself: the reference is
-// not given back from inside the unloading.
-void FreeReportLibrary(bool processEnding) {
-    if (g_reportLibrary && !processEnding) FreeLibrary(g_reportLibrary);
-    g_reportLibrary = nullptr;
-    if (g_reportLibraryControls) StopCustomControls();
-    g_reportLibraryControls = false;
-}
+constexpr UINT ID_APP_EXIT = 0xE141, ID_CONTEXT_HELP = 0xE145;
 
 bool g_controlsStarted = false;
 
@@ -46,6 +28,7 @@ CReportCtlApp theApp;
 
 BEGIN_MESSAGE_MAP(CReportCtlApp, CWinApp)
 ON_COMMAND(ID_APP_EXIT, CReportCtlApp::OnAppExit)
+ON_COMMAND(ID_CONTEXT_HELP, CReportCtlApp::OnContextHelp)
 END_MESSAGE_MAP()
 
 CReportCtlApp::CReportCtlApp() : CWinApp("Velmora Builder") {
@@ -55,6 +38,7 @@ CReportCtlApp::CReportCtlApp() : CWinApp("Velmora Builder") {
 
 BOOL CReportCtlApp::InitInstance() {
     ReportTextIsDbcs = ToolsIsDbcs();
+    ReportNullBrush = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
     m_paletteBitmap = LoadBitmapA(m_hInstance, MAKEINTRESOURCEA(HVID_PALETTE_BITMAP));
     if (!m_paletteBitmap) return FALSE;
     if (!StartCustomControls()) return FALSE;
@@ -62,7 +46,11 @@ BOOL CReportCtlApp::InitInstance() {
     // Every process that loaded the library can place the control by its class name.
     if (!RegisterReportCtlClass(m_hInstance)) return FALSE;
     StartReportObjects();
+    // The library's pin on itself and the hosted designers' template; the start goes
+    // on whatever it answers.
     LoadReportLibrary();
+    // A template that cannot be made is left out: the in-place designer then does not open.
+    if (CDocTemplate* design = MakeReportDesignTemplate()) AddDocTemplate(design);
     // The engine: its window class, shared numbers, devices and fonts, pens, brushes
     // and work buffer, once per process. Its failure does not fail the load: the
     // engine keeps it and refuses its windows (and with them every report) while it
@@ -70,7 +58,9 @@ BOOL CReportCtlApp::InitInstance() {
     GreEngineStartup(m_hInstance, DLL_PROCESS_ATTACH, nullptr);
     // A designer that cannot start does not fail the library: Design windows then
     // refuse to be created.
+    ReportStringModule = nullptr;
     StartDesigner(m_hInstance, DLL_PROCESS_ATTACH);
+    ReportStringModule = m_hInstance;
     return TRUE;
 }
 
@@ -95,4 +85,10 @@ extern "C" HBITMAP WINAPI SWinClassPaletteQueryBitmap(DWORD, DWORD, COLORREF* tr
 void CReportCtlApp::OnAppExit() {
     EndDesigner();
     GreEngineShutdown(m_hInstance);
+}
+
+void CReportCtlApp::OnContextHelp() {
+    CString caption;
+    caption.LoadString(1131);
+    MessageBoxA(GetActiveWindow(), "Sorry, the help on this topic is not available yet.", caption, MB_OK);
 }

@@ -21,6 +21,7 @@ ON_COMMAND(HVID_PAGESETUP, CReportCtl::OnPageSetupCmd)
 ON_COMMAND(HVID_FORMS, CReportCtl::OnFormsCmd)
 ON_COMMAND(HVID_CONFIGTOOLBAR, CReportCtl::OnToolBarCmd)
 ON_COMMAND(HVID_GENERAL, CReportCtl::OnGeneralCmd)
+ON_COMMAND(HVID_LAYOUT, CReportCtl::OnLayoutCmd)
 ON_COMMAND(HVID_PRINT, CReportCtl::OnPrint)
 ON_COMMAND(HVID_FIRSTPAGE, CReportCtl::FirstPageCmd)
 ON_COMMAND(HVID_NEXTPAGE, CReportCtl::NextPageCmd)
@@ -87,10 +88,8 @@ CReportCtl::CReportCtl() {
 
 CReportCtl::~CReportCtl() {
     liveControls().erase(this);
-    if (m_designFrame) {
-        m_designFrame->SendMessage(WM_CLOSE);
-        m_designFrame = nullptr;
-    }
+    // The frame's document must not outlive the control: it goes without a Cancel.
+    CloseDesignFrame();
     if (m_report.GetEngineWindow()) {
         if (m_report.GetHandle() && m_report.IsRunOpen()) m_report.CloseRun();
         m_eventSink.reset();
@@ -140,6 +139,7 @@ LRESULT CReportCtl::OnCreate(WPARAM, LPARAM lParam) {
 }
 
 LRESULT CReportCtl::OnDestroy(WPARAM, LPARAM) {
+    CloseDesignFrame();
     if (m_helpUsed) WinHelpA(m_hWnd, "HVREPORT.HLP", HELP_QUIT, 0);
     return Default();
 }

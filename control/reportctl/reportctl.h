@@ -108,6 +108,16 @@ public:
     CString FirstSourceItemName();
     int InstallFetchCallbacks();
 
+    // In-place design: the frame over a copy of the report (only brought to the top when
+    // it is open already); 1 when it is open.
+    int BeginDesignInPlace();
+    // The frame's document goes: the control's commands and its host come back.
+    void EndDesignInPlace();
+    // The control goes: the frame asks Yes or No and goes first.
+    void CloseDesignFrame();
+    // The last of the control's ancestors.
+    HWND HostTopWindow() const;
+
     // The live control of a window, or null.
     static CReportCtl* FromWindow(HWND window);
     // The live control whose report has this engine window, or null.
@@ -158,6 +168,7 @@ protected:
     void OnFormsCmd();
     void OnToolBarCmd();
     void OnGeneralCmd();
+    void OnLayoutCmd();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -167,6 +178,15 @@ private:
     void placePanel();
     void openPreviewRun();
 };
+
+// The control handed to the design document while it is made (null otherwise).
+CReportCtl*& DesignHandOver();
+// The application's template of the in-place design, or null.
+class CDocTemplate;
+CDocTemplate* ReportDesignTemplate();
+// The keyboard hook while an in-place designer is open, else null.
+HHOOK DesignKeyboardHook();
+LRESULT CALLBACK AccelKeyHookProc(int code, WPARAM key, LPARAM keyData);
 
 // The control's window class: registered at the library's start, unregistered at its
 // end; the class name.

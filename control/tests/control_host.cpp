@@ -80,7 +80,7 @@ std::vector<std::pair<std::string, std::string>> HostRowsOf(int count) {
 }
 
 ControlHost::ControlHost(bool runMode, const std::vector<uint8_t>& record, const std::vector<uint8_t>& design,
-                         bool creationData) {
+                         bool creationData, const char* className) {
     form = CreateWindowExA(0, formClass(), "host form", WS_POPUP | WS_VISIBLE, 0, 0, 700, 520, nullptr, nullptr,
                            GetModuleHandleA(nullptr), nullptr);
     outline = BastrelHostOutlineNew();
@@ -94,7 +94,7 @@ ControlHost::ControlHost(bool runMode, const std::vector<uint8_t>& record, const
     }
     BastrelItemSetModified(outline, item, 0, 0, 0);
     DWORD data[2] = {0, runMode ? 1u : 0u};
-    window = CreateWindowExA(0, kTestClass, "", WS_CHILD | WS_VISIBLE, 10, 10, 660, 480, form,
+    window = CreateWindowExA(0, className ? className : kTestClass, "", WS_CHILD | WS_VISIBLE, 10, 10, 660, 480, form,
                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(kChildId)), GetModuleHandleA(nullptr),
                              creationData ? data : nullptr);
     EXPECT_NE(window, nullptr);

@@ -24,8 +24,10 @@ std::vector<uint8_t> HostReportDesign();
 class ControlHost {
 public:
     // With a record (empty: none stored) and a design (empty: none kept).
+    // The control of this program's own class, or of the class named (the library's
+    // "cHalvern": its object then lives in the library).
     ControlHost(bool runMode, const std::vector<uint8_t>& record, const std::vector<uint8_t>& design,
-                bool creationData = true);
+                bool creationData = true, const char* className = nullptr);
     ~ControlHost();
     ControlHost(const ControlHost&) = delete;
     ControlHost& operator=(const ControlHost&) = delete;

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "cldoctempl.h"
+
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
 
 namespace {
@@ -13,10 +15,21 @@ CWinApp::CWinApp(const char* appName) : m_strAppName(appName) {
 }
 
 CWinApp::~CWinApp() {
+    for (CDocTemplate* docTemplate : m_templates) delete docTemplate;
     if (g_app == this) g_app = nullptr;
 }
 
 CWinApp* CWinApp::GetApp() { return g_app; }
+
+int CWinApp::ExitInstance() {
+    for (CDocTemplate* docTemplate : m_templates) delete docTemplate;
+    m_templates.clear();
+    return 0;
+}
+
+void CWinApp::AddDocTemplate(CDocTemplate* docTemplate) {
+    if (docTemplate) m_templates.push_back(docTemplate);
+}
 
 BOOL CWinApp::DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
     CWinApp* app = g_app;

@@ -6,8 +6,12 @@
 #pragma once
 #include <windows.h>
 
+#include <vector>
+
 #include "clcmdtarget.h"
 #include "clstring.h"
+
+class CDocTemplate;
 
 class CWinApp : public CCmdTarget {
     DECLARE_DYNAMIC(CWinApp)
@@ -18,7 +22,13 @@ public:
     ~CWinApp() override;
 
     virtual BOOL InitInstance() { return TRUE; }
-    virtual int ExitInstance() { return 0; }
+    // The layer's exit: the document templates go.
+    virtual int ExitInstance();
+
+    // Keeps the template (owned from here on).
+    void AddDocTemplate(CDocTemplate* docTemplate);
+    int GetDocTemplateCount() const { return static_cast<int>(m_templates.size()); }
+    CDocTemplate* GetDocTemplate(int index) const { return m_templates.at(static_cast<size_t>(index)); }
 
     // The settings key: Software\<key>\<application name>.
     void SetRegistryKey(const char* key);
@@ -42,6 +52,7 @@ public:
 
 private:
     enum class State { loaded, started, exited };
+    std::vector<CDocTemplate*> m_templates;
     CString sectionKey(const char* section) const;
     State state_ = State::loaded;
 };

@@ -19,3 +19,8 @@
 #include "clgdi.h"
 #include "clstatusbar.h"
 #include "cltoolbar.h"
+#include "clcmdui.h"
+#include "cldocument.h"
+#include "clview.h"
+#include "clframe.h"
+#include "cldoctempl.h"

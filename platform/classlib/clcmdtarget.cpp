@@ -1,9 +1,11 @@
 #include "clcmdtarget.h"
 
+#include "clcmdui.h"
+
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
 
 namespace {
-const ClMessageMapEntry kNoEntries[] = {{0, 0, 0, 0, nullptr, nullptr, nullptr}};
+const ClMessageMapEntry kNoEntries[] = {{0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr}};
 }  // namespace
 
 const ClMessageMap CCmdTarget::messageMap = {nullptr, kNoEntries};
@@ -26,6 +28,18 @@ bool CCmdTarget::OnCmdMsg(UINT id, UINT code) {
     const ClMessageMapEntry* e = find(WM_COMMAND, code, id);
     if (!e || !e->command) return false;
     (this->*e->command)();
+    return true;
+}
+
+bool CCmdTarget::OnUpdateCmdUI(CCmdUI* ui) {
+    if (!ui) return false;
+    if (const ClMessageMapEntry* e = find(WM_COMMAND, CN_UPDATE_COMMAND_UI, ui->m_nID); e && e->update) {
+        (this->*e->update)(ui);
+        return true;
+    }
+    const ClMessageMapEntry* e = find(WM_COMMAND, 0, ui->m_nID);
+    if (!e || !e->command) return false;
+    ui->Enable(true);
     return true;
 }
 

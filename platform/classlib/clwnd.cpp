@@ -177,9 +177,10 @@ bool CWnd::DestroyWindow() {
         Detach();
         return false;
     }
-    // The window's last messages still reach the object; WM_NCDESTROY detaches it.
+    // The window's last messages still reach the object; WM_NCDESTROY detaches it, and
+    // an object that owns itself is gone after it: only the map is asked.
     const bool done = ::DestroyWindow(window) != 0;
-    if (m_hWnd == window) Detach();
+    if (FromHandlePermanent(window) == this) Detach();
     return done;
 }
 

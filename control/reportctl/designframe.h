@@ -1,0 +1,90 @@
+// The in-place design frame: the report control's Layout command opens the designer on
+// a copy of the control's report in a frame of its own (resource set 1153). The
+// document holds the copy; Update writes it back into the control; closing asks whether
+// to do so first.
+#pragma once
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "cgrereport.h"
+#include "classlib.h"
+#include "greportview.h"
+
+class CReportCtl;
+
+constexpr UINT IDR_REPORT_DESIGN = 1153;
+constexpr UINT ID_TEMPLATE_OPTIONS = 40001;
+
+class CReportDoc : public CDocument {
+    DECLARE_DYNCREATE(CReportDoc)
+public:
+    // Ends the control's in-place design, then the report's model and its engine window go.
+    ~CReportDoc() override;
+
+    // Takes the control being handed over and loads its design into the copy.
+    BOOL OnNewDocument() override;
+    // Asks whether to update the control with the changed report: Yes updates (a failed
+    // update keeps the frame open, the report still changed), No forgets the changes,
+    // Cancel keeps the frame open. Unchanged: no question.
+    BOOL SaveModified() override;
+    // The same question, Yes and No only, when the control goes and the frame must go
+    // with it.
+    void SaveModifiedFinal();
+
+    // Stores the copy as the control's design, records the label form that matches its
+    // layout, runs the control's preview again; 1, or 0 when the store failed.
+    int OnUpdateReport();
+    // Saves the copy to a chosen file; the changed flag stays as it was.
+    void OnFileSaveCopyAs();
+    void SaveCopyTo(const char* path);
+    // The label form whose layout the report has, 0 for none.
+    int32_t FindLabelForm();
+
+    CGREReport m_report;
+    CReportCtl* m_control = nullptr;
+
+protected:
+    void OnUpdateReportCommand() { OnUpdateReport(); }
+    DECLARE_MESSAGE_MAP()
+
+private:
+    int ask(UINT buttons);
+};
+
+class CReportFrame : public CFrameWnd {
+    DECLARE_DYNCREATE(CReportFrame)
+public:
+    // Whatever it is asked, the frame shows the layer's default way.
+    void ActivateFrame(int show = -1) override { CFrameWnd::ActivateFrame(-1); }
+    // The control goes: one Yes or No question, then the frame goes.
+    void CloseForControl();
+
+protected:
+    int OnCreate(CREATESTRUCTA* create) override;
+    void OnClose() override;
+};
+
+class CReportView : public CGReportView {
+    DECLARE_DYNCREATE(CReportView)
+public:
+    void GetReportObject(CGREReport** report) override;
+    void GetViewFlags(uint32_t* flags) override { *flags |= GRV_NO_PRINTER | GRV_NO_CLOSE; }
+    CReportDoc* GetReportDoc() const { return dynamic_cast<CReportDoc*>(m_pDocument); }
+
+protected:
+    void OnFileClose();
+    void OnTemplateOptions();
+    void OnInsertLine();
+    void OnUpdateRunModeOnly(CCmdUI* ui);
+    DECLARE_MESSAGE_MAP()
+};
+
+// The template of the in-place design (resource set 1153).
+CDocTemplate* MakeReportDesignTemplate();
+
+// The Template Options sheet (caption 1158) over its one page, run modally.
+INT_PTR RunTemplateOptionsSheet(CWnd* owner, CPropertyPage& page);
+// The template options page over the report, or null where this build has none.
+std::unique_ptr<CPropertyPage> MakeTemplateOptionsPage(CGREReport* report);

@@ -1,0 +1,352 @@
+// The in-place design frame over a report control on a host form: Layout opens one
+// frame over a copy of the control's report, the host waits meanwhile, Update and the
+// close question write the copy back (or not), failures keep the changes, and the frame
+// never outlives its control. The frame's keyboard hook and the label form that Update
+// records.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cgregroup.h"
+#include "control_host.h"
+#include "design_app.h"
+#include "designframe.h"
+#include "dialog_fixture.h"
+#include "api_fixture.h"
+#include "plxdesign.h"
+
+namespace {
+
+constexpr uint32_t kShowAll = HVR_SCROLLBARS | HVR_TOOLBAR | HVR_PREVIEW;
+constexpr UINT ID_FILE_CLOSE = 0xE102, ID_FILE_SAVE_AS = 0xE104, ID_FILE_PRINT_PREVIEW = 0xE109;
+
+bool buttonEnabled(CReportCtl& control, UINT id) {
+    const int index = control.m_toolBar.CommandToIndex(id);
+    return index >= 0 && !(control.m_toolBar.GetButtonStyle(index) & TBBS_DISABLED);
+}
+
+std::vector<bool> sheetButtons(CReportCtl& control) {
+    std::vector<bool> states;
+    for (UINT id = HVID_DATASOURCE; id <= HVID_GENERAL; ++id) states.push_back(buttonEnabled(control, id));
+    return states;
+}
+
+const std::vector<bool> kAllOn(5, true), kAllOff(5, false);
+
+// The windows of this thread whose class is the Design window's.
+BOOL CALLBACK countDesign(HWND child, LPARAM counter) {
+    char name[64] = {};
+    GetClassNameA(child, name, sizeof name);
+    if (std::string(name) == DESIGN_CLASS_NAME) ++*reinterpret_cast<int*>(counter);
+    return TRUE;
+}
+BOOL CALLBACK countDesignIn(HWND top, LPARAM counter) {
+    EnumChildWindows(top, countDesign, counter);
+    return TRUE;
+}
+int designWindows() {
+    int count = 0;
+    EnumThreadWindows(GetCurrentThreadId(), countDesignIn, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+struct Designing : ControlHost {
+    Designing(bool runMode, const std::vector<uint8_t>& record, const std::vector<uint8_t>& design)
+        : ControlHost(runMode, record, design) {
+        DesignTestApp();
+        rows = HostRowsOf(12);
+        // The tool bar's buttons are laid out when the control is first painted.
+        RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    }
+    CReportCtl& c() { return *control(); }
+    CReportFrame* frame() { return dynamic_cast<CReportFrame*>(c().m_designFrame); }
+    CReportDoc* doc() { return frame() ? dynamic_cast<CReportDoc*>(frame()->GetActiveDocument()) : nullptr; }
+    // A change that the preview shows: the page's left margin.
+    void changeMargin(int32_t left) {
+        GreMargins m{};
+        doc()->m_report.GetPageMargins(&m);
+        m.left = left;
+        doc()->m_report.SetPageMargins(&m);
+    }
+    int32_t controlMargin() {
+        GreMargins m{};
+        c().m_report.GetPageMargins(&m);
+        return m.left;
+    }
+    // The left margin of the design the control keeps.
+    int32_t storedMargin() {
+        CGREReport report;
+        if (!c().m_properties->LoadReportDesign(&report)) return -1;
+        GreMargins m{};
+        report.GetPageMargins(&m);
+        return m.left;
+    }
+    // Closes the frame with WM_CLOSE, answering the question boxes with the buttons;
+    // the number of boxes that came.
+    int closeAnswering(std::vector<int> answers) {
+        std::vector<DialogStep> steps;
+        for (int answer : answers) steps.push_back([answer](HWND box) { Press(box, answer); });
+        return RunDialogs([&] { frame()->SendMessage(WM_CLOSE); }, steps);
+    }
+};
+
+}  // namespace
+
+TEST(InPlaceDesign, LayoutOpensOneFrameAndTheHostWaitsUntilItCloses) {
+    Designing d(true, PropRecord101(kShowAll), HostReportDesign());
+    ASSERT_EQ(HV_PreviewReport(d.window, 1), 1);
+    EXPECT_EQ(sheetButtons(d.c()), kAllOn);
+    // The user presses Layout on the control's tool bar.
+    CToolBar& bar = d.c().m_toolBar;
+    const int layout = bar.CommandToIndex(HVID_LAYOUT);
+    ASSERT_GE(layout, 0);
+    RECT button;
+    bar.GetItemRect(layout, &button);
+    const LPARAM at = MAKELPARAM((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+    bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    bar.SendMessage(WM_LBUTTONUP, 0, at);
+    ASSERT_NE(d.frame(), nullptr);
+    const HWND frame = d.frame()->m_hWnd;
+    EXPECT_TRUE(IsWindowVisible(frame));
+    char title[64] = {};
+    GetWindowTextA(frame, title, sizeof title);
+    EXPECT_STREQ(title, "Halvern Layout");
+    EXPECT_EQ(GetMenuItemCount(GetMenu(frame)), 7);
+    EXPECT_EQ(CopyAcceleratorTableA(d.frame()->m_hAccelTable, nullptr, 0), 20);
+    EXPECT_EQ(designWindows(), 1);
+    EXPECT_NE(&d.doc()->m_report, &d.c().m_report) << "the designer works on a copy";
+    EXPECT_NE(d.doc()->m_report.GetEngineWindow(), nullptr);
+    EXPECT_FALSE(IsWindowEnabled(d.form)) << "the host's top window waits";
+    EXPECT_EQ(sheetButtons(d.c()), kAllOff);
+    EXPECT_NE(DesignKeyboardHook(), nullptr);
+
+    // A second Layout, by command or by the export, brings the same frame up.
+    SendMessageA(d.window, WM_COMMAND, HVID_LAYOUT, 0);
+    EXPECT_EQ(HV_DesignReport(d.window), 1);
+    EXPECT_EQ(d.frame()->m_hWnd, frame);
+    EXPECT_EQ(designWindows(), 1);
+    // The sheet commands only bring the frame up while it is open.
+    EXPECT_EQ(RunDialogs([&] { SendMessageA(d.window, WM_COMMAND, HVID_PAGESETUP, 0); }, {}), 0);
+
+    // Closing an unchanged design asks nothing and gives the host back.
+    const HWND engine = d.doc()->m_report.GetEngineWindow();
+    EXPECT_EQ(d.closeAnswering({}), 0);
+    EXPECT_FALSE(IsWindow(frame));
+    EXPECT_FALSE(IsWindow(engine)) << "the copy's engine window went with the document";
+    EXPECT_EQ(d.c().m_designFrame, nullptr);
+    EXPECT_TRUE(IsWindowEnabled(d.form));
+    EXPECT_EQ(sheetButtons(d.c()), kAllOn);
+    EXPECT_EQ(DesignKeyboardHook(), nullptr);
+    EXPECT_EQ(designWindows(), 0);
+}
+
+TEST(InPlaceDesign, TheCloseQuestionUpdatesForgetsOrStays) {
+    struct Case {
+        bool runMode;
+        int answer;
+        bool closed, stored;
+    } const cases[] = {
+        {true, IDYES, true, true},   {false, IDYES, true, true}, {true, IDNO, true, false},
+        {true, IDCANCEL, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        SCOPED_TRACE(c.runMode ? "run mode" : "design time");
+        Designing d(c.runMode, PropRecord101(kShowAll), HostReportDesign());
+        if (c.runMode) {
+            ASSERT_EQ(HV_PreviewReport(d.window, 1), 1);
+        }
+        const int32_t before = d.storedMargin();
+        ASSERT_EQ(d.c().BeginDesignInPlace(), 1);
+        d.changeMargin(before + 500);
+        ASSERT_TRUE(d.doc()->m_report.IsModified());
+        EXPECT_EQ(d.closeAnswering({c.answer}), 1);
+        EXPECT_EQ(d.c().m_designFrame == nullptr, c.closed);
+        EXPECT_EQ(d.storedMargin(), c.stored ? before + 500 : before);
+        // In run mode the preview runs again over what was stored.
+        if (c.runMode && c.stored) {
+            EXPECT_TRUE(d.c().m_report.IsRunOpen());
+            EXPECT_EQ(d.controlMargin(), before + 500);
+        }
+        if (!c.closed) {
+            EXPECT_TRUE(d.doc()->m_report.IsModified());
+            EXPECT_EQ(d.closeAnswering({IDNO}), 1);
+        }
+    }
+}
+
+TEST(InPlaceDesign, UpdateWritesBackAndAFailedStoreKeepsTheChanges) {
+    ScratchFile file("inplace");
+    const std::string path = file.path();
+    file.write(HostReportDesign());
+    Designing d(true, PropRecord101(kShowAll, HV_BUTTON_MASK_ALL, "", path.c_str()), {});
+    ASSERT_EQ(HV_PreviewReport(d.window, 1), 1);
+    const int32_t before = d.storedMargin();
+    ASSERT_EQ(d.c().BeginDesignInPlace(), 1);
+
+    // Update through the menu: stored, the preview follows, nothing left to ask.
+    d.changeMargin(before + 250);
+    d.frame()->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+    EXPECT_FALSE(d.doc()->m_report.IsModified());
+    EXPECT_EQ(d.storedMargin(), before + 250);
+    EXPECT_EQ(d.controlMargin(), before + 250);
+
+    // A report file that cannot be written (its folder went): Yes keeps the frame and the
+    // changes, and closing asks again.
+    const CString kept = d.c().m_properties->m_file;
+    d.c().m_properties->m_file = (path + ".gone\\report.hvl").c_str();
+    d.changeMargin(before + 750);
+    const int boxes = d.closeAnswering({IDYES, IDOK, IDOK});
+    EXPECT_GE(boxes, 1);
+
+    ASSERT_NE(d.frame(), nullptr) << "the changes were not stored: the frame stays";
+    EXPECT_TRUE(d.doc()->m_report.IsModified());
+    d.c().m_properties->m_file = kept;
+    EXPECT_EQ(d.storedMargin(), before + 250);
+
+    // Save Copy As (the file chosen in its dialog) writes the copy and leaves the
+    // question for the close.
+    ScratchFile copy("copy");
+    DeleteFileA(copy.path());
+    std::string title;
+    EXPECT_EQ(RunDialogs([&] { d.frame()->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS); },
+                         {[&](HWND files) {
+                             char text[64] = {};
+                             GetWindowTextA(files, text, sizeof text);
+                             title = text;
+                             for (int id : {1152, 1148})
+                                 if (HWND edit = GetDlgItem(files, id)) {
+                                     SetWindowTextA(edit, copy.path());
+                                     break;
+                                 }
+                             Press(files, IDOK);
+                         }}),
+              1);
+    EXPECT_EQ(title, "Save Copy As");
+    EXPECT_NE(GetFileAttributesA(copy.path()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(d.doc()->m_report.IsModified());
+    // Close and Return asks the same question.
+    EXPECT_EQ(RunDialogs([&] { d.frame()->SendMessage(WM_COMMAND, ID_FILE_CLOSE); }, {[](HWND box) {
+                             Press(box, IDYES);
+                         }}),
+              1);
+    EXPECT_EQ(d.c().m_designFrame, nullptr);
+    EXPECT_EQ(d.storedMargin(), before + 750);
+}
+
+TEST(InPlaceDesign, ADesignThatCannotLoadLeavesNoFrame) {
+    Designing d(true, PropRecord101(kShowAll, HV_BUTTON_MASK_ALL, "", "c:\\no\\such\\report.hvl"), {});
+    int answer = -1;
+    const int boxes = RunDialogs([&] { answer = d.c().BeginDesignInPlace(); }, {[](HWND box) { Press(box, IDOK); }});
+    EXPECT_EQ(boxes, 1) << "the loader's message";
+    EXPECT_EQ(answer, 0);
+    EXPECT_EQ(d.c().m_designFrame, nullptr);
+    EXPECT_EQ(designWindows(), 0);
+    EXPECT_TRUE(IsWindowEnabled(d.form));
+    EXPECT_EQ(sheetButtons(d.c()), kAllOn);
+    EXPECT_EQ(DesignKeyboardHook(), nullptr);
+}
+
+TEST(InPlaceDesign, TheControlGoingTakesTheFrameAlongWithoutACancel) {
+    for (bool changed : {false, true}) {
+        Designing d(true, PropRecord101(kShowAll), HostReportDesign());
+        ASSERT_EQ(d.c().BeginDesignInPlace(), 1);
+        const HWND frame = d.frame()->m_hWnd;
+        const HWND engine = d.doc()->m_report.GetEngineWindow();
+        if (changed) d.changeMargin(900);
+        bool hadCancel = true;
+        const int boxes = RunDialogs([&] { DestroyWindow(d.window); }, {[&](HWND box) {
+                                         hadCancel = GetDlgItem(box, IDCANCEL) != nullptr;
+                                         Press(box, IDNO);
+                                     }});
+        EXPECT_EQ(boxes, changed ? 1 : 0);
+        if (changed) {
+            EXPECT_FALSE(hadCancel) << "Yes or No only";
+        }
+        EXPECT_FALSE(IsWindow(frame));
+        EXPECT_FALSE(IsWindow(engine));
+        EXPECT_EQ(designWindows(), 0);
+        EXPECT_EQ(DesignKeyboardHook(), nullptr);
+        EXPECT_TRUE(IsWindowEnabled(d.form));
+    }
+}
+
+TEST(InPlaceDesign, InputsAndVariablesAreDisabledInRunMode) {
+    for (bool runMode : {true, false}) {
+        Designing d(runMode, PropRecord101(kShowAll), HostReportDesign());
+        ASSERT_EQ(d.c().BeginDesignInPlace(), 1);
+        HMENU format = GetSubMenu(GetMenu(d.frame()->m_hWnd), 5);
+        HMENU input = GetSubMenu(format, 1);
+        ASSERT_NE(input, nullptr);
+        d.frame()->UpdateMenuItems(input);
+        for (UINT id : {DSNCMD_INPUTS, DSNCMD_VARIABLES}) {
+            const UINT state = GetMenuState(input, id, MF_BYCOMMAND);
+            EXPECT_EQ((state & MF_GRAYED) != 0, runMode) << id;
+            EXPECT_EQ(state & MF_CHECKED, 0u);
+        }
+        EXPECT_EQ(d.closeAnswering({}), 0);
+    }
+}
+
+TEST(InPlaceDesign, TheHookKeepsOnlyKeysThatTheFramesTableTranslated) {
+    Designing d(true, PropRecord101(kShowAll), HostReportDesign());
+    ASSERT_EQ(d.c().BeginDesignInPlace(), 1);
+    struct Case {
+        WPARAM key;
+        bool control, shift, extended, up, consumed;
+    } const cases[] = {
+        {'A', true, false, false, false, true},        // Select All
+        {VK_DELETE, false, false, false, false, true},  // Clear
+        {VK_INSERT, false, false, false, false, true},  // Insert Line
+        {'X', true, true, false, false, true},         // Field tool
+        {'Q', false, false, false, false, false},      // a plain letter reaches the host
+        {'A', true, false, false, true, false},        // key up
+        {VK_DELETE, true, false, false, false, false},  // not in the table: an editor keeps it
+        {'B', true, false, false, false, false},       // Ctrl+B: not in the table
+    };
+    BYTE saved[256];
+    GetKeyboardState(saved);
+    for (const Case& c : cases) {
+        BYTE keys[256];
+        std::copy(std::begin(saved), std::end(saved), keys);
+        keys[VK_CONTROL] = c.control ? 0x80 : 0;
+        keys[VK_SHIFT] = c.shift ? 0x80 : 0;
+        SetKeyboardState(keys);
+        LPARAM data = 1;
+        if (c.extended) data |= 0x01000000;
+        if (c.up) data |= static_cast<LPARAM>(0xC0000000u);
+        EXPECT_EQ(AccelKeyHookProc(HC_ACTION, c.key, data) != 0, c.consumed)
+            << c.key << (c.control ? " ctrl" : "") << (c.shift ? " shift" : "") << (c.up ? " up" : "");
+    }
+    SetKeyboardState(saved);
+    EXPECT_EQ(d.closeAnswering({IDNO}) <= 1, true);
+    EXPECT_EQ(DesignKeyboardHook(), nullptr);
+}
+
+TEST(InPlaceDesign, UpdateRecordsTheLabelFormOfTheReportsLayout) {
+    struct Case {
+        GrePageSize page;
+        GreMargins margins;
+        uint32_t across, gutter, detail;
+        int32_t form;
+    } const cases[] = {
+        {{8500, 11000}, {188, 500, 187, 500}, 3, 125, 1000, 4},  // Avery 5160's geometry
+        {{8500, 11000}, {189, 500, 186, 500}, 3, 125, 1000, 0},  // one margin moved
+        {{8270, 11690}, {257, 543, 253, 543}, 3, 100, 1333, 1000},
+        {{8000, 11000}, {188, 500, 0, 500}, 3, 125, 1000, 0},  // neither Letter nor A4
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        CReportDoc doc;
+        ASSERT_TRUE(doc.m_report.OpenNew());
+        doc.m_report.SetPageSize(&c.page);
+        doc.m_report.SetPageMargins(&c.margins);
+        doc.m_report.SetColumns(c.across);
+        doc.m_report.SetColumnsGutter(c.gutter);
+        CGREBlock detail(&doc.m_report, doc.m_report.GetBlock(0, 1));
+        detail.SetMinimumHeight(c.detail);
+        EXPECT_EQ(doc.FindLabelForm(), c.form);
+    }
+}
