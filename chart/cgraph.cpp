@@ -40,6 +40,12 @@ ON_MESSAGE(WM_ERASEBKGND, CGraph::OnEraseBackground)
 ON_MESSAGE(WM_DESTROY, CGraph::OnDestroy)
 ON_MESSAGE(WM_SETCURSOR, CGraph::OnSetCursor)
 ON_MESSAGE(WM_SETMESSAGESTRING, CGraph::OnSetMessageString)
+ON_UPDATE_COMMAND_UI_RANGE(60, 61, CGraph::OnUpdatePageCommand)
+ON_UPDATE_COMMAND_UI_RANGE(75, 89, CGraph::OnUpdatePageCommand)
+ON_UPDATE_COMMAND_UI_RANGE(1001, 1006, CGraph::OnUpdateAlwaysEnabled)
+ON_UPDATE_COMMAND_UI_RANGE(1008, 1014, CGraph::OnUpdateAlwaysEnabled)
+ON_UPDATE_COMMAND_UI(1017, CGraph::OnUpdateAlwaysEnabled)
+ON_UPDATE_COMMAND_UI_RANGE(1019, 1022, CGraph::OnUpdateAlwaysEnabled)
 END_MESSAGE_MAP()
 
 CGraph::CGraph() {

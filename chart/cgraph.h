@@ -149,9 +149,9 @@ public:
     void ToggleColorToolBar();
     // The sheet page (page state) a command opens, -1 for every other command.
     static int PageOfCommand(UINT id);
-    // A page's command is disabled while live mode is on and its page state is odd;
-    // every other command is enabled.
-    bool IsCommandEnabled(UINT id) const;
+    // The command's update through the maps: a page's command is disabled while live
+    // mode is on and its page state is odd; every other command is enabled.
+    bool IsCommandEnabled(UINT id);
     bool OnCommand(WPARAM wParam, LPARAM lParam) override;
 
     // Engine session.
@@ -281,6 +281,8 @@ protected:
     LRESULT OnDestroy(WPARAM, LPARAM);
     LRESULT OnSetCursor(WPARAM, LPARAM);
     LRESULT OnSetMessageString(WPARAM, LPARAM);
+    void OnUpdatePageCommand(CCmdUI* ui);
+    void OnUpdateAlwaysEnabled(CCmdUI* ui);
     DECLARE_MESSAGE_MAP()
 
 private:

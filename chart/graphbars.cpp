@@ -93,8 +93,11 @@ void CGraph::DestroyStatusBar() {
 
 void CGraph::UpdatePageButtons() {
     if (!m_pageToolBar) return;
-    forEachButton(*m_pageToolBar, [&](int index, int n) {
-        setStyleBit(*m_pageToolBar, index, TBBS_DISABLED, m_live && (GetPageState(n) & 1));
+    forEachButton(*m_pageToolBar, [&](int index, int) {
+        UINT id = 0, style = 0;
+        int image = 0;
+        m_pageToolBar->GetButtonInfo(index, id, style, image);
+        setStyleBit(*m_pageToolBar, index, TBBS_DISABLED, !IsCommandEnabled(id));
     });
 }
 
@@ -176,9 +179,18 @@ int CGraph::PageOfCommand(UINT id) {
     return -1;
 }
 
-bool CGraph::IsCommandEnabled(UINT id) const {
-    const int page = PageOfCommand(id);
-    return page < 0 || !(m_live && (GetPageState(page) & 1));
+// The page commands' update: live mode with an odd page state disables (outside live
+// mode every page is offered).
+void CGraph::OnUpdatePageCommand(CCmdUI* ui) {
+    const int page = PageOfCommand(ui->m_nID);
+    ui->Enable(page < 0 || !(m_live && (GetPageState(page) & 1)));
+}
+
+void CGraph::OnUpdateAlwaysEnabled(CCmdUI* ui) { ui->Enable(true); }
+
+bool CGraph::IsCommandEnabled(UINT id) {
+    CCmdUI ui(id);
+    return !OnUpdateCmdUI(&ui) || ui.m_enabled;
 }
 
 bool CGraph::OnCommand(WPARAM wParam, LPARAM lParam) {
