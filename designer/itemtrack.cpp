@@ -879,13 +879,6 @@ LRESULT BlockMouse(BlockWindowRecord* r, UINT message, WPARAM wParam, LPARAM lPa
 namespace {
 
 // One field window into the table of field windows by field.
-BOOL CALLBACK CollectFieldWindow(HWND child, LPARAM table) {
-    if (IsFieldItemWindow(child))
-        reinterpret_cast<std::unordered_map<uint32_t, HWND>*>(table)->emplace(static_cast<uint32_t>(GetDlgCtrlID(child)),
-                                                                              child);
-    return TRUE;
-}
-
 }  // namespace
 
 LRESULT MoveSelection(DesignerInstance* inst, LPARAM packed) {
@@ -924,12 +917,13 @@ LRESULT MoveSelection(DesignerInstance* inst, LPARAM packed) {
     SendEngine(inst, WM_GRE_NOTIFY_BATCH, 1);
     const LRESULT result = SendEngine(inst, WM_GRE_MOVE_OBJECTS, 0, reinterpret_cast<LPARAM>(&ob));
     // The moved windows are placed together once every notice is in, and painted once.
-    // Each notice finds its window in a table made in one pass over the blocks, not by
-    // asking the window manager once per field.
+    // Each notice finds its window in one table of every block's field windows (a
+    // field's notice may name the block it moved to).
     std::unordered_map<uint32_t, HWND> windows;
     for (const auto& row : inst->blocks)
         for (const DsnBlockEntry& e : row)
-            if (e.block) EnumChildWindows(e.block, CollectFieldWindow, reinterpret_cast<LPARAM>(&windows));
+            if (const BlockWindowRecord* b = BlockRecordOf(e.block); b && b->fieldWindows)
+                windows.insert(b->fieldWindows->begin(), b->fieldWindows->end());
     std::unordered_map<HWND, RECT> damage;
     inst->pendingWindows = &windows;
     inst->pendingDamage = &damage;
