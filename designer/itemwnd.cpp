@@ -440,7 +440,9 @@ void CreateMissingItemWindows(BlockWindowRecord* r) {
         for (uint32_t field = li.firstField; field;) {
             GreFieldInfo fi = {};
             if (!SendItemMessage(inst, WM_GRE_FIELD_GET_INFO, field, &fi)) break;
-            if (!FindItemWindow(r->window, field)) CreateItemWindow(r, field, nullptr);
+            // Every field window is made here or by CreateItemWindow, so the block's table
+            // knows them all.
+            if (!r->fieldWindows || !r->fieldWindows->count(field)) CreateItemWindow(r, field, nullptr);
             field = fi.next;
         }
         line = li.next;

@@ -110,18 +110,14 @@ int main() {
         if (design) DestroyWindow(design);
         Drain();
         opens.push_back(BenchSeconds(1, [&](int) {
-            GlobalFindAtomA("MARK-create");
             creates.push_back(BenchSeconds(1, [&](int) {
                 design = CreateWindowExA(0, DESIGN_CLASS_NAME, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0,
                                          0, client.right, client.bottom, frame, reinterpret_cast<HMENU>(1),
                                          wc.hInstance, &record);
             }) * 1000);
-            GlobalFindAtomA("MARK-surface");
             surfaces.push_back(
                 BenchSeconds(1, [&](int) { SendMessageA(design, WM_DSN_COMMAND, DSNCMD_CLOSEPREVIEW, 0); }) * 1000);
-            GlobalFindAtomA("MARK-paint");
             paints.push_back(BenchSeconds(1, [&](int) { PaintAll(frame); }) * 1000);
-            GlobalFindAtomA("MARK-opendone");
         }) * 1000);
     }
     if (!design) return 1;
@@ -131,7 +127,6 @@ int main() {
     // line's fields), then one of them pressed and dragged a quarter inch right (and
     // back in the next round); the figure runs from the release to the canvas painted
     // again.
-    GlobalFindAtomA("MARK-select");
     for (uint32_t l : lines) SendMessageA(design, WM_DSN_SELECTOBJECT, MK_CONTROL | MK_SHIFT, static_cast<LPARAM>(l));
     PaintAll(frame);
     GreLineInfo line = {};
@@ -157,13 +152,10 @@ int main() {
             SendMessageA(item, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + dx * step / 4, y));
         Sleep(GetDoubleClickTime() / 2 + 30);  // past the click rule, so the release moves
         drags.push_back(BenchSeconds(1, [&](int) {
-            GlobalFindAtomA("MARK-release");
             releases.push_back(
                 BenchSeconds(1, [&](int) { SendMessageA(item, WM_LBUTTONUP, 0, MAKELPARAM(x + dx, y)); }) * 1000);
-            GlobalFindAtomA("MARK-repaint");
             RedrawWindow(canvas, nullptr, nullptr, RDW_ALLCHILDREN | RDW_UPDATENOW);  // what the release left to paint
             Drain();
-            GlobalFindAtomA("MARK-dragdone");
         }) * 1000);
         // A drag that moved nothing would time nothing.
         GreFieldInfo moved = {};
@@ -179,6 +171,11 @@ int main() {
     };
     std::sort(drags.begin(), drags.end());
     const double refresh = BenchMilliseconds(3, [&](int) { SendMessageA(design, WM_USER + 42, 0, 0); });
+    // Nearly every window call is a trip to Wine's window server, and a trip's time
+    // depends on the machine (a quiet machine wakes an idle processor for each): the
+    // figures above are best read against it.
+    const double trip = BenchMilliseconds(20000, [](int) { GlobalFindAtomA("DesignerBenchTrip"); }) * 1000;
+    std::printf("one window-server trip        %8.1f us (an atom looked up)\n", trip);
     std::printf("ribbon refresh, all selected  %8.1f ms\n", refresh);
     std::printf("fields in the report          %d (600 selected)\n", fields);
     std::printf("open the designer             %8.1f ms (median of %zu)\n", opens[opens.size() / 2], opens.size());
