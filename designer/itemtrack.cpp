@@ -93,6 +93,19 @@ bool InMovingSet(HWND child) {
     return false;
 }
 
+// The block's windows that can be in a moving set: its fields (from its table) and its
+// boxes, pictures and graphs (looked up by class, a trip to the window server each,
+// where a walk of all children would take one per field).
+std::vector<HWND> MovableWindows(const BlockWindowRecord* r) {
+    std::vector<HWND> windows;
+    if (r->fieldWindows)
+        for (const auto& [field, window] : *r->fieldWindows) windows.push_back(window);
+    for (const char* kind : {kPictureClass, "Velmora:RepGraphClass"})
+        for (HWND w = FindWindowExA(r->window, nullptr, kind, nullptr); w; w = FindWindowExA(r->window, w, kind, nullptr))
+            windows.push_back(w);
+    return windows;
+}
+
 void RelayMovingSet(const DesignerInstance* inst, WPARAM code, int32_t* record) {
     for (const auto& row : inst->blocks)
         for (const DsnBlockEntry& e : row)
@@ -738,7 +751,7 @@ void MovingSetCallback(BlockWindowRecord* r, WPARAM code, int32_t* record) {
     // The outlines at the old delta are erased, then those at the new one drawn, each
     // set in one fill; the same set erases what it drew.
     HRGN erased = CreateRectRgn(0, 0, 0, 0), drawn = CreateRectRgn(0, 0, 0, 0);
-    for (HWND child = GetWindow(r->window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    for (HWND child : MovableWindows(r)) {
         if (!IsWindowVisible(child) || !InMovingSet(child)) continue;
         const RECT rc = ChildRect(child, r->window);
         if (code == MOVING_SET_OUTLINE) {
