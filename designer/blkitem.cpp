@@ -128,7 +128,10 @@ LRESULT CALLBACK BlockWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         if (BlockWindowRecord* r = RecordOf(window)) NotifyBlockOwner(r, DSNEV_DESTROYED);
         return 0;
     case WM_NCDESTROY:
-        if (BlockWindowRecord* r = RecordOf(window)) ToolsMemFree(r);
+        if (BlockWindowRecord* r = RecordOf(window)) {
+            delete r->fieldWindows;
+            ToolsMemFree(r);
+        }
         SetWindowLongPtrA(window, 0, 0);
         break;
     case BLK_SET_CALLBACK:

@@ -93,6 +93,19 @@ bool InMovingSet(HWND child) {
     return false;
 }
 
+// The block's windows that can be in a moving set: its fields (from its table) and its
+// boxes, pictures and graphs (looked up by class, a trip to the window server each,
+// where a walk of all children would take one per field).
+std::vector<HWND> MovableWindows(const BlockWindowRecord* r) {
+    std::vector<HWND> windows;
+    if (r->fieldWindows)
+        for (const auto& [field, window] : *r->fieldWindows) windows.push_back(window);
+    for (const char* kind : {kPictureClass, "Velmora:RepGraphClass"})
+        for (HWND w = FindWindowExA(r->window, nullptr, kind, nullptr); w; w = FindWindowExA(r->window, w, kind, nullptr))
+            windows.push_back(w);
+    return windows;
+}
+
 void RelayMovingSet(const DesignerInstance* inst, WPARAM code, int32_t* record) {
     for (const auto& row : inst->blocks)
         for (const DsnBlockEntry& e : row)
@@ -738,7 +751,7 @@ void MovingSetCallback(BlockWindowRecord* r, WPARAM code, int32_t* record) {
     // The outlines at the old delta are erased, then those at the new one drawn, each
     // set in one fill; the same set erases what it drew.
     HRGN erased = CreateRectRgn(0, 0, 0, 0), drawn = CreateRectRgn(0, 0, 0, 0);
-    for (HWND child = GetWindow(r->window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    for (HWND child : MovableWindows(r)) {
         if (!IsWindowVisible(child) || !InMovingSet(child)) continue;
         const RECT rc = ChildRect(child, r->window);
         if (code == MOVING_SET_OUTLINE) {
@@ -879,13 +892,6 @@ LRESULT BlockMouse(BlockWindowRecord* r, UINT message, WPARAM wParam, LPARAM lPa
 namespace {
 
 // One field window into the table of field windows by field.
-BOOL CALLBACK CollectFieldWindow(HWND child, LPARAM table) {
-    if (IsFieldItemWindow(child))
-        reinterpret_cast<std::unordered_map<uint32_t, HWND>*>(table)->emplace(static_cast<uint32_t>(GetDlgCtrlID(child)),
-                                                                              child);
-    return TRUE;
-}
-
 }  // namespace
 
 LRESULT MoveSelection(DesignerInstance* inst, LPARAM packed) {
@@ -924,12 +930,13 @@ LRESULT MoveSelection(DesignerInstance* inst, LPARAM packed) {
     SendEngine(inst, WM_GRE_NOTIFY_BATCH, 1);
     const LRESULT result = SendEngine(inst, WM_GRE_MOVE_OBJECTS, 0, reinterpret_cast<LPARAM>(&ob));
     // The moved windows are placed together once every notice is in, and painted once.
-    // Each notice finds its window in a table made in one pass over the blocks, not by
-    // asking the window manager once per field.
+    // Each notice finds its window in one table of every block's field windows (a
+    // field's notice may name the block it moved to).
     std::unordered_map<uint32_t, HWND> windows;
     for (const auto& row : inst->blocks)
         for (const DsnBlockEntry& e : row)
-            if (e.block) EnumChildWindows(e.block, CollectFieldWindow, reinterpret_cast<LPARAM>(&windows));
+            if (const BlockWindowRecord* b = BlockRecordOf(e.block); b && b->fieldWindows)
+                windows.insert(b->fieldWindows->begin(), b->fieldWindows->end());
     std::unordered_map<HWND, RECT> damage;
     inst->pendingWindows = &windows;
     inst->pendingDamage = &damage;

@@ -292,6 +292,10 @@ LRESULT CALLBACK ItemWndProc(HWND item, UINT message, WPARAM wParam, LPARAM lPar
     case WM_DESTROY:
         if (rec) {
             BlockWindowRecord* block = BlockRecordOf(GetParent(item));
+            if (block && block->fieldWindows) {
+                const auto known = block->fieldWindows->find(rec->field);
+                if (known != block->fieldWindows->end() && known->second == item) block->fieldWindows->erase(known);
+            }
             const DesignerInstance* inst = block ? InstanceOf(block->design) : nullptr;
             if (rec->font && inst) SendEngine(inst, WM_GRE_RELEASE_FONT, reinterpret_cast<WPARAM>(rec->font));
             SetWindowLongPtrA(item, 0, 0);
@@ -346,10 +350,13 @@ bool IsFieldItemWindow(HWND window) {
     return lstrcmpiA(name, ITEM_CLASS_NAME) == 0;
 }
 
-HWND FindItemWindow(HWND block, uint32_t object) {
-    // The in-place editor has child id 9 too: only item windows answer for an object.
+namespace {
+
+// The block's child that the window manager finds by the object's id, skipping the
+// in-place editor (it has child id 9 too).
+HWND ChildOfObject(HWND block, uint32_t object) {
     // The window manager finds an id at once; a walk of the children (one round trip
-    // each) is left for that clash.
+    // each) is left for the clash with the editor.
     HWND found = GetDlgItem(block, static_cast<int>(object));
     if (!found || GetDlgCtrlID(found) != static_cast<int>(object)) return nullptr;
     char kind[32] = {};
@@ -362,6 +369,17 @@ HWND FindItemWindow(HWND block, uint32_t object) {
         if (lstrcmpiA(name, "EDIT") != 0) return child;
     }
     return nullptr;
+}
+
+}  // namespace
+
+HWND FindItemWindow(HWND block, uint32_t object) {
+    if (const BlockWindowRecord* r = BlockRecordOf(block); r && r->fieldWindows) {
+        const auto known = r->fieldWindows->find(object);
+        if (known != r->fieldWindows->end()) return known->second;
+    }
+    // Boxes, pictures and graphs.
+    return ChildOfObject(block, object);
 }
 
 HWND CreateItemWindow(BlockWindowRecord* r, uint32_t field, const uint32_t* creator) {
@@ -398,13 +416,15 @@ HWND CreateItemWindow(BlockWindowRecord* r, uint32_t field, const uint32_t* crea
         return nullptr;
     }
     SetWindowLongPtrA(item, 0, reinterpret_cast<LONG_PTR>(rec));
+    if (!r->fieldWindows) r->fieldWindows = new std::unordered_map<uint32_t, HWND>;
+    (*r->fieldWindows)[field] = item;
     // Another child answering for the field would take its notices: told, as a fault.
-    if (FindItemWindow(r->window, field) != item) InternalError("BLKITEM", 151);
+    if (ChildOfObject(r->window, field) != item) InternalError("BLKITEM", 151);
     SetFont(item, rec, inst, fi);
     // A field that is selected while its chain moves with it.
     if (!(rec->flags & ITEM_MOVING) && IsObjectSelected(inst, field)) rec->flags |= ITEM_MOVING;
-    ShowWindow(item, SW_SHOWNA);
-    BringWindowToTop(item);
+    // Shown above its siblings in one placement (each is a trip to the window server).
+    SetWindowPos(item, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     UpdateWindow(item);
     return item;
 }
@@ -420,7 +440,9 @@ void CreateMissingItemWindows(BlockWindowRecord* r) {
         for (uint32_t field = li.firstField; field;) {
             GreFieldInfo fi = {};
             if (!SendItemMessage(inst, WM_GRE_FIELD_GET_INFO, field, &fi)) break;
-            if (!FindItemWindow(r->window, field)) CreateItemWindow(r, field, nullptr);
+            // Every field window is made here or by CreateItemWindow, so the block's table
+            // knows them all.
+            if (!r->fieldWindows || !r->fieldWindows->count(field)) CreateItemWindow(r, field, nullptr);
             field = fi.next;
         }
         line = li.next;

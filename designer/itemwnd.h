@@ -48,6 +48,10 @@ struct BlockWindowRecord {
     HFONT editorFont;
     GreFieldInfo fieldInfo;
     WNDPROC editorProc;
+    // The block's field windows by field, kept as they are made and destroyed: the
+    // window manager answers each id lookup with a trip to its server (under Wine), and
+    // painting, notices and moves look fields up hundreds of times.
+    std::unordered_map<uint32_t, HWND>* fieldWindows;
 };
 
 BlockWindowRecord* BlockRecordOf(HWND block);

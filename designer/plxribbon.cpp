@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "itemwnd.h"
@@ -20,9 +22,25 @@ namespace {
 
 constexpr int kButton = 24, kButtonHeight = 22, kGap = 6, kRulerHeight = 15;
 constexpr int kEditorCommit = WM_USER + 100;
-constexpr char kOldProc[] = "PlxRibbonProc";
 constexpr int kFieldOrder[] = {RIB_POS, RIB_WIDTH, RIB_FONT, RIB_SIZE, RIB_CONTENT, RIB_FORMAT};
 constexpr int kPointSizes[] = {6, 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 28, 36, 48, 72};
+
+// The procedures the ribbon's edits and font box had before it took them over, by
+// window. Kept here rather than in a window property: a property is read with a trip to
+// the window server (under Wine) on every message the window gets.
+std::mutex g_oldProcsLock;
+std::unordered_map<HWND, WNDPROC> g_oldProcs;
+
+WNDPROC OldProcOf(HWND window) {
+    std::lock_guard<std::mutex> hold(g_oldProcsLock);
+    const auto found = g_oldProcs.find(window);
+    return found == g_oldProcs.end() ? nullptr : found->second;
+}
+
+void ForgetOldProc(HWND window) {
+    std::lock_guard<std::mutex> hold(g_oldProcsLock);
+    g_oldProcs.erase(window);
+}
 
 enum : UINT {
     IDS_RIB_FORMAT_CAPTION = 1011, IDS_RIB_BAD_NUMBER_PICTURE = 1012, IDS_RIB_BAD_DATE_PICTURE = 1013,
@@ -187,7 +205,7 @@ void FocusField(HWND design, int from, bool backwards) {
 }
 
 LRESULT CALLBACK FieldProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
-    const auto old = reinterpret_cast<WNDPROC>(GetPropA(edit, kOldProc));
+    const auto old = OldProcOf(edit);
     switch (message) {
     case WM_CHAR:
         if (wParam == VK_TAB || wParam == VK_RETURN || wParam == VK_ESCAPE) return 0;
@@ -224,7 +242,7 @@ LRESULT CALLBACK FieldProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam
                             reinterpret_cast<LPARAM>(GetDlgItem(design, id)));
     }
     case WM_NCDESTROY:
-        RemovePropA(edit, kOldProc);
+        ForgetOldProc(edit);
         SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
         break;
     default: break;
@@ -234,7 +252,7 @@ LRESULT CALLBACK FieldProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam
 
 // The font box asks to become the active editor before it takes the focus or a press.
 LRESULT CALLBACK FontBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
-    const auto old = reinterpret_cast<WNDPROC>(GetPropA(box, kOldProc));
+    const auto old = OldProcOf(box);
     HWND design = GetParent(box);
     switch (message) {
     case WM_SETFOCUS: SendMessageA(design, WM_DSN_SETEDITOR, 0, 0); break;
@@ -243,7 +261,7 @@ LRESULT CALLBACK FontBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lPara
         if (!SendMessageA(design, WM_DSN_SETEDITOR, 0, 0)) return 0;
         break;
     case WM_NCDESTROY:
-        RemovePropA(box, kOldProc);
+        ForgetOldProc(box);
         SetWindowLongPtrA(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
         break;
     default: break;
@@ -253,7 +271,10 @@ LRESULT CALLBACK FontBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lPara
 
 void Subclass(HWND window, WNDPROC proc) {
     if (!window) return;
-    SetPropA(window, kOldProc, reinterpret_cast<HANDLE>(GetWindowLongPtrA(window, GWLP_WNDPROC)));
+    {
+        std::lock_guard<std::mutex> hold(g_oldProcsLock);
+        g_oldProcs[window] = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window, GWLP_WNDPROC));
+    }
     SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
 }
 

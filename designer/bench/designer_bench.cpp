@@ -105,16 +105,19 @@ int main() {
 
     // Opening: the Design window made, the design surface built, every window painted.
     HWND design = nullptr;
-    std::vector<double> opens;
+    std::vector<double> opens, creates, surfaces, paints;
     for (int round = 0; round < 3; ++round) {
         if (design) DestroyWindow(design);
         Drain();
         opens.push_back(BenchSeconds(1, [&](int) {
-            design = CreateWindowExA(0, DESIGN_CLASS_NAME, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
-                                     client.right, client.bottom, frame, reinterpret_cast<HMENU>(1), wc.hInstance,
-                                     &record);
-            SendMessageA(design, WM_DSN_COMMAND, DSNCMD_CLOSEPREVIEW, 0);
-            PaintAll(frame);
+            creates.push_back(BenchSeconds(1, [&](int) {
+                design = CreateWindowExA(0, DESIGN_CLASS_NAME, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0,
+                                         0, client.right, client.bottom, frame, reinterpret_cast<HMENU>(1),
+                                         wc.hInstance, &record);
+            }) * 1000);
+            surfaces.push_back(
+                BenchSeconds(1, [&](int) { SendMessageA(design, WM_DSN_COMMAND, DSNCMD_CLOSEPREVIEW, 0); }) * 1000);
+            paints.push_back(BenchSeconds(1, [&](int) { PaintAll(frame); }) * 1000);
         }) * 1000);
     }
     if (!design) return 1;
@@ -141,7 +144,7 @@ int main() {
     RECT itemRect;
     GetClientRect(item, &itemRect);
     const int x = itemRect.right / 2, y = itemRect.bottom / 2;
-    std::vector<double> drags;
+    std::vector<double> drags, releases;
     for (int round = 0; round < 4; ++round) {
         const int dx = round % 2 ? -inch / 4 : inch / 4;
         SendMessageA(item, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
@@ -149,7 +152,8 @@ int main() {
             SendMessageA(item, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + dx * step / 4, y));
         Sleep(GetDoubleClickTime() / 2 + 30);  // past the click rule, so the release moves
         drags.push_back(BenchSeconds(1, [&](int) {
-            SendMessageA(item, WM_LBUTTONUP, 0, MAKELPARAM(x + dx, y));
+            releases.push_back(
+                BenchSeconds(1, [&](int) { SendMessageA(item, WM_LBUTTONUP, 0, MAKELPARAM(x + dx, y)); }) * 1000);
             RedrawWindow(canvas, nullptr, nullptr, RDW_ALLCHILDREN | RDW_UPDATENOW);  // what the release left to paint
             Drain();
         }) * 1000);
@@ -161,12 +165,25 @@ int main() {
             return 1;
         }
     }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
     std::sort(drags.begin(), drags.end());
     const double refresh = BenchMilliseconds(3, [&](int) { SendMessageA(design, WM_USER + 42, 0, 0); });
+    // Nearly every window call is a trip to Wine's window server, and a trip's time
+    // depends on the machine (a quiet machine wakes an idle processor for each): the
+    // figures above are best read against it.
+    const double trip = BenchMilliseconds(20000, [](int) { GlobalFindAtomA("DesignerBenchTrip"); }) * 1000;
+    std::printf("one window-server trip        %8.1f us (an atom looked up)\n", trip);
     std::printf("ribbon refresh, all selected  %8.1f ms\n", refresh);
     std::printf("fields in the report          %d (600 selected)\n", fields);
     std::printf("open the designer             %8.1f ms (median of %zu)\n", opens[opens.size() / 2], opens.size());
+    std::printf("  made (the Design window)    %8.1f ms\n", median(creates));
+    std::printf("  design surface (command 20) %8.1f ms\n", median(surfaces));
+    std::printf("  everything painted          %8.1f ms\n", median(paints));
     std::printf("drag all fields, to repainted %8.1f ms (median of %zu)\n", drags[drags.size() / 2], drags.size());
+    std::printf("  the release handled         %8.1f ms\n", median(releases));
     BenchFigure("designer open, 600 fields", opens[opens.size() / 2], "ms", "< 1000");
     BenchFigure("designer drag of 600 fields", drags[drags.size() / 2], "ms", "< 250");
     DestroyWindow(frame);

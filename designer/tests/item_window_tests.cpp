@@ -187,6 +187,39 @@ TEST_F(ItemWindows, RightEdgeDragSetsTheWidth) {
     EXPECT_EQ(after.laidLeft, before.laidLeft);
 }
 
+TEST_F(ItemWindows, MovingSetTakesSelectedBoxesAndFields) {
+    // The limits of a move are taken from the block's selected windows, boxes as well
+    // as fields.
+    SendMessageA(design, WM_DSN_SELECTTOOL, DSN_TOOL_BOX, 0);
+    RECT block;
+    GetClientRect(detail, &block);
+    const auto before = ObjectsOf(engine, GRE_KIND_BOX);
+    Drag(detail, POINT{4 + Inch() * 6, 2}, Inch() / 2, block.bottom - 4);
+    const auto boxes = ObjectsOf(engine, GRE_KIND_BOX);
+    ASSERT_EQ(boxes.size(), before.size() + 1);
+    HWND box = FindItemWindow(detail, boxes.back());
+    ASSERT_NE(box, nullptr);
+    const auto [field, window] = DetailFields().front();
+    auto edges = [&](HWND w) {
+        RECT rc;
+        GetWindowRect(w, &rc);
+        MapWindowPoints(nullptr, detail, reinterpret_cast<POINT*>(&rc), 2);
+        return rc;
+    };
+    auto limits = [&] {
+        std::vector<int32_t> record = {32767, 32767, 0, 32767};
+        SendMessageA(detail, BLK_MOVING_SET, MOVING_SET_LIMITS, reinterpret_cast<LPARAM>(record.data()));
+        return record;
+    };
+    SendMessageA(design, WM_DSN_SELECTOBJECT, 0, static_cast<LPARAM>(boxes.back()));
+    const RECT b = edges(box), f = edges(window);
+    EXPECT_EQ(limits(), (std::vector<int32_t>{b.left - 4, b.top, b.right - 4, block.bottom - b.bottom}));
+    // A field chosen ends the box's selection: the limits are the field's alone.
+    SendMessageA(design, WM_DSN_SELECTOBJECT, MK_CONTROL, static_cast<LPARAM>(field));
+    ASSERT_EQ(SendMessageA(design, WM_DSN_SELECTIONHAS, 0, static_cast<LPARAM>(field)), 1);
+    EXPECT_EQ(limits(), (std::vector<int32_t>{f.left - 4, f.top, f.right - 4, block.bottom - f.bottom}));
+}
+
 TEST_F(ItemWindows, ToolsDrawBoxesOnlyWhereAllowed) {
     // A box drawn with its tool is stored where it was drawn; a dot makes none.
     SendMessageA(design, WM_DSN_SELECTTOOL, DSN_TOOL_BOX, 0);
