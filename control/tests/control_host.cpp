@@ -7,6 +7,7 @@
 #include <map>
 
 #include "api_fixture.h"
+#include "cgrereport.h"
 #include "hoststring.h"
 
 namespace {
@@ -157,4 +158,13 @@ void AddOrdersSource(const ControlHost& host, const std::vector<SourceColumn>& c
         ASSERT_TRUE(BastrelHostColumnSetValues(part, values));
         BastrelArrayFree(values);
     }
+}
+
+std::string CrosstabTotalLabel(CGREReport& report, uint32_t crosstab, UINT message) {
+    char label[GRE_XTAB_TEXT_SIZE + 1] = {};
+    GreObjectBlock block{};
+    block.object = crosstab;
+    block.pointer = label;
+    report.SendEngineMessage(message, 0, LPARAM(&block));
+    return label;
 }

@@ -62,3 +62,8 @@ struct SourceColumn {
 
 // A data source "Orders" of these columns in the host's outline.
 void AddOrdersSource(const ControlHost& host, const std::vector<SourceColumn>& columns);
+
+class CGREReport;
+
+// A crosstab's row (WM_GRE_CROSSTAB_GET_ROW_TOTAL_LABEL) or column total label.
+std::string CrosstabTotalLabel(CGREReport& report, uint32_t crosstab, UINT message);

@@ -442,14 +442,8 @@ TEST(CrossTabEntry, TheReportGetsTheCrosstabWithItsTotalsAndAFooterThatShowsIt) 
     ASSERT_EQ(BuildCrossTab(&report, sources, nullptr, nullptr), 1);
     const uint32_t crosstab = report.FindCrosstab("xtab1");
     ASSERT_NE(crosstab, 0u);
-    for (const UINT message : {WM_GRE_CROSSTAB_GET_ROW_TOTAL_LABEL, WM_GRE_CROSSTAB_GET_COLUMN_TOTAL_LABEL}) {
-        char label[GRE_XTAB_TEXT_SIZE + 1] = {};
-        GreObjectBlock block{};
-        block.object = crosstab;
-        block.pointer = label;
-        report.SendEngineMessage(message, 0, LPARAM(&block));
-        EXPECT_STREQ(label, "Total");
-    }
+    for (const UINT message : {WM_GRE_CROSSTAB_GET_ROW_TOTAL_LABEL, WM_GRE_CROSSTAB_GET_COLUMN_TOTAL_LABEL})
+        EXPECT_EQ(CrosstabTotalLabel(report, crosstab, message), "Total");
     EXPECT_EQ(report.SendEngineMessage(WM_GRE_CROSSTAB_GET_STAT_SHOWN, 10, crosstab), 1);
     EXPECT_EQ(uint16_t(report.SendEngineMessage(WM_GRE_CROSSTAB_GET_STAT_ORDER, 0, crosstab)), 10);
     EXPECT_EQ(uint16_t(report.SendEngineMessage(WM_GRE_CROSSTAB_GET_TOTAL_FLAGS, 0, crosstab)) & 1, 1);

@@ -408,14 +408,8 @@ TEST_F(PaletteFiles, ACrosstabEntryHasTheWizardMakeItsCrosstabFirst) {
     ASSERT_TRUE(opened) << "the design kept in the document";
     const uint32_t crosstab = design.FindCrosstab("xtab1");
     ASSERT_NE(crosstab, 0u);
-    for (const UINT message : {WM_GRE_CROSSTAB_GET_ROW_TOTAL_LABEL, WM_GRE_CROSSTAB_GET_COLUMN_TOTAL_LABEL}) {
-        char label[GRE_XTAB_TEXT_SIZE + 1] = {};
-        GreObjectBlock object{};
-        object.object = crosstab;
-        object.pointer = label;
-        design.SendEngineMessage(message, 0, LPARAM(&object));
-        EXPECT_STREQ(label, "Total");
-    }
+    for (const UINT message : {WM_GRE_CROSSTAB_GET_ROW_TOTAL_LABEL, WM_GRE_CROSSTAB_GET_COLUMN_TOTAL_LABEL})
+        EXPECT_EQ(CrosstabTotalLabel(design, crosstab, message), "Total");
     for (const UINT message : {WM_GRE_CROSSTAB_GET_ROW_FORMULAS, WM_GRE_CROSSTAB_GET_COLUMN_FORMULAS}) {
         uint32_t formulas[8] = {};
         GreObjectBlock object{};
