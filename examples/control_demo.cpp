@@ -88,17 +88,8 @@ bool snapshot(HWND window, const std::string& path) {
 std::string g_sheetPicture;
 bool g_sheetPictured = false;
 
-BOOL CALLBACK findSheet(HWND window, LPARAM found) {
-    char title[64] = {};
-    GetWindowTextA(window, title, sizeof title);
-    if (std::strcmp(title, "Halvern Properties") != 0 || !IsWindowVisible(window)) return TRUE;
-    *reinterpret_cast<HWND*>(found) = window;
-    return FALSE;
-}
-
 void CALLBACK pictureSheet(HWND, UINT, UINT_PTR timer, DWORD) {
-    HWND sheet = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), findSheet, reinterpret_cast<LPARAM>(&sheet));
+    HWND sheet = FindThreadWindow("Halvern Properties");
     if (!sheet) return;
     KillTimer(nullptr, timer);
     RedrawWindow(sheet, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);

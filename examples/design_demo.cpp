@@ -165,17 +165,8 @@ bool addCustomersSource(const Calls& calls, HostOutline outline, const std::vect
 std::function<void(HWND sheet)> g_sheetStep;
 bool g_sheetSeen = false;
 
-BOOL CALLBACK findSheet(HWND window, LPARAM found) {
-    char title[64] = {};
-    GetWindowTextA(window, title, sizeof title);
-    if (std::strcmp(title, "Halvern Properties") != 0 || !IsWindowVisible(window)) return TRUE;
-    *reinterpret_cast<HWND*>(found) = window;
-    return FALSE;
-}
-
 void CALLBACK onSheetTimer(HWND, UINT, UINT_PTR timer, DWORD) {
-    HWND sheet = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), findSheet, reinterpret_cast<LPARAM>(&sheet));
+    HWND sheet = FindThreadWindow("Halvern Properties");
     if (!sheet) return;
     KillTimer(nullptr, timer);
     g_sheetSeen = true;
@@ -200,20 +191,11 @@ int g_wizardPage = 0;
 std::string g_wizardPicture;
 bool g_wizardPictured = false;
 
-BOOL CALLBACK findWizardPage(HWND window, LPARAM found) {
-    char title[64] = {};
-    GetWindowTextA(window, title, sizeof title);
-    if (std::strncmp(title, "Quick Crosstab", 14) != 0 || !IsWindowVisible(window)) return TRUE;
-    *reinterpret_cast<HWND*>(found) = window;
-    return FALSE;
-}
-
 bool snapshot(HWND window, const std::string& path);
 void click(HWND dialog, int id);
 
 void CALLBACK onWizardTimer(HWND, UINT, UINT_PTR, DWORD) {
-    HWND page = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), findWizardPage, reinterpret_cast<LPARAM>(&page));
+    HWND page = FindThreadWindow("Quick Crosstab");
     if (!page) return;
     static const char* const kChoices[] = {"Region", "Customer", "Amount"};
     if (g_wizardPage < 3) {
