@@ -233,9 +233,20 @@ void drawPie3D(Drawing& d) {
     const int n = d.chart.points;
     double total = 0;
     for (int q = 0; q < n; ++q) total += std::max(0.0, d.Value(0, q));
-    const double cx = (d.plot.l + d.plot.r) / 2, cy = (d.plot.t + d.plot.b) / 2 - d.plot.h() * 0.05;
-    const double rx = std::min(d.plot.w(), d.plot.h() * 1.6) * 0.42, ry = rx * 0.5, thick = rx * 0.18;
     if (total <= 0) return;
+    // Room for the slice labels (with their lines) beside and above and below the pie.
+    const PieStyle style(d.flags);
+    const FontSpec font = d.chart.fonts[2];
+    const double lh = p.TextHeight(font);
+    double widest = 0;
+    for (int q = 0; q < n && style.labels; ++q)
+        widest = std::max(widest, p.TextWidth(font, style.Label(d, q, std::max(0.0, d.Value(0, q)) / total)));
+    const double gap = style.lines ? lh * 0.9 : p.Units(6);
+    const double roomX = style.labels ? widest + gap + lh * 0.3 : 0, roomY = style.labels ? gap + lh : 0;
+    double rx = std::min({d.plot.w() * 0.5 - roomX, (d.plot.h() - 2 * roomY) / 1.18, d.plot.w() * 0.42});
+    rx = std::max(rx, std::min(d.plot.w(), d.plot.h()) / 6);
+    const double ry = rx * 0.5, thick = rx * 0.18;
+    const double cx = (d.plot.l + d.plot.r) / 2, cy = (d.plot.t + d.plot.b) / 2 - thick / 2;
     // Sides first (the front half shows), then the top slices.
     struct Slice {
         double a0, a1;
@@ -282,10 +293,18 @@ void drawPie3D(Drawing& d) {
         const double mid = (s.a0 + s.a1) / 2 * kPi / 180;
         const double sx = cx + s.ox + std::cos(mid) * rx * 0.6, sy = cy + s.oy - std::sin(mid) * ry * 0.6;
         d.Spot(p.X(sx) - 6, p.Y(sy) - 6, p.X(sx) + 6, p.Y(sy) + 6, 0, s.q);
-        if (!(d.flags & GSW_F_NO_LABELS)) {
-            const double lx = cx + s.ox + std::cos(mid) * (rx + p.Units(6)), ly = cy + s.oy - std::sin(mid) * (ry + p.Units(6));
-            p.Text(d.chart.fonts[2], d.TextColour(5), lx, ly + (std::sin(mid) < 0 ? thick : 0),
-                   (std::cos(mid) >= 0 ? 0 : 1) | 8, d.PointLabel(s.q));
+        const double v = std::max(0.0, d.Value(0, s.q));
+        if (style.labels && v > 0) {
+            // From the rim (the side's lower edge on the front half) out to the label.
+            const double drop = std::sin(mid) < 0 ? thick : 0, c = std::cos(mid), sn = std::sin(mid);
+            const double ex = cx + s.ox + c * rx, ey = cy + s.oy - sn * ry + drop;
+            const double lx = cx + s.ox + c * (rx + gap), ly = cy + s.oy - sn * (ry + gap) + drop;
+            if (style.lines) {
+                p.Pen(d.LineColour(7, RGB(0, 0, 0)));
+                p.Line(ex, ey, lx, ly);
+            }
+            p.Text(font, style.coloured ? d.ItemColour(s.q) : d.TextColour(5), lx + (c >= 0 ? lh * 0.2 : -lh * 0.2), ly,
+                   (c >= 0 ? 0 : 1) | 8, style.Label(d, s.q, v / total));
         }
     }
 }
@@ -469,7 +488,8 @@ void Draw3D(Drawing& d) {
             for (int q = 0; q < c.points; ++q) {
                 const double xv = d.XPosition(s, q);
                 const int rowsZ = c.points ? static_cast<int>(c.zPositions.size()) / c.points : 0;
-                const size_t zi = static_cast<size_t>(rowsZ > s ? s : 0) * c.points + q;
+                // Rows of Z positions come point by point, as the X positions do.
+                const size_t zi = static_cast<size_t>(q) * std::max(1, rowsZ) + (rowsZ > s ? s : 0);
                 const double zv = zi < c.zPositions.size() ? c.zPositions[zi] : q;
                 const V3 at{(xv - xlo) / (xhi - xlo), Y(d.Value(s, q)), std::clamp(zs.At(zv, 0, 1), 0.0, 1.0)};
                 Face f{{at}, d.ItemColour(s), 0, pr.Depth(at), s, q, false};
