@@ -208,16 +208,17 @@ public:
         height_ = d.p.Len(d.p.TextHeight(font_));
     }
     // Beside a point, out to the left or right of the box on its row.
-    void Beside(POINT at, bool right, const std::string& text) {
+    // Upright texts read upwards, standing on the point's row.
+    void Beside(POINT at, bool right, const std::string& text, bool upright = false) {
+        const int along = width(text), w = upright ? height_ : along, h = upright ? along : height_;
+        const int top = upright ? at.y - h : at.y - h / 2;
         // Clear of the outline on every row the text covers.
-        for (int y = at.y - height_ / 2; y <= at.y + height_ / 2; ++y) {
+        for (int y = top; y <= top + h; ++y) {
             int l, r;
             if (outline_.Across(y, l, r)) at.x = right ? std::max<int>(at.x, r) : std::min<int>(at.x, l);
         }
-        const int w = width(text);
-        const RECT box = right ? RECT{at.x + gap_, at.y - height_ / 2, at.x + gap_ + w, at.y + height_ / 2}
-                               : RECT{at.x - gap_ - w, at.y - height_ / 2, at.x - gap_, at.y + height_ / 2};
-        put(box, text);
+        const int left = right ? at.x + gap_ : at.x - gap_ - w;
+        put({left, top, left + w, top + h}, text, upright);
     }
     // Below a point, under the box on its column.
     void Below(POINT at, const std::string& text) {
@@ -232,11 +233,13 @@ public:
 
 private:
     int width(const std::string& text) { return d_.p.Len(d_.p.TextWidth(font_, text)); }
-    void put(const RECT& box, const std::string& text) {
+    void put(const RECT& box, const std::string& text, bool upright = false) {
         for (const RECT& other : placed_)
             if (box.left < other.right + 2 && other.left < box.right + 2 && box.top < other.bottom && other.top < box.bottom) return;
         placed_.push_back(box);
-        d_.p.Text(font_, d_.TextColour(5), d_.p.Units(box.left - d_.p.X(0)), d_.p.Units(box.top - d_.p.Y(0)), 0, text);
+        // An upright text starts at the box's bottom left and runs up.
+        d_.p.Text(font_, d_.TextColour(5), d_.p.Units(box.left - d_.p.X(0)),
+                  d_.p.Units((upright ? box.bottom : box.top) - d_.p.Y(0)), 0, text, upright ? 90 : 0);
     }
     Drawing& d_;
     Outline outline_;
@@ -272,7 +275,7 @@ void drawLabels(Drawing& d, Labeller& labels, const Projection& pr, const Scale&
 
 // The Z axis along the floor's edge under the side wall: a tick at each depth (0 front,
 // 1 back) of `at`, and its label out beside the box, as the Z axis' flags ask (no
-// labels, no ticks).
+// labels, no ticks, labels upright).
 void drawZAxis(Drawing& d, Labeller& labels, const Projection& pr, const std::vector<double>& at,
                const std::vector<std::string>& texts) {
     const Chart& c = d.chart;
@@ -287,7 +290,7 @@ void drawZAxis(Drawing& d, Labeller& labels, const Projection& pr, const std::ve
             MoveToEx(d.p.dc(), base.x, base.y, nullptr);
             LineTo(d.p.dc(), tip.x, tip.y);
         }
-        if (shown && i < texts.size()) labels.Beside(tip, right, texts[i]);
+        if (shown && i < texts.size()) labels.Beside(tip, right, texts[i], (c.z.flags & GSW_AXIS_LABELS_VERTICAL) != 0);
     }
 }
 

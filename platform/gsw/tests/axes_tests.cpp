@@ -358,3 +358,27 @@ TEST(GswAxes, ThreeDLabelsStandOutsideTheSolids) {
         EXPECT_GT(zero->y, named.back()->y) << "the values start below the names";
     }
 }
+
+// The Z axis' upright flag turns its labels, out beside the box as the level ones are.
+TEST(GswAxes, UprightZLabelsAreTurned) {
+    const double bars[6] = {3, 5, 2, 6, 4, 1};
+    const std::vector<std::string> rows = {"North", "South", "West"};
+    const auto rowTexts = Texts(rows);
+    ChartWindow chart;
+    for (int flags : {0, int{GSW_AXIS_LABELS_VERTICAL}}) {
+        chart.Draw([&](const GswTable& e) {
+            e.GagSet3DMode(2);
+            e.GagSetView3D(1 | 6, 30, 25, 30);
+            e.GagSetValues(2, 3, bars);
+            e.GagSetZLabelText(0, 3, rowTexts.data());
+            e.GagSetZAxis(flags, 1, 1, 0.0, 0.0);
+            e.GagSetGraph(4, GSW_F_CLUSTER_Z, 0);
+        });
+        const auto texts = PageTexts();
+        const PageText* north = FindText(texts, "North");
+        ASSERT_NE(north, nullptr) << flags;
+        EXPECT_EQ(north->degrees, flags ? 90 : 0);
+        const RECT& b = north->box;
+        EXPECT_EQ(b.bottom - b.top > b.right - b.left, flags != 0) << "upright texts are taller than wide";
+    }
+}
