@@ -130,20 +130,26 @@ void rows(CGraphDoubleTable& table, const std::vector<std::vector<double>>& valu
             table.GetRow(static_cast<uint32_t>(r)).SetAtGrow(static_cast<uint32_t>(p), values[r][p]);
 }
 
+// A chart of the type with values and X positions given by rows, without labels.
+void positioned(CGraph& chart, int type, const std::vector<std::vector<double>>& values,
+                const std::vector<std::vector<double>>& xs) {
+    chart.GraphType = static_cast<int16_t>(type);
+    chart.NumSets = static_cast<int16_t>(values.size());
+    chart.NumPoints = static_cast<int16_t>(values[0].size());
+    rows(chart.GraphData, values);
+    chart.GraphData.SetPointCount(static_cast<uint32_t>(values[0].size()));
+    rows(chart.XPosData, xs);
+    chart.Labels = 0;
+}
+
 }  // namespace
 
 // A row of X positions per set: each set's points stand at its own positions, and a
 // click on one names its set and point.
 TEST(GraphWindow, RowsOfXPositionsPlaceEachSetsPoints) {
     CGraph chart;
-    chart.GraphType = 9;
-    chart.NumSets = 2;
-    chart.NumPoints = 3;
-    rows(chart.GraphData, {{2, 2, 2}, {6, 6, 6}});
-    chart.GraphData.SetPointCount(3);
-    rows(chart.XPosData, {{1, 5, 9}, {3, 7, 11}});
+    positioned(chart, 9, {{2, 2, 2}, {6, 6, 6}}, {{1, 5, 9}, {3, 7, 11}});
     for (uint32_t s = 0; s < 2; ++s) chart.ColorData.SetAtGrow(s, s ? 9 : 12), chart.SymbolData.SetAtGrow(s, 7);
-    chart.Labels = 0;
     HWND listener = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     chart.SetNotifyWindow(listener, WM_APP + 4);
     chart.Hot.value = 1;
@@ -179,14 +185,8 @@ TEST(GraphWindow, RowsOfXPositionsPlaceEachSetsPoints) {
 // stand at X 10, 20, 30 with the middle one the largest.
 TEST(GraphWindow, BubbleSizesFollowTheirPositions) {
     CGraph chart;
-    chart.GraphType = 12;
-    chart.NumSets = 2;
-    chart.NumPoints = 3;
-    rows(chart.GraphData, {{50, 50, 50}, {0, 0, 0}});
-    chart.GraphData.SetPointCount(3);
-    rows(chart.XPosData, {{10, 20, 30}, {4, 100, 25}});
+    positioned(chart, 12, {{50, 50, 50}, {0, 0, 0}}, {{10, 20, 30}, {4, 100, 25}});
     for (uint32_t p = 0; p < 3; ++p) chart.ColorData.SetAtGrow(p, p == 0 ? 12 : (p == 1 ? 9 : 10));
-    chart.Labels = 0;
     ASSERT_TRUE(chart.Create("chart", WS_POPUP | WS_VISIBLE, RECT{10, 10, 410, 310}, nullptr, 0));
     pump();
     const Image image = gswtest::Screen(chart.InnerWindow());
