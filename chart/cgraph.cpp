@@ -380,11 +380,16 @@ bool CGraph::OpenGraphicsServer() {
 // The window.
 
 bool CGraph::Create(const char* text, DWORD style, const RECT& rect, HWND parent, UINT id) {
-    if (!RegisterClassOnce(kGraphClass, CS_HREDRAW | CS_VREDRAW, LoadCursorA(nullptr, IDC_CROSS))) return false;
+    return CreateOfClass(kGraphClass, CS_HREDRAW | CS_VREDRAW, text, style, rect, parent, id);
+}
+
+bool CGraph::CreateOfClass(const char* className, UINT classStyle, const char* text, DWORD style, const RECT& rect,
+                           HWND parent, UINT id) {
+    if (!RegisterClassOnce(className, classStyle, LoadCursorA(nullptr, IDC_CROSS))) return false;
     if (!parent) style &= ~WS_CHILD;
     // The parent's temporary object goes when the creation is over.
     CTempMapLock lock;
-    return CreateEx(0, kGraphClass, text, style, rect, CWnd::FromHandle(parent), id);
+    return CreateEx(0, className, text, style, rect, CWnd::FromHandle(parent), id);
 }
 
 LRESULT CGraph::OnCreate(WPARAM wParam, LPARAM lParam) {

@@ -56,6 +56,10 @@ public:
     virtual bool CreatePageToolBar();
 
     bool Create(const char* text, DWORD style, const RECT& rect, HWND parent, UINT id);
+    // The window made of a window class of the chart's own kind (registered once, with
+    // the cross cursor and the class style given).
+    bool CreateOfClass(const char* className, UINT classStyle, const char* text, DWORD style, const RECT& rect,
+                       HWND parent, UINT id);
     void SetDefaults();
 
     // Acting properties.

@@ -24,6 +24,10 @@ CHVGraph::CHVGraph(CZorvathGraph* owner) : m_owner(owner) {
     m_sample = 0;
 }
 
+bool CHVGraph::Create(const char* text, DWORD style, const RECT& rect, HWND parent, UINT id) {
+    return CreateOfClass("Velmora:RepGraphChart", CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, text, style, rect, parent, id);
+}
+
 bool CHVGraph::CreatePageToolBar() {
     CGraph::CreatePageToolBar();
     return true;

@@ -23,6 +23,9 @@ public:
     // chart owns it; the flag gives the tab strip several rows) and frees its pages.
     static void EditProperties(CHVGraph* chart, int page, int flag, HWND parent);
     bool CreatePageToolBar() override;
+    // The chart child's window, of a class that takes double clicks (the designer opens
+    // the chart's properties on one).
+    bool Create(const char* text, DWORD style, const RECT& rect, HWND parent, UINT id);
     // Tells the owner that the settings changed (notification 15) when they did.
     virtual void NotifyChanged();
 

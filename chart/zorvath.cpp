@@ -255,9 +255,13 @@ bool CZorvathGraph::Mouse(HWND receiver, UINT message, WPARAM wParam, LPARAM lPa
     case WM_LBUTTONDBLCLK: code = RG_NOTIFY_DOUBLE_CLICK; break;
     default: return false;
     }
+    // The point is kept in this window's client coordinates, whichever window had the
+    // mouse: the designer places handles and outlines from this window.
+    POINT at = {static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
+    if (receiver != m_hWnd) MapWindowPoints(receiver, m_hWnd, &at, 1);
     m_mouseKeys = static_cast<int32_t>(wParam);
-    m_mouseX = static_cast<int16_t>(LOWORD(lParam));
-    m_mouseY = static_cast<int16_t>(HIWORD(lParam));
+    m_mouseX = at.x;
+    m_mouseY = at.y;
     Notify(code);
     return true;
 }
@@ -288,6 +292,17 @@ LRESULT CZorvathGraph::Notify(uint16_t code) {
 
 // The block ---------------------------------------------------------------------------------
 
+bool CZorvathGraph::StoredBrushIsSafe(const LOGBRUSH& brush) {
+    // A stored description can only carry plain values: a pattern brush's hatch word
+    // would be a bitmap handle or a memory address of the program that wrote it.
+    switch (brush.lbStyle) {
+    case BS_SOLID:
+    case BS_HOLLOW: return true;
+    case BS_HATCHED: return brush.lbHatch <= HS_DIAGCROSS;
+    default: return false;
+    }
+}
+
 bool CZorvathGraph::LoadBlock(const uint8_t* record, size_t size) {
     if (!record || size < GRE_CHART_BLOCK_MIN) return false;
     CGGraphDefinition definition;
@@ -300,7 +315,8 @@ bool CZorvathGraph::LoadBlock(const uint8_t* record, size_t size) {
     m_frameBrushDesc.lbColor = static_cast<COLORREF>(brush[1]);
     m_frameBrushDesc.lbHatch = static_cast<ULONG_PTR>(static_cast<uint32_t>(brush[2]));
     if (m_frameBrush) DeleteObject(m_frameBrush);
-    m_frameBrush = m_frameBrushDefined ? CreateBrushIndirect(&m_frameBrushDesc) : nullptr;
+    m_frameBrush = m_frameBrushDefined && StoredBrushIsSafe(m_frameBrushDesc) ? CreateBrushIndirect(&m_frameBrushDesc)
+                                                                            : nullptr;
     m_definition = definition;
     return true;
 }

@@ -26,6 +26,9 @@ public:
     // Frame and working definition from a report chart block of `size` bytes; false
     // (nothing changed) when the block is too short or its definition reaches past it.
     bool LoadBlock(const uint8_t* record, size_t size);
+    // Whether a frame brush description read from a block may be made into a brush:
+    // solid, hollow or one of the six hatches, never a pattern that points elsewhere.
+    static bool StoredBrushIsSafe(const LOGBRUSH& brush);
     // A new block of the chart's record and the working definition, or null.
     HGLOBAL SaveBlock() const;
     // The sample chart of the working definition (not bound charts).

@@ -2,6 +2,7 @@
 // protocol, notifications, its block, the sample chart and the page picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -326,6 +327,7 @@ TEST(ReportChartWindow, NotificationsGoToTheCallbackOrTheParent) {
     EXPECT_EQ(HIWORD(g_commands[1].first), RG_NOTIFY_LEFT_DOWN);
     EXPECT_EQ(HIWORD(g_commands[2].first), RG_NOTIFY_RIGHT_UP) << "the chart child's mouse too";
     EXPECT_EQ(w.object()->m_mouseX, 5);
+    EXPECT_EQ(w.object()->m_mouseY, 6 + 6) << "in the window's client, under the 6-pixel band";
     ReleaseCapture();
 
     g_notified.clear();
@@ -347,6 +349,56 @@ TEST(ReportChartWindow, NotificationsGoToTheCallbackOrTheParent) {
     alone.object()->m_definition = d;
     EXPECT_EQ(alone.object()->Notify(RG_NOTIFY_CHANGED), 0);
     EXPECT_EQ(alone.chart().NumPoints, 2) << "two values, rebuilt as a sample";
+}
+
+namespace {
+
+// Real mouse input: the left button pressed and let go `clicks` times at a point of the
+// screen.
+void ClickAt(POINT screen, int clicks) {
+    SetCursorPos(screen.x, screen.y);
+    const int w = GetSystemMetrics(SM_CXSCREEN) - 1, h = GetSystemMetrics(SM_CYSCREEN) - 1;
+    std::vector<INPUT> inputs;
+    for (int i = 0; i < clicks; ++i)
+        for (DWORD flag : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP}) {
+            INPUT in = {};
+            in.type = INPUT_MOUSE;
+            in.mi.dx = screen.x * 65535 / w;
+            in.mi.dy = screen.y * 65535 / h;
+            in.mi.dwFlags = flag | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+            inputs.push_back(in);
+        }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+}  // namespace
+
+// A double click of the mouse on the chart tells the creator (code 21, on which the
+// designer opens the chart's properties), with the point in the report chart window's
+// own client coordinates, though the chart child had the mouse.
+TEST(ReportChartWindow, ADoubleClickOnTheChartIsToldWithTheWindowsPoint) {
+    Window w;
+    SetForegroundWindow(GetParent(w.hwnd));
+    PumpMessages();
+    g_notified.clear();
+    w.send(WM_RG_SET_NOTIFY, 0, reinterpret_cast<LPARAM>(&Notified));
+    POINT at = {200, 150};
+    POINT screen = at;
+    ClientToScreen(w.hwnd, &screen);
+    HWND hit = WindowFromPoint(screen);
+    EXPECT_TRUE(hit == w.chart().m_hWnd || IsChild(w.chart().m_hWnd, hit)) << "the chart child has the point";
+    ClickAt(screen, 2);
+    auto told = [&](uint16_t code) { return std::find(g_notified.begin(), g_notified.end(), code) != g_notified.end(); };
+    for (int i = 0; i < 100 && !(told(RG_NOTIFY_DOUBLE_CLICK) && told(RG_NOTIFY_LEFT_UP) && g_notified.back() != RG_NOTIFY_DOUBLE_CLICK); ++i) {
+        PumpMessages();
+        Sleep(10);
+    }
+    EXPECT_TRUE(told(RG_NOTIFY_LEFT_DOWN));
+    EXPECT_TRUE(told(RG_NOTIFY_DOUBLE_CLICK)) << "the chart child's class takes double clicks";
+    EXPECT_EQ(w.object()->m_mouseX, at.x);
+    EXPECT_EQ(w.object()->m_mouseY, at.y);
+    int16_t keys = -1;
+    EXPECT_EQ(w.send(WM_RG_GET_MOUSE, 0, &keys), MAKELONG(at.x, at.y));
 }
 
 TEST(ReportChartWindow, BlocksGoOutAndComeBackAndBadOnesAreRefused) {
@@ -395,6 +447,42 @@ TEST(ReportChartWindow, BlocksGoOutAndComeBackAndBadOnesAreRefused) {
     EXPECT_EQ(other.send(WM_RG_LOAD_BLOCK, 0), 0);
     EXPECT_EQ(Get(other, WM_RG_GET_SOURCE_NAME, 0), "mine");
     EXPECT_EQ(other.send(WM_RG_GET_GRAPH_TYPE), 4);
+}
+
+// A stored frame brush is made only from plain values: a pattern's hatch word from a
+// block would be a handle or an address of the program that wrote it. Refused ones
+// leave the frame black.
+TEST(ReportChartWindow, StoredFrameBrushesAreCheckedBeforeUse) {
+    struct Case {
+        const char* name;
+        int32_t style, colour, hatch;
+        COLORREF frame;
+    } cases[] = {
+        {"solid", BS_SOLID, RGB(255, 0, 0), 0, RGB(255, 0, 0)},
+        {"hatched", BS_HATCHED, RGB(0, 0, 255), HS_CROSS, CLR_INVALID},
+        {"hatch out of range", BS_HATCHED, RGB(0, 0, 255), 9, RGB(0, 0, 0)},
+        {"pattern bitmap handle", BS_PATTERN, 0, 0x1234, RGB(0, 0, 0)},
+        {"pattern at an address", BS_DIBPATTERNPT, 0, 0x10, RGB(0, 0, 0)},
+        {"unknown style", 77, RGB(255, 0, 0), 0, RGB(0, 0, 0)},
+    };
+    CHVGraph settings;
+    for (const Case& c : cases) {
+        Bytes block = MakeBlock(settings, CityDefinition(), 1, 0, true);
+        const int32_t desc[3] = {c.style, c.colour, c.hatch};
+        std::memcpy(block.data() + GRE_CHART_BORDER_SETTING_AT, desc, sizeof desc);
+        Window w;
+        HGLOBAL h = Global(block);
+        ASSERT_EQ(w.send(WM_RG_LOAD_BLOCK, reinterpret_cast<WPARAM>(h)), 1) << c.name;
+        GlobalFree(h);
+        EXPECT_EQ(w.object()->m_frameBrush != nullptr, c.frame != RGB(0, 0, 0)) << c.name;
+        if (c.frame == CLR_INVALID) continue;
+        RedrawWindow(w.hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        HDC dc = GetDC(w.hwnd);
+        const std::vector<uint8_t> rgb = CaptureRgb(dc, 0, 100, 1, 1);
+        ReleaseDC(w.hwnd, dc);
+        ASSERT_EQ(rgb.size(), 3u);
+        EXPECT_EQ(RGB(rgb[0], rgb[1], rgb[2]), c.frame) << c.name << ": the frame's left edge";
+    }
 }
 
 TEST(ReportChartWindow, AChartWithoutDataNeverShowsThePreviousChartsValues) {

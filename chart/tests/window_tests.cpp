@@ -1,6 +1,9 @@
 // Charts drawn by the real engine in their windows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "cgraph.h"
 #include "pictures.h"
 
@@ -95,4 +98,106 @@ TEST(GraphWindow, HotSpotClickNamesTheBar) {
     EXPECT_EQ(HIWORD(msg.lParam), 0) << "set";
     EXPECT_EQ(LOWORD(msg.lParam), 2) << "point";
     DestroyWindow(listener);
+}
+
+namespace {
+
+// Blobs of a colour, left to right: the centre and width of each run of columns that
+// shows it.
+struct Blob {
+    int x, y, width;
+};
+std::vector<Blob> blobs(const Image& image, COLORREF colour) {
+    std::vector<Blob> out;
+    int from = -1, top = 0, bottom = 0;
+    for (int x = 0; x <= image.width; ++x) {
+        const auto rows = x < image.width ? image.RowsOf(x, colour) : std::vector<int>{};
+        if (!rows.empty()) {
+            if (from < 0) from = x, top = rows.front(), bottom = rows.back();
+            top = std::min(top, rows.front()), bottom = std::max(bottom, rows.back());
+        } else if (from >= 0) {
+            out.push_back({(from + x - 1) / 2, (top + bottom) / 2, x - from});
+            from = -1;
+        }
+    }
+    return out;
+}
+
+void rows(CGraphDoubleTable& table, const std::vector<std::vector<double>>& values) {
+    table.RemoveAll();
+    for (size_t r = 0; r < values.size(); ++r)
+        for (size_t p = 0; p < values[r].size(); ++p)
+            table.GetRow(static_cast<uint32_t>(r)).SetAtGrow(static_cast<uint32_t>(p), values[r][p]);
+}
+
+// A chart of the type with values and X positions given by rows, without labels.
+void positioned(CGraph& chart, int type, const std::vector<std::vector<double>>& values,
+                const std::vector<std::vector<double>>& xs) {
+    chart.GraphType = static_cast<int16_t>(type);
+    chart.NumSets = static_cast<int16_t>(values.size());
+    chart.NumPoints = static_cast<int16_t>(values[0].size());
+    rows(chart.GraphData, values);
+    chart.GraphData.SetPointCount(static_cast<uint32_t>(values[0].size()));
+    rows(chart.XPosData, xs);
+    chart.Labels = 0;
+}
+
+}  // namespace
+
+// A row of X positions per set: each set's points stand at its own positions, and a
+// click on one names its set and point.
+TEST(GraphWindow, RowsOfXPositionsPlaceEachSetsPoints) {
+    CGraph chart;
+    positioned(chart, 9, {{2, 2, 2}, {6, 6, 6}}, {{1, 5, 9}, {3, 7, 11}});
+    for (uint32_t s = 0; s < 2; ++s) chart.ColorData.SetAtGrow(s, s ? 9 : 12), chart.SymbolData.SetAtGrow(s, 7);
+    HWND listener = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    chart.SetNotifyWindow(listener, WM_APP + 4);
+    chart.Hot.value = 1;
+    ASSERT_TRUE(chart.Create("chart", WS_POPUP | WS_VISIBLE, RECT{10, 10, 410, 310}, nullptr, 0));
+    pump();
+    const Image image = gswtest::Screen(chart.InnerWindow());
+    const auto red = blobs(image, RGB(255, 0, 0)), blue = blobs(image, RGB(0, 0, 255));
+    ASSERT_EQ(red.size(), 3u);
+    ASSERT_EQ(blue.size(), 3u);
+    for (int p = 0; p < 3; ++p) {
+        EXPECT_LT(red[p].x, blue[p].x) << "X " << 1 + 4 * p << " before X " << 3 + 4 * p;
+        if (p < 2) {
+            EXPECT_LT(blue[p].x, red[p + 1].x) << "X " << 3 + 4 * p << " before X " << 5 + 4 * p;
+        }
+    }
+    // Even steps of 2 along X: the six points stand evenly apart.
+    const double step = (blue[2].x - red[0].x) / 5.0;
+    EXPECT_NEAR(blue[0].x - red[0].x, step, 2);
+    EXPECT_NEAR(red[2].x - blue[1].x, step, 2);
+    for (int set = 0; set < 2; ++set)
+        for (int p = 0; p < 3; ++p) {
+            const Blob& b = (set ? blue : red)[p];
+            SendMessageA(chart.InnerWindow(), WM_LBUTTONDOWN, 0, MAKELPARAM(b.x, b.y));
+            MSG msg;
+            ASSERT_TRUE(PeekMessageA(&msg, listener, WM_APP + 4, WM_APP + 4, PM_REMOVE)) << set << ", " << p;
+            EXPECT_EQ(HIWORD(msg.lParam), set) << "set of point " << p;
+            EXPECT_EQ(LOWORD(msg.lParam), p) << "point of set " << set;
+        }
+    DestroyWindow(listener);
+}
+
+// A bubble chart's second row of X positions gives each bubble its size: the bubbles
+// stand at X 10, 20, 30 with the middle one the largest.
+TEST(GraphWindow, BubbleSizesFollowTheirPositions) {
+    CGraph chart;
+    positioned(chart, 12, {{50, 50, 50}, {0, 0, 0}}, {{10, 20, 30}, {4, 100, 25}});
+    for (uint32_t p = 0; p < 3; ++p) chart.ColorData.SetAtGrow(p, p == 0 ? 12 : (p == 1 ? 9 : 10));
+    ASSERT_TRUE(chart.Create("chart", WS_POPUP | WS_VISIBLE, RECT{10, 10, 410, 310}, nullptr, 0));
+    pump();
+    const Image image = gswtest::Screen(chart.InnerWindow());
+    const auto red = blobs(image, RGB(255, 0, 0)), blue = blobs(image, RGB(0, 0, 255)), green = blobs(image, RGB(0, 255, 0));
+    ASSERT_EQ(red.size(), 1u);
+    ASSERT_EQ(blue.size(), 1u);
+    ASSERT_EQ(green.size(), 1u);
+    EXPECT_LT(red[0].x, blue[0].x);
+    EXPECT_LT(blue[0].x, green[0].x);
+    EXPECT_NEAR(blue[0].x - red[0].x, green[0].x - blue[0].x, 3) << "X 10, 20, 30 evenly apart";
+    // Areas as the sizes: radii in proportion to their square roots (0.2, 1, 0.5).
+    EXPECT_NEAR(red[0].width / double(blue[0].width), 0.2, 0.06);
+    EXPECT_NEAR(green[0].width / double(blue[0].width), 0.5, 0.06);
 }

@@ -126,15 +126,25 @@ void drawOverlay(Drawing& d, const Scale& y, const Scale* y2, int points, bool h
 
 }  // namespace
 
+PieStyle::PieStyle(int flags)
+    : labels(!(flags & GSW_F_NO_LABELS)),
+      lines(labels && !(flags & (GSW_F_STYLE_C | 0x8000))),
+      coloured((flags & GSW_F_STYLE_B) != 0),
+      percents((flags & (GSW_F_STYLE_A | GSW_F_STICKS)) != 0) {}
+
+std::string PieStyle::Label(const Drawing& d, int point, double share) const {
+    std::string text = d.PointLabel(point);
+    if (percents) text.append(1, ' ').append(percent(share * 100));
+    return text;
+}
+
 void DrawPie(Drawing& d) {
     Painter& p = d.p;
     const int n = d.chart.points;
     double total = 0;
     for (int q = 0; q < n; ++q) total += std::max(0.0, d.Value(0, q));
-    const bool labels = !(d.flags & GSW_F_NO_LABELS);
-    const bool lines = labels && !(d.flags & (GSW_F_STYLE_C | 0x8000));
-    const bool coloured = (d.flags & GSW_F_STYLE_B) != 0;
-    const bool percents = (d.flags & (GSW_F_STYLE_A | GSW_F_STICKS)) != 0;
+    const PieStyle style(d.flags);
+    const bool labels = style.labels, lines = style.lines, coloured = style.coloured;
     FontSpec font = d.chart.fonts[2];
     const double lh = p.TextHeight(font);
     double widest = 0;
@@ -177,8 +187,7 @@ void DrawPie(Drawing& d) {
                 p.Pen(d.LineColour(7, RGB(0, 0, 0)));
                 p.Line(ex, ey, lx, ly);
             }
-            std::string text = d.PointLabel(q);
-            if (percents) text.append(1, ' ').append(percent(v / total * 100));
+            const std::string text = style.Label(d, q, v / total);
             const int align = (std::cos(mid) >= 0 ? 0 : 1) | 8;
             p.Text(font, coloured ? c : d.TextColour(5), lx + (std::cos(mid) >= 0 ? lh * 0.2 : -lh * 0.2), ly, align, text);
         }
@@ -326,12 +335,15 @@ void DrawLines(Drawing& d) {
             if (!absolute) base = top;
         }
     } else if (bubble) {
-        // Sizes: the second row of X positions, else the values themselves.
+        // Sizes: the second row of X positions (handed point by point, so each point's
+        // size follows its position), else the values themselves.
         double biggest = 0;
         std::vector<double> sizes(P);
+        const bool sized = P > 0 && c.xPositions.size() >= static_cast<size_t>(P) * 2;
+        const size_t rows = sized ? c.xPositions.size() / P : 1;
         for (int q = 0; q < P; ++q) {
-            const size_t at = static_cast<size_t>(P) + q;
-            sizes[q] = std::fabs(at < c.xPositions.size() ? c.xPositions[at] : d.Value(0, q));
+            const size_t at = static_cast<size_t>(q) * rows + 1;
+            sizes[q] = std::fabs(sized ? c.xPositions[at] : d.Value(0, q));
             biggest = std::max(biggest, sizes[q]);
         }
         const double rMax = std::min(d.plot.w(), d.plot.h()) / 10;
@@ -414,25 +426,43 @@ void DrawPolar(Drawing& d) {
         for (int q = 0; q < P; ++q) hi = std::max(hi, d.Value(s, q));
     Axis axis = d.chart.y;
     const Scale r = MakeScale(0, hi, axis, false);
-    const double cx = (d.plot.l + d.plot.r) / 2, cy = (d.plot.t + d.plot.b) / 2;
-    const double R = std::min(d.plot.w(), d.plot.h()) / 2;
+    // The spokes' labels stand outside the outer ring, all inside the plot frame; the
+    // rings' labels stand inside their rings, between the first two spokes.
+    const bool labels = !(d.flags & GSW_F_NO_LABELS);
     const COLORREF grid = d.LineColour(8, RGB(160, 160, 160));
     FontSpec font = d.chart.fonts[2];
+    const double lh = p.TextHeight(font), gap = lh * 0.4;
+    double spokeWide = 0;
+    for (int q = 0; q < P && labels; ++q) spokeWide = std::max(spokeWide, p.TextWidth(font, d.PointLabel(q)));
+    const double cx = (d.plot.l + d.plot.r) / 2, cy = (d.plot.t + d.plot.b) / 2;
+    double R = std::min(d.plot.w() / 2 - (labels ? spokeWide + gap : 0), d.plot.h() / 2 - (labels ? lh + gap : 0));
+    R = std::max(R, std::min(d.plot.w(), d.plot.h()) / 6);
     p.Brush(CLR_INVALID);
-    for (double v : r.Ticks()) {
+    const double between = kPi / 2 - kPi / std::max(1, P);  // halfway from the first spoke to the second
+    const auto rings = r.Ticks();
+    int ringEvery = 1;
+    if (rings.size() > 1) ringEvery = std::max(1, static_cast<int>(std::ceil(lh * 1.2 / (R / (rings.size() - 1)))));
+    for (size_t i = 0; i < rings.size(); ++i) {
+        const double v = rings[i];
         if (v <= 0) continue;
         const double rr = r.At(v, 0, R);
         p.Pen(grid, 1, d.chart.gridLine[1]);
         p.Ellipse(cx - rr, cy - rr, cx + rr, cy + rr);
-        if (!(d.flags & GSW_F_NO_LABELS)) p.Text(font, d.TextColour(5), cx + p.Units(2), cy - rr, 4, r.Label(v));
+        if (labels && i % ringEvery == 0) {
+            const double at = rr - lh * 0.6;
+            p.Text(font, d.TextColour(5), cx + std::cos(between) * at, cy - std::sin(between) * at, 10, r.Label(v));
+        }
     }
     for (int q = 0; q < P; ++q) {
         const double a = kPi / 2 - 2 * kPi * q / std::max(1, P);
+        const double ca = std::cos(a), sa = std::sin(a);
         p.Pen(grid, 1, d.chart.gridLine[0]);
-        p.Line(cx, cy, cx + std::cos(a) * R, cy - std::sin(a) * R);
-        if (!(d.flags & GSW_F_NO_LABELS))
-            p.Text(font, d.TextColour(5), cx + std::cos(a) * R * 1.06, cy - std::sin(a) * R * 1.06,
-                   (std::fabs(std::cos(a)) < 0.2 ? 2 : (std::cos(a) > 0 ? 0 : 1)) | 8, d.PointLabel(q));
+        p.Line(cx, cy, cx + ca * R, cy - sa * R);
+        if (!labels) continue;
+        // Beside the spoke's end: above it at the top, below at the bottom, else to its side.
+        const int horizontal = std::fabs(ca) < 0.2 ? 2 : (ca > 0 ? 0 : 1);
+        const int vertical = std::fabs(ca) < 0.2 ? (sa > 0 ? 4 : 0) : 8;
+        p.Text(font, d.TextColour(5), cx + ca * (R + gap), cy - sa * (R + gap), horizontal | vertical, d.PointLabel(q));
     }
     const bool symbols = (d.flags & GSW_F_SYMBOLS) != 0, sticks = (d.flags & GSW_F_STICKS) != 0;
     const bool lines = (d.flags & GSW_F_STYLE_C) || (!symbols && !sticks);

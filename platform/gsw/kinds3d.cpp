@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "layout.h"
@@ -124,7 +125,7 @@ void drawFaces(Drawing& d, const Projection& pr, std::vector<Face>& faces) {
 double backWall(const Projection& pr) { return pr.Depth({0.5, 0.5, 1}) > pr.Depth({0.5, 0.5, 0}) ? 1 : 0; }
 double sideWall(const Projection& pr) { return pr.Depth({0, 0.5, 0.5}) > pr.Depth({1, 0.5, 0.5}) ? 0 : 1; }
 
-void drawCage(Drawing& d, const Projection& pr, const Scale& y, bool gridLines) {
+void drawCage(Drawing& d, const Projection& pr, const Scale& y, bool gridLines, bool across) {
     const Chart& c = d.chart;
     const int flags = c.viewSet ? c.view.flags : 6;
     const COLORREF wall = d.p.Colour(c.cageWall, RGB(230, 230, 230));
@@ -140,54 +141,148 @@ void drawCage(Drawing& d, const Projection& pr, const Scale& y, bool gridLines) 
     quad({0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}, shade(wall, 0.9));
     if (flags & 4) quad({0, 0, back}, {1, 0, back}, {1, 1, back}, {0, 1, back}, wall);
     if (flags & 2) quad({side, 0, 0}, {side, 0, 1}, {side, 1, 1}, {side, 1, 0}, shade(wall, 0.95));
+    // Value lines on the back wall: level, or upright where the bars lie across.
+    if (!gridLines || !(flags & 4)) return;
+    d.p.Pen(d.LineColour(8, RGB(150, 150, 150)), 1, c.gridLine[1]);
     for (double v : y.Ticks()) {
         const double h = y.At(v, 0, 1);
-        if (gridLines && (flags & 4)) {
-            d.p.Pen(d.LineColour(8, RGB(150, 150, 150)), 1, c.gridLine[1]);
-            const POINT a = pr.At({0, h, back}), b = pr.At({1, h, back});
-            MoveToEx(d.p.dc(), a.x, a.y, nullptr);
-            LineTo(d.p.dc(), b.x, b.y);
-        }
+        const POINT a = across ? pr.At({h, 0, back}) : pr.At({0, h, back});
+        const POINT b = across ? pr.At({h, 1, back}) : pr.At({1, h, back});
+        MoveToEx(d.p.dc(), a.x, a.y, nullptr);
+        LineTo(d.p.dc(), b.x, b.y);
     }
 }
 
-// Value labels up the front edge on the side away from the side wall, and point
-// labels along the front of the floor; drawn over the solids.
-void drawLabels(Drawing& d, const Projection& pr, const Scale& y, int points) {
+// The box's outline on the page (the hull of its eight corners), so that labels can be
+// set outside it, clear of every solid.
+class Outline {
+public:
+    explicit Outline(const Projection& pr) {
+        std::vector<POINT> pts;
+        for (int i = 0; i < 8; ++i) pts.push_back(pr.At({double(i & 1), double((i >> 1) & 1), double((i >> 2) & 1)}));
+        std::sort(pts.begin(), pts.end(), [](POINT a, POINT b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
+        // Monotone chain.
+        auto cross = [](POINT o, POINT a, POINT b) {
+            return double(a.x - o.x) * (b.y - o.y) - double(a.y - o.y) * (b.x - o.x);
+        };
+        std::vector<POINT> hull(16);
+        size_t k = 0;
+        for (size_t i = 0; i < pts.size(); ++i) {
+            while (k >= 2 && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
+            hull[k++] = pts[i];
+        }
+        for (size_t i = pts.size() - 1, t = k + 1; i-- > 0;) {
+            while (k >= t && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
+            hull[k++] = pts[i];
+        }
+        hull.resize(k > 1 ? k - 1 : k);
+        hull_ = hull;
+    }
+    // The outline's extent across a row (left and right) or down a column (top and
+    // bottom); false when the line misses it.
+    bool Across(int y, int& left, int& right) const { return span(y, true, left, right); }
+    bool Down(int x, int& top, int& bottom) const { return span(x, false, top, bottom); }
+
+private:
+    bool span(int at, bool row, int& lo, int& hi) const {
+        lo = INT_MAX, hi = INT_MIN;
+        for (size_t i = 0; i < hull_.size(); ++i) {
+            const POINT a = hull_[i], b = hull_[(i + 1) % hull_.size()];
+            const double a1 = row ? a.y : a.x, b1 = row ? b.y : b.x, a2 = row ? a.x : a.y, b2 = row ? b.x : b.y;
+            if ((at < std::min(a1, b1)) || (at > std::max(a1, b1))) continue;
+            const double v = a1 == b1 ? std::min(a2, b2) : a2 + (at - a1) / (b1 - a1) * (b2 - a2);
+            const double w = a1 == b1 ? std::max(a2, b2) : v;
+            lo = std::min(lo, static_cast<int>(std::floor(v))), hi = std::max(hi, static_cast<int>(std::ceil(w)));
+        }
+        return lo <= hi;
+    }
+    std::vector<POINT> hull_;
+};
+
+// Labels of the 3-D kinds, set in pixels outside the box; a label that would touch one
+// set before it is left out.
+class Labeller {
+public:
+    Labeller(Drawing& d, const Projection& pr) : d_(d), outline_(pr), font_(d.chart.fonts[2]) {
+        gap_ = std::max(3, d.p.Len(d.p.TextHeight(font_) * 0.3));
+        height_ = d.p.Len(d.p.TextHeight(font_));
+    }
+    // Beside a point, out to the left or right of the box on its row.
+    // Upright texts read upwards, standing on the point's row.
+    void Beside(POINT at, bool right, const std::string& text, bool upright = false) {
+        const int along = width(text), w = upright ? height_ : along, h = upright ? along : height_;
+        const int top = upright ? at.y - h : at.y - h / 2;
+        // Clear of the outline on every row the text covers.
+        for (int y = top; y <= top + h; ++y) {
+            int l, r;
+            if (outline_.Across(y, l, r)) at.x = right ? std::max<int>(at.x, r) : std::min<int>(at.x, l);
+        }
+        const int left = right ? at.x + gap_ : at.x - gap_ - w;
+        put({left, top, left + w, top + h}, text, upright);
+    }
+    // Below a point, under the box on its column.
+    void Below(POINT at, const std::string& text) {
+        const int w = width(text);
+        // Clear of the outline on every column the text covers.
+        for (int x = at.x - w / 2 - 1; x <= at.x - w / 2 + w + 1; ++x) {
+            int t, b;
+            if (outline_.Down(x, t, b)) at.y = std::max<int>(at.y, b);
+        }
+        put({at.x - w / 2, at.y + gap_ / 2, at.x - w / 2 + w, at.y + gap_ / 2 + height_}, text);
+    }
+
+private:
+    int width(const std::string& text) { return d_.p.Len(d_.p.TextWidth(font_, text)); }
+    void put(const RECT& box, const std::string& text, bool upright = false) {
+        for (const RECT& other : placed_)
+            if (box.left < other.right + 2 && other.left < box.right + 2 && box.top < other.bottom && other.top < box.bottom) return;
+        placed_.push_back(box);
+        // An upright text starts at the box's bottom left and runs up.
+        d_.p.Text(font_, d_.TextColour(5), d_.p.Units(box.left - d_.p.X(0)),
+                  d_.p.Units((upright ? box.bottom : box.top) - d_.p.Y(0)), 0, text, upright ? 90 : 0);
+    }
+    Drawing& d_;
+    Outline outline_;
+    FontSpec font_;
+    int gap_ = 3, height_ = 10;
+    std::vector<RECT> placed_;
+};
+
+// Value labels beside the box on the side away from the side wall, at the heights of
+// the front edge (along the floor's front when the bars lie across), point labels under
+// the front of the floor (up that side when across); all outside the box.
+void drawLabels(Drawing& d, Labeller& labels, const Projection& pr, const Scale& y, int points, bool across) {
     const Chart& c = d.chart;
     if (d.flags & GSW_F_NO_LABELS) return;
     const double front = 1 - backWall(pr), edge = 1 - sideWall(pr);
-    const FontSpec font = c.fonts[2];
-    const double gap = d.p.Units(6);
-    auto units = [&](POINT at) { return std::make_pair(d.p.Units(at.x - d.p.X(0)), d.p.Units(at.y - d.p.Y(0))); };
+    const bool right = pr.At({edge, 0.5, 0.5}).x > pr.At({1 - edge, 0.5, 0.5}).x;
     if (!(c.y.flags & GSW_AXIS_NO_LABELS)) {
         const auto ticks = y.Ticks();
         for (size_t i = 0; i < ticks.size(); ++i) {
-            const auto [x, yy] = units(pr.At({edge, y.At(ticks[i], 0, 1), front}));
-            d.p.Text(font, d.TextColour(5), x + (edge > 0.5 ? gap : -gap), yy, (edge > 0.5 ? 0 : 1) | 8,
-                     d.AxisLabel(0, static_cast<int>(i), y, ticks[i]));
+            const double h = y.At(ticks[i], 0, 1);
+            const std::string text = d.AxisLabel(0, static_cast<int>(i), y, ticks[i]);
+            if (across) labels.Below(pr.At({h, 0, front}), text);
+            else labels.Beside(pr.At({edge, h, front}), right, text);
         }
     }
-    if (!(c.x.flags & GSW_AXIS_NO_LABELS) && points > 0)
-        for (int q = 0; q < points; ++q) {
-            const auto [x, yy] = units(pr.At({(q + 0.5) / points, 0, front}));
-            d.p.Text(font, d.TextColour(5), x, yy + gap / 2, 2, d.PointLabel(q));
-        }
+    if ((c.x.flags & GSW_AXIS_NO_LABELS) || points <= 0) return;
+    for (int q = 0; q < points; ++q) {
+        const double at = (q + 0.5) / points;
+        if (across) labels.Beside(pr.At({edge, 1 - at, front}), right, d.PointLabel(q));
+        else labels.Below(pr.At({at, 0, front}), d.PointLabel(q));
+    }
 }
 
-// The Z axis along the floor's edge under the side wall (the value labels take the
-// other side): a tick and a label at each depth (0 front, 1 back) of `at`, as the Z
-// axis' flags ask (no labels, no ticks, labels upright). Labels that would crowd the one
-// before them are left out.
-void drawZAxis(Drawing& d, const Projection& pr, const std::vector<double>& at, const std::vector<std::string>& labels) {
+// The Z axis along the floor's edge under the side wall: a tick at each depth (0 front,
+// 1 back) of `at`, and its label out beside the box, as the Z axis' flags ask (no
+// labels, no ticks, labels upright).
+void drawZAxis(Drawing& d, Labeller& labels, const Projection& pr, const std::vector<double>& at,
+               const std::vector<std::string>& texts) {
     const Chart& c = d.chart;
     const double edge = sideWall(pr), out = edge > 0.5 ? 1 : -1;
     const bool ticks = !(c.z.flags & GSW_AXIS_NO_TICKS);
-    const bool texts = !(d.flags & GSW_F_NO_LABELS) && !(c.z.flags & GSW_AXIS_NO_LABELS);
-    const int turn = (c.z.flags & GSW_AXIS_LABELS_VERTICAL) ? 90 : 0;
-    const FontSpec font = c.fonts[2];
-    const int room = d.p.Len(d.p.TextHeight(font) * 1.1);
-    POINT last = {-100000, -100000};
+    const bool shown = !(d.flags & GSW_F_NO_LABELS) && !(c.z.flags & GSW_AXIS_NO_LABELS);
+    const bool right = pr.At({edge, 0, 0.5}).x >= pr.At({1 - edge, 0, 0.5}).x;
     d.p.Pen(d.LineColour(7, RGB(0, 0, 0)));
     for (size_t i = 0; i < at.size(); ++i) {
         const POINT base = pr.At({edge, 0, at[i]}), tip = pr.At({edge + out * 0.03, 0, at[i]});
@@ -195,19 +290,13 @@ void drawZAxis(Drawing& d, const Projection& pr, const std::vector<double>& at, 
             MoveToEx(d.p.dc(), base.x, base.y, nullptr);
             LineTo(d.p.dc(), tip.x, tip.y);
         }
-        if (!texts || i >= labels.size()) continue;
-        const POINT label = pr.At({edge + out * 0.06, 0, at[i]});
-        if (std::abs(label.x - last.x) < room && std::abs(label.y - last.y) < room) continue;
-        last = label;
-        const bool right = label.x >= base.x;
-        d.p.Text(font, d.TextColour(5), d.p.Units(label.x - d.p.X(0)), d.p.Units(label.y - d.p.Y(0)),
-                 turn ? (right ? 8 : 9) : ((right ? 0 : 1) | 8), labels[i], turn);
+        if (shown && i < texts.size()) labels.Beside(tip, right, texts[i], (c.z.flags & GSW_AXIS_LABELS_VERTICAL) != 0);
     }
 }
 
 // Rows of sets along Z: each row's label is its Z label text, else its legend text, else
 // its number.
-void drawZRows(Drawing& d, const Projection& pr, const std::vector<double>& at) {
+void drawZRows(Drawing& d, Labeller& labeller, const Projection& pr, const std::vector<double>& at) {
     std::vector<std::string> labels;
     for (size_t s = 0; s < at.size(); ++s) {
         const auto& z = d.chart.zLabels;
@@ -216,7 +305,7 @@ void drawZRows(Drawing& d, const Projection& pr, const std::vector<double>& at) 
         else if (s < legend.size() && !legend[s].empty()) labels.push_back(legend[s]);
         else labels.push_back(std::to_string(s + 1));
     }
-    drawZAxis(d, pr, at, labels);
+    drawZAxis(d, labeller, pr, at, labels);
 }
 
 double maxValue(const Drawing& d, double& lo) {
@@ -233,9 +322,20 @@ void drawPie3D(Drawing& d) {
     const int n = d.chart.points;
     double total = 0;
     for (int q = 0; q < n; ++q) total += std::max(0.0, d.Value(0, q));
-    const double cx = (d.plot.l + d.plot.r) / 2, cy = (d.plot.t + d.plot.b) / 2 - d.plot.h() * 0.05;
-    const double rx = std::min(d.plot.w(), d.plot.h() * 1.6) * 0.42, ry = rx * 0.5, thick = rx * 0.18;
     if (total <= 0) return;
+    // Room for the slice labels (with their lines) beside and above and below the pie.
+    const PieStyle style(d.flags);
+    const FontSpec font = d.chart.fonts[2];
+    const double lh = p.TextHeight(font);
+    double widest = 0;
+    for (int q = 0; q < n && style.labels; ++q)
+        widest = std::max(widest, p.TextWidth(font, style.Label(d, q, std::max(0.0, d.Value(0, q)) / total)));
+    const double gap = style.lines ? lh * 0.9 : p.Units(6);
+    const double roomX = style.labels ? widest + gap + lh * 0.3 : 0, roomY = style.labels ? gap + lh : 0;
+    double rx = std::min({d.plot.w() * 0.5 - roomX, (d.plot.h() - 2 * roomY) / 1.18, d.plot.w() * 0.42});
+    rx = std::max(rx, std::min(d.plot.w(), d.plot.h()) / 6);
+    const double ry = rx * 0.5, thick = rx * 0.18;
+    const double cx = (d.plot.l + d.plot.r) / 2, cy = (d.plot.t + d.plot.b) / 2 - thick / 2;
     // Sides first (the front half shows), then the top slices.
     struct Slice {
         double a0, a1;
@@ -282,10 +382,18 @@ void drawPie3D(Drawing& d) {
         const double mid = (s.a0 + s.a1) / 2 * kPi / 180;
         const double sx = cx + s.ox + std::cos(mid) * rx * 0.6, sy = cy + s.oy - std::sin(mid) * ry * 0.6;
         d.Spot(p.X(sx) - 6, p.Y(sy) - 6, p.X(sx) + 6, p.Y(sy) + 6, 0, s.q);
-        if (!(d.flags & GSW_F_NO_LABELS)) {
-            const double lx = cx + s.ox + std::cos(mid) * (rx + p.Units(6)), ly = cy + s.oy - std::sin(mid) * (ry + p.Units(6));
-            p.Text(d.chart.fonts[2], d.TextColour(5), lx, ly + (std::sin(mid) < 0 ? thick : 0),
-                   (std::cos(mid) >= 0 ? 0 : 1) | 8, d.PointLabel(s.q));
+        const double v = std::max(0.0, d.Value(0, s.q));
+        if (style.labels && v > 0) {
+            // From the rim (the side's lower edge on the front half) out to the label.
+            const double drop = std::sin(mid) < 0 ? thick : 0, c = std::cos(mid), sn = std::sin(mid);
+            const double ex = cx + s.ox + c * rx, ey = cy + s.oy - sn * ry + drop;
+            const double lx = cx + s.ox + c * (rx + gap), ly = cy + s.oy - sn * (ry + gap) + drop;
+            if (style.lines) {
+                p.Pen(d.LineColour(7, RGB(0, 0, 0)));
+                p.Line(ex, ey, lx, ly);
+            }
+            p.Text(font, style.coloured ? d.ItemColour(s.q) : d.TextColour(5), lx + (c >= 0 ? lh * 0.2 : -lh * 0.2), ly,
+                   (c >= 0 ? 0 : 1) | 8, style.Label(d, s.q, v / total));
         }
     }
 }
@@ -313,8 +421,6 @@ void Draw3D(Drawing& d) {
         const double barWidth = (1.0 - std::clamp(c.xGap, 0, 95) / 100.0) / P / (stacked || percentOf ? 1 : S);
         depthRatio = std::max(0.04, barWidth * depthScale / 0.8);
     }
-    Projection pr(d, depthRatio);
-
     double lo;
     double hi = maxValue(d, lo);
     if (stacked || percentOf || (d.kind == kArea3D && !rows)) {
@@ -329,7 +435,23 @@ void Draw3D(Drawing& d) {
     Axis axis = c.y;
     if (d.kind == kSurface || d.kind == kScatter3D) axis.flags |= GSW_AXIS_VARIABLE_ORIGIN;
     const Scale y = MakeScale(lo, hi, axis, false);
-    drawCage(d, pr, y, (d.flags & GSW_F_GRID_Y) != 0 || true);
+    // The box leaves room beside and below it for the labels that stand outside it.
+    if (!(d.flags & GSW_F_NO_LABELS)) {
+        Painter& p = d.p;
+        const FontSpec& font = c.fonts[2];
+        double side = 0;
+        const auto ticks = y.Ticks();
+        for (size_t i = 0; i < ticks.size(); ++i)
+            side = std::max(side, p.TextWidth(font, d.AxisLabel(0, static_cast<int>(i), y, ticks[i])));
+        for (const auto* texts : {&c.zLabels, &c.legend})
+            for (const auto& t : *texts) side = std::max(side, p.TextWidth(font, t));
+        for (int q = 0; horizontal && q < c.points; ++q) side = std::max(side, p.TextWidth(font, d.PointLabel(q)));
+        const double lh = p.TextHeight(font);
+        side = std::min(side + lh * 0.6, d.area.w() * 0.25);
+        d.plot = {d.area.l + side, d.area.t + lh * 0.5, d.area.r - side, d.area.b - lh * 1.6};
+    }
+    Projection pr(d, depthRatio);
+    drawCage(d, pr, y, true, horizontal);
 
     std::vector<Face> faces;
     const double xGap = std::clamp(c.xGap, 0, 95) / 100.0, zGap = std::clamp(c.zGap, 0, 95) / 100.0;
@@ -469,7 +591,8 @@ void Draw3D(Drawing& d) {
             for (int q = 0; q < c.points; ++q) {
                 const double xv = d.XPosition(s, q);
                 const int rowsZ = c.points ? static_cast<int>(c.zPositions.size()) / c.points : 0;
-                const size_t zi = static_cast<size_t>(rowsZ > s ? s : 0) * c.points + q;
+                // Rows of Z positions come point by point, as the X positions do.
+                const size_t zi = static_cast<size_t>(q) * std::max(1, rowsZ) + (rowsZ > s ? s : 0);
                 const double zv = zi < c.zPositions.size() ? c.zPositions[zi] : q;
                 const V3 at{(xv - xlo) / (xhi - xlo), Y(d.Value(s, q)), std::clamp(zs.At(zv, 0, 1), 0.0, 1.0)};
                 Face f{{at}, d.ItemColour(s), 0, pr.Depth(at), s, q, false};
@@ -493,7 +616,8 @@ void Draw3D(Drawing& d) {
                 d.Spot(at.x - r, at.y - r, at.x + r, at.y + r, f.set, f.point);
             }
         }
-        drawLabels(d, pr, y, 0);
+        Labeller labeller(d, pr);
+        drawLabels(d, labeller, pr, y, 0, false);
         std::vector<double> zAt;
         std::vector<std::string> zTexts;
         const auto zTicks = zs.Ticks();
@@ -501,18 +625,19 @@ void Draw3D(Drawing& d) {
             zAt.push_back(zs.At(zTicks[i], 0, 1));
             zTexts.push_back(d.AxisLabel(2, static_cast<int>(i), zs, zTicks[i]));
         }
-        drawZAxis(d, pr, zAt, zTexts);
+        drawZAxis(d, labeller, pr, zAt, zTexts);
         return;
     }
     default: break;
     }
     drawFaces(d, pr, faces);
-    drawLabels(d, pr, y, d.kind == kSurface ? 0 : c.points);
+    Labeller labeller(d, pr);
+    drawLabels(d, labeller, pr, y, d.kind == kSurface ? 0 : c.points, horizontal);
     if (rows) {
         std::vector<double> zAt;
         for (int s = 0; s < S; ++s)
             zAt.push_back(d.kind == kSurface ? s / double(std::max(1, S - 1)) : (s + 0.5) / S);
-        drawZRows(d, pr, zAt);
+        drawZRows(d, labeller, pr, zAt);
     }
 }
 

@@ -56,6 +56,7 @@ struct Drawing {
     int items = 0;       // items of the main graph (sets, or points where it colours by point);
                          // the overlay's items follow them
     Box plot;            // the plot frame, in page units
+    Box area;            // the graph area: the plot frame with its axes' labels stands inside it
     double symbol = 0;   // symbol radius, in page units
 
     double Value(int set, int point) const;
@@ -94,6 +95,16 @@ struct Drawing {
 // data), or, for lines, areas and bars, the patterns given before the main graph when
 // the patterns given after it list every set; without these, the overlay is the last set.
 int MainSets(const Chart& chart, int kind);
+
+// The pie style options of the flags, shared by the flat pie and the 3-D pie: slice
+// labels (unless no labels), lines from the rim to them, labels in their slice's colour,
+// percentages beside them.
+struct PieStyle {
+    explicit PieStyle(int flags);
+    bool labels, lines, coloured, percents;
+    // A slice's label: its point label, and its share of the whole when asked.
+    std::string Label(const Drawing& d, int point, double share) const;
+};
 
 // The kinds, each drawing the whole plot frame.
 void DrawPie(Drawing& d);

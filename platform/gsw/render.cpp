@@ -209,10 +209,18 @@ COLORREF Drawing::ItemColour(int item) const {
         index = chart.colours[item];
     } else if (Mono()) {
         index = 0;
-    } else if (page.palette == 0) {
-        index = kDefaultColours[item % 14];
     } else {
-        index = 32 + (item * 23 + 8) % 96;
+        // Default colours in turn, leaving out any that looks like the page's background
+        // (an item in it would vanish).
+        const COLORREF back = p.Colour(page.background, RGB(255, 255, 255));
+        auto colourOf = [&](int k) {
+            return p.Colour(page.palette == 0 ? kDefaultColours[k % 14] : 32 + (k * 23 + 8) % 96, RGB(0, 0, 0));
+        };
+        std::vector<int> usable;
+        const int kinds = page.palette == 0 ? 14 : 96;
+        for (int k = 0; k < kinds; ++k)
+            if (colourOf(k) != back) usable.push_back(k);
+        return usable.empty() ? colourOf(item) : colourOf(usable[static_cast<size_t>(item) % usable.size()]);
     }
     return p.Colour(index, RGB(0, 0, 0));
 }
@@ -249,10 +257,11 @@ double Drawing::XPosition(int set, int point) const {
     const auto& x = chart.xPositions;
     const int points = chart.points;
     if (x.empty() || points <= 0) return point + 1;
-    // Rows of P positions: one row for every set, or one row for all.
-    const int rows = static_cast<int>(x.size()) / points;
+    // Rows of P positions, one for every set or one for all, handed point by point:
+    // the position of row r at point p stands at p x rows + r.
+    const int rows = std::max(1, static_cast<int>(x.size()) / points);
     const int row = rows > set ? set : 0;
-    const size_t at = static_cast<size_t>(row) * points + point;
+    const size_t at = static_cast<size_t>(point) * rows + row;
     return at < x.size() ? x[at] : point + 1;
 }
 
@@ -376,7 +385,143 @@ void Drawing::DataLabel(int set, int point, double value, double x, double y) co
     p.Text(font, TextColour(5), x, y, (chart.dataLabelMode & 4) ? 10 : 6, text);
 }
 
+namespace {
+
+// How the labels of the axes are laid out: every n-th of them where all would crowd,
+// category labels in two staggered rows or turned upright where one row has no room.
+struct AxisLayout {
+    int valueEvery = 1, value2Every = 1;  // value axes: every n-th tick labelled
+    int every = 1;                        // categories or X ticks: every n-th labelled
+    bool stagger = false;
+    int turn = 0;
+};
+
+double widest(Painter& p, const FontSpec& font, const std::vector<std::string>& texts) {
+    double w = 0;
+    for (const auto& t : texts) w = std::max(w, p.TextWidth(font, t));
+    return w;
+}
+
+// The labels of a value axis' ticks.
+std::vector<std::string> valueTexts(const Drawing& d, const Scale& s, int which) {
+    std::vector<std::string> out;
+    const auto ticks = s.Ticks();
+    for (size_t i = 0; i < ticks.size(); ++i) out.push_back(d.AxisLabel(which, static_cast<int>(i), s, ticks[i]));
+    return out;
+}
+
+// Labels of `count` evenly spaced places `spacing` apart, each `size` long along the
+// axis: every n-th of them so that neighbours keep a gap.
+int thinned(double size, double spacing, int atLeast = 1) {
+    if (spacing <= 0) return atLeast;
+    return std::max(atLeast, static_cast<int>(std::ceil(size * 1.15 / spacing - 1e-9)));
+}
+
+// Places the plot frame inside the graph area with room for the axes' labels as they
+// measure, and chooses how the labels go.
+AxisLayout layoutAxes(Drawing& d, const Scale* x, int points, const Scale& y, const Scale* y2, bool horizontal) {
+    Painter& p = d.p;
+    const Chart& c = d.chart;
+    const FontSpec& font = c.fonts[2];
+    const Box& a = d.area;
+    const double lh = p.TextHeight(font), tick = std::min(a.w(), a.h()) / 60;
+    const bool noLabels = (d.flags & GSW_F_NO_LABELS) != 0;
+    const bool yLabels = !noLabels && !(c.y.flags & GSW_AXIS_NO_LABELS);
+    const bool y2Labels = y2 && !noLabels && !(c.y2.flags & GSW_AXIS_NO_LABELS);
+    const bool xLabels = !noLabels && !(c.x.flags & GSW_AXIS_NO_LABELS);
+    AxisLayout out;
+    double L = lh * 0.6, R = lh * 0.6, T = lh * 0.7, B = lh * 0.6;
+    const auto yTexts = valueTexts(d, y, 0);
+    const double yWide = yLabels ? widest(p, font, yTexts) : 0;
+    std::vector<std::string> along;  // labels along the category or X axis
+    if (xLabels) {
+        if (x)
+            for (double v : x->Ticks()) along.push_back(x->Label(v));
+        else
+            for (int i = 0; i < points; ++i) along.push_back(d.PointLabel(i));
+    }
+    const double alongWide = widest(p, font, along);
+    const int asked = !x && (c.x.flags & GSW_AXIS_LABEL_EVERY) && c.x.every > 1 ? c.x.every : 1;
+    if (!horizontal) {
+        const bool yFar = (c.y.flags & GSW_AXIS_AT_HIGH) != 0;
+        (yFar ? R : L) += tick * 1.5 + (yLabels ? yWide + lh * 0.3 : 0);
+        if (y2) {
+            const double w2 = y2Labels ? widest(p, font, valueTexts(d, *y2, 1)) + lh * 0.3 : 0;
+            ((c.y2.flags & GSW_AXIS_AT_LOW) ? L : R) += tick * 1.5 + w2;
+        }
+        const bool xFar = (c.x.flags & GSW_AXIS_AT_LOW) != 0;
+        double room = tick * 1.5;
+        if (!along.empty()) {
+            const double plotW = std::max(1.0, a.w() - L - R);
+            if (x) {
+                const size_t n = along.size();
+                out.every = thinned(alongWide, n > 1 ? plotW / (n - 1) : plotW);
+                room += lh * 1.1;
+                R = std::max(R, alongWide / 2);
+            } else {
+                const double slot = plotW / std::max(1, points);
+                const bool upright = (c.x.flags & GSW_AXIS_LABELS_VERTICAL) != 0;
+                out.every = asked;
+                if (!upright && alongWide * 1.1 <= slot * asked) {
+                    room += lh * 1.1;
+                } else if (!upright && alongWide * 1.1 <= 2 * slot * asked) {
+                    out.stagger = true;
+                    room += lh * 2.1;
+                } else {
+                    out.turn = 90;
+                    out.every = thinned(lh, slot, asked);
+                    room += std::min(alongWide, a.h() * 0.4) + lh * 0.3;
+                }
+                if (!out.turn) R = std::max(R, alongWide / 2 - slot / 2);
+            }
+        }
+        (xFar ? T : B) += room;
+    } else {
+        // Bars across: the categories stand up the left, the values along the bottom.
+        L += tick * 1.5 + (along.empty() ? 0 : alongWide + lh * 0.3);
+        const bool yFar = (c.y.flags & GSW_AXIS_AT_LOW) != 0;
+        (yFar ? T : B) += tick * 1.5 + (yLabels ? lh * 1.1 : 0);
+        R = std::max(R, yWide / 2);
+        L = std::max(L, yWide / 2);
+    }
+    // The frame keeps at least a third of the area; the margins give way alike.
+    auto fit = [](double& m1, double& m2, double size) {
+        const double most = size * 0.67;
+        if (m1 + m2 > most && m1 + m2 > 0) {
+            const double k = most / (m1 + m2);
+            m1 *= k, m2 *= k;
+        }
+    };
+    fit(L, R, a.w());
+    fit(T, B, a.h());
+    d.plot = {a.l + L, a.t + T, a.r - R, a.b - B};
+    // Labels along each axis as dense as their size lets them stand.
+    const Box& f = d.plot;
+    const size_t yn = yTexts.size();
+    if (yn > 1) {
+        const double spacing = (horizontal ? f.w() : f.h()) / (yn - 1);
+        out.valueEvery = thinned(horizontal ? yWide : lh, spacing);
+    }
+    if (y2 && y2->Ticks().size() > 1) out.value2Every = thinned(lh, f.h() / (y2->Ticks().size() - 1));
+    if (horizontal && !along.empty()) out.every = thinned(lh, f.h() / std::max(1, points), asked);
+    if (!horizontal && x && along.size() > 1) out.every = thinned(alongWide, f.w() / (along.size() - 1));
+    if (!horizontal && !x && !along.empty()) {
+        const double slot = f.w() / std::max(1, points);
+        if (out.turn) out.every = thinned(lh, slot, asked);
+        else if (alongWide * 1.1 > slot * out.every * (out.stagger ? 2 : 1)) {
+            // The frame came out narrower than planned: turn after all.
+            out.stagger = false;
+            out.turn = 90;
+            out.every = thinned(lh, slot, asked);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 void DrawValueAxes(Drawing& d, const Scale* x, int points, const Scale& y, const Scale* y2, bool horizontal) {
+    const AxisLayout layout = layoutAxes(d, x, points, y, y2, horizontal);
     Painter& p = d.p;
     const Chart& c = d.chart;
     const COLORREF axisColour = d.LineColour(7, RGB(0, 0, 0));
@@ -384,7 +529,8 @@ void DrawValueAxes(Drawing& d, const Scale* x, int points, const Scale& y, const
     const COLORREF text = d.TextColour(5);
     FontSpec font = c.fonts[2];
     const bool noLabels = (d.flags & GSW_F_NO_LABELS) != 0;
-    const double tick = std::min(d.plot.w(), d.plot.h()) / 60;
+    const double tick = std::min(d.area.w(), d.area.h()) / 60;
+    const double lh = p.TextHeight(font);
     const Box& f = d.plot;
 
     // The value axis runs up (or across when horizontal); the category or X axis along.
@@ -420,19 +566,21 @@ void DrawValueAxes(Drawing& d, const Scale* x, int points, const Scale& y, const
     // Value axis ticks and labels.
     auto valueAxis = [&](const Scale& s, const Axis& axis, bool atFar, int which) {
         const bool labels = !noLabels && !(axis.flags & GSW_AXIS_NO_LABELS);
+        const int labelEvery = which == 1 ? layout.value2Every : layout.valueEvery;
         const bool ticks = !(axis.flags & GSW_AXIS_NO_TICKS);
         const auto values = s.Ticks();
         for (size_t i = 0; i < values.size(); ++i) {
             const double v = values[i];
             const double at = valuePos(s, v);
+            const bool labelled = labels && i % labelEvery == 0;
             if (horizontal) {
                 const double base = atFar ? f.t : f.b, dir = atFar ? -1 : 1;
                 if (ticks) p.Line(at, base, at, base + dir * tick);
-                if (labels) p.Text(font, text, at, base + dir * tick * 1.5, atFar ? 6 : 2, d.AxisLabel(which, static_cast<int>(i), s, v));
+                if (labelled) p.Text(font, text, at, base + dir * tick * 1.5, atFar ? 6 : 2, d.AxisLabel(which, static_cast<int>(i), s, v));
             } else {
                 const double base = atFar ? f.r : f.l, dir = atFar ? 1 : -1;
                 if (ticks) p.Line(base, at, base + dir * tick, at);
-                if (labels) p.Text(font, text, base + dir * tick * 1.5, at, atFar ? 8 : 9, d.AxisLabel(which, static_cast<int>(i), s, v));
+                if (labelled) p.Text(font, text, base + dir * tick * 1.5, at, atFar ? 8 : 9, d.AxisLabel(which, static_cast<int>(i), s, v));
             }
         }
         if (ticks && (axis.flags & GSW_AXIS_MINOR_TICKS) && !s.log && values.size() > 1) {
@@ -452,22 +600,25 @@ void DrawValueAxes(Drawing& d, const Scale* x, int points, const Scale& y, const
     const bool labels = !noLabels && !(xa.flags & GSW_AXIS_NO_LABELS);
     const bool ticks = !(xa.flags & GSW_AXIS_NO_TICKS);
     const bool atFar = (xa.flags & GSW_AXIS_AT_LOW) != 0;
-    const int turn = (xa.flags & GSW_AXIS_LABELS_VERTICAL) ? 90 : 0;
+    const int turn = layout.turn;
+    const int every = layout.every;
     if (x) {
-        for (double v : x->Ticks()) {
+        const auto xTicks = x->Ticks();
+        for (size_t i = 0; i < xTicks.size(); ++i) {
+            const double v = xTicks[i];
             const double at = horizontal ? x->At(v, f.b, f.t) : x->At(v, f.l, f.r);
+            const bool labelled = labels && i % every == 0;
             if (horizontal) {
                 if (ticks) p.Line(f.l, at, f.l - tick, at);
-                if (labels) p.Text(font, text, f.l - tick * 1.5, at, 9, x->Label(v));
+                if (labelled) p.Text(font, text, f.l - tick * 1.5, at, 9, x->Label(v));
             } else {
                 const double base = atFar ? f.t : f.b, dir = atFar ? -1 : 1;
                 if (ticks) p.Line(at, base, at, base + dir * tick);
-                if (labels) p.Text(font, text, at, base + dir * tick * 1.5, turn ? 9 : (atFar ? 6 : 2), x->Label(v), turn);
+                if (labelled) p.Text(font, text, at, base + dir * tick * 1.5, atFar ? 6 : 2, x->Label(v));
             }
         }
         return;
     }
-    const int every = (xa.flags & GSW_AXIS_LABEL_EVERY) && xa.every > 1 ? xa.every : 1;
     const int tickEvery = (xa.flags & GSW_AXIS_TICK_EVERY) && xa.ticks > 1 ? xa.ticks : 1;
     for (int i = 0; i < points; ++i) {
         const double at = horizontal ? SlotCentre(i, points, f.b, f.t) : SlotCentre(i, points, f.l, f.r);
@@ -475,30 +626,28 @@ void DrawValueAxes(Drawing& d, const Scale* x, int points, const Scale& y, const
             horizontal ? p.Line(f.l, at, f.l - tick, at)
                        : p.Line(at, atFar ? f.t : f.b, at, atFar ? f.t - tick : f.b + tick);
         }
-        if (labels && i % every == 0) {
-            if (horizontal) p.Text(font, text, f.l - tick * 1.5, at, 9, d.PointLabel(i));
-            else
-                p.Text(font, text, at, atFar ? f.t - tick * 1.5 : f.b + tick * 1.5, turn ? (atFar ? 8 : 9) : (atFar ? 6 : 2),
-                       d.PointLabel(i), turn);
+        if (!labels || i % every != 0) continue;
+        if (horizontal) {
+            p.Text(font, text, f.l - tick * 1.5, at, 9, d.PointLabel(i));
+            continue;
         }
+        // Staggered labels take a second row, every other one.
+        const double row = layout.stagger && (i / every) % 2 ? lh : 0;
+        const double y0 = atFar ? f.t - tick * 1.5 - row : f.b + tick * 1.5 + row;
+        // Turned labels read upwards, ending at the axis (their right end at the top).
+        if (turn) p.Text(font, text, at, y0, atFar ? 8 : 9, d.PointLabel(i), turn);
+        else p.Text(font, text, at, y0, atFar ? 6 : 2, d.PointLabel(i));
     }
 }
 
-void Render(const Page& page, const Chart& chart, HDC dc, double pixelsPerUnit, POINT origin,
-            std::vector<HotSpot>* hotSpots) {
-    Painter p(page, dc, pixelsPerUnit, origin);
+namespace {
+
+// The graph with its titles, legend and axes.
+void drawGraph(const Page& page, const Chart& chart, Painter& p, std::vector<HotSpot>* hotSpots) {
     const double W = page.width, H = page.height;
     const COLORREF back = p.Colour(page.background, RGB(255, 255, 255));
-    p.Pen(CLR_INVALID);
-    p.Brush(back);
-    Rectangle(dc, p.X(0), p.Y(0), p.X(W) + 1, p.Y(H) + 1);
-    drawBackdrop(page, p, {0, 0, W, H});
-
     Drawing d(page, chart, p, hotSpots);
     d.symbol = page.symbolSize > 0 ? page.symbolSize : std::min(W, H) / 80;
-
-    // Placed texts (the caption of a chart without a graph).
-    for (const auto& t : chart.texts) p.Text(t.font, p.Colour(t.colour, RGB(0, 0, 0)), t.x, t.y, t.align, t.text);
     if (!chart.main.set && !chart.timeSeries) return;
 
     d.kind = chart.timeSeries ? kTimeSeries : (chart.main.code & 0xFF);
@@ -627,6 +776,7 @@ void Render(const Page& page, const Chart& chart, HDC dc, double pixelsPerUnit, 
     if (chart.graphAreaStyle) frameArea(p, area, chart.graphAreaStyle, areaFill);
     const double lh = p.TextHeight(chart.fonts[2]);
     d.plot = area;
+    d.area = area;
     const bool axes = d.kind != kPie && d.kind != kPie3D && d.kind != kPolar;
     if (!axes) {
         d.plot.t += lh * 0.5;
@@ -649,6 +799,21 @@ void Render(const Page& page, const Chart& chart, HDC dc, double pixelsPerUnit, 
     case kPie3D: case kBar3D: case kTape: case kArea3D: case kSurface: case kScatter3D: Draw3D(d); break;
     default: DrawLines(d); break;
     }
+}
+
+}  // namespace
+
+void Render(const Page& page, const Chart& chart, HDC dc, double pixelsPerUnit, POINT origin,
+            std::vector<HotSpot>* hotSpots) {
+    Painter p(page, dc, pixelsPerUnit, origin);
+    p.Pen(CLR_INVALID);
+    p.Brush(p.Colour(page.background, RGB(255, 255, 255)));
+    Rectangle(dc, p.X(0), p.Y(0), p.X(page.width) + 1, p.Y(page.height) + 1);
+    drawBackdrop(page, p, {0, 0, page.width, page.height});
+    drawGraph(page, chart, p, hotSpots);
+    // Placed texts (a caption, or one added over an ended chart) stand in front of the
+    // graph, so they are drawn last.
+    for (const auto& t : chart.texts) p.Text(t.font, p.Colour(t.colour, RGB(0, 0, 0)), t.x, t.y, t.align, t.text);
 }
 
 }  // namespace gsw

@@ -201,3 +201,184 @@ TEST(GswAxes, XErrorBarsReachAsTheirSourceSays) {
         EXPECT_NEAR((cx[1] - left) / unit, c.minus, 0.15) << c.name << ": minus";
     }
 }
+
+namespace {
+
+// No two texts of the page share a pixel, and each lies whole on the page.
+void expectApartAndOnThePage(const std::vector<PageText>& texts, const Image& page, const std::string& name) {
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const RECT& a = texts[i].box;
+        EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.right <= page.width && a.bottom <= page.height)
+            << name << ": \"" << texts[i].text << "\" is cut at the page's edge";
+        for (size_t j = i + 1; j < texts.size(); ++j) {
+            RECT b = texts[j].box;
+            InflateRect(&b, -1, -1);
+            EXPECT_FALSE(Overlap(a, b)) << name << ": \"" << texts[i].text << "\" and \"" << texts[j].text << "\"";
+        }
+    }
+}
+
+std::vector<std::string> names(int n, const char* stem) {
+    std::vector<std::string> out;
+    for (int i = 0; i < n; ++i) out.push_back(stem + std::to_string(i + 1));
+    return out;
+}
+
+}  // namespace
+
+// Category names never run into each other nor off the page: a row when they fit,
+// staggered or turned when they do not, every n-th of them when even turned ones crowd;
+// value labels of any width stand whole beside their axis.
+TEST(GswAxes, LabelsAreMeasuredAndNeverOverlap) {
+    struct Case {
+        const char* name;
+        int points;
+        const char* stem;
+        double top;
+        int xFlags;
+        size_t fewestShown;
+    } cases[] = {
+        {"six months in a row", 6, "Month", 40, 0, 6},
+        {"twelve names", 12, "Region", 40, 0, 12},
+        {"twenty-eight cities", 28, "Cityname", 800000, 0, 14},
+        {"ninety crowded names", 90, "Town", 10000000, 0, 15},
+        {"upright asked", 10, "Place", 40, GSW_AXIS_LABELS_VERTICAL, 10},
+    };
+    ChartWindow chart;
+    for (const Case& c : cases) {
+        const auto labels = names(c.points, c.stem);
+        const auto texts = Texts(labels);
+        std::vector<double> v(c.points);
+        for (int i = 0; i < c.points; ++i) v[i] = c.top * (i % 7 + 3) / 10;
+        chart.Draw([&](const GswTable& e) {
+            e.GagSetValues(c.points, 1, v.data());
+            e.GagSetPointLabels(c.points, texts.data());
+            e.GagSetMainTitle("Sales");
+            if (c.xFlags) e.GagSetXAxis(c.xFlags, 1, 1, 0.0, 0.0);
+            e.GagSetGraph(3, 0, 0);
+        });
+        const auto shown = PageTexts();
+        expectApartAndOnThePage(shown, PageBitmap(), c.name);
+        size_t categories = 0;
+        for (const auto& t : shown) categories += t.text.rfind(c.stem, 0) == 0;
+        EXPECT_GE(categories, c.fewestShown) << c.name;
+        if (c.xFlags) {
+            const PageText* first = FindText(shown, labels[0]);
+            ASSERT_NE(first, nullptr);
+            EXPECT_EQ(first->degrees, 90) << c.name;
+        }
+    }
+}
+
+// A polar chart's spoke labels, ring labels and title keep apart.
+TEST(GswAxes, PolarLabelsKeepApart) {
+    ChartWindow chart;
+    const double v[16] = {45, 30, 60, 40, 55, 20, 35, 50, 25, 60, 40, 30, 50, 45, 35, 55};
+    chart.Draw([&](const GswTable& e) {
+        e.GagSetValues(8, 2, v);
+        e.GagSetMainTitle("Polar");
+        e.GagSetGraph(10, GSW_F_SYMBOLS | GSW_F_STYLE_C, 0);
+    });
+    const auto texts = PageTexts();
+    EXPECT_NE(FindText(texts, "1"), nullptr);
+    EXPECT_NE(FindText(texts, "60"), nullptr);
+    expectApartAndOnThePage(texts, PageBitmap(), "polar");
+}
+
+// 3-D charts set their value, point and depth labels outside the solids: every label's
+// box is empty page in the same chart drawn without labels; bars across carry their
+// values along the floor and their names up the side.
+TEST(GswAxes, ThreeDLabelsStandOutsideTheSolids) {
+    const double bars[18] = {300, 500, 200, 600, 400, 1000, 350, 450, 250, 500, 650, 150, 300, 520, 610, 420, 380, 700};
+    const double xs[6] = {1, 2, 3, 4, 5, 6}, zs[6] = {3, 1, 4, 1, 5, 9};
+    const std::vector<std::string> months = {"Jan", "Feb", "Mar", "Apr", "May", "Jun"};
+    const std::vector<std::string> rows = {"North", "South", "East"};
+    const auto monthTexts = Texts(months), rowTexts = Texts(rows);
+    struct Case {
+        const char* name;
+        int code, flags;
+    } cases[] = {
+        {"bars", 4, 0}, {"bars in rows", 4, GSW_F_CLUSTER_Z}, {"bars across", 4, 0xA00},
+        {"area", 14, 0}, {"tape", 13, 0}, {"scatter", 137, 0},
+    };
+    ChartWindow chart;
+    for (const Case& c : cases) {
+        auto define = [&](bool labels) {
+            return [&, labels](const GswTable& e) {
+                e.GagSet3DMode(2);
+                e.GagSetView3D(1 | 6, 30, 25, 30);
+                if (c.code == 137) {
+                    e.GagSetXPositions(6, xs);
+                    e.GagSetZPositions(6, zs);
+                }
+                e.GagSetValues(6, 3, bars);
+                e.GagSetPointLabels(6, monthTexts.data());
+                e.GagSetLegendText(3, rowTexts.data());
+                const int off = labels ? 0 : GSW_AXIS_NO_LABELS;
+                e.GagSetXAxis(off, 1, 1, 0.0, 0.0);
+                e.GagSetYAxis(off, 1, 1, 0.0, 0.0);
+                e.GagSetZAxis(off, 1, 1, 0.0, 0.0);
+                e.GagSetGraph(c.code, c.flags, 0);
+            };
+        };
+        chart.Draw(define(false));
+        const Image bare = PageBitmap();
+        const auto bareTexts = PageTexts();  // the legend's
+        chart.Draw(define(true));
+        const auto texts = PageTexts();
+        const Image page = PageBitmap();
+        expectApartAndOnThePage(texts, page, c.name);
+        EXPECT_GE(texts.size(), 6u) << c.name;
+        const COLORREF white = bare.At(2, 2);
+        for (const auto& t : texts) {
+            const PageText* same = FindText(bareTexts, t.text);
+            if (same && same->x == t.x && same->y == t.y) continue;  // the legend
+            int covered = 0;
+            for (int y = std::max<int>(0, t.box.top + 1); y < std::min<int>(bare.height, t.box.bottom - 1); ++y)
+                for (int x = std::max<int>(0, t.box.left + 1); x < std::min<int>(bare.width, t.box.right - 1); ++x)
+                    covered += !Similar(bare.At(x, y), white, 8);
+            EXPECT_EQ(covered, 0) << c.name << ": \"" << t.text << "\" lies over the chart";
+        }
+        if (c.flags != 0xA00) continue;
+        // Across: the names go down the side in order, as the bars do, the values run
+        // along the floor.
+        std::vector<const PageText*> named;
+        for (const auto& m : months)
+            if (const PageText* t = FindText(texts, m)) named.push_back(t);
+        ASSERT_GE(named.size(), 4u);
+        for (size_t i = 1; i < named.size(); ++i) {
+            EXPECT_GT(named[i]->y, named[i - 1]->y) << "the names go down";
+            EXPECT_NEAR(named[i]->box.right, named[0]->box.right, 40) << "up one side";
+        }
+        const PageText* zero = FindText(texts, "0");
+        const PageText* most = FindText(texts, "1000");
+        ASSERT_NE(zero, nullptr);
+        ASSERT_NE(most, nullptr);
+        EXPECT_GT(most->x, zero->x + 100) << "the values run across";
+        EXPECT_GT(zero->y, named.back()->y) << "the values start below the names";
+    }
+}
+
+// The Z axis' upright flag turns its labels, out beside the box as the level ones are.
+TEST(GswAxes, UprightZLabelsAreTurned) {
+    const double bars[6] = {3, 5, 2, 6, 4, 1};
+    const std::vector<std::string> rows = {"North", "South", "West"};
+    const auto rowTexts = Texts(rows);
+    ChartWindow chart;
+    for (int flags : {0, int{GSW_AXIS_LABELS_VERTICAL}}) {
+        chart.Draw([&](const GswTable& e) {
+            e.GagSet3DMode(2);
+            e.GagSetView3D(1 | 6, 30, 25, 30);
+            e.GagSetValues(2, 3, bars);
+            e.GagSetZLabelText(0, 3, rowTexts.data());
+            e.GagSetZAxis(flags, 1, 1, 0.0, 0.0);
+            e.GagSetGraph(4, GSW_F_CLUSTER_Z, 0);
+        });
+        const auto texts = PageTexts();
+        const PageText* north = FindText(texts, "North");
+        ASSERT_NE(north, nullptr) << flags;
+        EXPECT_EQ(north->degrees, flags ? 90 : 0);
+        const RECT& b = north->box;
+        EXPECT_EQ(b.bottom - b.top > b.right - b.left, flags != 0) << "upright texts are taller than wide";
+    }
+}

@@ -3,6 +3,7 @@
 #include "dib_capture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -130,23 +131,45 @@ Image PageMetafile() {
 
 namespace {
 
-int CALLBACK collectText(HDC, HANDLETABLE*, METARECORD* record, int, LPARAM param) {
+// Each record is played into a memory context, so that the font and colour in force
+// at a text are those of the context: its extent is measured there.
+int CALLBACK collectText(HDC dc, HANDLETABLE* table, METARECORD* record, int objects, LPARAM param) {
     auto& out = *reinterpret_cast<std::vector<PageText>*>(param);
     const WORD* w = record->rdParm;
     const size_t words = record->rdSize > 3 ? record->rdSize - 3 : 0;
+    PageText t;
     if (record->rdFunction == META_EXTTEXTOUT && words >= 4) {
         const int count = w[2], options = w[3];
         const size_t at = (options & (ETO_OPAQUE | ETO_CLIPPED)) ? 8 : 4;
-        if (words * 2 >= at * 2 + count)
-            out.push_back({std::string(reinterpret_cast<const char*>(w + at), count), static_cast<int16_t>(w[1]),
-                           static_cast<int16_t>(w[0])});
+        if (words * 2 < at * 2 + count) return 1;
+        t = {std::string(reinterpret_cast<const char*>(w + at), count), static_cast<int16_t>(w[1]), static_cast<int16_t>(w[0])};
     } else if (record->rdFunction == META_TEXTOUT && words >= 1) {
         const int count = w[0];
         const size_t after = 1 + (count + 1) / 2;
-        if (words >= after + 2)
-            out.push_back({std::string(reinterpret_cast<const char*>(w + 1), count), static_cast<int16_t>(w[after + 1]),
-                           static_cast<int16_t>(w[after])});
+        if (words < after + 2) return 1;
+        t = {std::string(reinterpret_cast<const char*>(w + 1), count), static_cast<int16_t>(w[after + 1]),
+             static_cast<int16_t>(w[after])};
+    } else {
+        PlayMetaFileRecord(dc, table, record, objects);
+        return 1;
     }
+    SIZE size = {};
+    GetTextExtentPoint32A(dc, t.text.c_str(), static_cast<int>(t.text.size()), &size);
+    LOGFONTA font = {};
+    GetObjectA(GetCurrentObject(dc, OBJ_FONT), sizeof font, &font);
+    t.colour = GetTextColor(dc);
+    t.degrees = font.lfEscapement / 10;
+    // The text's corners from its reference point (top left), turned counter-clockwise.
+    const double a = t.degrees * 3.14159265358979 / 180, c = std::cos(a), s = std::sin(a);
+    const double xs[4] = {0, double(size.cx), double(size.cx), 0}, ys[4] = {0, 0, double(size.cy), double(size.cy)};
+    t.box = {t.x, t.y, t.x, t.y};
+    for (int i = 0; i < 4; ++i) {
+        const int x = t.x + static_cast<int>(std::lround(xs[i] * c + ys[i] * s));
+        const int y = t.y + static_cast<int>(std::lround(-xs[i] * s + ys[i] * c));
+        t.box.left = std::min<LONG>(t.box.left, x), t.box.right = std::max<LONG>(t.box.right, x);
+        t.box.top = std::min<LONG>(t.box.top, y), t.box.bottom = std::max<LONG>(t.box.bottom, y);
+    }
+    out.push_back(std::move(t));
     return 1;
 }
 
@@ -164,6 +187,10 @@ std::vector<PageText> PageTexts() {
     DeleteDC(dc);
     DeleteMetaFile(mf);
     return out;
+}
+
+bool Overlap(const RECT& a, const RECT& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
 const PageText* FindText(const std::vector<PageText>& texts, const std::string& text) {

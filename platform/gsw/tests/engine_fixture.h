@@ -41,7 +41,13 @@ Image PageMetafile();
 struct PageText {
     std::string text;
     int x = 0, y = 0;
+    // As drawn: its colour, its turn in degrees and the box it covers on the page.
+    COLORREF colour = 0;
+    int degrees = 0;
+    RECT box = {};
 };
+// Whether two boxes share any pixel.
+bool Overlap(const RECT& a, const RECT& b);
 std::vector<PageText> PageTexts();
 // The first text of the page that reads exactly so, or null.
 const PageText* FindText(const std::vector<PageText>& texts, const std::string& text);

@@ -102,6 +102,41 @@ TEST(GswSession, TextsGoOverTheEndedChartOfAPageReadiedForOutput) {
     EXPECT_EQ(e.GswDrawText(x, y, 3, 0x102, 0, "SAMPLE"), GSW_ERROR) << "a new chart is not readied";
 }
 
+// A text put over an ended chart, and one defined with the chart, stand in front of
+// the graph: the blue caption shows across a red bar that fills the middle.
+TEST(GswSession, PlacedTextsStandInFrontOfTheGraph) {
+    const double one[1] = {10};
+    const int red[1] = {12};
+    const std::string caption = "WWWWWWWW";
+    auto bar = [&](const GswTable& e) {
+        e.GagSetValues(1, 1, one);
+        e.GagSetColors(1, red);
+        e.GagSetYAxis(GSW_AXIS_USER_SCALE, 2, 1, 10.0, 0.0);
+        e.GagSetGraph(3, GSW_F_NO_LABELS, 0);
+    };
+    auto blueAcrossRed = [&](const Image& bars, const Image& captioned) {
+        int n = 0;
+        for (int y = 0; y < bars.height; ++y)
+            for (int x = 0; x < bars.width; ++x)
+                n += Similar(bars.At(x, y), RGB(255, 0, 0), 8) && Similar(captioned.At(x, y), RGB(0, 0, 255), 40);
+        return n;
+    };
+    ChartWindow chart;
+    const GswTable& e = Engine();
+    chart.Draw(bar);
+    const Image bars = PageBitmap();
+    const double x = e.GswGetAreaWidth() / 2, y = e.GswGetAreaHeight() / 2;
+    e.GswSelectFont(2, 32, 200);
+    ASSERT_EQ(e.GswPreparePage(chart.page(), 0), GSW_OK);
+    ASSERT_EQ(e.GswDrawText(x, y, 3, 0x102, 9, caption.c_str()), GSW_OK);
+    EXPECT_GT(blueAcrossRed(bars, PageBitmap()), 50) << "added over the ended chart";
+    chart.Draw([&](const GswTable& e) {
+        bar(e);
+        e.GswDrawText(x, y, 3, 0x102, 9, caption.c_str());
+    });
+    EXPECT_GT(blueAcrossRed(bars, PageBitmap()), 50) << "defined with the chart";
+}
+
 // GagGetResult against figures worked by hand for the values 2, 4, 4, 4, 5, 5, 7, 9 (one set).
 TEST(GswResults, StatisticsOfTheValues) {
     ChartWindow chart;

@@ -51,10 +51,12 @@ void define(const GswTable& e, const Kind& k, int flags) {
         }
     }
     if (k.type == 9 || k.type == 12 || k.type == 15 || k.type == 16 || k.type == 21) {
-        std::vector<double> x(points * (k.type == 12 ? 2 : 1));
-        for (int i = 0; i < points; ++i) x[i] = k.type == 15 || k.type == 16 ? 2 * i + 2 : i * 3 + 1;
+        // Point by point: a bubble's position, then its size.
+        const int rows = k.type == 12 ? 2 : 1;
+        std::vector<double> x(points * rows);
+        for (int i = 0; i < points; ++i) x[i * rows] = k.type == 15 || k.type == 16 ? 2 * i + 2 : i * 3 + 1;
         if (k.type == 12)
-            for (int i = 0; i < points; ++i) x[points + i] = 5 + i * 4;
+            for (int i = 0; i < points; ++i) x[i * 2 + 1] = 5 + i * 4;
         e.GagSetXPositions(static_cast<int>(x.size()), x.data());
     }
     if (k.type == 21) {
@@ -125,4 +127,85 @@ TEST(GswKinds, EachStyleOptionChangesThePicture) {
         const Image styled = draw(chart, k, o.flags);
         EXPECT_GT(plain.Differences(styled), 30) << o.name;
     }
+}
+
+// Items without colours of their own take the default colours in turn, never the page's
+// background: each of 16 bars of one set shows a fill that is neither the background
+// nor its black edge, on the usual light grey and on backgrounds of default colours.
+TEST(GswKinds, DefaultItemColoursStandOutFromTheBackground) {
+    ChartWindow chart;
+    const GswTable& e = Engine();
+    std::vector<double> values(16, 5.0);
+    for (int background : {7, 9, 12}) {
+        e.GswSelectPage(chart.page(), 0);
+        e.GswSetBackground(background);
+        chart.Draw([&](const GswTable& e) {
+            e.GagSetValues(16, 1, values.data());
+            e.GagSetYAxis(GSW_AXIS_USER_SCALE, 1, 1, 5.0, 0.0);
+            e.GagSetGraph(3, GSW_F_NO_LABELS, 0);
+        });
+        const Image image = PageBitmap();
+        const COLORREF back = image.At(2, 2);
+        const int y = image.height / 2;
+        int fills = 0;
+        bool inFill = false;
+        for (int x = 0; x < image.width; ++x) {
+            const COLORREF c = image.At(x, y);
+            const bool fill = !Similar(c, back, 8) && !Similar(c, RGB(0, 0, 0), 8);
+            fills += fill && !inFill;
+            inFill = fill;
+        }
+        EXPECT_EQ(fills, 16) << "background " << background;
+    }
+    e.GswSelectPage(chart.page(), 0);
+    e.GswSetBackground(15);
+}
+
+// The pie style options act alike on the flat and the 3-D pie: percentages beside the
+// labels, labels in their slice's colour, connecting lines (green here) unless asked off.
+TEST(GswKinds, PieStyleOptionsActOnBothPies) {
+    const double values[4] = {1, 1, 1, 1};
+    const int colours[4] = {12, 9, 13, 14};
+    const std::vector<std::string> names = {"Ann", "Bob", "Cy", "Di"};
+    const auto labels = Texts(names);
+    struct Case {
+        const char* name;
+        int flags;
+        bool percents, coloured, lines;
+    } cases[] = {
+        {"plain", 0, false, false, true},
+        {"% values", 0x1800, true, false, true},
+        {"coloured as slices", 0x2000, false, true, true},
+        {"no connecting lines", 0x4000, false, false, false},
+    };
+    ChartWindow chart;
+    for (int code : {1, 2})
+        for (const Case& c : cases) {
+            chart.Draw([&](const GswTable& e) {
+                e.GagSetValues(4, 1, values);
+                e.GagSetColors(4, colours);
+                e.GagSetPointLabels(4, labels.data());
+                e.GagSetForeground(7, 10);
+                e.GagSetGraph(code, c.flags, 0);
+            });
+            const auto texts = PageTexts();
+            const Image image = PageBitmap();
+            const std::string at = std::string(code == 1 ? "pie, " : "3-D pie, ") + c.name;
+            for (int q = 0; q < 4; ++q) {
+                const std::string shown = names[q] + (c.percents ? " 25.0%" : "");
+                const PageText* t = FindText(texts, shown);
+                ASSERT_NE(t, nullptr) << at << ": " << shown;
+                const COLORREF slice = q == 0 ? RGB(255, 0, 0) : q == 1 ? RGB(0, 0, 255) : q == 2 ? RGB(255, 0, 255) : RGB(255, 255, 0);
+                EXPECT_EQ(t->colour, c.coloured ? slice : RGB(0, 0, 0)) << at << ": " << shown;
+                EXPECT_GE(t->box.left, 0) << at << ": " << shown;
+                EXPECT_LE(t->box.right, image.width) << at << ": " << shown;
+            }
+            int green = 0;
+            for (COLORREF px : image.pixels) green += Similar(px, RGB(0, 255, 0), 8);
+            if (c.lines) {
+                EXPECT_GT(green, 8) << at;
+            } else {
+                EXPECT_EQ(green, 0) << at;
+            }
+        }
 }
