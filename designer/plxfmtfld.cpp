@@ -816,7 +816,10 @@ int RunFieldsDialog(DesignerInstance* inst, uint32_t text) {
     if (d->sampleFont) DeleteObject(d->sampleFont);
     d->picker.current = 0;  // the items own their visibility formula now
     GreDlgPicker(inst->engine, &d->picker, GRE_PICKER_RELEASE);
-    if (result > 0) RepaintCanvas(inst);
+    if (result > 0) {
+        RepaintCanvas(inst);
+        RefreshRibbon(inst);  // it shows the fonts, places and pictures written
+    }
     return result > 0 ? 1 : 0;
 }
 
