@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ferrity.h"
+#include "itemwnd.h"
 #include "plxinst.h"
 #include "plxribbon.h"
 #include "wendrix.h"
@@ -91,7 +92,7 @@ constexpr uint8_t kMixedByte = 0xF7;  // the same in a code kept in one byte
 
 // The block or line that pasted objects go into: the first selected line, else the
 // line of the first selected field, else the first selected block, else the block of
-// the first selected box or picture.
+// the first selected box, picture or graph.
 uint32_t PasteTarget(const DesignerInstance* inst) {
     if (uint32_t line = FirstSelectedOfKind(inst, GRE_KIND_LINE)) return line;
     if (uint32_t field = FirstSelectedOfKind(inst, GRE_KIND_FIELD)) {
@@ -107,16 +108,8 @@ uint32_t PasteTarget(const DesignerInstance* inst) {
                 return info.block;
         }
     }
+    if (uint32_t graph = FirstSelectedOfKind(inst, GRE_KIND_GRAPH)) return GraphBlockOf(inst, graph);
     return 0;
-}
-
-// The block that holds the lowest selected object.
-uint32_t LowestSelectedBlock(const DesignerInstance* inst) {
-    const uint32_t target = PasteTarget(inst);
-    if (!target) return 0;
-    if (ObjectKind(inst, target) != GRE_KIND_LINE) return target;
-    GreLineInfo info = {};
-    return SendItemMessage(inst, WM_GRE_LINE_GET_INFO, target, &info) ? info.block : 0;
 }
 
 int32_t MergeCode(bool first, int32_t merged, int32_t code) { return first || merged == code ? code : kMixed; }

@@ -299,6 +299,8 @@ void AlignSelectionToGrid(DesignerInstance* inst);
 void LinkSelectedFields(DesignerInstance* inst);
 void UnlinkSelectedFields(DesignerInstance* inst);
 void InsertLineAtSelection(DesignerInstance* inst);
+// The block lowest in stacking order that holds a selected object; 0 for none.
+uint32_t LowestSelectedBlock(const DesignerInstance* inst);
 int PrintCommand(DesignerInstance* inst, UINT command);
 void FreeSelection(DesignerInstance* inst);
 // Selection details for menu states.

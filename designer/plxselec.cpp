@@ -229,6 +229,19 @@ std::vector<Detail> SelectionDetails(const DesignerInstance* inst) {
     return out;
 }
 
+// The block lowest in stacking order that holds a selected object; 0 for none.
+uint32_t LowestBlockOf(const std::vector<Detail>& details) {
+    int rank = -1;
+    uint32_t block = 0;
+    for (const Detail& d : details) {
+        if (d.block && d.rank > rank) {
+            rank = d.rank;
+            block = d.block;
+        }
+    }
+    return block;
+}
+
 bool OnlyFields(const std::vector<Detail>& details) {
     return !details.empty() &&
            std::all_of(details.begin(), details.end(), [](const Detail& d) { return d.kind == GRE_KIND_FIELD; });
@@ -337,6 +350,8 @@ int SelectBlockContents(DesignerInstance* inst, uint32_t block, bool extend) {
     RefreshRibbon(inst);
     return 1;
 }
+
+uint32_t LowestSelectedBlock(const DesignerInstance* inst) { return LowestBlockOf(SelectionDetails(inst)); }
 
 void SendToSelectedFields(const DesignerInstance* inst, UINT message, WPARAM wParam, LPARAM lParam) {
     for (uint32_t field : SelectedFields(inst))
@@ -505,15 +520,11 @@ void UnlinkSelectedFields(DesignerInstance* inst) {
 // lowest selected block.
 void InsertLineAtSelection(DesignerInstance* inst) {
     const auto details = SelectionDetails(inst);
-    if (details.empty()) return;
-    int rank = -1;
-    for (const Detail& d : details) rank = std::max(rank, d.rank);
-    uint32_t block = 0, anchor = 0;
+    const uint32_t block = LowestBlockOf(details);
+    uint32_t anchor = 0;
     int32_t position = -1;
     for (const Detail& d : details) {
-        if (d.rank != rank || !d.block) continue;
-        block = d.block;
-        if (d.line && d.linePosition > position) {
+        if (d.block == block && d.line && d.linePosition > position) {
             position = d.linePosition;
             anchor = d.line;
         }

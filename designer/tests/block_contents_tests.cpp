@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "report_items.h"
@@ -86,6 +87,42 @@ TEST_F(BlockContents, GraphsAreAlignedToTheGridAndGiveInsertLineTheirBlock) {
     const std::vector<uint32_t> after = d.LinesOf(detail);
     ASSERT_EQ(after.size(), before.size() + 1);
     EXPECT_EQ(std::vector<uint32_t>(after.begin() + 1, after.end()), before);
+}
+
+// Paste From makes its picture in the lowest block of the selection, and Paste takes a
+// selected graph's block, as it takes a box's.
+TEST_F(BlockContents, PastesGoToTheLowestSelectedBlock) {
+    const uint32_t header = d.Block(GRE_GROUP_REPORT, GRE_SLOT_HEADER);
+    const uint32_t field = d.NewField(d.NewLine(header, 0), 0, 500, 800), graph = d.NewGraph(detail, 2500, 0);
+    ASSERT_TRUE(field && graph);
+    const std::string path = dsntest::BitmapFile("designer-lowest-block.bmp");
+    d.Select({field, graph});
+    const auto before = dsntest::ObjectsOf(d.engine, GRE_KIND_PICTURE);
+    dsntest::SendAnswered(d.design, WM_DSN_COMMAND, DSNCMD_PASTEFROM, 0,
+                          {{dsntest::ChooseFile, reinterpret_cast<LPARAM>(path.c_str())}});
+    DeleteFileA(path.c_str());
+    const auto after = dsntest::ObjectsOf(d.engine, GRE_KIND_PICTURE);
+    ASSERT_EQ(after.size(), before.size() + 1);
+    GreItemInfo info = {};
+    GreObjectBlock ob = {};
+    ob.object = after.back();
+    ob.pointer = &info;
+    SendMessageA(d.engine, WM_GRE_PICTURE_GET_INFO, 0, reinterpret_cast<LPARAM>(&ob));
+    EXPECT_EQ(info.block, detail);
+
+    d.Select({field});
+    ASSERT_NE(d.Menu(DSNCMD_COPY), 0);
+    const std::vector<uint32_t> lines = d.LinesOf(detail);
+    const auto fields = [&] {
+        size_t n = 0;
+        for (uint32_t f : dsntest::ObjectsOf(d.engine, GRE_KIND_FIELD))
+            n += std::find(lines.begin(), lines.end(), dsntest::FieldInfo(d.engine, f).line) != lines.end();
+        return n;
+    };
+    const size_t inDetail = fields();
+    d.Select({graph});
+    EXPECT_NE(d.Menu(DSNCMD_PASTE), 0);
+    EXPECT_EQ(fields(), inDetail + 1);
 }
 
 // A line cleared from under a box: the box comes back into the shorter block.

@@ -1,6 +1,7 @@
 #include "report_items.h"
 
 #include <cstring>
+#include <string>
 
 #include "quorvel.h"
 
@@ -150,6 +151,30 @@ INPUT Mouse(DWORD flags) {
 }
 
 }  // namespace
+
+std::string BitmapFile(const char* name) {
+    char folder[MAX_PATH] = {};
+    GetTempPathA(sizeof folder, folder);
+    const std::string path = std::string(folder) + name;
+    BITMAPINFOHEADER info = {};
+    info.biSize = sizeof info;
+    info.biWidth = 2;
+    info.biHeight = 2;
+    info.biPlanes = 1;
+    info.biBitCount = 24;
+    const uint8_t pixels[16] = {0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 0};  // rows of 8 bytes
+    BITMAPFILEHEADER file = {};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof info;
+    file.bfSize = file.bfOffBits + sizeof pixels;
+    HANDLE out = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    WriteFile(out, &file, sizeof file, &written, nullptr);
+    WriteFile(out, &info, sizeof info, &written, nullptr);
+    WriteFile(out, pixels, sizeof pixels, &written, nullptr);
+    CloseHandle(out);
+    return path;
+}
 
 bool RealClick(HWND window, int x, int y, WPARAM keys) {
     HWND top = GetAncestor(window, GA_ROOT);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "designer_fixture.h"
@@ -54,5 +55,8 @@ public:
 // mouse, with Ctrl and Shift held as the MK_ keys say; false when the point is not
 // the window's on the screen.
 bool RealClick(HWND window, int x, int y, WPARAM keys);
+
+// A 2 by 2 pixel bitmap file in the temporary folder, written for the test; its path.
+std::string BitmapFile(const char* name);
 
 }  // namespace dsntest

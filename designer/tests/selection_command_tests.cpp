@@ -7,6 +7,7 @@
 #include <string>
 
 #include "designer_fixture.h"
+#include "report_items.h"
 
 using namespace dsntest;
 
@@ -242,31 +243,6 @@ TEST_F(SelectionCommands, ColorsMergeWritesOnlyThePickedColour) {
     EXPECT_EQ(border(a), borderA);
     EXPECT_EQ(border(b), kGrey);
     EXPECT_NE(SendMessageA(engine, WM_GRE_GET_MODIFIED, 0, 0), 0);
-}
-
-// A 2 by 2 pixel bitmap file, written for the test.
-std::string BitmapFile(const char* name) {
-    char folder[MAX_PATH] = {};
-    GetTempPathA(sizeof folder, folder);
-    const std::string path = std::string(folder) + name;
-    BITMAPINFOHEADER info = {};
-    info.biSize = sizeof info;
-    info.biWidth = 2;
-    info.biHeight = 2;
-    info.biPlanes = 1;
-    info.biBitCount = 24;
-    const uint8_t pixels[16] = {0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 0};  // rows of 8 bytes
-    BITMAPFILEHEADER file = {};
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof file + sizeof info;
-    file.bfSize = file.bfOffBits + sizeof pixels;
-    HANDLE out = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD written = 0;
-    WriteFile(out, &file, sizeof file, &written, nullptr);
-    WriteFile(out, &info, sizeof info, &written, nullptr);
-    WriteFile(out, pixels, sizeof pixels, &written, nullptr);
-    CloseHandle(out);
-    return path;
 }
 
 // Paste From: a picture file becomes a new 667 by 667 picture in the block of the
