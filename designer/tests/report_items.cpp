@@ -36,14 +36,14 @@ SampleDesign::~SampleDesign() {
     Pump();
 }
 
-uint32_t SampleDesign::NewLine(uint32_t block, uint32_t after) const {
+uint32_t AddLine(HWND engine, uint32_t block, uint32_t after) {
     GreLineCreateRecord line = {};
     line.block = block;
     line.after = after;
     return static_cast<uint32_t>(SendMessageA(engine, WM_GRE_LINE_CREATE, 0, reinterpret_cast<LPARAM>(&line)));
 }
 
-uint32_t SampleDesign::NewField(uint32_t line, uint32_t after, uint32_t left, uint32_t width) const {
+uint32_t AddField(HWND engine, uint32_t line, uint32_t after, uint32_t left, uint32_t width) {
     GreFieldCreateRecord f = {};
     f.line = line;
     f.after = after;

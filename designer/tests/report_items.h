@@ -19,6 +19,11 @@ struct Stop {
     bool operator==(const Stop&) const = default;
 };
 
+// A line of the block after the given one (0: at its head), and a field of the line
+// after the given one (0: at its head) at a left and width; 0 when refused.
+uint32_t AddLine(HWND engine, uint32_t block, uint32_t after);
+uint32_t AddField(HWND engine, uint32_t line, uint32_t after, uint32_t left, uint32_t width);
+
 class SampleDesign {
 public:
     // The host maps every command n to the menu id kMenuBase + n.
@@ -29,8 +34,10 @@ public:
     SampleDesign& operator=(const SampleDesign&) = delete;
 
     uint32_t Block(int row, int slot) const { return BlockOf(engine, row, slot); }
-    uint32_t NewLine(uint32_t block, uint32_t after) const;
-    uint32_t NewField(uint32_t line, uint32_t after, uint32_t left, uint32_t width) const;
+    uint32_t NewLine(uint32_t block, uint32_t after) const { return AddLine(engine, block, after); }
+    uint32_t NewField(uint32_t line, uint32_t after, uint32_t left, uint32_t width) const {
+        return AddField(engine, line, after, left, width);
+    }
     // A box, picture (WM_GRE_BOX_CREATE, WM_GRE_PICTURE_CREATE) or graph in the block.
     uint32_t NewItem(UINT createMessage, uint32_t block, int32_t left, int32_t top) const;
     uint32_t NewGraph(uint32_t block, int32_t left, int32_t top) const;

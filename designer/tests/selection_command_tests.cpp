@@ -47,19 +47,10 @@ protected:
         DestroyWindow(design);
     }
     uint32_t NewLine(uint32_t after) {
-        GreLineCreateRecord line = {};
-        line.block = block;
-        line.after = after;
-        return static_cast<uint32_t>(SendMessageA(engine, WM_GRE_LINE_CREATE, 0, reinterpret_cast<LPARAM>(&line)));
+        return AddLine(engine, block, after);
     }
     uint32_t NewField(uint32_t line, uint32_t after, uint32_t left, uint32_t width) {
-        GreFieldCreateRecord f = {};
-        f.line = line;
-        f.after = after;
-        f.left = left;
-        f.width = width;
-        f.dropDown = -1;
-        return static_cast<uint32_t>(SendMessageA(engine, WM_GRE_FIELD_CREATE, 0, reinterpret_cast<LPARAM>(&f)));
+        return AddField(engine, line, after, left, width);
     }
     // Clears the selection, then Shift-selects each object.
     void Select(std::initializer_list<uint32_t> objects) {
