@@ -296,6 +296,7 @@ LRESULT ExecuteDesignerCommand(DesignerInstance* inst, UINT command, LPARAM argu
     case DSNCMD_PASTEFROM: return PastePictureFrom(inst);
     case DSNCMD_LINKS: return inst->report ? GoomLinkProperties(inst->design, inst->embedClient) : 0;
     case DSNCMD_TABS: return EditSelectedTabs(inst);
+    case DSNCMD_PASTETABS: return PasteTabSettings(inst);
     case DSNCMD_BORDERS: return EditSelectedBorders(inst);
     case DSNCMD_COLORS: return EditSelectedColors(inst);
     case DSNCMD_EXPORTTEXT:

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "ferrity.h"
+#include "itemwnd.h"
 #include "plxinst.h"
+#include "plxribbon.h"
 #include "wendrix.h"
 
 std::vector<uint32_t> SelectedOf(const DesignerInstance* inst, uint16_t kind) {
@@ -29,6 +31,60 @@ GreTabSettings* TabsOf(const DesignerInstance* inst, uint32_t field) {
     return tabs;
 }
 
+GreTabSettings* MergedTabsOf(const DesignerInstance* inst, const std::vector<uint32_t>& fields) {
+    GreTabSettings* merged = fields.empty() ? nullptr : TabsOf(inst, fields.front());
+    for (size_t i = 1; merged && i < fields.size(); ++i) {
+        GreTabSettings* other = TabsOf(inst, fields[i]);
+        if (!other) {
+            ToolsMemFree(merged);
+            return nullptr;
+        }
+        // A stop stays when the other has the same stop; what remains keeps its order.
+        int16_t kept = 0;
+        for (int16_t k = 0; k < merged->count; ++k) {
+            bool shared = false;
+            for (int16_t j = 0; j < other->count && !shared; ++j)
+                shared = memcmp(&merged->entries[k], &other->entries[j], sizeof(GreTabEntry)) == 0;
+            if (shared) merged->entries[kept++] = merged->entries[k];
+        }
+        merged->count = kept;
+        if (merged->repeat != other->repeat) merged->repeat = 0;
+        ToolsMemFree(other);
+    }
+    return merged;
+}
+
+bool SameTabs(const GreTabSettings* a, const GreTabSettings* b) {
+    if (!a || !b) return a == b;
+    const int16_t n = a->count > 0 ? a->count : 0;
+    return n == (b->count > 0 ? b->count : 0) && a->repeat == b->repeat &&
+           memcmp(a->entries, b->entries, sizeof(GreTabEntry) * static_cast<size_t>(n)) == 0;
+}
+
+GreTabSettings* AskTabs(const DesignerInstance* inst, HWND owner, const GreTabSettings* shown) {
+    if (!shown) return nullptr;
+    const uint32_t size =
+        static_cast<uint32_t>(sizeof(GreTabSettings) + sizeof(GreTabEntry) * (shown->count > 0 ? shown->count : 0));
+    auto* passed = static_cast<GreTabSettings*>(ToolsMemAlloc(size));
+    if (!passed) return nullptr;
+    memcpy(passed, shown, size);
+    GreObjectBlock request = {};
+    request.object = HandleToULong(owner);
+    request.value = reinterpret_cast<uintptr_t>(passed);
+    auto* answer = reinterpret_cast<GreTabSettings*>(
+        SendEngine(inst, WM_GRE_TABS_DIALOG, reinterpret_cast<WPARAM>(owner), reinterpret_cast<LPARAM>(&request)));
+    // Cancel hands back the block it was given; OK frees it and answers a new one.
+    if (answer == passed) {
+        ToolsMemFree(passed);
+        return nullptr;
+    }
+    if (answer && SameTabs(answer, shown)) {
+        ToolsMemFree(answer);
+        return nullptr;
+    }
+    return answer;
+}
+
 namespace {
 
 constexpr int32_t kMixed = -9;        // a code that differs between the selected objects
@@ -36,7 +92,7 @@ constexpr uint8_t kMixedByte = 0xF7;  // the same in a code kept in one byte
 
 // The block or line that pasted objects go into: the first selected line, else the
 // line of the first selected field, else the first selected block, else the block of
-// the first selected box or picture.
+// the first selected box, picture or graph.
 uint32_t PasteTarget(const DesignerInstance* inst) {
     if (uint32_t line = FirstSelectedOfKind(inst, GRE_KIND_LINE)) return line;
     if (uint32_t field = FirstSelectedOfKind(inst, GRE_KIND_FIELD)) {
@@ -52,16 +108,8 @@ uint32_t PasteTarget(const DesignerInstance* inst) {
                 return info.block;
         }
     }
+    if (uint32_t graph = FirstSelectedOfKind(inst, GRE_KIND_GRAPH)) return GraphBlockOf(inst, graph);
     return 0;
-}
-
-// The block that holds the lowest selected object.
-uint32_t LowestSelectedBlock(const DesignerInstance* inst) {
-    const uint32_t target = PasteTarget(inst);
-    if (!target) return 0;
-    if (ObjectKind(inst, target) != GRE_KIND_LINE) return target;
-    GreLineInfo info = {};
-    return SendItemMessage(inst, WM_GRE_LINE_GET_INFO, target, &info) ? info.block : 0;
 }
 
 int32_t MergeCode(bool first, int32_t merged, int32_t code) { return first || merged == code ? code : kMixed; }
@@ -87,15 +135,6 @@ int32_t ToDialog(int32_t code) { return code == kMixed ? -1 : code; }
 int32_t FromDialog(int32_t code) { return code < 0 ? kMixed : code; }
 uint8_t ByteToDialog(uint8_t code) { return code == kMixedByte ? 0xFF : code; }
 uint8_t ByteFromDialog(uint8_t code) { return static_cast<int8_t>(code) < 0 ? kMixedByte : code; }
-
-uint32_t TabsSize(const GreTabSettings* tabs) {
-    return static_cast<uint32_t>(sizeof(GreTabSettings) + sizeof(GreTabEntry) * (tabs->count > 0 ? tabs->count : 0));
-}
-
-bool SameTabs(const GreTabSettings* a, const GreTabSettings* b) {
-    return a && b && TabsSize(a) == TabsSize(b) && a->repeat == b->repeat &&
-           memcmp(a->entries, b->entries, TabsSize(a) - sizeof(GreTabSettings)) == 0;
-}
 
 }  // namespace
 
@@ -147,6 +186,15 @@ LRESULT PasteClipboard(DesignerInstance* inst) {
     return pasted;
 }
 
+LRESULT PasteTabSettings(DesignerInstance* inst) {
+    std::vector<uint32_t> fields = SelectedOf(inst, GRE_KIND_FIELD);
+    if (fields.empty()) return 0;
+    const LRESULT pasted = SendEngine(inst, WM_GRE_CLIPBOARD_PASTE_TABS, fields.size(),
+                                      reinterpret_cast<LPARAM>(fields.data()));
+    RefreshRibbon(inst);
+    return pasted;
+}
+
 bool ClipboardHoldsReport(const DesignerInstance* inst) {
     return (inst->clipboardFormat && IsClipboardFormatAvailable(inst->clipboardFormat)) ||
            GoomCanPasteEmbeddedObject(0);
@@ -194,35 +242,21 @@ LRESULT PastePictureFrom(DesignerInstance* inst) {
     return kept ? 1 : 0;
 }
 
-// The tab stops of the selected fields and texts: the first one's stops go to the
-// engine's dialog; a list that comes back different goes to every one of them.
+// The tab stops of the selected fields and texts, merged: the dialog offers the stops
+// they all share; a list that comes back changed goes to every one of them.
 LRESULT EditSelectedTabs(DesignerInstance* inst) {
     const auto fields = SelectedOf(inst, GRE_KIND_FIELD);
     if (fields.empty()) return 0;
-    GreTabSettings* merged = TabsOf(inst, fields.front());
+    GreTabSettings* merged = MergedTabsOf(inst, fields);
     if (!merged) return 0;
-    auto* passed = static_cast<GreTabSettings*>(ToolsMemAlloc(TabsSize(merged)));
-    if (!passed) {
-        ToolsMemFree(merged);
-        return 0;
-    }
-    memcpy(passed, merged, TabsSize(merged));
-    GreObjectBlock request = {};
-    request.object = HandleToULong(inst->design);
-    request.value = reinterpret_cast<uintptr_t>(passed);
-    auto* kept = reinterpret_cast<GreTabSettings*>(
-        SendEngine(inst, WM_GRE_TABS_DIALOG, reinterpret_cast<WPARAM>(inst->design), reinterpret_cast<LPARAM>(&request)));
-    LRESULT changed = 0;
-    if (kept && !SameTabs(kept, merged)) {
-        for (uint32_t field : fields) SendItemMessage(inst, WM_GRE_FIELD_SET_TABS, field, kept);
-        SendEngine(inst, WM_GRE_SET_MODIFIED, 1);
-        changed = 1;
-    }
-    if (kept && kept != passed) ToolsMemFree(kept);
-    if (kept != passed) passed = nullptr;  // the dialog freed the block it replaced
-    if (passed) ToolsMemFree(passed);
+    GreTabSettings* chosen = AskTabs(inst, inst->design, merged);
     ToolsMemFree(merged);
-    return changed;
+    if (!chosen) return 0;
+    for (uint32_t field : fields) SendItemMessage(inst, WM_GRE_FIELD_SET_TABS, field, chosen);
+    ToolsMemFree(chosen);
+    SendEngine(inst, WM_GRE_SET_MODIFIED, 1);
+    RefreshRibbon(inst);
+    return 1;
 }
 
 // Borders of the selected fields and texts, or of the one selected line: codes that
@@ -266,7 +300,10 @@ LRESULT EditSelectedBorders(DesignerInstance* inst) {
         SendItemMessage(inst, WM_GRE_SET_BORDERS, objects[i], &written);
         changed = 1;
     }
-    if (changed) RepaintCanvas(inst);
+    if (changed) {
+        RepaintCanvas(inst);
+        RefreshRibbon(inst);
+    }
     return changed;
 }
 
@@ -310,6 +347,7 @@ LRESULT EditSelectedColors(DesignerInstance* inst) {
     }
     SendEngine(inst, WM_GRE_SET_MODIFIED, 1);
     RepaintCanvas(inst);
+    RefreshRibbon(inst);
     return 1;
 }
 

@@ -76,7 +76,9 @@ LRESULT FormatOne(DesignerInstance* inst, uint16_t kind, UINT dialog, UINT refus
     SendEngine(inst, WM_GRE_NOTIFY_BATCH, 1);
     const LRESULT result = SendEngine(inst, dialog, reinterpret_cast<WPARAM>(inst->design), object);
     SendEngine(inst, WM_GRE_NOTIFY_BATCH, 0);
-    return kind == GRE_KIND_LINE ? result : 0;
+    // The ribbon shows the object's place and size, which the dialog may have changed.
+    if (result) RefreshRibbon(inst);
+    return 0;
 }
 
 LRESULT SetEditor(DesignerInstance* inst, HWND editor, LPARAM value) {
@@ -322,12 +324,13 @@ LRESULT OnDsnMessage(DesignerInstance* inst, UINT message, WPARAM wParam, LPARAM
     case WM_DSN_BROADCASTBLOCKS: {
         const auto* words = reinterpret_cast<const uint32_t*>(lParam);
         if (!words) return 0;
-        if (message == WM_DSN_BROADCASTBLOCKS) {
-            for (auto& row : inst->blocks)
-                for (DsnBlockEntry& e : row)
-                    if (e.block) SendMessageA(e.block, words[1], words[2], static_cast<LPARAM>(words[3]));
+        if (message == WM_DSN_SENDTOSELECTEDFIELDS) {
+            SendToSelectedFields(inst, words[1], words[2], static_cast<LPARAM>(words[3]));
+            return 1;
         }
-        // Field windows come with the item windows; the selection's fields have none yet.
+        for (auto& row : inst->blocks)
+            for (DsnBlockEntry& e : row)
+                if (e.block) SendMessageA(e.block, words[1], words[2], static_cast<LPARAM>(words[3]));
         return 1;
     }
     case WM_DSN_INSERTFIELD: return InsertField(inst, static_cast<uint32_t>(lParam));
@@ -359,6 +362,8 @@ LRESULT OnDsnMessage(DesignerInstance* inst, UINT message, WPARAM wParam, LPARAM
     case WM_DSN_SETFIELDPICTURE: {
         const auto* record = reinterpret_cast<const DsnFieldPicture*>(lParam);
         if (!record) return 0;
+        // The ribbon's check: a number or date picture that does not read as one is refused.
+        if (!FormatPictureHolds(static_cast<int>(record->dataType), record->picture ? record->picture : "")) return 0;
         SendItemMessage(inst, WM_GRE_FIELD_SET_PICTURE, record->field, const_cast<char*>(record->picture));
         return 1;
     }

@@ -55,7 +55,7 @@ enum : int {
     IDC_COLORS = 1526,
     IDC_RESET = 4,
 };
-enum : UINT { IDS_DYNAMIC = 1077, IDS_MAXIMUM = 1079, IDS_POINT_SIZE = 1038 };
+enum : UINT { IDS_DYNAMIC = 1077, IDS_LINKED = 1078, IDS_MAXIMUM = 1079, IDS_POINT_SIZE = 1038 };
 enum : UINT { HELP_FIELDS = 820, HELP_TEXT = 818 };
 
 // Change flags, as three bytes.
@@ -99,7 +99,7 @@ struct FieldsDialog {
     uint32_t changed;
     GreColorEditRecord colorsEdited;
     GreBorders bordersEdited;
-    GreTabSettings* tabs;  // the first item's tab settings; the edited ones while CH_TABS
+    GreTabSettings* tabs;  // the stops all items share; the edited ones while CH_TABS
     uint32_t loading;      // set while the controls are filled: their notices are no edits
     std::string* shown;    // the texts shown in the typed controls, in kTyped order
     int32_t formatType;    // the data type the format is checked for (that of a new formula)
@@ -178,7 +178,7 @@ void Read(FieldsDialog* d) {
         else
             s.face[0] = '\0';
         s.face[LF_FACESIZE - 1] = '\0';
-        s.size = Merge(first, s.size, info.font.lfHeight);
+        s.size = Merge(first, s.size, info.font.lfHeight < 0 ? -info.font.lfHeight : info.font.lfHeight);
         s.bold = Merge(first, s.bold, info.font.lfWeight >= FW_BOLD ? 1 : 0);
         s.italic = Merge(first, s.italic, info.font.lfItalic ? 1 : 0);
         s.strikeout = Merge(first, s.strikeout, info.font.lfStrikeOut ? 1 : 0);
@@ -209,9 +209,9 @@ void Read(FieldsDialog* d) {
             s.colors.background = static_cast<uint32_t>(SendEngine(d->inst, WM_GRE_GET_COLOR1, 0, field));
             s.colors.border = static_cast<uint32_t>(SendEngine(d->inst, WM_GRE_GET_COLOR2, 0, field));
             s.colors.text = static_cast<uint32_t>(SendEngine(d->inst, WM_GRE_GET_TEXT_COLOR, 0, field));
-            d->tabs = TabsOf(d->inst, field);
         }
     }
+    d->tabs = MergedTabsOf(d->inst, Items(d));
     if (!d->items) s.dataType = -1;
     d->formatType = s.dataType;
     std::memcpy(d->storedFormat, s.picture, sizeof d->storedFormat);
@@ -253,6 +253,8 @@ void ShowControls(HWND dialog, FieldsDialog* d) {
     const BOOL metric = d->inst->units == 1;
     if (s.position == kMixed)
         SetDlgItemTextA(dialog, IDC_POSITION, "");
+    else if (static_cast<uint32_t>(s.position) == GRE_AUTOMATIC || static_cast<uint32_t>(s.position) == GRE_AUTOMATIC_2)
+        SetDlgItemTextA(dialog, IDC_POSITION, LoadText(module, IDS_LINKED).c_str());  // placed after its predecessor
     else
         ToolsSetDlgItemFixed(dialog, IDC_POSITION, s.position, 0, metric, 3);
     HWND width = GetDlgItem(dialog, IDC_WIDTH);
@@ -279,10 +281,7 @@ void ShowControls(HWND dialog, FieldsDialog* d) {
     HWND face = GetDlgItem(dialog, IDC_FACE);
     const LRESULT at = SendMessageA(face, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(s.face));
     SendMessageA(face, CB_SETCURSEL, s.face[0] ? static_cast<WPARAM>(at) : static_cast<WPARAM>(-1), 0);
-    if (s.size == kMixed)
-        SetDlgItemTextA(dialog, IDC_POINTS, "");
-    else
-        ToolsSetDlgItemFixed(dialog, IDC_POINTS, s.size, 0, FALSE, 2);
+    SetDlgItemTextA(dialog, IDC_POINTS, s.size == kMixed ? "" : PointSizeText(s.size).c_str());
     if (d->text) {
         const std::string formula =
             s.formula ? GetExpressionDisplayText(ExpressionContext(d->inst), ExpressionOf(s.formula)) : std::string();
@@ -317,8 +316,11 @@ void FillFaces(HWND dialog) {
         uint16_t count = 0;
         std::memcpy(&count, base, sizeof count);
         for (uint16_t i = 0; i < count; ++i) {
+            // The entries follow the count unaligned.
+            ToolsFontEntry entry;
+            std::memcpy(&entry, base + sizeof count + i * sizeof entry, sizeof entry);
             char name[LF_FACESIZE] = {};
-            std::memcpy(name, base + 2 + i * 115 + 30, LF_FACESIZE - 1);
+            std::memcpy(name, entry.logFont.lfFaceName, LF_FACESIZE - 1);
             if (name[0] && SendMessageA(face, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name)) < 0)
                 SendMessageA(face, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
         }
@@ -422,9 +424,8 @@ bool ReadValues(HWND dialog, FieldsDialog* d, Values* v) {
     v->underline = BoxValue(dialog, IDC_UNDERLINE, CH_UNDERLINE, &ch);
     v->overlay = BoxValue(dialog, IDC_OVERLAY, CH_OVERLAY, &ch);
     if (ch & CH_SIZE) {
-        BOOL ok = FALSE;
-        v->size = ToolsGetDlgItemFixed(dialog, IDC_POINTS, &ok, 0, FALSE, 2);
-        if (!ok || v->size < 100 || v->size > 32750) {
+        // Half points, as the ribbon takes them.
+        if (CheckPointSize(ItemText(dialog, IDC_POINTS).c_str(), &v->size) != 0) {
             GreDlgFocus(dialog, IDC_POINTS);
             MessageBoxString(d->inst, dialog, IDS_POINT_SIZE, IDS_DSN_CAPTION, MB_ICONEXCLAMATION);
             return false;
@@ -744,14 +745,9 @@ INT_PTR CALLBACK FieldsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
             return TRUE;
         }
         case IDC_TABS: {
-            if (!d->tabs) return TRUE;
-            GreObjectBlock request = {};
-            request.object = GreWindowWord(dialog);
-            request.value = reinterpret_cast<uintptr_t>(d->tabs);
-            auto* kept = reinterpret_cast<GreTabSettings*>(
-                SendEngine(d->inst, WM_GRE_TABS_DIALOG, reinterpret_cast<WPARAM>(dialog), reinterpret_cast<LPARAM>(&request)));
-            if (kept) {
-                if (kept != d->tabs) d->tabs = kept;  // the dialog freed the block it replaced
+            if (GreTabSettings* chosen = AskTabs(d->inst, dialog, d->tabs)) {
+                ToolsMemFree(d->tabs);
+                d->tabs = chosen;
                 d->changed |= CH_TABS;
             }
             return TRUE;
@@ -810,6 +806,8 @@ int RunFieldsDialog(DesignerInstance* inst, uint32_t text) {
     d->picker.noneInstance = inst->module;
     d->picker.noneId = IDS_DSN_NONE;
     d->picker.options = GRE_PICKER_NONE | GRE_PICKER_TOTALS;
+    // Nothing of the dialog's sort selected: nothing to show, nothing to format.
+    if (Items(d.get()).empty()) return 0;
     std::string shown[kTypedCount];
     d->shown = shown;
     const INT_PTR result = DialogBoxParamA(inst->module, text ? "PLXDLGEK" : "PLXDLGEI", inst->design, FieldsProc,
@@ -818,7 +816,10 @@ int RunFieldsDialog(DesignerInstance* inst, uint32_t text) {
     if (d->sampleFont) DeleteObject(d->sampleFont);
     d->picker.current = 0;  // the items own their visibility formula now
     GreDlgPicker(inst->engine, &d->picker, GRE_PICKER_RELEASE);
-    if (result > 0) RepaintCanvas(inst);
+    if (result > 0) {
+        RepaintCanvas(inst);
+        RefreshRibbon(inst);  // it shows the fonts, places and pictures written
+    }
     return result > 0 ? 1 : 0;
 }
 

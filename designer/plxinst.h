@@ -283,6 +283,9 @@ void ClearSelection(DesignerInstance* inst);
 void DeselectObject(DesignerInstance* inst, uint32_t object);
 void SelectObjectQuietly(DesignerInstance* inst, uint32_t object, uint16_t kind);
 int SelectBlockContents(DesignerInstance* inst, uint32_t block, bool extend);
+// Sends the message to the window of every selected field (a field without one is
+// passed over).
+void SendToSelectedFields(const DesignerInstance* inst, UINT message, WPARAM wParam, LPARAM lParam);
 void SelectAll(DesignerInstance* inst);
 int SelectionCount(const DesignerInstance* inst);
 bool SelectionOutsideHeaders(const DesignerInstance* inst);
@@ -296,6 +299,8 @@ void AlignSelectionToGrid(DesignerInstance* inst);
 void LinkSelectedFields(DesignerInstance* inst);
 void UnlinkSelectedFields(DesignerInstance* inst);
 void InsertLineAtSelection(DesignerInstance* inst);
+// The block lowest in stacking order that holds a selected object; 0 for none.
+uint32_t LowestSelectedBlock(const DesignerInstance* inst);
 int PrintCommand(DesignerInstance* inst, UINT command);
 void FreeSelection(DesignerInstance* inst);
 // Selection details for menu states.
@@ -330,6 +335,16 @@ LRESULT EditSelectedTabs(DesignerInstance* inst);
 std::vector<uint32_t> SelectedOf(const DesignerInstance* inst, uint16_t kind);
 // The tab settings of a field or text, as a block of the tools allocator.
 GreTabSettings* TabsOf(const DesignerInstance* inst, uint32_t field);
+// The stops that every one of the fields has, in the first one's order (the repeat flag
+// only when they all share it); null without fields or memory.
+GreTabSettings* MergedTabsOf(const DesignerInstance* inst, const std::vector<uint32_t>& fields);
+bool SameTabs(const GreTabSettings* a, const GreTabSettings* b);
+// The engine's Tabs dialog over a copy of the stops shown: the new stops when the user
+// changed them, else null (Cancel, or OK with the same stops).
+GreTabSettings* AskTabs(const DesignerInstance* inst, HWND owner, const GreTabSettings* shown);
+// Paste Tab Settings: the stops of the one field on the engine's clipboard go to the
+// selected fields.
+LRESULT PasteTabSettings(DesignerInstance* inst);
 LRESULT EditSelectedBorders(DesignerInstance* inst);
 LRESULT EditSelectedColors(DesignerInstance* inst);
 LRESULT ExportCommand(DesignerInstance* inst, UINT command);

@@ -635,10 +635,7 @@ void ShowMerge(DesignerInstance* inst, const RibbonMerge& m, bool fields) {
     if (m.size == RIB_MIXED) {
         SendMessageA(size, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
     } else {
-        char text[16];
-        if (m.size % 100) std::snprintf(text, sizeof text, "%d.%d", m.size / 100, (m.size % 100) / 10);
-        else std::snprintf(text, sizeof text, "%d", m.size / 100);
-        SelectOrShow(size, text);
+        SelectOrShow(size, PointSizeText(m.size));
     }
     // Alignment and styles.
     for (int id = RIB_LEFT; id <= RIB_RIGHT; ++id)
@@ -737,6 +734,13 @@ void CALLBACK RulerClicked(HWND ruler, UINT code) {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
+
+std::string PointSizeText(int32_t hundredths) {
+    char text[16];
+    if (hundredths % 100) std::snprintf(text, sizeof text, "%d.%d", hundredths / 100, (hundredths % 100) / 10);
+    else std::snprintf(text, sizeof text, "%d", hundredths / 100);
+    return text;
+}
 
 int CheckPointSize(const char* text, int32_t* hundredths) {
     if (!text) return 2;

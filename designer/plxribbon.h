@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 
 #include "plxinst.h"
 
@@ -68,6 +69,8 @@ bool FillFormatBox(DesignerInstance* inst, HWND box, int dataType, const char* p
 
 // A typed point size: 0 valid (hundredths out), 1 out of range or not a half point, 2 not a number.
 int CheckPointSize(const char* text, int32_t* hundredths);
+// A point size as the size boxes show it: "12", "10.5".
+std::string PointSizeText(int32_t hundredths);
 
 bool CreateFormatRibbon(DesignerInstance* inst);
 void DestroyFormatRibbon(DesignerInstance* inst);

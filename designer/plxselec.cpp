@@ -141,6 +141,46 @@ void AddLineFields(DesignerInstance* inst, uint32_t line) {
     }
 }
 
+// The block and left of a box, picture or graph, from the engine's information of its kind.
+bool ItemPlace(const DesignerInstance* inst, uint32_t object, uint16_t kind, uint32_t* block, int32_t* left) {
+    if (kind == GRE_KIND_GRAPH) {
+        GreGraphInfoOut info = {};
+        if (!SendItemMessage(inst, WM_GRE_GRAPH_GET_INFO, object, &info)) return false;
+        *block = info.block;
+        *left = info.left;
+        return true;
+    }
+    if (kind != GRE_KIND_BOX && kind != GRE_KIND_PICTURE) return false;
+    GreItemInfo info = {};
+    if (!SendItemMessage(inst, kind == GRE_KIND_BOX ? WM_GRE_BOX_GET_INFO : WM_GRE_PICTURE_GET_INFO, object, &info))
+        return false;
+    *block = info.block;
+    *left = info.left;
+    return true;
+}
+
+BOOL CALLBACK CollectItem(HWND, uint32_t object, uint32_t kind, uintptr_t user) {
+    reinterpret_cast<std::vector<std::pair<uint32_t, uint16_t>>*>(user)->emplace_back(object,
+                                                                                      static_cast<uint16_t>(kind));
+    return TRUE;
+}
+
+// The boxes, pictures and graphs of one block, in the engine's order.
+std::vector<std::pair<uint32_t, uint16_t>> BlockItems(const DesignerInstance* inst, uint32_t block) {
+    std::vector<std::pair<uint32_t, uint16_t>> all, out;
+    GreEnumObjectsRequest request = {};
+    request.kindMask = GRE_KIND_BOX | GRE_KIND_PICTURE | GRE_KIND_GRAPH;
+    request.callback = CollectItem;
+    request.user = reinterpret_cast<uintptr_t>(&all);
+    SendEngine(inst, WM_GRE_ENUM_OBJECTS, 0, reinterpret_cast<LPARAM>(&request));
+    for (const auto& item : all) {
+        uint32_t in = 0;
+        int32_t left = 0;
+        if (ItemPlace(inst, item.first, item.second, &in, &left) && in == block) out.push_back(item);
+    }
+    return out;
+}
+
 struct Detail {
     uint32_t object;
     uint16_t kind;
@@ -174,9 +214,7 @@ std::vector<Detail> SelectionDetails(const DesignerInstance* inst) {
         } else if (d.kind == GRE_KIND_BLOCK) {
             d.block = object;
         } else {
-            GreItemInfo ii = {};
-            const UINT message = d.kind == GRE_KIND_BOX ? WM_GRE_BOX_GET_INFO : WM_GRE_PICTURE_GET_INFO;
-            if (d.kind != GRE_KIND_GRAPH && SendItemMessage(inst, message, object, &ii)) d.block = ii.block;
+            ItemPlace(inst, object, d.kind, &d.block, &d.left);
         }
         if (d.line) {
             GreLineInfo li = {};
@@ -189,6 +227,19 @@ std::vector<Detail> SelectionDetails(const DesignerInstance* inst) {
         out.push_back(d);
     }
     return out;
+}
+
+// The block lowest in stacking order that holds a selected object; 0 for none.
+uint32_t LowestBlockOf(const std::vector<Detail>& details) {
+    int rank = -1;
+    uint32_t block = 0;
+    for (const Detail& d : details) {
+        if (d.block && d.rank > rank) {
+            rank = d.rank;
+            block = d.block;
+        }
+    }
+    return block;
 }
 
 bool OnlyFields(const std::vector<Detail>& details) {
@@ -294,14 +345,20 @@ int SelectBlockContents(DesignerInstance* inst, uint32_t block, bool extend) {
         AddLineFields(inst, line);
         line = li.next;
     }
-    for (uint32_t box = info.firstBox; box;) {
-        GreItemInfo ii = {};
-        if (!IsObjectSelected(inst, box)) ShiftSelect(inst, box, GRE_KIND_BOX);
-        if (!SendItemMessage(inst, WM_GRE_BOX_GET_INFO, box, &ii)) break;
-        box = 0;  // further boxes come with the item windows' chain of next objects
-    }
+    for (const auto& [item, kind] : BlockItems(inst, block))
+        if (!IsObjectSelected(inst, item)) ShiftSelect(inst, item, kind);
     RefreshRibbon(inst);
     return 1;
+}
+
+uint32_t LowestSelectedBlock(const DesignerInstance* inst) { return LowestBlockOf(SelectionDetails(inst)); }
+
+void SendToSelectedFields(const DesignerInstance* inst, UINT message, WPARAM wParam, LPARAM lParam) {
+    for (uint32_t field : SelectedFields(inst))
+        for (const auto& row : inst->blocks)
+            for (const DsnBlockEntry& e : row)
+                if (HWND window = e.block ? FindItemWindow(e.block, field) : nullptr; window && IsFieldItemWindow(window))
+                    SendMessageA(window, message, wParam, lParam);
 }
 
 void SelectAll(DesignerInstance* inst) {
@@ -382,6 +439,7 @@ void AlignSelectedFields(DesignerInstance* inst, int mode) {
     GreFieldInfo ref = {};
     SendItemMessage(inst, WM_GRE_FIELD_GET_INFO, fields[0], &ref);
     const int32_t centre = ref.laidLeft + (ref.laidRight - ref.laidLeft) / 2;
+    bool moved = false;
     for (uint32_t field : fields) {
         GreFieldInfo fi = {};
         if (!SendItemMessage(inst, WM_GRE_FIELD_GET_INFO, field, &fi)) continue;
@@ -391,31 +449,29 @@ void AlignSelectedFields(DesignerInstance* inst, int mode) {
         case 1: left = centre + (fi.laidLeft - fi.laidRight) / 2; break;
         default: left = ref.laidRight - (fi.laidRight - fi.laidLeft); break;
         }
-        if (left != fi.laidLeft) SendEngine(inst, WM_GRE_OBJECT_SET_LEFT, static_cast<WPARAM>(left), field);
+        if (left != fi.laidLeft) {
+            SendEngine(inst, WM_GRE_OBJECT_SET_LEFT, static_cast<WPARAM>(left), field);
+            moved = true;
+        }
     }
+    if (moved) RefreshRibbon(inst);
 }
 
 void AlignSelectionToGrid(DesignerInstance* inst) {
     const uint32_t savedOn = inst->gridOn;
     inst->gridOn = 1;
     if (inst->gridStep <= 0) inst->gridStep = inst->units ? 1 : 625;
+    bool moved = false;
     for (const Detail& d : SelectionDetails(inst)) {
-        int32_t left = 0;
-        if (d.kind == GRE_KIND_FIELD) {
-            if (d.follows) continue;
-            left = d.left;
-        } else if (d.kind == GRE_KIND_BOX || d.kind == GRE_KIND_PICTURE) {
-            GreItemInfo ii = {};
-            SendItemMessage(inst, d.kind == GRE_KIND_BOX ? WM_GRE_BOX_GET_INFO : WM_GRE_PICTURE_GET_INFO, d.object,
-                            &ii);
-            left = ii.left;
-        } else {
-            continue;
-        }
-        const int32_t snapped = SnapToGrid(inst, left);
-        if (snapped != left) SendEngine(inst, WM_GRE_OBJECT_SET_LEFT, static_cast<WPARAM>(snapped), d.object);
+        const bool item = d.kind == GRE_KIND_BOX || d.kind == GRE_KIND_PICTURE || d.kind == GRE_KIND_GRAPH;
+        if (!(d.kind == GRE_KIND_FIELD && !d.follows) && !item) continue;
+        const int32_t snapped = SnapToGrid(inst, d.left);
+        if (snapped == d.left) continue;
+        SendEngine(inst, WM_GRE_OBJECT_SET_LEFT, static_cast<WPARAM>(snapped), d.object);
+        moved = true;
     }
     inst->gridOn = savedOn;
+    if (moved) RefreshRibbon(inst);
 }
 
 // Each line's selected fields are chained left to right.
@@ -464,15 +520,11 @@ void UnlinkSelectedFields(DesignerInstance* inst) {
 // lowest selected block.
 void InsertLineAtSelection(DesignerInstance* inst) {
     const auto details = SelectionDetails(inst);
-    if (details.empty()) return;
-    int rank = -1;
-    for (const Detail& d : details) rank = std::max(rank, d.rank);
-    uint32_t block = 0, anchor = 0;
+    const uint32_t block = LowestBlockOf(details);
+    uint32_t anchor = 0;
     int32_t position = -1;
     for (const Detail& d : details) {
-        if (d.rank != rank || !d.block) continue;
-        block = d.block;
-        if (d.line && d.linePosition > position) {
+        if (d.block == block && d.line && d.linePosition > position) {
             position = d.linePosition;
             anchor = d.line;
         }
@@ -485,6 +537,7 @@ void InsertLineAtSelection(DesignerInstance* inst) {
     record.after = anchor;
     SendEngine(inst, WM_GRE_LINE_CREATE, 0, reinterpret_cast<LPARAM>(&record));
     inst->selectNew = 0;
+    RefreshRibbon(inst);
 }
 
 // Clear: items first, then the lines block by block in display order.
@@ -498,8 +551,18 @@ void DeleteSelection(DesignerInstance* inst) {
     for (const DsnStackPlace& p : kStackOrder) {
         const uint32_t block = inst->blocks[p.row][p.slot].handle;
         if (!block) continue;
+        bool deleted = false;
         for (const Detail& d : details)
-            if (d.kind == GRE_KIND_LINE && d.block == block) SendEngine(inst, WM_GRE_OBJECT_DELETE, 0, d.object);
+            if (d.kind == GRE_KIND_LINE && d.block == block) {
+                SendEngine(inst, WM_GRE_OBJECT_DELETE, 0, d.object);
+                deleted = true;
+            }
+        // The block lost height: its boxes, pictures and graphs are fitted into it again.
+        if (deleted) {
+            SendEngine(inst, WM_GRE_BLOCK_FIT_BOXES, 1, block);
+            SendEngine(inst, WM_GRE_BLOCK_FIT_PICTURES, 0, block);
+            SendEngine(inst, WM_GRE_BLOCK_FIT_GRAPHS, 0, block);
+        }
     }
     ClearSelection(inst);
 }

@@ -106,7 +106,7 @@ constexpr UINT WM_DSN_COMMAND = WM_USER + 26;           // wParam command 1..127
 constexpr UINT WM_DSN_GETSETTINGS = WM_USER + 27;       // lParam four 32-bit settings; 1
 constexpr UINT WM_DSN_SETREPORTNAME = WM_USER + 28;     // lParam name -> Save's result, 0 for an empty name
 // +29 takes one record for every caller: DsnFieldPicture.
-constexpr UINT WM_DSN_SETFIELDPICTURE = WM_USER + 29;   // lParam DsnFieldPicture -> 0 null, 1
+constexpr UINT WM_DSN_SETFIELDPICTURE = WM_USER + 29;   // lParam DsnFieldPicture -> 0 null or refused picture, 1
 constexpr UINT WM_DSN_GETVERSIONTEXT = WM_USER + 30;    // wParam size; lParam buffer
 constexpr UINT WM_DSN_GETRIBBONEDIT = WM_USER + 32;
 constexpr UINT WM_DSN_SETEDITOR = WM_USER + 33;         // wParam editor; lParam value -> 1 or 0 refused

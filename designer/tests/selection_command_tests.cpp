@@ -7,6 +7,7 @@
 #include <string>
 
 #include "designer_fixture.h"
+#include "report_items.h"
 
 using namespace dsntest;
 
@@ -46,19 +47,10 @@ protected:
         DestroyWindow(design);
     }
     uint32_t NewLine(uint32_t after) {
-        GreLineCreateRecord line = {};
-        line.block = block;
-        line.after = after;
-        return static_cast<uint32_t>(SendMessageA(engine, WM_GRE_LINE_CREATE, 0, reinterpret_cast<LPARAM>(&line)));
+        return AddLine(engine, block, after);
     }
     uint32_t NewField(uint32_t line, uint32_t after, uint32_t left, uint32_t width) {
-        GreFieldCreateRecord f = {};
-        f.line = line;
-        f.after = after;
-        f.left = left;
-        f.width = width;
-        f.dropDown = -1;
-        return static_cast<uint32_t>(SendMessageA(engine, WM_GRE_FIELD_CREATE, 0, reinterpret_cast<LPARAM>(&f)));
+        return AddField(engine, line, after, left, width);
     }
     // Clears the selection, then Shift-selects each object.
     void Select(std::initializer_list<uint32_t> objects) {
@@ -242,31 +234,6 @@ TEST_F(SelectionCommands, ColorsMergeWritesOnlyThePickedColour) {
     EXPECT_EQ(border(a), borderA);
     EXPECT_EQ(border(b), kGrey);
     EXPECT_NE(SendMessageA(engine, WM_GRE_GET_MODIFIED, 0, 0), 0);
-}
-
-// A 2 by 2 pixel bitmap file, written for the test.
-std::string BitmapFile(const char* name) {
-    char folder[MAX_PATH] = {};
-    GetTempPathA(sizeof folder, folder);
-    const std::string path = std::string(folder) + name;
-    BITMAPINFOHEADER info = {};
-    info.biSize = sizeof info;
-    info.biWidth = 2;
-    info.biHeight = 2;
-    info.biPlanes = 1;
-    info.biBitCount = 24;
-    const uint8_t pixels[16] = {0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 0};  // rows of 8 bytes
-    BITMAPFILEHEADER file = {};
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof file + sizeof info;
-    file.bfSize = file.bfOffBits + sizeof pixels;
-    HANDLE out = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD written = 0;
-    WriteFile(out, &file, sizeof file, &written, nullptr);
-    WriteFile(out, &info, sizeof info, &written, nullptr);
-    WriteFile(out, pixels, sizeof pixels, &written, nullptr);
-    CloseHandle(out);
-    return path;
 }
 
 // Paste From: a picture file becomes a new 667 by 667 picture in the block of the
