@@ -319,7 +319,8 @@ const CString& CGraph::SetDataText(const char* text) {
         DataText.text = kept;
         return true;
     });
-    (void)done;
+    // Numbers the user gave are drawn as they are, not replaced by random samples.
+    if (done) SetRandomData(0);
     return DataText.text;
 }
 

@@ -20,9 +20,10 @@ RECT fillGround(HWND control, HDC dc) {
     return r;
 }
 
-// An Arial font of the height and weight for the device context.
+// An Arial font of the weight; the height as the platform takes it (above zero the
+// whole cell, below zero the characters alone).
 HFONT arial(int height, int weight) {
-    return CreateFontA(-height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+    return CreateFontA(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "Arial");
 }
 
@@ -54,6 +55,9 @@ void CPPDesign::savePageBoxes() {
         if (checked == m_shown[i]) continue;
         for (int entry = kPageBoxes[i].first; entry <= kPageBoxes[i].last; ++entry)
             m_states[entry] = checked ? m_option : (m_states[entry] & ~m_option);
+        // The box now shows what its entries hold: after "Apply Now" a box turned back
+        // is a change again.
+        m_shown[i] = checked;
     }
 }
 
@@ -165,6 +169,8 @@ void CTextButton::DrawItem(DRAWITEMSTRUCT* item) {
     if (item->itemAction != ODA_DRAWENTIRE) return;
     HDC dc = item->hDC;
     RECT r = fillGround(m_hWnd, dc);
+    // Each line gets its share of the height as the font's whole cell, descenders and
+    // all, so the last line is not cut at the bottom.
     HFONT font = arial((r.bottom - r.top) / m_lines, FW_NORMAL);
     HGDIOBJ old = SelectObject(dc, font);
     const int mode = SetBkMode(dc, TRANSPARENT);
@@ -180,11 +186,11 @@ void CHeadingButton::DrawItem(DRAWITEMSTRUCT* item) {
     RECT r = fillGround(m_hWnd, dc);
     const int height = r.bottom - r.top;
     const int mode = SetBkMode(dc, TRANSPARENT);
-    HFONT bold = arial(height * 60 / 100, FW_BOLD);
+    HFONT bold = arial(-(height * 60 / 100), FW_BOLD);
     HGDIOBJ old = SelectObject(dc, bold);
     RECT first = {r.left, r.top, r.right, r.top + height * 64 / 100};
     DrawTextA(dc, m_first.c_str(), -1, &first, DT_SINGLELINE | DT_NOPREFIX | DT_VCENTER);
-    HFONT plain = arial(height * 32 / 100, FW_NORMAL);
+    HFONT plain = arial(-(height * 32 / 100), FW_NORMAL);
     SelectObject(dc, plain);
     RECT second = {r.left, first.bottom, r.right, r.bottom};
     DrawTextA(dc, m_second.c_str(), -1, &second, DT_SINGLELINE | DT_NOPREFIX | DT_VCENTER);

@@ -155,6 +155,9 @@ bool CPPGallery::ExchangeValues(bool save) {
         return true;
     }
     Store(g, m_threeD, m_selected, m_style, m_oldType, m_oldStyle, m_oldSets);
+    // The next type starts from the style the chart has now (after "Apply Now" the page
+    // stays open), not from the one it was opened with.
+    m_style = g.GraphStyle;
     m_oldType = g.GraphType;
     m_oldStyle = g.GraphStyle;
     m_oldSets = g.NumSets;

@@ -159,6 +159,7 @@ void CPPMarkers::showItem() {
     SetDlgItemInt(p, IDC_MARK_POINT, static_cast<UINT>(m_point + 1), FALSE);
     ::ShowWindow(Item(IDC_MARK_SET), bySet ? SW_SHOW : SW_HIDE);
     ::ShowWindow(Item(IDC_MARK_POINT), bySet ? SW_HIDE : SW_SHOW);
+    SetDlgItemTextA(p, IDC_MARK_ITEM_LABEL, bySet ? "Set" : "Point");
     auto pick = [&](CPictureCombo& combo, const CGraphIntArray& values, uint32_t index, auto toPosition) {
         if (!IsWindowEnabled(combo.GetSafeHwnd())) return;
         combo.SetCurSel(index < values.GetSize() ? toPosition(values.GetAt(index)) : -1);

@@ -151,14 +151,17 @@ BOOL CGraphPropertyPage::PreTranslateMessage(MSG* msg) {
     BOOL taken = FALSE;
     if (msg->message == WM_KEYDOWN && (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE)) {
         const LRESULT code = ::SendMessageA(GetFocus(), WM_GETDLGCODE, msg->wParam, reinterpret_cast<LPARAM>(msg));
-        if (msg->wParam == VK_RETURN) {
+        if (code & DLGC_WANTALLKEYS) {
+            // A control that wants the key (a dropped-down list closing on the user's
+            // choice) keeps it, Enter as well as Escape: the sheet must not end under it.
+        } else if (msg->wParam == VK_RETURN) {
             if (isPushButton(GetFocus())) {
                 ::SendMessageA(GetFocus(), BM_CLICK, 0, 0);
             } else {
                 ::PostMessageA(m_sheet->GetSafeHwnd(), WM_KEYDOWN, VK_RETURN, msg->lParam);
             }
             taken = TRUE;
-        } else if (!(code & DLGC_WANTALLKEYS)) {
+        } else {
             ::PostMessageA(m_sheet->GetSafeHwnd(), WM_KEYDOWN, VK_ESCAPE, msg->lParam);
             taken = TRUE;
         }

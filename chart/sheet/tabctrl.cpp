@@ -137,7 +137,9 @@ void CGraphTabControl::scrollIntoView(int index) {
         layout();
         ::InvalidateRect(m_hWnd, nullptr, TRUE);
     }
-    while (m_firstVisible < index && m_lastCut >= 0 && m_lastCut <= index) {
+    // Scroll on while the tab lies beyond the limit or is cut there; a row whose last
+    // shown tab ends exactly at the limit has no cut tab, yet hides the ones after it.
+    while (m_firstVisible < index && (m_lastCut == index || emptyRect(m_items[static_cast<size_t>(index)]->rect))) {
         ++m_firstVisible;
         layout();
         ::InvalidateRect(m_hWnd, nullptr, TRUE);

@@ -231,3 +231,27 @@ TEST(GalleryPages, PressingTheSelectedButtonChangesNothing) {
     EXPECT_EQ(g.GraphStyle, 2);
     EXPECT_FALSE(g.IsModified());
 }
+
+// After "Apply Now" the page stays open: the next type starts from the style the chart
+// has now. (Pie to Line drops the pie's style; Line to Polar keeps the line's.)
+TEST(GalleryPages, AfterApplyNowTheNextTypeStartsFromTheStoredStyle) {
+    ChartHost host;
+    CGraph& g = *host.chart;
+    g.GraphType = 1;
+    g.GraphStyle = 3;
+    g.NumSets = 1;
+    g.m_live = 0;
+    CPPGallery2D gallery(&g, host.window);
+    CModalPropSheet sheet("Chart", host.window, 0);
+    sheet.AddPage(&gallery);
+    RunSheet(sheet, {[&] { pressType(sheet, 6); },
+                     [&] { Press(sheet.GetSafeHwnd(), ID_SHEET_APPLY_NOW); },
+                     [&] {
+                         EXPECT_EQ(g.GraphType, 6);
+                         EXPECT_EQ(g.GraphStyle, 0);
+                         pressType(sheet, 10);
+                     },
+                     [&] { Press(sheet.GetSafeHwnd(), IDOK); }});
+    EXPECT_EQ(g.GraphType, 10);
+    EXPECT_EQ(g.GraphStyle, 0) << "the line's style, not the pie's";
+}

@@ -193,7 +193,11 @@ TEST(Graph, DataTextSetsTheDataOrLeavesIt) {
         CGraph chart;
         chart.SetDataText("9\t9\t9");
         ASSERT_EQ(chart.NumSets, 1);
+        chart.SetRandomData(1);  // as a reset of the data leaves it
         const CString& held = chart.SetDataText(c.text);
+        // Random samples stand in for the data only until a text is taken.
+        EXPECT_EQ(chart.RandomData.Get(), c.taken ? 0 : 1) << c.text;
+        EXPECT_EQ(chart.RandomData.changed, 1) << c.text;
         if (!c.taken) {
             EXPECT_STREQ(held, "9\t9\t9") << c.text;
             EXPECT_EQ(chart.NumPoints, 3) << c.text;

@@ -434,6 +434,7 @@ TEST(MarkersPage, EditsPointsAndSetsPickedInTheSample) {
                   {[](HWND p) {
                        EXPECT_TRUE(Visible(p, IDC_MARK_SET)) << "line colours go by set";
                        EXPECT_FALSE(Visible(p, IDC_MARK_POINT));
+                       EXPECT_EQ(TextOf(p, IDC_MARK_ITEM_LABEL), "Set");
                        EXPECT_EQ(Selection(p, IDC_MARK_LINESTYLE), -1) << "no patterns: nothing selected";
                        PostMessageA(p, WM_MARK_HOTSPOT, 8, MAKELPARAM(3, 2));
                    },
@@ -487,6 +488,7 @@ TEST(MarkersPage, EditsPointsAndSetsPickedInTheSample) {
                   },
                   {[](HWND p) {
                        EXPECT_TRUE(Visible(p, IDC_MARK_POINT));
+                       EXPECT_EQ(TextOf(p, IDC_MARK_ITEM_LABEL), "Point") << "the caption names what is shown";
                        EXPECT_FALSE(Enabled(p, IDC_MARK_SYMBOL));
                        EXPECT_FALSE(Enabled(p, IDC_MARK_THICK));
                        PostMessageA(p, WM_MARK_HOTSPOT, 8, MAKELPARAM(2, 0));

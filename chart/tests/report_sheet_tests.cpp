@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pagedata.h"
+#include "recording_engine.h"
 #include "propsheet.h"
 #include "reportids.h"
 #include "reportpages.h"
@@ -365,15 +366,20 @@ TEST(ReportSheet, SamplePageShowsTheSevenExamples) {
         const char* rows;
         const char* stats;
         std::vector<std::string> labels, legends;
+        const char* values;  // as the engine is handed them, point by point; "" for random samples
     };
     const Case cases[] = {
         {0, 4, 6, 3, "SalesPerson", "Minimum\nMaximum\nAverage",
-         {"Arnold", "Beth", "Denise", "John", "Julie", "Mary"}, {"Minimum", "Maximum", "Average"}},
-        {1, 2, 4, 1, "Region", "Sum", {}, {"North East", "North West", "South East", "South West"}},
+         {"Arnold", "Beth", "Denise", "John", "Julie", "Mary"}, {"Minimum", "Maximum", "Average"},
+         "[20 35 22 10 25 17 30 40 35 15 25 18 28 55 40 8 35 21]"},
+        {1, 2, 4, 1, "Region", "Sum", {}, {"North East", "North West", "South East", "South West"},
+         "[2425 1980 786 1233]"},
         {3, 4, 6, 2, "Region\nTerritory", "Sum",
          {"Central America Costa Rica", "Mexico", "North America Canada", "USA", "South America Brazil", "Peru"},
-         {"Direct", "Channel"}},
-        {5, 3, 6, 1, "Name", "Sum", {"Arnold", "Beth", "Denise", "John", "Julie", "Mary"}, {}},
+         {"Direct", "Channel"}, ""},
+        {5, 3, 6, 1, "Name", "Sum", {"Arnold", "Beth", "Denise", "John", "Julie", "Mary"}, {}, ""},
+        {6, 13, 4, 3, "(none)", "Minimum\nMaximum\nAverage", {"Q1 Sales", "Q2 Sales", "Q3 Sales", "Q4 Sales"},
+         {"Minimum", "Maximum", "Average"}, "[20 35 22 10 25 17 30 40 35 15 25 18]"},
     };
     ReportSheetHost host(Definition("[Report]"));
     Texts names;
@@ -386,8 +392,23 @@ TEST(ReportSheet, SamplePageShowsTheSevenExamples) {
         EXPECT_EQ(GetParent(samples->SampleChart()->GetSafeHwnd()), GetDlgItem(page, IDC_RG_SAMPLE_FRAME));
         for (const Case& c : cases) {
             SCOPED_TRACE(c.example);
-            Select(page, IDC_RG_SAMPLE_LIST, c.example);
+            std::vector<std::string> handed;
+            {
+                RecordingEngine engine;
+                Select(page, IDC_RG_SAMPLE_LIST, c.example);
+                handed = engine.Calls("GagSetValues");
+            }
             const CGraph& g = *samples->SampleChart();
+            // The example's own numbers are drawn; one without numbers draws samples.
+            ASSERT_EQ(handed.size(), 1u);
+            const std::string prefix = std::to_string(c.points) + ", " + std::to_string(c.sets) + ", ";
+            ASSERT_EQ(handed[0].substr(0, prefix.size()), prefix);
+            if (*c.values) {
+                EXPECT_EQ(handed[0].substr(prefix.size()), c.values);
+                EXPECT_EQ(g.RandomData.Get(), 0);
+            } else {
+                EXPECT_EQ(g.RandomData.Get(), 1);
+            }
             EXPECT_EQ(g.GraphType, c.type);
             EXPECT_EQ(g.NumPoints, c.points);
             EXPECT_EQ(g.NumSets, c.sets);

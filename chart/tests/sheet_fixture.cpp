@@ -1,6 +1,7 @@
 #include "sheet_fixture.h"
 
 #include <deque>
+#include <vector>
 
 #include "chartmessages.h"
 #include "sheetids.h"
@@ -145,6 +146,23 @@ void PostKey(UINT key, bool ctrl, bool shift) {
 void PostChar(HWND window, char c, bool alt) {
     PostMessageA(window, alt ? WM_SYSCHAR : WM_CHAR, static_cast<WPARAM>(static_cast<unsigned char>(c)),
                  alt ? 0x20000001 : 1);
+}
+
+void InputKey(UINT key, bool alt) {
+    std::vector<INPUT> keys;
+    auto add = [&](UINT vk, bool up) {
+        INPUT in = {};
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = static_cast<WORD>(vk);
+        in.ki.wScan = static_cast<WORD>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC));
+        in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        keys.push_back(in);
+    };
+    if (alt) add(VK_MENU, false);
+    add(key, false);
+    add(key, true);
+    if (alt) add(VK_MENU, true);
+    SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
 }
 
 void PostClick(HWND window, int x, int y) {

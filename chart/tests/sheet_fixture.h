@@ -34,6 +34,10 @@ void SheetWait(int milliseconds);
 // held as asked until the next key).
 void PostKey(UINT key, bool ctrl = false, bool shift = false);
 void PostChar(HWND window, char c, bool alt);
+// A key pressed and released on the keyboard (through the system's input queue, as the
+// user's own keys come), with Alt held as asked. Give the sheet a wait after it: the
+// queue hands input over only once no posted message is waiting.
+void InputKey(UINT key, bool alt = false);
 // A left click at a point of the window's client area (down and up).
 void PostClick(HWND window, int x, int y);
 

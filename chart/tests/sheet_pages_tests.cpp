@@ -9,6 +9,8 @@
 #include "designpage.h"
 #include "modalsheet.h"
 #include "page_fixture.h"
+#include "pictures.h"
+#include "sheetmodule.h"
 #include "sheetids.h"
 
 namespace {
@@ -203,6 +205,24 @@ TEST(DesignPage, PageBoxesFollowTheRunTimeOptionAndRightClickTurnsHotOff) {
                  EXPECT_EQ(g.GetPageState(14), 1) << "carried";
              },
              true},
+            {"boxes turned back after Apply Now",
+             [](CGraph& g) { g.SetPageState(1, 3); },
+             {[](HWND p) {
+                  Press(p, IDC_DESIGN_GALLERY);
+                  Press(p, IDC_DESIGN_DATA);
+                  Press(GetParent(p), ID_SHEET_APPLY_NOW);
+              },
+              [](HWND p) {
+                  Press(p, IDC_DESIGN_GALLERY);
+                  Press(p, IDC_DESIGN_DATA);
+              }},
+             PageEnd::Ok,
+             [](const CGraph& g) {
+                 EXPECT_EQ(g.GetPageState(0), 0) << "checked, applied, unchecked";
+                 EXPECT_EQ(g.GetPageState(1), 0);
+                 EXPECT_EQ(g.GetPageState(3), 1) << "unchecked, applied, checked";
+             },
+             true},
             {"right-click opening turns hot graphing off",
              [](CGraph& g) {
                  g.SetHot(1);
@@ -280,4 +300,51 @@ TEST(AboutPage, TheSampleTurnsTenDegreesATickOnlyWhileShown) {
         [&] { EXPECT_GE((about.Sample()->Rotation - first + 360) % 360, 10) << "turning again"; },
     });
     EXPECT_FALSE(host.chart->IsModified());
+}
+
+// The about texts, drawn by the page in Arial of the control's height shared by its
+// lines: each fits its control and is drawn dark enough to read (a font of a few
+// pixels comes out as faint grey smudges).
+TEST(AboutPage, ItsTextsFitAndReadDark) {
+    ChartHost host;
+    CAboutPropPage about(host.chart.get(), host.window);
+    CModalPropSheet sheet("Chart", host.window, 0);
+    sheet.AddPage(&about);
+    const struct {
+        int id;
+        UINT text;
+        int lines;
+    } texts[] = {{IDC_ABOUT_TEXT, IDS_ABOUT_TEXT, 10}, {IDC_ABOUT_LINE1, IDS_ABOUT_LINE1, 1},
+                 {IDC_ABOUT_LINE2, IDS_ABOUT_LINE2, 4}, {IDC_ABOUT_LINE3, IDS_ABOUT_LINE3, 4},
+                 {IDC_ABOUT_LINE4, IDS_ABOUT_LINE4, 4}};
+    RunSheet(sheet, {[&] {
+        for (const auto& t : texts) {
+            SCOPED_TRACE(t.id);
+            HWND control = GetDlgItem(ActivePage(sheet), t.id);
+            RECT client;
+            GetClientRect(control, &client);
+            const int height = client.bottom / t.lines;
+            EXPECT_GE(height, 11) << "pixels a line";
+            HDC dc = GetDC(control);
+            HFONT font = CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "Arial");
+            HGDIOBJ old = SelectObject(dc, font);
+            RECT needs = {0, 0, client.right, 0};
+            const std::string text = SheetString(t.text);
+            DrawTextA(dc, text.c_str(), -1, &needs, DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
+            SelectObject(dc, old);
+            DeleteObject(font);
+            ReleaseDC(control, dc);
+            EXPECT_LE(needs.right, client.right);
+            EXPECT_LE(needs.bottom, client.bottom) << "all of \"" << text << "\" within its lines";
+            const gswtest::Image shown = gswtest::Screen(control);
+            int dark = 0;
+            for (int y = 0; y < shown.height; ++y)
+                for (int x = 0; x < shown.width; ++x) {
+                    const COLORREF c = shown.At(x, y);
+                    dark += GetRValue(c) < 80 && GetGValue(c) < 80 && GetBValue(c) < 80;
+                }
+            EXPECT_GE(dark, 20 * static_cast<int>(text.size()) / 10) << "dark pixels of the text";
+        }
+    }});
 }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
+#include "designpage.h"
 #include "dialog_fixture.h"
 #include "modalsheet.h"
 #include "pictures.h"
@@ -264,6 +266,59 @@ TEST(Sheet, KeysCtrlTabEnterEscapeAndMnemonics) {
     }
 }
 
+// Real keys on a page's list: Enter and Escape in the dropped-down list belong to the
+// list (Enter takes the entry the arrows reached); on the closed list Enter is the
+// sheet's OK.
+TEST(Sheet, EnterInADroppedListChoosesWithoutEndingTheSheet) {
+    ChartHost host;
+    CGraph& g = *host.chart;
+    g.SetHot(1);
+    CPPDesign design(&g, host.window);
+    CModalPropSheet sheet("Chart", host.window, 0);
+    sheet.AddPage(&design);
+    HWND cursor = nullptr;
+    auto dropped = [&] { return SendMessageA(cursor, CB_GETDROPPEDSTATE, 0, 0) != 0; };
+    int reached = 0;
+    const INT_PTR result = RunSheet(sheet, {
+        [&] {
+            cursor = GetDlgItem(ActivePage(sheet), IDC_DESIGN_CURSOR);
+            ASSERT_TRUE(IsWindowEnabled(cursor));
+            SetForegroundWindow(sheet.GetSafeHwnd());
+            SetFocus(cursor);
+            InputKey(VK_F4);
+            SheetWait(150);
+        },
+        [&] {
+            EXPECT_TRUE(dropped());
+            InputKey(VK_DOWN);
+            InputKey(VK_DOWN);
+            InputKey(VK_RETURN);
+            SheetWait(150);
+        },
+        [&] {
+            reached = 1;
+            EXPECT_FALSE(dropped()) << "Enter closed the list";
+            EXPECT_EQ(SendMessageA(cursor, CB_GETCURSEL, 0, 0), 2) << "on the entry the arrows reached";
+            InputKey(VK_F4);
+            SheetWait(150);
+        },
+        [&] {
+            EXPECT_TRUE(dropped());
+            InputKey(VK_ESCAPE);
+            SheetWait(150);
+        },
+        [&] {
+            reached = 2;
+            EXPECT_FALSE(dropped()) << "Escape closed the list";
+            InputKey(VK_RETURN);
+            SheetWait(150);
+        },
+    });
+    EXPECT_EQ(reached, 2) << "the sheet stayed open while the list was down";
+    EXPECT_EQ(result, IDOK) << "Enter on the closed list: OK";
+    EXPECT_EQ(g.MousePointer.Get(), 2) << "the entry chosen was stored";
+}
+
 TEST(Sheet, TabWalksThePageThenTheSheetsButtons) {
     ChartHost host;
     TestPage pie(IDD_STYLE_PIE);
@@ -483,4 +538,38 @@ TEST(TabStrip, SeveralRowsBringTheChosenRowDown) {
 TEST(TabStrip, ZigZagEdgeOfACutTab) {
     const int expected[12] = {0, 1, 1, 1, 0, 0, 0, 0, 0, -1, -1, -1};
     for (int y = 0; y < 24; ++y) EXPECT_EQ(CGraphTabControl::ZigZagOffset(10 + y, 10), expected[y % 12]) << y;
+}
+
+// Every tab chosen in turn, over a range of strip widths: the chosen tab is shown
+// whole (or, wider than the room, as the first tab shown), whichever width the strip has.
+TEST(TabStrip, OneRowShowsTheChosenTabAtEveryWidth) {
+    ChartHost host;
+    CGraphTabControl strip;
+    ASSERT_TRUE(strip.Create(0x50030000, RECT{0, 0, 2000, 10}, host.window, 301));
+    const char* captions[] = {"2D Gallery", "3D Gallery", "Style", "Data Source", "Titles", "Axis", "3D", "Fonts",
+                              "Markers", "Trends", "Overlay", "Error Bar", "Background", "System", "Samples", "About"};
+    for (const char* c : captions) strip.AddItem(c);
+    const int n = strip.GetItemCount();
+    std::vector<int> whole;
+    for (int i = 0; i < n; ++i) whole.push_back(strip.ItemRect(i).right - strip.ItemRect(i).left);
+    ASSERT_FALSE(strip.ArrowsNeeded()) << "all tabs fit 2000 pixels";
+    int hidden = 0;
+    for (int width = 150; width <= 700; ++width) {
+        SetWindowPos(strip.GetSafeHwnd(), nullptr, 0, 0, width, strip.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        strip.SetCurSel(0);
+        for (int i = 1; i < n; ++i) {
+            strip.SetCurSel(i);
+            const RECT r = strip.ItemRect(i);
+            const bool shown = r.right > r.left && (r.right - r.left == whole[static_cast<size_t>(i)] || strip.FirstVisible() == i);
+            if (!shown) {
+                ++hidden;
+                ADD_FAILURE() << "width " << width << ": tab " << i << " not shown whole";
+                break;
+            }
+            if (strip.ArrowsNeeded()) {
+                EXPECT_LE(r.right, strip.ArrowRect().left) << width;
+            }
+        }
+        if (hidden > 3) break;
+    }
 }
