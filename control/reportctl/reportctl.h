@@ -184,8 +184,8 @@ CReportCtl*& DesignHandOver();
 // The application's template of the in-place design, or null.
 class CDocTemplate;
 CDocTemplate* ReportDesignTemplate();
-// The keyboard hook while an in-place designer is open, else null.
-HHOOK DesignKeyboardHook();
+// The keyboard hook of the control's in-place designer while it is open, else null.
+HHOOK DesignKeyboardHook(const CReportCtl* control);
 LRESULT CALLBACK AccelKeyHookProc(int code, WPARAM key, LPARAM keyData);
 
 // The control's window class: registered at the library's start, unregistered at its
