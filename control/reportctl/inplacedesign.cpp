@@ -65,7 +65,7 @@ HHOOK DesignKeyboardHook(const CReportCtl* control) {
     return nullptr;
 }
 
-LRESULT CALLBACK AccelKeyHookProc(int code, WPARAM key, LPARAM keyData) {
+extern "C" LRESULT CALLBACK AccelKeyHookProc(int code, WPARAM key, LPARAM keyData) {
     DesignHook design{};
     if (code == HC_ACTION && !(keyData & kKeyUp) && FocusedDesign(design)) {
         const bool control = GetKeyState(VK_CONTROL) < 0;

@@ -185,6 +185,8 @@ TEST(ControlExports, TheLibraryExportsThemByNameAtTheirOrdinals) {
         EXPECT_NE(byName, nullptr) << e.name;
         EXPECT_EQ(GetProcAddress(parvane, MAKEINTRESOURCEA(e.ordinal)), byName) << e.name;
     }
+    // The design environment's keyboard hook is found by its name.
+    EXPECT_NE(GetProcAddress(parvane, "AccelKeyHookProc"), nullptr);
     // A window that is no report control is refused through the library too.
     using GetButton = LONG(WINAPI*)(HWND, LONG);
     auto get = reinterpret_cast<GetButton>(reinterpret_cast<void*>(GetProcAddress(parvane, "HV_GetShowToolBarButton")));
