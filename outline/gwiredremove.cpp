@@ -139,3 +139,13 @@ int CGWiredSource::updateSymbolName(CGWindow& window) {
     if (!SetPropertyText(window, "SYMBOLNAME", now)) return 0;
     return !HasProperty(window, "WIREDNAME") || SetPropertyText(window, "WIREDNAME", now) ? 1 : 0;
 }
+
+int CGWiredSource::UpdateCommanderName(CGWiredCommander& commander) {
+    return GuardedWrite([&] {
+        const CHostString old = GetPropertyText(commander, "WIREDNAME");
+        if (old.IsEmpty()) return 0;
+        const CHostString now = commander.GetTrimmedText();
+        if (old == now) return 1;
+        return renameWindowLines(commander, old, now) && SetPropertyText(commander, "WIREDNAME", now) ? 1 : 0;
+    });
+}

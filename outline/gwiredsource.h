@@ -48,6 +48,10 @@ public:
     // out what this call wrote and answers 0, so that a later call wires it whole.
     virtual int WireChildren();
 
+    // A commander's generated lines given its new name: the name recorded as
+    // "WIREDNAME" becomes the commander's own in its lines and in "WIREDNAME".
+    int UpdateCommanderName(CGWiredCommander& commander);
+
     // The writers of one visualizer into the generated functions.
     int WriteRefresh(const char* itemList, CGWiredVisualizer& visualizer);
     int WriteClear(const char* itemList, CGWiredVisualizer& visualizer);

@@ -478,6 +478,28 @@ TEST_F(WiredFixture, NotificationsFormatRemoveAndRename) {
     EXPECT_EQ(Count(Dump(), "dfTotal."), 0u);
 }
 
+// A wired commander renamed and then removed through the notification hook: its own
+// lines take its new name, then go with its create block.
+TEST_F(WiredFixture, NotificationsRenameAndRemoveACommander) {
+    ASSERT_EQ(Source().WireChildren(), 1);
+    ASSERT_TRUE(BastrelItemSetText(outline, Window("pbSave"), "pbStore", 1));
+    EXPECT_EQ(NotifyWiredWindow(outline, Window("pbStore"), 4, 4), 1);
+    std::string expected = kWiredFormGolden;
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{" pbSave.", " pbStore."},
+                                   {"      6 pbSave |", "      6 pbStore |"},
+                                   {"@WIREDNAME=pbSave\\x00", "@WIREDNAME=pbStore\\x00"}})
+        expected = Replaced(expected, from, to);
+    EXPECT_EQ(Dump(), expected);
+    EXPECT_EQ(Property(Window("pbStore"), "WIREDNAME"), "pbStore");
+
+    EXPECT_EQ(NotifyWiredWindow(outline, Window("pbStore"), 4, 1), 1);
+    const std::string dump = Dump();
+    EXPECT_EQ(Count(dump, "pbStore._SetEnabled"), 0u) << dump;
+    EXPECT_EQ(Count(dump, "pbSave"), 0u) << dump;
+    EXPECT_EQ(Count(dump, "Begin Mistrane Generated Code"), 1u) << "df1's block only";
+    EXPECT_EQ(Count(Function("VisualizerClear"), "df1.Clear"), 3u) << "the visualizers' lines stay";
+}
+
 TEST(NotifyReentryGuard, OnlyTheOuterCallClearsTheFlag) {
     CNotifyReentryGuard outer;
     ASSERT_TRUE(outer.Entered());
