@@ -945,13 +945,14 @@ typedef BOOL(CALLBACK* GreValueProc4)(HWND engine, uint32_t report, uint32_t inp
 //   null (no value) or with a tools-allocator block of its own as above; it never
 //   frees or resizes the engine's buffer;
 // - object: an embedded-object handle that the run then owns, or a long.
-// A number or date that is not a valid decimal cell is a bad value only: the cell
+// The cell's type is set to the input's again after the call. A value the getter wrote
+// as another type (it left a data type other than the input's, or 0, in the cell) and
+// a number or date that is not a valid decimal cell are bad values only: the cell
 // becomes no value (blank in fields, left out of totals), the row is taken, and the
 // listeners get GRE_NOTE_VALUE_DROPPED with object 0, kind = the row's number (from
-// 1), parent = the input and detail = GRE_ROW_BAD_NUMBER.
+// 1), parent = the input and detail = GRE_ROW_WRONG_TYPE or GRE_ROW_BAD_NUMBER.
 // A row that the engine cannot take ends the data at that row: the getter answered 0;
-// the getter left a data type other than the input's (or 0) in the cell; a text is not
-// terminated within its block; memory ran out. The rows before it are output as usual, no further row is asked for, and
+// a text is not terminated within its block; memory ran out. The rows before it are output as usual, no further row is asked for, and
 // the listeners get GRE_NOTE_DATA_ENDED_EARLY with object 0, kind = the refused row's
 // number (from 1; 0 when no positioner is installed), parent = the input whose value
 // was refused (0 when none) and detail = the GreRowFault. The notice comes while rows

@@ -50,7 +50,9 @@ int CGApplication::AttachToApplication(HostOutline outline) {
     return application ? Attach(outline, application) : 0;
 }
 
-DWORD CGApplication::IsValid() const { return m_ownsOutline ? (m_text.IsEmpty() ? 0 : 1) : CGItem::IsValid(); }
+// Owning the outline changes nothing of what makes the object usable: it stays valid
+// while it is attached to the outline's application item.
+DWORD CGApplication::IsValid() const { return CGItem::IsValid(); }
 
 int CGApplication::AcceptsType(LONG type) const { return type == kItemApplication; }
 

@@ -98,6 +98,10 @@ LONG CGWiredVisualizer::NotifyChanged(HostOutline outline, HostItem item, LONG d
     CGWiredVisualizer visualizer(outline, item);
     CGWiredSource source;
     if (!visualizer.GetSourceWindow(source) || !source.IsWired()) return 0;
+    // A wired commander's lines are found by its own records, not a visualizer's.
+    CGWiredCommander commander(outline, item);
+    if (commander.IsRecorded())
+        return detail == 1 ? source.RemoveCommanderCode(commander) : source.UpdateCommanderName(commander);
     return detail == 1 ? source.RemoveGeneratedCode(visualizer) : source.UpdateSymbolName(visualizer);
 }
 

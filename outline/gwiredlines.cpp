@@ -7,6 +7,31 @@ namespace {
 
 bool isIdentifierChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+constexpr char kHandleCall[] = "__KSGetHandle(";
+
+// Whether the name at position at (length long) is a use of the window itself.
+bool isWindowUse(const char* text, int at, size_t length, bool setLine) {
+    const char* after = text + at + length;
+    while (isBlank(*after)) ++after;
+    if (*after == '.') return true;
+    if (*after == ')') {
+        int before = at;
+        while (before > 0 && isBlank(text[before - 1])) --before;
+        const int call = before - static_cast<int>(sizeof kHandleCall - 1);
+        if (call >= 0 && std::strncmp(text + call, kHandleCall, sizeof kHandleCall - 1) == 0 &&
+            (call == 0 || !isIdentifierChar(text[call - 1])))
+            return true;
+    }
+    if (setLine && *after == '=') {
+        int first = 0;
+        while (isBlank(text[first])) ++first;
+        return first == at;
+    }
+    return false;
+}
+
 }  // namespace
 
 int WriteCodeLines(CGActionBlock& block, const CodeLines& lines, bool beforeCurrent) {
@@ -36,11 +61,20 @@ int FindIdentifier(const char* text, const char* name, int from) {
     return -1;
 }
 
-CString ReplaceIdentifier(const char* text, const char* name, const char* replacement) {
+std::vector<int> WindowUsesIn(const char* text, const char* name, bool setLine) {
+    std::vector<int> uses;
+    if (!text || !name || !*name) return uses;
+    const size_t length = std::strlen(name);
+    for (int at = FindIdentifier(text, name); at >= 0; at = FindIdentifier(text, name, at + 1))
+        if (isWindowUse(text, at, length, setLine)) uses.push_back(at);
+    return uses;
+}
+
+CString ReplaceWindowUses(const char* text, const char* name, const char* replacement, bool setLine) {
     CString result;
     const int length = static_cast<int>(std::strlen(name));
     int done = 0;
-    for (int at = FindIdentifier(text, name); at >= 0; at = FindIdentifier(text, name, done)) {
+    for (int at : WindowUsesIn(text, name, setLine)) {
         result += CString(text + done, at - done);
         result += replacement;
         done = at + length;

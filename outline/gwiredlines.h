@@ -20,8 +20,16 @@ int WriteCodeLines(CGActionBlock& block, const CodeLines& lines, bool beforeCurr
 
 // Where the name stands as a whole identifier in the text from position from, or -1.
 int FindIdentifier(const char* text, const char* name, int from = 0);
-// The text with every whole-identifier occurrence of the name replaced.
-CString ReplaceIdentifier(const char* text, const char* name, const char* replacement);
+
+// Where a generated line uses the window of that name itself: as the object of a member
+// ("name.Clear"), as the window whose handle is asked for ("__KSGetHandle(name)"), or,
+// in a Set line (setLine), as the variable assigned ("name = ..."). A data item of the
+// same name, in a branch's literal or a value expression, is not the window.
+std::vector<int> WindowUsesIn(const char* text, const char* name, bool setLine);
+// The text with the window's own uses of its name replaced.
+CString ReplaceWindowUses(const char* text, const char* name, const char* replacement, bool setLine);
+// The line type of a Set line in the outline.
+constexpr LONG kSetLineType = 304;
 
 // Runs the operation; an exception of any kind answers 0.
 template <typename Operation>

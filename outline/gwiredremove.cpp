@@ -1,7 +1,8 @@
 // Taking generated lines out again and giving them a window's new name: only inside
-// the generated functions and the marked "SAM_Create" block, and only where a line
-// names the window as a whole identifier, so the user's own lines and the lines of a
-// window whose name merely begins the same way stay.
+// the generated functions and the marked "SAM_Create" block, and only where a line uses
+// the window itself (a member of it, its handle, a Set of it), so the user's own lines,
+// the lines of a window whose name merely begins the same way, and other windows' lines
+// that name a data item of the same name stay.
 #include <cstring>
 
 #include "gcode.h"
@@ -12,14 +13,16 @@
 
 namespace {
 
-// Collects the lines under the start item (not the start itself) that name the
-// identifier.
+bool isSetLine(const CGItem& line) { return line.GetItemType() == kSetLineType; }
+
+// Collects the lines under the start item (not the start itself) that use the window
+// of that name.
 class CGIdentifierCollector : public CGItemVisitor {
 public:
     CGIdentifierCollector(const CGItem& start, const char* name, CGObjectList& target)
         : m_start(start.GetItem()), m_name(name), m_target(&target) {}
     int Visit(CGItem& item) override {
-        if (item.GetItem() != m_start && FindIdentifier(item.GetText(), m_name) >= 0)
+        if (item.GetItem() != m_start && !WindowUsesIn(item.GetText(), m_name, isSetLine(item)).empty())
             m_target->AddTail(new CGItem(item));
         return 0;
     }
@@ -105,29 +108,44 @@ int CGWiredSource::UpdateSymbolName(CGWindow& window) {
     return GuardedWrite([&] { return updateSymbolName(window); });
 }
 
+int CGWiredSource::renameWindowLines(CGWindow& window, const char* old, const char* now) {
+    CGWiredSource target;
+    if (!recordedTarget(window, target)) target = *this;
+    CGObjectList lines;
+    target.collectNamingLines(old, lines);
+    CGMessageAction action;
+    if (window.FindMessageAction("SAM_Create", action)) {
+        CGActionBlock actions;
+        action.GetActionBlock(actions);
+        actions.CollectBetweenMarkers(kGeneratedBeginText, kGeneratedEndText, lines);
+    }
+    for (CObject* element : lines) {
+        auto* line = static_cast<CGItem*>(element);
+        const CHostString text = line->GetText();
+        const bool setLine = isSetLine(*line);
+        // Left as the recorded name says when a line cannot be written: a later call
+        // renames the rest.
+        if (!WindowUsesIn(text, old, setLine).empty() && !line->SetText(ReplaceWindowUses(text, old, now, setLine)))
+            return 0;
+    }
+    return 1;
+}
+
 int CGWiredSource::updateSymbolName(CGWindow& window) {
     CHostString old;
     if (!window.GetNamedData("SYMBOLNAME", old)) return 0;
     const CHostString now = window.GetTrimmedText();
-    if (!old.IsEmpty() && old != now) {
-        CGWiredSource target;
-        if (!recordedTarget(window, target)) target = *this;
-        CGObjectList lines;
-        target.collectNamingLines(old, lines);
-        CGMessageAction action;
-        if (window.FindMessageAction("SAM_Create", action)) {
-            CGActionBlock actions;
-            action.GetActionBlock(actions);
-            actions.CollectBetweenMarkers(kGeneratedBeginText, kGeneratedEndText, lines);
-        }
-        for (CObject* element : lines) {
-            auto* line = static_cast<CGItem*>(element);
-            const CHostString text = line->GetText();
-            // Left as "SYMBOLNAME" says when a line cannot be written: a later call
-            // renames the rest.
-            if (FindIdentifier(text, old) >= 0 && !line->SetText(ReplaceIdentifier(text, old, now))) return 0;
-        }
-    }
+    if (!old.IsEmpty() && old != now && !renameWindowLines(window, old, now)) return 0;
     if (!SetPropertyText(window, "SYMBOLNAME", now)) return 0;
     return !HasProperty(window, "WIREDNAME") || SetPropertyText(window, "WIREDNAME", now) ? 1 : 0;
+}
+
+int CGWiredSource::UpdateCommanderName(CGWiredCommander& commander) {
+    return GuardedWrite([&] {
+        const CHostString old = GetPropertyText(commander, "WIREDNAME");
+        if (old.IsEmpty()) return 0;
+        const CHostString now = commander.GetTrimmedText();
+        if (old == now) return 1;
+        return renameWindowLines(commander, old, now) && SetPropertyText(commander, "WIREDNAME", now) ? 1 : 0;
+    });
 }

@@ -38,15 +38,19 @@ public:
     virtual int SetWired(LONG value);
     virtual int RenameSymbol(CGWindow& window);
     virtual int RemoveCommanderCode(CGWiredCommander& commander);
-    // Gives the generated lines the window's new name (whole names only) and records
-    // it as "SYMBOLNAME" and "WIREDNAME".
+    // Gives the window's own uses of its name in the generated lines its new name and
+    // records it as "SYMBOLNAME" and "WIREDNAME".
     virtual int UpdateSymbolName(CGWindow& window);
-    // Deletes the lines that name the visualizer (a whole name) inside the generated
-    // functions, and its "SAM_Create" block; the user's own lines stay.
+    // Deletes the lines that use the visualizer inside the generated functions, and its
+    // "SAM_Create" block; the user's own lines and other windows' lines stay.
     virtual int RemoveGeneratedCode(CGWiredVisualizer& visualizer);
     // Wires the source and every visualizer and commander of its form; a failure takes
     // out what this call wrote and answers 0, so that a later call wires it whole.
     virtual int WireChildren();
+
+    // A commander's generated lines given its new name: the name recorded as
+    // "WIREDNAME" becomes the commander's own in its lines and in "WIREDNAME".
+    int UpdateCommanderName(CGWiredCommander& commander);
 
     // The writers of one visualizer into the generated functions.
     int WriteRefresh(const char* itemList, CGWiredVisualizer& visualizer);
@@ -66,6 +70,9 @@ private:
     int wireCommander(const char* command, CGWiredCommander& commander);
     int removeCode(CGWiredChild& window, const char* recordedKey, bool visualizer);
     int updateSymbolName(CGWindow& window);
+    // The window's own uses of the old name, in the generated lines and its marked
+    // "SAM_Create" block, become the new name.
+    int renameWindowLines(CGWindow& window, const char* old, const char* now);
     int generateCreateBlock(CGWiredChild& window);
     // The actions of the "Enable" function of the name, made when missing (with a use
     // count when counted), with the cursor on its Items block's end marker.
@@ -76,6 +83,6 @@ private:
     // window of that name beside it.
     int recordedTarget(const CGItem& window, CGWiredSource& target);
     // The lines of the generated functions (and of the "Enable" functions the writer
-    // writes into) that name the identifier.
+    // writes into) that use the window of that name.
     void collectNamingLines(const char* name, CGObjectList& lines);
 };

@@ -2,6 +2,10 @@
 // of the control's report; while it is open the control's sheet commands and the host's
 // top window are disabled, and a keyboard hook of the thread gives the frame's
 // accelerator keys to the frame.
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
 #include "designframe.h"
 #include "reportctl.h"
 
@@ -9,13 +13,35 @@ namespace {
 
 CReportCtl* g_handOver = nullptr;
 
-// One in-place designer at a time is served by the hook.
-HHOOK g_hook = nullptr;
-HWND g_hookFrame = nullptr;
-HACCEL g_hookAccel = nullptr;
+// Every open in-place designer has a hook of its own on its thread, so that one frame
+// closing never takes another's hook away.
+struct DesignHook {
+    const CReportCtl* control;
+    HWND frame;
+    HACCEL accel;
+    HHOOK hook;
+    DWORD thread;
+};
+std::mutex g_hooksLock;
+std::vector<DesignHook> g_hooks;
 
 constexpr LPARAM kKeyUp = static_cast<LPARAM>(0x80000000u);
 constexpr LPARAM kExtended = 0x01000000;
+
+// The designer whose frame holds this thread's focus and takes input, if any: keys
+// meant for other windows (a dialog over the frame, another host window) are theirs.
+bool FocusedDesign(DesignHook& found) {
+    const HWND focus = ::GetFocus();
+    if (!focus) return false;
+    const DWORD thread = ::GetCurrentThreadId();
+    std::lock_guard guard(g_hooksLock);
+    for (const DesignHook& h : g_hooks)
+        if (h.thread == thread && (focus == h.frame || ::IsChild(h.frame, focus)) && ::IsWindowEnabled(h.frame)) {
+            found = h;
+            return true;
+        }
+    return false;
+}
 
 }  // namespace
 
@@ -32,22 +58,29 @@ CDocTemplate* ReportDesignTemplate() {
     return nullptr;
 }
 
-HHOOK DesignKeyboardHook() { return g_hook; }
+HHOOK DesignKeyboardHook(const CReportCtl* control) {
+    std::lock_guard guard(g_hooksLock);
+    for (const DesignHook& h : g_hooks)
+        if (h.control == control) return h.hook;
+    return nullptr;
+}
 
-LRESULT CALLBACK AccelKeyHookProc(int code, WPARAM key, LPARAM keyData) {
-    if (code == HC_ACTION && !(keyData & kKeyUp) && g_hookFrame && g_hookAccel) {
+extern "C" LRESULT CALLBACK AccelKeyHookProc(int code, WPARAM key, LPARAM keyData) {
+    DesignHook design{};
+    if (code == HC_ACTION && !(keyData & kKeyUp) && FocusedDesign(design)) {
         const bool control = GetKeyState(VK_CONTROL) < 0;
         const bool extended = (keyData & kExtended) != 0;
         const bool controlKey =
             control && ((key >= 33 && key <= 122 && !extended) || (key >= 96 && key <= 105 && extended));
         if (controlKey || key == VK_INSERT || key == VK_DELETE) {
-            MSG message = {g_hookFrame, WM_KEYDOWN, key, keyData, 0, {}};
+            MSG message = {design.frame, WM_KEYDOWN, key, keyData, 0, {}};
             // Only a key that the frame's table took is kept from the window that has the
             // focus: an editor in the designer still gets its Delete.
-            if (TranslateAcceleratorA(g_hookFrame, g_hookAccel, &message)) return 1;
+            if (TranslateAcceleratorA(design.frame, design.accel, &message)) return 1;
         }
     }
-    return CallNextHookEx(g_hook, code, key, keyData);
+    // The next hook in the chain: the first argument is not used.
+    return CallNextHookEx(nullptr, code, key, keyData);
 }
 
 HWND CReportCtl::HostTopWindow() const {
@@ -72,10 +105,11 @@ int CReportCtl::BeginDesignInPlace() {
     const HWND frame = m_designFrame->m_hWnd;
     const HACCEL accel = static_cast<CFrameWnd*>(m_designFrame)->m_hAccelTable;
     if (frame && accel) {
-        g_hookFrame = frame;
-        g_hookAccel = accel;
         ::EnableWindow(HostTopWindow(), FALSE);
-        g_hook = SetWindowsHookExA(WH_KEYBOARD, AccelKeyHookProc, nullptr, GetCurrentThreadId());
+        if (const HHOOK hook = SetWindowsHookExA(WH_KEYBOARD, AccelKeyHookProc, nullptr, GetCurrentThreadId())) {
+            std::lock_guard guard(g_hooksLock);
+            g_hooks.push_back({this, frame, accel, hook, GetCurrentThreadId()});
+        }
     }
     return 1;
 }
@@ -83,10 +117,16 @@ int CReportCtl::BeginDesignInPlace() {
 void CReportCtl::EndDesignInPlace() {
     if (m_hWnd)
         for (UINT id = HVID_DATASOURCE; id <= HVID_GENERAL; ++id) EnableButton(id, TRUE);
-    if (g_hook) UnhookWindowsHookEx(g_hook);
-    g_hook = nullptr;
-    g_hookFrame = nullptr;
-    g_hookAccel = nullptr;
+    HHOOK hook = nullptr;
+    {
+        std::lock_guard guard(g_hooksLock);
+        const auto mine = std::find_if(g_hooks.begin(), g_hooks.end(), [this](const DesignHook& h) { return h.control == this; });
+        if (mine != g_hooks.end()) {
+            hook = mine->hook;
+            g_hooks.erase(mine);
+        }
+    }
+    if (hook) UnhookWindowsHookEx(hook);
     if (m_hWnd) {
         const HWND top = HostTopWindow();
         ::EnableWindow(top, TRUE);

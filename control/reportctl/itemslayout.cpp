@@ -27,6 +27,10 @@ HGLOBAL MakeItemsLayout(CGREReport* report, const SourceInputList& sources, cons
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
     if (!block) return nullptr;
     auto* record = static_cast<GreLayoutRecord*>(GlobalLock(block));
+    if (!record) {
+        GlobalFree(block);
+        return nullptr;
+    }
     std::strcpy(record->title, "Title");
     record->options = GRE_LAYOUT_DELETE | GRE_LAYOUT_DATE | GRE_LAYOUT_PAGE_NUMBER;
     record->itemCount = uint32_t(names.size());
@@ -56,8 +60,9 @@ int BuildLayoutFromItems(CGREReport* report, const SourceInputList& sources, con
     HGLOBAL block = MakeItemsLayout(report, sources, names);
     if (!block) return 0;
     void* record = GlobalLock(block);
-    const LRESULT answer = report->SendEngineMessage(WM_GRE_REPORT_BUILD_LAYOUT, 0, reinterpret_cast<LPARAM>(record));
-    GlobalUnlock(block);
+    const LRESULT answer =
+        record ? report->SendEngineMessage(WM_GRE_REPORT_BUILD_LAYOUT, 0, reinterpret_cast<LPARAM>(record)) : 0;
+    if (record) GlobalUnlock(block);
     GlobalFree(block);
     return int(answer & 0xFFFF);
 }

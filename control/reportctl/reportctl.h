@@ -184,9 +184,11 @@ CReportCtl*& DesignHandOver();
 // The application's template of the in-place design, or null.
 class CDocTemplate;
 CDocTemplate* ReportDesignTemplate();
-// The keyboard hook while an in-place designer is open, else null.
-HHOOK DesignKeyboardHook();
-LRESULT CALLBACK AccelKeyHookProc(int code, WPARAM key, LPARAM keyData);
+// The keyboard hook of the control's in-place designer while it is open, else null.
+HHOOK DesignKeyboardHook(const CReportCtl* control);
+// The hook procedure of every in-place designer, exported by name for the design
+// environment.
+extern "C" LRESULT CALLBACK AccelKeyHookProc(int code, WPARAM key, LPARAM keyData);
 
 // The control's window class: registered at the library's start, unregistered at its
 // end; the class name.

@@ -88,6 +88,10 @@ int CReportCtlProperties::LoadReportDesign(CGREReport* report) {
     return opened;
 }
 
+bool CReportCtlProperties::HasReportDesign() const {
+    return !m_file.IsEmpty() || (m_storage && m_storage->GetDesignSize() != 0);
+}
+
 int CReportCtlProperties::SaveReportDesign(CGREReport* report) {
     if (!report) return 0;
     if (!m_file.IsEmpty()) return report->SaveToFile(m_file);

@@ -94,6 +94,8 @@ public:
     // Opens the design into the report: the report file when one is named, else the
     // design storage's block. A failure shows its message; non-zero when opened.
     int LoadReportDesign(CGREReport* report);
+    // Whether there is a design to load: a report file, or a design stored for the control.
+    bool HasReportDesign() const;
     // Saves the report as the design: into the report file, else the design storage.
     int SaveReportDesign(CGREReport* report);
     // The report's inputs made to match the source inputs: missing ones created in

@@ -160,15 +160,28 @@ void CScrollPanel::Scroll(int bar, int code, int thumb) {
     Default();
 }
 
+// The thumb's position of a scroll message. Positions are thousandths of an inch, so a
+// page over 32.7 inches passes 0x7FFF and one over 65.5 inches 0xFFFF: the message's
+// word is unsigned, and the bar's own 32-bit track position stands for it when its low
+// word is the message's.
+int CScrollPanel::ThumbOf(int bar, WPARAM wParam) const {
+    const int thumb = HIWORD(wParam);
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_TRACKPOS;
+    if (::GetScrollInfo(m_hWnd, bar, &info) && (info.nTrackPos & 0xFFFF) == thumb) return info.nTrackPos;
+    return thumb;
+}
+
 LRESULT CScrollPanel::OnHScroll(WPARAM wParam, LPARAM lParam) {
     if (lParam || !HasPage() || !m_report) return Default();
-    Scroll(SB_HORZ, LOWORD(wParam), static_cast<int16_t>(HIWORD(wParam)));
+    Scroll(SB_HORZ, LOWORD(wParam), ThumbOf(SB_HORZ, wParam));
     return 0;
 }
 
 LRESULT CScrollPanel::OnVScroll(WPARAM wParam, LPARAM lParam) {
     if (lParam || !HasPage() || !m_report) return Default();
-    Scroll(SB_VERT, LOWORD(wParam), static_cast<int16_t>(HIWORD(wParam)));
+    Scroll(SB_VERT, LOWORD(wParam), ThumbOf(SB_VERT, wParam));
     return 0;
 }
 

@@ -32,6 +32,8 @@ public:
     void SetBarRange(int bar);
     // One scroll request on a bar (the code of WM_HSCROLL / WM_VSCROLL).
     void Scroll(int bar, int code, int thumb);
+    // The thumb position that a scroll message on the bar carries, as 32 bits.
+    int ThumbOf(int bar, WPARAM wParam) const;
 
     CGREReport* m_report = nullptr;
     int32_t m_hBarHeight = 0;

@@ -10,7 +10,14 @@ int CReportCtl::OpenPropertySheet(CWnd* owner, UINT firstPage) {
     UpdateSourceInputs();
     // The temporary report goes on every way out, its engine window with it.
     CGREReport report;
-    if (!m_properties->LoadReportDesign(&report)) return 0;
+    if (!m_properties->HasReportDesign()) {
+        // Settings without a design yet (the palette's sheet was cancelled, say): the sheet
+        // starts a new report over the source's columns, and OK stores it.
+        if (!report.OpenNew()) return 0;
+        m_properties->SyncInputsWithItems(&report);
+    } else if (!m_properties->LoadReportDesign(&report)) {
+        return 0;
+    }
     // The sheet starts from the report's own page layout: a form kept from before (or
     // the constructor's labels) would be laid over the report by OK on any page.
     m_properties->m_form = FormFromReport(&report);

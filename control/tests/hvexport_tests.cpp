@@ -141,6 +141,30 @@ TEST(ControlExports, ThePropertyDialogOpensAtTheHostsPage) {
     EXPECT_EQ(HV_DoPropertyDialog(host.form, nullptr, 2), 0);
 }
 
+// A control with its settings but no design yet (the palette's sheet was cancelled)
+// opens its sheet over a new report, without the storage's message, and OK gives it
+// the design.
+TEST(ControlExports, APropertySheetOpensOverANewReportWhenNoDesignIsStored) {
+    for (bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        ControlHost host(false, PropRecord101(kShowAll), {});
+        ASSERT_FALSE(host.control()->m_properties->HasReportDesign());
+        std::string title;
+        LONG answer = -1;
+        const int dialogs = RunDialogs([&] { answer = SWinPropEditor(host.form, host.window); },
+                                       {[&](HWND sheet) {
+                                           char text[64] = {};
+                                           GetWindowTextA(sheet, text, sizeof text);
+                                           title = text;
+                                           Press(sheet, ok ? IDOK : IDCANCEL);
+                                       }});
+        EXPECT_EQ(answer, 1);
+        EXPECT_EQ(dialogs, 1);
+        EXPECT_NE(title.find("Halvern Properties"), std::string::npos) << title;
+        EXPECT_EQ(host.control()->m_properties->HasReportDesign(), ok);
+    }
+}
+
 TEST(ControlExports, HooksCopyNamesAndANestedNoticeLeavesTheOuterGuarded) {
     ControlHost host(false, PropRecord101(kShowAll, HV_BUTTON_MASK_ALL, "Orders"), HostReportDesign());
     char buffer[80] = {};
@@ -185,6 +209,8 @@ TEST(ControlExports, TheLibraryExportsThemByNameAtTheirOrdinals) {
         EXPECT_NE(byName, nullptr) << e.name;
         EXPECT_EQ(GetProcAddress(parvane, MAKEINTRESOURCEA(e.ordinal)), byName) << e.name;
     }
+    // The design environment's keyboard hook is found by its name.
+    EXPECT_NE(GetProcAddress(parvane, "AccelKeyHookProc"), nullptr);
     // A window that is no report control is refused through the library too.
     using GetButton = LONG(WINAPI*)(HWND, LONG);
     auto get = reinterpret_cast<GetButton>(reinterpret_cast<void*>(GetProcAddress(parvane, "HV_GetShowToolBarButton")));

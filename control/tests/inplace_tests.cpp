@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "designframe.h"
 #include "dialog_fixture.h"
 #include "api_fixture.h"
+#include "key_input.h"
 #include "plxdesign.h"
 #include "sheet_fixture.h"
 
@@ -121,7 +123,7 @@ TEST(InPlaceDesign, LayoutOpensOneFrameAndTheHostWaitsUntilItCloses) {
     EXPECT_NE(d.doc()->m_report.GetEngineWindow(), nullptr);
     EXPECT_FALSE(IsWindowEnabled(d.form)) << "the host's top window waits";
     EXPECT_EQ(sheetButtons(d.c()), kAllOff);
-    EXPECT_NE(DesignKeyboardHook(), nullptr);
+    EXPECT_NE(DesignKeyboardHook(&d.c()), nullptr);
 
     // A second Layout, by command or by the export, brings the same frame up.
     SendMessageA(d.window, WM_COMMAND, HVID_LAYOUT, 0);
@@ -139,7 +141,7 @@ TEST(InPlaceDesign, LayoutOpensOneFrameAndTheHostWaitsUntilItCloses) {
     EXPECT_EQ(d.c().m_designFrame, nullptr);
     EXPECT_TRUE(IsWindowEnabled(d.form));
     EXPECT_EQ(sheetButtons(d.c()), kAllOn);
-    EXPECT_EQ(DesignKeyboardHook(), nullptr);
+    EXPECT_EQ(DesignKeyboardHook(&d.c()), nullptr);
     EXPECT_EQ(designWindows(), 0);
 }
 
@@ -247,7 +249,7 @@ TEST(InPlaceDesign, ADesignThatCannotLoadLeavesNoFrame) {
     EXPECT_EQ(designWindows(), 0);
     EXPECT_TRUE(IsWindowEnabled(d.form));
     EXPECT_EQ(sheetButtons(d.c()), kAllOn);
-    EXPECT_EQ(DesignKeyboardHook(), nullptr);
+    EXPECT_EQ(DesignKeyboardHook(&d.c()), nullptr);
 }
 
 TEST(InPlaceDesign, TheControlGoingTakesTheFrameAlongWithoutACancel) {
@@ -256,6 +258,7 @@ TEST(InPlaceDesign, TheControlGoingTakesTheFrameAlongWithoutACancel) {
         ASSERT_EQ(d.c().BeginDesignInPlace(), 1);
         const HWND frame = d.frame()->m_hWnd;
         const HWND engine = d.doc()->m_report.GetEngineWindow();
+        const CReportCtl* control = &d.c();
         if (changed) d.changeMargin(900);
         bool hadCancel = true;
         const int boxes = RunDialogs([&] { DestroyWindow(d.window); }, {[&](HWND box) {
@@ -269,7 +272,7 @@ TEST(InPlaceDesign, TheControlGoingTakesTheFrameAlongWithoutACancel) {
         EXPECT_FALSE(IsWindow(frame));
         EXPECT_FALSE(IsWindow(engine));
         EXPECT_EQ(designWindows(), 0);
-        EXPECT_EQ(DesignKeyboardHook(), nullptr);
+        EXPECT_EQ(DesignKeyboardHook(control), nullptr);
         EXPECT_TRUE(IsWindowEnabled(d.form));
     }
 }
@@ -327,6 +330,7 @@ TEST(InPlaceDesign, TemplateOptionsEditTheCopysDescription) {
 TEST(InPlaceDesign, TheHookKeepsOnlyKeysThatTheFramesTableTranslated) {
     Designing d(true, PropRecord101(kShowAll), HostReportDesign());
     ASSERT_EQ(d.c().BeginDesignInPlace(), 1);
+    FocusOn(d.frame()->m_hWnd);
     struct Case {
         WPARAM key;
         bool control, shift, extended, up, consumed;
@@ -356,7 +360,136 @@ TEST(InPlaceDesign, TheHookKeepsOnlyKeysThatTheFramesTableTranslated) {
     }
     SetKeyboardState(saved);
     EXPECT_EQ(d.closeAnswering({IDNO}) <= 1, true);
-    EXPECT_EQ(DesignKeyboardHook(), nullptr);
+    EXPECT_EQ(DesignKeyboardHook(&d.c()), nullptr);
+}
+
+namespace {
+
+// The frame's commands that came from an accelerator table, logged by a subclass.
+struct AcceleratorLog {
+    explicit AcceleratorLog(HWND frame) : frame(frame) {
+        logs()[frame] = this;
+        old = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrA(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AcceleratorLog::proc)));
+    }
+    ~AcceleratorLog() {
+        if (IsWindow(frame)) SetWindowLongPtrA(frame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
+        logs().erase(frame);
+    }
+    static std::map<HWND, AcceleratorLog*>& logs() {
+        static std::map<HWND, AcceleratorLog*> all;
+        return all;
+    }
+    static LRESULT CALLBACK proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        AcceleratorLog* log = logs().at(window);
+        if (message == WM_COMMAND && HIWORD(wParam) == 1) log->commands.push_back(LOWORD(wParam));
+        const WNDPROC old = log->old;
+        if (message == WM_NCDESTROY) {
+            SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old));
+            log->frame = nullptr;
+            logs().erase(window);
+        }
+        return CallWindowProcA(old, window, message, wParam, lParam);
+    }
+    HWND frame;
+    WNDPROC old = nullptr;
+    std::vector<UINT> commands;
+};
+
+// A window of the host's with an edit box, top-level or owned by the window given.
+struct EditWindow {
+    explicit EditWindow(HWND owner) {
+        top = CreateWindowExA(0, "STATIC", "other", WS_POPUP | WS_VISIBLE | WS_CAPTION, 40, 40, 240, 120, owner,
+                              nullptr, GetModuleHandleA(nullptr), nullptr);
+        edit = CreateWindowExA(0, "EDIT", "abc", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 200, 24, top, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+    }
+    ~EditWindow() { DestroyWindow(top); }
+    std::string text() const {
+        char buffer[64] = {};
+        GetWindowTextA(edit, buffer, sizeof buffer);
+        return buffer;
+    }
+    HWND top = nullptr, edit = nullptr;
+};
+
+std::string clipboardText() {
+    std::string text;
+    if (!OpenClipboard(nullptr)) return text;
+    if (HANDLE data = GetClipboardData(CF_TEXT))
+        if (const char* bytes = static_cast<const char*>(GlobalLock(data))) {
+            text = bytes;
+            GlobalUnlock(data);
+        }
+    CloseClipboard();
+    return text;
+}
+
+constexpr UINT kClear = 0xE120, kSelectAll = 33;
+
+}  // namespace
+
+// With the design frame open, the frame's keys are its own only while the focus is in
+// the frame and the frame takes input: an edit box of another host window, or of a
+// dialog over the frame, gets its Delete and Ctrl+C, X and V.
+TEST(InPlaceDesign, KeysTypedElsewhereReachTheirWindowAndNotTheFrame) {
+    Designing d(true, PropRecord101(kShowAll), HostReportDesign());
+    ASSERT_EQ(d.c().BeginDesignInPlace(), 1);
+    const HWND frame = d.frame()->m_hWnd;
+    AcceleratorLog log(frame);
+    for (bool overFrame : {false, true}) {
+        SCOPED_TRACE(overFrame ? "a dialog over the frame" : "another host window");
+        EditWindow other(overFrame ? frame : nullptr);
+        // A modal dialog over the frame leaves the frame disabled.
+        if (overFrame) EnableWindow(frame, FALSE);
+        FocusOn(other.top, other.edit);
+        ASSERT_EQ(GetFocus(), other.edit);
+        SendMessageA(other.edit, EM_SETSEL, 0, 0);
+        PressKey({}, VK_DELETE);
+        EXPECT_EQ(other.text(), "bc");
+        SendMessageA(other.edit, EM_SETSEL, 0, -1);
+        PressKey({VK_CONTROL}, 'C');
+        EXPECT_EQ(clipboardText(), "bc");
+        PressKey({VK_CONTROL}, 'X');
+        EXPECT_EQ(other.text(), "");
+        PressKey({VK_CONTROL}, 'V');
+        PressKey({VK_CONTROL}, 'V');
+        EXPECT_EQ(other.text(), "bcbc");
+        EXPECT_EQ(log.commands, std::vector<UINT>{});
+        EnableWindow(frame, TRUE);
+    }
+    // In the frame the same keys are the frame's commands.
+    FocusOn(frame);
+    PressKey({VK_CONTROL}, 'A');
+    PressKey({}, VK_DELETE);
+    EXPECT_EQ(log.commands, (std::vector<UINT>{kSelectAll, kClear}));
+    d.closeAnswering({IDNO});
+    EXPECT_EQ(DesignKeyboardHook(&d.c()), nullptr);
+}
+
+// Two controls' designers open at once: each has its hook, and closing one leaves the
+// other's hook serving its frame.
+TEST(InPlaceDesign, EachDesignerKeepsItsOwnHookUntilItsFrameCloses) {
+    Designing first(true, PropRecord101(kShowAll), HostReportDesign());
+    Designing second(true, PropRecord101(kShowAll), HostReportDesign());
+    ASSERT_EQ(first.c().BeginDesignInPlace(), 1);
+    ASSERT_EQ(second.c().BeginDesignInPlace(), 1);
+    const HHOOK firstHook = DesignKeyboardHook(&first.c());
+    EXPECT_NE(firstHook, nullptr);
+    EXPECT_NE(DesignKeyboardHook(&second.c()), nullptr);
+    EXPECT_NE(DesignKeyboardHook(&second.c()), firstHook);
+
+    EXPECT_EQ(first.closeAnswering({}), 0);
+    EXPECT_EQ(DesignKeyboardHook(&first.c()), nullptr);
+    EXPECT_NE(DesignKeyboardHook(&second.c()), nullptr);
+    EXPECT_FALSE(UnhookWindowsHookEx(firstHook)) << "the first frame's hook went with it";
+    const HWND frame = second.frame()->m_hWnd;
+    AcceleratorLog log(frame);
+    FocusOn(frame);
+    PressKey({VK_CONTROL}, 'A');
+    EXPECT_EQ(log.commands, std::vector<UINT>{kSelectAll});
+    second.closeAnswering({IDNO});
+    EXPECT_EQ(DesignKeyboardHook(&second.c()), nullptr);
 }
 
 TEST(InPlaceDesign, UpdateRecordsTheLabelFormOfTheReportsLayout) {

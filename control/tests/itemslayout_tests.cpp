@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "cgreinput.h"
+#include "failing_allocation.h"
 #include "cgrereport.h"
 #include "greproto.h"
 #include "itemslayout.h"
@@ -66,4 +67,26 @@ TEST(ItemsLayout, EntriesAreSpacedByDataTypeAndTheEngineLaysThemOut) {
     CPtrList fields;
     report.GetFields(fields);
     EXPECT_GE(fields.GetCount(), 3) << "a field for each column of the report";
+}
+
+namespace {
+LPVOID WINAPI refusedLock(HGLOBAL) { return nullptr; }
+}  // namespace
+
+// A block that cannot be locked gives no layout record and builds nothing.
+TEST(ItemsLayout, ABlockThatCannotBeLockedGivesNoLayout) {
+    CGREReport report;
+    ASSERT_TRUE(report.OpenNew());
+    SourceInputList sources;
+    sources.Add(new SourceInputRecord("Orders", "Amount", 3));
+    ASSERT_TRUE(CGREInput(&report, 0u).Create("Amount", 3, 0));
+    const std::vector<CString> chosen = {"Amount"};
+    ReplacedImport lock(GetModuleHandleA(nullptr), "kernel32.dll", "GlobalLock",
+                        reinterpret_cast<void*>(&refusedLock));
+    ASSERT_TRUE(lock.armed());
+    EXPECT_EQ(MakeItemsLayout(&report, sources, chosen), nullptr);
+    EXPECT_EQ(BuildLayoutFromItems(&report, sources, chosen), 0);
+    CPtrList fields;
+    report.GetFields(fields);
+    EXPECT_EQ(fields.GetCount(), 0);
 }

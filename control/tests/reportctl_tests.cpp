@@ -513,6 +513,22 @@ TEST(ReportControl, ThePanelShowsTheEnginesPageAtItsScrollOrigin) {
     EXPECT_EQ(panel.m_hPos, report.PixelsToInches(3 * panel.m_charWidth, 0));
 }
 
+// Positions are thousandths of an inch: on a page over 32.7 inches long the thumb's
+// position passes 0x7FFF, and it still scrolls to where the thumb was let go.
+TEST(ReportControl, TheThumbReachesAnyPlaceOfALongPage) {
+    Previewing p(60);
+    CReportPanel& panel = p.c().m_panel;
+    // The panel's page as a page of 80 inches (the engine's run keeps its paper).
+    panel.m_pageHeight = 80000;
+    panel.SetBarRange(SB_VERT);
+    ASSERT_GT(panel.m_vMax, 60000);
+    for (int thumb : {700, 32767, 32768, 40000, 60000}) {
+        panel.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, thumb), 0);
+        EXPECT_EQ(panel.m_vPos, thumb);
+        EXPECT_EQ(GetScrollPos(panel.m_hWnd, SB_VERT), thumb);
+    }
+}
+
 TEST(ReportControl, PrintsTheHostsRowsOnThePdfPrinter) {
     ControlHost host(true, PropRecord101(kShowAll), HostReportDesign());
     host.rows = {{"Alder", "12.50"}, {"Birch", "7.25"}, {"Cedar", "3.00"}};

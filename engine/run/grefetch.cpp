@@ -114,6 +114,13 @@ void startWithoutRows(GreEngineContext* ctx) {
     GreRunAccumulate(ctx);
 }
 
+// The cell holds no value (all zero is no value of every type) and the listeners hear
+// of the row, the input and why.
+void dropValue(GreEngineContext* ctx, const GreInputRec* input, GreValueCell& cell, uint32_t why) {
+    std::memset(cell.value, 0, sizeof cell.value);
+    GreNotify(ctx, 0, GRE_NOTE_VALUE_DROPPED, rowBeingRead(ctx), input->head.handle, 0, why);
+}
+
 BOOL replayValueOf(GreEngineContext* ctx, GreValueCell* cell, uint32_t index);
 BOOL replayRowOf(GreEngineContext* ctx, uint32_t mode);
 
@@ -133,23 +140,24 @@ BOOL callGetter(GreEngineContext* ctx, const GreInputRec* input, GreValueCell* c
 }
 
 // Checks the value the getter left in a cell; 0 when it can be taken, else the fault.
-// A refused cell keeps nothing that the row would free wrongly. A number or date whose
-// bytes are no decimal cell is only a bad value (the engine set the cell's type): it
-// becomes no value, the listeners are told of the row and the input, and the row stays.
+// A refused cell keeps nothing that the row would free wrongly. The cell's type is the
+// input's again whatever the getter wrote, so a value of another type, or a number or
+// date whose bytes are no decimal cell, is only a bad value: it becomes no value, the
+// listeners are told of the row and the input, and the row stays.
 uint32_t checkCell(GreEngineContext* ctx, const GreInputRec* input, GreValueCell& cell, uint16_t leftType,
                    char* buffer) {
     if (leftType != cell.type && leftType != GRE_TYPE_NONE) {
-        // Not a value of this type: nothing in it is the row's.
+        // The bytes are of another type: never read as this one (a number's bytes are no
+        // text address, a text's address no number). What the getter put there is its
+        // own; only the engine's lent buffer goes back.
         if (buffer) releaseText(ctx, buffer);
-        std::memset(cell.value, 0, sizeof cell.value);
-        return GRE_ROW_WRONG_TYPE;
+        dropValue(ctx, input, cell, GRE_ROW_WRONG_TYPE);
+        return 0;
     }
     switch (cell.type) {
     case GRE_TYPE_DATE:
     case GRE_TYPE_NUMBER:
-        if (validDecimal(cell.value)) return 0;
-        std::memset(cell.value, 0, sizeof cell.value);
-        GreNotify(ctx, 0, GRE_NOTE_VALUE_DROPPED, rowBeingRead(ctx), input->head.handle, 0, GRE_ROW_BAD_NUMBER);
+        if (!validDecimal(cell.value)) dropValue(ctx, input, cell, GRE_ROW_BAD_NUMBER);
         return 0;
     case GRE_TYPE_STRING: {
         const char* text = textOf(cell);

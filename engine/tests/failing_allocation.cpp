@@ -21,28 +21,6 @@ void* __cdecl failingMalloc(size_t size) {
     return g_malloc(size);
 }
 
-// The library's import address slot of malloc from the C runtime, or null.
-void** mallocSlot(HMODULE library) {
-    auto* base = reinterpret_cast<BYTE*>(library);
-    if (!base) return nullptr;
-    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    if (!imports.VirtualAddress) return nullptr;
-    for (auto* d = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); d->Name; ++d) {
-        if (lstrcmpiA(reinterpret_cast<const char*>(base + d->Name), "msvcrt.dll") != 0) continue;
-        auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + (d->OriginalFirstThunk ? d->OriginalFirstThunk : d->FirstThunk));
-        auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk);
-        for (; names->u1.AddressOfData; ++names, ++slots) {
-            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
-            const auto* byName = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
-            if (std::strcmp(reinterpret_cast<const char*>(byName->Name), "malloc") == 0)
-                return reinterpret_cast<void**>(&slots->u1.Function);
-        }
-    }
-    return nullptr;
-}
-
 void write(void** slot, void* value) {
     DWORD was = 0;
     VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &was);
@@ -52,7 +30,28 @@ void write(void** slot, void* value) {
 
 }  // namespace
 
-FailingAllocation::FailingAllocation(HMODULE library) : slot_(mallocSlot(library)) {
+void** ImportSlot(HMODULE module, const char* dll, const char* name) {
+    auto* base = reinterpret_cast<BYTE*>(module);
+    if (!base) return nullptr;
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    if (!imports.VirtualAddress) return nullptr;
+    for (auto* d = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); d->Name; ++d) {
+        if (lstrcmpiA(reinterpret_cast<const char*>(base + d->Name), dll) != 0) continue;
+        auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + (d->OriginalFirstThunk ? d->OriginalFirstThunk : d->FirstThunk));
+        auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk);
+        for (; names->u1.AddressOfData; ++names, ++slots) {
+            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
+            const auto* byName = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+            if (std::strcmp(reinterpret_cast<const char*>(byName->Name), name) == 0)
+                return reinterpret_cast<void**>(&slots->u1.Function);
+        }
+    }
+    return nullptr;
+}
+
+FailingAllocation::FailingAllocation(HMODULE library) : slot_(ImportSlot(library, "msvcrt.dll", "malloc")) {
     if (!slot_) return;
     original_ = *slot_;
     g_malloc = reinterpret_cast<Malloc>(original_);
@@ -67,3 +66,14 @@ FailingAllocation::~FailingAllocation() {
 }
 
 bool FailingAllocation::struck() const { return g_struck; }
+
+ReplacedImport::ReplacedImport(HMODULE module, const char* dll, const char* name, void* with)
+    : slot_(ImportSlot(module, dll, name)) {
+    if (!slot_) return;
+    original_ = *slot_;
+    write(slot_, with);
+}
+
+ReplacedImport::~ReplacedImport() {
+    if (slot_) write(slot_, original_);
+}

@@ -20,3 +20,21 @@ private:
     void** slot_ = nullptr;
     void* original_ = nullptr;
 };
+
+// The module's import address slot of the function of that name from the DLL, or null.
+void** ImportSlot(HMODULE module, const char* dll, const char* name);
+
+// While alive, the module's calls of an imported function go to another function of
+// the same signature (a platform call that fails on purpose, say).
+class ReplacedImport {
+public:
+    ReplacedImport(HMODULE module, const char* dll, const char* name, void* with);
+    ~ReplacedImport();
+    ReplacedImport(const ReplacedImport&) = delete;
+    ReplacedImport& operator=(const ReplacedImport&) = delete;
+    bool armed() const { return slot_ != nullptr; }
+
+private:
+    void** slot_ = nullptr;
+    void* original_ = nullptr;
+};

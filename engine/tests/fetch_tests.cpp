@@ -353,8 +353,6 @@ TEST(FetchRefused, BadValuesEndTheDataAtTheirRow) {
     } cases[] = {
         {"a getter that fails on a text", HostFault::Fail, 1, false, GRE_ROW_GETTER_FAILED},
         {"a getter that fails on a number", HostFault::Fail, 2, true, GRE_ROW_GETTER_FAILED},
-        {"a text where a number belongs", HostFault::WrongType, 2, false, GRE_ROW_WRONG_TYPE},
-        {"a number where a text belongs", HostFault::WrongType, 1, true, GRE_ROW_WRONG_TYPE},
         {"a text without its end", HostFault::Unterminated, 0, false, GRE_ROW_TEXT_UNTERMINATED},
         {"a buffer filled to its end", HostFault::Unterminated, 1, true, GRE_ROW_TEXT_UNTERMINATED},
     };
@@ -381,14 +379,26 @@ TEST(FetchRefused, BadValuesEndTheDataAtTheirRow) {
     }
 }
 
-// A number cell whose bytes are no decimal is a bad value, not a bad row: it counts as
-// no value, the host is told of the row and the input, and the data go on.
-TEST(FetchRefused, ANumberThatIsNoDecimalIsNoValueAndTheDataGoOn) {
+// A value the host wrote as another type, or a number cell whose bytes are no decimal,
+// is a bad value, not a bad row: it counts as no value, the host is told of the row,
+// the input and why, and the data go on.
+TEST(FetchRefused, ABadValueIsNoValueAndTheDataGoOn) {
     const struct {
         const char* what;
         HostFault fault;
+        size_t column;
         bool buffers;
-    } cases[] = {{"a length byte above 12", HostFault::LongCell, false}, {"a digit above 99", HostFault::BigDigit, true}};
+        uint32_t detail;
+        double reportSum;
+    } cases[] = {
+        {"a length byte above 12", HostFault::LongCell, 2, false, GRE_ROW_BAD_NUMBER, 131.75},
+        {"a digit above 99", HostFault::BigDigit, 2, true, GRE_ROW_BAD_NUMBER, 131.75},
+        {"a text where a number belongs", HostFault::WrongType, 2, false, GRE_ROW_WRONG_TYPE, 131.75},
+        // The number's bytes lie where the buffer's address was: never read as a text.
+        {"a number where a text belongs, in the engine's buffer", HostFault::WrongType, 1, true,
+         GRE_ROW_WRONG_TYPE, 127.75},
+        {"a number where a text belongs", HostFault::WrongType, 1, false, GRE_ROW_WRONG_TYPE, 127.75},
+    };
     for (const auto& c : cases) {
         for (int ahead = 0; ahead < 2; ++ahead) {
             SCOPED_TRACE(std::string(c.what).append(ahead ? ", read ahead" : ""));
@@ -398,15 +408,23 @@ TEST(FetchRefused, ANumberThatIsNoDecimalIsNoValueAndTheDataGoOn) {
             host.rows = sales();
             host.buffers = c.buffers;
             host.faultRow = 3;  // the fourth row: East, Bala, -4
-            host.faultColumn = 2;
+            host.faultColumn = c.column;
             host.fault = c.fault;
             const Pass pass = drive(r, host, {"Sum(Amount)", "ReportCount()"});
-            EXPECT_EQ(pass.blocks, expectedBlocks(sales(), 2));
+            std::vector<Row> seen = sales();
+            seen[3][c.column].reset();
+            EXPECT_EQ(pass.blocks, expectedBlocks(seen, 2));
             EXPECT_TRUE(pass.endedEarly.empty());
-            EXPECT_EQ(pass.dropped, std::vector<Seen>{r.seen(0, GRE_NOTE_VALUE_DROPPED, 4, r.amount, GRE_ROW_BAD_NUMBER)});
-            // Bala's only other amount is none: its sum is none; the report's lacks the -4.
-            EXPECT_EQ(pass.values[1], values("F2", {}) + " - 4.000000");
-            EXPECT_EQ(pass.values.back(), values("RF", {131.75, 9}));
+            const uint32_t inputs[] = {r.region, r.city, r.amount, r.day};
+            EXPECT_EQ(pass.dropped, std::vector<Seen>{r.seen(0, GRE_NOTE_VALUE_DROPPED, 4, inputs[c.column], c.detail)});
+            if (c.column == 2) {
+                // Bala's only other amount is none: its sum is none; the report's lacks the -4.
+                EXPECT_EQ(pass.values[1], values("F2", {}) + " - 4.000000");
+            } else {
+                // The row without a city is a group of its own, of one row.
+                EXPECT_EQ(pass.values[2], values("F2", {-4, 4}));
+            }
+            EXPECT_EQ(pass.values.back(), values("RF", {c.reportSum, 9}));
         }
     }
 }

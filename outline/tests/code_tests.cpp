@@ -163,10 +163,15 @@ TEST_F(OutlineFixture, ApplicationSections) {
 }
 
 TEST_F(OutlineFixture, OwnedOutlinesAreClosedOnlyByTheirOwner) {
-    const HostOutline owned = BastrelTestOutlineFromText("29 Owned\n");
+    const HostOutline owned = BastrelTestOutlineFromText("29 Owned\n  134\n    135 fnOwned\n");
     CGApplication application(outline);
     ASSERT_EQ(application.TakeOutline(owned), 1);
     EXPECT_STREQ(application.GetText(), "Owned");
+    // Owning, it serves as any application object does.
+    EXPECT_EQ(application.IsValid(), 1u);
+    CStringList functions;
+    EXPECT_EQ(application.ListFunctions(functions), 1);
+    EXPECT_STREQ(functions.GetAt(0), "Function\tfnOwned");
     ASSERT_EQ(application.SetOutline(outline), 1);
     EXPECT_EQ(BastrelOutlineQuery620(owned), 0) << "the owned outline was closed first";
     ASSERT_EQ(application.AttachToApplication(0), 1);

@@ -383,6 +383,65 @@ TEST_F(WiredFixture, RenamedWindowsLinesAreRenamedAndThenRemovable) {
     EXPECT_EQ(source.UpdateSymbolName(noSymbol), 0) << "without SYMBOLNAME";
 }
 
+namespace {
+
+// The dump without one window's own part of the form (its line and everything under it).
+std::string WithoutWindow(const std::string& dump, const std::string& windowLine) {
+    const size_t from = dump.find(windowLine);
+    if (from == std::string::npos) return dump;
+    size_t to = dump.find('\n', from) + 1;
+    // The window's own lines are indented deeper than its own line.
+    while (to < dump.size() && dump.compare(to, 8, "        ") == 0) to = dump.find('\n', to) + 1;
+    return dump.substr(0, from) + dump.substr(to);
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+}  // namespace
+
+// A field named like a data item ("B", showing A) beside df1, which shows A and B: the
+// field's removal and renaming touch its own lines only, never df1's branch for the
+// item B or its value GetLongData( B ).
+TEST_F(WiredFixture, AWindowNamedLikeADataItemTouchesOnlyItsOwnLines) {
+    const std::string fieldLine = "      4 B |287=cksDataVisualizer";
+    AddWindow("      4 B |287=cksDataVisualizer |@ITEM=A\\x00 |@SOURCE=tblOrders\\x00 |@SYMBOLNAME=B\\x00\n"
+              "        173\n");
+    CGWiredSource source = Source();
+    ASSERT_EQ(source.WireChildren(), 1);
+    const std::string wired = Dump();
+    ASSERT_EQ(Count(wired, "303 B.Clear( bDisable )"), 2u) << wired;
+
+    // Renamed: exactly the field's uses of its name, its name and its records change.
+    ASSERT_TRUE(BastrelItemSetText(outline, Window("B"), "dfQty", 1));
+    CGWiredVisualizer renamed(outline, Window("dfQty"));
+    ASSERT_EQ(source.UpdateSymbolName(renamed), 1);
+    std::string expected = wired;
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{" B.", " dfQty."},
+                                   {"__KSGetHandle(B)", "__KSGetHandle(dfQty)"},
+                                   {"304 B = ", "304 dfQty = "},
+                                   {"      4 B |", "      4 dfQty |"},
+                                   {"=B\\x00", "=dfQty\\x00"}})
+        expected = Replaced(expected, from, to);
+    EXPECT_EQ(Dump(), expected);
+
+    // Removed: the form's generated code is the sample form's, as though it never was.
+    ASSERT_EQ(source.RemoveGeneratedCode(renamed), 1);
+    EXPECT_EQ(WithoutWindow(Dump(), "      4 dfQty |"), kWiredFormGolden);
+
+    // The same field removed under its first name.
+    Build(kWiredForm);
+    AddWindow("      4 B |287=cksDataVisualizer |@ITEM=A\\x00 |@SOURCE=tblOrders\\x00 |@SYMBOLNAME=B\\x00\n"
+              "        173\n");
+    ASSERT_EQ(Source().WireChildren(), 1);
+    CGWiredVisualizer field(outline, Window("B"));
+    ASSERT_EQ(Source().RemoveGeneratedCode(field), 1);
+    EXPECT_EQ(WithoutWindow(Dump(), fieldLine), kWiredFormGolden);
+}
+
 TEST_F(WiredFixture, CommanderCodeRemovedAndRewiredWhenItsCommandChanges) {
     CGWiredSource source = Source();
     ASSERT_EQ(source.WireChildren(), 1);
@@ -417,6 +476,28 @@ TEST_F(WiredFixture, NotificationsFormatRemoveAndRename) {
     EXPECT_EQ(NotifyWiredWindow(outline, Window("dfTotal"), 4, 2), 0) << "other details do nothing";
     EXPECT_EQ(NotifyWiredWindow(outline, Window("dfTotal"), 4, 1), 1);
     EXPECT_EQ(Count(Dump(), "dfTotal."), 0u);
+}
+
+// A wired commander renamed and then removed through the notification hook: its own
+// lines take its new name, then go with its create block.
+TEST_F(WiredFixture, NotificationsRenameAndRemoveACommander) {
+    ASSERT_EQ(Source().WireChildren(), 1);
+    ASSERT_TRUE(BastrelItemSetText(outline, Window("pbSave"), "pbStore", 1));
+    EXPECT_EQ(NotifyWiredWindow(outline, Window("pbStore"), 4, 4), 1);
+    std::string expected = kWiredFormGolden;
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{" pbSave.", " pbStore."},
+                                   {"      6 pbSave |", "      6 pbStore |"},
+                                   {"@WIREDNAME=pbSave\\x00", "@WIREDNAME=pbStore\\x00"}})
+        expected = Replaced(expected, from, to);
+    EXPECT_EQ(Dump(), expected);
+    EXPECT_EQ(Property(Window("pbStore"), "WIREDNAME"), "pbStore");
+
+    EXPECT_EQ(NotifyWiredWindow(outline, Window("pbStore"), 4, 1), 1);
+    const std::string dump = Dump();
+    EXPECT_EQ(Count(dump, "pbStore._SetEnabled"), 0u) << dump;
+    EXPECT_EQ(Count(dump, "pbSave"), 0u) << dump;
+    EXPECT_EQ(Count(dump, "Begin Mistrane Generated Code"), 1u) << "df1's block only";
+    EXPECT_EQ(Count(Function("VisualizerClear"), "df1.Clear"), 3u) << "the visualizers' lines stay";
 }
 
 TEST(NotifyReentryGuard, OnlyTheOuterCallClearsTheFlag) {

@@ -116,6 +116,22 @@ std::string NewTemporaryFolder() {
     return "";
 }
 
+// The temporary folder of one read: removed with the files copied into it unless the
+// read succeeds and hands them to the caller.
+struct ReadFolder {
+    std::string path;
+    std::vector<std::string> files;
+    bool kept = false;
+    explicit ReadFolder(std::string folder) : path(std::move(folder)) {}
+    ReadFolder(const ReadFolder&) = delete;
+    ReadFolder& operator=(const ReadFolder&) = delete;
+    ~ReadFolder() {
+        if (kept || path.empty()) return;
+        for (const auto& f : files) DeleteFileA(f.c_str());
+        RemoveDirectoryA(path.c_str());
+    }
+};
+
 void FillRecipient(Buffer& buffer, MapiRecipDesc& d, const StoredRecipient& r) {
     d.ulRecipClass = r.recipClass;
     d.lpszName = buffer.Text(r.name);
@@ -145,8 +161,8 @@ ULONG ReadInto(const Session& session, const std::string& id, FLAGS flags, lpMap
     message->nFileCount = static_cast<ULONG>(m.attachments.size());
     message->lpFiles = buffer->Array<MapiFileDesc>(m.attachments.size());
     const bool writeFiles = !(flags & (MAPI_ENVELOPE_ONLY | MAPI_SUPPRESS_ATTACH)) && !m.attachments.empty();
-    const std::string temporary = writeFiles ? NewTemporaryFolder() : "";
-    if (writeFiles && temporary.empty()) return MAPI_E_ATTACHMENT_WRITE_FAILURE;
+    ReadFolder temporary(writeFiles ? NewTemporaryFolder() : "");
+    if (writeFiles && temporary.path.empty()) return MAPI_E_ATTACHMENT_WRITE_FAILURE;
     for (size_t i = 0; i < m.attachments.size(); ++i) {
         const auto& a = m.attachments[i];
         MapiFileDesc& d = message->lpFiles[i];
@@ -155,14 +171,17 @@ ULONG ReadInto(const Session& session, const std::string& id, FLAGS flags, lpMap
         d.lpszFileName = buffer->Text(a.fileName, true);
         if (!writeFiles) continue;
         // The same name twice in one message keeps both files.
-        std::string path = temporary + "\\" + SafeFileName(a.fileName.empty() ? "attachment" : a.fileName);
+        std::string path = temporary.path + "\\" + SafeFileName(a.fileName.empty() ? "attachment" : a.fileName);
         if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
             char suffix[16];
             std::snprintf(suffix, sizeof suffix, ".%u", static_cast<unsigned>(i + 1));
             path += suffix;
         }
+        // The message names a file beside it, never one elsewhere on the machine.
+        if (!PlainStoredName(a.storedName)) return MAPI_E_ATTACHMENT_NOT_FOUND;
         if (!CopyFileA((folder + "\\" + a.storedName).c_str(), path.c_str(), TRUE))
             return MAPI_E_ATTACHMENT_WRITE_FAILURE;
+        temporary.files.push_back(path);
         d.lpszPathName = buffer->Text(path);
     }
     if (!(flags & MAPI_PEEK) && (m.flags & MAPI_UNREAD)) {
@@ -170,6 +189,7 @@ ULONG ReadInto(const Session& session, const std::string& id, FLAGS flags, lpMap
         if (!WriteMessage(folder, m)) return MAPI_E_FAILURE;
     }
     *out = static_cast<lpMapiMessage>(Publish(std::move(buffer), message));
+    temporary.kept = true;
     return SUCCESS_SUCCESS;
 }
 

@@ -252,12 +252,16 @@ bool WriteMessage(const std::string& folder, const StoredMessage& m) {
     return WriteWhole(MessagePath(folder, m.id), text);
 }
 
+bool PlainStoredName(const std::string& storedName) {
+    return !storedName.empty() && storedName != "." && storedName != ".." &&
+           storedName.find_first_of("\\/:") == std::string::npos;
+}
+
 bool DeleteMessage(const std::string& folder, const std::string& id) {
     StoredMessage m;
     if (!ReadMessage(folder, id, m)) return false;
     for (const auto& a : m.attachments)
-        if (!a.storedName.empty() && a.storedName.find_first_of("\\/:") == std::string::npos)
-            DeleteFileA((folder + "\\" + a.storedName).c_str());
+        if (PlainStoredName(a.storedName)) DeleteFileA((folder + "\\" + a.storedName).c_str());
     return DeleteFileA(MessagePath(folder, id).c_str()) != 0;
 }
 

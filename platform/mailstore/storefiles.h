@@ -61,6 +61,9 @@ std::vector<std::string> MessageIds(const std::string& folder);
 bool ReadMessage(const std::string& folder, const std::string& id, StoredMessage& message);
 // Writes the message under its id, replacing the file that is there.
 bool WriteMessage(const std::string& folder, const StoredMessage& message);
+// A stored attachment name that names a file beside the message and nothing else: not
+// empty, not "." or "..", without a separator or drive. Others are never opened or removed.
+bool PlainStoredName(const std::string& storedName);
 // Removes the message file and its attachment files; false when there is no such message.
 bool DeleteMessage(const std::string& folder, const std::string& id);
 // A new id for the folder: never one that it held before.

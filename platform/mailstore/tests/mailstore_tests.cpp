@@ -264,6 +264,76 @@ TEST_F(MailStore, ReadGivesTheMessageWithItsAttachmentFiles) {
     mapi.logoff(bob, 0, 0, 0);
 }
 
+// The folders that reads of this process made for attachment files.
+int ReadFolders() {
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof temp, temp);
+    const std::string pattern = std::string(temp) + "mailstore-" + std::to_string(GetCurrentProcessId()) + "-*";
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return 0;
+    int count = 0;
+    do ++count;
+    while (FindNextFileA(search, &found));
+    FindClose(search);
+    return count;
+}
+
+// A message file's stored attachment name reaches only a file beside the message: one
+// naming a file elsewhere is refused, and a read that fails part-way leaves no folder.
+TEST_F(MailStore, ReadGivesNoFileFromOutsideTheMessageAndCleansUpAFailedRead) {
+    CreateDirectoryA(store.Path("bob").c_str(), nullptr);
+    CreateDirectoryA(store.Path("bob\\inbox").c_str(), nullptr);
+    ASSERT_TRUE(WriteFileBytes(store.Path("bob\\inbox\\00000001-1-a.txt"), "mine"));
+    ASSERT_TRUE(WriteFileBytes(store.Path("bob\\00000001-1-a.txt"), "above"));
+    const LHANDLE bob = mapi.Logon("bob", nullptr);
+    const struct {
+        const char* stored;  // as the message file holds it (backslashes escaped)
+        ULONG answer;
+    } cases[] = {
+        {"..\\\\..\\\\profiles.txt", MAPI_E_ATTACHMENT_NOT_FOUND},
+        {"../../profiles.txt", MAPI_E_ATTACHMENT_NOT_FOUND},
+        {"..\\\\00000001-1-a.txt", MAPI_E_ATTACHMENT_NOT_FOUND},
+        {"..", MAPI_E_ATTACHMENT_NOT_FOUND},
+        {"C:profiles.txt", MAPI_E_ATTACHMENT_NOT_FOUND},
+        {"", MAPI_E_ATTACHMENT_NOT_FOUND},
+        {"00000001-9-missing.txt", MAPI_E_ATTACHMENT_WRITE_FAILURE},
+    };
+    const int before = ReadFolders();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        // The first attachment is sound and copied before the second one fails.
+        ASSERT_TRUE(WriteFileBytes(store.Path("bob\\inbox\\00000001.msg"),
+                                   std::string("Originator: 0\tAlice Archer\talice@velmora.test\n"
+                                               "Subject: s\nFlags: 1\n"
+                                               "Attachment: 0\t0\ta.txt\t00000001-1-a.txt\n"
+                                               "Attachment: 1\t0\tp.txt\t") +
+                                       c.stored + "\nNote: 0\n"));
+        lpMapiMessage m = nullptr;
+        EXPECT_EQ(mapi.read(bob, 0, const_cast<char*>("00000001"), MAPI_PEEK, 0, &m), c.answer);
+        EXPECT_EQ(m, nullptr);
+        EXPECT_EQ(ReadFolders(), before);
+    }
+    // The same message with the sound attachment only reads, and its folder stays.
+    ASSERT_TRUE(WriteFileBytes(store.Path("bob\\inbox\\00000001.msg"),
+                               "Subject: s\nFlags: 1\nAttachment: 0\t0\ta.txt\t00000001-1-a.txt\nNote: 0\n"));
+    lpMapiMessage m = nullptr;
+    ASSERT_EQ(mapi.read(bob, 0, const_cast<char*>("00000001"), MAPI_PEEK, 0, &m), 0u);
+    ASSERT_EQ(m->nFileCount, 1u);
+    EXPECT_EQ(ReadFileBytes(m->lpFiles[0].lpszPathName), "mine");
+    EXPECT_EQ(ReadFolders(), before + 1);
+    const std::string path = m->lpFiles[0].lpszPathName;
+    EXPECT_EQ(mapi.freeBuffer(m), 0u);
+    DeleteFileA(path.c_str());
+    RemoveDirectoryA(path.substr(0, path.rfind('\\')).c_str());
+    // Deleting the message removes its own file only.
+    ASSERT_TRUE(WriteFileBytes(store.Path("bob\\inbox\\00000001.msg"),
+                               "Subject: s\nFlags: 1\nAttachment: 0\t0\ta.txt\t..\\\\00000001-1-a.txt\nNote: 0\n"));
+    EXPECT_EQ(mapi.remove(bob, 0, const_cast<char*>("00000001"), 0, 0), 0u);
+    EXPECT_EQ(store.Read("bob\\00000001-1-a.txt"), "above");
+    mapi.logoff(bob, 0, 0, 0);
+}
+
 TEST_F(MailStore, DeleteRemovesTheMessageAndItsFiles) {
     const std::string attachment = store.Path("a.txt");
     ASSERT_TRUE(WriteFileBytes(attachment, "x"));
