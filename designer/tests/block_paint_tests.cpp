@@ -49,11 +49,8 @@ class CanvasPicture : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NE(Library(), nullptr);
-        DesignCreateRecord record = Record(VELMORA_SAMPLE_REPORT);
-        design = CreateDesign(frame.hwnd(), &record, 760, 560);
+        design = SampleInDesign(frame.hwnd(), 760, 560);
         ASSERT_NE(design, nullptr);
-        SendMessageA(design, WM_DSN_COMMAND, DSNCMD_CLOSEPREVIEW, 0);
-        Pump();
         engine = EngineOf(design);
         canvas = GetDlgItem(design, 1003);
     }

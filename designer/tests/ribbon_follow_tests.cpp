@@ -44,11 +44,8 @@ class RibbonFollows : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NE(Library(), nullptr);
-        DesignCreateRecord record = Record(VELMORA_SAMPLE_REPORT);
-        design = CreateDesign(frame.hwnd(), &record, 1000, 560);
+        design = SampleInDesign(frame.hwnd(), 1000, 560);
         ASSERT_NE(design, nullptr);
-        SendMessageA(design, WM_DSN_COMMAND, DSNCMD_CLOSEPREVIEW, 0);
-        Pump();
         engine = EngineOf(design);
         detail = GetDlgItem(GetDlgItem(design, 1003), GRE_SLOT_DETAIL * 11 + GRE_GROUP_DETAIL);
         ASSERT_NE(detail, nullptr);

@@ -25,11 +25,8 @@ class RightClickEdit : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_NE(Library(), nullptr);
-        DesignCreateRecord record = Record(VELMORA_SAMPLE_REPORT);
-        design = CreateDesign(frame.hwnd(), &record, 760, 560);
+        design = SampleInDesign(frame.hwnd(), 760, 560);
         ASSERT_NE(design, nullptr);
-        SendMessageA(design, WM_DSN_COMMAND, DSNCMD_CLOSEPREVIEW, 0);
-        Pump();
         HWND engine = EngineOf(design);
         HWND detail = GetDlgItem(GetDlgItem(design, 1003), GRE_SLOT_DETAIL * 11 + GRE_GROUP_DETAIL);
         for (uint32_t f : ObjectsOf(engine, GRE_KIND_FIELD))
