@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "itemwnd.h"
+#include "plxribbon.h"
 #include "wendrix.h"
 
 namespace {
@@ -19,35 +20,64 @@ void NotifyBlockOwner(const BlockWindowRecord* r, UINT event) {
         SendMessageA(r->design, WM_COMMAND, MAKEWPARAM(0, event), reinterpret_cast<LPARAM>(r->window));
 }
 
-// The band of one column of a line: framed, filled with the line's colour (light grey
-// without one), the first column of a selected line hatched and bordered in red.
-void PaintBand(HDC dc, const RECT& band, bool hatched, COLORREF fill) {
-    HBRUSH brush = hatched ? g_designer.hatchBrush : nullptr;
-    HBRUSH own = nullptr;
-    if (!brush) {
-        // A line without a colour of its own (0 or transparent) shows light grey.
-        if (fill == 0 || (fill & GRE_TRANSPARENT)) {
-            brush = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
+// One border of a band with the line's pen: code 1 a single line, code 2 a double line
+// whose second line lies 2 pixels further in. `from` and `to` run along the edge at
+// `at`; `in` is the direction inward (+1 or -1).
+void DrawBandBorder(HDC dc, uint32_t code, bool vertical, int at, int from, int to, int in) {
+    const int lines = code == 1 ? 1 : code == 2 ? 2 : 0;
+    for (int i = 0; i < lines; ++i) {
+        const int p = at + in * 2 * i;
+        if (vertical) {
+            MoveToEx(dc, p, from, nullptr);
+            LineTo(dc, p, to);
         } else {
-            own = CreateSolidBrush(fill);
-            brush = own;
+            MoveToEx(dc, from, p, nullptr);
+            LineTo(dc, to, p);
         }
     }
+}
+
+// The band of one column of a line: framed in black, filled with the line's colour
+// (light grey without one), its borders drawn with the line's border colour; a side
+// without a border shows a 3-pixel strip of the window's colour inside the frame. The
+// first column of a selected line is hatched and framed in red instead.
+void PaintBand(HDC dc, const RECT& band, bool hatched, COLORREF fill, HPEN pen, const uint32_t* borders) {
     FrameRect(dc, &band, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     RECT inside = {band.left + 1, band.top + 1, band.right - 1, band.bottom - 1};
     if (hatched) {
         SetBkColor(dc, GetSysColor(COLOR_WINDOW));
         FillRect(dc, &inside, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    }
-    FillRect(dc, &inside, brush);
-    if (hatched) {
-        HGDIOBJ pen = SelectObject(dc, g_designer.redPen);
+        FillRect(dc, &inside, g_designer.hatchBrush);
+        HGDIOBJ oldPen = SelectObject(dc, g_designer.redPen);
         HGDIOBJ old = SelectObject(dc, GetStockObject(NULL_BRUSH));
         Rectangle(dc, band.left, band.top, band.right, band.bottom);
         SelectObject(dc, old);
-        SelectObject(dc, pen);
+        SelectObject(dc, oldPen);
+        return;
     }
+    constexpr int kStrip = 3;
+    if (!borders[0]) {
+        RECT strip = {inside.left, inside.top, inside.left + kStrip, inside.bottom};
+        FillRect(dc, &strip, g_designer.windowBrush);
+        inside.left += kStrip;
+    }
+    if (!borders[2]) {
+        RECT strip = {inside.right - kStrip, inside.top, inside.right, inside.bottom};
+        FillRect(dc, &strip, g_designer.windowBrush);
+        inside.right -= kStrip;
+    }
+    // A line without a colour of its own (0 or transparent) shows light grey.
+    HBRUSH own = nullptr;
+    HBRUSH brush = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
+    if (fill != 0 && !(fill & GRE_TRANSPARENT)) brush = own = CreateSolidBrush(fill & 0xFFFFFF);
+    FillRect(dc, &inside, brush);
     if (own) DeleteObject(own);
+    HGDIOBJ oldPen = SelectObject(dc, pen ? static_cast<HGDIOBJ>(pen) : GetStockObject(BLACK_PEN));
+    DrawBandBorder(dc, borders[0], true, inside.left, inside.top, inside.bottom, 1);
+    DrawBandBorder(dc, borders[1], false, inside.top, inside.left, inside.right, 1);
+    DrawBandBorder(dc, borders[2], true, inside.right - 1, inside.top, inside.bottom, -1);
+    DrawBandBorder(dc, borders[3], false, inside.bottom - 1, inside.left, inside.right, -1);
+    SelectObject(dc, oldPen);
 }
 
 void PaintBlock(HWND window) {
@@ -72,11 +102,13 @@ void PaintBlock(HWND window) {
         const bool selected = IsObjectSelected(inst, line);
         const int top = ToPixels(inst, li.top, true) + (first ? 0 : 1);
         const int bottom = top + ToPixels(inst, li.height, true) + 1;
-        const auto fill = static_cast<COLORREF>(SendItemMessage(inst, WM_GRE_GET_COLOR1, line));
+        const auto fill = static_cast<COLORREF>(SendEngine(inst, WM_GRE_GET_COLOR1, 0, line));
+        const auto border = static_cast<uint32_t>(SendEngine(inst, WM_GRE_GET_COLOR2, 0, line));
+        auto pen = reinterpret_cast<HPEN>(SendEngine(inst, WM_GRE_LOOKUP_PEN, 0, border & 0xFFFFFF));
         for (int c = 0; c < r->columns; ++c) {
             const int left = 3 + c * (r->columnWidth + r->gutter);
             const RECT band = {left, top, left + r->columnWidth + 7, bottom};
-            PaintBand(dc, band, selected && c == 0, fill);
+            PaintBand(dc, band, selected && c == 0, fill, pen, li.borders);
         }
         first = false;
         line = li.next;
@@ -153,6 +185,31 @@ LRESULT CALLBACK BlockWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         return 0;
     case BLK_MOVING_SET:
         if (BlockWindowRecord* r = RecordOf(window)) MovingSetCallback(r, wParam, reinterpret_cast<int32_t*>(lParam));
+        return 0;
+    case WM_COMMAND:
+        // The in-place editor's text shows in the ribbon's content box as it is typed.
+        if (HIWORD(wParam) == EN_UPDATE && LOWORD(wParam) == 9)
+            if (BlockWindowRecord* r = RecordOf(window)) {
+                char text[1024] = {};
+                GetWindowTextA(reinterpret_cast<HWND>(lParam), text, sizeof text);
+                ShowRibbonEditorText(InstanceOf(r->design), text);
+            }
+        return 0;
+    case WM_CTLCOLOREDIT:
+        // Edits of the block other than the in-place editor draw over the block's own
+        // picture: see-through, black text (white on a selected item).
+        if (BlockWindowRecord* r = RecordOf(window); r && reinterpret_cast<HWND>(lParam) != r->editor) {
+            HDC dc = reinterpret_cast<HDC>(wParam);
+            const bool selected = IsFieldItemWindow(reinterpret_cast<HWND>(lParam)) &&
+                                  (SendMessageA(reinterpret_cast<HWND>(lParam), ITM_GETFLAGS, 0, 0) & ITEM_SELECTED);
+            SetBkMode(dc, TRANSPARENT);
+            SetTextColor(dc, selected ? RGB(255, 255, 255) : RGB(0, 0, 0));
+            return reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH));
+        }
+        break;
+    case WM_CAPTURECHANGED:
+        if (BlockWindowRecord* r = RecordOf(window); r && reinterpret_cast<HWND>(lParam) != window)
+            EndTrackingOnCaptureLoss(r);
         return 0;
     case WM_SETCURSOR:
         // The cursor follows the tool and the zone under the mouse (set on each move).

@@ -19,6 +19,9 @@ HWND g_ribbonEdit = nullptr;
 bool g_endedByEnter = false;
 // The edit class's own procedure, for an editor whose block record is gone.
 WNDPROC g_editClassProc = nullptr;
+// An editor opened by a right-button press: the release of that press is not the
+// editor's (it would open the edit's context menu over the field just opened).
+HWND g_openedByPress = nullptr;
 
 BlockWindowRecord* EditorBlock(HWND editor) { return BlockRecordOf(GetParent(editor)); }
 
@@ -86,8 +89,19 @@ LRESULT CALLBACK ItemEditProc(HWND editor, UINT message, WPARAM wParam, LPARAM l
     case WM_MOUSEMOVE:
         if (r) ShowRulerMarker(r, -1);
         break;
+    case WM_RBUTTONDOWN:
+        // A press of the editor's own: its release is the editor's.
+        g_openedByPress = nullptr;
+        break;
+    case WM_RBUTTONUP:
+        if (editor == g_openedByPress) {
+            g_openedByPress = nullptr;
+            return 0;
+        }
+        break;
     case kEndEdit: return r ? EndItemEdit(r, true) : 1;
     case WM_DESTROY:
+        if (editor == g_openedByPress) g_openedByPress = nullptr;
         if (r) SendMessageA(r->design, WM_DSN_CLEAREDITOR, reinterpret_cast<WPARAM>(editor), 0);
         break;
     default: break;
@@ -199,4 +213,8 @@ int CommitItemEdit(BlockWindowRecord* r, uint32_t field, const char* text) {
     }
     SendMessageA(r->design, WM_DSN_REFRESHRIBBON, 0, 0);
     return 1;
+}
+
+void IgnorePressRelease(const BlockWindowRecord* r) {
+    if (r->editor && IsWindow(r->editor)) g_openedByPress = r->editor;
 }

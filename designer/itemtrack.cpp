@@ -178,7 +178,12 @@ void BeginItemMove(BlockWindowRecord* r, HWND item, uint32_t object, uint16_t ki
     if ((keys & MK_SHIFT) && wasSelected) return;
     SendMessageA(r->design, WM_DSN_SETPLACEMENT, 0, object);
     UpdateWindowTree(r->window);
-    if (!IsWindow(item)) return;
+    if (!IsWindow(item)) {
+        // The pressed item went while the block was painted: no move, and the selection
+        // as it was before the press.
+        SendMessageA(r->design, WM_DSN_SETPLACEMENT, 0, 0);
+        return;
+    }
     r->moving = 1;
     r->pressed = object;
     r->pressedKind = kind;
@@ -839,6 +844,7 @@ LRESULT ItemMouse(HWND item, uint32_t object, uint16_t kind, UINT message, WPARA
             SendMessageA(r->design, WM_DSN_SELECTOBJECT, 0, 0);
             SendMessageA(r->design, WM_DSN_SELECTOBJECT, 0, object);
             BeginItemEdit(r, object);
+            IgnorePressRelease(r);
         }
         return 0;
     }
@@ -951,4 +957,45 @@ LRESULT MoveSelection(DesignerInstance* inst, LPARAM packed) {
     for (const auto& [block, area] : damage)
         if (IsWindow(block)) RedrawWindow(block, &area, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     return result;
+}
+
+// The capture went elsewhere (a window of another's took it) while a gesture ran: the
+// gesture ends as if it had never begun: its outlines erased, nothing applied, the
+// selection as before the press.
+void EndTrackingOnCaptureLoss(BlockWindowRecord* r) {
+    DesignerInstance* inst = InstanceOfBlock(r);
+    if (!inst) return;
+    if (r->moving) {
+        r->moving = 0;
+        int32_t outline[4] = {r->delta.x, r->delta.y, NO_DELTA, NO_DELTA};
+        RelayMovingSet(inst, MOVING_SET_OUTLINE, outline);
+        HideMarker(r);
+        SendMessageA(r->design, WM_DSN_SETPLACEMENT, 0, 0);
+        SendMessageA(r->design, WM_DSN_REFRESHRIBBON, 0, 0);
+    }
+    if (r->sizing) {
+        r->sizing = 0;
+        if (r->trackDC) {
+            if (r->outline) PatternFillRegion(r->trackDC, r->outline);
+            ReleaseDC(r->window, r->trackDC);
+        }
+        r->trackDC = nullptr;
+        if (r->outline) DeleteObject(r->outline);
+        r->outline = nullptr;
+        HideMarker(r);
+        SendMessageA(r->design, WM_DSN_SETPLACEMENT, 0, 0);
+        SendMessageA(r->design, WM_DSN_REFRESHRIBBON, 0, 0);
+    }
+    for (RubberState& rubber : r->rubber) {
+        if (!rubber.tracking) continue;
+        rubber.tracking = 0;
+        if (rubber.region) {
+            InvertRgn(rubber.dc, rubber.region);
+            DeleteObject(rubber.region);
+            rubber.region = nullptr;
+        }
+        if (rubber.dc) ReleaseDC(r->window, rubber.dc);
+        rubber.dc = nullptr;
+        HideMarker(r);
+    }
 }

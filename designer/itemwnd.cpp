@@ -327,6 +327,12 @@ LRESULT CALLBACK ItemWndProc(HWND item, UINT message, WPARAM wParam, LPARAM lPar
     case WM_MOUSEMOVE:
         if (rec) return ItemMouse(item, rec->field, GRE_KIND_FIELD, message, wParam, lParam);
         return 0;
+    case WM_CAPTURECHANGED:
+        // A gesture of this item that lost its capture ends.
+        if (BlockWindowRecord* r = BlockRecordOf(GetParent(item));
+            r && (r->moving || r->sizing) && r->pressedWindow == item && reinterpret_cast<HWND>(lParam) != item)
+            EndTrackingOnCaptureLoss(r);
+        return 0;
     default: break;
     }
     return DefWindowProcA(item, message, wParam, lParam);

@@ -174,6 +174,8 @@ LRESULT BlockMouse(BlockWindowRecord* r, UINT message, WPARAM wParam, LPARAM lPa
 LRESULT ItemMouse(HWND item, uint32_t object, uint16_t kind, UINT message, WPARAM wParam, LPARAM lParam);
 void MovingSetCallback(BlockWindowRecord* r, WPARAM code, int32_t* record);
 void ShowRulerMarker(const BlockWindowRecord* r, LPARAM value);
+// A move, size or rubber rectangle of the block ends without effect (its capture went).
+void EndTrackingOnCaptureLoss(BlockWindowRecord* r);
 // The Design window moves the selected items (chains expanded) by a packed delta.
 LRESULT MoveSelection(DesignerInstance* inst, LPARAM packed);
 
@@ -181,6 +183,8 @@ LRESULT MoveSelection(DesignerInstance* inst, LPARAM packed);
 void BeginItemEdit(BlockWindowRecord* r, uint32_t field);
 int EndItemEdit(BlockWindowRecord* r, bool keep);
 int CommitItemEdit(BlockWindowRecord* r, uint32_t field, const char* text);
+// The editor just opened by a right-button press lets that press's release go by.
+void IgnorePressRelease(const BlockWindowRecord* r);
 
 // The report's expression context and an engine formula handle as the expression
 // library takes them.

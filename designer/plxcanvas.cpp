@@ -58,8 +58,14 @@ LRESULT CALLBACK DesignCanvasWndProc(HWND canvas, UINT message, WPARAM wParam, L
     if (!inst) return DefWindowProcA(canvas, message, wParam, lParam);
     switch (message) {
     case WM_PAINT: PaintCanvas(inst, canvas); return 0;
-    case WM_VSCROLL: ScrollCanvasVert(inst, LOWORD(wParam), static_cast<int16_t>(HIWORD(wParam))); return 0;
-    case WM_HSCROLL: ScrollCanvasHorz(inst, LOWORD(wParam), static_cast<int16_t>(HIWORD(wParam))); return 0;
+    case WM_VSCROLL:
+        CloseRibbonDropDown(inst);
+        ScrollCanvasVert(inst, LOWORD(wParam), static_cast<int16_t>(HIWORD(wParam)));
+        return 0;
+    case WM_HSCROLL:
+        CloseRibbonDropDown(inst);
+        ScrollCanvasHorz(inst, LOWORD(wParam), static_cast<int16_t>(HIWORD(wParam)));
+        return 0;
     case WM_MOUSEMOVE:
         SetCursor(inst->previewing ? g_designer.cursors[0] : g_designer.cursors[4]);
         if (!inst->previewing && inst->ruler) SendMessageA(inst->ruler, WM_USER + 2, static_cast<WPARAM>(-1), 0);

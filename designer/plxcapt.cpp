@@ -4,6 +4,7 @@
 #define OEMRESOURCE  // the system's arrow bitmaps
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -25,6 +26,7 @@ struct CaptionWindowRecord {
     uint32_t collapsed;
     uint32_t flags;  // bit 0 selected
     uint32_t lineCount;
+    uint32_t frameWidth;  // non-zero: an expanded block's frame fits its title
     RECT button;
     RECT frame;
     LRESULT(CALLBACK* callback)(HWND, UINT);
@@ -49,6 +51,19 @@ void Layout(HWND window, CaptionWindowRecord* r) {
     const int button = GetSystemMetrics(SM_CXHSCROLL);
     r->button = {0, 0, button, client.bottom};
     r->frame = {0, 0, 230, client.bottom};
+    if (!r->frameWidth || r->collapsed || r->lineCount == 0) return;
+    // The frame as wide as the title in average characters past the text's start and a
+    // unit more, but no wider than the title's own width past the button.
+    const int unit = client.bottom;
+    const std::string title = std::string(" ") + r->name + " ";
+    HDC dc = GetDC(window);
+    HGDIOBJ old = SelectObject(dc, g_designer.captionFont);
+    SIZE extent = {};
+    GetTextExtentPoint32A(dc, title.c_str(), static_cast<int>(title.size()), &extent);
+    SelectObject(dc, old);
+    ReleaseDC(window, dc);
+    const int width = g_designer.charWidth * static_cast<int>(title.size()) + unit * 5 / 4 + unit;
+    r->frame.right = std::min<int>(width, r->button.right + extent.cx + 6);
 }
 
 // What the caption shows: " name " and, collapsed or without lines, its line count.
@@ -185,6 +200,7 @@ LRESULT CALLBACK CaptionWndProc(HWND window, UINT message, WPARAM wParam, LPARAM
         r->report = record->report;
         r->block = record->block;
         r->background = record->background;
+        r->frameWidth = record->frameWidth;
         r->tool = DSN_TOOL_SELECTOR;
         SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(r));
         ReadBlock(r);

@@ -377,6 +377,7 @@ LRESULT OnDsnMessage(DesignerInstance* inst, UINT message, WPARAM wParam, LPARAM
     case WM_DSN_SETEDITOR: return SetEditor(inst, reinterpret_cast<HWND>(wParam), lParam);
     case WM_DSN_REFRESHRIBBON: RefreshRibbon(inst); return 0;
     case WM_DSN_SHOWXPOS: ShowRibbonPosition(inst, static_cast<int32_t>(wParam)); return 0;
+    case WM_DSN_SHOWYPOS: ShowRibbonWidth(inst, static_cast<int32_t>(wParam)); return 0;
     case WM_DSN_SHOWCONTENT: ShowRibbonContent(inst, static_cast<uint32_t>(lParam)); return 0;
     case WM_DSN_GETRIBBONEDIT: return reinterpret_cast<LRESULT>(RibbonContentEdit(inst));
     case WM_DSN_CLEAREDITOR:
@@ -394,7 +395,11 @@ LRESULT OnDsnMessage(DesignerInstance* inst, UINT message, WPARAM wParam, LPARAM
     case WM_DSN_FORMATGRAPH: return FormatOne(inst, GRE_KIND_GRAPH, WM_GRE_GRAPH_DIALOG, IDS_DSN_ONE_GRAPH);
     case WM_DSN_GETSELECTNEW: return inst->selectNew ? 1 : 0;
     case WM_DSN_SNAPX: return SnapToGrid(inst, static_cast<int32_t>(wParam));
-    case WM_DSN_SETPLACEMENT: SetPlacement(inst, static_cast<uint32_t>(lParam)); return 0;
+    case WM_DSN_SETPLACEMENT:
+        // The ribbon shows the object under the gesture while it runs, the selection after.
+        SetPlacement(inst, static_cast<uint32_t>(lParam));
+        RefreshRibbon(inst);
+        return 0;
     case WM_DSN_SELECTBLOCKCONTENTS: return SelectBlockContents(inst, static_cast<uint32_t>(lParam), wParam != 0);
     case WM_DSN_SETFOCUSWINDOW:
         if (!wParam) return 0;
@@ -593,16 +598,34 @@ LRESULT CALLBACK ReportDesignWndProc(HWND window, UINT message, WPARAM wParam, L
         if (wParam && inst->palette && IsWindow(inst->palette)) DestroyWindow(inst->palette);
         return 0;
     case WM_SIZE:
+        CloseRibbonDropDown(inst);
         if (wParam == SIZE_MINIMIZED) return 0;
         if (inst->previewing) SizePreview(inst, LOWORD(lParam), HIWORD(lParam));
         else SizeCanvas(inst, LOWORD(lParam), HIWORD(lParam));
         return 0;
+    case WM_MOVE:
+        CloseRibbonDropDown(inst);
+        return 0;
+    case WM_NCLBUTTONDOWN:
+    case WM_NCRBUTTONDOWN:
+        CloseRibbonDropDown(inst);
+        return inst->defaultProc(window, message, wParam, lParam);
     case WM_ERASEBKGND: {
         RECT r;
         GetClientRect(window, &r);
         FillRect(reinterpret_cast<HDC>(wParam), &r, GetSysColorBrush(COLOR_BTNFACE));
+        DrawRibbonSeparators(inst, reinterpret_cast<HDC>(wParam), r.right);
         return 1;
     }
+    case WM_MEASUREITEM:
+        if (RibbonMeasureItem(inst, reinterpret_cast<MEASUREITEMSTRUCT*>(lParam))) return TRUE;
+        return inst->defaultProc(window, message, wParam, lParam);
+    case WM_CTLCOLORLISTBOX:
+        // The ribbon's lists and the ruler take the platform's colours, whatever the
+        // host's procedure makes of its own.
+        if (IsRibbonWindow(inst, reinterpret_cast<HWND>(lParam)) || reinterpret_cast<HWND>(lParam) == inst->ruler)
+            return DefWindowProcA(window, message, wParam, lParam);
+        return inst->defaultProc(window, message, wParam, lParam);
     case WM_SYSCOLORCHANGE:
         RemakeSystemColorBrushes();
         for (auto& row : inst->blocks)

@@ -62,6 +62,18 @@ bool IsFormulaExpression(HEC context, HEXP expression) {
     return !GEEIsExpNameGenerated(context, expression) || !GEEIsExpressionSimple(context, expression);
 }
 
+std::vector<HEXP> ListedExpressions(HEC context, bool numbersOnly) {
+    std::vector<HEXP> listed;
+    const LONG count = context ? GEEGetExpressionCount(context) : 0;
+    for (LONG i = 0; i < count; ++i) {
+        HEXP e = GEEHEXPFromOrdinal(context, i);
+        if (!e || !IsFormulaExpression(context, e)) continue;
+        if (numbersOnly && GEEGetExpressionDataType(context, e) != GEE_TYPE_NUMBER) continue;
+        listed.push_back(e);
+    }
+    return listed;
+}
+
 bool IsSimpleInputSubclass2(HEC context, HEXP expression) {
     return GEEIsExpressionSimpleInput(context, expression) && GEEGetSimpleInputSubClass(context, expression) == 2;
 }

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "exvoral.h"
 
@@ -17,6 +18,9 @@ HEXP ParseOrFindExpression(HEC context, const char* text, HWND edit);
 HEXP ReparseExpression(HEC context, HEXP expression, HWND window);
 // A formula of its own: named by the user, or more than a single value.
 bool IsFormulaExpression(HEC context, HEXP expression);
+// The context's formulas in their order, as lists offer them: plain values whose names
+// the library made are left out; with numbersOnly, so is every formula not a number.
+std::vector<HEXP> ListedExpressions(HEC context, bool numbersOnly);
 bool IsSimpleInputSubclass2(HEC context, HEXP expression);
 
 // Background text is kept as a string formula: enclosed in quotes, each quote doubled.

@@ -270,6 +270,7 @@ struct CaptionCreateRecord {
     uint32_t report;
     uint32_t block;
     HBRUSH background;
+    uint32_t frameWidth;  // the host's option (WM_DSN_SETOPTION): frames fit their titles
 };
 // The caption's text for a block of some lines, collapsed or without lines.
 void CaptionLineCount(uint32_t lines, char* out, size_t size);

@@ -7,6 +7,7 @@
 #include "plxpalette.h"
 #include "gregdi.h"
 #include "itemwnd.h"
+#include "plxribbon.h"
 
 void InternalError(const char* source, int line) {
     char text[128];
@@ -77,7 +78,8 @@ bool MakeBlockWindows(DesignerInstance* inst, uint32_t block) {
     HBRUSH outline = (inst->flags & DSN_FLAG_MARGIN_VIEW) && (inst->flags & DSN_FLAG_PAGE_OUTLINE)
                          ? static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH))
                          : nullptr;
-    CaptionCreateRecord caption = {inst->engine, inst->report, block, outline};
+    CaptionCreateRecord caption = {inst->engine, inst->report, block, outline,
+                                   (inst->noticeFlags & DSN_NOTICE_OPTION) ? 1u : 0u};
     e.caption = CreateWindowExA(0, "Velmora:Report:Caption", nullptr, WS_CHILD, 0, 0, 0, 0, inst->canvas,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id + CAPTION_ID_OFFSET)), inst->module,
                                 &caption);
@@ -293,6 +295,13 @@ void CALLBACK DesignerNotifyProc(uintptr_t user, HWND engine, uint32_t object, u
             RebuildBlockWindows(inst, false, true);
         }
         break;
+    case GRE_NOTE_FORMULA_BOUND:
+        // A formula came or went: the content box offers the report's formulas again.
+        if (!inst->previewing && inst->surfaceBuilt) {
+            FillExpressionList(inst);
+            RefreshRibbon(inst);
+        }
+        break;
     case GRE_NOTE_CLIPBOARD_FORMAT: inst->clipboardFormat = kind; break;
     case GRE_NOTE_GRID_CHANGED: SetGrid(inst, LOWORD(detail), HIWORD(detail)); break;
     case GRE_NOTE_PALETTE_SHOWN:
@@ -378,7 +387,7 @@ void DestroyBlockWindows(DesignerInstance* inst) {
     for (DsnGroupEntry& g : inst->groups) g.group = 0;
 }
 
-int RebuildBlockWindows(DesignerInstance* inst, bool announceTool, bool) {
+int RebuildBlockWindows(DesignerInstance* inst, bool announceTool, bool refreshLists) {
     if (!inst->engine || inst->previewing) return 0;
     inst->report = 0;
     DestroyBlockWindows(inst);
@@ -395,6 +404,11 @@ int RebuildBlockWindows(DesignerInstance* inst, bool announceTool, bool) {
         for (DsnBlockEntry& e : row)
             if (e.block) SendMessageA(e.block, BLK_SET_RULER, reinterpret_cast<WPARAM>(inst->ruler), 0);
     if (announceTool) AnnounceTool(inst);
+    // The ribbon's lists follow the report: its fonts, and its formulas by name.
+    if (refreshLists) {
+        FillFontList(inst);
+        FillExpressionList(inst);
+    }
     return 1;
 }
 

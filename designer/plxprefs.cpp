@@ -108,6 +108,8 @@ int ShowPreferences(DesignerInstance* inst, const char* templateName) {
     if (gapsChanged || outlineChanged) {
         ReadSettings(inst);
         RebuildBlockWindows(inst, true, false);
+        LayoutRuler(inst);
+        RepaintCanvas(inst);
     }
     if (outlineChanged) {
         HBRUSH brush = (inst->flags & DSN_FLAG_PAGE_OUTLINE) ? static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)) : nullptr;

@@ -6,6 +6,7 @@
 #include "gregdi.h"
 #include "plxinst.h"
 #include "plxprev.h"
+#include "plxribbon.h"
 #include "wendrix.h"
 
 namespace {
@@ -21,13 +22,12 @@ private:
     HCURSOR old_;
 };
 
-// The ribbon's children (ids 302 to 322) and the ruler are hidden while previewing.
-constexpr int kRibbonFirst = 302, kRibbonLast = 322;
-
+// The ribbon's children (ids 300 to 322, the fields' labels among them) and the ruler
+// are hidden while previewing.
 void ShowRibbon(DesignerInstance* inst, bool show) {
     for (HWND child = GetWindow(inst->design, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         const int id = GetDlgCtrlID(child);
-        if (id >= kRibbonFirst && id <= kRibbonLast) ShowWindow(child, show ? SW_SHOWNA : SW_HIDE);
+        if (id >= RIB_FIRST && id <= RIB_LAST) ShowWindow(child, show ? SW_SHOWNA : SW_HIDE);
     }
 }
 

@@ -23,7 +23,6 @@ namespace {
 constexpr int kButton = 24, kButtonHeight = 22, kGap = 6, kRulerHeight = 15;
 constexpr int kEditorCommit = WM_USER + 100;
 constexpr int kFieldOrder[] = {RIB_POS, RIB_WIDTH, RIB_FONT, RIB_SIZE, RIB_CONTENT, RIB_FORMAT};
-constexpr int kPointSizes[] = {6, 8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 28, 36, 48, 72};
 
 // The procedures the ribbon's edits and font box had before it took them over, by
 // window. Kept here rather than in a window property: a property is read with a trip to
@@ -216,7 +215,18 @@ LRESULT CALLBACK FieldProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam
             return 0;
         }
         if (wParam == VK_RETURN || wParam == VK_ESCAPE) {
-            SendMessageA(edit, kEditorCommit, 0, 0);
+            // A value taken (and always in the format box) leaves the focus on the
+            // control with its text selected whole, ready for the next value; a refused
+            // one left the focus where the refusal put it.
+            const int id = FieldIdOf(edit);
+            HWND design = DesignOf(edit);
+            if (SendMessageA(edit, kEditorCommit, 0, 0) || id == RIB_FORMAT) {
+                HWND control = GetDlgItem(design, id);
+                if (control && IsWindow(control)) {
+                    SetFocus(control);
+                    SendMessageA(EditOf(control), EM_SETSEL, 0, -1);
+                }
+            }
             return 0;
         }
         break;
@@ -585,6 +595,49 @@ std::string EntryText(HWND box, LRESULT at) {
 }
 
 // ---------------------------------------------------------------------------------------
+// The lists.
+
+// A size in hundredths of a point as the size list writes it: points with 2 decimals.
+std::string SizeText(int32_t hundredths) {
+    char text[TOOLS_FIXED_TEXT_SIZE] = {};
+    ToolsFixedToText(hundredths, 0, text, 2);
+    return text;
+}
+
+// The point sizes 1 to 327, the first that begins with "10" chosen.
+void FillSizeList(HWND box) {
+    SendMessageA(box, CB_RESETCONTENT, 0, 0);
+    for (int32_t size = 100; size <= 32700; size += 100) ToolsComboAddString(box, SizeText(size).c_str());
+    SendMessageA(box, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("10"));
+}
+
+// The faces of a device's fonts with the list's mark of each: the font type's TrueType
+// bit picks between the two marks given.
+void AddDeviceFonts(HWND box, HDC dc, LPARAM trueType, LPARAM other) {
+    HGLOBAL fonts = dc ? ToolsEnumFonts(dc) : nullptr;
+    if (!fonts) return;
+    if (const auto* base = static_cast<const uint8_t*>(GlobalLock(fonts))) {
+        uint16_t count = 0;
+        std::memcpy(&count, base, sizeof count);
+        for (uint16_t i = 0; i < count; ++i) {
+            ToolsFontEntry entry;
+            std::memcpy(&entry, base + sizeof count + i * sizeof entry, sizeof entry);
+            entry.logFont.lfFaceName[LF_FACESIZE - 1] = 0;
+            const char* face = entry.logFont.lfFaceName;
+            if (!face[0] ||
+                SendMessageA(box, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(face)) >= 0)
+                continue;
+            const LRESULT at = SendMessageA(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(face));
+            if (at >= 0)
+                SendMessageA(box, CB_SETITEMDATA, static_cast<WPARAM>(at),
+                             (entry.fontType & TRUETYPE_FONTTYPE) ? trueType : other);
+        }
+        GlobalUnlock(fonts);
+    }
+    GlobalFree(fonts);
+}
+
+// ---------------------------------------------------------------------------------------
 // Showing the selection.
 
 void SetFixedText(DesignerInstance* inst, HWND control, int32_t value) {
@@ -635,7 +688,7 @@ void ShowMerge(DesignerInstance* inst, const RibbonMerge& m, bool fields) {
     if (m.size == RIB_MIXED) {
         SendMessageA(size, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
     } else {
-        SelectOrShow(size, PointSizeText(m.size));
+        SelectOrShow(size, SizeText(m.size));
     }
     // Alignment and styles.
     for (int id = RIB_LEFT; id <= RIB_RIGHT; ++id)
@@ -760,6 +813,8 @@ int CheckPointSize(const char* text, int32_t* hundredths) {
             tenth = *p++ - '0';
             digits = true;
         }
+        // The list writes two decimals: a second one may only be a zero.
+        while (*p == '0') ++p;
     }
     while (*p == ' ' || *p == '\t') ++p;
     if (!digits || *p) return 2;
@@ -848,11 +903,14 @@ bool CreateFormatRibbon(DesignerInstance* inst) {
         }
         s->controls[id - RIB_FIRST] = w;
     }
+    // Each label takes the id left of its field's, in the ribbon's range: whatever shows
+    // or hides the ribbon's children by id takes the labels along.
     for (int i = 0; i < 6; ++i) {
         const Place& p = g_layout.labels[i];
         s->labels[i] = CreateWindowExA(0, CTL_CLASS_NAME_STATIC, LoadText(inst, g_layout.labelIds[i]).c_str(),
                                        WS_CHILD | SS_LEFT | SS_NOPREFIX, p.x, p.y, p.width, p.height, inst->design,
-                                       nullptr, inst->module, nullptr);
+                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(RibbonLabelId(p.id))), inst->module,
+                                       nullptr);
         SendMessageA(s->labels[i], WM_SETFONT, reinterpret_cast<WPARAM>(g_layout.font), 0);
     }
     SendMessageA(s->control(RIB_POS), EM_LIMITTEXT, 10, 0);
@@ -863,14 +921,10 @@ bool CreateFormatRibbon(DesignerInstance* inst) {
     for (int id : {RIB_WIDTH, RIB_SIZE, RIB_CONTENT, RIB_FORMAT}) Subclass(EditOf(s->control(id)), FieldProc);
     Subclass(s->control(RIB_FONT), FontBoxProc);
     SendMessageA(s->control(RIB_LEFT), BM_SETCHECK, 1, 0);
-    // Lists: the engine's fonts, the usual sizes, the report's expressions.
-    SendEngine(inst, WM_GRE_FILL_FONT_LIST, reinterpret_cast<WPARAM>(s->control(RIB_FONT)));
-    for (int points : kPointSizes) ToolsComboAddString(s->control(RIB_SIZE), std::to_string(points).c_str());
-    HEC context = ExpressionContext(inst);
-    const LONG count = context ? GEEGetExpressionCount(context) : 0;
-    for (LONG i = 0; i < count; ++i)
-        if (HEXP e = GEEHEXPFromOrdinal(context, i); e && !GEEIsExpNameGenerated(context, e))
-            ToolsComboAddString(s->control(RIB_CONTENT), GetExpressionDisplayText(context, e).c_str());
+    // Lists: the fonts, the point sizes, the report's expressions.
+    FillFontList(inst);
+    FillSizeList(s->control(RIB_SIZE));
+    FillExpressionList(inst);
     FillWidthList(inst, s->control(RIB_WIDTH));
     inst->ruler = s->control(RIB_RULER);
     SendMessageA(inst->ruler, CTL_RULER_SET_CLICK, 1, reinterpret_cast<LPARAM>(RulerClicked));
@@ -926,11 +980,24 @@ void ShowRibbonContent(DesignerInstance* inst, uint32_t formula) {
     s->setDirty(RIB_CONTENT, false);
 }
 
+// A gesture under way shows its left and width as they go: each box is enabled for it
+// (a rubber rectangle runs while nothing that has a position is selected).
 void ShowRibbonPosition(DesignerInstance* inst, int32_t left) {
     RibbonState* s = StateOf(inst);
     if (!s) return;
+    EnableWindow(s->control(RIB_POS), TRUE);
     SetFixedText(inst, s->control(RIB_POS), left - ((inst->flags & DSN_FLAG_RULER_AT_MARGIN) ? inst->marginLeft : 0));
     s->setDirty(RIB_POS, false);
+}
+
+void ShowRibbonWidth(DesignerInstance* inst, int32_t width) {
+    RibbonState* s = StateOf(inst);
+    if (!s) return;
+    HWND box = s->control(RIB_WIDTH);
+    EnableWindow(box, TRUE);
+    SendMessageA(box, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    SetFixedText(inst, box, width);
+    s->setDirty(RIB_WIDTH, false);
 }
 
 LRESULT RibbonNotify(DesignerInstance* inst, HWND control, UINT note, UINT id) {
@@ -1196,4 +1263,136 @@ bool FillFormatBox(DesignerInstance* inst, HWND box, int dataType, const char* p
     SendEngine(inst, WM_GRE_FILL_FORMAT_COMBO, reinterpret_cast<WPARAM>(box), dataType);
     SelectOrShow(box, picture ? picture : "");
     return true;
+}
+
+void FillFontList(DesignerInstance* inst) {
+    RibbonState* s = StateOf(inst);
+    if (!s) return;
+    HWND box = s->control(RIB_FONT);
+    const bool refreshing = s->refreshing;
+    s->refreshing = true;
+    SendMessageA(box, CB_RESETCONTENT, 0, 0);
+    // The display's fonts, then the printer's, then what the report's fields use.
+    if (HDC display = CreateICA("DISPLAY", nullptr, nullptr, nullptr)) {
+        AddDeviceFonts(box, display, 0, 0x10000);
+        DeleteDC(display);
+    }
+    AddDeviceFonts(box, inst->printerIC, 0x10000, 0x20000);
+    SendEngine(inst, WM_GRE_FILL_FONT_LIST, reinterpret_cast<WPARAM>(box));
+    LOGFONTA font = {};
+    SendEngine(inst, WM_GRE_GET_DEFAULT_FONT, 0, reinterpret_cast<LPARAM>(&font));
+    font.lfFaceName[LF_FACESIZE - 1] = 0;
+    SendMessageA(box, CB_SETCURSEL,
+                 static_cast<WPARAM>(SendMessageA(box, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                                  reinterpret_cast<LPARAM>(font.lfFaceName))),
+                 0);
+    s->refreshing = refreshing;
+}
+
+void FillExpressionList(DesignerInstance* inst) {
+    RibbonState* s = StateOf(inst);
+    if (!s) return;
+    HWND box = s->control(RIB_CONTENT);
+    HEC context = ExpressionContext(inst);
+    std::vector<std::string> texts;
+    for (HEXP e : ListedExpressions(context, false)) texts.push_back(GetExpressionDisplayText(context, e));
+    // The same list again changes nothing (notices of bound formulas come often).
+    if (SendMessageA(box, CB_GETCOUNT, 0, 0) == static_cast<LRESULT>(texts.size())) {
+        bool same = true;
+        for (size_t i = 0; same && i < texts.size(); ++i) same = EntryText(box, static_cast<LRESULT>(i)) == texts[i];
+        if (same) return;
+    }
+    const bool refreshing = s->refreshing;
+    s->refreshing = true;
+    char shown[1024] = {};
+    GetWindowTextA(box, shown, sizeof shown);
+    // Emptied and filled unseen; what the box showed stays in it.
+    const bool visible = IsWindowVisible(box) != 0;
+    if (visible) SendMessageA(box, WM_SETREDRAW, FALSE, 0);
+    SendMessageA(box, CB_RESETCONTENT, 0, 0);
+    for (const std::string& text : texts) ToolsComboAddString(box, text.c_str());
+    if (shown[0]) SelectOrShow(box, shown);
+    if (visible) {
+        SendMessageA(box, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(box, nullptr, TRUE);
+    }
+    s->refreshing = refreshing;
+}
+
+void CloseRibbonDropDown(const DesignerInstance* inst) {
+    const RibbonState* s = StateOf(inst);
+    HWND focus = GetFocus();
+    if (!s || !focus) return;
+    for (int id : {RIB_WIDTH, RIB_FONT, RIB_SIZE, RIB_CONTENT, RIB_FORMAT}) {
+        HWND box = s->control(id);
+        if (box && (focus == box || IsChild(box, focus)) && SendMessageA(box, CB_GETDROPPEDSTATE, 0, 0))
+            SendMessageA(box, CB_SHOWDROPDOWN, FALSE, 0);
+    }
+}
+
+std::vector<int> RibbonSeparatorRows(const DesignerInstance* inst) {
+    if (!inst->ribbon || !(inst->flags & DSN_FLAG_RIBBON) || !inst->surfaceBuilt || inst->previewing) return {};
+    std::vector<int> rows;
+    for (int row = 1; row <= g_layout.rows; ++row) rows.push_back(row * g_layout.rowHeight);
+    return rows;
+}
+
+void DrawRibbonSeparators(const DesignerInstance* inst, HDC dc, int width) {
+    // An etched line under each row of controls: shadow, then highlight.
+    for (int y : RibbonSeparatorRows(inst)) {
+        RECT shadow = {0, y, width, y + 1}, light = {0, y + 1, width, y + 2};
+        FillRect(dc, &shadow, GetSysColorBrush(COLOR_BTNSHADOW));
+        FillRect(dc, &light, GetSysColorBrush(COLOR_BTNHIGHLIGHT));
+    }
+}
+
+bool RibbonMeasureItem(const DesignerInstance* inst, MEASUREITEMSTRUCT* item) {
+    if (!item || item->CtlType != ODT_COMBOBOX || item->CtlID != RIB_FONT || !StateOf(inst)) return false;
+    // Once per process: the taller of the text of the box's font (the ribbon's while the
+    // box has none yet) and the font kinds' pictures.
+    static UINT height = 0;
+    if (!height) {
+        HWND box = StateOf(inst)->control(RIB_FONT);
+        auto font = box ? reinterpret_cast<HFONT>(SendMessageA(box, WM_GETFONT, 0, 0)) : nullptr;
+        if (!font) font = g_layout.font;
+        HDC dc = CreateICA("DISPLAY", nullptr, nullptr, nullptr);
+        HGDIOBJ old = SelectObject(dc, font);
+        TEXTMETRICA tm = {};
+        GetTextMetricsA(dc, &tm);
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        int picture = 0;
+        for (HBITMAP b : g_designer.listBitmaps) {
+            BITMAP bm = {};
+            if (b && GetObjectA(b, sizeof bm, &bm)) picture = std::max<int>(picture, bm.bmHeight);
+        }
+        height = static_cast<UINT>(std::max<int>(tm.tmHeight, picture));
+    }
+    item->itemHeight = height;
+    return true;
+}
+
+bool IsRibbonWindow(const DesignerInstance* inst, HWND window) {
+    const RibbonState* s = StateOf(inst);
+    if (!s) return false;
+    for (HWND w = window; w && w != inst->design; w = GetParent(w)) {
+        for (HWND control : s->controls)
+            if (control && w == control) return true;
+        // A combo box's dropped list belongs to its box.
+        COMBOBOXINFO info = {};
+        info.cbSize = sizeof info;
+        for (int id : {RIB_WIDTH, RIB_FONT, RIB_SIZE, RIB_CONTENT, RIB_FORMAT})
+            if (HWND box = s->control(id); box && GetComboBoxInfo(box, &info) && info.hwndList == w) return true;
+    }
+    return false;
+}
+
+void ShowRibbonEditorText(DesignerInstance* inst, const char* text) {
+    RibbonState* s = StateOf(inst);
+    if (!s || !(inst->flags & DSN_FLAG_RIBBON)) return;
+    // Shown, not typed: the box's pending change stays as it was.
+    const bool refreshing = s->refreshing;
+    s->refreshing = true;
+    SetWindowTextA(EditOf(s->control(RIB_CONTENT)), text ? text : "");
+    s->refreshing = refreshing;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "plxinst.h"
 
@@ -17,6 +18,8 @@ enum : int {
     RIB_CONTENT = 316, RIB_FORMAT = 318, RIB_EDITOR = 320, RIB_RULER = 321, RIB_RULERZERO = 322,
     RIB_FIRST = 300, RIB_LAST = 322,
 };
+// A field's label: the id below the field's (301, 303, 305, 307, 317, 319).
+constexpr int RibbonLabelId(int field) { return field == RIB_CONTENT || field == RIB_FORMAT ? field + 1 : field - 1; }
 // The notification of a ribbon field's commit (WM_COMMAND to the Design window).
 constexpr UINT RIB_NOTE_COMMIT = 1124;
 // A merged value that differs between the selected objects.
@@ -88,5 +91,24 @@ HWND RibbonContentEdit(const DesignerInstance* inst);
 bool RibbonDrawItem(DesignerInstance* inst, const DRAWITEMSTRUCT* item);
 // The left of the object being moved or sized, shown in the position box.
 void ShowRibbonPosition(DesignerInstance* inst, int32_t left);
+// Closes the dropped list of the ribbon's combo box that has the focus.
+void CloseRibbonDropDown(const DesignerInstance* inst);
+// The rows (client y) of the ribbon's separators while it shows, and their drawing.
+std::vector<int> RibbonSeparatorRows(const DesignerInstance* inst);
+void DrawRibbonSeparators(const DesignerInstance* inst, HDC dc, int width);
+// The font box's item height (WM_MEASUREITEM); false when not the font box's.
+bool RibbonMeasureItem(const DesignerInstance* inst, MEASUREITEMSTRUCT* item);
+// Whether the window is one of the ribbon's controls (or the dropped list of one).
+bool IsRibbonWindow(const DesignerInstance* inst, HWND window);
+// The font box filled with the display's and the printer's fonts and the report's, the
+// engine's default face chosen.
+void FillFontList(DesignerInstance* inst);
+// The content box filled with the report's formulas (not the plain values with names
+// of their own making), keeping what it shows.
+void FillExpressionList(DesignerInstance* inst);
+// The in-place editor's text as it is typed, shown in the content box.
+void ShowRibbonEditorText(DesignerInstance* inst, const char* text);
+// The width of the object being sized or drawn, shown in the width box.
+void ShowRibbonWidth(DesignerInstance* inst, int32_t width);
 // The formula of the field being edited, shown in the content box.
 void ShowRibbonContent(DesignerInstance* inst, uint32_t formula);

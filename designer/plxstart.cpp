@@ -212,9 +212,11 @@ void SetReportSetting(int id, int value) {
 }
 
 void ReadSettings(DesignerInstance* inst) {
-    inst->flags &= ~(DSN_FLAG_BLOCK_GAPS | DSN_FLAG_PAGE_OUTLINE);
+    inst->flags &= ~(DSN_FLAG_BLOCK_GAPS | DSN_FLAG_PAGE_OUTLINE | DSN_FLAG_MARGIN_VIEW);
     if (GetReportSetting(DSN_SET_BLOCKGAPS)) inst->flags |= DSN_FLAG_BLOCK_GAPS;
-    if (GetReportSetting(DSN_SET_PAGEOUTLINE)) inst->flags |= DSN_FLAG_PAGE_OUTLINE;
+    // The page outline frames the blocks inside the page's margins: the blocks are
+    // placed there (the margin view) whenever it shows.
+    if (GetReportSetting(DSN_SET_PAGEOUTLINE)) inst->flags |= DSN_FLAG_PAGE_OUTLINE | DSN_FLAG_MARGIN_VIEW;
     const uint32_t units = GetReportSetting(DSN_SET_UNITS) ? 1 : 0;
     if (units != inst->units) {
         inst->units = units;

@@ -66,6 +66,14 @@ HWND CreateDesign(HWND parent, DesignCreateRecord* record, int width, int height
     return design;
 }
 
+HWND SampleInDesign(HWND parent, int width, int height) {
+    DesignCreateRecord record = Record(VELMORA_SAMPLE_REPORT);
+    HWND design = CreateDesign(parent, &record, width, height);
+    if (design) SendMessageA(design, WM_DSN_COMMAND, DSNCMD_CLOSEPREVIEW, 0);
+    Pump();
+    return design;
+}
+
 void Pump() {
     MSG msg;
     for (int round = 0; round < 3; ++round) {

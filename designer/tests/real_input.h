@@ -1,0 +1,22 @@
+// Mouse and keys as the user gives them: input sent to the system at screen points,
+// dispatched by the test's own message loop.
+#pragma once
+#include <windows.h>
+
+namespace dsntest {
+
+// Moves the pointer to a point of the window's client area.
+void PointAt(HWND window, POINT client);
+// Presses or releases a button (left or right) where the pointer is, then dispatches
+// what the press brought.
+void Button(bool right, bool down);
+// A press and release at a point of the window's client area.
+void ClickAt(HWND window, POINT client, bool right = false);
+// A key pressed and released.
+void Key(WORD key);
+// Characters typed one by one.
+void TypeText(const wchar_t* text);
+// The top-level popup menu shown now, if any.
+HWND ShownPopupMenu();
+
+}  // namespace dsntest
