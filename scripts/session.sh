@@ -28,10 +28,14 @@ trap session_stop EXIT
 if ! pgrep -x cupsd >/dev/null; then as_root cupsd; sleep 1; fi
 pdf_ppd_source=$(ls /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd 2>/dev/null || true)
 pdf_rasterizer='*TTRasterizer: Accept68K'
+pdf_queue_ppd_ok() {
+  local installed=/etc/cups/ppd/PDF.ppd
+  if [ -r "$installed" ]; then grep -qF "$pdf_rasterizer" "$installed"
+  else as_root grep -qF "$pdf_rasterizer" "$installed" 2>/dev/null; fi
+}
 pdf_queue_new=0
 lpstat -p PDF >/dev/null 2>&1 || pdf_queue_new=1
-if [ "$pdf_queue_new" = 1 ] || { [ -n "$pdf_ppd_source" ] &&
-     ! as_root grep -qF "$pdf_rasterizer" /etc/cups/ppd/PDF.ppd 2>/dev/null; }; then
+if [ "$pdf_queue_new" = 1 ] || { [ -n "$pdf_ppd_source" ] && ! pdf_queue_ppd_ok; }; then
   ppd=""
   if [ -n "$pdf_ppd_source" ]; then
     mkdir -p "$build_root"
