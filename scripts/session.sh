@@ -18,11 +18,33 @@ session_stop() {
 trap session_stop EXIT
 
 # A PDF printer that Wine's PostScript driver prints to; pages land in ~/PDF.
+# The driver reads the queue's PPD from CUPS on every print. Where the PPD names a
+# Type 42 rasterizer, as cups-pdf's does, the driver sends each TrueType face as Type 42
+# and sends the face's tables again on every page, one hex byte per write: some 80 000
+# writes a page, and the writes set the pace of printing. With any other rasterizer
+# named it sends only the glyphs a page uses, each as a Type 1 outline in a few writes
+# (some 4 000 writes a page in all). The PDF keeps the same outlines, named glyphs and
+# searchable text. An existing queue is brought to this PPD too, once.
 if ! pgrep -x cupsd >/dev/null; then as_root cupsd; sleep 1; fi
-if ! lpstat -p PDF >/dev/null 2>&1; then
-  ppd=$(ls /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd 2>/dev/null || true)
+pdf_ppd_source=$(ls /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd 2>/dev/null || true)
+pdf_rasterizer='*TTRasterizer: Accept68K'
+pdf_queue_ppd_ok() {
+  local installed=/etc/cups/ppd/PDF.ppd
+  if [ -r "$installed" ]; then grep -qF "$pdf_rasterizer" "$installed"
+  else as_root grep -qF "$pdf_rasterizer" "$installed" 2>/dev/null; fi
+}
+pdf_queue_new=0
+lpstat -p PDF >/dev/null 2>&1 || pdf_queue_new=1
+if [ "$pdf_queue_new" = 1 ] || { [ -n "$pdf_ppd_source" ] && ! pdf_queue_ppd_ok; }; then
+  ppd=""
+  if [ -n "$pdf_ppd_source" ]; then
+    mkdir -p "$build_root"
+    ppd="$build_root/PDF.ppd"
+    sed "s/^\*TTRasterizer:.*/$pdf_rasterizer/" "$pdf_ppd_source" >"$ppd"
+    grep -qF "$pdf_rasterizer" "$ppd" || echo "$pdf_rasterizer" >>"$ppd"
+  fi
   as_root lpadmin -p PDF -v cups-pdf:/ -E ${ppd:+-P "$ppd"}
-  as_root lpadmin -d PDF
+  if [ "$pdf_queue_new" = 1 ]; then as_root lpadmin -d PDF; fi
 fi
 
 # A free display number for Xvfb.

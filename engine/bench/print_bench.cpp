@@ -2,6 +2,8 @@
 // printer, as a host prints through parvane.dll (WM_GRE_PRINT, all pages, one copy, no
 // dialogs): pages a second handed to the spooler, and pages a second until the PDF is
 // complete. Checks nothing.
+// The pace is set by the printer driver's writes to its spool file, many of them a few
+// bytes long, so the cost of one such write on this machine is measured and shown too.
 //
 // Usage: print_bench [orders.csv]   (default: 100 000 made-up orders)
 #include <windows.h>
@@ -13,6 +15,31 @@
 #include "../../examples/orders_report.h"
 #include "../../examples/output_files.h"
 #include "benchtiming.h"
+
+namespace {
+
+// Microseconds that one one-byte WriteFile to a file in the temporary folder takes, as the
+// PostScript driver writes to its spool file; 0 if no file could be made.
+double OneByteWriteMicroseconds() {
+    char folder[MAX_PATH] = {}, path[MAX_PATH] = {};
+    if (!GetTempPathA(MAX_PATH, folder) || !GetTempFileNameA(folder, "wr", 0, path)) return 0;
+    HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        DeleteFileA(path);
+        return 0;
+    }
+    constexpr int kWrites = 100000;
+    bool ok = true;
+    const double seconds = BenchSeconds(kWrites, [&](int) {
+        DWORD written = 0;
+        ok = WriteFile(file, "0", 1, &written, nullptr) && written == 1 && ok;
+    });
+    CloseHandle(file);
+    return ok ? seconds * 1e6 / kWrites : 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     orders::Api api;
@@ -52,7 +79,10 @@ int main(int argc, char** argv) {
     std::printf("%-40s %10.2f s %10.0f pages/s  (%s, %.1f MB)\n", "until the PDF is complete", untilPdf,
                 pages / untilPdf, pdf.c_str(), orders::FileSize(pdf) / 1048576.0);
     DeleteFileA(pdf.c_str());
+    const double writeCost = OneByteWriteMicroseconds();
+    std::printf("%-40s %10.2f us\n", "one one-byte write to a file", writeCost);
     BenchFigure("print: pages to the spooler", pages / spooled, "pages/s", ">= 300");
-    BenchFigure("print: pages until the PDF exists", pages / untilPdf, "pages/s", "260-270 measured here");
+    BenchFigure("print: pages until the PDF exists", pages / untilPdf, "pages/s", ">= 300");
+    BenchFigure("print: one one-byte write to a file", writeCost, "us");
     return 0;
 }
