@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "control_host.h"
+#include "demo_steps.h"
 #include "plxdesign.h"
 #include "output_files.h"
 #include "window_capture.h"
@@ -85,24 +86,9 @@ bool snapshot(HWND window, const std::string& path) {
 }
 
 // The property sheet's page as the user sees it: pictured once shown, then cancelled.
-std::string g_sheetPicture;
-bool g_sheetPictured = false;
-
-void CALLBACK pictureSheet(HWND, UINT, UINT_PTR timer, DWORD) {
-    HWND sheet = FindThreadWindow("Halvern Properties");
-    if (!sheet) return;
-    KillTimer(nullptr, timer);
-    RedrawWindow(sheet, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    g_sheetPictured = CaptureWindow(sheet, g_sheetPicture);
-    PostMessageA(sheet, WM_COMMAND, IDCANCEL, 0);
-}
-
 bool pictureSheetPage(const Calls& calls, HWND control, HWND owner, WORD page, const std::string& path) {
-    g_sheetPicture = path;
-    g_sheetPictured = false;
-    SetTimer(nullptr, 0, 500, pictureSheet);
-    calls.HV_DoPropertyDialog(control, owner, page);
-    return g_sheetPictured;
+    const std::string what = "the property sheet at its page " + std::to_string(page);
+    return demo::PictureDialog(what.c_str(), [&] { calls.HV_DoPropertyDialog(control, owner, page); }, path);
 }
 
 BOOL CALLBACK findDesign(HWND window, LPARAM found) {
@@ -184,6 +170,7 @@ int main(int argc, char** argv) {
     g_form.controlProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&controlMessages)));
 
+    demo::Step("the orders previewed in the report control");
     const DWORD start = GetTickCount();
     calls.HV_PreviewReport(control, 1);
     if (hostRows)
@@ -212,8 +199,10 @@ int main(int argc, char** argv) {
         ok = pictured && ok;
     }
     std::printf("property sheet: sheet-data.png, sheet-page.png, sheet-forms.png, sheet-toolbar.png, sheet-general.png\n");
+    demo::Step("the control's in-place designer");
     ok = designInPlace(calls, control, form, folder) && ok;
 
+    demo::Step("the orders printed from the control on the PDF printer", 240);
     const std::string name = orders::UniqueDocumentName("velmora-control-");
     WORD result = 0;
     const LONG printed = calls.HV_ReportPrint(control, form, 1, 0, 0, 0, 0, 1, "PDF", "wineps.drv", "CUPS:PDF",

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "demo_steps.h"
 #include "orders_report.h"
 #include "plxdesign.h"
 #include "window_capture.h"
@@ -29,11 +30,8 @@ enum : int {
     kNext = 1326,
     kName = 1307,
 };
-constexpr UINT kRunPage = WM_APP + 1;
 
 HWND g_design = nullptr;
-HWND g_driver = nullptr;
-HHOOK g_hook = nullptr;
 std::string g_folder;
 int g_page = 0;
 
@@ -51,13 +49,11 @@ void Choose(HWND page, int list, const char* text) {
     SendMessageA(page, WM_COMMAND, MAKEWPARAM(list, LBN_SELCHANGE), reinterpret_cast<LPARAM>(box));
 }
 
-void Click(HWND page, int id) { SendMessageA(GetDlgItem(page, id), BM_CLICK, 0, 0); }
+using demo::Click;
 
-// What the user does on each page before it is pictured and left.
+// What the user does on each page before it is pictured and left (Next, or OK on the
+// last page, once it is enabled).
 void RunPage(HWND page) {
-    // The modal loop shows its page once it first goes idle; a user sees it first.
-    ShowWindow(page, SW_SHOWNORMAL);
-    UpdateWindow(page);
     switch (g_page) {
     case 0: Choose(page, kCategories, "Region"); Click(page, kAdd); break;
     case 1: Choose(page, kCategories, "OrderYear()"); Click(page, kAdd); break;
@@ -84,25 +80,9 @@ void RunPage(HWND page) {
         g_folder + (g_page == 0 ? "\\designer-crosstab.png" : "\\designer-crosstab-" + std::to_string(g_page + 1) + ".png");
     std::printf("wizard page %d: %s\n", g_page + 1, CaptureWindow(page, path) ? path.c_str() : "not captured");
     ++g_page;
-    Click(page, g_page == 6 ? IDOK : kNext);
-}
-
-LRESULT CALLBACK DriverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == kRunPage) {
-        if (IsWindow(reinterpret_cast<HWND>(wParam))) RunPage(reinterpret_cast<HWND>(wParam));
-        return 0;
-    }
-    return DefWindowProcA(window, message, wParam, lParam);
-}
-
-// Each wizard page, once shown, gets the next step.
-LRESULT CALLBACK OnCbt(int code, WPARAM wParam, LPARAM lParam) {
-    if (code == HCBT_ACTIVATE) {
-        char caption[80] = {};
-        GetWindowTextA(reinterpret_cast<HWND>(wParam), caption, sizeof caption);
-        if (std::strncmp(caption, "Quick Crosstab", 14) == 0) PostMessageA(g_driver, kRunPage, wParam, 0);
-    }
-    return CallNextHookEx(g_hook, code, wParam, lParam);
+    const int next = g_page == 6 ? IDOK : kNext;
+    demo::WaitEnabled(page, next, g_page == 6 ? "the OK button enabled" : "the Next button enabled");
+    Click(page, next);
 }
 
 HWND MakeDesign(HWND frame, DesignCreateRecord* record) {
@@ -149,12 +129,6 @@ int main(int argc, char** argv) {
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     wc.lpszClassName = "CrosstabDemoFrame";
     RegisterClassA(&wc);
-    WNDCLASSA driver = {};
-    driver.lpfnWndProc = DriverProc;
-    driver.hInstance = wc.hInstance;
-    driver.lpszClassName = "CrosstabDemoDriver";
-    RegisterClassA(&driver);
-    g_driver = CreateWindowA(driver.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
     HWND frame = CreateWindowExA(0, wc.lpszClassName, "Orders report - crosstab", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                                  0, 0, 820, 640, nullptr, nullptr, wc.hInstance, nullptr);
     DesignCreateRecord record = {};
@@ -176,16 +150,22 @@ int main(int argc, char** argv) {
     RECT area = {};
     GetClientRect(footerWindow, &area);
     const LPARAM at = MAKELPARAM(60, area.bottom - 4);
-    g_hook = SetWindowsHookExA(WH_CBT, OnCbt, nullptr, GetCurrentThreadId());
-    SendMessageA(footerWindow, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    SendMessageA(footerWindow, WM_LBUTTONUP, 0, at);
-    UnhookWindowsHookEx(g_hook);
+    std::vector<demo::WindowStep> pages;
+    for (int page = 1; page <= 6; ++page)
+        pages.push_back({"the wizard's page " + std::to_string(page), "Quick Crosstab", RunPage});
+    const bool stepsRan = demo::RunWindowSteps(
+        [&] {
+            SendMessageA(footerWindow, WM_LBUTTONDOWN, MK_LBUTTON, at);
+            SendMessageA(footerWindow, WM_LBUTTONUP, 0, at);
+        },
+        std::move(pages));
     const uint32_t crosstab = report.send(WM_GRE_FIND_CROSSTAB, 0, "SalesByYear");
     std::printf("the crosstab %s\n", crosstab ? "SalesByYear was made and placed" : "was not made");
     DestroyWindow(g_design);
 
     // The report linked to the orders and saved; a Design window over it previews the
     // last page.
+    demo::Step("the report with its crosstab previewed to its last page");
     struct {
         uint16_t notLinked;
         char path[520];
@@ -208,5 +188,5 @@ int main(int argc, char** argv) {
     std::printf("the last page with the crosstab, previewed in the designer: %s\n",
                 pictured ? pagePath.c_str() : "not captured");
     DestroyWindow(frame);
-    return g_page == 6 && pictured ? 0 : 1;
+    return stepsRan && g_page == 6 && pictured ? 0 : 1;
 }

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "control_host.h"
+#include "demo_steps.h"
 #include "window_capture.h"
 
 namespace {
@@ -162,53 +163,38 @@ bool addCustomersSource(const Calls& calls, HostOutline outline, const std::vect
 
 // ---- the property sheet, run modally by the calls: a step acts on it once it shows
 
-std::function<void(HWND sheet)> g_sheetStep;
-bool g_sheetSeen = false;
-
-void CALLBACK onSheetTimer(HWND, UINT, UINT_PTR timer, DWORD) {
-    HWND sheet = FindThreadWindow("Halvern Properties");
-    if (!sheet) return;
-    KillTimer(nullptr, timer);
-    g_sheetSeen = true;
-    g_sheetStep(sheet);
-}
-
-// Runs the call; the sheet it opens gets the step. Whether a sheet came.
-bool withSheet(const std::function<void()>& call, std::function<void(HWND)> step) {
-    g_sheetStep = std::move(step);
-    g_sheetSeen = false;
-    const UINT_PTR timer = SetTimer(nullptr, 0, 300, onSheetTimer);
-    call();
-    KillTimer(nullptr, timer);
-    return g_sheetSeen;
-}
-
-// ---- the crosstab wizard that a crosstab entry of the palette runs before its sheet:
-// rows, columns and cell value chosen, the other pages passed, its name kept; the first
-// page pictured.
-
-int g_wizardPage = 0;
-std::string g_wizardPicture;
-bool g_wizardPictured = false;
-
+// The crosstab wizard's page in a step: the category chosen and added (the three first
+// pages), the first page pictured, then Next (or OK on the last page) once enabled.
 bool snapshot(HWND window, const std::string& path);
 void click(HWND dialog, int id);
 
-void CALLBACK onWizardTimer(HWND, UINT, UINT_PTR, DWORD) {
-    HWND page = FindThreadWindow("Quick Crosstab");
-    if (!page) return;
+std::vector<demo::WindowStep> wizardSteps(const std::string& picture, bool* pictured) {
     static const char* const kChoices[] = {"Region", "Customer", "Amount"};
-    if (g_wizardPage < 3) {
-        HWND list = GetDlgItem(page, kWizardCategories);
-        const LRESULT at =
-            SendMessageA(list, LB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>(kChoices[g_wizardPage]));
-        SendMessageA(list, LB_SETCURSEL, WPARAM(at), 0);
-        SendMessageA(page, WM_COMMAND, MAKEWPARAM(kWizardCategories, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
-        click(page, kWizardAdd);
+    std::vector<demo::WindowStep> steps;
+    for (int page = 0; page < 6; ++page) {
+        const std::string name = "crosstab wizard page " + std::to_string(page + 1);
+        steps.push_back({name, "Quick Crosstab", [=](HWND dialog) {
+                             if (page < 3) {
+                                 HWND list = GetDlgItem(dialog, kWizardCategories);
+                                 demo::WaitFor("the category list filled", [&] {
+                                     return SendMessageA(list, LB_FINDSTRINGEXACT, WPARAM(-1),
+                                                         reinterpret_cast<LPARAM>(kChoices[page])) >= 0;
+                                 });
+                                 const LRESULT at = SendMessageA(list, LB_FINDSTRINGEXACT, WPARAM(-1),
+                                                                 reinterpret_cast<LPARAM>(kChoices[page]));
+                                 SendMessageA(list, LB_SETCURSEL, WPARAM(at), 0);
+                                 SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(kWizardCategories, LBN_SELCHANGE),
+                                              reinterpret_cast<LPARAM>(list));
+                                 demo::WaitEnabled(dialog, kWizardAdd, "the Add button enabled");
+                                 click(dialog, kWizardAdd);
+                             }
+                             if (page == 0) *pictured = snapshot(dialog, picture);
+                             const int next = page == 5 ? IDOK : kWizardNext;
+                             demo::WaitEnabled(dialog, next, page == 5 ? "the OK button enabled" : "the Next button enabled");
+                             click(dialog, next);
+                         }});
     }
-    if (g_wizardPage == 0) g_wizardPictured = snapshot(page, g_wizardPicture);
-    ++g_wizardPage;
-    click(page, g_wizardPage == 6 ? IDOK : kWizardNext);
+    return steps;
 }
 
 HWND currentPage(HWND sheet) { return reinterpret_cast<HWND>(SendMessageA(sheet, PSM_GETCURRENTPAGEHWND, 0, 0)); }
@@ -218,6 +204,11 @@ void click(HWND dialog, int id) {
 }
 
 void pressOk(HWND sheet) { click(sheet, IDOK); }
+
+// Runs the call; the sheet it opens gets the step. Whether the sheet came and took it.
+bool withSheet(const std::string& name, const std::function<void()>& call, std::function<void(HWND)> step) {
+    return demo::RunWindowSteps(call, {{name, "Halvern Properties", std::move(step)}});
+}
 
 // The columns chosen on the Data Items page, when the sheet opened on it.
 void chooseColumns(HWND sheet, const std::vector<const char*>& columns) {
@@ -326,6 +317,7 @@ int main(int argc, char** argv) {
     }
     const std::string out = argc > 1 ? argv[1] : ".";
     const std::string csv = argc > 2 ? argv[2] : "";
+    demo::Step("the report files of the program's folder and the form designer");
     const std::vector<orders::Order> rows = orders::OrdersFrom(api, csv, 3000);
     if (!writeReportFiles(api)) {
         std::printf("the report files of the program's folder could not be written\n");
@@ -387,7 +379,8 @@ int main(int argc, char** argv) {
                                        GetModuleHandleA(nullptr), creation);
         LONG answer = 0;
         const std::vector<const char*> columns = p.columns;
-        const bool sheet = withSheet([&] { answer = design.SWinPropNotifyItem(outline, item, 0, 2, 0); },
+        const bool sheet = withSheet(std::string("the sheet of the new control ") + p.report,
+                                     [&] { answer = design.SWinPropNotifyItem(outline, item, 0, 2, 0); },
                                      [columns](HWND s) {
                                          if (!columns.empty()) chooseColumns(s, columns);
                                          pressOk(s);
@@ -399,9 +392,11 @@ int main(int argc, char** argv) {
         placed.push_back(control);
     }
     // The form designer's property editor on the first control.
-    const bool edited = withSheet([&] { design.SWinPropEditor(designer, placed[0]); }, pressOk);
+    const bool edited =
+        withSheet("the property editor on rptOrders", [&] { design.SWinPropEditor(designer, placed[0]); }, pressOk);
     std::printf("the property editor on rptOrders: %s\n", edited ? "opened and closed with OK" : "did not open");
     ok = ok && edited;
+    demo::Step("the form designer with the palette pictured");
     chooseInPalette(palette, kPaletteReports, "Orders list");
     chooseInPalette(palette, kPaletteSources, "Orders");
     ok = snapshot(designer, out + "\\palette.png") && ok;
@@ -415,18 +410,20 @@ int main(int argc, char** argv) {
     HWND crosstabControl = CreateWindowExA(0, "cHalvern", "", WS_CHILD | WS_BORDER, 380, 8, 350, 260, form,
                                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(kCrosstabId)),
                                            GetModuleHandleA(nullptr), creation);
-    g_wizardPicture = out + "\\palette-crosstab.png";
     LONG crosstabAnswer = 0;
-    const UINT_PTR wizardTimer = SetTimer(nullptr, 0, 300, onWizardTimer);
-    const bool crosstabSheet =
-        withSheet([&] { crosstabAnswer = design.SWinPropNotifyItem(outline, crosstabItem, 0, 2, 0); }, pressOk);
-    KillTimer(nullptr, wizardTimer);
-    std::printf("a crosstab entry: %d wizard pages answered, %s (answer %ld)\n", g_wizardPage,
-                crosstabSheet ? "then its sheet closed with OK" : "no sheet", crosstabAnswer);
-    ok = ok && crosstabControl && g_wizardPage == 6 && g_wizardPictured && crosstabSheet && crosstabAnswer == 1;
+    bool wizardPictured = false;
+    std::vector<demo::WindowStep> steps = wizardSteps(out + "\\palette-crosstab.png", &wizardPictured);
+    steps.push_back({"the sheet of the crosstab control", "Halvern Properties", pressOk});
+    const bool crosstabSteps = demo::RunWindowSteps(
+        [&] { crosstabAnswer = design.SWinPropNotifyItem(outline, crosstabItem, 0, 2, 0); }, std::move(steps));
+    std::printf("a crosstab entry: %s (answer %ld)\n",
+                crosstabSteps ? "the wizard's six pages answered, then its sheet closed with OK" : "incomplete",
+                crosstabAnswer);
+    ok = ok && crosstabControl && crosstabSteps && wizardPictured && crosstabAnswer == 1;
     DestroyWindow(crosstabControl);
 
     // The document saved; the designer closed.
+    demo::Step("the document saved and opened again in run mode");
     std::vector<SavedControl> saved;
     const std::string document = out + "\\orders.frm";
     ok = saveDocument(calls, design, outline, items, document, saved) && ok;
@@ -455,15 +452,19 @@ int main(int argc, char** argv) {
         std::printf("the document did not open again in run mode\n");
         return 1;
     }
+    demo::Step("the tabular report previewed in run mode");
     calls.HV_PreviewReport(controls[kTabularId], 1);
     ok = snapshot(GetParent(controls[kTabularId]), out + "\\tabular.png") && ok;
 
     // Avery 5160 chosen on the Forms page of the label report.
     HWND labels = controls[kLabelsId];
-    const bool formed = withSheet([&] { calls.HV_DoPropertyDialog(labels, GetParent(labels), 3); }, [](HWND s) {
-        EnumChildWindows(currentPage(s), chooseForm, reinterpret_cast<LPARAM>("Avery 5160 - Address"));
-        pressOk(s);
-    });
+    const bool formed = withSheet(
+        "Avery 5160 chosen on the Forms page", [&] { calls.HV_DoPropertyDialog(labels, GetParent(labels), 3); },
+        [](HWND s) {
+            EnumChildWindows(currentPage(s), chooseForm, reinterpret_cast<LPARAM>("Avery 5160 - Address"));
+            pressOk(s);
+        });
+    demo::Step("the labels previewed in run mode");
     calls.HV_PreviewReport(labels, 1);
     ok = snapshot(GetParent(labels), out + "\\labels.png") && formed && ok;
     std::printf("run mode: the tabular report and the labels (Avery 5160 from the Forms page) previewed\n");

@@ -13,42 +13,24 @@
 #include <string>
 #include <vector>
 
+#include "demo_steps.h"
 #include "orders_report.h"
 #include "plxdesign.h"
-
 #include "window_capture.h"
 
 namespace {
 
 constexpr UINT kMenuBase = 1000;
 constexpr UINT kMenuCommands[] = {DSNCMD_SAVEAS, DSNCMD_SELECTALL, DSNCMD_COLLAPSEALL, DSNCMD_EXPANDALL,
-                                  DSNCMD_GRIDON, DSNCMD_PALETTE};
+                                  DSNCMD_GRIDON, DSNCMD_PALETTE, DSNCMD_PREVIEW};
 constexpr const char* kMenuTexts[] = {"Save &As...", "&Select All", "&Collapse All Blocks", "&Expand All Blocks",
-                                      "Grid O&n", "Tool &Palette"};
+                                      "Grid O&n", "Tool &Palette", "Pre&view"};
 
 HWND g_design = nullptr;
-std::string g_picture;  // where the dialog now open is to be written
-bool g_captured = false;
-
-// Runs inside a modal dialog's loop: once it stands painted it is captured and cancelled.
-void CALLBACK CaptureDialog(HWND, UINT, UINT_PTR timer, DWORD) {
-    HWND dialog = GetActiveWindow();
-    if (!dialog || dialog == GetParent(g_design) || !IsWindowVisible(dialog)) return;
-    KillTimer(nullptr, timer);
-    RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    PumpMessages();
-    g_captured = CaptureWindow(dialog, g_picture);
-    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
-}
 
 // One of the designer's dialogs, opened by the message, captured into the file.
 bool CaptureDesignerDialog(UINT message, WPARAM wParam, const std::string& path, const char* what) {
-    g_picture = path;
-    g_captured = false;
-    SetTimer(nullptr, 0, 400, CaptureDialog);
-    SendMessageA(g_design, message, wParam, 0);
-    std::printf("%s: %s\n", what, g_captured ? path.c_str() : "not captured");
-    return g_captured;
+    return demo::PictureDialog(what, [&] { SendMessageA(g_design, message, wParam, 0); }, path);
 }
 
 LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -107,6 +89,7 @@ int main(int argc, char** argv) {
         std::printf("the Design window could not be made\n");
         return 1;
     }
+    demo::Step("the Design window over the orders report");
     SendMessageA(g_design, WM_DSN_COMMAND, DSNCMD_CLOSEPREVIEW, 0);
     // The first field of the detail block, selected.
     GreBlockInfo block = {};
@@ -176,6 +159,7 @@ int main(int argc, char** argv) {
     SendMessageA(g_design, WM_DSN_SELECTOBJECT, 0, line.firstField);
 
     // The right button on that field types over it in place.
+    demo::Step("a detail field typed over in place");
     HWND detail = GetDlgItem(GetDlgItem(g_design, 1003), GRE_SLOT_DETAIL * GRE_GROUP_ROWS + GRE_GROUP_DETAIL);
     HWND field = GetDlgItem(detail, static_cast<int>(line.firstField));
     SendMessageA(field, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(2, 2));
@@ -193,6 +177,7 @@ int main(int argc, char** argv) {
     // it, reads the rows of the linked file and shows page 1 under its button strip.
     bool previewed = true;
     if (argc > 2 && argv[2][0]) {
+        demo::Step("the report linked to the orders file, previewed in a Design window");
         GreFileDescription link = {};
         lstrcpynA(link.path, argv[2], sizeof link.path);
         report.send(WM_GRE_SET_FILE_DESC, 0, reinterpret_cast<LPARAM>(&link));
@@ -201,6 +186,7 @@ int main(int argc, char** argv) {
         DesignCreateRecord linked = {};
         lstrcpynA(linked.fileName, saved.c_str(), sizeof linked.fileName);
         linked.linkSampleData = 1;
+        std::memcpy(linked.commandIds, record.commandIds, sizeof linked.commandIds);  // the same menu
         GetClientRect(frame, &client);
         g_design = CreateWindowExA(0, DESIGN_CLASS_NAME, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
                                    client.right, client.bottom, frame, reinterpret_cast<HMENU>(1), wc.hInstance, &linked);
@@ -211,6 +197,20 @@ int main(int argc, char** argv) {
         previewed = g_design && CaptureWindow(frame, previewPath);
         std::printf("the orders previewed in the designer over the linked CSV file: %s\n",
                     previewed ? previewPath.c_str() : "not captured");
+
+        // The road a user takes: the report laid out in design mode, then Preview from
+        // the frame's menu.
+        demo::Step("the linked report in design mode, then previewed from the menu");
+        SendMessageA(g_design, WM_DSN_COMMAND, DSNCMD_CLOSEPREVIEW, 0);
+        RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        PumpMessages();
+        SendMessageA(frame, WM_COMMAND, kMenuBase + DSNCMD_PREVIEW, 0);
+        RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        PumpMessages();
+        const std::string afterPath = folder + "\\designer-preview-after-design.png";
+        const bool after = g_design && CaptureWindow(frame, afterPath);
+        std::printf("the same, previewed after design mode: %s\n", after ? afterPath.c_str() : "not captured");
+        previewed = previewed && after;
     }
     DestroyWindow(frame);
     return saved && edited && previewed ? 0 : 1;

@@ -11,41 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "demo_steps.h"
 #include "orders_report.h"
 #include "window_capture.h"
 
 namespace {
 
-std::string g_picture;  // where the dialog now open is to be written
-bool g_saved = false;
-
-// The dialog on screen: the thread's active top-level window.
-HWND openDialog() {
-    HWND active = GetActiveWindow();
-    return active && IsWindowVisible(active) ? active : nullptr;
-}
-
-
-// Runs inside the dialog's own message loop: once it stands painted on the screen it is
-// captured and cancelled.
-void CALLBACK onTimer(HWND, UINT, UINT_PTR timer, DWORD) {
-    HWND dialog = openDialog();
-    if (!dialog) return;
-    KillTimer(nullptr, timer);
-    SetWindowPos(dialog, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    PumpMessages();
-    g_saved = CaptureWindow(dialog, g_picture);
-    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
-}
-
 bool show(const orders::Report& report, UINT message, uint32_t object, const std::string& path, const char* what) {
-    g_picture = path;
-    g_saved = false;
-    SetTimer(nullptr, 0, 400, onTimer);
-    report.send(message, 0, object);
-    std::printf("%s: %s\n", what, g_saved ? path.c_str() : "not captured");
-    return g_saved;
+    return demo::PictureDialog(what, [&] { report.send(message, 0, object); }, path);
 }
 
 }  // namespace

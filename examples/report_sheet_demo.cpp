@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "demo_steps.h"
 #include "page_png.h"
 #include "window_capture.h"
 
@@ -100,21 +101,7 @@ int32_t CALLBACK Answer(HWND chart, uint16_t code) {
     }
 }
 
-BOOL CALLBACK findSheet(HWND w, LPARAM out) {
-    if (IsWindowVisible(w) && w != g_frame && (GetWindowLongA(w, GWL_STYLE) & WS_CAPTION)) {
-        *reinterpret_cast<HWND*>(out) = w;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// The sheet of this thread that is up, and its visible page with the control.
-HWND theSheet() {
-    HWND found = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), findSheet, reinterpret_cast<LPARAM>(&found));
-    return found;
-}
-
+// The sheet's visible page that holds the control, or none.
 HWND pageWith(HWND sheet, int control) {
     for (HWND child = GetWindow(sheet, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
         if (IsWindowVisible(child) && GetDlgItem(child, control)) return child;
@@ -163,27 +150,22 @@ void releaseCtrl() {
 
 void pressButton(HWND sheet, int id) { PostMessageA(sheet, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(sheet, id))); }
 
-// The steps run in the sheet opened by the next command, one per tick of the timer, so
-// that the sheet's own loop handles what each step posted before the next one.
-using Step = std::function<void(HWND)>;
-std::vector<Step> g_steps;
-size_t g_next = 0;
+// The steps, named, run in the sheet that the command opens, one after another from the
+// sheet's own loop, so that it handles what each step posted before the next one.
+using Step = std::pair<std::string, std::function<void(HWND)>>;
 
-LRESULT CALLBACK runnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != WM_TIMER) return DefWindowProcA(window, message, wParam, lParam);
-    HWND sheet = theSheet();
-    if (!sheet) return 0;
+bool openSheet(HWND chart, UINT command, const char* what, const std::vector<Step>& steps) {
+    std::vector<demo::WindowStep> script;
+    for (const auto& [name, act] : steps)
+        script.push_back({std::string(what) + ": " + name, "",
+                          [act](HWND sheet) {
+                              releaseCtrl();
+                              act(sheet);
+                          },
+                          !script.empty()});
+    const bool ran = demo::RunWindowSteps([&] { SendMessageA(chart, WM_COMMAND, command, 0); }, std::move(script));
     releaseCtrl();
-    if (g_next < g_steps.size()) g_steps[g_next++](sheet);
-    return 0;
-}
-
-void openSheet(HWND runner, HWND chart, UINT command, std::vector<Step> steps) {
-    g_steps = std::move(steps);
-    g_next = 0;
-    SetTimer(runner, 1, 300, nullptr);
-    SendMessageA(chart, WM_COMMAND, command, 0);
-    KillTimer(runner, 1);
+    return ran;
 }
 
 }  // namespace
@@ -220,39 +202,38 @@ int main(int argc, char** argv) {
     HWND chart = GetDlgItem(window, REPGRAPH_CHART_ID);
     PumpMessages();
 
-    HWND runner = MakeMessageWindow("ReportSheetDemoRunner", runnerProc);
-
-    openSheet(runner, chart, kCommandDataSource, {
-        [](HWND sheet) { picture(sheet, "source"); },
-        [](HWND sheet) { pressButton(sheet, IDCANCEL); },
-    });
+    demo::Step("the report chart's sheet");
+    bool ok = openSheet(chart, kCommandDataSource, "the sheet at its data source",
+                        {{"pictured", [](HWND sheet) { picture(sheet, "source"); }},
+                         {"cancelled", [](HWND sheet) { pressButton(sheet, IDCANCEL); }}});
     // From the titles on to the sample page, and the next tab: the categories, where the
     // chart takes the customers in place of the cities.
     std::vector<Step> toCategories;
-    for (int tab = 4; tab < 14; ++tab) toCategories.push_back(nextTab);
-    toCategories.push_back([](HWND sheet) { picture(sheet, "sample"); });
-    toCategories.push_back(nextTab);
-    toCategories.push_back([](HWND sheet) {
-        if (HWND page = pageWith(sheet, 121)) {
-            checkOffered(page, 121, "City", false);
-            checkOffered(page, 121, "Customer", true);
-        }
-    });
-    toCategories.push_back([](HWND sheet) { picture(sheet, "categories"); });
-    toCategories.push_back([](HWND sheet) { pressButton(sheet, IDOK); });
-    openSheet(runner, chart, kCommandTitles, toCategories);
-    openSheet(runner, chart, kCommandTitles, {
-        [](HWND sheet) {
-            if (HWND page = pageWith(sheet, 172)) {
-                HWND combo = GetDlgItem(page, 172);
-                SetWindowTextA(combo, "'Customers in ' & Region");
-                SendMessageA(page, WM_COMMAND, MAKEWPARAM(172, CBN_EDITCHANGE), reinterpret_cast<LPARAM>(combo));
-            }
-        },
-        [](HWND sheet) { picture(sheet, "titles"); },
-        [](HWND sheet) { pressButton(sheet, IDOK); },
-    });
-    DestroyWindow(runner);
+    for (int tab = 4; tab < 14; ++tab) toCategories.push_back({"Ctrl+Tab to tab " + std::to_string(tab + 1), nextTab});
+    toCategories.push_back({"the sample pictured", [](HWND sheet) { picture(sheet, "sample"); }});
+    toCategories.push_back({"Ctrl+Tab to the categories", nextTab});
+    toCategories.push_back({"the customers in place of the cities", [](HWND sheet) {
+                                HWND page = nullptr;
+                                demo::WaitFor("the categories page", [&] { return (page = pageWith(sheet, 121)) != nullptr; });
+                                checkOffered(page, 121, "City", false);
+                                checkOffered(page, 121, "Customer", true);
+                            }});
+    toCategories.push_back({"the categories pictured", [](HWND sheet) { picture(sheet, "categories"); }});
+    toCategories.push_back({"OK", [](HWND sheet) { pressButton(sheet, IDOK); }});
+    ok = openSheet(chart, kCommandTitles, "the sheet from its titles to the categories", toCategories) && ok;
+    ok = openSheet(chart, kCommandTitles, "the sheet at its titles",
+                   {{"a title formula typed",
+                     [](HWND sheet) {
+                         HWND page = nullptr;
+                         demo::WaitFor("the titles page", [&] { return (page = pageWith(sheet, 172)) != nullptr; });
+                         HWND combo = GetDlgItem(page, 172);
+                         SetWindowTextA(combo, "'Customers in ' & Region");
+                         SendMessageA(page, WM_COMMAND, MAKEWPARAM(172, CBN_EDITCHANGE), reinterpret_cast<LPARAM>(combo));
+                     }},
+                    {"the titles pictured", [](HWND sheet) { picture(sheet, "titles"); }},
+                    {"OK", [](HWND sheet) { pressButton(sheet, IDOK); }}}) &&
+         ok;
+    demo::Step("the changed chart pictured, the report saved, reopened and run");
     PumpMessages();
     const std::string changed = g_folder + "\\chart-sheet-report-window.png";
     const bool window_pictured = CaptureWindow(g_frame, changed);
@@ -276,5 +257,5 @@ int main(int argc, char** argv) {
     std::printf("sheet pictures: %s\\chart-sheet-report-{source,sample,categories,titles}.png (%d), chart %s, "
                 "%d change(s) stored, %d page(s) of the reopened report\n",
                 g_folder.c_str(), g_written, window_pictured ? "pictured" : "not pictured", g_stored, pages);
-    return g_written == 4 && g_stored >= 2 && pages > 0 ? 0 : 1;
+    return ok && g_written == 4 && g_stored >= 2 && pages > 0 ? 0 : 1;
 }

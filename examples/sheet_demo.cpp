@@ -19,6 +19,7 @@
 #include "axispage.h"
 #include "cgraph.h"
 #include "dataids.h"
+#include "demo_steps.h"
 #include "fontspage.h"
 #include "markerspage.h"
 #include "modalsheet.h"
@@ -46,19 +47,17 @@ const struct {
     {"Background", "background"}, {"About", "about"},
 };
 
-HWND g_runner = nullptr;
-
 // The data-sheet editor over the chart's values, opened by the Data Source page's
-// button: its modal loop runs inside the click, so a timer pictures and closes it.
-void pictureEditor(HWND page) {
-    SetTimer(g_runner, 3, 500, nullptr);
-    SendMessageA(page, WM_COMMAND, MAKEWPARAM(IDC_DATA_VALUES, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(page, IDC_DATA_VALUES)));
+// button: its modal loop runs inside the click, and the editor's own step pictures and
+// closes it.
+void pictureEditor(HWND editor) {
+    if (CaptureWindows(g_host, editor, g_folder + "/chart-sheet-editor.png")) ++g_written;
+    PostMessageA(editor, WM_COMMAND, IDCANCEL, 0);
 }
 
 // The whole sheet, once it is up: each page shown, waited for and pictured.
-void pictureWholeSheet() {
-    auto* sheet = dynamic_cast<CGraphPropertySheet*>(CWnd::FromHandlePermanent(GetActiveWindow()));
+void pictureWholeSheet(HWND window) {
+    auto* sheet = dynamic_cast<CGraphPropertySheet*>(CWnd::FromHandlePermanent(window));
     if (!sheet) return;
     for (const auto& wanted : kWholeSheet)
         for (int i = 0; i < sheet->GetPageCount(); ++i) {
@@ -71,37 +70,25 @@ void pictureWholeSheet() {
             }
             const std::string path = g_folder + "/chart-sheet-" + wanted.name + ".png";
             if (CaptureWindows(g_host, sheet->GetSafeHwnd(), path)) ++g_written;
-            if (std::string(wanted.name) == "data-source") pictureEditor(sheet->GetPage(i)->GetSafeHwnd());
+            if (std::string(wanted.name) == "data-source") {
+                HWND page = sheet->GetPage(i)->GetSafeHwnd();
+                SendMessageA(page, WM_COMMAND, MAKEWPARAM(IDC_DATA_VALUES, BN_CLICKED),
+                             reinterpret_cast<LPARAM>(GetDlgItem(page, IDC_DATA_VALUES)));
+            }
         }
     PostMessageA(sheet->GetSafeHwnd(), WM_COMMAND, IDCANCEL, 0);
 }
 
-LRESULT CALLBACK runnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_TIMER && wParam == 3) {
-        KillTimer(window, wParam);
-        HWND editor = GetActiveWindow();
-        if (CaptureWindows(g_host, editor, g_folder + "/chart-sheet-editor.png")) ++g_written;
-        PostMessageA(editor, WM_COMMAND, IDCANCEL, 0);
-        return 0;
+// The first five pages of the sheet, each shown and pictured; then the sheet is cancelled.
+void pictureFivePages(HWND) {
+    const char* names[] = {"style", "axis", "3d", "fonts", "markers"};
+    for (int i = 0; i < 5; ++i) {
+        g_sheet->TabControl().SetCurSel(i);
+        PumpMessages();
+        const std::string path = g_folder + "/chart-sheet-" + names[i] + ".png";
+        if (CaptureWindows(g_host, g_sheet->GetSafeHwnd(), path)) ++g_written;
     }
-    if (message == WM_TIMER && wParam == 2) {
-        KillTimer(window, wParam);
-        pictureWholeSheet();
-        return 0;
-    }
-    if (message == WM_TIMER) {
-        KillTimer(window, wParam);
-        const char* names[] = {"style", "axis", "3d", "fonts", "markers"};
-        for (int i = 0; i < 5; ++i) {
-            g_sheet->TabControl().SetCurSel(i);
-            PumpMessages();
-            const std::string path = g_folder + "/chart-sheet-" + names[i] + ".png";
-            if (CaptureWindows(g_host, g_sheet->GetSafeHwnd(), path)) ++g_written;
-        }
-        PostMessageA(g_sheet->GetSafeHwnd(), WM_COMMAND, IDCANCEL, 0);
-        return 0;
-    }
-    return DefWindowProcA(window, message, wParam, lParam);
+    PostMessageA(g_sheet->GetSafeHwnd(), WM_COMMAND, IDCANCEL, 0);
 }
 
 }  // namespace
@@ -132,16 +119,16 @@ int main(int argc, char** argv) {
         sheet.AddPage(page);
     g_sheet = &sheet;
 
-    HWND runner = MakeMessageWindow("SheetDemoRunner", runnerProc);
-    g_runner = runner;
-    SetTimer(runner, 1, 300, nullptr);
-    const INT_PTR result = sheet.DoModal();
-    SetTimer(runner, 2, 300, nullptr);
-    chart.SetPropertyPages(2);
-    DestroyWindow(runner);
+    INT_PTR result = 0;
+    bool ran = demo::RunWindowSteps([&] { result = sheet.DoModal(); },
+                                    {{"the sheet's five pages pictured", "Chart Properties", pictureFivePages}});
+    ran = demo::RunWindowSteps([&] { chart.SetPropertyPages(2); },
+                               {{"the whole sheet's pages pictured", "", pictureWholeSheet},
+                                {"the data-sheet editor pictured", "", pictureEditor}}) &&
+          ran;
     const int expected = 6 + static_cast<int>(sizeof kWholeSheet / sizeof kWholeSheet[0]);  // and the editor
     std::printf("the chart's property sheet over a 3-D bar chart: %d pages pictured, closed with %d (Cancel)\n", g_written,
                 static_cast<int>(result));
     DestroyWindow(g_host);
-    return g_written == expected && result == IDCANCEL ? 0 : 1;
+    return ran && g_written == expected && result == IDCANCEL ? 0 : 1;
 }

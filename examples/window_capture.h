@@ -31,28 +31,6 @@ inline bool CaptureWindows(HWND first, HWND second, const std::string& path) {
     return !rgb.empty() && png::Write(path, both.right - both.left, both.bottom - both.top, rgb);
 }
 
-struct ThreadWindowSearch {
-    const char* titleStart;
-    HWND found;
-};
-
-inline BOOL CALLBACK MatchThreadWindow(HWND window, LPARAM data) {
-    auto* search = reinterpret_cast<ThreadWindowSearch*>(data);
-    char title[128] = {};
-    GetWindowTextA(window, title, sizeof title);
-    if (!IsWindowVisible(window) || std::string(title).rfind(search->titleStart, 0) != 0) return TRUE;
-    search->found = window;
-    return FALSE;
-}
-
-// The visible window of this thread whose title begins with the given text, or none:
-// a modal dialog or sheet that the code under way has put up.
-inline HWND FindThreadWindow(const char* titleStart) {
-    ThreadWindowSearch search = {titleStart, nullptr};
-    EnumThreadWindows(GetCurrentThreadId(), MatchThreadWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 // Lets the thread's windows paint: a few rounds of the waiting messages.
 inline void PumpMessages() {
     MSG msg;
@@ -63,15 +41,4 @@ inline void PumpMessages() {
         }
         Sleep(30);
     }
-}
-
-// A message-only window of a class of its own, for the timers that drive a modal
-// dialog's loop from inside.
-inline HWND MakeMessageWindow(const char* className, WNDPROC procedure) {
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = procedure;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = className;
-    RegisterClassA(&wc);
-    return CreateWindowA(className, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
 }

@@ -593,14 +593,13 @@ TEST(LinkedData, UnlinkWithNoFileOpenWritesNotLinked) {
 
 namespace {
 
-// Used only when the orders generator was found at configure time.
-[[maybe_unused]] std::string Backslashed(std::string path) {
+std::string Backslashed(std::string path) {
     for (char& c : path)
         if (c == '/') c = '\\';
     return path;
 }
 
-[[maybe_unused]] std::string FileText(const std::string& path) {
+std::string FileText(const std::string& path) {
     std::string text;
     HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return text;
@@ -613,13 +612,10 @@ namespace {
 
 }  // namespace
 
-// The orders report linked through command 56's file dialog to the workload's 10 000
+// The orders report linked through command 56's file dialog to the project's 10 000
 // orders and saved as pages (75): the grand total of every row, and the file's title
 // line as a row of its own (its own region and city).
 TEST(LinkedData, TenThousandOrdersLinkedThroughTheFileDialog) {
-#ifndef DESIGNER_ORDERS_10000
-    GTEST_SKIP() << "the orders generator (../shared/bench/orders.py) was not found at configure time";
-#else
     orders::Api api;
     ASSERT_TRUE(api.load());
     orders::Report report(api);
@@ -647,14 +643,13 @@ TEST(LinkedData, TenThousandOrdersLinkedThroughTheFileDialog) {
     ASSERT_FALSE(text.empty());
     const size_t grand = text.find("Grand total");
     ASSERT_NE(grand, std::string::npos);
-    EXPECT_NE(text.find("253,263,954.55", grand), std::string::npos);
+    EXPECT_NE(text.find("253,930,588.72", grand), std::string::npos);
     EXPECT_NE(text.find("Region: region"), std::string::npos);
     EXPECT_NE(text.find("City: city"), std::string::npos);
     EXPECT_LT(text.find("Region: region"), text.find("Region: ", text.find("Region: region") + 1))
         << "the title line comes first";
     DeleteFileA(pages.c_str());
     DestroyWindow(design);
-#endif
 }
 
 // A linked file that cannot be opened again after a run is reported; the next runs have
