@@ -193,8 +193,8 @@ TEST(FormatFieldsShown, LinkedPositionAndHalfPoints) {
     const GreFieldInfo info = FieldInfo(t.d.engine, linked);
     EXPECT_EQ(info.font.lfHeight, 1250);
     EXPECT_EQ(info.left, GRE_AUTOMATIC);
-    // The ribbon shows what was written.
-    EXPECT_EQ(dsntest::TextOf(GetDlgItem(t.d.design, RIB_SIZE)), "12.5");
+    // The ribbon shows what was written, in the form of its size list.
+    EXPECT_EQ(dsntest::TextOf(GetDlgItem(t.d.design, RIB_SIZE)), "12.50");
 }
 
 // Without an item of its sort selected neither dialog opens, and nothing is written.
