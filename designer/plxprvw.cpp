@@ -145,6 +145,9 @@ LRESULT ShowPreview(DesignerInstance* inst) {
     SendEngine(inst, WM_GRE_RUN_FILL_FIRST_PAGE);
     inst->currentPage = 1;
     ShowWindow(inst->canvas, SW_HIDE);
+    // The palette's tools act on the design surface that the page view replaces: it goes
+    // with the canvas, its shown flag kept, and leaving the preview brings it back.
+    if (inst->palette) ShowWindow(inst->palette, SW_HIDE);
     SendMessageA(inst->previewBar, WM_PVB_ENABLEPRINT, inst->printerAvailable ? 1 : 0, 0);
     SendMessageA(inst->previewBar, WM_PVB_SETWORD, 0, 0);
     RECT client;

@@ -60,6 +60,15 @@ TEST(Palette, ComesBackAtItsPlaceAfterSaveAndReopen) {
     EXPECT_EQ(placed.right, outer.right - GetSystemMetrics(SM_CXVSCROLL) - GetSystemMetrics(SM_CXFRAME));
     EXPECT_EQ(placed.bottom, outer.bottom - GetSystemMetrics(SM_CYHSCROLL) - GetSystemMetrics(SM_CYFRAME));
 
+    // The preview hides it over the page; leaving the preview shows it again.
+    SendMessageA(design, WM_DSN_COMMAND, DSNCMD_PREVIEW, 0);
+    Pump();
+    EXPECT_FALSE(IsWindowVisible(palette));
+    EXPECT_EQ(Palette(design), palette);
+    SendMessageA(design, WM_DSN_COMMAND, DSNCMD_CLOSEPREVIEW, 0);
+    Pump();
+    EXPECT_TRUE(IsWindowVisible(palette));
+
     // Choosing the crosstab tool on the palette is the Tools menu's command.
     HWND tools = GetDlgItem(palette, 1300);
     ASSERT_NE(tools, nullptr);
