@@ -307,26 +307,9 @@ void ShowControls(HWND dialog, FieldsDialog* d) {
 }
 
 void FillFaces(HWND dialog) {
-    HWND face = GetDlgItem(dialog, IDC_FACE);
     HDC dc = GetDC(dialog);
-    HGLOBAL fonts = ToolsEnumFonts(dc);
+    AddDeviceFonts(GetDlgItem(dialog, IDC_FACE), dc, 0, 0);
     ReleaseDC(dialog, dc);
-    if (!fonts) return;
-    if (const auto* base = static_cast<const uint8_t*>(GlobalLock(fonts))) {
-        uint16_t count = 0;
-        std::memcpy(&count, base, sizeof count);
-        for (uint16_t i = 0; i < count; ++i) {
-            // The entries follow the count unaligned.
-            ToolsFontEntry entry;
-            std::memcpy(&entry, base + sizeof count + i * sizeof entry, sizeof entry);
-            char name[LF_FACESIZE] = {};
-            std::memcpy(name, entry.logFont.lfFaceName, LF_FACESIZE - 1);
-            if (name[0] && SendMessageA(face, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name)) < 0)
-                SendMessageA(face, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
-        }
-        GlobalUnlock(fonts);
-    }
-    GlobalFree(fonts);
     HWND size = GetDlgItem(dialog, IDC_POINTS);
     for (const char* points : {"8", "9", "10", "11", "12", "14", "16", "18", "20", "24", "28", "36", "48", "72"})
         SendMessageA(size, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(points));

@@ -611,31 +611,6 @@ void FillSizeList(HWND box) {
     SendMessageA(box, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("10"));
 }
 
-// The faces of a device's fonts with the list's mark of each: the font type's TrueType
-// bit picks between the two marks given.
-void AddDeviceFonts(HWND box, HDC dc, LPARAM trueType, LPARAM other) {
-    HGLOBAL fonts = dc ? ToolsEnumFonts(dc) : nullptr;
-    if (!fonts) return;
-    if (const auto* base = static_cast<const uint8_t*>(GlobalLock(fonts))) {
-        uint16_t count = 0;
-        std::memcpy(&count, base, sizeof count);
-        for (uint16_t i = 0; i < count; ++i) {
-            ToolsFontEntry entry;
-            std::memcpy(&entry, base + sizeof count + i * sizeof entry, sizeof entry);
-            entry.logFont.lfFaceName[LF_FACESIZE - 1] = 0;
-            const char* face = entry.logFont.lfFaceName;
-            if (!face[0] ||
-                SendMessageA(box, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(face)) >= 0)
-                continue;
-            const LRESULT at = SendMessageA(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(face));
-            if (at >= 0)
-                SendMessageA(box, CB_SETITEMDATA, static_cast<WPARAM>(at),
-                             (entry.fontType & TRUETYPE_FONTTYPE) ? trueType : other);
-        }
-        GlobalUnlock(fonts);
-    }
-    GlobalFree(fonts);
-}
 
 // ---------------------------------------------------------------------------------------
 // Showing the selection.
@@ -787,6 +762,32 @@ void CALLBACK RulerClicked(HWND ruler, UINT code) {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
+
+// The faces of a device's fonts with the list's mark of each: the font type's TrueType
+// bit picks between the two marks given.
+void AddDeviceFonts(HWND box, HDC dc, LPARAM trueType, LPARAM other) {
+    HGLOBAL fonts = dc ? ToolsEnumFonts(dc) : nullptr;
+    if (!fonts) return;
+    if (const auto* base = static_cast<const uint8_t*>(GlobalLock(fonts))) {
+        uint16_t count = 0;
+        std::memcpy(&count, base, sizeof count);
+        for (uint16_t i = 0; i < count; ++i) {
+            ToolsFontEntry entry;
+            std::memcpy(&entry, base + sizeof count + i * sizeof entry, sizeof entry);
+            entry.logFont.lfFaceName[LF_FACESIZE - 1] = 0;
+            const char* face = entry.logFont.lfFaceName;
+            if (!face[0] ||
+                SendMessageA(box, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(face)) >= 0)
+                continue;
+            const LRESULT at = SendMessageA(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(face));
+            if (at >= 0)
+                SendMessageA(box, CB_SETITEMDATA, static_cast<WPARAM>(at),
+                             (entry.fontType & TRUETYPE_FONTTYPE) ? trueType : other);
+        }
+        GlobalUnlock(fonts);
+    }
+    GlobalFree(fonts);
+}
 
 std::string PointSizeText(int32_t hundredths) {
     char text[16];

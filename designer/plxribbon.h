@@ -72,7 +72,10 @@ bool FillFormatBox(DesignerInstance* inst, HWND box, int dataType, const char* p
 
 // A typed point size: 0 valid (hundredths out), 1 out of range or not a half point, 2 not a number.
 int CheckPointSize(const char* text, int32_t* hundredths);
-// A point size as the size boxes show it: "12", "10.5".
+// Adds the faces of a device's fonts to a combo box, each once, with the item data
+// trueType or other by the font's type.
+void AddDeviceFonts(HWND box, HDC dc, LPARAM trueType, LPARAM other);
+// A point size as Format Fields shows it: "12", "10.5".
 std::string PointSizeText(int32_t hundredths);
 
 bool CreateFormatRibbon(DesignerInstance* inst);
