@@ -971,7 +971,6 @@ void EndTrackingOnCaptureLoss(BlockWindowRecord* r) {
         RelayMovingSet(inst, MOVING_SET_OUTLINE, outline);
         HideMarker(r);
         SendMessageA(r->design, WM_DSN_SETPLACEMENT, 0, 0);
-        SendMessageA(r->design, WM_DSN_REFRESHRIBBON, 0, 0);
     }
     if (r->sizing) {
         r->sizing = 0;
@@ -984,7 +983,6 @@ void EndTrackingOnCaptureLoss(BlockWindowRecord* r) {
         r->outline = nullptr;
         HideMarker(r);
         SendMessageA(r->design, WM_DSN_SETPLACEMENT, 0, 0);
-        SendMessageA(r->design, WM_DSN_REFRESHRIBBON, 0, 0);
     }
     for (RubberState& rubber : r->rubber) {
         if (!rubber.tracking) continue;

@@ -922,10 +922,9 @@ bool CreateFormatRibbon(DesignerInstance* inst) {
     for (int id : {RIB_WIDTH, RIB_SIZE, RIB_CONTENT, RIB_FORMAT}) Subclass(EditOf(s->control(id)), FieldProc);
     Subclass(s->control(RIB_FONT), FontBoxProc);
     SendMessageA(s->control(RIB_LEFT), BM_SETCHECK, 1, 0);
-    // Lists: the fonts, the point sizes, the report's expressions.
-    FillFontList(inst);
+    // The point sizes; the fonts and the report's expressions come with the block
+    // windows' rebuild that follows the ribbon's creation.
     FillSizeList(s->control(RIB_SIZE));
-    FillExpressionList(inst);
     FillWidthList(inst, s->control(RIB_WIDTH));
     inst->ruler = s->control(RIB_RULER);
     SendMessageA(inst->ruler, CTL_RULER_SET_CLICK, 1, reinterpret_cast<LPARAM>(RulerClicked));

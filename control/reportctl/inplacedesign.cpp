@@ -3,7 +3,6 @@
 // top window are disabled, and a keyboard hook of the thread gives the frame's
 // accelerator keys to the frame.
 #include <algorithm>
-#include <mutex>
 #include <vector>
 
 #include "designframe.h"
@@ -22,7 +21,6 @@ struct DesignHook {
     HHOOK hook;
     DWORD thread;
 };
-std::mutex g_hooksLock;
 std::vector<DesignHook> g_hooks;
 
 constexpr LPARAM kKeyUp = static_cast<LPARAM>(0x80000000u);
@@ -34,7 +32,6 @@ bool FocusedDesign(DesignHook& found) {
     const HWND focus = ::GetFocus();
     if (!focus) return false;
     const DWORD thread = ::GetCurrentThreadId();
-    std::lock_guard guard(g_hooksLock);
     for (const DesignHook& h : g_hooks)
         if (h.thread == thread && (focus == h.frame || ::IsChild(h.frame, focus)) && ::IsWindowEnabled(h.frame)) {
             found = h;
@@ -59,7 +56,6 @@ CDocTemplate* ReportDesignTemplate() {
 }
 
 HHOOK DesignKeyboardHook(const CReportCtl* control) {
-    std::lock_guard guard(g_hooksLock);
     for (const DesignHook& h : g_hooks)
         if (h.control == control) return h.hook;
     return nullptr;
@@ -107,7 +103,6 @@ int CReportCtl::BeginDesignInPlace() {
     if (frame && accel) {
         ::EnableWindow(HostTopWindow(), FALSE);
         if (const HHOOK hook = SetWindowsHookExA(WH_KEYBOARD, AccelKeyHookProc, nullptr, GetCurrentThreadId())) {
-            std::lock_guard guard(g_hooksLock);
             g_hooks.push_back({this, frame, accel, hook, GetCurrentThreadId()});
         }
     }
@@ -117,16 +112,11 @@ int CReportCtl::BeginDesignInPlace() {
 void CReportCtl::EndDesignInPlace() {
     if (m_hWnd)
         for (UINT id = HVID_DATASOURCE; id <= HVID_GENERAL; ++id) EnableButton(id, TRUE);
-    HHOOK hook = nullptr;
-    {
-        std::lock_guard guard(g_hooksLock);
-        const auto mine = std::find_if(g_hooks.begin(), g_hooks.end(), [this](const DesignHook& h) { return h.control == this; });
-        if (mine != g_hooks.end()) {
-            hook = mine->hook;
-            g_hooks.erase(mine);
-        }
+    const auto mine = std::find_if(g_hooks.begin(), g_hooks.end(), [this](const DesignHook& h) { return h.control == this; });
+    if (mine != g_hooks.end()) {
+        UnhookWindowsHookEx(mine->hook);
+        g_hooks.erase(mine);
     }
-    if (hook) UnhookWindowsHookEx(hook);
     if (m_hWnd) {
         const HWND top = HostTopWindow();
         ::EnableWindow(top, TRUE);
