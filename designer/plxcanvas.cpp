@@ -25,9 +25,9 @@ constexpr int32_t kBottomRoom = 1000;
 int32_t LeftGap(const DesignerInstance* inst) { return inst->units ? 197 : 250; }
 
 // Moves a block or caption window, adding its old and new places to `moved` (canvas
-// coordinates) when its rectangle changed. The window leaves its pixels
-// behind: copied along, they would show a neighbour's picture wherever a sibling was
-// placed over the old spot before this one moved, so what moved is painted afresh.
+// coordinates) when its rectangle changed. The window leaves its pixels behind: copied
+// along, they would show a neighbour's picture wherever a sibling was placed over the
+// old spot before this one moved, so what moved is painted afresh.
 void PlaceWindow(HWND window, int x, int y, int cx, int cy, bool show, bool redraw, RECT* moved) {
     if (!window) return;
     RECT old;

@@ -131,7 +131,9 @@ TEST_F(CanvasRepaint, BlocksBelowABlockThatChangedHeightShowAsRepainted) {
     const struct Case {
         Edit edit;
         const char* name;
-    } cases[] = {{kInsertLine, "canvas-insert-line"}, {kClearLine, "canvas-clear-line"}, {kTallerLine, "canvas-12-point"}};
+    } cases[] = {{kInsertLine, "canvas-insert-line"},
+                 {kClearLine, "canvas-clear-line"},
+                 {kTallerLine, "canvas-12-point"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Open();

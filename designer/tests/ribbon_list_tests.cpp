@@ -79,7 +79,8 @@ TEST_F(RibbonLists, EachListDropsItsEntriesAndAPressChoosesOne) {
         COMBOBOXINFO info = {};
         info.cbSize = sizeof info;
         ASSERT_TRUE(GetComboBoxInfo(box, &info));
-        ClickAt(box, POINT{(info.rcButton.left + info.rcButton.right) / 2, (info.rcButton.top + info.rcButton.bottom) / 2});
+        const RECT& arrow = info.rcButton;
+        ClickAt(box, POINT{(arrow.left + arrow.right) / 2, (arrow.top + arrow.bottom) / 2});
         ASSERT_TRUE(SendMessageA(box, CB_GETDROPPEDSTATE, 0, 0));
         HWND list = info.hwndList;
         ASSERT_TRUE(IsWindowVisible(list));
