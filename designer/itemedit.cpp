@@ -1,6 +1,7 @@
 // In-place editing: an edit control over a field takes its formula (or a background
 // text's text) as typed, and Enter, Escape or a click elsewhere makes it the field's
 // formula again.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -56,6 +57,27 @@ bool RedrawsBand(UINT message) {
     case WM_CLEAR: return true;
     default: return false;
     }
+}
+
+// An editor over a field as wide as its text (less the edit's margins) grows to show the
+// whole text, as far as the block reaches.
+void WidenToText(HWND editor, HWND block, const std::string& text) {
+    RECT rc, room;
+    GetWindowRect(editor, &rc);
+    MapWindowPoints(nullptr, block, reinterpret_cast<POINT*>(&rc), 2);
+    GetClientRect(block, &room);
+    HDC dc = GetDC(editor);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(editor, WM_GETFONT, 0, 0)));
+    SIZE extent = {};
+    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    SelectObject(dc, old);
+    ReleaseDC(editor, dc);
+    const auto margins = static_cast<DWORD>(SendMessageA(editor, EM_GETMARGINS, 0, 0));
+    // And the caret's room after the last letter.
+    const int wanted = extent.cx + LOWORD(margins) + HIWORD(margins) + 2;
+    const int width = std::min<int>(wanted, room.right - rc.left);
+    if (width > rc.right - rc.left)
+        SetWindowPos(editor, nullptr, 0, 0, width, rc.bottom - rc.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 std::string Trimmed(const char* text) {
@@ -143,9 +165,12 @@ void BeginItemEdit(BlockWindowRecord* r, uint32_t field) {
     BringWindowToTop(editor);
     r->editorFont = reinterpret_cast<HFONT>(SendMessageA(item, WM_GETFONT, 0, 0));
     SendMessageA(editor, WM_SETFONT, reinterpret_cast<WPARAM>(r->editorFont), 0);
+    WidenToText(editor, r->window, shown);
     // The shown text is the field's own: only what the user types marks it modified.
     SendMessageA(editor, EM_SETMODIFY, FALSE, 0);
-    SendMessageA(editor, EM_SETSEL, 0, 32767);
+    // All of it selected with the caret at its start: the edit scrolls to its caret, and
+    // a caret at the end would push the first letters out of a field just wide enough.
+    SendMessageA(editor, EM_SETSEL, static_cast<WPARAM>(shown.size()), 0);
     g_ribbonEdit = reinterpret_cast<HWND>(SendMessageA(r->design, WM_DSN_GETRIBBONEDIT, 0, 0));
     if (text && !shown.empty() && g_ribbonEdit && IsWindow(g_ribbonEdit)) SetWindowTextA(g_ribbonEdit, shown.c_str());
     SendMessageA(r->design, WM_DSN_SETEDITOR, reinterpret_cast<WPARAM>(editor), 1);

@@ -24,13 +24,23 @@ constexpr int32_t kBottomRoom = 1000;
 
 int32_t LeftGap(const DesignerInstance* inst) { return inst->units ? 197 : 250; }
 
-void PlaceWindow(HWND window, int x, int y, int cx, int cy, bool show, bool redraw) {
+// Moves a block or caption window, adding its old and new places to `moved` (canvas
+// coordinates) when its rectangle changed. The window leaves its pixels behind: copied
+// along, they would show a neighbour's picture wherever a sibling was placed over the
+// old spot before this one moved, so what moved is painted afresh.
+void PlaceWindow(HWND window, int x, int y, int cx, int cy, bool show, bool redraw, RECT* moved) {
     if (!window) return;
     RECT old;
     GetWindowRect(window, &old);
     MapWindowPoints(nullptr, GetParent(window), reinterpret_cast<POINT*>(&old), 2);
-    if (old.left != x || old.top != y || old.right - old.left != cx || old.bottom - old.top != cy)
-        SetWindowPos(window, nullptr, x, y, cx, cy, SWP_NOZORDER | SWP_NOACTIVATE | (redraw ? 0 : SWP_NOREDRAW));
+    const bool changed = old.left != x || old.top != y || old.right - old.left != cx || old.bottom - old.top != cy;
+    if (changed) {
+        SetWindowPos(window, nullptr, x, y, cx, cy,
+                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS | (redraw ? 0 : SWP_NOREDRAW));
+        const RECT now = {x, y, x + cx, y + cy};
+        UnionRect(moved, moved, &old);
+        UnionRect(moved, moved, &now);
+    }
     const bool visible = IsWindowVisible(window) != 0;
     if (visible != show) ShowWindow(window, show ? SW_SHOWNA : SW_HIDE);
 }
@@ -166,6 +176,7 @@ void StackBlocks(DesignerInstance* inst, bool redraw) {
     int y = ToPixels(inst, y0 - inst->scrollY, true);
     const int captionHeight = g_designer.captionHeight;
     const int gap = (inst->flags & DSN_FLAG_BLOCK_GAPS) ? ToPixels(inst, inst->blockGap, true) : 0;
+    RECT moved = {};
     for (const DsnStackPlace& p : kStackOrder) {
         DsnBlockEntry& e = inst->blocks[p.row][p.slot];
         if (!e.block && !e.caption) continue;
@@ -180,13 +191,16 @@ void StackBlocks(DesignerInstance* inst, bool redraw) {
         }
         if (e.caption) {
             SendMessageA(e.caption, CAP_SET_COLLAPSED, e.collapsed, 0);
-            PlaceWindow(e.caption, x, y, std::max(width, kMinCaptionWidth), captionHeight, shown, redraw);
+            PlaceWindow(e.caption, x, y, std::max(width, kMinCaptionWidth), captionHeight, shown, redraw, &moved);
         }
         if (e.collapsed || e.lineCount == 0) height = 0;
-        PlaceWindow(e.block, x - 3, y + captionHeight, width, height, shown && e.lineCount > 0, redraw);
+        PlaceWindow(e.block, x - 3, y + captionHeight, width, height, shown && e.lineCount > 0, redraw, &moved);
         if (shown) y += captionHeight + height + gap;
     }
     inst->stackedHeight = ToThousandths(inst, y, true) + inst->scrollY;
+    // Where windows left and where they came to, with the windows there, in one repaint.
+    if (redraw && !IsRectEmpty(&moved) && inst->canvas)
+        RedrawWindow(inst->canvas, &moved, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     if (redraw && inst->redrawPending) {
         for (auto& row : inst->blocks)
             for (DsnBlockEntry& e : row)

@@ -1,9 +1,11 @@
 // A designer's report: New, Open, Close, Save and Save As.
 #include <cstring>
+#include <string>
 
 #include "plxpalette.h"
 #include "clfiledlg.h"
 #include "plxinst.h"
+#include "plxribbon.h"
 #include "wendrix.h"
 
 namespace {
@@ -32,7 +34,22 @@ void AfterLoad(DesignerInstance* inst) {
     LoadPaletteSettings(inst);
     RebuildBlockWindows(inst, true, true);
     LayoutRuler(inst);
+    // The ribbon and the palette work only while a report is open.
+    RefreshRibbon(inst);
+    EnablePalette(inst);
     RepaintCanvas(inst);
+}
+
+// The folder of the current report's file, with backslashes; empty without a file.
+std::string ReportFolder(const DesignerInstance* inst) {
+    std::string folder = inst->fileName;
+    for (char& c : folder)
+        if (c == '/') c = '\\';
+    const size_t slash = folder.rfind('\\');
+    if (slash == std::string::npos) return {};
+    // A drive's root keeps its backslash.
+    folder.resize(slash == 2 && folder[1] == ':' ? slash + 1 : slash);
+    return folder;
 }
 
 }  // namespace
@@ -81,6 +98,9 @@ LRESULT OpenReportDialog(DesignerInstance* inst) {
     const std::string filter = Filter(inst), title = DialogTitle(inst);
     CFileDialog dialog(TRUE, "hvl", nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, filter.c_str(), inst->design);
     dialog.m_ofn.lpstrTitle = title.c_str();
+    // The next report is looked for beside the current one.
+    const std::string folder = ReportFolder(inst);
+    if (!folder.empty()) dialog.m_ofn.lpstrInitialDir = folder.c_str();
     if (dialog.DoModal() != IDOK) return 0;
     if (inst->previewing) LeavePreview(inst);
     HCURSOR old = SetCursor(LoadCursorA(nullptr, IDC_WAIT));

@@ -79,6 +79,7 @@ void InitPalette(HWND palette, PaletteRecord* record) {
     SelectAutoSelector(inst, AutoSelectorOn(inst));
     SendMessageA(palette, WM_SIZE, 0, 0);
     SelectPaletteTool(inst);
+    EnablePalette(inst);
     if (inst->paletteX == 0 && inst->paletteY == 0) {
         PlacePalette(inst);
     } else {
@@ -166,6 +167,11 @@ int PaletteButtonOf(uint16_t tool) {
 void SelectPaletteTool(DesignerInstance* inst) {
     if (inst->palette)
         SendDlgItemMessageA(inst->palette, IDC_TOOLS, CTL_TOOLBOX_SELECT, PaletteButtonOf(inst->tool), 1);
+}
+
+void EnablePalette(DesignerInstance* inst) {
+    if (!inst->palette) return;
+    for (int id : {IDC_TOOLS, IDC_TOGGLE}) EnableWindow(GetDlgItem(inst->palette, id), inst->report != 0);
 }
 
 void SelectAutoSelector(DesignerInstance* inst, bool on) {

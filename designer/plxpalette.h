@@ -9,6 +9,8 @@ HWND CreatePalette(DesignerInstance* inst);
 void DestroyPalette(DesignerInstance* inst);
 void ShowPalette(DesignerInstance* inst, bool on);
 void SelectPaletteTool(DesignerInstance* inst);
+// The palette's tools work only while a report is open.
+void EnablePalette(DesignerInstance* inst);
 void SelectAutoSelector(DesignerInstance* inst, bool on);
 // After a report is loaded or made: Auto Selector, the shown flag and the place.
 void LoadPaletteSettings(DesignerInstance* inst);

@@ -21,6 +21,8 @@
 namespace {
 
 constexpr int kButton = 24, kButtonHeight = 22, kGap = 6, kRulerHeight = 15;
+// Entries a dropped list shows before it scrolls.
+constexpr int kListRows = 10;
 constexpr int kEditorCommit = WM_USER + 100;
 constexpr int kFieldOrder[] = {RIB_POS, RIB_WIDTH, RIB_FONT, RIB_SIZE, RIB_CONTENT, RIB_FORMAT};
 
@@ -75,6 +77,9 @@ struct Layout {
     bool made = false;
     HFONT font = nullptr;
     int rowHeight = 0, rows = 2;
+    // A combo box is made as tall as its edit and its dropped list together: the height
+    // it is created with is the list's room, not the edit's.
+    int listHeight = 0;
     Place places[16] = {};
     Place labels[6] = {};  // left of 302, 304, 306, 308, 316, 318
     UINT labelIds[6] = {IDS_RIB_POS, IDS_RIB_WIDTH, IDS_RIB_FONT, IDS_RIB_SIZE, IDS_RIB_CONTENT, IDS_RIB_FORMAT};
@@ -111,6 +116,12 @@ void MakeLayout(const DesignerInstance* inst) {
     TEXTMETRICA tm = {};
     GetTextMetricsA(dc, &tm);
     const int boxHeight = tm.tmHeight + 8;
+    int itemHeight = tm.tmHeight;
+    for (HBITMAP b : g_designer.listBitmaps) {
+        BITMAP bm = {};
+        if (b && GetObjectA(b, sizeof bm, &bm)) itemHeight = std::max<int>(itemHeight, bm.bmHeight);
+    }
+    g_layout.listHeight = kListRows * itemHeight + 2;
     g_layout.rowHeight = std::max(boxHeight, kButtonHeight) + 4;
     const auto field = [&](const char* sample) { return TextWidth(dc, sample) + 12; };
     const int widths[] = {std::max(field("99.999"), field(LoadText(inst, IDS_RIB_LINKED).c_str())),
@@ -266,6 +277,16 @@ LRESULT CALLBACK FontBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lPara
     HWND design = GetParent(box);
     switch (message) {
     case WM_SETFOCUS: SendMessageA(design, WM_DSN_SETEDITOR, 0, 0); break;
+    // The box has no edit of its own to take Tab: it passes the focus on like the others.
+    case WM_CHAR:
+        if (wParam == VK_TAB) return 0;
+        break;
+    case WM_KEYDOWN:
+        if (wParam == VK_TAB) {
+            FocusField(design, RIB_FONT, GetKeyState(VK_SHIFT) < 0);
+            return 0;
+        }
+        break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         if (!SendMessageA(design, WM_DSN_SETEDITOR, 0, 0)) return 0;
@@ -861,7 +882,9 @@ bool CreateFormatRibbon(DesignerInstance* inst) {
     inst->flags |= DSN_FLAG_RIBBON;
     const auto make = [&](const char* cls, const char* text, DWORD style, int id, const void* param = nullptr) {
         const Place* p = PlaceOf(id);
-        HWND w = CreateWindowExA(0, cls, text, WS_CHILD | style, p->x, p->y, p->width, p->height, inst->design,
+        const bool list = std::strcmp(cls, CTL_CLASS_NAME_COMBOBOX) == 0;
+        HWND w = CreateWindowExA(0, cls, text, WS_CHILD | style, p->x, p->y, p->width,
+                                 p->height + (list ? g_layout.listHeight : 0), inst->design,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), inst->module,
                                  const_cast<void*>(param));
         if (w && id != RIB_RULER) SendMessageA(w, WM_SETFONT, reinterpret_cast<WPARAM>(g_layout.font), 0);
@@ -1082,7 +1105,9 @@ void RefreshRibbon(DesignerInstance* inst) {
     };
     const auto fields = SelectedOfKind(inst, GRE_KIND_FIELD);
     HEC context = ExpressionContext(inst);
-    if (!fields.empty()) {
+    if (!inst->report) {
+        // No report: nothing to show or change until one is opened or made.
+    } else if (!fields.empty()) {
         for (int id = RIB_FIRST; id <= RIB_LAST; ++id) enabled[id - RIB_FIRST] = true;
         bool first = true;
         // Fields mostly share their formulas: each formula's data type is asked once.

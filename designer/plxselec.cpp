@@ -113,9 +113,6 @@ void Mark(DesignerInstance* inst, uint32_t object, bool selected) {
     }
 }
 
-void UnmarkAll(DesignerInstance* inst) {
-    for (uint32_t object : Listed(inst)) Mark(inst, object, false);
-}
 
 void ShiftSelect(DesignerInstance* inst, uint32_t object, uint16_t kind) {
     if (IsObjectSelected(inst, object)) {
@@ -291,8 +288,10 @@ void FreeSelection(DesignerInstance* inst) {
 }
 
 void ClearSelection(DesignerInstance* inst) {
-    UnmarkAll(inst);
+    // A line is drawn selected while it is listed: the marks go once the list is gone.
+    const std::vector<uint32_t> unlisted = Listed(inst);
     FreeSelection(inst);
+    for (uint32_t object : unlisted) Mark(inst, object, false);
     RefreshRibbon(inst);
 }
 
