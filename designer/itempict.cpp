@@ -111,6 +111,11 @@ LRESULT ObjectNotice(HWND window, UINT code, WPARAM wParam, LPARAM lParam, uint1
         else
             SendMessageA(r->design, WM_DSN_SELECTTOOL, static_cast<WPARAM>(-1), static_cast<LPARAM>(wParam));
         return 0;
+    case CTL_NOTE_CAPTURE_LOST:
+        // A gesture of this box or picture that lost its capture ends without effect.
+        if ((r->moving || r->sizing) && r->pressedWindow == window && reinterpret_cast<HWND>(lParam) != window)
+            EndTrackingOnCaptureLoss(r);
+        return 0;
     case CTL_NOTE_DRAW:
         if (kind == GRE_KIND_PICTURE) DrawEmbeddedObject(window, reinterpret_cast<HDC>(wParam));
         return 0;

@@ -1,6 +1,7 @@
 // Designer commands that edit the selected objects through one of the engine's
 // dialogs or the clipboard: Paste, Paste From, Tabs, Borders and Colors; and the two
 // exports of a report's pages.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -52,6 +53,59 @@ GreTabSettings* MergedTabsOf(const DesignerInstance* inst, const std::vector<uin
         ToolsMemFree(other);
     }
     return merged;
+}
+
+namespace {
+
+bool HasStop(const GreTabSettings* tabs, const GreTabEntry& stop) {
+    for (int16_t i = 0; tabs && i < tabs->count; ++i)
+        if (memcmp(&tabs->entries[i], &stop, sizeof stop) == 0) return true;
+    return false;
+}
+
+}  // namespace
+
+GreTabSettings* TabsAfterEdit(const GreTabSettings* own, const GreTabSettings* shared, const GreTabSettings* chosen) {
+    std::vector<GreTabEntry> stops;
+    // A new stop takes the place of one of the field's own at the same position.
+    const auto added = [&](const GreTabEntry& e) { return !HasStop(shared, e); };
+    const auto displaced = [&](const GreTabEntry& e) {
+        for (int16_t i = 0; chosen && i < chosen->count; ++i)
+            if (added(chosen->entries[i]) && chosen->entries[i].position == e.position) return true;
+        return false;
+    };
+    for (int16_t i = 0; own && i < own->count; ++i) {
+        const GreTabEntry& e = own->entries[i];
+        const bool removed = HasStop(shared, e) && !HasStop(chosen, e);
+        if (!removed && !displaced(e)) stops.push_back(e);
+    }
+    for (int16_t i = 0; chosen && i < chosen->count; ++i)
+        if (added(chosen->entries[i])) stops.push_back(chosen->entries[i]);
+    std::stable_sort(stops.begin(), stops.end(),
+                     [](const GreTabEntry& a, const GreTabEntry& b) { return a.position < b.position; });
+    const auto count = static_cast<uint32_t>(stops.size());
+    auto* out = static_cast<GreTabSettings*>(ToolsMemAlloc(sizeof(GreTabSettings) + sizeof(GreTabEntry) * count));
+    if (!out) return nullptr;
+    out->count = static_cast<int16_t>(count);
+    // As the dialog keeps it: set while any stop repeats.
+    out->repeat = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        out->entries[i] = stops[i];
+        if (stops[i].repeat) out->repeat = 1;
+    }
+    return out;
+}
+
+bool ApplyTabsEdit(const DesignerInstance* inst, uint32_t field, const GreTabSettings* shared,
+                   const GreTabSettings* chosen) {
+    GreTabSettings* own = TabsOf(inst, field);
+    if (!own) return false;
+    GreTabSettings* next = TabsAfterEdit(own, shared, chosen);
+    const bool changed = next && !SameTabs(next, own);
+    if (changed) SendItemMessage(inst, WM_GRE_FIELD_SET_TABS, field, next);
+    if (next) ToolsMemFree(next);
+    ToolsMemFree(own);
+    return changed;
 }
 
 bool SameTabs(const GreTabSettings* a, const GreTabSettings* b) {
@@ -243,16 +297,20 @@ LRESULT PastePictureFrom(DesignerInstance* inst) {
 }
 
 // The tab stops of the selected fields and texts, merged: the dialog offers the stops
-// they all share; a list that comes back changed goes to every one of them.
+// they all share; what the user changed among them goes to every one of them, each
+// keeping the stops of its own.
 LRESULT EditSelectedTabs(DesignerInstance* inst) {
     const auto fields = SelectedOf(inst, GRE_KIND_FIELD);
     if (fields.empty()) return 0;
     GreTabSettings* merged = MergedTabsOf(inst, fields);
     if (!merged) return 0;
     GreTabSettings* chosen = AskTabs(inst, inst->design, merged);
+    if (!chosen) {
+        ToolsMemFree(merged);
+        return 0;
+    }
+    for (uint32_t field : fields) ApplyTabsEdit(inst, field, merged, chosen);
     ToolsMemFree(merged);
-    if (!chosen) return 0;
-    for (uint32_t field : fields) SendItemMessage(inst, WM_GRE_FIELD_SET_TABS, field, chosen);
     ToolsMemFree(chosen);
     SendEngine(inst, WM_GRE_SET_MODIFIED, 1);
     RefreshRibbon(inst);

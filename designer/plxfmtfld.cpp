@@ -100,6 +100,7 @@ struct FieldsDialog {
     GreColorEditRecord colorsEdited;
     GreBorders bordersEdited;
     GreTabSettings* tabs;  // the stops all items share; the edited ones while CH_TABS
+    GreTabSettings* sharedTabs;  // the stops all items share, as read
     uint32_t loading;      // set while the controls are filled: their notices are no edits
     std::string* shown;    // the texts shown in the typed controls, in kTyped order
     int32_t formatType;    // the data type the format is checked for (that of a new formula)
@@ -160,7 +161,8 @@ void Read(FieldsDialog* d) {
     d->wrapDiffers = 0;
     d->pageBlock = 0;
     if (d->tabs) ToolsMemFree(d->tabs);
-    d->tabs = nullptr;
+    if (d->sharedTabs) ToolsMemFree(d->sharedTabs);
+    d->tabs = d->sharedTabs = nullptr;
     for (uint32_t field : Items(d)) {
         GreFieldInfo info = {};
         SendItemMessage(d->inst, WM_GRE_FIELD_GET_INFO, field, &info);
@@ -212,6 +214,7 @@ void Read(FieldsDialog* d) {
         }
     }
     d->tabs = MergedTabsOf(d->inst, Items(d));
+    d->sharedTabs = MergedTabsOf(d->inst, Items(d));
     if (!d->items) s.dataType = -1;
     d->formatType = s.dataType;
     std::memcpy(d->storedFormat, s.picture, sizeof d->storedFormat);
@@ -468,7 +471,9 @@ void WriteItem(FieldsDialog* d, uint32_t field, const Values& v) {
             if (static_cast<int32_t>(chosen[i]) >= 0) *codes[i] = chosen[i];
         if (std::memcmp(&next, &own, sizeof own) != 0) SendItemMessage(inst, WM_GRE_SET_BORDERS, field, &next);
     }
-    if ((ch & CH_TABS) && d->tabs) SendItemMessage(inst, WM_GRE_FIELD_SET_TABS, field, d->tabs);
+    // Each item keeps the stops of its own: only what the user changed among the shared
+    // ones is written.
+    if ((ch & CH_TABS) && d->tabs && d->sharedTabs) ApplyTabsEdit(inst, field, d->sharedTabs, d->tabs);
     if (ch & CH_WRAP) SendEngine(inst, WM_GRE_FIELD_SET_DROP_DOWN, static_cast<WPARAM>(v.wrap), field);
     if (ch & CH_OVERLAY) SendEngine(inst, WM_GRE_FIELD_SET_WRAP_MODE, v.overlay ? 1 : 0, field);
     if (ch & CH_ADJUST) SendEngine(inst, WM_GRE_FIELD_SET_ADJUST, static_cast<WPARAM>(v.adjust), field);
@@ -796,6 +801,7 @@ int RunFieldsDialog(DesignerInstance* inst, uint32_t text) {
     const INT_PTR result = DialogBoxParamA(inst->module, text ? "PLXDLGEK" : "PLXDLGEI", inst->design, FieldsProc,
                                            reinterpret_cast<LPARAM>(d.get()));
     if (d->tabs) ToolsMemFree(d->tabs);
+    if (d->sharedTabs) ToolsMemFree(d->sharedTabs);
     if (d->sampleFont) DeleteObject(d->sampleFont);
     d->picker.current = 0;  // the items own their visibility formula now
     GreDlgPicker(inst->engine, &d->picker, GRE_PICKER_RELEASE);

@@ -340,6 +340,14 @@ GreTabSettings* TabsOf(const DesignerInstance* inst, uint32_t field);
 // only when they all share it); null without fields or memory.
 GreTabSettings* MergedTabsOf(const DesignerInstance* inst, const std::vector<uint32_t>& fields);
 bool SameTabs(const GreTabSettings* a, const GreTabSettings* b);
+// A field's stops after the user edited the stops a selection shares (`shared` became
+// `chosen`): its own, less the shared stops taken out, plus the stops put in (a new
+// stop replaces one of its own at the same position), in order of position; a block of
+// the tools allocator, null without memory.
+GreTabSettings* TabsAfterEdit(const GreTabSettings* own, const GreTabSettings* shared, const GreTabSettings* chosen);
+// Writes that edit to the field when it changes its stops; answers whether it did.
+bool ApplyTabsEdit(const DesignerInstance* inst, uint32_t field, const GreTabSettings* shared,
+                   const GreTabSettings* chosen);
 // The engine's Tabs dialog over a copy of the stops shown: the new stops when the user
 // changed them, else null (Cancel, or OK with the same stops).
 GreTabSettings* AskTabs(const DesignerInstance* inst, HWND owner, const GreTabSettings* shown);

@@ -56,6 +56,16 @@ void RememberPosition(DesignerInstance* inst, bool tell) {
     if (stored[0] != now[0] || stored[1] != now[1]) SendEngine(inst, WM_GRE_SET_PALETTE_RECT_1, 0, reinterpret_cast<LPARAM>(now));
 }
 
+// A command of the palette goes as the host's menu gives it, so that the host hears of
+// it; one the host has no menu id for runs as the designer's own command.
+void PaletteCommand(DesignerInstance* inst, UINT command, bool post) {
+    const UINT menuId = inst->commandIds[command];
+    const UINT message = menuId ? WM_COMMAND : WM_DSN_COMMAND;
+    const WPARAM wParam = menuId ? menuId : command;
+    if (post) PostMessageA(inst->design, message, wParam, 0);
+    else SendMessageA(inst->design, message, wParam, 0);
+}
+
 void MovePalette(HWND palette, int x, int y) {
     SetWindowPos(palette, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOZORDER);
 }
@@ -99,14 +109,14 @@ INT_PTR CALLBACK PaletteDialogProc(HWND palette, UINT message, WPARAM wParam, LP
         if (!inst || HIWORD(wParam) != CTL_TOOLBOX_NOTE_PICKED) return FALSE;
         const auto button = static_cast<int>(SendMessageA(reinterpret_cast<HWND>(lParam), CTL_TOOLBOX_GET_SELECTED, 0, 0));
         if (LOWORD(wParam) == IDC_TOOLS && button >= 0 && button < 8)
-            SendMessageA(inst->design, WM_COMMAND, inst->commandIds[kTools[button].command], 0);
+            PaletteCommand(inst, kTools[button].command, false);
         else if (LOWORD(wParam) == IDC_TOGGLE)
             SendEngine(inst, WM_GRE_SET_PALETTE_SHOWN_2, button ? 1 : 0);
         return TRUE;
     }
     case WM_CLOSE:
         if (DesignerInstance* inst = InstanceOfPalette(palette))
-            PostMessageA(inst->design, WM_COMMAND, inst->commandIds[DSNCMD_PALETTE], 0);
+            PaletteCommand(inst, DSNCMD_PALETTE, true);
         return TRUE;
     case WM_NCDESTROY:
         if (HANDLE record = RemovePropA(palette, kRecordProperty)) LocalFree(record);
@@ -204,7 +214,7 @@ bool ShouldRevertToSelector(bool permission, bool autoSelector, uint16_t tool) {
 
 void RevertToSelector(DesignerInstance* inst) {
     if (ShouldRevertToSelector(inst->hostOption != 0, AutoSelectorOn(inst), inst->tool))
-        SendMessageA(inst->design, WM_COMMAND, inst->commandIds[DSNCMD_SELECTORTOOL], 0);
+        PaletteCommand(inst, DSNCMD_SELECTORTOOL, false);
 }
 
 POINT DefaultPalettePlace(const RECT& design, SIZE palette, SIZE scrollBars, SIZE frame) {

@@ -33,24 +33,8 @@ void ShowRibbon(DesignerInstance* inst, bool show) {
 
 int32_t BarHeightInches(const DesignerInstance* inst) { return GreGetScreenInches(PreviewBarHeight(inst), 1); }
 
-// The page scale goes to the engine as the pair {numerator, denominator}.
-void TellEngineScale(DesignerInstance* inst) {
-    GrePageRange pair = {inst->scaleNum, inst->scaleDen};
-    SendEngine(inst, WM_GRE_SET_PAGE_RANGE, 0, reinterpret_cast<LPARAM>(&pair));
-}
-
-// The engine lays the pages out again at the new scale: restart, then step to the page
-// that was shown while repaints wait.
-void RefillToCurrentPage(DesignerInstance* inst) {
-    const uint32_t page = static_cast<uint32_t>(PreviewCurrentPage(inst));
-    inst->pagingBusy = 1;
-    SendEngine(inst, WM_GRE_RUN_FILL_FIRST_PAGE);
-    inst->currentPage = 1;
-    while (inst->currentPage < page && SendEngine(inst, WM_GRE_RUN_FILL_NEXT_PAGE)) ++inst->currentPage;
-    inst->pagingBusy = 0;
-    if (inst->previewBar) InvalidateRect(inst->previewBar, nullptr, TRUE);
-}
-
+// The engine lays its pages out at 1:1: the page view's zoom is the designer's own,
+// applied where the page is played into its frame, so a new zoom lays out no page again.
 void PaintPreviewPage(DesignerInstance* inst) {
     HDC dc = reinterpret_cast<HDC>(SendMessageA(inst->previewBar, WM_PVB_GETDC, 0, 0));
     if (!dc) return;
@@ -79,11 +63,15 @@ void PaintPreviewPage(DesignerInstance* inst) {
     int32_t rect[4] = {paper.left, paper.top, paper.right, paper.bottom};
     SendMessageA(inst->previewBar, WM_PVB_SETPAGERECT, 0, reinterpret_cast<LPARAM>(rect));
     if (inst->pageMoveRunning || inst->pagingBusy) return;
-    // The page is kept off the button strip.
+    // The page is kept off the button strip, and drawn at the zoom into its frame.
     const int saved = SaveDC(dc);
     IntersectClipRect(dc, 0, strip, client.right, client.bottom);
-    POINT oldOrigin;
-    SetViewportOrgEx(dc, left, top, &oldOrigin);
+    if (inst->scaleNum != inst->scaleDen && inst->scaleNum > 0 && inst->scaleDen > 0) {
+        SetMapMode(dc, MM_ANISOTROPIC);
+        SetWindowExtEx(dc, inst->scaleDen, inst->scaleDen, nullptr);
+        SetViewportExtEx(dc, inst->scaleNum, inst->scaleNum, nullptr);
+    }
+    SetViewportOrgEx(dc, left, top, nullptr);
     GrePagePlayOptions none = {};
     SendEngine(inst, WM_GRE_PAGE_PLAY, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(&none));
     RestoreDC(dc, saved);
@@ -166,7 +154,6 @@ LRESULT LeavePreview(DesignerInstance* inst) {
     if (inst->zoomState == 37) {
         inst->zoomState = 36;
         inst->scaleNum = inst->scaleDen = 1;
-        TellEngineScale(inst);
     }
     SendEngine(inst, WM_GRE_RUN_CLOSE);
     CloseLinkedDataSource(inst);
@@ -203,7 +190,6 @@ LRESULT PreviewCommand(DesignerInstance* inst, UINT command) {
         if (command == DSNCMD_ZOOMACTUAL) {
             inst->zoomState = 36;
             inst->scaleNum = inst->scaleDen = 1;
-            TellEngineScale(inst);
             RebuildBlockWindows(inst, false, true);
         }
         return 0;
@@ -243,8 +229,6 @@ LRESULT PreviewCommand(DesignerInstance* inst, UINT command) {
         inst->zoomState = 36;
         inst->scaleNum = inst->scaleDen = 1;
         inst->scrollX = inst->scrollY = 0;
-        TellEngineScale(inst);
-        RefillToCurrentPage(inst);
         SetPreviewScrollRanges(inst);
         break;
     case DSNCMD_ZOOMFIT:
@@ -310,10 +294,8 @@ void FitPageZoom(DesignerInstance* inst) {
     inst->scaleNum = std::max<int32_t>(1, static_cast<int32_t>(static_cast<int64_t>(width) * 100 / inst->pageWidth));
     inst->scaleDen = 100;
     if (inst->previewBar) SendMessageA(inst->previewBar, WM_PVB_SETWORD, 1, 0);
-    TellEngineScale(inst);
     if (inst->ruler) SendMessageA(inst->ruler, WM_USER + 3, MAKEWPARAM(inst->scaleNum, inst->scaleDen), 0);
     if (inst->previewing) {
-        RefillToCurrentPage(inst);
         SetPreviewScrollRanges(inst);
     } else {
         RebuildBlockWindows(inst, false, true);

@@ -10,6 +10,7 @@
 #include "clapp.h"
 #include "gregdi.h"
 #include "plxinst.h"
+#include "plxribbon.h"
 #include "repgraph.h"
 #include "wendrix.h"
 
@@ -225,6 +226,10 @@ void ReadSettings(DesignerInstance* inst) {
             SendMessageA(inst->ruler, WM_USER + 8, units, 0);
             LayoutRuler(inst);
         }
+        // The blocks start further left in centimetres, and the ribbon's boxes show and
+        // take lengths in the new units from now on.
+        StackBlocks(inst, true);
+        RefreshRibbon(inst);
     }
 }
 

@@ -116,7 +116,9 @@ QUORVEL_API LRESULT WINAPI CtlDefWindowProc(HWND window, UINT message, WPARAM wP
 // (the designer keeps the object's handle there).
 
 // Notice codes of the callback (keys in wParam, the point in client pixels in lParam;
-// for CTL_NOTE_DRAW the device context in wParam, after the control drew its frame).
+// for CTL_NOTE_DRAW the device context in wParam, after the control drew its frame; for
+// CTL_NOTE_CAPTURE_LOST, the control lost the mouse capture, the window that took it in
+// lParam, 0 when none did).
 enum : UINT {
     CTL_NOTE_NO_MEMORY = 512,
     CTL_NOTE_PRESS = 768,
@@ -124,6 +126,7 @@ enum : UINT {
     CTL_NOTE_MOVE = 770,
     CTL_NOTE_DOUBLE_CLICK = 771,
     CTL_NOTE_RIGHT_BUTTON = 772,
+    CTL_NOTE_CAPTURE_LOST = 773,
     CTL_NOTE_DRAW = 775,
 };
 typedef LRESULT(CALLBACK* CTLPICTURENOTIFY)(HWND window, UINT code, WPARAM wParam, LPARAM lParam);

@@ -117,7 +117,7 @@ TEST(FormatFieldsFaces, ListedShownAndWrittenWhole) {
 
 // Two fields whose stops differ: the Tabs dialog offers the stops they share; Cancel
 // there, or OK without a change, leaves each field its own stops; a stop added goes to
-// both, with the shared ones.
+// both, each keeping the stops of its own.
 TEST(FormatFieldsTabs, OnlyAChangedListIsWritten) {
     ASSERT_NE(dsntest::Library(), nullptr);
     TwoFields t;
@@ -154,9 +154,8 @@ TEST(FormatFieldsTabs, OnlyAChangedListIsWritten) {
                                                  Press(tabs, IDOK);
                                              }}),
               1);
-    const std::vector<Stop> both = {{300, 200}, {1000, 300}};
-    EXPECT_EQ(t.d.StopsOf(t.a), both);
-    EXPECT_EQ(t.d.StopsOf(t.b), both);
+    EXPECT_EQ(t.d.StopsOf(t.a), (std::vector<Stop>{{0, 200}, {300, 200}, {1000, 300}}));
+    EXPECT_EQ(t.d.StopsOf(t.b), (std::vector<Stop>{{100, 700}, {300, 200}, {1000, 300}}));
 }
 
 // A field placed after its predecessor shows "Linked" as its position and keeps its

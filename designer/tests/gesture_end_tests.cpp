@@ -9,6 +9,7 @@
 #include "designer_fixture.h"
 #include "itemwnd.h"
 #include "plxribbon.h"
+#include "report_items.h"
 
 using namespace dsntest;
 
@@ -130,6 +131,65 @@ TEST_F(GestureEnd, AGestureThatLosesItsCaptureEndsWithoutEffect) {
         EXPECT_EQ(after.laidLeft, before.laidLeft);
         EXPECT_EQ(after.laidRight, before.laidRight);
         EXPECT_EQ(ObjectsOf(engine, GRE_KIND_BOX).size(), boxes);
+    }
+}
+
+GreItemInfo ItemInfo(HWND engine, UINT message, uint32_t item) {
+    GreItemInfo info = {};
+    GreObjectBlock ob = {};
+    ob.object = item;
+    ob.pointer = &info;
+    SendMessageA(engine, message, 0, reinterpret_cast<LPARAM>(&ob));
+    return info;
+}
+
+// A box or a picture moved or sized whose capture another window takes ends there: the
+// release that follows leaves it where it was, at its size.
+TEST(GestureEndItems, ABoxOrPictureThatLosesItsCaptureEndsWithoutEffect) {
+    SampleDesign d;
+    SendMessageA(d.engine, WM_GRE_SET_GRID, 0, 0);
+    const uint32_t detail = d.Block(GRE_GROUP_DETAIL, GRE_SLOT_DETAIL);
+    HWND block = d.BlockWindow(GRE_GROUP_DETAIL, GRE_SLOT_DETAIL);
+    ASSERT_NE(block, nullptr);
+    const int inch = GetDeviceCaps(GetDC(nullptr), LOGPIXELSX);
+    const struct {
+        UINT create, info;
+    } kinds[] = {{WM_GRE_BOX_CREATE, WM_GRE_BOX_GET_INFO}, {WM_GRE_PICTURE_CREATE, WM_GRE_PICTURE_GET_INFO}};
+    for (const auto& kind : kinds) {
+        const uint32_t item = d.NewItem(kind.create, detail, 3000, 0);
+        ASSERT_NE(item, 0u);
+        Pump();
+        HWND window = FindItemWindow(block, item);
+        ASSERT_NE(window, nullptr);
+        RECT rc;
+        GetClientRect(window, &rc);
+        const struct {
+            const char* what;
+            POINT from;
+        } gestures[] = {{"move", {rc.right / 2, rc.bottom / 2}}, {"size", {rc.right - 2, rc.bottom - 2}}};
+        for (const auto& g : gestures) {
+            SCOPED_TRACE(std::string(g.what) + (kind.create == WM_GRE_BOX_CREATE ? " box" : " picture"));
+            d.Select({item});
+            Pump();
+            const GreItemInfo before = ItemInfo(d.engine, kind.info, item);
+            SendMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(g.from.x, g.from.y));
+            SendMessageA(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(g.from.x + inch / 2, g.from.y + 4));
+            ASSERT_EQ(GetCapture(), window);
+            const BlockWindowRecord* r = BlockRecordOf(block);
+            ASSERT_TRUE(r->moving || r->sizing);
+            SetCapture(d.frame.hwnd());
+            ReleaseCapture();
+            EXPECT_EQ(r->moving, 0u);
+            EXPECT_EQ(r->sizing, 0u);
+            PastClickTime();
+            SendMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(g.from.x + inch / 2, g.from.y + 4));
+            Pump();
+            const GreItemInfo after = ItemInfo(d.engine, kind.info, item);
+            EXPECT_EQ(after.left, before.left);
+            EXPECT_EQ(after.top, before.top);
+            EXPECT_EQ(after.width, before.width);
+            EXPECT_EQ(after.height, before.height);
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "designer_fixture.h"
+#include "real_input.h"
 #include "itemwnd.h"
 #include "plxpalette.h"
 #include "quorvel.h"
@@ -140,6 +141,41 @@ TEST(Palette, PlacementAndRevertRules) {
     const uint16_t codes[] = {4, 1, 3, 5, 6, 2, 7, 8, 0, 9};
     const int buttons[] = {0, 1, 2, 3, 4, 5, 6, 7, 0, 0};
     for (int i = 0; i < 10; ++i) EXPECT_EQ(PaletteButtonOf(codes[i]), buttons[i]) << codes[i];
+}
+
+// In a host that maps no tool to its menu, each tool button clicked on the palette is
+// the tool in effect on the blocks, as the palette shows it.
+TEST(Palette, ToolsWorkInAHostThatMapsNone) {
+    ASSERT_NE(Library(), nullptr);
+    HostFrame frame;
+    const std::string path = SampleCopy("designer-palette-unmapped.hvl");
+    DesignCreateRecord record = Record(path.c_str());
+    HWND design = CreateDesign(frame.hwnd(), &record);
+    ASSERT_NE(design, nullptr);
+    SendMessageA(design, WM_DSN_COMMAND, DSNCMD_CLOSEPREVIEW, 0);
+    if (!Palette(design)) SendMessageA(design, WM_DSN_COMMAND, DSNCMD_PALETTE, 0);
+    Pump();
+    HWND palette = Palette(design);
+    ASSERT_NE(palette, nullptr);
+    HWND tools = GetDlgItem(palette, 1300);
+    ASSERT_NE(tools, nullptr);
+    RECT grid;
+    GetClientRect(tools, &grid);
+    const int side = grid.bottom / 4;  // square buttons, four rows of two
+    // Box, text, crosstab, then the selector again.
+    const struct {
+        int button;
+        uint16_t tool;
+    } picks[] = {{3, DSN_TOOL_BOX}, {1, DSN_TOOL_TEXT}, {7, DSN_TOOL_CROSSTAB}, {0, DSN_TOOL_SELECTOR}};
+    for (const auto& pick : picks) {
+        const POINT at = {(pick.button % 2) * side + side / 2, (pick.button / 2) * side + side / 2};
+        ClickAt(tools, at);
+        Pump();
+        EXPECT_EQ(SendMessageA(tools, CTL_TOOLBOX_GET_SELECTED, 0, 0), pick.button);
+        EXPECT_EQ(ToolOfBlocks(design), pick.tool) << pick.button;
+    }
+    DestroyWindow(design);
+    DeleteFileA(path.c_str());
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 // profile, Reset, Cancel, and the "Report" broadcast only when something changed.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "designer_fixture.h"
+#include "plxinst.h"
+#include "plxribbon.h"
 
 using namespace dsntest;
 
@@ -112,6 +115,85 @@ TEST(Preferences, BothTemplatesWriteOnlyWhatChanged) {
     EXPECT_EQ(SettingsOf(design).blockGaps, original.blockGaps);
     DestroyWindow(design);
     SetWindowLongPtrA(frame.hwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_frameProc));
+}
+
+// The units chosen in Preferences.
+void Centimetres(HWND dialog, LPARAM) {
+    CheckRadioButton(dialog, 1307, 1308, 1308);
+    Press(dialog, IDOK);
+}
+void Inches(HWND dialog, LPARAM) {
+    CheckRadioButton(dialog, 1307, 1308, 1307);
+    Press(dialog, IDOK);
+}
+
+// The Design window's units, as the profile gave them.
+uint32_t UnitsOf(HWND design) { return InstanceOf(design)->units; }
+void ChooseUnits(HWND design, bool centimetres) {
+    SendAnswered(design, WM_DSN_COMMAND, DSNCMD_PREFERENCES, 0, {{centimetres ? Centimetres : Inches, 0}});
+    Pump();
+}
+// Inches in the profile again, whatever the test did.
+struct InchesAfter {
+    HWND design;
+    ~InchesAfter() {
+        if (IsWindow(design) && UnitsOf(design)) ChooseUnits(design, false);
+    }
+};
+
+// Centimetres chosen in Preferences: the ribbon shows the selected field's position in
+// metric at once, and the blocks stand where they stand for centimetres; inches
+// chosen again bring both back.
+TEST(Preferences, UnitsChangedShowAtOnce) {
+    ASSERT_NE(Library(), nullptr);
+    HostFrame frame;
+    HWND design = SampleInDesign(frame.hwnd());
+    ASSERT_NE(design, nullptr);
+    InchesAfter restore{design};
+    if (UnitsOf(design)) ChooseUnits(design, false);
+    ASSERT_EQ(UnitsOf(design), 0u);
+    HWND engine = EngineOf(design);
+    uint32_t field = 0;
+    for (uint32_t f : ObjectsOf(engine, GRE_KIND_FIELD))
+        if (!field && FieldInfo(engine, f).laidLeft > 500) field = f;
+    ASSERT_NE(field, 0u);
+    SendMessageA(design, WM_DSN_SELECTOBJECT, 0, field);
+    Pump();
+    HWND canvas = GetDlgItem(design, 1003);
+    HWND caption = nullptr;
+    for (int slot = 0; slot < 11 && !caption; ++slot)
+        for (int row = 0; row < 11 && !caption; ++row)
+            if (HWND c = CaptionOf(design, row, slot); c && IsWindowVisible(c)) caption = c;
+    ASSERT_NE(caption, nullptr);
+    const auto leftOf = [&] {
+        RECT rc;
+        GetWindowRect(caption, &rc);
+        MapWindowPoints(nullptr, canvas, reinterpret_cast<POINT*>(&rc), 2);
+        return rc.left;
+    };
+    const auto shown = [&] { return std::atof(TextOf(GetDlgItem(design, RIB_POS)).c_str()); };
+    // Where a fresh stacking places the blocks.
+    const auto restacked = [&] {
+        SendMessageA(design, WM_WININICHANGE, 0, reinterpret_cast<LPARAM>("Report"));
+        Pump();
+        return leftOf();
+    };
+    const double inches = shown();
+    const LONG inchLeft = leftOf();
+    ASSERT_GT(inches, 0.4);
+
+    ChooseUnits(design, true);
+    ASSERT_EQ(UnitsOf(design), 1u);
+    // The tools library writes metric lengths in millimetres.
+    EXPECT_NEAR(shown(), inches * 25.4, 0.02) << TextOf(GetDlgItem(design, RIB_POS));
+    const LONG metricLeft = leftOf();
+    EXPECT_LT(metricLeft, inchLeft) << "the blocks start further left in centimetres";
+    EXPECT_EQ(metricLeft, restacked());
+
+    ChooseUnits(design, false);
+    ASSERT_EQ(UnitsOf(design), 0u);
+    EXPECT_NEAR(shown(), inches, 0.0005);
+    EXPECT_EQ(leftOf(), inchLeft);
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <string>
 
 #include "designer_fixture.h"
+#include "dib_capture.h"
 #include "orders_report.h"
 #include "plxinst.h"
 #include "plxprev.h"
@@ -22,10 +24,11 @@ struct Preview {
     HostFrame host;
     HWND design = nullptr;
     HWND engine = nullptr;
-    explicit Preview(uint32_t flags = 0) {
+    explicit Preview(uint32_t flags = 0, int width = 760, int height = 560) {
         DesignCreateRecord record = Record(VELMORA_SAMPLE_REPORT, flags);
         record.linkSampleData = 1;
-        design = CreateDesign(host.hwnd(), &record);
+        SetWindowPos(host.hwnd(), nullptr, 0, 0, width + 40, height + 60, SWP_NOMOVE | SWP_NOZORDER);
+        design = CreateDesign(host.hwnd(), &record, width, height);
         engine = EngineOf(design);
     }
     HWND bar() const { return GetDlgItem(design, PREVIEW_BAR_ID); }
@@ -449,6 +452,101 @@ TEST(Preview, ZoomAndScrolling) {
     Pump();
     EXPECT_EQ(p.page(), 1);
     EXPECT_TRUE(p.inst()->previewing);
+    p.command(DSNCMD_CLOSEPREVIEW);
+}
+
+namespace {
+
+// The page view as the screen shows it: its client area, the page's frame in it, and
+// the box around the ink inside the frame in the page's top `rows` pixels.
+struct PageView {
+    std::vector<uint8_t> rgb;
+    int width = 0, height = 0, strip = 0;
+    RECT frame = {}, ink = {LONG_MAX, LONG_MAX, LONG_MIN, LONG_MIN};
+    int stray = 0;  // pixels of anything but the grey around the page, outside its frame
+    COLORREF at(int x, int y) const {
+        const size_t i = 3 * (static_cast<size_t>(y) * width + x);
+        return RGB(rgb[i], rgb[i + 1], rgb[i + 2]);
+    }
+};
+
+PageView ReadPageView(HWND bar, double rows = 1e9) {
+    RedrawWindow(bar, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Pump();
+    PageView v;
+    int32_t frame[4] = {};
+    SendMessageA(bar, WM_PVB_GETPAGERECT, 0, reinterpret_cast<LPARAM>(frame));
+    v.frame = {frame[0], frame[1], frame[2], frame[3]};
+    v.strip = static_cast<int>(SendMessageA(bar, WM_PVB_GETHEIGHT, 0, 0));
+    RECT client;
+    GetClientRect(bar, &client);
+    POINT origin = {0, 0};
+    ClientToScreen(bar, &origin);
+    v.width = client.right;
+    v.height = client.bottom;
+    HDC screen = GetDC(nullptr);
+    v.rgb = CaptureRgb(screen, origin.x, origin.y, v.width, v.height);
+    ReleaseDC(nullptr, screen);
+    for (int y = v.strip; y < v.height; ++y)
+        for (int x = 0; x < v.width; ++x) {
+            const COLORREF c = v.at(x, y);
+            const bool inside = x > v.frame.left && x < v.frame.right - 1 && y > v.frame.top && y < v.frame.bottom - 1;
+            // The frame's line and its two-pixel shadow.
+            const bool framed = x >= v.frame.left && x < v.frame.right + 2 && y >= v.frame.top && y < v.frame.bottom + 2;
+            if (inside && c != RGB(255, 255, 255)) {
+                if (y - v.frame.top >= rows) continue;
+                v.ink.left = std::min<LONG>(v.ink.left, x);
+                v.ink.top = std::min<LONG>(v.ink.top, y);
+                v.ink.right = std::max<LONG>(v.ink.right, x + 1);
+                v.ink.bottom = std::max<LONG>(v.ink.bottom, y + 1);
+            } else if (!framed && c != RGB(192, 192, 192)) {
+                ++v.stray;
+            }
+        }
+    return v;
+}
+
+}  // namespace
+
+// Fit to page draws the whole page at the zoom inside the fitted frame: no ink past the
+// frame, and the ink stands where the 1:1 page has it, times the zoom, as the frame is
+// the 1:1 frame times the zoom.
+TEST(Preview, FitToPageDrawsThePageScaledIntoItsFrame) {
+    Preview p(0, 1100, 940);
+    p.command(DSNCMD_PREVIEW);
+    ASSERT_TRUE(p.inst()->previewing);
+    const PageView actual = ReadPageView(p.bar());
+    ASSERT_LT(actual.ink.left, actual.ink.right) << "the 1:1 page shows ink";
+    // The window shows the 1:1 page down to here.
+    const double shownRows = actual.height - actual.frame.top;
+    p.click(PVB_ID_ZOOM);
+    ASSERT_EQ(p.inst()->zoomState, 37);
+    const double zoom = static_cast<double>(p.inst()->scaleNum) / p.inst()->scaleDen;
+    ASSERT_LT(zoom, 0.95);
+    const PageView fitted = ReadPageView(p.bar(), shownRows * zoom);
+    char folder[MAX_PATH] = {};
+    GetTempPathA(sizeof folder, folder);
+    std::vector<uint8_t> rgb;
+    int w = 0, h = 0;
+    Capture(p.bar(), std::string(folder) + "preview-fit.png", &rgb, &w, &h);
+
+    EXPECT_EQ(fitted.stray, 0) << "ink outside the page's frame";
+    ASSERT_LT(fitted.ink.left, fitted.ink.right);
+    const auto width = [](const RECT& r) { return static_cast<double>(r.right - r.left); };
+    const auto height = [](const RECT& r) { return static_cast<double>(r.bottom - r.top); };
+    EXPECT_NEAR(width(fitted.frame) / width(actual.frame), zoom, 0.01);
+    EXPECT_NEAR(height(fitted.frame) / height(actual.frame), zoom, 0.01);
+    // The ink's edges, from the page's corner: the 1:1 page's times the zoom (over the
+    // part of the page that the window shows at 1:1).
+    const struct {
+        const char* edge;
+        double shown, expected;
+    } edges[] = {
+        {"left", double(fitted.ink.left - fitted.frame.left), (actual.ink.left - actual.frame.left) * zoom},
+        {"top", double(fitted.ink.top - fitted.frame.top), (actual.ink.top - actual.frame.top) * zoom},
+        {"right", double(fitted.ink.right - fitted.frame.left), (actual.ink.right - actual.frame.left) * zoom},
+    };
+    for (const auto& e : edges) EXPECT_NEAR(e.shown, e.expected, 3 + e.expected * 0.02) << e.edge;
     p.command(DSNCMD_CLOSEPREVIEW);
 }
 

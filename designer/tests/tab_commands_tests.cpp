@@ -13,7 +13,7 @@ using dsntest::Stop;
 
 namespace {
 
-enum : int { kTabList = 304, kTabPosition = 302, kTabWidth = 303, kTabNew = 307 };
+enum : int { kTabList = 304, kTabPosition = 302, kTabWidth = 303, kTabNew = 307, kTabDelete = 306 };
 
 // A detail line of its own with fields a, b and c.
 class TabCommands : public ::testing::Test {
@@ -38,7 +38,8 @@ protected:
 };
 
 // The dialog offers the stops the fields share; Cancel changes nothing; a stop added
-// goes to every selected field with the shared ones, and the ruler shows them.
+// goes to every selected field, a shared stop deleted goes from each, and each field
+// keeps the stops of its own; the ruler shows the first field's.
 TEST_F(TabCommands, TabsOffersTheSharedStops) {
     d.SetStops(b, {{0, 200}, {1000, 300}});
     d.SetStops(c, {{100, 700}, {1000, 300}});
@@ -60,10 +61,20 @@ TEST_F(TabCommands, TabsOffersTheSharedStops) {
                    Press(tabs, IDOK);
                }});
     EXPECT_EQ(result, 1);
-    const std::vector<Stop> both = {{300, 200}, {1000, 300}};
-    EXPECT_EQ(d.StopsOf(b), both);
-    EXPECT_EQ(d.StopsOf(c), both);
+    EXPECT_EQ(d.StopsOf(b), (std::vector<Stop>{{0, 200}, {300, 200}, {1000, 300}}));
+    EXPECT_EQ(d.StopsOf(c), (std::vector<Stop>{{100, 700}, {300, 200}, {1000, 300}}));
     EXPECT_EQ(d.RulerStops(), RulerOf(b));
+
+    RunDialogs([&] { result = d.Menu(DSNCMD_TABS); }, {[&](HWND tabs) {
+                   offered = SendDlgItemMessageA(tabs, kTabList, LB_GETCOUNT, 0, 0);
+                   ChooseIndex(tabs, kTabList, 1);
+                   Press(tabs, kTabDelete);
+                   Press(tabs, IDOK);
+               }});
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(offered, 2);
+    EXPECT_EQ(d.StopsOf(b), (std::vector<Stop>{{0, 200}, {300, 200}}));
+    EXPECT_EQ(d.StopsOf(c), (std::vector<Stop>{{100, 700}, {300, 200}}));
 }
 
 // The one copied field's stops go to the selected fields, and the ruler shows them;

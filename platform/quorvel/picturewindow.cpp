@@ -84,6 +84,10 @@ LRESULT CALLBACK pictureProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         return notify(window, CTL_NOTE_DOUBLE_CLICK, wParam, lParam);
     case WM_RBUTTONDOWN:
         return notify(window, CTL_NOTE_RIGHT_BUTTON, wParam, lParam);
+    case WM_CAPTURECHANGED:
+        // The owner's gesture on this window cannot go on without the capture.
+        notify(window, CTL_NOTE_CAPTURE_LOST, 0, lParam);
+        return 0;
     default:
         break;
     }
