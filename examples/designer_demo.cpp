@@ -8,7 +8,6 @@
 // Usage: designer_demo [output folder [orders CSV file]]   (default: the current folder)
 #include <windows.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -103,8 +102,8 @@ int main(int argc, char** argv) {
     ob.pointer = &line;
     report.send(WM_GRE_LINE_GET_INFO, 0, reinterpret_cast<LPARAM>(&ob));
     // A shaded box behind the detail's right-hand fields, the numbers from Quantity to
-    // Amount, reaching a little past them on each side (within the block), and the tool
-    // palette.
+    // Amount, reaching a little past them on each side so that its edges run beside the
+    // numbers and never through them; and the tool palette.
     int32_t numbersLeft = 0, numbersRight = 0;
     for (uint32_t f = line.firstField; f;) {
         char text[64] = {};
@@ -120,7 +119,7 @@ int main(int argc, char** argv) {
     GreItemCreateRecord box = {};
     box.block = static_cast<uint32_t>(ob.object = report.send(WM_GRE_GET_BLOCK, 0, MAKELPARAM(GRE_GROUP_DETAIL, GRE_SLOT_DETAIL)));
     box.left = numbersLeft > kMargin ? numbersLeft - kMargin : 0;
-    box.width = std::min(numbersRight + kMargin, static_cast<int32_t>(block.width)) - box.left;
+    box.width = numbersRight + kMargin - box.left;
     box.height = block.height;
     box.border = 1;
     box.settingWord = 1;
