@@ -651,9 +651,9 @@ TEST(LinkedData, TenThousandOrdersLinkedThroughTheFileDialog) {
     DestroyWindow(design);
 }
 
-// The orders report previewed over a small linked file with and without the columns'
-// names on its first line: the same orders either way, and no row of names; a first row
-// without its quantity is still an order.
+// The orders report, its order date read as a date, previewed over a small linked file
+// with and without the columns' names on its first line: the same orders either way, no
+// row of names and no message; a first row without its quantity is still an order.
 TEST(LinkedData, TheLinkedFilesTitleLineIsNoRow) {
     const std::string titles = "region,city,order_date,customer,quantity,unit_price,amount\r\n";
     const std::string rows =
@@ -679,6 +679,8 @@ TEST(LinkedData, TheLinkedFilesTitleLineIsNoRow) {
         WriteFileText(csv, c.bytes.c_str());
         orders::Report report(api);
         ASSERT_TRUE(report.build(false));
+        GreInputTypeRecord dated = {report.send(WM_GRE_FIND_INPUT, 0, "OrderDate"), GRE_TYPE_DATE};
+        ASSERT_EQ(report.send(WM_GRE_INPUT_SET_TYPE, 0, &dated), 1u);
         HostFrame host;
         DesignCreateRecord record = {};
         record.engine = HandleToULong(report.window());
