@@ -16,7 +16,8 @@
 
 int main(int argc, char** argv) {
     const std::string folder = argc > 1 ? argv[1] : ".";
-    const Totals totals = readTotals(argc > 2 ? argv[2] : nullptr);
+    Totals totals;
+    if (!readTotals(argc > 2 ? argv[2] : nullptr, totals)) return 1;
 
     HWND host = CreateWindowA("STATIC", "Order totals by region", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN,
                               40, 40, 680, 460, nullptr, nullptr, nullptr, nullptr);

@@ -81,10 +81,12 @@ int main(int argc, char** argv) {
     const std::string folder = argc > 2 ? argv[2] : ".";
     orders::Api api;
     if (!orders::LoadApi(api)) return 1;
-    const std::vector<orders::Order> rows = orders::OrdersFrom(api, csv, 3000);
+    std::vector<orders::Order> rows;
+    if (!orders::OrdersFrom(api, csv, 3000, rows)) return 1;
     orders::Report report(api);
     orders::Host host;
-    if (!report.build(false) || !report.addChart(1, "'Sales in ' & Region") || !report.open(host, rows)) {
+    if (!report.build(false) || !report.keepGroups() || !report.addChart(1, "'Sales in ' & Region") ||
+        !report.open(host, rows)) {
         std::printf("the report with its charts could not be built or run\n");
         return 1;
     }

@@ -135,8 +135,8 @@ int main(int argc, char** argv) {
     const std::string csv = argc > 1 ? argv[1] : "";
     const std::string folder = argc > 2 ? argv[2] : ".";
     const bool hostRows = argc > 3 && std::strcmp(argv[3], "host") == 0;
-    std::vector<orders::Order> rows = csv.empty() ? std::vector<orders::Order>{} : orders::ReadOrders(api, csv);
-    if (rows.empty()) rows = orders::MakeOrders(api, 3000);
+    std::vector<orders::Order> rows;
+    if (!orders::OrdersFrom(api, csv, 3000, rows)) return 1;
     const std::vector<uint8_t> design = control_host::ordersDesign(api);
     if (design.empty()) {
         std::printf("the orders report could not be built\n");

@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     orders::Report report(api);
-    if (!report.build(true)) {
+    if (!report.build(true) || !report.keepGroups()) {
         std::printf("the report could not be built\n");
         return 1;
     }
@@ -122,6 +122,8 @@ int main(int argc, char** argv) {
     for (GreLineInfo line = {}; last && report.block(WM_GRE_LINE_GET_INFO, last, &line) && line.next; last = line.next) {
     }
     report.line(footer, last);
+    // The footer kept whole on a page: the crosstab is never cut from its headings.
+    report.send(WM_GRE_SET_KEEP, 1, footer);
 
     WNDCLASSA wc = {};
     wc.lpfnWndProc = FrameProc;

@@ -318,7 +318,8 @@ int main(int argc, char** argv) {
     const std::string out = argc > 1 ? argv[1] : ".";
     const std::string csv = argc > 2 ? argv[2] : "";
     demo::Step("the report files of the program's folder and the form designer");
-    const std::vector<orders::Order> rows = orders::OrdersFrom(api, csv, 3000);
+    std::vector<orders::Order> rows;
+    if (!orders::OrdersFrom(api, csv, 3000, rows)) return 1;
     if (!writeReportFiles(api)) {
         std::printf("the report files of the program's folder could not be written\n");
         return 1;

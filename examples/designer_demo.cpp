@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     }
     const std::string folder = argc > 1 ? argv[1] : ".";
     orders::Report report(api);
-    if (!report.build(false)) {
+    if (!report.build(false) || !report.keepGroups()) {
         std::printf("the report could not be built\n");
         return 1;
     }
@@ -101,11 +101,25 @@ int main(int argc, char** argv) {
     ob.object = block.firstLine;
     ob.pointer = &line;
     report.send(WM_GRE_LINE_GET_INFO, 0, reinterpret_cast<LPARAM>(&ob));
-    // A shaded box behind the detail's right-hand fields, and the tool palette.
+    // A shaded box behind the detail's right-hand fields, the numbers from Quantity to
+    // Amount, reaching a little past them on each side so that its edges run beside the
+    // numbers and never through them; and the tool palette.
+    int32_t numbersLeft = 0, numbersRight = 0;
+    for (uint32_t f = line.firstField; f;) {
+        char text[64] = {};
+        GreFieldInfo info = {};
+        info.textBuffer = text;
+        info.textSize = sizeof text;
+        report.block(WM_GRE_FIELD_GET_INFO, f, &info);
+        if (std::strcmp(text, "Quantity") == 0) numbersLeft = static_cast<int32_t>(info.left);
+        if (std::strcmp(text, "Amount") == 0) numbersRight = static_cast<int32_t>(info.left + info.width);
+        f = info.next;
+    }
+    constexpr int32_t kMargin = 50;
     GreItemCreateRecord box = {};
     box.block = static_cast<uint32_t>(ob.object = report.send(WM_GRE_GET_BLOCK, 0, MAKELPARAM(GRE_GROUP_DETAIL, GRE_SLOT_DETAIL)));
-    box.left = 4500;
-    box.width = 2300;
+    box.left = numbersLeft > kMargin ? numbersLeft - kMargin : 0;
+    box.width = numbersRight + kMargin - box.left;
     box.height = block.height;
     box.border = 1;
     box.settingWord = 1;

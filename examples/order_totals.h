@@ -1,8 +1,9 @@
 // The orders' totals of the amount column by region, read from the orders CSV file
 // (region,city,order_date,customer,quantity,unit_price,amount), or made-up totals of
-// eight cities when there is no file: the data of the chart demos, one set of values
+// eight cities when no file is named: the data of the chart demos, one set of values
 // with the names as labels, titled "Order totals".
 #pragma once
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -27,23 +28,47 @@ struct Totals {
     }
 };
 
-inline Totals readTotals(const char* path) {
-    Totals t;
-    std::ifstream in(path ? path : "");
-    std::string line;
-    if (in && std::getline(in, line)) {
-        while (std::getline(in, line)) {
-            std::vector<std::string> cells;
-            std::stringstream s(line);
-            for (std::string cell; std::getline(s, cell, ',');) cells.push_back(cell);
-            if (cells.size() >= 7) t.add(cells[0], std::atof(cells[6].c_str()));
-        }
-    }
-    if (t.names.empty()) {
+// The totals of the orders file at path, or, with no path, made-up totals of eight
+// cities (and it says so). A first line whose amount is no number is the line of the
+// columns' names. A named file that gives no totals is an error: false, told with the
+// file's name and the reason; nothing is made up for it.
+inline bool readTotals(const char* path, Totals& t) {
+    t = Totals{};
+    if (!path || !*path) {
         const char* cities[] = {"Ashford", "Brookvale", "Carlow", "Dunmore", "Eastport", "Fairhaven", "Glenwood", "Harbor"};
         for (int c = 0; c < 8; ++c) t.add(cities[c], 1200.0 + 350.0 * ((c * 7) % 5));
+        std::printf("made-up totals (no orders file named)\n");
+        return true;
     }
-    return t;
+    auto fail = [&](const std::string& why) {
+        std::fprintf(stderr, "the orders file %s gives no totals: %s\n", path, why.c_str());
+        return false;
+    };
+    std::ifstream in(path);
+    if (!in) return fail("it cannot be opened");
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) continue;
+        std::vector<std::string> cells;
+        std::stringstream s(line);
+        for (std::string cell; std::getline(s, cell, ',');) cells.push_back(cell);
+        if (line.back() == ',') cells.emplace_back();
+        if (cells.size() != 7)
+            return fail("line " + std::to_string(number) + " has " + std::to_string(cells.size()) +
+                        " fields; an order has the 7 fields region,city,order_date,customer,quantity,unit_price,amount");
+        const char* amount = cells[6].c_str();
+        char* end = nullptr;
+        const double value = std::strtod(amount, &end);
+        if (cells[6].empty()) continue;  // no amount: nothing to add
+        if (end == amount || *end) {
+            if (number == 1) continue;  // the columns' names
+            return fail("line " + std::to_string(number) + ": its amount \"" + cells[6] + "\" is no number");
+        }
+        t.add(cells[0], value);
+    }
+    if (t.names.empty()) return fail("it holds no orders");
+    return true;
 }
 
 inline void ChartTotals(CGraph& chart, const Totals& totals) {

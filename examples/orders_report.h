@@ -4,7 +4,7 @@
 // and city with a header line and a total line each, one detail line per order and the
 // grand total. The rows come from a CSV file of the columns
 //   region,city,order_date,customer,quantity,unit_price,amount
-// (or are made up when there is none), held in memory and served through the fetch
+// (or are made up when no file is named), held in memory and served through the fetch
 // callbacks. Shared by the sample program and the benchmark.
 #pragma once
 #include <windows.h>
@@ -45,28 +45,55 @@ struct Order {
     unsigned char quantity[13] = {}, price[13] = {}, amount[13] = {};
 };
 
-// The orders of a CSV file (header line first); empty when it cannot be read.
-inline std::vector<Order> ReadOrders(const Api& api, const std::string& path) {
+// The columns of an orders file, in their order.
+constexpr const char* kOrderColumns = "region,city,order_date,customer,quantity,unit_price,amount";
+
+// The orders of a CSV file of those columns, one line an order (empty lines skipped).
+// A first line whose quantity, unit price and amount all hold a text that is no number
+// is the line of the columns' names, and no order. An empty number is no value. The
+// orders, or none with the reason in *why: the file cannot be opened, a line is not an
+// order (not 7 fields, a number field that is no number), or there is no order at all.
+inline std::vector<Order> ReadOrders(const Api& api, const std::string& path, std::string* why = nullptr) {
     std::vector<Order> rows;
+    auto fail = [&](const std::string& reason) {
+        if (why) *why = reason;
+        return std::vector<Order>{};
+    };
     std::ifstream in(path);
+    if (!in) return fail("it cannot be opened");
     std::string line;
-    if (!in || !std::getline(in, line)) return rows;
-    while (std::getline(in, line)) {
+    for (int number = 1; std::getline(in, line); ++number) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty()) continue;
         std::vector<std::string> cells;
         std::stringstream s(line);
         for (std::string cell; std::getline(s, cell, ',');) cells.push_back(cell);
-        if (cells.size() < 7) continue;
+        if (line.back() == ',') cells.emplace_back();
+        const std::string at = "line " + std::to_string(number);
+        if (cells.size() != 7)
+            return fail(at + " has " + std::to_string(cells.size()) + " fields; an order has the 7 fields " +
+                        kOrderColumns);
         Order o;
         o.region = cells[0];
         o.city = cells[1];
         o.date = cells[2];
         o.customer = cells[3];
-        api.numFromText(o.quantity, cells[4].c_str());
-        api.numFromText(o.price, cells[5].c_str());
-        api.numFromText(o.amount, cells[6].c_str());
+        unsigned char* numbers[] = {o.quantity, o.price, o.amount};
+        const char* names[] = {"quantity", "unit_price", "amount"};
+        int words = 0;
+        std::string bad;
+        for (int i = 0; i < 3; ++i) {
+            const std::string& text = cells[4 + i];
+            if (api.numFromText(numbers[i], text.c_str()) || text.empty()) continue;
+            ++words;
+            if (bad.empty()) bad = std::string(names[i]) + " \"" + text + "\" is no number";
+        }
+        if (number == 1 && words == 3) continue;  // the columns' names
+        if (!bad.empty()) return fail(at + ": its " + bad);
         rows.push_back(std::move(o));
     }
+    if (rows.empty()) return fail("it holds no orders (the columns: " + std::string(kOrderColumns) + ")");
+    if (why) why->clear();
     return rows;
 }
 
@@ -106,12 +133,23 @@ inline bool LoadApi(Api& api) {
     return false;
 }
 
-// The orders of the file, or `count` made up when it names none or holds none.
-inline std::vector<Order> OrdersFrom(const Api& api, const std::string& csv, int count) {
-    std::vector<Order> rows;
-    if (!csv.empty()) rows = ReadOrders(api, csv);
-    if (rows.empty()) rows = MakeOrders(api, count);
-    return rows;
+// The orders a sample program runs over: those of the named file, or, when no file is
+// named, `count` made up. Says which on the output. A named file that gives no orders is
+// an error: false, told with the file's name and the reason; nothing is made up for it.
+inline bool OrdersFrom(const Api& api, const std::string& csv, int count, std::vector<Order>& rows) {
+    if (csv.empty()) {
+        rows = MakeOrders(api, count);
+        std::printf("%zu orders made up (no orders file named)\n", rows.size());
+        return true;
+    }
+    std::string why;
+    rows = ReadOrders(api, csv, &why);
+    if (rows.empty()) {
+        std::fprintf(stderr, "the orders file %s gives no orders: %s\n", csv.c_str(), why.c_str());
+        return false;
+    }
+    std::printf("%zu orders from %s\n", rows.size(), csv.c_str());
+    return true;
 }
 
 // The host: serves the rows of one engine window.
@@ -251,6 +289,21 @@ public:
         l = line(blockOf(GRE_GROUP_REPORT, GRE_SLOT_FOOTER), 0);
         f = field(l, 0, "'Grand total'", 0, GRE_AUTOMATIC, GRE_ADJUST_LEFT, "", true);
         field(l, f, "ReportSum(Amount)", 5000, 2000, GRE_ADJUST_RIGHT, "#,##0.00", true);
+        return true;
+    }
+
+    // Keeps the groups of the report together as a reader wants them: each city's
+    // header, orders and total on one page (a city that does not fit under the orders
+    // before it starts the next page, so no city header stands at a page's foot without
+    // its orders), and each region's header with its first city (a region starts a page
+    // unless all of it fits on the one begun).
+    bool keepGroups() const {
+        for (uint16_t level : {1, 2}) {
+            const uint32_t group = send(WM_GRE_GET_GROUP, 0, level);
+            if (!group) return false;
+            send(WM_GRE_SET_KEEP, 1, group);
+            if (send(WM_GRE_GET_KEEP, 0, group) != 1) return false;
+        }
         return true;
     }
 

@@ -3,6 +3,7 @@
 // in the folder given, the PDF copied there from the printer's own folder.
 //
 // Usage: output_demo [orders.csv] [output folder]   (default: made-up orders, ".")
+// A named file that gives no orders ends the program with its reason and exit status 1.
 #include <windows.h>
 
 #include <cstdio>
@@ -16,10 +17,11 @@ int main(int argc, char** argv) {
     const std::string folder = argc > 2 ? argv[2] : ".";
     orders::Api api;
     if (!orders::LoadApi(api)) return 1;
-    const std::vector<orders::Order> rows = orders::OrdersFrom(api, csv, 3000);
+    std::vector<orders::Order> rows;
+    if (!orders::OrdersFrom(api, csv, 3000, rows)) return 1;
     orders::Report report(api);
     orders::Host host;
-    if (!report.build(false) || !report.open(host, rows)) {
+    if (!report.build(false) || !report.keepGroups() || !report.open(host, rows)) {
         std::printf("the report could not be built or run\n");
         return 1;
     }

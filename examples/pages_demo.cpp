@@ -1,8 +1,9 @@
 // A host program that runs a real report: the grouped orders report over an orders file
-// (or made-up orders), page by page through the engine window of parvane.dll, and
-// writes every page as a PNG picture played from its page metafile.
+// (or made-up orders when none is named), page by page through the engine window of
+// parvane.dll, and writes every page as a PNG picture played from its page metafile.
 //
 // Usage: pages_demo [orders.csv] [output folder]   (default: made-up orders, "pages")
+// A named file that gives no orders ends the program with its reason and exit status 1.
 #include <windows.h>
 
 #include <cstdio>
@@ -20,13 +21,12 @@ int main(int argc, char** argv) {
     }
     const std::string csv = argc > 1 ? argv[1] : "";
     const std::string folder = argc > 2 ? argv[2] : "pages";
-    std::vector<orders::Order> rows = csv.empty() ? std::vector<orders::Order>{} : orders::ReadOrders(api, csv);
-    if (rows.empty()) rows = orders::MakeOrders(api, 3000);
-    std::printf("%zu orders%s\n", rows.size(), csv.empty() ? " (made up)" : (" from " + csv).c_str());
+    std::vector<orders::Order> rows;
+    if (!orders::OrdersFrom(api, csv, 3000, rows)) return 1;
 
     orders::Report report(api);
     orders::Host host;
-    if (!report.build(false) || !report.open(host, rows)) {
+    if (!report.build(false) || !report.keepGroups() || !report.open(host, rows)) {
         std::printf("the report could not be built or run\n");
         return 1;
     }

@@ -177,7 +177,8 @@ int main(int argc, char** argv) {
     if (!orders::LoadApi(api)) return 1;
     // The orders of the first region, at most a page's worth: its footer's chart comes
     // on an early page.
-    std::vector<orders::Order> rows = orders::OrdersFrom(api, csv, 3000);
+    std::vector<orders::Order> rows;
+    if (!orders::OrdersFrom(api, csv, 3000, rows)) return 1;
     size_t kept = 0;
     while (kept < rows.size() && kept < 40 && rows[kept].region == rows.front().region) ++kept;
     rows.resize(kept);

@@ -95,7 +95,8 @@ void pictureFivePages(HWND) {
 
 int main(int argc, char** argv) {
     if (argc > 1) g_folder = argv[1];
-    const Totals totals = readTotals(argc > 2 ? argv[2] : nullptr);
+    Totals totals;
+    if (!readTotals(argc > 2 ? argv[2] : nullptr, totals)) return 1;
 
     g_host = CreateWindowA("STATIC", "Order totals by region", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 20,
                            20, 900, 620, nullptr, nullptr, nullptr, nullptr);

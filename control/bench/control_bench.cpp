@@ -41,8 +41,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::vector<orders::Order> rows;
-    if (argc > 1) rows = orders::ReadOrders(api, argv[1]);
-    if (rows.empty()) rows = orders::MakeOrders(api, 100000);
+    if (!orders::OrdersFrom(api, argc > 1 ? argv[1] : "", 100000, rows)) return 1;
     const std::vector<uint8_t> design = control_host::ordersDesign(api);
 
     WNDCLASSA wc = {};

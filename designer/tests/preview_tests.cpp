@@ -712,7 +712,7 @@ std::string FileText(const std::string& path) {
 
 // The orders report linked through command 56's file dialog to the project's 10 000
 // orders and saved as pages (75): the grand total of every row, and the file's title
-// line as a row of its own (its own region and city).
+// line passed over (no region or city of the columns' names).
 TEST(LinkedData, TenThousandOrdersLinkedThroughTheFileDialog) {
     orders::Api api;
     ASSERT_TRUE(api.load());
@@ -742,12 +742,83 @@ TEST(LinkedData, TenThousandOrdersLinkedThroughTheFileDialog) {
     const size_t grand = text.find("Grand total");
     ASSERT_NE(grand, std::string::npos);
     EXPECT_NE(text.find("253,930,588.72", grand), std::string::npos);
-    EXPECT_NE(text.find("Region: region"), std::string::npos);
-    EXPECT_NE(text.find("City: city"), std::string::npos);
-    EXPECT_LT(text.find("Region: region"), text.find("Region: ", text.find("Region: region") + 1))
-        << "the title line comes first";
+    EXPECT_EQ(text.find("Region: region"), std::string::npos);
+    EXPECT_EQ(text.find("City: city"), std::string::npos);
+    EXPECT_EQ(text.find("Region: "), text.find("Region: Coast")) << "the file's first order comes first";
     DeleteFileA(pages.c_str());
     DestroyWindow(design);
+}
+
+// The orders report, its order date read as a date, previewed over a small linked file
+// with and without the columns' names on its first line: the same orders either way, no
+// row of names and no message; a first row without its quantity is still an order.
+TEST(LinkedData, TheLinkedFilesTitleLineIsNoRow) {
+    const std::string titles = "region,city,order_date,customer,quantity,unit_price,amount\r\n";
+    const std::string rows =
+        "North,Ayr,2024-01-05,Ann Lee,2,1.25,2.50\r\nSouth,Bala,2024-01-06,Bo Ek-Varannisdottir,3,2.00,6.00\r\n";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int rows;
+        const char* firstRegion;
+        const char* total;
+    };
+    const Case cases[] = {
+        {"a title line", titles + rows, 2, "Region: North", "8.50"},
+        {"no title line", rows, 2, "Region: North", "8.50"},
+        {"a first row without its quantity", "West,Cork,2024-01-04,Cy Ho,,1.00,0\r\n" + rows, 3, "Region: West",
+         "8.50"},
+    };
+    orders::Api api;
+    ASSERT_TRUE(api.load());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string csv = TempFile("dsn-titled.csv");
+        WriteFileText(csv, c.bytes.c_str());
+        orders::Report report(api);
+        ASSERT_TRUE(report.build(false));
+        GreInputTypeRecord dated = {report.send(WM_GRE_FIND_INPUT, 0, "OrderDate"), GRE_TYPE_DATE};
+        ASSERT_EQ(report.send(WM_GRE_INPUT_SET_TYPE, 0, &dated), 1u);
+        HostFrame host;
+        DesignCreateRecord record = {};
+        record.engine = HandleToULong(report.window());
+        record.flags = DSN_CREATE_KEEP_ENGINE;
+        record.linkSampleData = 1;
+        HWND design = CreateDesign(host.hwnd(), &record);
+        ASSERT_TRUE(design);
+        SendAnswered(design, WM_DSN_COMMAND, DSNCMD_LINKDATA, 0, {{ChooseFile, reinterpret_cast<LPARAM>(csv.c_str())}});
+        ASSERT_EQ(DescOf(report.window()).notLinked, 0);
+
+        // The preview's rows, with no message about any value.
+        std::vector<SeenDialog> seen;
+        SendAnswered(design, WM_DSN_COMMAND, DSNCMD_PREVIEW, 0, {}, &seen);
+        EXPECT_TRUE(seen.empty()) << seen.front().caption << ": " << seen.front().text;
+        auto row = reinterpret_cast<GreRecordUserProc>(
+            SendMessageA(report.window(), WM_GRE_GET_FETCH_CALLBACK, GRE_FETCH_RECORD_USER, 0));
+        ASSERT_TRUE(row);
+        int n = row(report.window(), 0, GRE_FETCH_FIRST, 0) ? 1 : 0;
+        while (n && row(report.window(), 0, GRE_FETCH_NEXT, 0)) ++n;
+        EXPECT_EQ(n, c.rows);
+        SendMessageA(design, WM_DSN_COMMAND, DSNCMD_CLOSEPREVIEW, 0);
+
+        // The pages the same run makes.
+        const std::string pages = TempFile("dsn-titled.txt");
+        DeleteFileA(pages.c_str());
+        SendAnswered(design, WM_DSN_COMMAND, DSNCMD_EXPORTTEXT, 0, {{ChooseFile, reinterpret_cast<LPARAM>(pages.c_str())}});
+        const std::string text = FileText(pages);
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(text.find("region"), std::string::npos) << text;
+        EXPECT_EQ(text.find("customer"), std::string::npos) << text;
+        EXPECT_EQ(text.find("Region: "), text.find(c.firstRegion)) << text;
+        EXPECT_NE(text.find("Bo Ek-Varannisdottir"), std::string::npos);
+        const size_t grand = text.find("Grand total");
+        ASSERT_NE(grand, std::string::npos) << text;
+        EXPECT_NE(text.find(c.total, grand), std::string::npos) << text;
+        DeleteFileA(pages.c_str());
+        DeleteFileA(csv.c_str());
+        SendMessageA(report.window(), WM_GRE_SET_MODIFIED, 0, 0);
+        DestroyWindow(design);
+    }
 }
 
 // A linked file that cannot be opened again after a run is reported; the next runs have

@@ -81,7 +81,8 @@ double chartsPerSecond(int count) {
 int main(int argc, char** argv) {
     orders::Api api;
     if (!orders::LoadApi(api)) return 1;
-    const std::vector<orders::Order> rows = orders::OrdersFrom(api, argc > 1 ? argv[1] : "", 100000);
+    std::vector<orders::Order> rows;
+    if (!orders::OrdersFrom(api, argc > 1 ? argv[1] : "", 100000, rows)) return 1;
     std::printf("grouped orders report, %zu rows%s, a chart in each city footer\n", rows.size(),
                 argc > 1 ? "" : " (made up)");
     const double charts = chartsPerSecond(300);

@@ -53,8 +53,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::vector<orders::Order> rows;
-    if (argc > 1) rows = orders::ReadOrders(api, argv[1]);
-    if (rows.empty()) rows = orders::MakeOrders(api, 100000);
+    if (!orders::OrdersFrom(api, argc > 1 ? argv[1] : "", 100000, rows)) return 1;
     std::printf("grouped orders report, %zu rows%s\n", rows.size(), argc > 1 ? "" : " (made up)");
     std::printf("%-34s %8s %10s %10s %9s\n", "", "pages", "pages/s", "rows/s", "peak MB");
     const double base = peakMegabytes();

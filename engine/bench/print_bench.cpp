@@ -48,8 +48,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::vector<orders::Order> rows;
-    if (argc > 1) rows = orders::ReadOrders(api, argv[1]);
-    if (rows.empty()) rows = orders::MakeOrders(api, 100000);
+    if (!orders::OrdersFrom(api, argc > 1 ? argv[1] : "", 100000, rows)) return 1;
     orders::Report report(api);
     orders::Host host;
     if (!report.build(false) || !report.open(host, rows)) {

@@ -390,6 +390,35 @@ uint32_t ReadDate(TextSource& s, uint16_t column, uint32_t size, unsigned char* 
     return kDateSize;
 }
 
+// Whether the current line is the file's title line: at least one column is a number
+// or a date, and every such column holds a text that is not empty and that its type
+// does not read. A text column tells nothing (a name is as good a value as any), so a
+// file read as text alone has no title line.
+bool IsTitleLine(TextSource& s) {
+    bool typed = false;
+    unsigned char cell[kDateSize];
+    for (size_t at = 0; at < s.types.size(); ++at) {
+        const uint16_t type = s.types[at];
+        const auto column = static_cast<uint16_t>(at + 1);
+        const bool date = type == TEXT_COLUMN_DATETIME || type == TEXT_COLUMN_DATE || type == TEXT_COLUMN_TIME;
+        if (type != TEXT_COLUMN_NUMBER && !date) continue;
+        typed = true;
+        if (CutColumn(s, column, nullptr, 0) == 0) return false;
+        const uint32_t read = type == TEXT_COLUMN_NUMBER ? ReadNumber(s, column, sizeof cell, cell)
+                                                         : ReadDate(s, column, sizeof cell, cell, type);
+        if (read) return false;
+    }
+    return typed;
+}
+
+// Reads the file's first line, passing over its title line when it has one. 1 a line,
+// 0 none, -1 an error.
+int ReadFirstLine(TextSource& s) {
+    const int got = ReadLine(s);
+    if (got != 1 || !IsTitleLine(s)) return got;
+    return ReadLine(s);
+}
+
 }  // namespace
 
 char GetListSeparator() {
@@ -430,7 +459,7 @@ HTEXTSRC TextFileOpen(HANDLE file, uint16_t columnCount, const uint16_t* columnT
     s->plainDecimals = std::strcmp(s->request.decimalSep, ".") == 0 || s->request.decimalSep[0] == '\0';
     const DateTimeRecord zero{12, 30, 1899, 0, 0, 0, 0};
     s->dayZero = datdtj(&zero);
-    if (readFirstLine && (!Rewind(*s) || ReadLine(*s) != 1)) return nullptr;
+    if (readFirstLine && (!Rewind(*s) || ReadFirstLine(*s) != 1)) return nullptr;
     return s.release();
 }
 
@@ -445,8 +474,9 @@ int TextFileClose(HTEXTSRC source) {
 
 int TextFileRewind(HTEXTSRC source, BOOL next) {
     if (!source) return 0;
-    if (!next && !Rewind(*source)) return 0;
-    return ReadLine(*source) == 1 ? 1 : 0;
+    if (next) return ReadLine(*source) == 1 ? 1 : 0;
+    if (!Rewind(*source)) return 0;
+    return ReadFirstLine(*source) == 1 ? 1 : 0;
 }
 
 int TextFileFailed(HTEXTSRC source) { return source && source->failed ? 1 : 0; }

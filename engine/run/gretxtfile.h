@@ -2,6 +2,15 @@
 // its fields split by the system's list separator and converted one column at a time
 // by the column's type. The engine's data file input and the designer's sample data
 // read their rows through it.
+//
+// The title line: most files begin with a line of the columns' names. The file's first
+// line is taken for one, and passed over, when at least one column is a number or a
+// date and every number and date column of that line holds a text that is not empty
+// and that its type does not read ("amount" in a number column, "order_date" in a date
+// column). Any other first line is a row like the rest: one with an empty number, or a
+// date column that holds no date while a number column holds a number, is a row whose
+// unreadable values are the null value. A reader whose columns are all text cannot
+// tell names from values, so it reads every line as a row.
 #pragma once
 #include <windows.h>
 
@@ -27,14 +36,14 @@ constexpr uint32_t TEXT_NUMBER_FIELD = 79;
 
 // A reader over the file (which stays the caller's: the reader never opens or closes
 // it) for columnCount columns of the given types. With readFirstLine the file is
-// rewound and its first line read; a file without one gives null. Null also when out
-// of memory.
+// rewound and its first row read (past a title line); a file without one gives null.
+// Null also when out of memory.
 HTEXTSRC TextFileOpen(HANDLE file, uint16_t columnCount, const uint16_t* columnTypes, BOOL readFirstLine);
 // Frees the reader; the file stays open, positioned right after the last line read.
 // 1, 0 for a null source.
 int TextFileClose(HTEXTSRC source);
-// next 0: back to the file's start and its first line; next non-zero: the following
-// line. 1 when a line was read, 0 at the end of the file or on an error (after an
+// next 0: back to the file's start and its first row (its first line, or the second
+// after a title line); next non-zero: the following line. 1 when a line was read, 0 at the end of the file or on an error (after an
 // error only a rewind reads again).
 int TextFileRewind(HTEXTSRC source, BOOL next);
 // 1 when the last line could not be read for an error (not the file's end), until the

@@ -307,7 +307,8 @@ Trace RunOnce(OrdersReport& r) {
 
 enum class Source { Host, File };
 
-Trace RunOrders(Source source, bool ahead, const std::vector<Order>& orders = Orders()) {
+// The data file starts with the title line given, when one is.
+Trace RunOrders(Source source, bool ahead, const std::vector<Order>& orders = Orders(), const std::string& title = "") {
     SCOPED_TRACE(std::string(source == Source::Host ? "host" : "file").append(ahead ? ", read ahead" : ""));
     OrdersReport r(ahead);
     Host host;
@@ -317,7 +318,7 @@ Trace RunOrders(Source source, bool ahead, const std::vector<Order>& orders = Or
         host.attach(r);
     } else {
         const std::string path = folder.file("orders.csv");
-        const std::string csv = CsvFile(orders);
+        const std::string csv = title + CsvFile(orders);
         WriteBytes(path, Bytes(csv.begin(), csv.end()));
         SetDataFile(r, path);
     }
@@ -457,6 +458,22 @@ TEST(RunData, HostRowsAndTheDataFileGiveTheBlocksValuesTotalsAndCrosstabWorkedOu
     EXPECT_FALSE(host.readAhead || file.readAhead);
 }
 
+// The names over the file's columns are no order: a file with them gives what one
+// without them gives, read ahead or not.
+TEST(RunData, TheDataFilesTitleLineIsNoRow) {
+    const char sep = GetListSeparator();
+    const std::string title =
+        std::string("\"Region\"") + sep + "City" + sep + "Ordered" + sep + "Amount" + sep + "Note\r\n";
+    for (bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "read ahead" : "row by row");
+        const Trace titled = RunOrders(Source::File, ahead, Orders(), title);
+        EXPECT_EQ(titled.blocks, RunOrders(Source::File, ahead).blocks);
+        EXPECT_EQ(titled.blocks, Expected(Orders(), false).blocks);
+        EXPECT_EQ(titled.cells, Expected(Orders(), false).cells);
+        EXPECT_TRUE(titled.endedEarly.empty());
+    }
+}
+
 TEST(RunData, ReadingAllRowsAheadChangesNothingButWhatThePrePassTotalKnowsEarly) {
     const Trace plain = Expected(Orders(), false);
     const Trace expected = Expected(Orders(), true);
@@ -510,6 +527,14 @@ std::vector<BadData> BadDataCases() {
          "East\x00\x01,Ayr\x7f\xff,2024-01-05,1.50,\x1a\x1b\r\n\x00\x00\r\n\xfe\xff"s, false, HostFault::None,
          "", GRE_RUN_OPENED, 3, "1.5", "3"},
         {"an empty file has no rows", Source::File, "", false, HostFault::None, "", GRE_RUN_OPENED, 0, "", "0"},
+        {"a file of the columns' names alone has no rows", Source::File, "region,city,ordered,amount,note\r\n",
+         false, HostFault::None, "", GRE_RUN_OPENED, 0, "", "0"},
+        {"a first row without its amount is a row", Source::File,
+         "region,city,ordered,,note\r\nEast,Ayr,2024-01-05,1.50,a\r\n", false, HostFault::None, "",
+         GRE_RUN_OPENED, 2, "1.5", "2"},
+        {"a first row whose date is text beside an amount is a row", Source::File,
+         "East,Ayr,soon,2.50,a\r\nEast,Ayr,2024-01-05,1.50,b\r\n", false, HostFault::None, "", GRE_RUN_OPENED, 2,
+         "4", "2"},
         {"a missing file refuses the run", Source::File, "", true, HostFault::None, "", GRE_RUN_DATA_FILE, 0, "", ""},
         {"a line longer than the reader takes ends the data there", Source::File,
          "East,Ayr,2024-01-05,1.50,a\r\nEast,Ayr,2024-01-06,2.50,b\r\n" + tooLong +

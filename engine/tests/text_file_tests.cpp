@@ -240,6 +240,55 @@ TEST(TextFile, ClosingGivesBackTheBytesReadAhead) {
     EXPECT_EQ(SetFilePointer(f.file, 0, nullptr, FILE_CURRENT), 9u);
 }
 
+// A first line of names in every number and date column is passed over, by the first
+// read and by every rewind; any other first line is a row, bad values and all.
+TEST(TextFile, ATitleLineIsPassedOverAndABrokenFirstRowIsNot) {
+    const std::vector<uint16_t> typed = {TEXT_COLUMN_TEXT, TEXT_COLUMN_NUMBER, TEXT_COLUMN_DATETIME};
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::vector<uint16_t> types;
+        Strings rows;  // column 1 of every row
+    };
+    const Case cases[] = {
+        {"names over every column", "region,amount,ordered\nNorth,1.50,2024-01-05\nSouth,2,2024-01-06\n", typed,
+         {"North", "South"}},
+        {"quoted names, CR LF", "\"Region\",\"Amount\",\"Ordered\"\r\nNorth,1.50,2024-01-05\r\n", typed, {"North"}},
+        {"a name in the one number column", "city,total\nAyr,3\n", {TEXT_COLUMN_TEXT, TEXT_COLUMN_NUMBER}, {"Ayr"}},
+        {"only a title line", "region,amount,ordered\n", typed, {}},
+        {"no title line", "North,1.50,2024-01-05\nSouth,2,2024-01-06\n", typed, {"North", "South"}},
+        {"an empty number", "North,,soon\nSouth,2,2024-01-06\n", typed, {"North", "South"}},
+        {"a date column of text beside a number", "North,1.50,soon\nSouth,2,2024-01-06\n", typed, {"North", "South"}},
+        {"a number column of text beside a date", "North,many,2024-01-05\nSouth,2,2024-01-06\n", typed,
+         {"North", "South"}},
+        {"text columns alone", "region,city\nNorth,Ayr\n", {TEXT_COLUMN_TEXT, TEXT_COLUMN_TEXT}, {"region", "North"}},
+        {"names after the first line", "North,1.50,2024-01-05\nregion,amount,ordered\n", typed, {"North", "region"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextFile f(c.bytes, c.types, TRUE);
+        if (c.rows.empty()) {
+            EXPECT_EQ(f.source, nullptr) << "a file of names alone has no first row";
+            TextFile later(c.bytes, c.types, FALSE);
+            ASSERT_TRUE(later.source);
+            EXPECT_EQ(TextFileRewind(later.source, FALSE), 0);
+            continue;
+        }
+        ASSERT_TRUE(f.source);
+        EXPECT_EQ(f.text(1), c.rows[0]) << "the first read";
+        EXPECT_EQ(f.lines(), c.rows) << "a rewind";
+        EXPECT_EQ(f.lines(), c.rows) << "a second rewind";
+    }
+    // The first row's bad values are the null values, as on any row.
+    TextFile broken("North,,soon\n", typed, TRUE);
+    ASSERT_TRUE(broken.source);
+    unsigned char cell[13];
+    EXPECT_EQ(TextFileGetField(broken.source, 2, 13, cell, nullptr), 0u);
+    EXPECT_TRUE(ToolsNumIsNull(cell));
+    EXPECT_EQ(TextFileGetField(broken.source, 3, 13, cell, nullptr), 0u);
+    EXPECT_EQ(Bytes(cell, cell + 13), Bytes(13, 0));
+}
+
 // The decimal cell of a text, for comparisons.
 Bytes Cell(const char* text) {
     unsigned char cell[13] = {};
@@ -337,8 +386,11 @@ TEST(TextFile, DatesReadAsDayNumbers) {
         {TEXT_COLUMN_DATETIME, "", -1},
     };
     for (const Case& c : cases) {
-        TextFile f(std::string("\"") + c.text + "\"\n", {c.type});
+        // The line is read by the plain step: a first line that is no date would be the
+        // file's title line.
+        TextFile f(std::string("\"") + c.text + "\"\n", {c.type}, FALSE);
         ASSERT_TRUE(f.source);
+        ASSERT_EQ(TextFileReadLine(f.source), 1);
         unsigned char buffer[16];
         std::memset(buffer, 0xAB, sizeof buffer);
         const uint32_t result = TextFileGetField(f.source, 1, sizeof buffer, buffer, nullptr);
