@@ -11,9 +11,11 @@
 #pragma once
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "csv_columns.h"
 #include "demo_steps.h"
@@ -31,7 +33,7 @@ constexpr int kGroupInputs = 301, kGroupAdd = 302, kGroupList = 305;
 // The file name box of the file dialogs: today's look, and the look of dialogs with a
 // template of their own.
 constexpr int kFileNameCombo = 0x47C, kFileNameEdit = 0x480;
-constexpr int kCanvasId = 1003;
+constexpr int kCanvasId = 1003, kCaptionOffset = 4000;  // the canvas; a block's caption id past its block's
 
 // ---- input as a user gives it
 
@@ -97,12 +99,27 @@ inline void Type(const std::string& text) {
 
 // ---- bounded waits on the other thread's windows
 
+inline BOOL CALLBACK ListWindow(HWND window, LPARAM) {
+    if (!IsWindowVisible(window)) return TRUE;
+    char title[128] = {}, kind[64] = {};
+    GetWindowTextA(window, title, sizeof title);
+    GetClassNameA(window, kind, sizeof kind);
+    RECT r;
+    GetWindowRect(window, &r);
+    std::printf("  shown: \"%s\" (%s) at %ld,%ld %ldx%ld\n", title, kind, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    return TRUE;
+}
+
 template <typename Ready>
 void WaitUntil(const char* what, Ready&& ready, DWORD milliseconds = 30000) {
     const DWORD start = GetTickCount();
     while (!ready()) {
-        if (GetTickCount() - start > milliseconds)
+        if (GetTickCount() - start > milliseconds) {
+            // What stands on the screen, for the one who reads why the step stalled.
+            EnumWindows(ListWindow, 0);
+            std::fflush(stdout);
             demo::Stalled(std::string(what) + " did not come within " + std::to_string(milliseconds / 1000) + " s");
+        }
         Sleep(40);
     }
 }
@@ -201,7 +218,10 @@ public:
         request.format = GRE_OUTPUT_TEXT;
         const std::string text = folder_ + "\\design-own.txt";
         lstrcpynA(request.fileName, text.c_str(), sizeof request.fileName);
-        const bool ran = SendMessageA(engine, WM_GRE_SAVE_OUTPUT, 0, reinterpret_cast<LPARAM>(&request)) != 0;
+        // The run reads the report's linked file itself: no rows of the host's.
+        const bool ran = SendMessageA(engine, WM_GRE_RUN_OPEN, 0, 0) &&
+                         SendMessageA(engine, WM_GRE_SAVE_OUTPUT, 0, reinterpret_cast<LPARAM>(&request)) != 0;
+        SendMessageA(engine, WM_GRE_RUN_CLOSE, 0, 0);
         std::printf("its run over %s: %s\n", csv_.c_str(), ran ? text.c_str() : "failed");
         DestroyWindow(engine);
         const bool rightGroup = grouped && lstrcmpiA(input.name, columns_[0].name.c_str()) == 0;
@@ -243,8 +263,11 @@ private:
     }
     void command(int menuIndex, UINT command, const char* name) { choose(menuIndex, menuBase_ + command, name); }
 
-    // A path typed into the file dialog's name box, then Enter.
-    void answerFileDialog(HWND dialog, const std::string& path) {
+    // A path typed into the file dialog's name box, then Enter (with the separators a
+    // user types there).
+    void answerFileDialog(HWND dialog, std::string path) {
+        for (char& c : path)
+            if (c == '/') c = '\\';
         HWND box = GetDlgItem(dialog, kFileNameCombo);
         if (!box) box = GetDlgItem(dialog, kFileNameEdit);
         RECT r;
@@ -303,16 +326,29 @@ private:
         WaitUntil("the group's footer on the design surface", [&] { return footerWindow() != nullptr; });
 
         if (footerLines() == 0) {
+            // The Line tool on an empty block's caption gives the block its first line.
             command(3, DSNCMD_LINETOOL, "Insert > Line");
-            demo::Step("a line put into the group's footer");
-            ClickIn(footerWindow(), {40, 4});
+            demo::Step("a line put into the group's footer through its caption");
+            HWND caption = GetDlgItem(GetDlgItem(design(), kCanvasId), kCaptionOffset + GRE_SLOT_FOOTER * GRE_GROUP_ROWS + 1);
+            GetClientRect(caption, &r);
+            ClickIn(caption, {100, r.bottom / 2});
             WaitUntil("the footer's line", [&] { return footerLines() > 0; });
         }
         command(3, DSNCMD_FIELDTOOL, "Insert > Field");
-        demo::Step("the total typed into a new field of the group's footer");
-        RECT footer;
-        GetClientRect(footerWindow(), &footer);
-        ClickIn(footerWindow(), {footer.right / 2, 5});
+        demo::Step("the total typed into a new field of the group's footer, under the last column");
+        HWND detail = GetDlgItem(GetDlgItem(design(), kCanvasId), GRE_SLOT_DETAIL * GRE_GROUP_ROWS + GRE_GROUP_DETAIL);
+        int column = 40;
+        for (HWND item = GetWindow(detail, GW_CHILD); item; item = GetWindow(item, GW_HWNDNEXT)) {
+            GetWindowRect(item, &r);
+            POINT left = {r.left, r.top};
+            ScreenToClient(detail, &left);
+            column = std::max<int>(column, left.x);
+        }
+        WaitUntil("the footer's room for its line", [&] {
+            RECT room;
+            return GetClientRect(footerWindow(), &room) && room.bottom > 6;
+        });
+        ClickIn(footerWindow(), {column + 6, 5});
         HWND editor = nullptr;
         WaitUntil("the field's editor", [&] {
             return (editor = reinterpret_cast<HWND>(SendMessageA(design(), WM_DSN_GETEDITOR, 0, 0))) != nullptr;
