@@ -3,7 +3,8 @@
 // report in a Design window, builds the design surface (command 20), selects the
 // first detail field, draws a box behind the detail's right-hand fields, shows the
 // tool palette and writes the window's picture; then the same report, linked to the
-// orders CSV file and saved, is previewed in a second Design window over those rows.
+// orders CSV file and saved, is previewed in a second Design window over those rows, and
+// the preview's pages are saved as plain text from the designer (designer-preview.txt).
 //
 // Usage: designer_demo [output folder [orders CSV file]]   (default: the current folder)
 #include <windows.h>
