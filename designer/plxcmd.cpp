@@ -421,11 +421,20 @@ BOOL GetDesignerCommandState(DesignerInstance* inst, UINT command, UINT* checked
     }
 }
 
+// Commands without a state of their own (Exit, Print Directly, the ribbon's buttons and
+// boxes, Links, two help topics, the empty numbers): the menu update leaves a host's item
+// for them as the host made it; their state query still answers 0.
+static bool MenuLeavesAlone(UINT n) {
+    return n == DSNCMD_EXIT || (n >= DSNCMD_PRINTDIRECT && n <= DSNCMD_EXPRESSIONEDITOR) || n == DSNCMD_RULERZERO ||
+           (n >= 64 && n <= DSNCMD_FOCUSCONTENT) || (n >= 82 && n <= 95) || n == DSNCMD_HELPTOPIC ||
+           n == DSNCMD_HELPTOPIC2 || n > DSNCMD_TEMPLATE;
+}
+
 void UpdateDesignerMenu(DesignerInstance* inst, HMENU menu) {
     static constexpr UINT kChecked[] = {20, 21, 35, 36, 37, 38, 39, 40, 41, 57, 63, 77, 78, 81, 101, 111, 114, 115};
     for (UINT n = 1; n < DSN_COMMAND_COUNT; ++n) {
         const UINT id = inst->commandIds[n];
-        if (!id) continue;
+        if (!id || MenuLeavesAlone(n)) continue;
         UINT checked = 0;
         BOOL enabled = GetDesignerCommandState(inst, n, &checked);
         if (n == DSNCMD_TEMPLATE) enabled = Design(inst);

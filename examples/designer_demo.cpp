@@ -3,7 +3,8 @@
 // report in a Design window, builds the design surface (command 20), selects the
 // first detail field, draws a box behind the detail's right-hand fields, shows the
 // tool palette and writes the window's picture; then the same report, linked to the
-// orders CSV file and saved, is previewed in a second Design window over those rows.
+// orders CSV file and saved, is previewed in a second Design window over those rows, and
+// the preview's pages are saved as plain text from the designer (designer-preview.txt).
 //
 // Usage: designer_demo [output folder [orders CSV file]]   (default: the current folder)
 #include <windows.h>
@@ -25,6 +26,9 @@ constexpr UINT kMenuCommands[] = {DSNCMD_SAVEAS, DSNCMD_SELECTALL, DSNCMD_COLLAP
                                   DSNCMD_GRIDON, DSNCMD_PALETTE, DSNCMD_PREVIEW};
 constexpr const char* kMenuTexts[] = {"Save &As...", "&Select All", "&Collapse All Blocks", "&Expand All Blocks",
                                       "Grid O&n", "Tool &Palette", "Pre&view"};
+
+// Save Pages As: its file type (rich text, plain text) and file name boxes.
+constexpr int kSaveAsType = 1136, kSaveAsName = 1152;
 
 HWND g_design = nullptr;
 
@@ -211,6 +215,22 @@ int main(int argc, char** argv) {
         previewed = g_design && CaptureWindow(frame, previewPath);
         std::printf("the orders previewed in the designer over the linked CSV file: %s\n",
                     previewed ? previewPath.c_str() : "not captured");
+        // The preview's pages as a user exports them (Save Pages As, plain text): what
+        // the preview shows, in words that scripts/demo-check reads.
+        const std::string textPath = folder + "\\designer-preview.txt";
+        DeleteFileA(textPath.c_str());
+        demo::RunWindowSteps([&] { SendMessageA(g_design, WM_DSN_COMMAND, DSNCMD_EXPORTTEXT, 0); },
+                             {{"the preview's pages saved as plain text", "", [&](HWND dialog) {
+                                   HWND type = GetDlgItem(dialog, kSaveAsType);
+                                   SendMessageA(type, CB_SETCURSEL, 1, 0);
+                                   SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(kSaveAsType, CBN_SELCHANGE),
+                                                reinterpret_cast<LPARAM>(type));
+                                   SetDlgItemTextA(dialog, kSaveAsName, textPath.c_str());
+                                   demo::Click(dialog, IDOK);
+                               }}});
+        const bool exported = GetFileAttributesA(textPath.c_str()) != INVALID_FILE_ATTRIBUTES;
+        std::printf("the preview's pages as text: %s\n", exported ? textPath.c_str() : "not written");
+        previewed = previewed && exported;
 
         // The road a user takes: the report laid out in design mode, then Preview from
         // the frame's menu.

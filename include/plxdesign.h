@@ -2,6 +2,11 @@
 // the record its host creates it with, the messages WM_USER+1 to WM_USER+70 that a host
 // sends it, the designer command numbers and the events it reports to its host.
 //
+// A host's first step after creating the window: WM_DSN_COMMAND with DSNCMD_CLOSEPREVIEW
+// (command 20, Close Preview). A new Design window has no design surface (ribbon, ruler,
+// block windows, palette) until that command builds it and shows the report in design;
+// DSNCMD_PREVIEW (21) shows the preview instead.
+//
 // Record layout (rule of greproto.h): window handles and fields given as 32-bit stay
 // 32 bits on both widths; callbacks and the host value widen on x86_64.
 #pragma once

@@ -47,13 +47,18 @@ if [ "$pdf_queue_new" = 1 ] || { [ -n "$pdf_ppd_source" ] && ! pdf_queue_ppd_ok;
   if [ "$pdf_queue_new" = 1 ]; then as_root lpadmin -d PDF; fi
 fi
 
-# A free display number for Xvfb.
-n=90
-while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY=":$n"
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+# A virtual X screen on a free display number, unless the caller shows its programs on
+# a screen of its own (VELMORA_SESSION_DISPLAY, as scripts/design does with the user's).
+if [ -n "${VELMORA_SESSION_DISPLAY:-}" ]; then
+  export DISPLAY=$VELMORA_SESSION_DISPLAY
+else
+  n=90
+  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  export DISPLAY=":$n"
+  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+fi
 
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "== creating the Wine prefix"

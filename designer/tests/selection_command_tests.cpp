@@ -138,6 +138,33 @@ TEST_F(SelectionCommands, AFocusedEditFieldRulesTheEditCommands) {
     DestroyWindow(mapped);
 }
 
+// The menu update keeps to the commands that have a state: a host's items for Exit, the
+// ribbon's Bold, Print Directly and Links stay as the host made them (enabled, or grayed
+// by the host), while their state query answers 0 and Save's item follows its state.
+TEST_F(SelectionCommands, TheMenuUpdateLeavesCommandsWithoutAStateAlone) {
+    const UINT stateless[] = {DSNCMD_EXIT, DSNCMD_BOLD, DSNCMD_PRINTDIRECT, DSNCMD_LINKS};
+    DesignCreateRecord record = Record(VELMORA_SAMPLE_REPORT);
+    HMENU menu = CreateMenu();
+    for (UINT n : stateless) {
+        record.commandIds[n] = static_cast<uint16_t>(2000 + n);
+        AppendMenuA(menu, MF_STRING, 2000 + n, "stateless");
+    }
+    record.commandIds[DSNCMD_SAVE] = 2000 + DSNCMD_SAVE;
+    AppendMenuA(menu, MF_STRING | MF_GRAYED, 2000 + DSNCMD_SAVE, "Save");
+    EnableMenuItem(menu, 2000 + DSNCMD_LINKS, MF_BYCOMMAND | MF_GRAYED);
+    HWND mapped = CreateDesign(frame.hwnd(), &record, 400, 300);
+    ASSERT_NE(mapped, nullptr);
+    SendMessageA(mapped, WM_INITMENU, reinterpret_cast<WPARAM>(menu), 0);
+    auto grayed = [&](UINT n) { return (GetMenuState(menu, 2000 + n, MF_BYCOMMAND) & MF_GRAYED) != 0; };
+    for (UINT n : stateless) {
+        EXPECT_EQ(grayed(n), n == DSNCMD_LINKS) << "command " << n << " as the host made it";
+        EXPECT_EQ(SendMessageA(mapped, WM_DSN_QUERYCOMMAND, n, 0), 0) << "command " << n;
+    }
+    EXPECT_FALSE(grayed(DSNCMD_SAVE)) << "Save follows its state";
+    DestroyMenu(menu);
+    DestroyWindow(mapped);
+}
+
 // Left, centre and right alignment on the first selected field, with odd widths: the
 // centre's half widths truncate toward zero.
 TEST_F(SelectionCommands, AlignWithOddWidths) {

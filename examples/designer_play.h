@@ -1,0 +1,394 @@
+// A user of the report designer, played by the program itself: a thread of its own gives
+// real mouse and key input (SendInput) to the frame that the program's main thread runs
+// as it runs for a user, and waits for what each action brings, each wait bounded and
+// named (demo_steps.h). It opens a CSV file from the File menu, adds a break group on the
+// first input through Report > Break Groups, puts a total of the last number input into
+// the group's footer with the Line and Field tools, previews the report and pictures the
+// frame (design-own.png), saves it with File > Save As (design-own.hvl) and leaves with
+// File > Exit. Afterwards the saved report is read back in an engine window of its own:
+// its break group and total are looked for and its run over the linked file is written
+// as plain text (design-own.txt), whose totals scripts/demo checks against the file.
+#pragma once
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "csv_columns.h"
+#include "demo_steps.h"
+#include "greproto.h"
+#include "plxdesign.h"
+#include "window_capture.h"
+
+namespace play {
+
+constexpr const char* kCsvDialogTitle = "New Report from a CSV File";
+constexpr UINT kRepaint = WM_APP + 0x51;  // to the frame: repaint everything now
+
+// The Format Break Groups dialog's lists, add button and OK.
+constexpr int kGroupInputs = 301, kGroupAdd = 302, kGroupList = 305;
+// The file name box of the file dialogs: today's look, and the look of dialogs with a
+// template of their own.
+constexpr int kFileNameCombo = 0x47C, kFileNameEdit = 0x480;
+constexpr int kCanvasId = 1003, kCaptionOffset = 4000;  // the canvas; a block's caption id past its block's
+
+// ---- input as a user gives it
+
+inline void SendOne(INPUT input) { SendInput(1, &input, sizeof input); }
+
+inline void MoveTo(POINT screen) {
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = MulDiv(screen.x, 65536, GetSystemMetrics(SM_CXSCREEN)) + 1;
+    input.mi.dy = MulDiv(screen.y, 65536, GetSystemMetrics(SM_CYSCREEN)) + 1;
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendOne(input);
+    Sleep(40);
+}
+
+inline void ClickScreen(POINT screen) {
+    MoveTo(screen);
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    SendOne(input);
+    Sleep(30);
+    input.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendOne(input);
+    Sleep(120);
+}
+
+inline void ClickIn(HWND window, POINT client) {
+    ClientToScreen(window, &client);
+    ClickScreen(client);
+}
+
+inline void KeyDown(WORD key, bool down) {
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = key;
+    input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+    SendOne(input);
+    Sleep(15);
+}
+
+inline void Key(WORD key, WORD modifier = 0) {
+    if (modifier) KeyDown(modifier, true);
+    KeyDown(key, true);
+    KeyDown(key, false);
+    if (modifier) KeyDown(modifier, false);
+    Sleep(30);
+}
+
+inline void Type(const std::string& text) {
+    for (char c : text) {
+        INPUT input = {};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wScan = static_cast<unsigned char>(c);
+        input.ki.dwFlags = KEYEVENTF_UNICODE;
+        SendOne(input);
+        input.ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
+        SendOne(input);
+        Sleep(10);
+    }
+    Sleep(100);
+}
+
+// ---- bounded waits on the other thread's windows
+
+inline BOOL CALLBACK ListWindow(HWND window, LPARAM) {
+    if (!IsWindowVisible(window)) return TRUE;
+    char title[128] = {}, kind[64] = {};
+    GetWindowTextA(window, title, sizeof title);
+    GetClassNameA(window, kind, sizeof kind);
+    RECT r;
+    GetWindowRect(window, &r);
+    std::printf("  shown: \"%s\" (%s) at %ld,%ld %ldx%ld\n", title, kind, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    return TRUE;
+}
+
+template <typename Ready>
+void WaitUntil(const char* what, Ready&& ready, DWORD milliseconds = 30000) {
+    const DWORD start = GetTickCount();
+    while (!ready()) {
+        if (GetTickCount() - start > milliseconds) {
+            // What stands on the screen, for the one who reads why the step stalled.
+            EnumWindows(ListWindow, 0);
+            std::fflush(stdout);
+            demo::Stalled(std::string(what) + " did not come within " + std::to_string(milliseconds / 1000) + " s");
+        }
+        Sleep(40);
+    }
+}
+
+struct FindTitled {
+    const char* title;
+    HWND found;
+};
+
+inline BOOL CALLBACK FindVisibleTitled(HWND window, LPARAM data) {
+    auto* f = reinterpret_cast<FindTitled*>(data);
+    char text[256] = {};
+    GetWindowTextA(window, text, sizeof text);
+    if (IsWindowVisible(window) && std::strncmp(text, f->title, std::strlen(f->title)) == 0) {
+        f->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The shown top-level window whose title begins so.
+inline HWND ShownWindow(const char* title) {
+    FindTitled f = {title, nullptr};
+    EnumWindows(FindVisibleTitled, reinterpret_cast<LPARAM>(&f));
+    return f.found;
+}
+
+inline HWND ShownPopupMenu() {
+    HWND menu = FindWindowA("#32768", nullptr);
+    return menu && IsWindowVisible(menu) ? menu : nullptr;
+}
+
+class Player {
+public:
+    Player(HWND frame, UINT menuBase, UINT csvItem, std::string csv, std::string folder)
+        : frame_(frame), menuBase_(menuBase), csvItem_(csvItem), csv_(std::move(csv)), folder_(std::move(folder)) {}
+
+    bool start() {
+        std::string why;
+        columns_ = csvcols::ReadColumns(csv_, csvcols::ListSeparator(), &why);
+        for (const csvcols::Column& c : columns_)
+            if (c.type == GRE_TYPE_NUMBER) total_ = "Sum(" + c.name + ")";
+        if (columns_.empty() || total_.empty()) {
+            std::printf("%s: no number column to total (%s)\n", csv_.c_str(), why.empty() ? "all text" : why.c_str());
+            return false;
+        }
+        saved_ = folder_ + "\\design-own.hvl";
+        DeleteFileA(saved_.c_str());
+        thread_ = CreateThread(nullptr, 0, Run, this, 0, nullptr);
+        return thread_ != nullptr;
+    }
+
+    // After the frame is gone: the saved report read back and run. The exit status.
+    int finish() {
+        demo::Step("the player's last steps", 60);
+        if (thread_) WaitForSingleObject(thread_, 60000);
+        demo::Step("the saved report read back and run over its file", 300);
+        HWND engine = CreateWindowA("Velmora:Report:Engine", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        if (!engine || !SendMessageA(engine, WM_GRE_REPORT_LOAD, 0, reinterpret_cast<LPARAM>(saved_.c_str()))) {
+            std::printf("the saved report %s did not open again\n", saved_.c_str());
+            return 1;
+        }
+        auto object = [&](UINT message, uint32_t handle, void* out) {
+            GreObjectBlock ob = {};
+            ob.object = handle;
+            ob.pointer = out;
+            return SendMessageA(engine, message, 0, reinterpret_cast<LPARAM>(&ob)) != 0;
+        };
+        GreGroupInfo group = {};
+        GreInputInfo input = {};
+        const auto groupHandle = static_cast<uint32_t>(SendMessageA(engine, WM_GRE_GET_GROUP, 0, 1));
+        const bool grouped = groupHandle && object(WM_GRE_GROUP_GET_INFO, groupHandle, &group) && group.breakInput &&
+                             object(WM_GRE_INPUT_GET_INFO, group.breakInput, &input);
+        std::string totalFound;
+        GreBlockInfo footer = {};
+        const auto footerHandle = static_cast<uint32_t>(SendMessageA(engine, WM_GRE_GET_BLOCK, 0, MAKELPARAM(1, GRE_SLOT_FOOTER)));
+        if (footerHandle && object(WM_GRE_BLOCK_GET_INFO, footerHandle, &footer))
+            for (uint32_t l = footer.firstLine; l && totalFound.empty();) {
+                GreLineInfo line = {};
+                if (!object(WM_GRE_LINE_GET_INFO, l, &line)) break;
+                for (uint32_t f = line.firstField; f;) {
+                    char text[256] = {};
+                    GreFieldInfo field = {};
+                    field.textBuffer = text;
+                    field.textSize = sizeof text;
+                    if (!object(WM_GRE_FIELD_GET_INFO, f, &field)) break;
+                    if (lstrcmpiA(text, total_.c_str()) == 0) totalFound = text;
+                    f = field.next;
+                }
+                l = line.next;
+            }
+        std::printf("the saved report opened again: break group on %s, total %s in its footer\n",
+                    grouped ? input.name : "(none)", totalFound.empty() ? "(none)" : totalFound.c_str());
+        GreOutputRequest request{};
+        request.allPages = 1;
+        request.format = GRE_OUTPUT_TEXT;
+        const std::string text = folder_ + "\\design-own.txt";
+        lstrcpynA(request.fileName, text.c_str(), sizeof request.fileName);
+        // The run reads the report's linked file itself: no rows of the host's.
+        const bool ran = SendMessageA(engine, WM_GRE_RUN_OPEN, 0, 0) &&
+                         SendMessageA(engine, WM_GRE_SAVE_OUTPUT, 0, reinterpret_cast<LPARAM>(&request)) != 0;
+        SendMessageA(engine, WM_GRE_RUN_CLOSE, 0, 0);
+        std::printf("its run over %s: %s\n", csv_.c_str(), ran ? text.c_str() : "failed");
+        DestroyWindow(engine);
+        const bool rightGroup = grouped && lstrcmpiA(input.name, columns_[0].name.c_str()) == 0;
+        return rightGroup && !totalFound.empty() && ran && pictured_ ? 0 : 1;
+    }
+
+private:
+    static DWORD WINAPI Run(void* self) {
+        static_cast<Player*>(self)->play();
+        return 0;
+    }
+
+    HWND design() const { return GetDlgItem(frame_, 1); }
+
+    bool previewing() const {
+        uint32_t checked = 0;
+        SendMessageA(design(), WM_DSN_QUERYCOMMAND, DSNCMD_PREVIEW, reinterpret_cast<LPARAM>(&checked));
+        return checked != 0;
+    }
+
+    // A menu item chosen with the mouse: its menu opened on the bar, then the item.
+    void choose(int menuIndex, UINT id, const char* name) {
+        demo::Step(name);
+        HMENU bar = GetMenu(frame_);
+        HMENU popup = GetSubMenu(bar, menuIndex);
+        int position = -1;
+        for (int i = 0; i < GetMenuItemCount(popup); ++i)
+            if (GetMenuItemID(popup, i) == id) position = i;
+        if (position < 0) demo::Stalled("the menu has no such item");
+        RECT r = {};
+        GetMenuItemRect(frame_, bar, menuIndex, &r);
+        ClickScreen({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+        WaitUntil("the menu", [] { return ShownPopupMenu() != nullptr; });
+        WaitUntil("the menu item's place", [&] {
+            return GetMenuItemRect(nullptr, popup, position, &r) && r.bottom > r.top;
+        });
+        ClickScreen({r.left + 12, (r.top + r.bottom) / 2});
+        WaitUntil("the menu's closing", [] { return ShownPopupMenu() == nullptr; });
+    }
+    void command(int menuIndex, UINT command, const char* name) { choose(menuIndex, menuBase_ + command, name); }
+
+    // A path typed into the file dialog's name box, then Enter (with the separators a
+    // user types there).
+    void answerFileDialog(HWND dialog, std::string path) {
+        for (char& c : path)
+            if (c == '/') c = '\\';
+        HWND box = GetDlgItem(dialog, kFileNameCombo);
+        if (!box) box = GetDlgItem(dialog, kFileNameEdit);
+        RECT r;
+        GetWindowRect(box, &r);
+        ClickScreen({r.left + 12, (r.top + r.bottom) / 2});
+        Key(VK_END);
+        Key(VK_HOME, VK_SHIFT);
+        Type(path);
+        Key(VK_RETURN);
+        WaitUntil("the file dialog's closing", [&] { return !IsWindow(dialog) || !IsWindowVisible(dialog); });
+    }
+
+    uint32_t footerLines() const {
+        HWND engine = reinterpret_cast<HWND>(SendMessageA(design(), WM_DSN_GETENGINE, 0, 0));
+        GreBlockInfo info = {};
+        GreObjectBlock ob = {};
+        ob.object = static_cast<uint32_t>(SendMessageA(engine, WM_GRE_GET_BLOCK, 0, MAKELPARAM(1, GRE_SLOT_FOOTER)));
+        ob.pointer = &info;
+        if (!ob.object || !SendMessageA(engine, WM_GRE_BLOCK_GET_INFO, 0, reinterpret_cast<LPARAM>(&ob))) return 0;
+        return info.lineCount;
+    }
+
+    HWND footerWindow() const {
+        return GetDlgItem(GetDlgItem(design(), kCanvasId), GRE_SLOT_FOOTER * GRE_GROUP_ROWS + 1);
+    }
+
+    void play() {
+        demo::Step("the frame on the screen");
+        WaitUntil("the frame", [&] { return IsWindowVisible(frame_) != FALSE; });
+
+        choose(0, csvItem_, "File > New from CSV File...");
+        demo::Step("the CSV file's path typed into the file dialog");
+        HWND dialog = nullptr;
+        WaitUntil("the file dialog", [&] { return (dialog = ShownWindow(kCsvDialogTitle)) != nullptr; });
+        answerFileDialog(dialog, csv_);
+        demo::Step("the new report over the file, previewed");
+        WaitUntil("the preview", [&] { return previewing(); }, 60000);
+
+        command(2, DSNCMD_CLOSEPREVIEW, "View > Design");
+        WaitUntil("the design surface", [&] { return !previewing(); });
+
+        command(5, DSNCMD_BREAKGROUPS, "Report > Break Groups...");
+        demo::Step("the first input made a break group in Format Break Groups");
+        WaitUntil("Format Break Groups", [&] { return (dialog = ShownWindow("Format Break Groups")) != nullptr; });
+        HWND inputs = GetDlgItem(dialog, kGroupInputs);
+        RECT item = {};
+        SendMessageA(inputs, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
+        ClickIn(inputs, {item.left + 10, (item.top + item.bottom) / 2});
+        RECT r;
+        GetClientRect(GetDlgItem(dialog, kGroupAdd), &r);
+        ClickIn(GetDlgItem(dialog, kGroupAdd), {r.right / 2, r.bottom / 2});
+        WaitUntil("the group in the dialog's list", [&] { return SendMessageA(GetDlgItem(dialog, kGroupList), LB_GETCOUNT, 0, 0) == 1; });
+        GetClientRect(GetDlgItem(dialog, IDOK), &r);
+        ClickIn(GetDlgItem(dialog, IDOK), {r.right / 2, r.bottom / 2});
+        WaitUntil("the dialog's closing", [&] { return !IsWindow(dialog); });
+        WaitUntil("the group's footer on the design surface", [&] { return footerWindow() != nullptr; });
+
+        if (footerLines() == 0) {
+            // The Line tool on an empty block's caption gives the block its first line.
+            command(3, DSNCMD_LINETOOL, "Insert > Line");
+            demo::Step("a line put into the group's footer through its caption");
+            HWND caption = GetDlgItem(GetDlgItem(design(), kCanvasId), kCaptionOffset + GRE_SLOT_FOOTER * GRE_GROUP_ROWS + 1);
+            GetClientRect(caption, &r);
+            ClickIn(caption, {100, r.bottom / 2});
+            WaitUntil("the footer's line", [&] { return footerLines() > 0; });
+        }
+        command(3, DSNCMD_FIELDTOOL, "Insert > Field");
+        demo::Step("the total typed into a new field of the group's footer, under the last column");
+        HWND detail = GetDlgItem(GetDlgItem(design(), kCanvasId), GRE_SLOT_DETAIL * GRE_GROUP_ROWS + GRE_GROUP_DETAIL);
+        int column = 40;
+        for (HWND item = GetWindow(detail, GW_CHILD); item; item = GetWindow(item, GW_HWNDNEXT)) {
+            GetWindowRect(item, &r);
+            POINT left = {r.left, r.top};
+            ScreenToClient(detail, &left);
+            column = std::max<int>(column, left.x);
+        }
+        WaitUntil("the footer's room for its line", [&] {
+            RECT room;
+            return GetClientRect(footerWindow(), &room) && room.bottom > 6;
+        });
+        ClickIn(footerWindow(), {column + 6, 5});
+        HWND editor = nullptr;
+        WaitUntil("the field's editor", [&] {
+            return (editor = reinterpret_cast<HWND>(SendMessageA(design(), WM_DSN_GETEDITOR, 0, 0))) != nullptr;
+        });
+        Type(total_);
+        Key(VK_RETURN);
+        WaitUntil("the editor's end", [&] { return SendMessageA(design(), WM_DSN_GETEDITOR, 0, 0) == 0; });
+
+        command(2, DSNCMD_PREVIEW, "View > Preview");
+        WaitUntil("the preview", [&] { return previewing(); }, 60000);
+        demo::Step("the preview pictured");
+        Sleep(300);
+        SendMessageA(frame_, kRepaint, 0, 0);
+        Sleep(300);
+        pictured_ = CaptureWindow(frame_, folder_ + "\\design-own.png");
+        std::printf("the designer over %s, grouped and totalled, previewed: %s\n", csv_.c_str(),
+                    pictured_ ? (folder_ + "\\design-own.png").c_str() : "not captured");
+
+        command(0, DSNCMD_SAVEAS, "File > Save As...");
+        demo::Step("the report's path typed into the Save As dialog");
+        WaitUntil("the Save As dialog", [&] {
+            HWND shown = GetForegroundWindow();
+            if (shown == frame_ || !shown || !IsWindowVisible(shown)) return false;
+            dialog = shown;
+            return GetDlgItem(dialog, kFileNameCombo) || GetDlgItem(dialog, kFileNameEdit);
+        });
+        answerFileDialog(dialog, saved_);
+        WaitUntil("the saved report", [&] { return GetFileAttributesA(saved_.c_str()) != INVALID_FILE_ATTRIBUTES; });
+        std::printf("saved: %s\n", saved_.c_str());
+
+        command(0, DSNCMD_EXIT, "File > Exit");
+        WaitUntil("the frame's closing", [&] { return !IsWindow(frame_); });
+    }
+
+    HWND frame_;
+    UINT menuBase_, csvItem_;
+    std::string csv_, folder_, saved_, total_;
+    std::vector<csvcols::Column> columns_;
+    HANDLE thread_ = nullptr;
+    bool pictured_ = false;
+};
+
+}  // namespace play

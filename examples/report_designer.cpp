@@ -1,0 +1,279 @@
+// The report designer for a user: a frame with File, Edit, View, Insert, Format and
+// Report menus whose items are the designer's commands (mapped through the creation
+// record's command-id table; the tool palette sends the Insert menu's ids), carrying a
+// Design window until the user closes it.
+//
+// Usage: report_designer [REPORT.hvl | DATA.csv]
+//        report_designer --play DATA.csv FOLDER
+//   REPORT.hvl  the report opened in design
+//   DATA.csv    a new report over the file: its inputs take the title line's names and
+//               the types of the first rows, it is linked to the file, laid out by the
+//               default layout and shown in preview
+//   (none)      a new, empty report; File > New from CSV File... does the same as DATA.csv
+//   --play      a user played by the program itself with real mouse and key input (see
+//               designer_play.h): DATA.csv opened from the File menu, a break group and
+//               a total added, previewed, pictured and saved into FOLDER, and the saved
+//               report read back and run over the file
+#include <windows.h>
+#include <commdlg.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "csv_columns.h"
+#include "designer_play.h"
+#include "plxdesign.h"
+
+namespace {
+
+constexpr UINT kMenuBase = 1000;
+constexpr UINT kNewFromCsv = 900;
+
+struct MenuItem {
+    UINT command;  // 0: a separator
+    const char* text;
+};
+struct Menu {
+    const char* title;
+    std::vector<MenuItem> items;
+};
+
+// Every command a user can give, under the menu a user looks for it in. Help has no
+// entry: the designer's help commands call a help file that does not exist here.
+const std::vector<Menu>& Menus() {
+    static const std::vector<Menu> menus = {
+        {"&File",
+         {{DSNCMD_NEW, "&New"}, {kNewFromCsv, "New from &CSV File..."}, {DSNCMD_OPEN, "&Open..."},
+          {DSNCMD_SAVE, "&Save"}, {DSNCMD_SAVEAS, "Save &As..."}, {DSNCMD_CLOSE, "&Close Report"}, {0, nullptr},
+          {DSNCMD_LINKDATA, "&Link Data File..."}, {DSNCMD_UNLINKDATA, "&Unlink Data File"}, {0, nullptr},
+          {DSNCMD_PRINT, "&Print..."}, {DSNCMD_PRINTDIRECT, "Print &Directly"}, {DSNCMD_PRINTSETUP, "Print Set&up..."},
+          {DSNCMD_EXPORTTEXT, "&Export..."}, {DSNCMD_EXPORTCOPY, "Export a Cop&y..."}, {0, nullptr},
+          {DSNCMD_EXIT, "E&xit"}}},
+        {"&Edit",
+         {{DSNCMD_UNDO, "&Undo"}, {0, nullptr}, {DSNCMD_CUT, "Cu&t"}, {DSNCMD_COPY, "&Copy"}, {DSNCMD_PASTE, "&Paste"},
+          {DSNCMD_PASTEFROM, "Paste &From..."}, {DSNCMD_PASTETABS, "Paste Ta&b Settings"}, {DSNCMD_CLEAR, "Cl&ear"},
+          {DSNCMD_SELECTALL, "&Select All"}, {0, nullptr}, {DSNCMD_INSERTLINE, "I&nsert Line"},
+          {DSNCMD_LINKFIELDS, "Lin&k Fields"}, {DSNCMD_UNLINKFIELDS, "&Unlink Fields"}, {0, nullptr},
+          {DSNCMD_ALIGNLEFT, "Align L&eft Sides"}, {DSNCMD_ALIGNCENTERS, "Align &Centers"},
+          {DSNCMD_ALIGNRIGHT, "Align &Right Sides"}, {DSNCMD_ALIGNTOGRID, "Align to Gri&d"}, {0, nullptr},
+          {DSNCMD_LINKS, "Lin&ks..."}}},
+        {"&View",
+         {{DSNCMD_CLOSEPREVIEW, "&Design"}, {DSNCMD_PREVIEW, "Pre&view"}, {0, nullptr},
+          {DSNCMD_FIRSTPAGE, "&First Page"}, {DSNCMD_PREVPAGE, "P&revious Page"}, {DSNCMD_NEXTPAGE, "&Next Page"},
+          {DSNCMD_LASTPAGE, "&Last Page"}, {DSNCMD_GOTOPAGE, "&Go To Page..."}, {DSNCMD_ZOOMACTUAL, "&Actual Size"},
+          {DSNCMD_ZOOMFIT, "Fit &Page"}, {0, nullptr}, {DSNCMD_RULER, "R&uler"}, {DSNCMD_TABRULER, "&Tab Ruler"},
+          {DSNCMD_RULERZERO, "Ruler &Zero"}, {DSNCMD_PALETTE, "Tool &Palette"}, {DSNCMD_GRIDON, "Gr&id On"},
+          {0, nullptr}, {DSNCMD_COLLAPSEALL, "&Collapse All Blocks"}, {DSNCMD_EXPANDALL, "&Expand All Blocks"},
+          {DSNCMD_GROUPS, "Gr&oups..."}}},
+        {"&Insert",
+         {{DSNCMD_SELECTORTOOL, "&Selector Tool"}, {DSNCMD_FIELDTOOL, "&Field"}, {DSNCMD_TEXTTOOL, "Bac&kground Text"},
+          {DSNCMD_LINETOOL, "&Line"}, {DSNCMD_BOXTOOL, "&Box"}, {DSNCMD_PICTURETOOL, "&Picture"},
+          {DSNCMD_GRAPHTOOL, "&Graph"}, {DSNCMD_CROSSTABTOOL, "&Crosstab"}, {0, nullptr},
+          {DSNCMD_AUTOSELECTOR, "&Auto Selector"}}},
+        {"F&ormat",
+         {{DSNCMD_FORMATFIELDS, "&Fields..."}, {DSNCMD_FORMATTEXT, "Back&ground Text..."}, {DSNCMD_FORMATLINE, "&Line..."},
+          {DSNCMD_FORMATBLOCK, "&Block..."}, {DSNCMD_FORMATBOX, "Bo&x..."}, {DSNCMD_FORMATPICTURE, "Pic&ture..."},
+          {DSNCMD_FORMATGRAPH, "&Graph..."}, {DSNCMD_CROSSTABS, "&Crosstabs..."}, {0, nullptr},
+          {DSNCMD_TABS, "T&abs..."}, {DSNCMD_BORDERS, "B&orders..."}, {DSNCMD_COLORS, "Colo&rs..."}, {0, nullptr},
+          {DSNCMD_BOLD, "Bol&d"}, {DSNCMD_ITALIC, "&Italic"}, {DSNCMD_UNDERLINE, "&Underline"},
+          {DSNCMD_STRIKEOUT, "&Strikeout"}, {DSNCMD_JUSTIFYLEFT, "Align Left"}, {DSNCMD_JUSTIFYCENTER, "Centre"},
+          {DSNCMD_JUSTIFYRIGHT, "Align Right"}, {DSNCMD_EXPRESSIONEDITOR, "&Expression Editor..."}, {0, nullptr},
+          {DSNCMD_FOCUSFONT, "Font Bo&x"}, {DSNCMD_FOCUSSIZE, "Si&ze Box"}, {DSNCMD_FOCUSXPOS, "X Position Box"},
+          {DSNCMD_FOCUSYPOS, "Y Position Box"}, {DSNCMD_FOCUSFORMAT, "For&mat Box"},
+          {DSNCMD_FOCUSCONTENT, "Co&ntent Box"}}},
+        {"&Report",
+         {{DSNCMD_INPUTS, "&Inputs..."}, {DSNCMD_BREAKGROUPS, "Break &Groups..."}, {DSNCMD_TOTALS, "&Totals..."},
+          {DSNCMD_VARIABLES, "&Variables..."}, {0, nullptr}, {DSNCMD_DEFAULTLAYOUT, "Def&ault Layout"},
+          {DSNCMD_RELAYOUT, "&Lay Out Again"}, {DSNCMD_FORMATREPORT, "Re&port..."}, {DSNCMD_TEMPLATE, "Te&mplate..."},
+          {DSNCMD_PREFERENCES, "Pr&eferences..."}, {DSNCMD_LAYOUTPREFERENCES, "La&yout Preferences..."},
+          {0, nullptr}, {DSNCMD_ABOUT, "&About..."}}},
+    };
+    return menus;
+}
+
+HWND g_frame = nullptr;
+HWND g_design = nullptr;
+std::string g_pendingCsv;  // the file the next new report is made over
+char g_separator = ',';
+
+// A new report over the pending CSV file: its inputs, the link and the default layout.
+BOOL CALLBACK BuildFromCsv(HWND, HWND engine, uint32_t) {
+    if (g_pendingCsv.empty()) return TRUE;
+    const std::string path = g_pendingCsv;
+    g_pendingCsv.clear();
+    std::string why;
+    const std::vector<csvcols::Column> columns = csvcols::ReadColumns(path, g_separator, &why);
+    if (columns.empty()) {
+        const std::string text = path + " gives no columns: " + why + ".";
+        MessageBoxA(g_frame, text.c_str(), "New from CSV File", MB_ICONEXCLAMATION);
+        return TRUE;
+    }
+    uint32_t after = 0;
+    for (const csvcols::Column& c : columns) {
+        GreInputCreateRecord r = {};
+        r.after = after;
+        r.type = c.type;
+        r.length = 40;
+        lstrcpynA(r.name, c.name.c_str(), sizeof r.name);
+        if (const auto made = static_cast<uint32_t>(SendMessageA(engine, WM_GRE_INPUT_CREATE, 0, reinterpret_cast<LPARAM>(&r))))
+            after = made;
+    }
+    GreFileDescription link = {};
+    lstrcpynA(link.path, path.c_str(), sizeof link.path);
+    SendMessageA(engine, WM_GRE_SET_FILE_DESC, 0, reinterpret_cast<LPARAM>(&link));
+    SendMessageA(engine, WM_GRE_REPORT_DEFAULT_LAYOUT, 1, 0);
+    return TRUE;
+}
+
+LRESULT CALLBACK HearDesigner(HWND, UINT code) {
+    if (code == DSNEV_DESTROYED && g_frame) PostMessageA(g_frame, WM_CLOSE, 0, 0);
+    return 0;
+}
+
+void CALLBACK ShowTitle(HWND, HWND, uint32_t, uintptr_t, const char* fileName) {
+    const std::string title = std::string("Velmora Report Designer - ") + (fileName && fileName[0] ? fileName : "Untitled");
+    if (g_frame) SetWindowTextA(g_frame, title.c_str());
+}
+
+// The CSV file a user picks; empty when cancelled.
+std::string AskForCsv(HWND owner) {
+    char path[MAX_PATH] = {};
+    OPENFILENAMEA ofn = {};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = owner;
+    ofn.lpstrFilter = "CSV Files (*.csv)\0*.csv\0All Files (*.*)\0*.*\0";
+    ofn.lpstrFile = path;
+    ofn.nMaxFile = sizeof path;
+    ofn.lpstrTitle = play::kCsvDialogTitle;
+    ofn.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
+    return GetOpenFileNameA(&ofn) ? path : "";
+}
+
+void NewFromCsv(const std::string& path) {
+    g_pendingCsv = path;
+    SendMessageA(g_design, WM_DSN_COMMAND, DSNCMD_NEW, 0);
+    g_pendingCsv.clear();
+    SendMessageA(g_design, WM_DSN_COMMAND, DSNCMD_PREVIEW, 0);
+}
+
+LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_SIZE:
+        if (g_design) MoveWindow(g_design, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+        return 0;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == kNewFromCsv && lParam == 0) {
+            const std::string path = AskForCsv(window);
+            if (!path.empty() && g_design) NewFromCsv(path);
+            return 0;
+        }
+        [[fallthrough]];
+    case WM_INITMENU:
+        // The menu goes to the designer, which maps the ids to its commands.
+        if (g_design && reinterpret_cast<HWND>(lParam) != g_design) return SendMessageA(g_design, message, wParam, lParam);
+        return 0;
+    case WM_CLOSE:
+        // The designer asks whether to save a changed report; Cancel keeps it open.
+        if (g_design && IsWindow(g_design) && !SendMessageA(g_design, WM_DSN_QUERYSAVE, 0, 0)) return 0;
+        DestroyWindow(window);
+        return 0;
+    case WM_DESTROY:
+        g_frame = nullptr;
+        PostQuitMessage(0);
+        return 0;
+    default:
+        if (message == play::kRepaint) {
+            RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            return 1;
+        }
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+bool EndsWith(const std::string& text, const char* end) {
+    const size_t n = std::strlen(end);
+    return text.size() >= n && lstrcmpiA(text.c_str() + text.size() - n, end) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string given, playCsv, playFolder;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--play") == 0 && i + 2 < argc) {
+            playCsv = argv[++i];
+            playFolder = argv[++i];
+        } else {
+            given = argv[i];
+        }
+    }
+    if (!LoadLibraryA("parvane.dll")) {
+        std::printf("parvane.dll did not load\n");
+        return 1;
+    }
+    g_separator = csvcols::ListSeparator();
+    if (!given.empty() && GetFileAttributesA(given.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        std::printf("%s: no such file\n", given.c_str());
+        return 2;
+    }
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = FrameProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = "VelmoraReportDesignerFrame";
+    RegisterClassA(&wc);
+
+    DesignCreateRecord record = {};
+    HMENU bar = CreateMenu();
+    for (const Menu& m : Menus()) {
+        HMENU popup = CreatePopupMenu();
+        for (const MenuItem& item : m.items) {
+            if (!item.command) {
+                AppendMenuA(popup, MF_SEPARATOR, 0, nullptr);
+            } else if (item.command == kNewFromCsv) {
+                AppendMenuA(popup, MF_STRING, kNewFromCsv, item.text);
+            } else {
+                AppendMenuA(popup, MF_STRING, kMenuBase + item.command, item.text);
+                record.commandIds[item.command] = static_cast<uint16_t>(kMenuBase + item.command);
+            }
+        }
+        AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), m.title);
+    }
+    g_frame = CreateWindowExA(0, wc.lpszClassName, "Velmora Report Designer", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                              CW_USEDEFAULT, CW_USEDEFAULT, 1000, 740, nullptr, bar, wc.hInstance, nullptr);
+    record.flags = DSN_CREATE_NEW;
+    record.linkSampleData = 1;
+    record.loadHook = BuildFromCsv;
+    record.eventProc = HearDesigner;
+    record.titleProc = ShowTitle;
+    const bool csv = !given.empty() && !EndsWith(given, ".hvl");
+    if (csv) g_pendingCsv = given;
+    else if (!given.empty()) lstrcpynA(record.fileName, given.c_str(), sizeof record.fileName);
+    RECT client;
+    GetClientRect(g_frame, &client);
+    g_design = CreateWindowExA(0, DESIGN_CLASS_NAME, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
+                               client.right, client.bottom, g_frame, reinterpret_cast<HMENU>(1), wc.hInstance, &record);
+    g_pendingCsv.clear();
+    if (!g_design) {
+        std::printf("the Design window could not be made\n");
+        return 1;
+    }
+    // A Design window shows its design surface once told to leave the preview; a report
+    // over a CSV file opens in the preview, over the user's rows.
+    SendMessageA(g_design, WM_DSN_COMMAND, csv ? DSNCMD_PREVIEW : DSNCMD_CLOSEPREVIEW, 0);
+    ShowWindow(g_frame, SW_SHOW);
+    UpdateWindow(g_frame);
+
+    play::Player player(g_frame, kMenuBase, kNewFromCsv, playCsv, playFolder);
+    if (!playFolder.empty() && !player.start()) return 1;
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    g_design = nullptr;
+    return playFolder.empty() ? 0 : player.finish();
+}
