@@ -638,7 +638,7 @@ void Draw3D(Drawing& d) {
         const double lh = p.TextHeight(font);
         side = std::min(side + lh * 0.6, d.area.w() * 0.25);
         d.plot = {d.area.l + side, d.area.t + lh * 0.5, d.area.r - side, d.area.b - lh * 1.6};
-        if (!horizontal && !(c.x.flags & GSW_AXIS_NO_LABELS)) d.plot.b = d.area.b - roomBelow(d, depthRatio, names);
+        if (!horizontal) d.plot.b = d.area.b - roomBelow(d, depthRatio, names);
     }
     Projection pr(d, depthRatio);
     drawCage(d, pr, y, true, horizontal);

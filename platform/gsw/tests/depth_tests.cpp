@@ -221,3 +221,39 @@ TEST(GswDepth, SurfaceNamesItsRowsAndLegendsItsBands) {
     EXPECT_EQ(bands, 4) << "colours 9 to 12";
     EXPECT_NE(FindText(texts, "1"), nullptr) << "the first row by its number";
 }
+
+// A 3-D area is a closed solid: at its left end it stands from the floor to its top (its
+// end face), not as a loose wedge of its top with the wall showing beneath, alone or
+// stacked on another set.
+TEST(GswDepth, AreaEndsAreClosed) {
+    const double one[6] = {50, 50, 50, 50, 50, 50};
+    const double two[12] = {20, 30, 20, 30, 20, 30, 20, 30, 20, 30, 20, 30};
+    const int colours[2] = {kRed, kBlue};
+    struct Case {
+        const char* name;
+        int sets;
+        const double* values;
+    } cases[] = {{"one set", 1, one}, {"stacked on another", 2, two}};
+    ChartWindow chart;
+    for (const auto& c : cases) {
+        chart.Draw([&](const GswTable& e) {
+            view(e);
+            e.GagSetValues(6, c.sets, c.values);
+            e.GagSetColors(2, c.sets == 1 ? colours + 1 : colours);
+            e.GagSetYAxis(GSW_AXIS_USER_SCALE, 6, 1, 60.0, 0.0);
+            e.GagSetGraph(14, 0, 0);
+        });
+        const Image image = PageBitmap();
+        auto run = [&](int x) {
+            int top = -1, bottom = -1;
+            for (int y = 0; y < image.height; ++y)
+                if (bluish(image.At(x, y))) bottom = y, top = top < 0 ? y : top;
+            return top < 0 ? 0 : bottom - top;
+        };
+        int left = -1, right = -1;
+        for (int x = 0; x < image.width; ++x)
+            if (run(x) > 0) right = x, left = left < 0 ? x : left;
+        ASSERT_GE(left, 0) << c.name;
+        EXPECT_GT(run(left + 3), run((left + right) / 2) * 7 / 10) << c.name << ": the left end stands whole";
+    }
+}
