@@ -120,7 +120,7 @@ struct PieLabel {
 // Draws the labels outside a pie centred at (cx, cy) whose labels stand on the ellipse
 // of radii rx, ry: spread up and down each side so that none overlaps another (the
 // smallest slices go without where a side has no room for all), shortened to the room
-// beside them inside the graph area, joined to their slices by lines when asked.
+// beside them on the page, joined to their slices by lines when asked.
 void DrawPieLabels(Drawing& d, const PieStyle& style, std::vector<PieLabel> labels, double cx, double cy, double rx,
                    double ry);
 

@@ -42,8 +42,10 @@ void DrawPieLabels(Drawing& d, const PieStyle& style, std::vector<PieLabel> labe
                 p.Pen(d.LineColour(7, RGB(0, 0, 0)));
                 p.Line(l.rimX, l.rimY, x, at[i]);
             }
-            const double tx = right ? x + pad : x - pad;
-            const std::string text = p.Fit(font, l.text, right ? d.area.r - tx : tx - d.area.l);
+            // Shortened to the room up to the page's edge (an exploded slice may take its
+            // label past the graph area's margin, which is still on the page).
+            const double tx = right ? x + pad : x - pad, edge = p.Units(2);
+            const std::string text = p.Fit(font, l.text, right ? d.page.width - edge - tx : tx - edge);
             p.Text(font, l.colour, tx, at[i], (right ? 0 : 1) | 8, text);
         }
     }
