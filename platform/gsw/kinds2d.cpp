@@ -193,7 +193,9 @@ void DrawPie(Drawing& d) {
     // Long names are shortened rather than shrinking the pie to nothing.
     widest = std::min(widest, d.plot.w() * 0.22);
     const double cx = (d.plot.l + d.plot.r) / 2, cy = (d.plot.t + d.plot.b) / 2;
-    double r = std::min(d.plot.w() / 2 - (labels ? widest + lh : 0), d.plot.h() / 2 - (labels ? lh * 1.5 : 0));
+    // An exploded slice stands out by an eighth of the radius: its label needs that room too.
+    const double out = HasExplodedSlice(d) ? 1.12 : 1;
+    double r = std::min(d.plot.w() / 2 - (labels ? widest + lh : 0), d.plot.h() / 2 - (labels ? lh * 1.5 : 0)) / out;
     r = std::max(r, std::min(d.plot.w(), d.plot.h()) / 6);
     if (total <= 0) {
         p.Pen(RGB(0, 0, 0));

@@ -517,7 +517,9 @@ void drawPie3D(Drawing& d) {
     widest = std::min(widest, d.plot.w() * 0.22);  // long names are shortened rather than shrinking the pie
     const double gap = style.lines ? lh * 0.9 : p.Units(6);
     const double roomX = style.labels ? widest + gap + lh * 0.3 : 0, roomY = style.labels ? gap + lh : 0;
-    double rx = std::min({d.plot.w() * 0.5 - roomX, (d.plot.h() - 2 * roomY) / 1.18, d.plot.w() * 0.42});
+    // An exploded slice stands out by an eighth of the radius: its label needs that room too.
+    const double out = HasExplodedSlice(d) ? 1.12 : 1;
+    double rx = std::min({(d.plot.w() * 0.5 - roomX) / out, (d.plot.h() - 2 * roomY) / 1.18 / out, d.plot.w() * 0.42});
     rx = std::max(rx, std::min(d.plot.w(), d.plot.h()) / 6);
     const double ry = rx * 0.5, thick = rx * 0.18;
     const double cx = (d.plot.l + d.plot.r) / 2, cy = (d.plot.t + d.plot.b) / 2 - thick / 2;

@@ -123,6 +123,8 @@ struct PieLabel {
 // beside them on the page, joined to their slices by lines when asked.
 void DrawPieLabels(Drawing& d, const PieStyle& style, std::vector<PieLabel> labels, double cx, double cy, double rx,
                    double ry);
+// Whether a slice of the pie stands out from it (a non-zero extra data entry).
+bool HasExplodedSlice(const Drawing& d);
 
 // The kinds, each drawing the whole plot frame.
 void DrawPie(Drawing& d);

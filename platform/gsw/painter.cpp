@@ -191,7 +191,7 @@ std::string Painter::Fit(const FontSpec& spec, const std::string& text, double w
     }
     if (lo == 0 && TextWidth(spec, kMore) > width) return {};
     std::string out = text.substr(0, lo);
-    while (!out.empty() && out.back() == ' ') out.pop_back();
+    while (!out.empty() && (out.back() == ' ' || out.back() == '.')) out.pop_back();
     return out + kMore;
 }
 

@@ -10,6 +10,12 @@
 
 namespace gsw {
 
+bool HasExplodedSlice(const Drawing& d) {
+    for (int q = 0; q < d.chart.points && q < static_cast<int>(d.chart.extra.size()); ++q)
+        if (d.chart.extra[q] != 0) return true;
+    return false;
+}
+
 void DrawPieLabels(Drawing& d, const PieStyle& style, std::vector<PieLabel> labels, double cx, double cy, double rx,
                    double ry) {
     Painter& p = d.p;
