@@ -66,6 +66,45 @@ void overlayRange(const Drawing& d, double& lo, double& hi) {
         }
 }
 
+// The range of the X positions of the main sets' points, with the error bars across X
+// so that the frame does not cut them. A log axis leaves out positions that are not
+// positive (those points are not drawn). A single position gets room on both sides, so
+// that its point stands inside the frame.
+void xRange(const Drawing& d, int sets, bool log, double& lo, double& hi) {
+    lo = 1e300, hi = -1e300;
+    for (int s = 0; s < sets; ++s)
+        for (int q = 0; q < d.chart.points; ++q) {
+            const double x = d.XPosition(s, q);
+            if (log && x <= 0) continue;
+            double a = x, b = x, plus, minus;
+            if (d.ErrorReach(1, s, q, plus, minus)) {
+                a = std::min({x, x + plus, x - minus});
+                b = std::max({x, x + plus, x - minus});
+                if (log && a <= 0) a = x;
+            }
+            lo = std::min(lo, a), hi = std::max(hi, b);
+        }
+    if (lo > hi) lo = hi = log ? 1 : 0;
+    if (hi - lo <= 1e-9 * std::max(1.0, std::fabs(hi))) {
+        if (log) {
+            lo /= 2, hi *= 2;
+        } else {
+            const double pad = lo != 0 ? std::fabs(lo) * 0.1 : 1;
+            lo -= pad, hi += pad;
+        }
+    }
+}
+
+// The range of the positive values of the main sets, for a log Y axis: values that are
+// not positive have no place on it and are not drawn.
+void positiveRange(const Drawing& d, double& lo, double& hi) {
+    lo = 1e300, hi = -1e300;
+    for (int s = 0; s < d.sets; ++s)
+        for (int q = 0; q < d.chart.points; ++q)
+            if (const double v = d.Value(s, q); v > 0) lo = std::min(lo, v), hi = std::max(hi, v);
+    if (lo > hi) lo = hi = 1;
+}
+
 bool onSecondAxis(const Drawing& d) { return d.overlaySets && (d.chart.overlay.code & 0x300) == 0x300; }
 
 // Axes of a value scale that need not start at zero (high-low, box-whisker), with the
@@ -105,6 +144,8 @@ void drawOverlay(Drawing& d, const Scale& y, const Scale* y2, int points, bool h
         if ((flags & GSW_F_STYLE_C) || (!symbols && !sticks)) {
             linePen(d, item, flags, c);
             d.p.Polyline(line);
+            // A single point has no line to stand on: it is marked instead.
+            if (line.size() == 1 && !symbols) d.Marker(item, line[0].x, line[0].y);
         }
         if (sticks) {
             d.p.Pen(c);
@@ -144,13 +185,17 @@ void DrawPie(Drawing& d) {
     double total = 0;
     for (int q = 0; q < n; ++q) total += std::max(0.0, d.Value(0, q));
     const PieStyle style(d.flags);
-    const bool labels = style.labels, lines = style.lines, coloured = style.coloured;
+    const bool labels = style.labels, coloured = style.coloured;
     FontSpec font = d.chart.fonts[2];
     const double lh = p.TextHeight(font);
     double widest = 0;
     for (int q = 0; q < n && labels; ++q) widest = std::max(widest, p.TextWidth(font, d.PointLabel(q).append(" 100.0%")));
+    // Long names are shortened rather than shrinking the pie to nothing.
+    widest = std::min(widest, d.plot.w() * 0.22);
     const double cx = (d.plot.l + d.plot.r) / 2, cy = (d.plot.t + d.plot.b) / 2;
-    double r = std::min(d.plot.w() / 2 - (labels ? widest + lh : 0), d.plot.h() / 2 - (labels ? lh * 1.5 : 0));
+    // An exploded slice stands out by an eighth of the radius: its label needs that room too.
+    const double out = HasExplodedSlice(d) ? 1.12 : 1;
+    double r = std::min(d.plot.w() / 2 - (labels ? widest + lh : 0), d.plot.h() / 2 - (labels ? lh * 1.5 : 0)) / out;
     r = std::max(r, std::min(d.plot.w(), d.plot.h()) / 6);
     if (total <= 0) {
         p.Pen(RGB(0, 0, 0));
@@ -158,6 +203,7 @@ void DrawPie(Drawing& d) {
         p.Ellipse(cx - r, cy - r, cx + r, cy + r);
         return;
     }
+    std::vector<PieLabel> placed;
     double angle = 90;  // degrees, counter-clockwise from three o'clock; the first slice starts at twelve
     for (int q = 0; q < n; ++q) {
         const double v = std::max(0.0, d.Value(0, q));
@@ -183,16 +229,12 @@ void DrawPie(Drawing& d) {
         if (labels && sweep > 0) {
             const double ex = cx + ox + std::cos(mid) * r, ey = cy + oy - std::sin(mid) * r;
             const double lx = cx + ox + std::cos(mid) * (r + lh * 0.9), ly = cy + oy - std::sin(mid) * (r + lh * 0.9);
-            if (lines) {
-                p.Pen(d.LineColour(7, RGB(0, 0, 0)));
-                p.Line(ex, ey, lx, ly);
-            }
-            const std::string text = style.Label(d, q, v / total);
-            const int align = (std::cos(mid) >= 0 ? 0 : 1) | 8;
-            p.Text(font, coloured ? c : d.TextColour(5), lx + (std::cos(mid) >= 0 ? lh * 0.2 : -lh * 0.2), ly, align, text);
+            placed.push_back({ex, ey, lx, ly, style.Label(d, q, v / total), coloured ? c : d.TextColour(5), v / total});
         }
         angle -= sweep;
     }
+    // The labels go on after every slice, so that no slice covers a leader line.
+    DrawPieLabels(d, style, std::move(placed), cx, cy, r + lh * 0.9, r + lh * 0.9);
 }
 
 void DrawBars(Drawing& d) {
@@ -282,15 +324,14 @@ void DrawLines(Drawing& d) {
     const bool second = onSecondAxis(d);
     double y2lo = 1e300, y2hi = -1e300;
     if (d.overlaySets) overlayRange(d, second ? y2lo : lo, second ? y2hi : hi);
+    if (logY) positiveRange(d, lo, hi);
     Scale y = MakeScale(lo, hi, yAxis, logY);
     Scale y2;
     if (second) y2 = MakeScale(y2lo, y2hi, c.y2, false);
     Scale x;
     if (numericX) {
-        double xlo = 1e300, xhi = -1e300;
-        for (int s = 0; s < S; ++s)
-            for (int q = 0; q < P; ++q) xlo = std::min(xlo, d.XPosition(s, q)), xhi = std::max(xhi, d.XPosition(s, q));
-        if (xlo > xhi) xlo = xhi = 0;
+        double xlo, xhi;
+        xRange(d, S, logX, xlo, xhi);
         Axis xAxis = c.x;
         xAxis.flags |= GSW_AXIS_VARIABLE_ORIGIN;
         if (bubble) {
@@ -367,6 +408,8 @@ void DrawLines(Drawing& d) {
             std::vector<int> shown;  // the points drawn
             for (int q = 0; q < P; ++q) {
                 if (canMiss && d.Missing(s, q)) continue;
+                // A log axis has no place for a figure that is not positive.
+                if ((logX && d.XPosition(s, q) <= 0) || (logY && d.Value(s, q) <= 0)) continue;
                 const double v = d.Value(s, q);
                 line.push_back(p.At(xAt(s, q), y.At(v, d.plot.b, d.plot.t)));
                 xs.push_back(numericX ? d.XPosition(s, q) : q);
@@ -380,11 +423,15 @@ void DrawLines(Drawing& d) {
                     std::stable_sort(ordered.begin(), ordered.end(), [](POINT a, POINT b) { return a.x < b.x; });
                     p.Polyline(ordered);
                 } else {
-                    // Runs of neighbouring points: a missing point breaks the line.
+                    // Runs of neighbouring points: a missing point breaks the line. A
+                    // point without a shown neighbour has no line to stand on: it is
+                    // marked instead, so that it does not vanish.
                     size_t from = 0;
                     for (size_t i = 1; i <= shown.size(); ++i)
                         if (i == shown.size() || shown[i] != shown[i - 1] + 1) {
-                            p.Polyline(std::vector<POINT>(line.begin() + from, line.begin() + i));
+                            if (i - from == 1 && !symbols) d.Marker(s, line[from].x, line[from].y);
+                            else p.Polyline(std::vector<POINT>(line.begin() + from, line.begin() + i));
+                            linePen(d, s, d.flags, colour);
                             from = i;
                         }
                 }

@@ -199,43 +199,86 @@ private:
     std::vector<POINT> hull_;
 };
 
-// Labels of the 3-D kinds, set in pixels outside the box; a label that would touch one
-// set before it is left out.
+// Labels of the 3-D kinds, set in pixels outside the box and inside the graph area
+// (a text longer than its room there is shortened); a label that would touch one set
+// before it is left out.
 class Labeller {
 public:
     Labeller(Drawing& d, const Projection& pr) : d_(d), outline_(pr), font_(d.chart.fonts[2]) {
         gap_ = std::max(3, d.p.Len(d.p.TextHeight(font_) * 0.3));
         height_ = d.p.Len(d.p.TextHeight(font_));
+        area_ = {d.p.X(d.area.l), d.p.Y(d.area.t), d.p.X(d.area.r), d.p.Y(d.area.b)};
     }
+    int Height() const { return height_; }
+    int Gap() const { return gap_; }
+    int Width(const std::string& text) { return d_.p.Len(d_.p.TextWidth(font_, text)); }
     // Beside a point, out to the left or right of the box on its row.
     // Upright texts read upwards, standing on the point's row.
-    void Beside(POINT at, bool right, const std::string& text, bool upright = false) {
-        const int along = width(text), w = upright ? height_ : along, h = upright ? along : height_;
+    void Beside(POINT at, bool right, std::string text, bool upright = false) {
+        const int along = Width(text), h = upright ? along : height_;
         const int top = upright ? at.y - h : at.y - h / 2;
         // Clear of the outline on every row the text covers.
         for (int y = top; y <= top + h; ++y) {
             int l, r;
             if (outline_.Across(y, l, r)) at.x = right ? std::max<int>(at.x, r) : std::min<int>(at.x, l);
         }
+        if (!upright) {
+            const int room = right ? area_.right - at.x - gap_ : at.x - gap_ - area_.left;
+            if (along > room) text = fit(text, room);
+        }
+        const int w = upright ? height_ : Width(text);
         const int left = right ? at.x + gap_ : at.x - gap_ - w;
         put({left, top, left + w, top + h}, text, upright);
     }
-    // Below a point, under the box on its column.
-    void Below(POINT at, const std::string& text) {
-        const int w = width(text);
+    // Below a point, under the box on its column: `row` lines further down (staggered
+    // names), or turned to read upwards, hanging from the box.
+    // The lowest the outline reaches over columns x0 to x1 (INT_MIN: nowhere).
+    int Under(int x0, int x1) const {
+        int lowest = INT_MIN;
+        for (int x = x0; x <= x1; ++x) {
+            int t, b;
+            if (outline_.Down(x, t, b)) lowest = std::max(lowest, b);
+        }
+        return lowest;
+    }
+    void Below(POINT at, std::string text, int row = 0, bool upright = false, int floor = INT_MIN) {
+        at.y = std::max<int>(at.y, floor);
+        int w = Width(text);
+        const int across = upright ? height_ : w;
         // Clear of the outline on every column the text covers.
-        for (int x = at.x - w / 2 - 1; x <= at.x - w / 2 + w + 1; ++x) {
+        for (int x = at.x - across / 2 - 1; x <= at.x - across / 2 + across + 1; ++x) {
             int t, b;
             if (outline_.Down(x, t, b)) at.y = std::max<int>(at.y, b);
         }
-        put({at.x - w / 2, at.y + gap_ / 2, at.x - w / 2 + w, at.y + gap_ / 2 + height_}, text);
+        const int top = at.y + gap_ / 2 + row * height_;
+        if (upright) {
+            if (w > area_.bottom - top) text = fit(text, area_.bottom - top), w = Width(text);
+            put({at.x - height_ / 2, top, at.x - height_ / 2 + height_, top + w}, text, true);
+            return;
+        }
+        if (w > area_.right - area_.left) text = fit(text, area_.right - area_.left), w = Width(text);
+        // Kept inside the area: moved in from its edge.
+        const int left = std::clamp<int>(at.x - w / 2, area_.left, std::max<int>(area_.left, area_.right - w));
+        put({left, top, left + w, top + height_}, text, false, true);
     }
 
 private:
-    int width(const std::string& text) { return d_.p.Len(d_.p.TextWidth(font_, text)); }
-    void put(const RECT& box, const std::string& text, bool upright = false) {
-        for (const RECT& other : placed_)
-            if (box.left < other.right + 2 && other.left < box.right + 2 && box.top < other.bottom && other.top < box.bottom) return;
+    std::string fit(const std::string& text, int pixels) {
+        return d_.p.Fit(font_, text, d_.p.Units(std::max(0, pixels)));
+    }
+    // Sets a text in its box unless it would touch one set before; a level name under
+    // the box (`down`) moves down past such a label instead, while the area has room.
+    void put(RECT box, const std::string& text, bool upright = false, bool down = false) {
+        if (text.empty()) return;
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const RECT& other : placed_)
+                if (box.left < other.right + 2 && other.left < box.right + 2 && box.top < other.bottom && other.top < box.bottom) {
+                    if (!down || other.bottom + box.bottom - box.top > area_.bottom) return;
+                    OffsetRect(&box, 0, other.bottom - box.top);
+                    moved = true;
+                }
+        }
         placed_.push_back(box);
         // An upright text starts at the box's bottom left and runs up.
         d_.p.Text(font_, d_.TextColour(5), d_.p.Units(box.left - d_.p.X(0)),
@@ -245,32 +288,101 @@ private:
     Outline outline_;
     FontSpec font_;
     int gap_ = 3, height_ = 10;
+    RECT area_ = {};
     std::vector<RECT> placed_;
 };
 
-// Value labels beside the box on the side away from the side wall, at the heights of
-// the front edge (along the floor's front when the bars lie across), point labels under
-// the front of the floor (up that side when across); all outside the box.
-void drawLabels(Drawing& d, Labeller& labels, const Projection& pr, const Scale& y, int points, bool across) {
+// Names along the floor's front: each with its place across the box (0 left, 1 right).
+struct Along {
+    double at;
+    std::string text;
+};
+
+std::vector<Along> pointNames(const Drawing& d, int points) {
+    std::vector<Along> out;
+    for (int q = 0; q < points; ++q) out.push_back({(q + 0.5) / points, d.PointLabel(q)});
+    return out;
+}
+
+// How names along the floor's front go: in a row where they fit, else staggered in two
+// or three rows, else turned upright; every n-th only where even upright ones would touch.
+struct NameLayout {
+    int rows = 1;
+    bool upright = false;
+    int every = 1;
+};
+
+NameLayout nameLayout(Drawing& d, const Projection& pr, const std::vector<Along>& names, double front) {
+    NameLayout out;
+    if (names.size() < 2) return out;
+    const FontSpec& font = d.chart.fonts[2];
+    double spacing = 1e300;
+    for (size_t i = 1; i < names.size(); ++i)
+        spacing = std::min<double>(spacing, std::abs(pr.At({names[i].at, 0, front}).x - pr.At({names[i - 1].at, 0, front}).x));
+    int widest = 0;
+    for (const auto& n : names) widest = std::max(widest, d.p.Len(d.p.TextWidth(font, n.text)));
+    const int height = d.p.Len(d.p.TextHeight(font)), gap = std::max(3, height / 3);
+    for (out.rows = 1; out.rows <= 3; ++out.rows)
+        if (widest + gap <= out.rows * spacing) return out;
+    out.rows = 1;
+    out.upright = true;
+    out.every = std::max(1, static_cast<int>(std::ceil((height + gap) / std::max(1.0, spacing))));
+    return out;
+}
+
+// Value labels beside the box on the side away from the side wall, level with the back
+// wall's value lines where they start (the wall's edge on that side), each with a tick
+// there; along the floor's back edge under the wall's upright lines when the bars lie
+// across. Names under the front of the floor (up that side when across), in a row,
+// staggered or upright as they fit; a value scale's ticks there when the names are its
+// numbers. All outside the box.
+void drawLabels(Drawing& d, Labeller& labels, const Projection& pr, const Scale& y, const std::vector<Along>& names,
+                bool across, bool scaleTicks = false) {
     const Chart& c = d.chart;
-    if (d.flags & GSW_F_NO_LABELS) return;
-    const double front = 1 - backWall(pr), edge = 1 - sideWall(pr);
+    const double back = backWall(pr), front = 1 - back, edge = 1 - sideWall(pr);
+    const double out = edge > 0.5 ? 0.03 : -0.03;
     const bool right = pr.At({edge, 0.5, 0.5}).x > pr.At({1 - edge, 0.5, 0.5}).x;
-    if (!(c.y.flags & GSW_AXIS_NO_LABELS)) {
-        const auto ticks = y.Ticks();
-        for (size_t i = 0; i < ticks.size(); ++i) {
-            const double h = y.At(ticks[i], 0, 1);
-            const std::string text = d.AxisLabel(0, static_cast<int>(i), y, ticks[i]);
-            if (across) labels.Below(pr.At({h, 0, front}), text);
-            else labels.Beside(pr.At({edge, h, front}), right, text);
-        }
+    const bool noLabels = (d.flags & GSW_F_NO_LABELS) != 0;
+    d.p.Pen(d.LineColour(7, RGB(0, 0, 0)));
+    auto tick = [&](V3 a, V3 b) {
+        const POINT pa = pr.At(a), pb = pr.At(b);
+        MoveToEx(d.p.dc(), pa.x, pa.y, nullptr);
+        LineTo(d.p.dc(), pb.x, pb.y);
+    };
+    const auto ticks = y.Ticks();
+    for (size_t i = 0; i < ticks.size(); ++i) {
+        const double h = y.At(ticks[i], 0, 1);
+        const V3 start = across ? V3{h, 0, back} : V3{edge, h, back};
+        const V3 tip = across ? V3{h, -0.03, back} : V3{edge + out, h, back};
+        if (!(c.y.flags & GSW_AXIS_NO_TICKS)) tick(start, tip);
+        if (noLabels || (c.y.flags & GSW_AXIS_NO_LABELS)) continue;
+        const std::string text = d.AxisLabel(0, static_cast<int>(i), y, ticks[i]);
+        if (across) labels.Below(pr.At(tip), text);
+        else labels.Beside(pr.At(tip), right, text);
     }
-    if ((c.x.flags & GSW_AXIS_NO_LABELS) || points <= 0) return;
-    for (int q = 0; q < points; ++q) {
-        const double at = (q + 0.5) / points;
-        if (across) labels.Beside(pr.At({edge, 1 - at, front}), right, d.PointLabel(q));
-        else labels.Below(pr.At({at, 0, front}), d.PointLabel(q));
+    if (scaleTicks && !(c.x.flags & GSW_AXIS_NO_TICKS))
+        for (const auto& n : names) tick({n.at, 0, front}, {n.at, 0, front + (back > 0.5 ? -0.03 : 0.03)});
+    if (noLabels || (c.x.flags & GSW_AXIS_NO_LABELS) || names.empty()) return;
+    if (across) {
+        // Up the side: every n-th where the names would touch.
+        const double spacing = std::abs(pr.At({edge, 1, front}).y - pr.At({edge, 0, front}).y) / names.size();
+        const int every = std::max(1, static_cast<int>(std::ceil((labels.Height() + 2) / std::max(1.0, spacing))));
+        for (size_t q = 0; q < names.size(); q += every)
+            labels.Beside(pr.At({edge, 1 - names[q].at, front}), right, names[q].text);
+        return;
     }
+    const NameLayout layout = nameLayout(d, pr, names, front);
+    const double toward = scaleTicks ? (back > 0.5 ? -0.03 : 0.03) : 0;
+    // Level names share one line (and its staggered lines) under the whole front edge, so
+    // that a slanted edge does not set neighbours of different lines onto each other.
+    int floor = INT_MIN;
+    for (size_t q = 0; !layout.upright && q < names.size(); ++q) {
+        const int x = pr.At({names[q].at, 0, front + toward}).x, w = labels.Width(names[q].text);
+        floor = std::max(floor, labels.Under(x - w / 2 - 1, x + w / 2 + 1));
+    }
+    for (size_t q = 0; q < names.size(); q += layout.every)
+        labels.Below(pr.At({names[q].at, 0, front + toward}), names[q].text, static_cast<int>(q) % layout.rows,
+                     layout.upright, floor);
 }
 
 // The Z axis along the floor's edge under the side wall: a tick at each depth (0 front,
@@ -283,6 +395,13 @@ void drawZAxis(Drawing& d, Labeller& labels, const Projection& pr, const std::ve
     const bool ticks = !(c.z.flags & GSW_AXIS_NO_TICKS);
     const bool shown = !(d.flags & GSW_F_NO_LABELS) && !(c.z.flags & GSW_AXIS_NO_LABELS);
     const bool right = pr.At({edge, 0, 0.5}).x >= pr.At({1 - edge, 0, 0.5}).x;
+    const bool upright = (c.z.flags & GSW_AXIS_LABELS_VERTICAL) != 0;
+    // Every n-th label where level ones would touch, rather than whichever come first.
+    double spacing = 1e300;
+    for (size_t i = 1; i < at.size(); ++i)
+        spacing = std::min<double>(spacing, std::abs(pr.At({edge, 0, at[i]}).y - pr.At({edge, 0, at[i - 1]}).y));
+    const size_t every =
+        upright || at.size() < 2 ? 1 : std::max(1, static_cast<int>(std::ceil((labels.Height() + 1) / std::max(1.0, spacing))));
     d.p.Pen(d.LineColour(7, RGB(0, 0, 0)));
     for (size_t i = 0; i < at.size(); ++i) {
         const POINT base = pr.At({edge, 0, at[i]}), tip = pr.At({edge + out * 0.03, 0, at[i]});
@@ -290,22 +409,59 @@ void drawZAxis(Drawing& d, Labeller& labels, const Projection& pr, const std::ve
             MoveToEx(d.p.dc(), base.x, base.y, nullptr);
             LineTo(d.p.dc(), tip.x, tip.y);
         }
-        if (shown && i < texts.size()) labels.Beside(tip, right, texts[i], (c.z.flags & GSW_AXIS_LABELS_VERTICAL) != 0);
+        if (shown && i < texts.size() && i % every == 0) labels.Beside(tip, right, texts[i], upright);
     }
 }
 
-// Rows of sets along Z: each row's label is its Z label text, else its legend text, else
-// its number.
+// Rows of sets along Z: each row's label is its Z label text, else its legend text
+// where the legend names every row (names for some rows and numbers for the others
+// would read as one list), else its number.
 void drawZRows(Drawing& d, Labeller& labeller, const Projection& pr, const std::vector<double>& at) {
     std::vector<std::string> labels;
+    const auto& z = d.chart.zLabels;
+    const auto& legend = d.chart.legend;
+    bool named = legend.size() >= at.size();
+    for (size_t s = 0; named && s < at.size(); ++s) named = !legend[s].empty();
     for (size_t s = 0; s < at.size(); ++s) {
-        const auto& z = d.chart.zLabels;
-        const auto& legend = d.chart.legend;
         if (s < z.size() && !z[s].empty()) labels.push_back(z[s]);
-        else if (s < legend.size() && !legend[s].empty()) labels.push_back(legend[s]);
+        else if (named) labels.push_back(legend[s]);
         else labels.push_back(std::to_string(s + 1));
     }
     drawZAxis(d, labeller, pr, at, labels);
+}
+
+// A 3-D scatter's X scale: over its X positions with a variable origin; a single
+// position gets room on both sides, so that its point stands inside the box.
+Scale scatterX(const Chart& c) {
+    double lo = 1e300, hi = -1e300;
+    for (double x : c.xPositions) lo = std::min(lo, x), hi = std::max(hi, x);
+    if (lo > hi) lo = 0, hi = 1;
+    if (hi - lo <= 1e-9 * std::max(1.0, std::fabs(hi))) {
+        const double pad = lo != 0 ? std::fabs(lo) * 0.1 : 1;
+        lo -= pad, hi += pad;
+    }
+    Axis axis = c.x;
+    axis.flags |= GSW_AXIS_VARIABLE_ORIGIN;
+    return MakeScale(lo, hi, axis, false);
+}
+
+std::vector<Along> scaleNames(const Scale& x) {
+    std::vector<Along> out;
+    for (double v : x.Ticks()) out.push_back({x.At(v, 0, 1), x.Label(v)});
+    return out;
+}
+
+// The room under the box for the names along its front, as they will go (page units):
+// a line, or the staggered lines, or the length of upright names, at most a quarter of
+// the area's height (longer ones are shortened to it).
+double roomBelow(Drawing& d, double depthRatio, const std::vector<Along>& names) {
+    const double lh = d.p.TextHeight(d.chart.fonts[2]);
+    const Projection probe(d, depthRatio);
+    const NameLayout layout = nameLayout(d, probe, names, 1 - backWall(probe));
+    if (!layout.upright) return lh * (layout.rows + 0.6);
+    double widest = 0;
+    for (const auto& n : names) widest = std::max(widest, d.p.TextWidth(d.chart.fonts[2], n.text));
+    return std::min(widest + lh * 0.6, d.area.h() / 4);
 }
 
 double maxValue(const Drawing& d, double& lo) {
@@ -316,6 +472,34 @@ double maxValue(const Drawing& d, double& lo) {
     if (lo > hi) lo = hi = 0;
     return hi;
 }
+
+}  // namespace
+
+void SurfaceBands(Drawing& d, std::vector<std::string>& texts, std::vector<COLORREF>& colours) {
+    texts.clear();
+    colours.clear();
+    // The surface's own scale, as it is drawn.
+    double lo;
+    const double hi = maxValue(d, lo);
+    Axis axis = d.chart.y;
+    axis.flags |= GSW_AXIS_VARIABLE_ORIGIN;
+    const Scale y = MakeScale(lo, hi, axis, false);
+    const int first = d.chart.surfaceMin, bands = std::max(d.chart.surfaceMax, first) - first + 1;
+    // Band k covers the heights that round to it; neighbouring bands go together where
+    // there are more than eight.
+    const int group = (bands + 7) / 8;
+    auto height = [&](double k) { return bands > 1 ? std::clamp(k / (bands - 1), 0.0, 1.0) : (k < 0 ? 0.0 : 1.0); };
+    // Values to three figures of the scale's span: bands rarely end on round numbers.
+    const double span = y.max - y.min, grain = span > 0 ? std::pow(10.0, std::floor(std::log10(span)) - 2) : 1;
+    auto value = [&](double h) { return std::round((y.min + h * span) / grain) * grain; };
+    for (int top = bands - 1; top >= 0; top -= group) {
+        const int bottom = std::max(0, top - group + 1);
+        texts.push_back(y.Label(value(height(bottom - 0.5))) + " - " + y.Label(value(height(top + 0.5))));
+        colours.push_back(d.p.Colour(first + (top + bottom) / 2, RGB(0, 0, 255)));
+    }
+}
+
+namespace {
 
 void drawPie3D(Drawing& d) {
     Painter& p = d.p;
@@ -330,9 +514,12 @@ void drawPie3D(Drawing& d) {
     double widest = 0;
     for (int q = 0; q < n && style.labels; ++q)
         widest = std::max(widest, p.TextWidth(font, style.Label(d, q, std::max(0.0, d.Value(0, q)) / total)));
+    widest = std::min(widest, d.plot.w() * 0.22);  // long names are shortened rather than shrinking the pie
     const double gap = style.lines ? lh * 0.9 : p.Units(6);
     const double roomX = style.labels ? widest + gap + lh * 0.3 : 0, roomY = style.labels ? gap + lh : 0;
-    double rx = std::min({d.plot.w() * 0.5 - roomX, (d.plot.h() - 2 * roomY) / 1.18, d.plot.w() * 0.42});
+    // An exploded slice stands out by an eighth of the radius: its label needs that room too.
+    const double out = HasExplodedSlice(d) ? 1.12 : 1;
+    double rx = std::min({(d.plot.w() * 0.5 - roomX) / out, (d.plot.h() - 2 * roomY) / 1.18 / out, d.plot.w() * 0.42});
     rx = std::max(rx, std::min(d.plot.w(), d.plot.h()) / 6);
     const double ry = rx * 0.5, thick = rx * 0.18;
     const double cx = (d.plot.l + d.plot.r) / 2, cy = (d.plot.t + d.plot.b) / 2 - thick / 2;
@@ -369,6 +556,7 @@ void drawPie3D(Drawing& d) {
             p.Polygon(poly);
         }
     }
+    std::vector<PieLabel> placed;
     for (const auto& s : slices) {
         std::vector<POINT> top = {p.At(cx + s.ox, cy + s.oy)};
         const int steps = std::max(2, static_cast<int>((s.a1 - s.a0) / 5));
@@ -388,14 +576,11 @@ void drawPie3D(Drawing& d) {
             const double drop = std::sin(mid) < 0 ? thick : 0, c = std::cos(mid), sn = std::sin(mid);
             const double ex = cx + s.ox + c * rx, ey = cy + s.oy - sn * ry + drop;
             const double lx = cx + s.ox + c * (rx + gap), ly = cy + s.oy - sn * (ry + gap) + drop;
-            if (style.lines) {
-                p.Pen(d.LineColour(7, RGB(0, 0, 0)));
-                p.Line(ex, ey, lx, ly);
-            }
-            p.Text(font, style.coloured ? d.ItemColour(s.q) : d.TextColour(5), lx + (c >= 0 ? lh * 0.2 : -lh * 0.2), ly,
-                   (c >= 0 ? 0 : 1) | 8, style.Label(d, s.q, v / total));
+            placed.push_back({ex, ey, lx, ly, style.Label(d, s.q, v / total),
+                              style.coloured ? d.ItemColour(s.q) : d.TextColour(5), v / total});
         }
     }
+    DrawPieLabels(d, style, std::move(placed), cx, cy + thick / 2, rx + gap, ry + gap + thick / 2);
 }
 
 }  // namespace
@@ -435,6 +620,12 @@ void Draw3D(Drawing& d) {
     Axis axis = c.y;
     if (d.kind == kSurface || d.kind == kScatter3D) axis.flags |= GSW_AXIS_VARIABLE_ORIGIN;
     const Scale y = MakeScale(lo, hi, axis, false);
+    // A 3-D scatter's X positions have a value scale, named along the floor's front as
+    // other kinds name their points.
+    Scale xs;
+    if (d.kind == kScatter3D) xs = scatterX(c);
+    const std::vector<Along> names =
+        d.kind == kScatter3D ? scaleNames(xs) : pointNames(d, d.kind == kSurface ? 0 : c.points);
     // The box leaves room beside and below it for the labels that stand outside it.
     if (!(d.flags & GSW_F_NO_LABELS)) {
         Painter& p = d.p;
@@ -449,6 +640,7 @@ void Draw3D(Drawing& d) {
         const double lh = p.TextHeight(font);
         side = std::min(side + lh * 0.6, d.area.w() * 0.25);
         d.plot = {d.area.l + side, d.area.t + lh * 0.5, d.area.r - side, d.area.b - lh * 1.6};
+        if (!horizontal) d.plot.b = d.area.b - roomBelow(d, depthRatio, names);
     }
     Projection pr(d, depthRatio);
     drawCage(d, pr, y, true, horizontal);
@@ -540,6 +732,16 @@ void Draw3D(Drawing& d) {
                     faces.push_back(topFace);
                 }
             }
+            if (d.kind == kArea3D && P > 1) {
+                // The area's two ends close it, so that its front and top read as one
+                // solid rather than loose wedges with the inside showing.
+                for (const int q : {0, P - 1}) {
+                    const double x = (q + 0.5) * slotX, b = rows ? zero : Y(base[q]), t = Y(top[q]);
+                    Face end{{{x, b, z0}, {x, t, z0}, {x, t, z1}, {x, b, z1}}, shade(colour, 0.75), d.ItemPattern(s), 0, -1, q, true};
+                    end.depth = pr.Depth({x, (b + t) / 2, (z0 + z1) / 2});
+                    faces.push_back(end);
+                }
+            }
             if (d.kind == kArea3D && !rows) base = top;
         }
         break;
@@ -581,8 +783,7 @@ void Draw3D(Drawing& d) {
             for (double x : v) lo2 = std::min(lo2, x), hi2 = std::max(hi2, x);
             if (lo2 >= hi2) lo2 = 0, hi2 = std::max(1.0, hi2);
         };
-        double xlo, xhi, zlo, zhi;
-        range(c.xPositions, xlo, xhi);
+        double zlo, zhi;
         range(c.zPositions, zlo, zhi);
         // Z is a value axis of its own: zero origin unless variable, or the user's range.
         const Scale zs = MakeScale(zlo, zhi, c.z, false);
@@ -594,7 +795,7 @@ void Draw3D(Drawing& d) {
                 // Rows of Z positions come point by point, as the X positions do.
                 const size_t zi = static_cast<size_t>(q) * std::max(1, rowsZ) + (rowsZ > s ? s : 0);
                 const double zv = zi < c.zPositions.size() ? c.zPositions[zi] : q;
-                const V3 at{(xv - xlo) / (xhi - xlo), Y(d.Value(s, q)), std::clamp(zs.At(zv, 0, 1), 0.0, 1.0)};
+                const V3 at{std::clamp(xs.At(xv, 0, 1), 0.0, 1.0), Y(d.Value(s, q)), std::clamp(zs.At(zv, 0, 1), 0.0, 1.0)};
                 Face f{{at}, d.ItemColour(s), 0, pr.Depth(at), s, q, false};
                 faces.push_back(f);
                 if (sticks) {
@@ -617,7 +818,7 @@ void Draw3D(Drawing& d) {
             }
         }
         Labeller labeller(d, pr);
-        drawLabels(d, labeller, pr, y, 0, false);
+        drawLabels(d, labeller, pr, y, names, false, true);
         std::vector<double> zAt;
         std::vector<std::string> zTexts;
         const auto zTicks = zs.Ticks();
@@ -632,7 +833,7 @@ void Draw3D(Drawing& d) {
     }
     drawFaces(d, pr, faces);
     Labeller labeller(d, pr);
-    drawLabels(d, labeller, pr, y, d.kind == kSurface ? 0 : c.points, horizontal);
+    drawLabels(d, labeller, pr, y, names, horizontal);
     if (rows) {
         std::vector<double> zAt;
         for (int s = 0; s < S; ++s)

@@ -80,6 +80,9 @@ struct Drawing {
     // Error bars of axis 0 (on the value) and axis 1 (on the X position) at a point.
     void ErrorBars(int set, int point, double x, double y, const Scale& yScale, bool horizontal) const;
     void XErrorBars(int set, int point, double x, double y, const Scale& xScale) const;
+    // How far the bars of an axis reach past the point's own figure, as drawn (a bar
+    // the style leaves off reaches 0); false when the axis has no bars there.
+    bool ErrorReach(int axis, int set, int point, double& plus, double& minus) const;
     // A point marked missing by its extra data (0x100): line kinds leave it out.
     bool Missing(int set, int point) const;
     // The label of tick `index` of a value axis (0 the Y axis, 1 the second Y axis, 2 Z):
@@ -106,6 +109,23 @@ struct PieStyle {
     std::string Label(const Drawing& d, int point, double share) const;
 };
 
+// A slice's label as its pie places it: the point on the rim it names, where it would
+// stand (just outside the rim, on its side of the pie), its text, colour and share.
+struct PieLabel {
+    double rimX, rimY, x, y;
+    std::string text;
+    COLORREF colour;
+    double share;
+};
+// Draws the labels outside a pie centred at (cx, cy) whose labels stand on the ellipse
+// of radii rx, ry: spread up and down each side so that none overlaps another (the
+// smallest slices go without where a side has no room for all), shortened to the room
+// beside them on the page, joined to their slices by lines when asked.
+void DrawPieLabels(Drawing& d, const PieStyle& style, std::vector<PieLabel> labels, double cx, double cy, double rx,
+                   double ry);
+// Whether a slice of the pie stands out from it (a non-zero extra data entry).
+bool HasExplodedSlice(const Drawing& d);
+
 // The kinds, each drawing the whole plot frame.
 void DrawPie(Drawing& d);
 void DrawBars(Drawing& d);
@@ -115,6 +135,9 @@ void DrawHighLow(Drawing& d);
 void DrawGantt(Drawing& d);
 void DrawBoxWhisker(Drawing& d);
 void Draw3D(Drawing& d);  // 3-D pie, bar, tape, area, surface and scatter
+// A surface's legend: its height bands from the top down, each with its colour and the
+// values it covers (in place of the sets' names, which its colours do not follow).
+void SurfaceBands(Drawing& d, std::vector<std::string>& texts, std::vector<COLORREF>& colours);
 
 // Axes: frame, ticks, labels and grid around the plot, for a category X axis of
 // `points` slots or a numeric X scale.

@@ -350,6 +350,14 @@ void Drawing::XErrorBars(int set, int point, double x, double y, const Scale& xS
     if (style != 2) { p.Line(x, y, left, y); p.Line(left, y - cap, left, y + cap); }
 }
 
+bool Drawing::ErrorReach(int axis, int set, int point, double& plus, double& minus) const {
+    if (!errorExtent(*this, axis, set, point, plus, minus)) return false;
+    const int style = chart.errorBars[axis].style;
+    if (style == 1) plus = 0;
+    if (style == 2) minus = 0;
+    return true;
+}
+
 bool Drawing::Missing(int set, int point) const {
     const auto& e = chart.extra;
     const int P = chart.points;
@@ -627,15 +635,18 @@ void DrawValueAxes(Drawing& d, const Scale* x, int points, const Scale& y, const
                        : p.Line(at, atFar ? f.t : f.b, at, atFar ? f.t - tick : f.b + tick);
         }
         if (!labels || i % every != 0) continue;
+        // Names that run along their room (beside the bars across, turned under the
+        // frame) are shortened to it, so that none loses its beginning off the page.
         if (horizontal) {
-            p.Text(font, text, f.l - tick * 1.5, at, 9, d.PointLabel(i));
+            p.Text(font, text, f.l - tick * 1.5, at, 9, p.Fit(font, d.PointLabel(i), f.l - d.area.l - tick * 1.5));
             continue;
         }
         // Staggered labels take a second row, every other one.
         const double row = layout.stagger && (i / every) % 2 ? lh : 0;
         const double y0 = atFar ? f.t - tick * 1.5 - row : f.b + tick * 1.5 + row;
         // Turned labels read upwards, ending at the axis (their right end at the top).
-        if (turn) p.Text(font, text, at, y0, atFar ? 8 : 9, d.PointLabel(i), turn);
+        const double below = (atFar ? f.t - d.area.t : d.area.b - f.b) - tick * 1.5;
+        if (turn) p.Text(font, text, at, y0, atFar ? 8 : 9, p.Fit(font, d.PointLabel(i), below), turn);
         else p.Text(font, text, at, y0, atFar ? 6 : 2, d.PointLabel(i));
     }
 }
@@ -699,6 +710,8 @@ void drawGraph(const Page& page, const Chart& chart, Painter& p, std::vector<Hot
     if (chart.legendSet && !chart.legend.empty()) {
         Legend lg;
         lg.texts = chart.legend;
+        std::vector<COLORREF> bands;  // a surface's legend names its height bands
+        if (d.kind == kSurface) SurfaceBands(d, lg.texts, bands);
         FontSpec font = chart.fonts[3];
         font.size = font.size * std::clamp(chart.legendSize, 10, 200) / 100;
         const double th = p.TextHeight(font);
@@ -752,7 +765,7 @@ void drawGraph(const Page& page, const Chart& chart, Painter& p, std::vector<Hot
             const int row = lg.vertical ? i : i / perRow, col = lg.vertical ? 0 : i % perRow;
             const double x = lg.box.l + pad + col * lg.itemW, y = lg.box.t + pad + row * lg.itemH;
             const double cy = y + lg.itemH / 2;
-            const COLORREF c = d.ItemColour(i);
+            const COLORREF c = i < static_cast<int>(bands.size()) ? bands[i] : d.ItemColour(i);
             if (lines) {
                 p.Pen(c, 2);
                 p.Line(x, cy, x + lg.swatch * 1.2, cy);
@@ -764,7 +777,7 @@ void drawGraph(const Page& page, const Chart& chart, Painter& p, std::vector<Hot
                 }
             } else {
                 p.Pen(RGB(0, 0, 0));
-                p.Brush(c, d.ItemPattern(i));
+                p.Brush(c, bands.empty() ? d.ItemPattern(i) : 0);
                 p.Rect(x, cy - lg.swatch / 2, x + lg.swatch * 1.2, cy + lg.swatch / 2);
             }
             p.Text(font, d.TextColour(6), x + lg.swatch * 1.6, cy, 8, lg.texts[i]);

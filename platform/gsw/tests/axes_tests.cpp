@@ -79,7 +79,8 @@ TEST(GswAxes, TickNumbersAreWrittenOutWithoutExponents) {
 TEST(GswAxes, ZAxisShowsItsLabelsRangeAndFlags) {
     const double bars[6] = {3, 5, 2, 6, 4, 1};  // 2 points x 3 sets
     const double heights[6] = {0.1, 0.4, 0.2, 0.7, 0.3, 0.5};
-    const double xs[6] = {1, 2, 3, 4, 5, 6}, zs[6] = {3, 1, 4, 1, 5, 9};
+    // X positions in hundreds: the X scale's numbers never read as the Z axis's.
+    const double xs[6] = {100, 200, 300, 400, 500, 600}, zs[6] = {3, 1, 4, 1, 5, 9};
     const std::vector<std::string> rows = {"North", "South", "West"}, names = {"Ann", "Bob", "Cy"};
     const std::vector<std::string> depths = {"near", "", "far"};
     const auto rowTexts = Texts(rows), nameTexts = Texts(names), depthTexts = Texts(depths);
