@@ -219,7 +219,7 @@ bool CPPAxis::ExchangeValues(bool save) {
         m_secondY = m_overlay == 2 && !m_pie && !m_threeD && !m_polar;
         m_positionsEnabled = !m_threeD && !m_polar && !m_pie;
         if (m_polar) {
-            SetDlgItemTextA(p, IDC_AXIS_X, "&Angular");
+            SetDlgItemTextA(p, IDC_AXIS_X, "&Angular ");  // the space keeps a disabled "r" whole
             SetDlgItemTextA(p, IDC_AXIS_Y, "&Radial");
         } else if (m_horizontal) {
             SetDlgItemTextA(p, IDC_AXIS_X, "&Y Primary");

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "cgraph.h"
 #include "pictures.h"
+#include "propsheet.h"
 #include "sheet_fixture.h"
 
 using gswtest::Image;
@@ -132,6 +134,37 @@ TEST(DisabledText, EveryLabelKeepsItsLastGlyph) {
     }
     EXPECT_GE(pages, 30);
     EXPECT_GE(labels, 300);
+    std::string all;
+    for (const auto& line : cut) all += line + "\n";
+    EXPECT_TRUE(cut.empty()) << all;
+}
+
+// The axis page of the running sheet names its axes and their places by the kind of
+// chart: those texts too, disabled in turn.
+TEST(DisabledText, AxisNamesSetByThePageKeepTheirLastGlyph) {
+    struct Chart {
+        const char* what;
+        int16_t type, style;
+    } charts[] = {
+        {"bars", 3, 0},             // X, Y Primary, Left, Right
+        {"horizontal bars", 3, 2},  // Y Primary, X, Top, Bottom
+        {"polar", 10, 0},           // Angular and Radial
+    };
+    std::vector<std::string> cut;
+    for (const Chart& c : charts) {
+        ChartHost host;
+        CGraph& g = *host.chart;
+        g.GraphType = c.type;
+        g.GraphStyle = c.style;
+        g.m_live = 0;
+        const bool opened = RunOpenedSheet([&] { g.ShowPropertySheet(5); }, {[&] {
+                                               SetFocus(nullptr);
+                                               EXPECT_EQ(OpenedSheet().GetActivePage()->Caption(), "Axis") << c.what;
+                                               const auto found = CutWhenDisabled(ActivePage(OpenedSheet()), c.what);
+                                               cut.insert(cut.end(), found.begin(), found.end());
+                                           }});
+        EXPECT_TRUE(opened) << c.what;
+    }
     std::string all;
     for (const auto& line : cut) all += line + "\n";
     EXPECT_TRUE(cut.empty()) << all;
