@@ -100,6 +100,14 @@ std::string number(double v) {
     return s;
 }
 
+// The legend: entries, their colours and where they go.
+struct Legend {
+    std::vector<std::string> texts;
+    double itemW = 0, itemH = 0, swatch = 0;
+    Box box;
+    bool vertical = true;
+};
+
 }  // namespace
 
 void FrameArea(Painter& p, const Box& box, int style, COLORREF fill) { frameArea(p, box, style, fill); }
@@ -665,7 +673,72 @@ void drawGraph(const Page& page, const Chart& chart, Painter& p, std::vector<Hot
     Box area{margin, margin, W - margin, H - margin};
 
     DrawTitles(d, area, margin);
-    DrawLegend(d, area, margin);
+
+    // Legend.
+    if (chart.legendSet && !chart.legend.empty()) {
+        Legend lg;
+        lg.texts = chart.legend;
+        FontSpec font = chart.fonts[3];
+        font.size = font.size * std::clamp(chart.legendSize, 10, 200) / 100;
+        lg.vertical = chart.legendV == 0 || chart.legendH != 0 ? chart.legendV == 0 : false;
+        if (chart.legendV != 0 && chart.legendH != 0) lg.vertical = false;
+        // A side legend goes into columns where its entries would run past the area's
+        // height; names are shortened where the items would take more than their share.
+        const LegendGrid grid = LayOutLegend(p, font, lg.texts, lg.vertical, area);
+        lg.swatch = grid.swatch;
+        lg.itemH = grid.itemH;
+        lg.itemW = grid.itemW;
+        const int n = static_cast<int>(lg.texts.size());
+        const double pad = grid.pad;
+        const double bw = grid.columns * lg.itemW + 2 * pad, bh = grid.rows * lg.itemH + 2 * pad;
+        double x0, y0;
+        switch (chart.legendH) {
+        case 1: x0 = area.l; break;
+        case 2: x0 = area.r - bw; break;
+        default: x0 = (area.l + area.r - bw) / 2; break;
+        }
+        switch (chart.legendV) {
+        case 1: y0 = area.t; break;
+        case 2: y0 = area.b - bh; break;
+        default: y0 = (area.t + area.b - bh) / 2; break;
+        }
+        lg.box = {x0, y0, x0 + bw, y0 + bh};
+        if (lg.vertical) {
+            if (chart.legendH == 1) area.l = lg.box.r + margin;
+            else area.r = lg.box.l - margin;
+        } else if (chart.legendV == 1) {
+            area.t = lg.box.b + margin;
+        } else {
+            area.b = lg.box.t - margin;
+        }
+        frameArea(p, lg.box, chart.legendStyle ? chart.legendStyle : 1, p.Colour(chart.legendColour, RGB(255, 255, 255)));
+        // Kinds drawn with lines show lines in their legend; others show swatches
+        // unless the chart asks for lines.
+        const bool lineKind = d.kind == kLine || d.kind == kLogLine || d.kind == kScatter || d.kind == kPolar ||
+                              d.kind == kLogLogLine || d.kind == kLogXLine || d.kind == kTimeSeries;
+        const bool lines = lineKind || (d.flags & GSW_F_LEGEND_LINES) != 0;
+        for (int i = 0; i < n; ++i) {
+            const int row = lg.vertical ? i % grid.rows : i / grid.columns, col = lg.vertical ? i / grid.rows : i % grid.columns;
+            const double x = lg.box.l + pad + col * lg.itemW, y = lg.box.t + pad + row * lg.itemH;
+            const double cy = y + lg.itemH / 2;
+            const COLORREF c = d.ItemColour(i);
+            if (lines) {
+                p.Pen(c, 2);
+                p.Line(x, cy, x + lg.swatch * 1.2, cy);
+                if ((d.flags & GSW_F_SYMBOLS) || d.kind == kScatter || !lineKind) {
+                    const double old = d.symbol;
+                    d.symbol = lg.swatch / 3;
+                    d.Marker(i, p.X(x + lg.swatch * 0.6), p.Y(cy));
+                    d.symbol = old;
+                }
+            } else {
+                p.Pen(RGB(0, 0, 0));
+                p.Brush(c, d.ItemPattern(i));
+                p.Rect(x, cy - lg.swatch / 2, x + lg.swatch * 1.2, cy + lg.swatch / 2);
+            }
+            p.Text(font, d.TextColour(6), x + lg.swatch * 1.6, cy, 8, lg.texts[i]);
+        }
+    }
 
     // The graph area and, inside it, the plot frame (room left for axis labels).
     const COLORREF areaFill = p.Colour(chart.graphAreaColour, back);

@@ -1,5 +1,5 @@
-// What stands around the plot: the titles and the legend, each taking its room from
-// the graph area as it is placed.
+// What stands around the plot: the titles and the legend, each fitted to the room the
+// graph area gives it.
 #pragma once
 #include "layout.h"
 
@@ -13,9 +13,15 @@ void FrameArea(Painter& p, const Box& box, int style, COLORREF fill);
 // shortened only where even that leaves it too long.
 void DrawTitles(Drawing& d, Box& area, double margin);
 
-// The legend: a column at either side (in as many columns as its entries need to stand
-// within the area's height), a row at the top or bottom (in as many rows as needed);
-// names are shortened only where the columns would take more than their share.
-void DrawLegend(Drawing& d, Box& area, double margin);
+// How a legend's entries stand: in columns and rows of items of one size. A side legend
+// (vertical) is a column, in as many columns as its entries need to stand within the
+// area's height, taking at most 40 % of the area's width; top and bottom ones are rows,
+// as many as needed. Names are shortened (in `texts`) only where the items would not fit
+// whole.
+struct LegendGrid {
+    int columns = 1, rows = 1;
+    double itemW = 0, itemH = 0, swatch = 0, pad = 0;
+};
+LegendGrid LayOutLegend(Painter& p, const FontSpec& font, std::vector<std::string>& texts, bool vertical, const Box& area);
 
 }  // namespace gsw
