@@ -179,4 +179,20 @@ double Painter::TextHeight(const FontSpec& spec) {
     return tm.tmHeight / k_;
 }
 
+std::string Painter::Fit(const FontSpec& spec, const std::string& text, double width) {
+    if (TextWidth(spec, text) <= width) return text;
+    static const std::string kMore = "...";
+    // The longest beginning that fits with the dots: widths grow with the length.
+    size_t lo = 0, hi = text.size();
+    while (lo < hi) {
+        const size_t mid = (lo + hi + 1) / 2;
+        if (TextWidth(spec, text.substr(0, mid) + kMore) <= width) lo = mid;
+        else hi = mid - 1;
+    }
+    if (lo == 0 && TextWidth(spec, kMore) > width) return {};
+    std::string out = text.substr(0, lo);
+    while (!out.empty() && (out.back() == ' ' || out.back() == '.')) out.pop_back();
+    return out + kMore;
+}
+
 }  // namespace gsw

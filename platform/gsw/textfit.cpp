@@ -4,21 +4,6 @@
 
 namespace gsw {
 
-std::string Shortened(Painter& p, const FontSpec& font, const std::string& text, double room) {
-    if (p.TextWidth(font, text) <= room) return text;
-    // The longest beginning that fits with the ellipsis: widths grow with the length,
-    // so halving finds it.
-    size_t fits = 0, over = text.size();
-    while (over - fits > 1) {
-        const size_t mid = (fits + over) / 2;
-        if (p.TextWidth(font, text.substr(0, mid) + "...") <= room) fits = mid;
-        else over = mid;
-    }
-    std::string out = text.substr(0, fits);
-    while (!out.empty() && out.back() == ' ') out.pop_back();
-    return out + "...";
-}
-
 std::vector<std::string> Wrapped(Painter& p, const FontSpec& font, const std::string& text, double room, int most) {
     std::vector<std::string> words;
     for (size_t at = 0; at < text.size();) {
@@ -43,7 +28,7 @@ std::vector<std::string> Wrapped(Painter& p, const FontSpec& font, const std::st
     // The last line takes what is left of the text.
     for (size_t w = next + 1; w < words.size(); ++w) line += " " + words[w];
     if (!line.empty() || lines.empty()) lines.push_back(line);
-    for (auto& l : lines) l = Shortened(p, font, l, room);
+    for (auto& l : lines) l = p.Fit(font, l, room);
     return lines;
 }
 

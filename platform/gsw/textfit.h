@@ -1,5 +1,5 @@
-// Texts made to fit the room they are given: cut short with an ellipsis, broken into
-// lines at their spaces, or set in a smaller font.
+// Texts made to fit the room they are given: broken into lines at their spaces, or set
+// in a smaller font (Painter::Fit cuts one short with an ellipsis).
 #pragma once
 #include <string>
 #include <vector>
@@ -7,10 +7,6 @@
 #include "painter.h"
 
 namespace gsw {
-
-// The text as it fits `room` page units: whole, else its beginning followed by "..."
-// (as much of it as fits; "..." alone when not even one character does).
-std::string Shortened(Painter& p, const FontSpec& font, const std::string& text, double room);
 
 // The text broken at its spaces into at most `most` lines, each fitting `room`; a word
 // wider than the room, and the last line when the text needs more, are shortened.
