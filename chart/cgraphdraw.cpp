@@ -349,7 +349,10 @@ int CGraph::DrawGraph() {
     handover::PointLabels(*this);
     handover::AxisLabelTexts(*this, 0);
     handover::DataLabels(*this, S, P);
-    if (type != 11 && type != 17 && type != 18 && type != 19) handover::LegendTexts(*this, C + (HasOverlay() ? 1 : 0));
+    // One legend entry for each of the overlay's sets (at least one: without sets of its
+    // own the overlay draws the last set handed over).
+    if (type != 11 && type != 17 && type != 18 && type != 19)
+        handover::LegendTexts(*this, C + (HasOverlay() ? std::max<int>(1, OverlayNumSets) : 0));
 
     // Step 23: X axis.
     int xf = (LabelStyle == 1 ? 0x800 : 0) + (XAxisMinorTicks ? 0x400 : 0) + (XAxisPos == 1 ? 0x100 : (XAxisPos == 2 ? 0x200 : 0)) +

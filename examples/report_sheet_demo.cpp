@@ -110,6 +110,10 @@ HWND pageWith(HWND sheet, int control) {
 
 void picture(HWND sheet, const char* name) {
     RedrawWindow(g_frame, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    // What was painted reaches the screen when the thread next looks at its queue (under
+    // Wine the windows' pixels are handed to the display then): look, take nothing.
+    MSG waiting;
+    PeekMessageA(&waiting, nullptr, 0, 0, PM_NOREMOVE);
     const std::string path = g_folder + "\\chart-sheet-report-" + name + ".png";
     if (CaptureWindows(g_frame, sheet, path)) ++g_written;
 }
@@ -190,11 +194,14 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // The graph's window as the designer makes it: visible, over the graph's block.
+    // The graph's window as the designer makes it: visible, over the graph's block, in a
+    // frame that clips its children (as the designer's surface does): a static control
+    // paints itself straight onto the screen when the sheet disables and enables it, and
+    // without the clipping it would paint over the chart.
     auto packed = reinterpret_cast<HGLOBAL>(static_cast<uintptr_t>(report.send(WM_GRE_GRAPH_PACK_DATA, 0, g_graph)));
     RepGraphBlockRef ref{packed ? 1 : 0, packed};
     RepGraphCreate create{0, 0, &ref};
-    g_frame = CreateWindowA("STATIC", "", WS_POPUP | WS_VISIBLE | WS_BORDER, 20, 20, 420, 300, nullptr, nullptr, nullptr, nullptr);
+    g_frame = CreateWindowA("STATIC", "", WS_POPUP | WS_VISIBLE | WS_BORDER | WS_CLIPCHILDREN, 20, 20, 420, 300, nullptr, nullptr, nullptr, nullptr);
     HWND window = CreateWindowA(GRE_CHART_CLASS, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | 0x8 | REPGRAPH_STYLE_CREATE_RECORD,
                                 8, 8, 400, 280, g_frame, reinterpret_cast<HMENU>(static_cast<uintptr_t>(g_graph)), nullptr, &create);
     if (packed) GlobalFree(packed);

@@ -31,6 +31,7 @@ BOOL CPPAxis::OnInitDialog() {
     return CChartPage::OnInitDialog();
 }
 
+// "&Left " ends in a space, as in the page's template: disabled, its "t" stays whole.
 void CPPAxis::setPositionTexts(const char* first, const char* second) {
     SetDlgItemTextA(GetSafeHwnd(), IDC_AXIS_POS_1, first);
     SetDlgItemTextA(GetSafeHwnd(), IDC_AXIS_POS_2, second);
@@ -148,17 +149,17 @@ void CPPAxis::chooseAxis(int axis) {
     switch (axis) {
     case kX:
         if (m_threeD) m_pos[kX] = 2;
-        if (m_horizontal) setPositionTexts("&Left", "&Right");
+        if (m_horizontal) setPositionTexts("&Left ", "&Right");
         else setPositionTexts("&Top", "&Bottom");
         break;
     case kY:
         if (m_secondY || m_threeD) m_pos[kY] = 1;
         if (m_horizontal) setPositionTexts("&Top", "&Bottom");
-        else setPositionTexts("&Left", "&Right");
+        else setPositionTexts("&Left ", "&Right");
         break;
     case kY2:
         m_pos[kY2] = 2;
-        setPositionTexts("&Left", "&Right");
+        setPositionTexts("&Left ", "&Right");
         break;
     default:
         m_pos[kZ] = 2;
@@ -218,7 +219,7 @@ bool CPPAxis::ExchangeValues(bool save) {
         m_secondY = m_overlay == 2 && !m_pie && !m_threeD && !m_polar;
         m_positionsEnabled = !m_threeD && !m_polar && !m_pie;
         if (m_polar) {
-            SetDlgItemTextA(p, IDC_AXIS_X, "&Angular");
+            SetDlgItemTextA(p, IDC_AXIS_X, "&Angular ");  // the space keeps a disabled "r" whole
             SetDlgItemTextA(p, IDC_AXIS_Y, "&Radial");
         } else if (m_horizontal) {
             SetDlgItemTextA(p, IDC_AXIS_X, "&Y Primary");
@@ -227,7 +228,7 @@ bool CPPAxis::ExchangeValues(bool save) {
         } else {
             SetDlgItemTextA(p, IDC_AXIS_X, "&X");
             SetDlgItemTextA(p, IDC_AXIS_Y, "&Y Primary");
-            setPositionTexts("&Left", "&Right");
+            setPositionTexts("&Left ", "&Right");
         }
         m_axis = kY;
         int button = kButtonOfAxis[kY];

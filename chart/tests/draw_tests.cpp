@@ -272,6 +272,15 @@ TEST(GraphDraw, ColourAndPatternHandOver) {
              setData(g, {{1}, {2}});
              for (const char* t : {"a", "b", "c"}) g.LegendText.Add(t);
          }, "GagSetLegendText", {"2, [\"a\" \"b\"]"}},
+        {"legend texts of every overlay set", [](CGraph& g) {
+             g.GraphType = 6;
+             setData(g, {{12, 14}, {20, 18}});
+             g.OverlayGraph = 2;
+             g.OverlayNumSets = 2;
+             for (uint32_t s = 0; s < 2; ++s)
+                 for (uint32_t p = 0; p < 2; ++p) g.OverlayData.GetRow(s).SetAtGrow(p, 300.0 + 250 * s + p);
+             for (const char* t : {"North", "South", "Wind", "Gusts", "spare"}) g.LegendText.Add(t);
+         }, "GagSetLegendText", {"4, [\"North\" \"South\" \"Wind\" \"Gusts\"]"}},
         {"no legend for high-low", [](CGraph& g) {
              g.GraphType = 11;
              setData(g, {{3}, {1}, {2}});

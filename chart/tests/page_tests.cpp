@@ -124,7 +124,7 @@ TEST(AxisPage, EditsTheFourAxes) {
                       g.Labels = 2;
                   },
                   {[](HWND p) {
-                      EXPECT_EQ(TextOf(p, IDC_AXIS_X), "&Angular");
+                      EXPECT_EQ(TextOf(p, IDC_AXIS_X), "&Angular ");
                       EXPECT_EQ(TextOf(p, IDC_AXIS_Y), "&Radial");
                       EXPECT_FALSE(Enabled(p, IDC_AXIS_LABELS_VERTICAL));
                       EXPECT_FALSE(Enabled(p, IDC_AXIS_ZERO));

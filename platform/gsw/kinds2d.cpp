@@ -13,6 +13,8 @@ namespace gsw {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+// Bars narrower than this many pixels are drawn without an outline.
+constexpr int kOutlinedBar = 4;
 
 std::string percent(double v) {
     char text[32];
@@ -257,6 +259,8 @@ void DrawBars(Drawing& d) {
     const double groupW = slot * 0.75;
     const double barW = stacked || percentOf ? groupW : groupW / S;
     const double zero = y.At(std::clamp(0.0, y.min, y.max), a, b);
+    // Bars a few pixels narrow are left without outlines: their black would be all that shows.
+    const bool outlined = p.Len(barW) >= kOutlinedBar;
     for (int q = 0; q < P; ++q) {
         const double centre = horizontal ? SlotCentre(q, P, d.plot.b, d.plot.t) : SlotCentre(q, P, d.plot.l, d.plot.r);
         double sum = 0;
@@ -276,7 +280,7 @@ void DrawBars(Drawing& d) {
             const double c0 = stacked || percentOf ? centre - barW / 2 : centre - groupW / 2 + s * barW;
             const double c1 = c0 + barW;
             const int item = byPoint ? q : s;
-            p.Pen(RGB(0, 0, 0));
+            p.Pen(outlined ? RGB(0, 0, 0) : CLR_INVALID);
             p.Brush(d.ItemColour(item), d.ItemPattern(item));
             if (horizontal) {
                 p.Rect(v0, std::min(c0, c1), v1, std::max(c0, c1));

@@ -9,6 +9,8 @@
 
 #include "chartstyles.h"
 #include "layout.h"
+#include "surround.h"
+#include "ticks.h"
 
 namespace gsw {
 
@@ -108,6 +110,8 @@ struct Legend {
 
 }  // namespace
 
+void FrameArea(Painter& p, const Box& box, int style, COLORREF fill) { frameArea(p, box, style, fill); }
+
 double Scale::At(double v, double a, double b) const {
     double lo = min, hi = max, x = v;
     if (log) {
@@ -121,10 +125,7 @@ double Scale::At(double v, double a, double b) const {
 
 std::vector<double> Scale::Ticks() const {
     std::vector<double> out;
-    if (log) {
-        for (double v = min; v <= max * 1.0001 && out.size() < 40; v *= 10) out.push_back(v);
-        return out;
-    }
+    if (log) return LogTicks(min, max);
     if (step <= 0) return {min, max};
     for (double v = min; v <= max + step * 1e-6 && out.size() < 200; v += step) out.push_back(std::fabs(v) < step * 1e-9 ? 0 : v);
     return out;
@@ -561,7 +562,8 @@ void DrawValueAxes(Drawing& d, const Scale* x, int points, const Scale& y, const
                 horizontal ? p.Line(f.l, at, f.r, at) : p.Line(at, f.t, at, f.b);
             }
         } else {
-            for (int i = 1; i < points; ++i) {
+            const int gridEvery = CategoryTickEvery(d, points, horizontal);
+            for (int i = gridEvery; i < points; i += gridEvery) {
                 const double at = horizontal ? f.b - i * f.h() / points : f.l + i * f.w() / points;
                 horizontal ? p.Line(f.l, at, f.r, at) : p.Line(at, f.t, at, f.b);
             }
@@ -609,7 +611,7 @@ void DrawValueAxes(Drawing& d, const Scale* x, int points, const Scale& y, const
     const bool ticks = !(xa.flags & GSW_AXIS_NO_TICKS);
     const bool atFar = (xa.flags & GSW_AXIS_AT_LOW) != 0;
     const int turn = layout.turn;
-    const int every = layout.every;
+    const int every = x ? layout.every : CategoryLabelEvery(d, points, horizontal, layout.every);
     if (x) {
         const auto xTicks = x->Ticks();
         for (size_t i = 0; i < xTicks.size(); ++i) {
@@ -627,7 +629,7 @@ void DrawValueAxes(Drawing& d, const Scale* x, int points, const Scale& y, const
         }
         return;
     }
-    const int tickEvery = (xa.flags & GSW_AXIS_TICK_EVERY) && xa.ticks > 1 ? xa.ticks : 1;
+    const int tickEvery = CategoryTickEvery(d, points, horizontal);
     for (int i = 0; i < points; ++i) {
         const double at = horizontal ? SlotCentre(i, points, f.b, f.t) : SlotCentre(i, points, f.l, f.r);
         if (ticks && i % tickEvery == 0) {
@@ -681,30 +683,7 @@ void drawGraph(const Page& page, const Chart& chart, Painter& p, std::vector<Hot
     const double margin = std::min(W, H) * 0.025;
     Box area{margin, margin, W - margin, H - margin};
 
-    // Titles: main at the top, bottom title below, left and right titles turned.
-    auto titleBox = [&](int which, const std::string& text, const FontSpec& font, int target) {
-        if (text.empty()) return;
-        const double h = p.TextHeight(font);
-        const int style = chart.titleStyle[which];
-        const COLORREF fill = p.Colour(chart.titleColour[which], RGB(255, 255, 255));
-        const double tw = p.TextWidth(font, text), pad = h * 0.2;
-        Box b;
-        int turn = 0;
-        switch (which) {
-        case 0: b = {W / 2 - tw / 2 - pad, area.t, W / 2 + tw / 2 + pad, area.t + h + pad}; area.t = b.b + margin / 2; break;
-        case 1: b = {W / 2 - tw / 2 - pad, area.b - h - pad, W / 2 + tw / 2 + pad, area.b}; area.b = b.t - margin / 2; break;
-        case 2: b = {area.l, H / 2 - tw / 2 - pad, area.l + h + pad, H / 2 + tw / 2 + pad}; area.l = b.r + margin / 2; turn = 90; break;
-        default: b = {area.r - h - pad, H / 2 - tw / 2 - pad, area.r, H / 2 + tw / 2 + pad}; area.r = b.l - margin / 2; turn = 270; break;
-        }
-        if (chart.titleTurn[which] == 1) turn = 90;
-        if (chart.titleTurn[which] == 2) turn = 270;
-        if (style) frameArea(p, b, style, fill);
-        p.Text(font, d.TextColour(target), (b.l + b.r) / 2, (b.t + b.b) / 2, 10, text, turn);
-    };
-    titleBox(0, chart.mainTitle, chart.fonts[0], 1);
-    titleBox(1, chart.bottomTitle, chart.fonts[1], 4);
-    titleBox(2, chart.leftTitle, chart.fonts[1], 2);
-    titleBox(3, chart.rightTitle, chart.fonts[1], 3);
+    DrawTitles(d, area, margin);
 
     // Legend.
     if (chart.legendSet && !chart.legend.empty()) {
@@ -714,27 +693,17 @@ void drawGraph(const Page& page, const Chart& chart, Painter& p, std::vector<Hot
         if (d.kind == kSurface) SurfaceBands(d, lg.texts, bands);
         FontSpec font = chart.fonts[3];
         font.size = font.size * std::clamp(chart.legendSize, 10, 200) / 100;
-        const double th = p.TextHeight(font);
-        lg.swatch = th * 0.8;
-        double widest = 0;
-        for (const auto& t : lg.texts) widest = std::max(widest, p.TextWidth(font, t));
-        lg.itemH = th * 1.2;
-        lg.itemW = lg.swatch * 1.6 + widest + th * 0.6;
         lg.vertical = chart.legendV == 0 || chart.legendH != 0 ? chart.legendV == 0 : false;
         if (chart.legendV != 0 && chart.legendH != 0) lg.vertical = false;
+        // A side legend goes into columns where its entries would run past the area's
+        // height; names are shortened where the items would take more than their share.
+        const LegendGrid grid = LayOutLegend(p, font, lg.texts, lg.vertical, area);
+        lg.swatch = grid.swatch;
+        lg.itemH = grid.itemH;
+        lg.itemW = grid.itemW;
         const int n = static_cast<int>(lg.texts.size());
-        const double pad = th * 0.3;
-        double bw, bh;
-        int perRow = n;
-        if (lg.vertical) {
-            bw = lg.itemW + 2 * pad;
-            bh = n * lg.itemH + 2 * pad;
-        } else {
-            perRow = std::max(1, std::min(n, static_cast<int>((area.w() - 2 * pad) / lg.itemW)));
-            const int rows = (n + perRow - 1) / perRow;
-            bw = perRow * lg.itemW + 2 * pad;
-            bh = rows * lg.itemH + 2 * pad;
-        }
+        const double pad = grid.pad;
+        const double bw = grid.columns * lg.itemW + 2 * pad, bh = grid.rows * lg.itemH + 2 * pad;
         double x0, y0;
         switch (chart.legendH) {
         case 1: x0 = area.l; break;
@@ -762,7 +731,7 @@ void drawGraph(const Page& page, const Chart& chart, Painter& p, std::vector<Hot
                               d.kind == kLogLogLine || d.kind == kLogXLine || d.kind == kTimeSeries;
         const bool lines = lineKind || (d.flags & GSW_F_LEGEND_LINES) != 0;
         for (int i = 0; i < n; ++i) {
-            const int row = lg.vertical ? i : i / perRow, col = lg.vertical ? 0 : i % perRow;
+            const int row = lg.vertical ? i % grid.rows : i / grid.columns, col = lg.vertical ? i / grid.rows : i % grid.columns;
             const double x = lg.box.l + pad + col * lg.itemW, y = lg.box.t + pad + row * lg.itemH;
             const double cy = y + lg.itemH / 2;
             const COLORREF c = i < static_cast<int>(bands.size()) ? bands[i] : d.ItemColour(i);

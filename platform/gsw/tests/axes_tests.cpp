@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "engine_fixture.h"
@@ -381,5 +382,45 @@ TEST(GswAxes, UprightZLabelsAreTurned) {
         EXPECT_EQ(north->degrees, flags ? 90 : 0);
         const RECT& b = north->box;
         EXPECT_EQ(b.bottom - b.top > b.right - b.left, flags != 0) << "upright texts are taller than wide";
+    }
+}
+
+// A log axis over fewer than three decades also names its 2 and 5 steps, each at its
+// place between the decades; wider ones name the decades alone.
+TEST(GswAxes, LogAxesNameTheirStepsWhereFewDecadesShow) {
+    struct Case {
+        const char* name;
+        int code;
+        std::vector<double> ys, xs;
+        std::vector<std::string> shown, hidden;
+    } cases[] = {
+        {"a line of 120 to 480", 7, {120, 250, 480, 300}, {}, {"100", "200", "500", "1000"}, {}},
+        {"3 to 40 over two decades", 7, {3, 40, 12, 7}, {}, {"1", "2", "5", "10", "20", "50", "100"}, {}},
+        {"six decades", 7, {2, 40, 900, 3000000}, {}, {"1", "10"}, {"2", "5", "20", "50", "200"}},
+        {"X positions 15 to 70", 16, {0.1, 0.3, 0.2, 0.4}, {15, 30, 45, 70}, {"10", "20", "50", "100"}, {}},
+    };
+    const auto months = Texts({"Jan", "Feb", "Mar", "Apr"});
+    ChartWindow chart;
+    for (const Case& c : cases) {
+        chart.Draw([&](const GswTable& e) {
+            e.GagSetPointLabels(4, months.data());
+            if (!c.xs.empty()) e.GagSetXPositions(4, c.xs.data());
+            e.GagSetValues(4, 1, c.ys.data());
+            e.GagSetGraph(c.code, 0, 0);
+        });
+        const auto texts = PageTexts();
+        for (const auto& t : c.shown) EXPECT_NE(FindText(texts, t), nullptr) << c.name << ": " << t;
+        for (const auto& t : c.hidden) EXPECT_EQ(FindText(texts, t), nullptr) << c.name << ": " << t;
+        // 200 stands log10(2) of the way from 100 to 1000 (a third, not a ninth).
+        const bool onX = !c.xs.empty();
+        const char* low = onX ? "10" : "100";
+        const char* mid = onX ? "20" : "200";
+        const char* high = onX ? "100" : "1000";
+        const PageText *a = FindText(texts, low), *b = FindText(texts, mid), *d = FindText(texts, high);
+        if (!a || !b || !d) continue;
+        auto along = [&](const PageText* t) {
+            return onX ? (t->box.left + t->box.right) / 2.0 : (t->box.top + t->box.bottom) / 2.0;
+        };
+        EXPECT_NEAR((along(b) - along(a)) / (along(d) - along(a)), std::log10(2.0), 0.04) << c.name;
     }
 }
