@@ -26,7 +26,7 @@ constexpr char kAssigningFunction[] = "VisualizerRefresh";
 // Generated functions whose lines name no window at all: "Return cCorvalet._ksConstruct()"
 // is the writer's own line whatever the windows are called.
 bool namesNoWindow(const char* function) {
-    for (const char* own : {"_ksConstruct", "SetupSqlHandle", "EnableVisualizer"})
+    for (const char* own : {"_ksConstruct", "SetupSqlHandle"})
         if (std::strcmp(function, own) == 0) return true;
     return false;
 }
