@@ -1,9 +1,12 @@
 // Taking generated lines out again and giving them a window's new name: only inside
-// the generated functions and the marked "SAM_Create" block, and only where a line uses
-// the window itself (a member of it, its handle, a Set of it), so the user's own lines,
-// the lines of a window whose name merely begins the same way, and other windows' lines
-// that name a data item of the same name stay.
+// the generated functions that hold windows' lines (and, for a removal, the window's
+// marked "SAM_Create" block, which goes whole), and only where a line uses the window
+// itself (a member of it, its handle, a Set of it where the writer assigns windows), so
+// the user's own lines, the writer's own lines that share a window's name, the lines of
+// a window whose name merely begins the same way, and other windows' lines that name a
+// data item of the same name stay.
 #include <cstring>
+#include <vector>
 
 #include "gcode.h"
 #include "gwired.h"
@@ -15,33 +18,53 @@ namespace {
 
 bool isSetLine(const CGItem& line) { return line.GetItemType() == kSetLineType; }
 
+// The one generated function with lines that set a window itself ("Set df1 = A"). A Set
+// line elsewhere is the writer's own ("Set bEnabled = bEnable", "Set nCount = ...",
+// "Set m_bIsWired = TRUE") even when a window bears that name.
+constexpr char kAssigningFunction[] = "VisualizerRefresh";
+
+// Generated functions whose lines name no window at all: "Return cCorvalet._ksConstruct()"
+// is the writer's own line whatever the windows are called.
+bool namesNoWindow(const char* function) {
+    for (const char* own : {"_ksConstruct", "SetupSqlHandle"})
+        if (std::strcmp(function, own) == 0) return true;
+    return false;
+}
+
 // Collects the lines under the start item (not the start itself) that use the window
-// of that name.
+// of that name; a Set line counts as a use only where the writer assigns windows.
 class CGIdentifierCollector : public CGItemVisitor {
 public:
-    CGIdentifierCollector(const CGItem& start, const char* name, CGObjectList& target)
-        : m_start(start.GetItem()), m_name(name), m_target(&target) {}
+    CGIdentifierCollector(const CGItem& start, const char* name, bool assigning, CGObjectList& target,
+                          std::vector<bool>* assigns)
+        : m_start(start.GetItem()), m_name(name), m_assigning(assigning), m_target(&target), m_assigns(assigns) {}
     int Visit(CGItem& item) override {
-        if (item.GetItem() != m_start && !WindowUsesIn(item.GetText(), m_name, isSetLine(item)).empty())
+        const bool setLine = m_assigning && isSetLine(item);
+        if (item.GetItem() != m_start && !WindowUsesIn(item.GetText(), m_name, setLine).empty()) {
             m_target->AddTail(new CGItem(item));
+            if (m_assigns) m_assigns->push_back(setLine);
+        }
         return 0;
     }
 
 private:
     HostItem m_start;
     CHostString m_name;
+    bool m_assigning;
     CGObjectList* m_target;
+    std::vector<bool>* m_assigns;
 };
 
-void collectUnder(const CGItem& start, const char* name, CGObjectList& lines) {
-    CGIdentifierCollector collector(start, name, lines);
+void collectUnder(const CGItem& start, const char* name, bool assigning, CGObjectList& lines,
+                  std::vector<bool>* assigns) {
+    CGIdentifierCollector collector(start, name, assigning, lines, assigns);
     CGTreeWalker walker(start, collector);
     walker.Walk();
 }
 
 }  // namespace
 
-void CGWiredSource::collectNamingLines(const char* name, CGObjectList& lines) {
+void CGWiredSource::collectNamingLines(const char* name, CGObjectList& lines, std::vector<bool>* assigns) {
     CGItem section;
     if (!GetContentsSection() || !FindChildOfType(GetContentsSection(), section, 1)) return;
     CGItem child;
@@ -56,7 +79,9 @@ void CGWiredSource::collectNamingLines(const char* name, CGObjectList& lines) {
         const bool generated = function.GetNoteText() == kGeneratedFunctionComment ||
                                (std::strncmp(function.GetTrimmedText(), "Enable", 6) == 0 &&
                                 marker.FindText("Items Block Ends", 1, 1, 0));
-        if (generated) collectUnder(actions, name, lines);
+        const CHostString functionName = function.GetTrimmedText();
+        if (generated && !namesNoWindow(functionName))
+            collectUnder(actions, name, functionName == kAssigningFunction, lines, assigns);
     }
 }
 
@@ -111,18 +136,16 @@ int CGWiredSource::UpdateSymbolName(CGWindow& window) {
 int CGWiredSource::renameWindowLines(CGWindow& window, const char* old, const char* now) {
     CGWiredSource target;
     if (!recordedTarget(window, target)) target = *this;
+    // The window's "SAM_Create" block names its source, never the window itself: it
+    // keeps its lines.
     CGObjectList lines;
-    target.collectNamingLines(old, lines);
-    CGMessageAction action;
-    if (window.FindMessageAction("SAM_Create", action)) {
-        CGActionBlock actions;
-        action.GetActionBlock(actions);
-        actions.CollectBetweenMarkers(kGeneratedBeginText, kGeneratedEndText, lines);
-    }
+    std::vector<bool> assigns;
+    target.collectNamingLines(old, lines, &assigns);
+    size_t n = 0;
     for (CObject* element : lines) {
         auto* line = static_cast<CGItem*>(element);
         const CHostString text = line->GetText();
-        const bool setLine = isSetLine(*line);
+        const bool setLine = assigns[n++];
         // Left as the recorded name says when a line cannot be written: a later call
         // renames the rest.
         if (!WindowUsesIn(text, old, setLine).empty() && !line->SetText(ReplaceWindowUses(text, old, now, setLine)))
@@ -132,11 +155,14 @@ int CGWiredSource::renameWindowLines(CGWindow& window, const char* old, const ch
 }
 
 int CGWiredSource::updateSymbolName(CGWindow& window) {
+    // A window without "SYMBOLNAME" (a picture) was written under its wired name.
     CHostString old;
-    if (!window.GetNamedData("SYMBOLNAME", old)) return 0;
+    const bool symbol = window.GetNamedData("SYMBOLNAME", old) != 0;
+    if (!symbol) old = GetPropertyText(window, "WIREDNAME");
+    if (!symbol && old.IsEmpty()) return 0;
     const CHostString now = window.GetTrimmedText();
     if (!old.IsEmpty() && old != now && !renameWindowLines(window, old, now)) return 0;
-    if (!SetPropertyText(window, "SYMBOLNAME", now)) return 0;
+    if (symbol && !SetPropertyText(window, "SYMBOLNAME", now)) return 0;
     return !HasProperty(window, "WIREDNAME") || SetPropertyText(window, "WIREDNAME", now) ? 1 : 0;
 }
 

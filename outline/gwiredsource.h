@@ -3,6 +3,7 @@
 // for each data item, the "SAM_Create" block of each wired window, and the removal and
 // renaming of those lines. Every operation answers 1 or 0; none lets an exception out.
 #pragma once
+#include <vector>
 #include "gcontainer.h"
 
 class CGActionBlock;
@@ -70,8 +71,7 @@ private:
     int wireCommander(const char* command, CGWiredCommander& commander);
     int removeCode(CGWiredChild& window, const char* recordedKey, bool visualizer);
     int updateSymbolName(CGWindow& window);
-    // The window's own uses of the old name, in the generated lines and its marked
-    // "SAM_Create" block, become the new name.
+    // The window's own uses of the old name in the generated lines become the new name.
     int renameWindowLines(CGWindow& window, const char* old, const char* now);
     int generateCreateBlock(CGWiredChild& window);
     // The actions of the "Enable" function of the name, made when missing (with a use
@@ -83,6 +83,7 @@ private:
     // window of that name beside it.
     int recordedTarget(const CGItem& window, CGWiredSource& target);
     // The lines of the generated functions (and of the "Enable" functions the writer
-    // writes into) that use the window of that name.
-    void collectNamingLines(const char* name, CGObjectList& lines);
+    // writes into) that use the window of that name; assigns gets, line by line, whether
+    // the line is a Set of the window itself.
+    void collectNamingLines(const char* name, CGObjectList& lines, std::vector<bool>* assigns = nullptr);
 };

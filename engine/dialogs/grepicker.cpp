@@ -40,7 +40,11 @@ std::string listText(HEC hec, uint32_t formula) {
     return buffer;
 }
 
-bool listed(HEC hec, const GreFormulaPicker* p, uint32_t formula) {
+// A simple formula with a generated name (a plain input name) is listed only when it is
+// a choice already made: the object's formula, the copy edited for it, or the formula
+// shown as the builder's answer. Left out, the answer would be neither listed nor
+// selected, and OK would drop it.
+bool listed(HEC hec, const GreFormulaPicker* p, uint32_t formula, uint32_t shown) {
     const HEXP e = GreHexp(formula);
     const bool simple = GEEIsExpressionSimple(hec, e) != 0;
     if (simple && GEEIsExpressionSimpleInput(hec, e)) {
@@ -49,8 +53,8 @@ bool listed(HEC hec, const GreFormulaPicker* p, uint32_t formula) {
         if (subclass == kSubclassTotal && !(p->options & GRE_PICKER_TOTALS)) return false;
     }
     if ((p->options & GRE_PICKER_NUMBERS) && GEEGetExpressionDataType(hec, e) != 0) return false;
-    if (!(p->options & GRE_PICKER_ALL) && formula != p->current && simple && GEEIsExpNameGenerated(hec, e))
-        return false;
+    const bool made = formula == p->current || formula == p->privateCopy || formula == shown;
+    if (!(p->options & GRE_PICKER_ALL) && !made && simple && GEEIsExpNameGenerated(hec, e)) return false;
     return true;
 }
 
@@ -75,7 +79,8 @@ LRESULT select(GreFormulaPicker* p, uint32_t formula) {
     return 1;
 }
 
-void fill(GreEngineContext* ctx, GreFormulaPicker* p) {
+// Fills the box and selects the object's formula; shown is listed too, whatever its form.
+void fill(GreEngineContext* ctx, GreFormulaPicker* p, uint32_t shown = 0) {
     freeEntries(p);
     const bool hide = (p->options & GRE_PICKER_HIDE) != 0;
     if (hide) ShowWindow(boxOf(p), SW_HIDE);
@@ -100,7 +105,7 @@ void fill(GreEngineContext* ctx, GreFormulaPicker* p) {
     }
     for (LONG ordinal = 0; ordinal < formulas; ++ordinal) {
         const uint32_t formula = GreExpHandle(GEEHEXPFromOrdinal(hec, ordinal));
-        if (formula && listed(hec, p, formula)) add(listText(hec, formula), formula);
+        if (formula && listed(hec, p, formula, shown)) add(listText(hec, formula), formula);
     }
     // The entry table in the box's order (a sorted box may have placed them anywhere).
     const LRESULT count = std::max<LRESULT>(boxSend(p, LB_GETCOUNT, CB_GETCOUNT), 0);
@@ -158,7 +163,7 @@ LRESULT build(GreEngineContext* ctx, GreFormulaPicker* p) {
     // A cancelled edit of the copy drops it before the box is filled again.
     if (p->privateCopy && !answer) releaseCopy(ctx, p);
     if (!chosen && answer && !usedElsewhere(ctx, answer)) p->privateCopy = answer;
-    fill(ctx, p);
+    fill(ctx, p, answer ? answer : chosen);
     select(p, answer ? answer : chosen);
     return 1;
 }

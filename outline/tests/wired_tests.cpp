@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "gcode.h"
 #include "gdatasource.h"
@@ -379,8 +380,13 @@ TEST_F(WiredFixture, RenamedWindowsLinesAreRenamedAndThenRemovable) {
     EXPECT_EQ(Count(dump, "dfTotal.") + Count(dump, "(dfTotal)") + Count(dump, " dfTotal ="), 0u) << dump;
     EXPECT_EQ(Count(Function("VisualizerClear"), "df10.Clear"), 2u);
 
-    CGWiredVisualizer noSymbol(outline, Window("picA"));
-    EXPECT_EQ(source.UpdateSymbolName(noSymbol), 0) << "without SYMBOLNAME";
+    // A picture has no SYMBOLNAME: its wired name is the name its lines were written under.
+    ASSERT_TRUE(BastrelItemSetText(outline, Window("picA"), "picTotal", 1));
+    CGWiredVisualizer noSymbol(outline, Window("picTotal"));
+    EXPECT_EQ(source.UpdateSymbolName(noSymbol), 1);
+    EXPECT_EQ(Count(Function("VisualizerClear"), "picTotal.Clear"), 2u);
+    EXPECT_EQ(Property(Window("picTotal"), "WIREDNAME"), "picTotal");
+    EXPECT_EQ(Count(Dump(), "@SYMBOLNAME=picTotal"), 0u) << "none is made up";
 }
 
 namespace {
@@ -440,6 +446,54 @@ TEST_F(WiredFixture, AWindowNamedLikeADataItemTouchesOnlyItsOwnLines) {
     CGWiredVisualizer field(outline, Window("B"));
     ASSERT_EQ(Source().RemoveGeneratedCode(field), 1);
     EXPECT_EQ(WithoutWindow(Dump(), fieldLine), kWiredFormGolden);
+}
+
+// Windows named like the writer's own identifiers (its locals, its members, the class
+// it constructs) beside the sample form's: a data field, a picture without SYMBOLNAME and
+// a push button. Renamed to such a name or away from it, the form is as a fresh wiring
+// under the new name makes it; removed, it is the sample form's wiring.
+TEST_F(WiredFixture, WindowsNamedLikeTheWritersIdentifiersKeepTheWritersLines) {
+    struct Kind {
+        const char* type;
+        const char* rest;  // the window's line after its name
+    };
+    const Kind kinds[] = {
+        {"4", " |287=cksDataVisualizer |@ITEM=A\\x00 |@SOURCE=tblOrders\\x00 |@SYMBOLNAME=%\\x00\n        173\n"},
+        {"13", " |287=cksPictureVisualizer |@ITEM=A\\x00 |@SOURCE=tblOrders\\x00\n        173\n"},
+        {"6", " |287=cksDataCommander |@COMMAND=Save\\x00 |@SOURCE=tblOrders\\x00\n        173\n"},
+    };
+    const auto windowLine = [](const Kind& kind, const std::string& name) {
+        return std::string("      ") + kind.type + " " + name + " |";
+    };
+    // The form with the window of that name, wired; its window's handle.
+    const auto wired = [&](const Kind& kind, const std::string& name) {
+        Build(kWiredForm);
+        AddWindow(std::string("      ") + kind.type + " " + name + Replaced(kind.rest, "%", name));
+        EXPECT_EQ(Source().WireChildren(), 1);
+        return Window(name);
+    };
+    const std::string other = "winOther";
+    for (const char* name : {"bEnabled", "nCount", "m_hWndSource", "m_bIsWired", "cCorvalet"}) {
+        for (const Kind& kind : kinds) {
+            SCOPED_TRACE(std::string(name) + " of type " + kind.type);
+            wired(kind, name);
+            const std::string freshNamed = Dump();
+            wired(kind, other);
+            const std::string freshOther = Dump();
+            for (const auto& [from, to, fresh] : {std::tuple{other, std::string(name), freshNamed},
+                                                  std::tuple{std::string(name), other, freshOther}}) {
+                SCOPED_TRACE(from + " renamed " + to);
+                ASSERT_TRUE(BastrelItemSetText(outline, wired(kind, from), to.c_str(), 1));
+                EXPECT_EQ(NotifyWiredWindow(outline, Window(to), 4, 4), 1);
+                EXPECT_EQ(Dump(), fresh);
+                EXPECT_EQ(NotifyWiredWindow(outline, Window(to), 4, 1), 1);
+                EXPECT_EQ(WithoutWindow(Dump(), windowLine(kind, to)), kWiredFormGolden);
+            }
+            wired(kind, name);
+            EXPECT_EQ(NotifyWiredWindow(outline, Window(name), 4, 1), 1);
+            EXPECT_EQ(WithoutWindow(Dump(), windowLine(kind, name)), kWiredFormGolden);
+        }
+    }
 }
 
 TEST_F(WiredFixture, CommanderCodeRemovedAndRewiredWhenItsCommandChanges) {

@@ -4,9 +4,9 @@
 #include <windows.h>
 #include <mapi.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "buffers.h"
+#include "filenames.h"
 #include "storedialogs.h"
 #include "storefiles.h"
 
@@ -77,11 +78,18 @@ ULONG Resolve(const std::string& name, FLAGS flags, ULONG_PTR ui, Person& found)
     return ChooseOne(WindowOf(ui), name, matches, found) ? SUCCESS_SUCCESS : MAPI_USER_ABORT;
 }
 
-std::string SafeFileName(std::string name) {
-    for (char& c : name)
-        if (std::strchr("\\/:*?\"<>|", c) || static_cast<unsigned char>(c) < 32) c = '_';
-    return name;
+// The room a file name has in the folder: the whole path stays within MAX_PATH, the
+// name within the longest a folder keeps, and reserved characters are kept free.
+size_t RoomFor(const std::string& folder, size_t reserved) {
+    constexpr size_t kLongestName = 255;
+    const size_t used = folder.size() + 1 + reserved;
+    return used >= MAX_PATH - 1 ? 0 : std::min(MAX_PATH - 1 - used, kLongestName - std::min(reserved, kLongestName));
 }
+
+// The fewest characters a file's own name needs to be told apart and keep a short
+// extension, and the room kept for the suffix that tells two files of one name apart.
+constexpr size_t kShortestName = 12;
+constexpr size_t kSuffixRoom = 11;
 
 std::string LastPart(const std::string& path) {
     const size_t slash = path.find_last_of("\\/:");
@@ -96,7 +104,12 @@ bool CopyInto(const StoredMessage& message, const std::vector<std::string>& sour
     copy.flags = flags;
     for (size_t i = 0; i < copy.attachments.size(); ++i) {
         auto& a = copy.attachments[i];
-        a.storedName = copy.id + "-" + std::to_string(i + 1) + "-" + SafeFileName(a.fileName);
+        // The sender's name stays in the message; the file beside it gets a name that a
+        // read and a delete can reach again.
+        const std::string prefix = copy.id + "-" + std::to_string(i + 1) + "-";
+        const size_t room = RoomFor(folder, prefix.size());
+        if (room < kShortestName) return false;
+        a.storedName = prefix + PlainFileName(a.fileName, room);
         if (!CopyFileA(sources[i].c_str(), (folder + "\\" + a.storedName).c_str(), FALSE)) return false;
     }
     return WriteMessage(folder, copy);
@@ -170,8 +183,12 @@ ULONG ReadInto(const Session& session, const std::string& id, FLAGS flags, lpMap
         d.nPosition = a.position;
         d.lpszFileName = buffer->Text(a.fileName, true);
         if (!writeFiles) continue;
+        // The file gets the sender's name where it can (a device's name or one too long
+        // for the folder is made plain), the host sees the sender's name as it was.
+        const size_t room = RoomFor(temporary.path, kSuffixRoom);
+        if (room < kShortestName) return MAPI_E_ATTACHMENT_WRITE_FAILURE;
+        std::string path = temporary.path + "\\" + PlainFileName(a.fileName.empty() ? "attachment" : a.fileName, room);
         // The same name twice in one message keeps both files.
-        std::string path = temporary.path + "\\" + SafeFileName(a.fileName.empty() ? "attachment" : a.fileName);
         if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
             char suffix[16];
             std::snprintf(suffix, sizeof suffix, ".%u", static_cast<unsigned>(i + 1));
@@ -179,7 +196,7 @@ ULONG ReadInto(const Session& session, const std::string& id, FLAGS flags, lpMap
         }
         // The message names a file beside it, never one elsewhere on the machine.
         if (!PlainStoredName(a.storedName)) return MAPI_E_ATTACHMENT_NOT_FOUND;
-        if (!CopyFileA((folder + "\\" + a.storedName).c_str(), path.c_str(), TRUE))
+        if (!CopyStoredFile(folder + "\\" + a.storedName, path))
             return MAPI_E_ATTACHMENT_WRITE_FAILURE;
         temporary.files.push_back(path);
         d.lpszPathName = buffer->Text(path);

@@ -111,6 +111,29 @@ bool ParseRecipient(const std::string& value, StoredRecipient& r) {
     return true;
 }
 
+std::wstring Wide(const std::string& text) {
+    const int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
+    if (n <= 0) return L"";
+    std::wstring wide(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide.data(), n);
+    wide.resize(static_cast<size_t>(n - 1));
+    return wide;
+}
+
+// A path past MAX_PATH as the wide file calls take it: the full path behind "\\?\".
+std::wstring LongPath(const std::string& path) {
+    const std::wstring wide = Wide(path);
+    const DWORD n = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (n == 0) return L"";
+    std::wstring full(n, L'\0');
+    const DWORD written = GetFullPathNameW(wide.c_str(), n, full.data(), nullptr);
+    if (written == 0 || written >= n) return L"";
+    full.resize(written);
+    for (wchar_t& c : full)
+        if (c == L'/') c = L'\\';
+    return full.compare(0, 2, L"\\\\") == 0 ? L"\\\\?\\UNC\\" + full.substr(2) : L"\\\\?\\" + full;
+}
+
 }  // namespace
 
 HMODULE StoreModule() {
@@ -257,11 +280,25 @@ bool PlainStoredName(const std::string& storedName) {
            storedName.find_first_of("\\/:") == std::string::npos;
 }
 
+bool CopyStoredFile(const std::string& stored, const std::string& to) {
+    if (CopyFileA(stored.c_str(), to.c_str(), TRUE)) return true;
+    if (stored.size() < MAX_PATH || GetFileAttributesA(to.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+    const std::wstring from = LongPath(stored);
+    return !from.empty() && CopyFileW(from.c_str(), Wide(to).c_str(), TRUE);
+}
+
+bool RemoveStoredFile(const std::string& stored) {
+    if (DeleteFileA(stored.c_str())) return true;
+    if (stored.size() < MAX_PATH) return false;
+    const std::wstring path = LongPath(stored);
+    return !path.empty() && DeleteFileW(path.c_str());
+}
+
 bool DeleteMessage(const std::string& folder, const std::string& id) {
     StoredMessage m;
     if (!ReadMessage(folder, id, m)) return false;
     for (const auto& a : m.attachments)
-        if (PlainStoredName(a.storedName)) DeleteFileA((folder + "\\" + a.storedName).c_str());
+        if (PlainStoredName(a.storedName)) RemoveStoredFile(folder + "\\" + a.storedName);
     return DeleteFileA(MessagePath(folder, id).c_str()) != 0;
 }
 

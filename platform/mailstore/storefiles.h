@@ -64,6 +64,11 @@ bool WriteMessage(const std::string& folder, const StoredMessage& message);
 // A stored attachment name that names a file beside the message and nothing else: not
 // empty, not "." or "..", without a separator or drive. Others are never opened or removed.
 bool PlainStoredName(const std::string& storedName);
+// Copies a stored attachment file to a new file (never over one that is there), and
+// removes one. A file that an earlier store kept under a path past MAX_PATH is still
+// reached.
+bool CopyStoredFile(const std::string& stored, const std::string& to);
+bool RemoveStoredFile(const std::string& stored);
 // Removes the message file and its attachment files; false when there is no such message.
 bool DeleteMessage(const std::string& folder, const std::string& id);
 // A new id for the folder: never one that it held before.

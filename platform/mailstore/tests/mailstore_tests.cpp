@@ -5,7 +5,9 @@
 #include <windows.h>
 #include <mapi.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "../../../engine/tests/dialog_fixture.h"
 #include "mailstore.h"
@@ -349,6 +351,109 @@ TEST_F(MailStore, DeleteRemovesTheMessageAndItsFiles) {
     ASSERT_EQ(mapi.findNext(bob, 0, nullptr, nullptr, 0, 0, id), 0u);
     EXPECT_STREQ(id, "00000002") << "an id is not given twice";
     mapi.logoff(alice, 0, 0, 0);
+    mapi.logoff(bob, 0, 0, 0);
+}
+
+// The files in a folder whose names begin with the text.
+int FilesStartingWith(const std::string& folder, const std::string& start) {
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "\\" + start + "*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return 0;
+    int count = 0;
+    do ++count;
+    while (FindNextFileA(search, &found));
+    FindClose(search);
+    return count;
+}
+
+// Whatever the sender calls a file (a device's name, with or without an extension, in
+// either case; a name up to the longest a file name can be), the message reads back with
+// the file's bytes under that name, and deleting it leaves none of its files.
+TEST_F(MailStore, AnAttachmentOfAnyNameReadsBackAndGoesWithItsMessage) {
+    const auto longName = [](size_t length, const char* extension) {
+        std::string name = "Quarterly figures for the northern region ";
+        while (name.size() + std::strlen(extension) < length) name += static_cast<char>('a' + name.size() % 26);
+        return name + extension;
+    };
+    const std::vector<std::string> names = {
+        "aux.h", "con.txt", "prn.log", "com1.dat", "lpt1", "CONIN$", "nul.txt", "NUL", "Con", "AUX.H", "COM9.Dat",
+        "LPT3.txt", "conout$.log", "con .txt", "console.txt", "com10.dat",
+        longName(200, ".txt"), longName(213, ".txt"), longName(230, ".csv"), longName(244, ".txt"),
+        longName(250, ""), longName(255, ".txt"), longName(256, ".txt"), longName(260, ".txt"),
+    };
+    const std::string source = store.Path("source.bin");
+    const std::string inbox = store.Path("bob\\inbox");
+    const LHANDLE alice = mapi.Logon("alice", "secret");
+    const LHANDLE bob = mapi.Logon("bob", nullptr);
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string& name = names[i];
+        SCOPED_TRACE(name + " (" + std::to_string(name.size()) + " characters)");
+        const std::string bytes = "bytes of attachment " + std::to_string(i);
+        ASSERT_TRUE(WriteFileBytes(source, bytes));
+        MapiRecipDesc to = {};
+        to.ulRecipClass = MAPI_TO;
+        to.lpszName = const_cast<char*>("Bob Baker");
+        MapiFileDesc file = {};
+        file.nPosition = static_cast<ULONG>(-1);
+        file.lpszPathName = const_cast<char*>(source.c_str());
+        file.lpszFileName = const_cast<char*>(name.c_str());
+        MapiMessage sent = {};
+        sent.nRecipCount = 1;
+        sent.lpRecips = &to;
+        sent.nFileCount = 1;
+        sent.lpFiles = &file;
+        ASSERT_EQ(mapi.send(alice, 0, &sent, 0, 0), 0u);
+
+        char id[64] = {};
+        ASSERT_EQ(mapi.findNext(bob, 0, nullptr, nullptr, 0, 0, id), 0u);
+        lpMapiMessage m = nullptr;
+        ASSERT_EQ(mapi.read(bob, 0, id, MAPI_PEEK, 0, &m), 0u);
+        ASSERT_NE(m, nullptr);
+        ASSERT_EQ(m->nFileCount, 1u);
+        EXPECT_EQ(std::string(m->lpFiles[0].lpszFileName), name);
+        const std::string path = m->lpFiles[0].lpszPathName;
+        EXPECT_LT(path.size(), static_cast<size_t>(MAX_PATH));
+        EXPECT_EQ(ReadFileBytes(path), bytes) << path;
+        EXPECT_EQ(mapi.freeBuffer(m), 0u);
+        DeleteFileA(path.c_str());
+        RemoveDirectoryA(path.substr(0, path.rfind('\\')).c_str());
+
+        EXPECT_EQ(mapi.remove(bob, 0, id, 0, 0), 0u);
+        EXPECT_EQ(FilesStartingWith(inbox, id), 0) << "every file of the message is gone";
+    }
+    mapi.logoff(alice, 0, 0, 0);
+    mapi.logoff(bob, 0, 0, 0);
+}
+
+// A message that an earlier store kept with its attachment file under a path past
+// MAX_PATH still reads back, and deleting it leaves none of its files.
+TEST_F(MailStore, AnAttachmentStoredPastTheLongestPathStillReadsAndGoes) {
+    CreateDirectoryA(store.Path("bob").c_str(), nullptr);
+    CreateDirectoryA(store.Path("bob\\inbox").c_str(), nullptr);
+    const std::string name = std::string(230, 'x') + ".txt";
+    const std::string stored = store.Path("bob\\inbox\\00000001-1-" + name);
+    ASSERT_GE(stored.size(), static_cast<size_t>(MAX_PATH));
+    const std::wstring wide = L"\\\\?\\" + std::wstring(stored.begin(), stored.end());
+    const HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(file, "old bytes", 9, &written, nullptr);
+    CloseHandle(file);
+    ASSERT_TRUE(WriteFileBytes(store.Path("bob\\inbox\\00000001.msg"),
+                               "Originator: 0\tAlice Archer\talice@velmora.test\nSubject: s\nFlags: 1\n"
+                               "Attachment: 0\t0\t" + name + "\t00000001-1-" + name + "\nNote: 0\n"));
+    const LHANDLE bob = mapi.Logon("bob", nullptr);
+    lpMapiMessage m = nullptr;
+    ASSERT_EQ(mapi.read(bob, 0, const_cast<char*>("00000001"), MAPI_PEEK, 0, &m), 0u);
+    ASSERT_EQ(m->nFileCount, 1u);
+    EXPECT_EQ(std::string(m->lpFiles[0].lpszFileName), name);
+    const std::string path = m->lpFiles[0].lpszPathName;
+    EXPECT_EQ(ReadFileBytes(path), "old bytes");
+    EXPECT_EQ(mapi.freeBuffer(m), 0u);
+    DeleteFileA(path.c_str());
+    RemoveDirectoryA(path.substr(0, path.rfind('\\')).c_str());
+    EXPECT_EQ(mapi.remove(bob, 0, const_cast<char*>("00000001"), 0, 0), 0u);
+    EXPECT_EQ(FilesStartingWith(store.Path("bob\\inbox"), "00000001"), 0);
     mapi.logoff(bob, 0, 0, 0);
 }
 

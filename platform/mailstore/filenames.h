@@ -1,0 +1,25 @@
+// The names of attachment files on disk. What a sender calls a file may be no name the
+// file system keeps as a plain file: a device's name ("aux.h", "CON", "com1.dat",
+// "CONIN$"), characters that separate or match paths, or more than a path has room
+// for. The stored and temporary files get names made from it that are plain files and
+// fit; the message keeps the sender's name for the host.
+#pragma once
+#include <cstddef>
+#include <string>
+
+namespace mailstore {
+
+// Whether the system takes the name for a device whatever folder it stands in: its part
+// before the first '.', without trailing blanks, is one of the device names (letter
+// case aside).
+bool IsDeviceName(const std::string& name);
+
+// The name cut to at most room characters, its extension kept when that leaves room for
+// a part in front of it; never cut between the two bytes of a double-byte character.
+std::string FitFileName(const std::string& name, size_t room);
+
+// The name as a plain file of at most room characters: characters a file name cannot
+// hold become '_', it is cut to fit, and a device's name gets a leading '_'.
+std::string PlainFileName(const std::string& name, size_t room);
+
+}  // namespace mailstore
