@@ -13,6 +13,7 @@
 
 #include "cgregroup.h"
 #include "control_host.h"
+#include "dib_capture.h"
 #include "dialog_fixture.h"
 #include "generalpage.h"
 #include "key_input.h"
@@ -311,8 +312,19 @@ TEST(ControlSheet, AfterOkAWidePagesHorizontalBarIsThereAndReachesItsRightEdge) 
     EXPECT_FALSE(bar.rgstate[0] & STATE_SYSTEM_INVISIBLE);
     const int y = (bar.rcScrollBar.top + bar.rcScrollBar.bottom) / 2;
     const int arrow = GetSystemMetrics(SM_CXHSCROLL);
-    for (const int x : {bar.rcScrollBar.left + arrow / 2, bar.rcScrollBar.right - arrow / 2})
-        EXPECT_EQ(WindowFromPoint({x, y}), panel.m_hWnd) << "nothing lies over the bar at " << x;
+    // On the screen: the bar's right arrow shows its dark glyph, where the status bar
+    // would show only its light face.
+    RedrawWindow(host.window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    RECT frame;
+    GetWindowRect(panel.m_hWnd, &frame);
+    HDC drawn = GetWindowDC(panel.m_hWnd);
+    const std::vector<uint8_t> rgb = CaptureRgb(drawn, bar.rcScrollBar.right - arrow - frame.left,
+                                                bar.rcScrollBar.top - frame.top, arrow,
+                                                bar.rcScrollBar.bottom - bar.rcScrollBar.top);
+    ReleaseDC(panel.m_hWnd, drawn);
+    size_t glyph = 0;
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3) glyph += std::max({rgb[i], rgb[i + 1], rgb[i + 2]}) < 0x70;
+    EXPECT_GT(glyph, 4u) << "the right arrow is drawn";
     RECT status;
     GetWindowRect(c.m_statusBar.m_hWnd, &status);
     EXPECT_LE(bar.rcScrollBar.bottom, status.top) << "the bar ends where the status bar begins";
@@ -323,4 +335,13 @@ TEST(ControlSheet, AfterOkAWidePagesHorizontalBarIsThereAndReachesItsRightEdge) 
     EXPECT_EQ(panel.m_hPos, panel.m_hMax);
     EXPECT_EQ(GetScrollPos(panel.m_hWnd, SB_HORZ), panel.m_hMax);
     EXPECT_GE(panel.m_hPos + panel.m_clientWidth, panel.m_pageWidth) << "the page's right edge is in view";
+
+    // A button hidden by the host's call lays the panel out by the same rule.
+    ASSERT_EQ(HV_SetShowToolBarButton(host.window, 13, 0), 1);
+    RedrawWindow(host.window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    ASSERT_NE(c.m_statusBar.m_hWnd, nullptr);
+    RECT placed;
+    GetWindowRect(panel.m_hWnd, &placed);
+    GetWindowRect(c.m_statusBar.m_hWnd, &status);
+    EXPECT_EQ(placed.bottom, status.top);
 }
