@@ -75,6 +75,8 @@ public:
     virtual int GetPaletteShown();
     virtual HDC GetPrinterIC();
     virtual int GetPrinterDevice(CString& name);
+    // A copy of the report's printer settings in movable global memory, the caller's to
+    // free with GlobalFree; null when the report has none.
     virtual HGLOBAL GetDeviceMode();
     virtual int GetPrinterDriver(CString& name);
     virtual int GetPrinterPort(CString& name);

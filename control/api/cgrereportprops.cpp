@@ -181,7 +181,22 @@ int printerName(CGREReport& report, UINT message, CString& name) {
 int CGREReport::GetPrinterDevice(CString& name) { return printerName(*this, WM_GRE_GET_PRINTER_DEVICE, name); }
 
 HGLOBAL CGREReport::GetDeviceMode() {
-    return reinterpret_cast<HGLOBAL>(SendEngineMessage(WM_GRE_GET_DEVICE_MODE, 0, 0));
+    // The engine answers a block of its own allocator; callers hand the settings to the
+    // platform's dialogs, which take movable global memory. The engine's block goes back
+    // to the engine's allocator here.
+    void* settings = reinterpret_cast<void*>(SendEngineMessage(WM_GRE_GET_DEVICE_MODE, 0, 0));
+    if (!settings) return nullptr;
+    const auto size = static_cast<SIZE_T>(SendEngineMessage(WM_GRE_MEM_SIZE, 0, reinterpret_cast<LPARAM>(settings)));
+    HGLOBAL copy = size ? GlobalAlloc(GMEM_MOVEABLE, size) : nullptr;
+    if (void* to = copy ? GlobalLock(copy) : nullptr) {
+        std::memcpy(to, settings, size);
+        GlobalUnlock(copy);
+    } else if (copy) {
+        GlobalFree(copy);
+        copy = nullptr;
+    }
+    SendEngineMessage(WM_GRE_MEM_FREE, 0, reinterpret_cast<LPARAM>(settings));
+    return copy;
 }
 
 int CGREReport::GetPrinterDriver(CString& name) { return printerName(*this, WM_GRE_GET_PRINTER_DRIVER, name); }

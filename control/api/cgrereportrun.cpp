@@ -147,6 +147,7 @@ int CGREReport::PrintDialog(HWND owner, GrePrintRequest* request, CString& devic
         GetPrinterDriver(ownDriver);
         GetPrinterPort(ownPort);
         dialog.hDevNames = deviceNames(ownDriver, ownDevice, ownPort);
+        // A global copy of the report's printer settings, the dialog's to change or replace.
         dialog.hDevMode = GetDeviceMode();
     }
     const BOOL accepted = PrintDlgA(&dialog);
@@ -155,6 +156,14 @@ int CGREReport::PrintDialog(HWND owner, GrePrintRequest* request, CString& devic
     if (!accepted) return 0;
     *request = GrePrintRequest{};
     request->copies = dialog.nCopies;
+    // Asked for the device mode's copies, the dialog leaves the count the user chose in
+    // the device mode it hands back, and 1 in its own field.
+    if (mode.get()) {
+        if (const auto* chosen = static_cast<const DEVMODEA*>(GlobalLock(mode.get()))) {
+            if ((chosen->dmFields & DM_COPIES) && chosen->dmCopies > 0) request->copies = chosen->dmCopies;
+            GlobalUnlock(mode.get());
+        }
+    }
     request->printToFile = (dialog.Flags & PD_PRINTTOFILE) ? 1 : 0;
     if (dialog.Flags & PD_PAGENUMS) {
         request->allPages = 0;

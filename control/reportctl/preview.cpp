@@ -325,7 +325,11 @@ void CReportCtl::PrintReportCtl() {
     request.printToFile = 0;
     request.copies = 1;
     CString device, driver, port;
-    if (!m_report.PrintDialog(m_hWnd, &request, device, driver, port)) return;
+    // The dialogs of the print (the print dialog, the printing dialog) disable the window
+    // that owns them: the host's top-level window, so that it cannot be closed, and the
+    // control freed, under them.
+    HWND owner = ::GetAncestor(m_hWnd, GA_ROOT);
+    if (!m_report.PrintDialog(owner, &request, device, driver, port)) return;
     if (!scope.bind()) return;
     // Every input carries its host array as its user value.
     InstallFetchCallbacks();
@@ -333,7 +337,7 @@ void CReportCtl::PrintReportCtl() {
     LoadStringA(ClModuleInstance(), HVIDS_CAPTION, caption, sizeof caption);
     m_report.SetPrintJobText(caption);
     uint16_t result = 0;
-    m_report.Print(m_hWnd, request, &result, device, driver, port);
+    m_report.Print(owner, request, &result, device, driver, port);
     scope.printed(result);
 }
 

@@ -184,21 +184,18 @@ int CReportCtl::CountToolBarButtons() const {
 
 int CReportCtl::ApplyToolBarLayout() {
     if (!m_properties) return 1;
-    RECT client = {};
-    if (m_hWnd) GetClientRect(&client);
     if ((m_buttonMask & HV_BUTTON_MASK_ALL) == 0) {
         m_properties->m_flags &= ~HVF_TOOLBAR;
         m_showToolBar = 0;
-        if (m_panel.m_hWnd)
-            m_panel.SetWindowPos(nullptr, 0, 0, client.right, client.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
     } else {
         m_properties->m_flags |= HVF_TOOLBAR;
         m_showToolBar = 1;
-        if (m_panel.m_hWnd)
-            m_panel.SetWindowPos(nullptr, 0, 26, client.right, client.bottom - 26, SWP_NOZORDER | SWP_NOACTIVATE);
     }
     m_rebuildButtons = 1;
     m_showStatusBar = (m_properties->m_flags & HVF_STATUSBAR) ? 1 : 0;
+    // The panel leaves room for both bars as a resize does: laid over the status bar,
+    // its horizontal scroll bar would lie hidden under it.
+    placePanel();
     m_panel.UpdateScrollBars();
     SaveReportProp();
     if (IsRunMode()) {

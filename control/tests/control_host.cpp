@@ -69,6 +69,24 @@ std::vector<uint8_t> HostReportDesign() {
     return bytes;
 }
 
+std::vector<uint8_t> HostReportDesignWith(const std::function<void(CGREReport&)>& change) {
+    const std::vector<uint8_t> bytes = HostReportDesign();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+    std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
+    GlobalUnlock(block);
+    CGREReport report;
+    EXPECT_EQ(report.OpenFromMemory(block), 1);
+    GlobalFree(block);
+    change(report);
+    HGLOBAL saved = GlobalAlloc(GMEM_MOVEABLE, 1);
+    EXPECT_EQ(report.SaveToMemory(&saved), 1);
+    std::vector<uint8_t> design(GlobalSize(saved));
+    std::memcpy(design.data(), GlobalLock(saved), design.size());
+    GlobalUnlock(saved);
+    GlobalFree(saved);
+    return design;
+}
+
 std::vector<std::pair<std::string, std::string>> HostRowsOf(int count) {
     std::vector<std::pair<std::string, std::string>> rows;
     for (int i = 1; i <= count; ++i) {

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,11 @@ std::vector<uint8_t> PropRecord101(uint32_t options, uint32_t buttons = HV_BUTTO
 // The orders of the host: the report's design (inputs Name and Amount, both strings, a
 // break group on Name, one detail line) saved to memory.
 std::vector<uint8_t> HostReportDesign();
+
+class CGREReport;
+
+// That design with a change made on its report object, saved again.
+std::vector<uint8_t> HostReportDesignWith(const std::function<void(CGREReport&)>& change);
 
 class ControlHost {
 public:
@@ -62,8 +68,6 @@ struct SourceColumn {
 
 // A data source "Orders" of these columns in the host's outline.
 void AddOrdersSource(const ControlHost& host, const std::vector<SourceColumn>& columns);
-
-class CGREReport;
 
 // A crosstab's row (WM_GRE_CROSSTAB_GET_ROW_TOTAL_LABEL) or column total label.
 std::string CrosstabTotalLabel(CGREReport& report, uint32_t crosstab, UINT message);

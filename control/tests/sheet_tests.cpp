@@ -6,14 +6,17 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "cgregroup.h"
 #include "control_host.h"
+#include "dib_capture.h"
 #include "dialog_fixture.h"
 #include "generalpage.h"
+#include "key_input.h"
 #include "pagesizepage.h"
 #include "reportsheet.h"
 #include "sheet_fixture.h"
@@ -217,4 +220,128 @@ TEST(ControlSheet, OkOnAnUntouchedSheetKeepsTheReportsPageLayout) {
         EXPECT_EQ(c.m_properties->m_form, FormFromReport(&design));
         EXPECT_NE(c.m_properties->m_form, 36);
     }
+}
+
+namespace {
+
+// The close box of a window's caption, in screen points: found along the caption's
+// middle by the window's own hit test.
+POINT closeBoxOf(HWND window) {
+    RECT frame;
+    GetWindowRect(window, &frame);
+    const int y = frame.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
+    for (int x = frame.right - 1; x > frame.left; --x)
+        if (SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE) return {x - 4, y};
+    return {-1, -1};
+}
+
+}  // namespace
+
+// The host's form, closed by its close box while the control's property sheet is up,
+// must not take the control away under the sheet: the sheet holds the form disabled,
+// and once the sheet is gone the form closes as usual.
+TEST(ControlSheet, TheHostsFormStaysUnderTheSheetAndClosesAfterIt) {
+    ControlHost host(true, PropRecord101(kShowAll), HostReportDesign());
+    // A form as a user's form is: a caption with its close box.
+    SetWindowLongPtrA(host.form, GWL_STYLE, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    SetWindowPos(host.form, HWND_TOP, 20, 20, 700, 520, SWP_FRAMECHANGED | SWP_SHOWWINDOW);
+    RedrawWindow(host.form, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const POINT close = closeBoxOf(host.form);
+    ASSERT_GE(close.x, 0) << "the form has a close box";
+    FocusOn(host.form);
+    bool formEnabled = true, formThere = false, controlThere = false, sheetUp = false;
+    const int shown = RunDialogs([&] { SendMessageA(host.window, WM_COMMAND, HVID_CONFIGTOOLBAR, 0); },
+                                 {[&](HWND sheet) {
+                                     formEnabled = IsWindowEnabled(host.form);
+                                     ClickAtScreen(close);
+                                     formThere = IsWindow(host.form);
+                                     controlThere = IsWindow(host.window);
+                                     sheetUp = StillOpen(sheet);
+                                     if (sheetUp) {
+                                         FocusOn(sheet);
+                                         PressKeyIn(sheet, {}, VK_ESCAPE);
+                                     }
+                                 }});
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(formEnabled) << "the sheet holds the form, not only the control";
+    EXPECT_TRUE(formThere) << "the click on the close box of a form under a sheet closes nothing";
+    EXPECT_TRUE(controlThere);
+    EXPECT_TRUE(sheetUp) << "the sheet stays for the user to answer";
+    EXPECT_TRUE(HeapValidate(GetProcessHeap(), 0, nullptr));
+    ASSERT_TRUE(IsWindow(host.form));
+    EXPECT_TRUE(IsWindowEnabled(host.form)) << "the sheet gave the form back";
+    // A while later, so that the two clicks make no double-click.
+    Sleep(GetDoubleClickTime() + 100);
+    ClickAtScreen(close);
+    EXPECT_FALSE(IsWindow(host.form)) << "without a sheet the close box closes the form";
+    EXPECT_TRUE(HeapValidate(GetProcessHeap(), 0, nullptr));
+}
+
+// After OK in the sheet a page wider than the panel keeps its horizontal scroll bar in
+// sight above the status bar, and the bar's thumb dragged to its end shows the page's
+// right edge.
+TEST(ControlSheet, AfterOkAWidePagesHorizontalBarIsThereAndReachesItsRightEdge) {
+    const std::vector<uint8_t> wide = HostReportDesignWith([](CGREReport& report) {
+        const GrePageSize size = {14000, 8500};
+        EXPECT_EQ(report.SetPageSize(&size), 1);
+    });
+    ControlHost host(true, PropRecord101(kShowAll | HVR_STATUSBAR), wide);
+    host.rows = HostRowsOf(20);
+    ASSERT_EQ(HV_PreviewReport(host.window, 1), 1);
+    CReportCtl& c = *host.control();
+    CReportPanel& panel = c.m_panel;
+    SetWindowPos(host.form, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    RedrawWindow(host.window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    ASSERT_NE(c.m_statusBar.m_hWnd, nullptr);
+    const int shown = RunDialogs([&] { SendMessageA(host.window, WM_COMMAND, HVID_GENERAL, 0); },
+                                 {[&](HWND sheet) {
+                                     FocusOn(sheet, GetDlgItem(sheet, IDOK));
+                                     PressKeyIn(sheet, {}, VK_RETURN);
+                                 }});
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(std::count(host.messages.begin(), host.messages.end(), WM_HVCTL_PROPCHANGED), 1) << "OK, not Cancel";
+    RedrawWindow(host.window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    HandleWaitingMessages();
+    ASSERT_TRUE(c.m_report.IsRunOpen());
+    ASSERT_EQ(panel.m_pageWidth, 14000);
+    ASSERT_GT(panel.m_hMax, 0) << "the page is wider than the panel";
+
+    SCROLLBARINFO bar{};
+    bar.cbSize = sizeof bar;
+    ASSERT_TRUE(GetScrollBarInfo(panel.m_hWnd, OBJID_HSCROLL, &bar));
+    EXPECT_FALSE(bar.rgstate[0] & STATE_SYSTEM_INVISIBLE);
+    const int y = (bar.rcScrollBar.top + bar.rcScrollBar.bottom) / 2;
+    const int arrow = GetSystemMetrics(SM_CXHSCROLL);
+    // On the screen: the bar's right arrow shows its dark glyph, where the status bar
+    // would show only its light face.
+    RedrawWindow(host.window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    RECT frame;
+    GetWindowRect(panel.m_hWnd, &frame);
+    HDC drawn = GetWindowDC(panel.m_hWnd);
+    const std::vector<uint8_t> rgb = CaptureRgb(drawn, bar.rcScrollBar.right - arrow - frame.left,
+                                                bar.rcScrollBar.top - frame.top, arrow,
+                                                bar.rcScrollBar.bottom - bar.rcScrollBar.top);
+    ReleaseDC(panel.m_hWnd, drawn);
+    size_t glyph = 0;
+    for (size_t i = 0; i + 2 < rgb.size(); i += 3) glyph += std::max({rgb[i], rgb[i + 1], rgb[i + 2]}) < 0x70;
+    EXPECT_GT(glyph, 4u) << "the right arrow is drawn";
+    RECT status;
+    GetWindowRect(c.m_statusBar.m_hWnd, &status);
+    EXPECT_LE(bar.rcScrollBar.bottom, status.top) << "the bar ends where the status bar begins";
+
+    // The thumb, at the left end, dragged to the right end of its track.
+    ASSERT_EQ(panel.m_hPos, 0);
+    DragOnScreen({bar.rcScrollBar.left + arrow + 4, y}, {bar.rcScrollBar.right - arrow - 1, y});
+    EXPECT_EQ(panel.m_hPos, panel.m_hMax);
+    EXPECT_EQ(GetScrollPos(panel.m_hWnd, SB_HORZ), panel.m_hMax);
+    EXPECT_GE(panel.m_hPos + panel.m_clientWidth, panel.m_pageWidth) << "the page's right edge is in view";
+
+    // A button hidden by the host's call lays the panel out by the same rule.
+    ASSERT_EQ(HV_SetShowToolBarButton(host.window, 13, 0), 1);
+    RedrawWindow(host.window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    ASSERT_NE(c.m_statusBar.m_hWnd, nullptr);
+    RECT placed;
+    GetWindowRect(panel.m_hWnd, &placed);
+    GetWindowRect(c.m_statusBar.m_hWnd, &status);
+    EXPECT_EQ(placed.bottom, status.top);
 }

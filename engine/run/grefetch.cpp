@@ -143,10 +143,11 @@ BOOL callGetter(GreEngineContext* ctx, const GreInputRec* input, GreValueCell* c
 // A refused cell keeps nothing that the row would free wrongly. The cell's type is the
 // input's again whatever the getter wrote, so a value of another type, or a number or
 // date whose bytes are no decimal cell, is only a bad value: it becomes no value, the
-// listeners are told of the row and the input, and the row stays.
+// listeners are told of the row and the input, and the row stays. Type 0 left in the
+// cell is such another type: the bytes are no value of the input's type.
 uint32_t checkCell(GreEngineContext* ctx, const GreInputRec* input, GreValueCell& cell, uint16_t leftType,
                    char* buffer) {
-    if (leftType != cell.type && leftType != GRE_TYPE_NONE) {
+    if (leftType != cell.type) {
         // The bytes are of another type: never read as this one (a number's bytes are no
         // text address, a text's address no number). What the getter put there is its
         // own; only the engine's lent buffer goes back.

@@ -43,6 +43,8 @@ LRESULT CALLBACK runnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         DialogStep step = std::move(g_steps->front());
         g_steps->pop_front();
         ++g_ran;
+        // An empty step leaves its dialog to the program, which ends it itself.
+        if (!step) return 0;
         // The modal loop shows its dialog once it first goes idle; a user sees it first.
         ShowWindow(dialog, SW_SHOWNORMAL);
         UpdateWindow(dialog);

@@ -12,7 +12,8 @@ using DialogStep = std::function<void(HWND dialog)>;
 
 // Runs the action; the dialogs it opens take the steps in order, each shown first.
 // Answers the number of steps that ran. A dialog that its step left open is cancelled,
-// and one that no step is left for is cancelled too.
+// and one that no step is left for is cancelled too. An empty step (nullptr) counts its
+// dialog and leaves it alone: one that the program ends itself, as a progress dialog.
 int RunDialogs(const std::function<void()>& action, std::vector<DialogStep> steps);
 
 // A button pressed (its click, as the mouse gives it); a disabled button does nothing.

@@ -398,6 +398,11 @@ TEST(FetchRefused, ABadValueIsNoValueAndTheDataGoOn) {
         {"a number where a text belongs, in the engine's buffer", HostFault::WrongType, 1, true,
          GRE_ROW_WRONG_TYPE, 127.75},
         {"a number where a text belongs", HostFault::WrongType, 1, false, GRE_ROW_WRONG_TYPE, 127.75},
+        // Type 0 is no type of any input: what the cell holds is not read, whatever it is.
+        {"type 0 left in a text cell, in the engine's buffer", HostFault::NoType, 1, true, GRE_ROW_WRONG_TYPE,
+         127.75},
+        {"type 0 left in a text cell", HostFault::NoType, 1, false, GRE_ROW_WRONG_TYPE, 127.75},
+        {"type 0 left in a number cell", HostFault::NoType, 2, false, GRE_ROW_WRONG_TYPE, 131.75},
     };
     for (const auto& c : cases) {
         for (int ahead = 0; ahead < 2; ++ahead) {

@@ -39,6 +39,11 @@ BOOL value(Host* host, GreValueCell* cell, uint32_t index) {
     const Value& v = host->rows[host->cursor][column];
     const bool faulty = host->cursor == host->faultRow && column == host->faultColumn;
     if (faulty && host->fault == HostFault::Fail) return FALSE;
+    if (faulty && host->fault == HostFault::NoType) {
+        *cell = NumberCell("12");
+        cell->type = GRE_TYPE_NONE;
+        return TRUE;
+    }
     if (cell->type == GRE_TYPE_STRING) {
         char* buffer = nullptr;
         std::memcpy(&buffer, cell->value, sizeof buffer);

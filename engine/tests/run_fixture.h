@@ -18,7 +18,8 @@ using Value = std::optional<std::string>;
 using Row = std::vector<Value>;
 
 // What the host does wrong with one value.
-enum class HostFault { None, Fail, WrongType, LongCell, BigDigit, Unterminated };
+// NoType: a number's bytes with the cell's type left 0, in a text or a number cell.
+enum class HostFault { None, Fail, WrongType, NoType, LongCell, BigDigit, Unterminated };
 
 // A host program: rows of values by input position, handed to the engine window it
 // is attached to. Strings come as tools-allocator blocks, or written into the engine's

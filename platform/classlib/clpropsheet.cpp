@@ -124,7 +124,12 @@ INT_PTR CPropertySheet::DoModal() {
     PROPSHEETHEADERA header = {};
     header.dwSize = sizeof header;
     header.dwFlags = PSH_PROPSHEETPAGE | PSH_NOAPPLYNOW | PSH_USECALLBACK | (m_hasHelp ? PSH_HASHELP : 0);
-    header.hwndParent = m_parentWindow ? m_parentWindow : GetActiveWindow();
+    // The sheet disables the window it is given while it runs. Given a child window, only
+    // the child would be disabled: its top-level window could still be closed and take the
+    // child, and what the pages work on, away under the sheet. The top-level window owns it.
+    HWND owner = m_parentWindow ? m_parentWindow : GetActiveWindow();
+    if (owner) owner = GetAncestor(owner, GA_ROOT);
+    header.hwndParent = owner;
     header.hInstance = ClModuleInstance();
     header.pszCaption = m_caption;
     header.nPages = UINT(sheetPages.size());

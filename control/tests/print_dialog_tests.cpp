@@ -1,0 +1,134 @@
+// The print dialog of the control, from its tool bar and from the host's export, over a
+// report that names its own printer: the dialog gets the report's printer settings, OK
+// prints the run's pages and Cancel prints nothing, and the heap stays sound either way.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "cgrereport.h"
+#include "control_host.h"
+#include "dialog_fixture.h"
+#include "key_input.h"
+#include "output_files.h"
+#include "unixshell.h"
+
+namespace {
+
+constexpr uint32_t kShowAll = HVR_SCROLLBARS | HVR_TOOLBAR | HVR_PREVIEW;
+
+// The host's orders design, bound by name to the session's printer rather than to
+// whatever printer is the default.
+std::vector<uint8_t> OwnPrinterDesign() {
+    return HostReportDesignWith([](CGREReport& report) {
+        CString device, driver, port;
+        report.GetPrinterDevice(device);
+        report.GetPrinterDriver(driver);
+        report.GetPrinterPort(port);
+        EXPECT_NE(device.GetLength(), 0) << "the session has a printer";
+        EXPECT_EQ(report.SetPrinter(device, driver, port), 1);
+        EXPECT_EQ(report.GetUseDefaultPrinter(), 0);
+    });
+}
+
+// The dialog's step: its default button by Enter, or Cancel by Escape, as keys.
+DialogStep answerWith(WORD key) {
+    return [key](HWND dialog) {
+        FocusOn(dialog, GetDlgItem(dialog, IDOK));
+        PressKeyIn(dialog, {}, key);
+    };
+}
+
+size_t countOf(const std::vector<WPARAM>& codes, WPARAM code) {
+    return static_cast<size_t>(std::count(codes.begin(), codes.end(), code));
+}
+
+}  // namespace
+
+TEST(ControlPrintDialog, TheToolBarsPrintOnAReportWithItsOwnPrinterPrintsOnOkAndNothingOnCancel) {
+    for (const bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        ControlHost host(true, PropRecord101(kShowAll), OwnPrinterDesign());
+        host.rows = {{"Alder", "12.50"}, {"Birch", "7.25"}, {"Cedar", "3.00"}};
+        ASSERT_EQ(HV_PreviewReport(host.window, 1), 1);
+        CReportCtl& c = *host.control();
+        ASSERT_EQ(c.m_report.GetUseDefaultPrinter(), 0);
+        // The document's name finds its PDF among the others.
+        const std::string document = orders::UniqueDocumentName(ok ? "barprint" : "barcancel");
+        c.m_report.SendEngineMessage(WM_GRE_SET_PRINT_TEXT_2, 0, reinterpret_cast<LPARAM>(document.c_str()));
+        SetWindowPos(host.form, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+        RedrawWindow(host.window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        const int index = c.m_toolBar.CommandToIndex(HVID_PRINT);
+        ASSERT_GE(index, 0);
+        RECT button;
+        c.m_toolBar.GetItemRect(index, &button);
+        FocusOn(host.form);
+
+        // OK after two copies typed into the dialog's copies box (the platform's id 0x482).
+        bool copiesBox = false;
+        const DialogStep twoCopiesThenOk = [&](HWND dialog) {
+            HWND box = GetDlgItem(dialog, 0x482);
+            copiesBox = box && IsWindowEnabled(box);
+            FocusOn(dialog, box);
+            PressKeyIn(dialog, {}, VK_HOME);
+            PressKeyIn(dialog, {VK_SHIFT}, VK_END);
+            PressKeyIn(dialog, {}, '2');
+            PressKeyIn(dialog, {}, VK_RETURN);
+        };
+        const int shown = RunDialogs(
+            [&] { ClickAt(c.m_toolBar.m_hWnd, {(button.left + button.right) / 2, (button.top + button.bottom) / 2}); },
+            // After OK the printing dialog shows while the job runs, and goes with it.
+            ok ? std::vector<DialogStep>{twoCopiesThenOk, nullptr} : std::vector<DialogStep>{answerWith(VK_ESCAPE)});
+        EXPECT_EQ(shown, ok ? 2 : 1) << "the print dialog came up, and after OK the printing dialog";
+        EXPECT_TRUE(HeapValidate(GetProcessHeap(), 0, nullptr));
+        EXPECT_EQ(countOf(host.eventCodes, CGRE_EVENT_PRINT_BEGIN), ok ? 1u : 0u);
+        EXPECT_EQ(countOf(host.eventCodes, CGRE_EVENT_PRINT_END), ok ? 1u : 0u);
+        EXPECT_EQ(c.m_report.GetUseDefaultPrinter(), 0) << "the report keeps its own printer";
+        EXPECT_TRUE(c.m_report.IsRunOpen()) << "the preview goes on";
+        if (ok) {
+            EXPECT_TRUE(copiesBox);
+            const PrintedPdf pdf = ReadPrintedPdf(document);
+            EXPECT_EQ(pdf.pages, 2) << "the report's one page, in the two copies chosen";
+            for (const char* expected : {"Alder", "12.50", "Birch", "7.25", "Cedar", "3.00"})
+                EXPECT_NE(pdf.text.find(expected), std::string::npos) << expected << " in\n" << pdf.text;
+        }
+    }
+}
+
+// The host's own call of the dialog: OK answers the printer chosen and the print values,
+// Cancel answers 0 and leaves the host's buffers as they were.
+TEST(ControlPrintDialog, TheHostsPrintDialogOnAReportWithItsOwnPrinterAnswersTheChoice) {
+    for (const bool ok : {true, false}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        ControlHost host(true, PropRecord101(kShowAll & ~HVR_PREVIEW), OwnPrinterDesign());
+        LONG allPages = 7, firstPage = 7, lastPage = 7, fifth = 7, printToFile = 7, copies = 7;
+        char device[256] = "unchanged", driver[256] = "unchanged", port[256] = "unchanged";
+        LONG answer = -1;
+        const int shown = RunDialogs(
+            [&] {
+                answer = HV_ReportPrintDialog(host.window, host.form, &allPages, &firstPage, &lastPage, &fifth,
+                                              &printToFile, &copies, device, driver, port);
+            },
+            {answerWith(ok ? VK_RETURN : VK_ESCAPE)});
+        EXPECT_EQ(shown, 1);
+        EXPECT_TRUE(HeapValidate(GetProcessHeap(), 0, nullptr));
+        EXPECT_EQ(answer, ok ? 1 : 0);
+        if (ok) {
+            CGREReport probe;
+            ASSERT_EQ(probe.OpenNew(), 1);
+            CString own;
+            probe.GetPrinterDevice(own);
+            EXPECT_STREQ(device, own) << "the report's own printer was the dialog's";
+            EXPECT_STRNE(port, "unchanged");
+            EXPECT_EQ((std::vector<LONG>{allPages, fifth, printToFile, copies}), (std::vector<LONG>{1, 0, 0, 1}));
+        } else {
+            EXPECT_EQ((std::vector<LONG>{allPages, firstPage, lastPage, fifth, printToFile, copies}),
+                      (std::vector<LONG>(6, 7)));
+            EXPECT_STREQ(device, "unchanged");
+        }
+        EXPECT_FALSE(host.control()->m_report.GetHandle()) << "the design it loaded is gone again";
+    }
+}
