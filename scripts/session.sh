@@ -89,7 +89,10 @@ if [ ! -d "$liberation2" ]; then
   fi
 fi
 fonts="$WINEPREFIX/drive_c/windows/Fonts"
-for face in "$liberation2"/Liberation{Sans,Serif,Mono}-*.ttf; do
+# Wine draws caption buttons with its Marlett face (package fonts-wine), which this Wine
+# does not find in its own data folder: from the prefix's font folder it does, and the
+# buttons no longer read "0 1 r".
+for face in "$liberation2"/Liberation{Sans,Serif,Mono}-*.ttf /usr/share/wine/fonts/marlett.ttf; do
   if [ -f "$face" ] && [ ! -f "$fonts/${face##*/}" ]; then mkdir -p "$fonts"; cp "$face" "$fonts/"; fi
 done
 # Arial, Times New Roman and Courier New as faces of their own, served by the
