@@ -392,6 +392,7 @@ int GreFieldSetFont(GreEngineContext* ctx, uint32_t handle, const LOGFONTA* font
     GreFieldRealizeFont(ctx, field);
     if (oldFont) SpmReleaseFont(oldFont);
     ctx->defaultFont = description;
+    GreMeasureLetter(ctx, description);
     if (notify) announce(ctx, handle, GRE_DETAIL_FONT, GRE_DETAIL_MOVED, false, field->laidRight);
     return 1;
 }
