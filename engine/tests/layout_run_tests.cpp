@@ -8,6 +8,7 @@
 
 #include "file_fixture.h"
 #include "grectx.h"
+#include "grelaygen.h"
 #include "gretxtfile.h"
 #include "grevalue.h"
 #include "page_fixture.h"
@@ -61,6 +62,45 @@ TEST(DefaultLayoutRun, EveryValueOfAUsersFileShowsWholeInTheFieldsItMakes) {
     for (const std::string& t : texts) all += "[" + t + "] ";
     for (const std::string& value : shown)
         EXPECT_NE(std::find(texts.begin(), texts.end(), value), texts.end()) << value << " is not among " << all;
+}
+
+// The width of a text in a font of the given face and points on the screen, in
+// thousandths of an inch.
+int32_t ScreenWidth(const char* face, int points, const char* text) {
+    const HDC screen = GetDC(nullptr);
+    HFONT font = CreateFontA(-MulDiv(points, GetDeviceCaps(screen, LOGPIXELSY), 72), 0, 0, 0, FW_NORMAL, 0, 0, 0,
+                             DEFAULT_CHARSET, 0, 0, 0, 0, face);
+    const HGDIOBJ old = SelectObject(screen, font);
+    SIZE size = {};
+    GetTextExtentPoint32A(screen, text, lstrlenA(text), &size);
+    SelectObject(screen, old);
+    DeleteObject(font);
+    const int perInch = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    return size.cx * 1000 / perInch;
+}
+
+// The default widths follow the report's default font, the one new fields take: a
+// plain amount and a date fit in it before and after the font is changed (to a larger
+// one: the letter of the screen's own font would leave both cut).
+TEST(DefaultLayoutRun, DefaultWidthsHoldAnAmountAndADateInTheReportsDefaultFont) {
+    Report r;
+    const struct {
+        const char* face;
+        int points;
+    } fonts[] = {{"Times New Roman", 10}, {"Arial", 24}, {"Times New Roman", 16}};
+    for (const auto& f : fonts) {
+        SCOPED_TRACE(std::string(f.face) + " " + std::to_string(f.points));
+        if (f.points != 10) {
+            LOGFONTA font = {};
+            lstrcpynA(font.lfFaceName, f.face, LF_FACESIZE);
+            font.lfHeight = f.points * 100;
+            ASSERT_EQ(r.send(WM_GRE_SET_DEFAULT_FONT, 0, &font), 1);
+        }
+        EXPECT_GE(GreDefaultFieldWidth(r.ctx(), GRE_TYPE_NUMBER), ScreenWidth(f.face, f.points, "9303.84"));
+        EXPECT_GE(GreDefaultFieldWidth(r.ctx(), GRE_TYPE_DATE), ScreenWidth(f.face, f.points, "12/18/2024"));
+        EXPECT_GE(GreDefaultFieldWidth(r.ctx(), GRE_TYPE_STRING), ScreenWidth(f.face, f.points, "Northern Territories"));
+    }
 }
 
 }  // namespace
