@@ -114,12 +114,40 @@ int GreFieldsReleaseScaledFonts(GreEngineContext* ctx) {
     return 1;
 }
 
-int GreSetDefaultFont(GreEngineContext* ctx) {
-    std::memset(&ctx->defaultFont, 0, sizeof ctx->defaultFont);
-    LoadStringA(ctx->resourceInstance, IDS_DEFAULT_FONT_FACE, ctx->defaultFont.lfFaceName, LF_FACESIZE);
+LOGFONTA GreDefaultFontDescription(const GreEngineContext* ctx) {
+    LOGFONTA font = {};
+    LoadStringA(ctx->resourceInstance, IDS_DEFAULT_FONT_FACE, font.lfFaceName, LF_FACESIZE);
     char height[5] = {};
     LoadStringA(ctx->resourceInstance, IDS_DEFAULT_FONT_HEIGHT, height, sizeof height);
-    ctx->defaultFont.lfHeight = std::atoi(height) * 100;
+    font.lfHeight = std::atoi(height) * 100;
+    return font;
+}
+
+void GreMeasureLetter(GreEngineContext* ctx, const LOGFONTA& description) {
+    const HDC screen = ctx->displayIC;
+    if (!screen) return;
+    const int perInchX = GetDeviceCaps(screen, LOGPIXELSX);
+    const int perInchY = GetDeviceCaps(screen, LOGPIXELSY);
+    // The description's height is in hundredths of a point and its width, when given,
+    // in points; the screen wants pixels.
+    LOGFONTA lf = description;
+    lf.lfFaceName[LF_FACESIZE - 1] = '\0';
+    lf.lfHeight = -MulDiv(description.lfHeight, perInchY, 7200);
+    lf.lfWidth = description.lfWidth ? MulDiv(description.lfWidth, perInchX, 72) : 0;
+    // Without a size the screen's own font is measured, as before any report.
+    HFONT font = description.lfHeight > 0 ? CreateFontIndirectA(&lf) : nullptr;
+    const HGDIOBJ old = font ? SelectObject(screen, font) : nullptr;
+    SIZE letter = {};
+    GetTextExtentPoint32A(screen, "X", 1, &letter);
+    if (old && old != HGDI_ERROR) SelectObject(screen, old);
+    if (font) DeleteObject(font);
+    ctx->letterWidth = perInchX > 0 ? letter.cx * 1000 / perInchX : 0;
+    ctx->letterHeight = perInchY > 0 ? letter.cy * 1000 / perInchY : 0;
+}
+
+int GreSetDefaultFont(GreEngineContext* ctx) {
+    ctx->defaultFont = GreDefaultFontDescription(ctx);
+    GreMeasureLetter(ctx, ctx->defaultFont);
     return 1;
 }
 
@@ -139,6 +167,7 @@ LRESULT GreOnSetDefaultFont(GreEngineContext* ctx, UINT, WPARAM, LPARAM lParam) 
     font.lfFaceName[LF_FACESIZE - 1] = '\0';
     completeFace(ctx, font);
     ctx->defaultFont = font;
+    GreMeasureLetter(ctx, font);
     setDefaultLineHeight(ctx);
     return 1;
 }

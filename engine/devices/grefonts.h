@@ -20,8 +20,14 @@ int GreFieldsReleaseFonts(GreEngineContext* ctx);
 int GreFieldsRealizeScaledFonts(GreEngineContext* ctx, bool tell = true);
 // Releases every field's scaled font. 1.
 int GreFieldsReleaseScaledFonts(GreEngineContext* ctx);
-// The default font from the string table: "Times New Roman", 10 points. 1.
+// The default font from the string table: "Times New Roman", 10 points.
+LOGFONTA GreDefaultFontDescription(const GreEngineContext* ctx);
+// Sets the report's default font from the string table and measures its letter. 1.
 int GreSetDefaultFont(GreEngineContext* ctx);
+// The letter "X" of a font description (height in hundredths of a point) on the
+// screen, kept in the context in thousandths of an inch: the unit of the default
+// layout's field widths, so that they are measured in the font the fields show.
+void GreMeasureLetter(GreEngineContext* ctx, const LOGFONTA& description);
 // The height of an empty line in the default font on the report's device. 1.
 int GreUpdateDefaultLineHeight(GreEngineContext* ctx);
 

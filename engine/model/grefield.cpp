@@ -391,7 +391,12 @@ int GreFieldSetFont(GreEngineContext* ctx, uint32_t handle, const LOGFONTA* font
     field->font = newFont;
     GreFieldRealizeFont(ctx, field);
     if (oldFont) SpmReleaseFont(oldFont);
-    ctx->defaultFont = description;
+    // A file's fields mostly share one font: the letter is measured again only when
+    // the default font changes.
+    if (std::memcmp(&ctx->defaultFont, &description, sizeof description) != 0) {
+        ctx->defaultFont = description;
+        GreMeasureLetter(ctx, description);
+    }
     if (notify) announce(ctx, handle, GRE_DETAIL_FONT, GRE_DETAIL_MOVED, false, field->laidRight);
     return 1;
 }

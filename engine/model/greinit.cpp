@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "grectx.h"
+#include "grefonts.h"
 #include "greoutput.h"
 #include "gremain.h"
 #include "grerec.h"
@@ -11,13 +12,6 @@
 #include "grergprt.h"
 #include "spm.h"
 #include "wendrix.h"
-
-namespace {
-
-// Pixels to thousandths of an inch at the given resolution.
-int32_t toThousandths(int32_t pixels, int32_t perInch) { return perInch > 0 ? pixels * 1000 / perInch : 0; }
-
-}  // namespace
 
 void GreInitDateOptions(GreEngineContext* ctx) {
     const ToolsIntlSettings* intl = ToolsLoadIntlSettings();
@@ -37,10 +31,9 @@ GreEngineContext* GreCreateEngineContext(HWND window, const GreEngineCreateRecor
         ToolsMemFree(ctx);
         return nullptr;
     }
-    SIZE letter = {};
-    GetTextExtentPoint32A(ctx->displayIC, "X", 1, &letter);
-    ctx->letterWidth = toThousandths(letter.cx, GetDeviceCaps(ctx->displayIC, LOGPIXELSX));
-    ctx->letterHeight = toThousandths(letter.cy, GetDeviceCaps(ctx->displayIC, LOGPIXELSY));
+    // The letter of the font that new reports and their fields start with, not the
+    // screen's own smaller font: the default layout sizes fields by it.
+    GreMeasureLetter(ctx, GreDefaultFontDescription(ctx));
     GreInitDateOptions(ctx);
     std::memcpy(ctx->quoteText, "'", 2);
     ctx->zoomNumerator = 1;

@@ -1,0 +1,106 @@
+// A new report laid out by the engine's default layout over a user's CSV file, run: what
+// its pages show of each value.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "file_fixture.h"
+#include "grectx.h"
+#include "grelaygen.h"
+#include "gretxtfile.h"
+#include "grevalue.h"
+#include "page_fixture.h"
+#include "wendrix.h"
+
+namespace {
+
+std::string DateText(const Report& r, const char* dayNumber) {
+    unsigned char cell[13] = {};
+    ToolsNumFromText(cell, dayNumber);
+    char picture[64] = {};
+    GreDefaultDatePicture(picture, sizeof picture);
+    char text[GRE_FORMATTED_SIZE] = {};
+    EXPECT_EQ(GreFormatDateValue(r.ctx(), cell, picture, text, sizeof text), 1);
+    return text;
+}
+
+// Numbers with two decimals and digits wider than a short amount, a zero, a missing
+// value and ISO dates under a title line: the default widths show every value whole.
+TEST(DefaultLayoutRun, EveryValueOfAUsersFileShowsWholeInTheFieldsItMakes) {
+    TempFolder folder("gre_layout_run");
+    const std::string path = folder.file("sales.csv");
+    const std::string sep(1, GetListSeparator());
+    const std::string csv = "region" + sep + "order_date" + sep + "unit_price" + sep + "amount\r\n" +  //
+                            "North" + sep + "2024-12-18" + sep + "258.44" + sep + "9303.84\r\n" +       //
+                            "South" + sep + "2024-01-31" + sep + "0" + sep + "\r\n" +                    //
+                            "East" + sep + "2024-10-18" + sep + "779.93" + sep + "69993.00\r\n";
+    WriteBytes(path, Bytes(csv.begin(), csv.end()));
+
+    Report r;
+    r.send(WM_GRE_REPORT_NEW_LAYOUT);
+    const uint32_t region = r.input("region");
+    const uint32_t day = r.input("order_date", GRE_TYPE_DATE, region);
+    const uint32_t price = r.input("unit_price", GRE_TYPE_NUMBER, day);
+    r.input("amount", GRE_TYPE_NUMBER, price);
+    GreFileDescription link = {};
+    lstrcpynA(link.path, path.c_str(), sizeof link.path);
+    r.send(WM_GRE_SET_FILE_DESC, 0, &link);
+    ASSERT_EQ(r.send(WM_GRE_REPORT_DEFAULT_LAYOUT, 1), 1);
+    ASSERT_EQ(r.send(WM_GRE_RUN_OPEN), 1);
+
+    std::vector<std::string> texts;
+    for (const PageTexts& page : AllPages(r))
+        for (const std::string& t : TextsOf(page)) texts.push_back(t);
+    r.send(WM_GRE_RUN_CLOSE);
+
+    for (const std::string& t : texts) EXPECT_EQ(t.find('#'), std::string::npos) << t;
+    const std::vector<std::string> shown = {"North", "258.44", "9303.84", "0", "779.93", "69993",
+                                            DateText(r, "45644"), DateText(r, "45322"), DateText(r, "45583")};
+    std::string all;
+    for (const std::string& t : texts) all += "[" + t + "] ";
+    for (const std::string& value : shown)
+        EXPECT_NE(std::find(texts.begin(), texts.end(), value), texts.end()) << value << " is not among " << all;
+}
+
+// The width of a text in a font of the given face and points on the screen, in
+// thousandths of an inch.
+int32_t ScreenWidth(const char* face, int points, const char* text) {
+    const HDC screen = GetDC(nullptr);
+    HFONT font = CreateFontA(-MulDiv(points, GetDeviceCaps(screen, LOGPIXELSY), 72), 0, 0, 0, FW_NORMAL, 0, 0, 0,
+                             DEFAULT_CHARSET, 0, 0, 0, 0, face);
+    const HGDIOBJ old = SelectObject(screen, font);
+    SIZE size = {};
+    GetTextExtentPoint32A(screen, text, lstrlenA(text), &size);
+    SelectObject(screen, old);
+    DeleteObject(font);
+    const int perInch = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    return size.cx * 1000 / perInch;
+}
+
+// The default widths follow the report's default font, the one new fields take: a
+// plain amount and a date fit in it before and after the font is changed (to a larger
+// one: the letter of the screen's own font would leave both cut).
+TEST(DefaultLayoutRun, DefaultWidthsHoldAnAmountAndADateInTheReportsDefaultFont) {
+    Report r;
+    const struct {
+        const char* face;
+        int points;
+    } fonts[] = {{"Times New Roman", 10}, {"Arial", 24}, {"Times New Roman", 16}};
+    for (const auto& f : fonts) {
+        SCOPED_TRACE(std::string(f.face) + " " + std::to_string(f.points));
+        if (f.points != 10) {
+            LOGFONTA font = {};
+            lstrcpynA(font.lfFaceName, f.face, LF_FACESIZE);
+            font.lfHeight = f.points * 100;
+            ASSERT_EQ(r.send(WM_GRE_SET_DEFAULT_FONT, 0, &font), 1);
+        }
+        EXPECT_GE(GreDefaultFieldWidth(r.ctx(), GRE_TYPE_NUMBER), ScreenWidth(f.face, f.points, "9303.84"));
+        EXPECT_GE(GreDefaultFieldWidth(r.ctx(), GRE_TYPE_DATE), ScreenWidth(f.face, f.points, "12/18/2024"));
+        EXPECT_GE(GreDefaultFieldWidth(r.ctx(), GRE_TYPE_STRING), ScreenWidth(f.face, f.points, "Northern Territories"));
+    }
+}
+
+}  // namespace
