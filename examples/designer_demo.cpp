@@ -37,6 +37,26 @@ bool CaptureDesignerDialog(UINT message, WPARAM wParam, const std::string& path,
     return demo::PictureDialog(what, [&] { SendMessageA(g_design, message, wParam, 0); }, path);
 }
 
+// The field of the line whose text reads `wanted`, its information in `found`; 0 when
+// no field of the line reads so.
+uint32_t FieldOfText(orders::Report& report, uint32_t firstField, const char* wanted, GreFieldInfo& found) {
+    for (uint32_t f = firstField; f;) {
+        char text[64] = {};
+        GreFieldInfo info = {};
+        info.textBuffer = text;
+        info.textSize = sizeof text;
+        report.block(WM_GRE_FIELD_GET_INFO, f, &info);
+        if (std::strcmp(text, wanted) == 0) {
+            found = info;
+            found.textBuffer = nullptr;
+            found.textSize = 0;
+            return f;
+        }
+        f = info.next;
+    }
+    return 0;
+}
+
 LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_SIZE:
@@ -108,17 +128,11 @@ int main(int argc, char** argv) {
     // A shaded box behind the detail's right-hand fields, the numbers from Quantity to
     // Amount, reaching a little past them on each side so that its edges run beside the
     // numbers and never through them; and the tool palette.
-    int32_t numbersLeft = 0, numbersRight = 0;
-    for (uint32_t f = line.firstField; f;) {
-        char text[64] = {};
-        GreFieldInfo info = {};
-        info.textBuffer = text;
-        info.textSize = sizeof text;
-        report.block(WM_GRE_FIELD_GET_INFO, f, &info);
-        if (std::strcmp(text, "Quantity") == 0) numbersLeft = static_cast<int32_t>(info.left);
-        if (std::strcmp(text, "Amount") == 0) numbersRight = static_cast<int32_t>(info.left + info.width);
-        f = info.next;
-    }
+    GreFieldInfo quantityInfo = {}, amountInfo = {};
+    const uint32_t amount = FieldOfText(report, line.firstField, "Amount", amountInfo);
+    FieldOfText(report, line.firstField, "Quantity", quantityInfo);
+    const auto numbersLeft = static_cast<int32_t>(quantityInfo.left);
+    const auto numbersRight = static_cast<int32_t>(amountInfo.left + amountInfo.width);
     constexpr int32_t kMargin = 50;
     GreItemCreateRecord box = {};
     box.block = static_cast<uint32_t>(ob.object = report.send(WM_GRE_GET_BLOCK, 0, MAKELPARAM(GRE_GROUP_DETAIL, GRE_SLOT_DETAIL)));
@@ -158,17 +172,7 @@ int main(int argc, char** argv) {
 
     // Format Fields over the detail's amount, its format box offering the number pictures;
     // the report's template options, a tabular template with its description.
-    uint32_t amount = line.firstField;
-    for (uint32_t f = line.firstField; f;) {
-        char text[64] = {};
-        GreFieldInfo info = {};
-        info.textBuffer = text;
-        info.textSize = sizeof text;
-        report.block(WM_GRE_FIELD_GET_INFO, f, &info);
-        if (std::strcmp(text, "Amount") == 0) amount = f;
-        f = info.next;
-    }
-    SendMessageA(g_design, WM_DSN_SELECTOBJECT, 0, amount);
+    SendMessageA(g_design, WM_DSN_SELECTOBJECT, 0, amount ? amount : line.firstField);
     saved = CaptureDesignerDialog(WM_DSN_FORMATFIELDS, 0, folder + "\\designer-fields.png",
                                   "Format Fields over the detail's amount") && saved;
     report.send(WM_GRE_REPORT_SET_TEXT, 0, "TABULAR:Orders by region and city, one line an order.");

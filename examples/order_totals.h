@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cgraph.h"
+#include "order_fields.h"
 
 // Totals of the amount column, by region (or, for the made-up orders of two regions, by
 // city): the names and their totals.
@@ -48,15 +48,9 @@ inline bool readTotals(const char* path, Totals& t) {
     if (!in) return fail("it cannot be opened");
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty()) continue;
         std::vector<std::string> cells;
-        std::stringstream s(line);
-        for (std::string cell; std::getline(s, cell, ',');) cells.push_back(cell);
-        if (line.back() == ',') cells.emplace_back();
-        if (cells.size() != 7)
-            return fail("line " + std::to_string(number) + " has " + std::to_string(cells.size()) +
-                        " fields; an order has the 7 fields region,city,order_date,customer,quantity,unit_price,amount");
+        if (!orders::OrderFields(line, cells)) continue;
+        if (cells.size() != orders::kOrderFieldCount) return fail(orders::FieldCountFault(number, cells.size()));
         const char* amount = cells[6].c_str();
         char* end = nullptr;
         const double value = std::strtod(amount, &end);

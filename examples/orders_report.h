@@ -13,11 +13,11 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "exvoral.h"
+#include "order_fields.h"
 #include "greproto.h"
 #include "repgraph.h"
 
@@ -45,8 +45,6 @@ struct Order {
     unsigned char quantity[13] = {}, price[13] = {}, amount[13] = {};
 };
 
-// The columns of an orders file, in their order.
-constexpr const char* kOrderColumns = "region,city,order_date,customer,quantity,unit_price,amount";
 
 // The orders of a CSV file of those columns, one line an order (empty lines skipped).
 // A first line whose quantity, unit price and amount all hold a text that is no number
@@ -63,16 +61,10 @@ inline std::vector<Order> ReadOrders(const Api& api, const std::string& path, st
     if (!in) return fail("it cannot be opened");
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty()) continue;
         std::vector<std::string> cells;
-        std::stringstream s(line);
-        for (std::string cell; std::getline(s, cell, ',');) cells.push_back(cell);
-        if (line.back() == ',') cells.emplace_back();
+        if (!OrderFields(line, cells)) continue;
         const std::string at = "line " + std::to_string(number);
-        if (cells.size() != 7)
-            return fail(at + " has " + std::to_string(cells.size()) + " fields; an order has the 7 fields " +
-                        kOrderColumns);
+        if (cells.size() != kOrderFieldCount) return fail(FieldCountFault(number, cells.size()));
         Order o;
         o.region = cells[0];
         o.city = cells[1];

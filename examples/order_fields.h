@@ -1,0 +1,32 @@
+// One line of the orders CSV file (region,city,order_date,customer,quantity,unit_price,
+// amount) split into its fields: the orders hold no quoted fields, so a comma always ends
+// a field. The one reader of those lines for the report and chart sample programs.
+#pragma once
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace orders {
+
+constexpr const char* kOrderColumns = "region,city,order_date,customer,quantity,unit_price,amount";
+constexpr size_t kOrderFieldCount = 7;
+
+// The fields of the line (its carriage return dropped; a trailing comma ends an empty
+// last field); false for an empty line, which holds no order.
+inline bool OrderFields(std::string line, std::vector<std::string>& cells) {
+    cells.clear();
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) return false;
+    std::stringstream s(line);
+    for (std::string cell; std::getline(s, cell, ',');) cells.push_back(cell);
+    if (line.back() == ',') cells.emplace_back();
+    return true;
+}
+
+// Why the line numbered `number` is no order when its field count is wrong.
+inline std::string FieldCountFault(int number, size_t count) {
+    return "line " + std::to_string(number) + " has " + std::to_string(count) +
+           " fields; an order has the 7 fields " + kOrderColumns;
+}
+
+}  // namespace orders
