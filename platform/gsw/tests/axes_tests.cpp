@@ -204,29 +204,6 @@ TEST(GswAxes, XErrorBarsReachAsTheirSourceSays) {
     }
 }
 
-namespace {
-
-// No two texts of the page share a pixel, and each lies whole on the page.
-void expectApartAndOnThePage(const std::vector<PageText>& texts, const Image& page, const std::string& name) {
-    for (size_t i = 0; i < texts.size(); ++i) {
-        const RECT& a = texts[i].box;
-        EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.right <= page.width && a.bottom <= page.height)
-            << name << ": \"" << texts[i].text << "\" is cut at the page's edge";
-        for (size_t j = i + 1; j < texts.size(); ++j) {
-            RECT b = texts[j].box;
-            InflateRect(&b, -1, -1);
-            EXPECT_FALSE(Overlap(a, b)) << name << ": \"" << texts[i].text << "\" and \"" << texts[j].text << "\"";
-        }
-    }
-}
-
-std::vector<std::string> names(int n, const char* stem) {
-    std::vector<std::string> out;
-    for (int i = 0; i < n; ++i) out.push_back(stem + std::to_string(i + 1));
-    return out;
-}
-
-}  // namespace
 
 // Category names never run into each other nor off the page: a row when they fit,
 // staggered or turned when they do not, every n-th of them when even turned ones crowd;
@@ -248,7 +225,7 @@ TEST(GswAxes, LabelsAreMeasuredAndNeverOverlap) {
     };
     ChartWindow chart;
     for (const Case& c : cases) {
-        const auto labels = names(c.points, c.stem);
+        const auto labels = NumberedNames(c.points, c.stem);
         const auto texts = Texts(labels);
         std::vector<double> v(c.points);
         for (int i = 0; i < c.points; ++i) v[i] = c.top * (i % 7 + 3) / 10;
@@ -260,7 +237,7 @@ TEST(GswAxes, LabelsAreMeasuredAndNeverOverlap) {
             e.GagSetGraph(3, 0, 0);
         });
         const auto shown = PageTexts();
-        expectApartAndOnThePage(shown, PageBitmap(), c.name);
+        ExpectApartAndOnThePage(shown, PageBitmap(), c.name);
         size_t categories = 0;
         for (const auto& t : shown) categories += t.text.rfind(c.stem, 0) == 0;
         EXPECT_GE(categories, c.fewestShown) << c.name;
@@ -284,7 +261,7 @@ TEST(GswAxes, PolarLabelsKeepApart) {
     const auto texts = PageTexts();
     EXPECT_NE(FindText(texts, "1"), nullptr);
     EXPECT_NE(FindText(texts, "60"), nullptr);
-    expectApartAndOnThePage(texts, PageBitmap(), "polar");
+    ExpectApartAndOnThePage(texts, PageBitmap(), "polar");
 }
 
 // 3-D charts set their value, point and depth labels outside the solids: every label's
@@ -329,7 +306,7 @@ TEST(GswAxes, ThreeDLabelsStandOutsideTheSolids) {
         chart.Draw(define(true));
         const auto texts = PageTexts();
         const Image page = PageBitmap();
-        expectApartAndOnThePage(texts, page, c.name);
+        ExpectApartAndOnThePage(texts, page, c.name);
         EXPECT_GE(texts.size(), 6u) << c.name;
         const COLORREF white = bare.At(2, 2);
         for (const auto& t : texts) {

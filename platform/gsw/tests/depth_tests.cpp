@@ -29,20 +29,6 @@ std::vector<double> rowsOf(int points) {
     return v;
 }
 
-// No two texts share a pixel, and each lies whole on the page.
-void expectApartAndOnThePage(const std::vector<PageText>& texts, const Image& page, const std::string& name) {
-    for (size_t i = 0; i < texts.size(); ++i) {
-        const RECT& a = texts[i].box;
-        EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.right <= page.width && a.bottom <= page.height)
-            << name << ": \"" << texts[i].text << "\" is cut at the page's edge";
-        for (size_t j = i + 1; j < texts.size(); ++j) {
-            RECT b = texts[j].box;
-            InflateRect(&b, -1, -1);
-            EXPECT_FALSE(Overlap(a, b)) << name << ": \"" << texts[i].text << "\" and \"" << texts[j].text << "\"";
-        }
-    }
-}
-
 }  // namespace
 
 // The value labels stand beside the box level with the heights they name on the back
@@ -164,7 +150,7 @@ TEST(GswDepth, NamesUnderTheBoxAreShownWholeOrShortened) {
         const auto texts = PageTexts();
         const Image page = PageBitmap();
         page.Save(PictureFolder() + "/gsw-depth-names-" + std::to_string(&c - cases) + ".png");
-        expectApartAndOnThePage(texts, page, c.name);
+        ExpectApartAndOnThePage(texts, page, c.name);
         int shown = 0;
         for (const auto& t : texts) {
             const bool whole = t.text.rfind(c.stem, 0) == 0;

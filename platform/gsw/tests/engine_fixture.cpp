@@ -1,6 +1,7 @@
 #include "engine_fixture.h"
 
 #include "dib_capture.h"
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -191,6 +192,25 @@ std::vector<PageText> PageTexts() {
 
 bool Overlap(const RECT& a, const RECT& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+void ExpectApartAndOnThePage(const std::vector<PageText>& texts, const Image& page, const std::string& name) {
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const RECT& a = texts[i].box;
+        EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.right <= page.width && a.bottom <= page.height)
+            << name << ": \"" << texts[i].text << "\" is cut at the page's edge";
+        for (size_t j = i + 1; j < texts.size(); ++j) {
+            RECT b = texts[j].box;
+            InflateRect(&b, -1, -1);
+            EXPECT_FALSE(Overlap(a, b)) << name << ": \"" << texts[i].text << "\" and \"" << texts[j].text << "\"";
+        }
+    }
+}
+
+std::vector<std::string> NumberedNames(int n, const std::string& stem) {
+    std::vector<std::string> out;
+    for (int i = 0; i < n; ++i) out.push_back(stem + std::to_string(i + 1));
+    return out;
 }
 
 const PageText* FindText(const std::vector<PageText>& texts, const std::string& text) {

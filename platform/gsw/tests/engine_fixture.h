@@ -49,6 +49,11 @@ struct PageText {
 // Whether two boxes share any pixel.
 bool Overlap(const RECT& a, const RECT& b);
 std::vector<PageText> PageTexts();
+// Expects no two of the texts to share a pixel and each to lie whole on the page; the
+// name says which case failed.
+void ExpectApartAndOnThePage(const std::vector<PageText>& texts, const Image& page, const std::string& name);
+// stem1, stem2 ... stemN: names of a user's data, as many as a case needs.
+std::vector<std::string> NumberedNames(int n, const std::string& stem);
 // The first text of the page that reads exactly so, or null.
 const PageText* FindText(const std::vector<PageText>& texts, const std::string& text);
 

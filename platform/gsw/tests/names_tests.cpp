@@ -16,19 +16,6 @@ bool showsName(const std::string& shown, const std::string& name) {
     return name.rfind(shown.substr(0, shown.size() - 3), 0) == 0;
 }
 
-// Each text lies whole on the page; no two share a pixel.
-void expectApartAndOnThePage(const std::vector<PageText>& texts, const Image& page, const std::string& name) {
-    for (size_t i = 0; i < texts.size(); ++i) {
-        const RECT& a = texts[i].box;
-        EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.right <= page.width && a.bottom <= page.height)
-            << name << ": \"" << texts[i].text << "\" is cut at the page's edge";
-        for (size_t j = i + 1; j < texts.size(); ++j) {
-            RECT b = texts[j].box;
-            InflateRect(&b, -1, -1);
-            EXPECT_FALSE(Overlap(a, b)) << name << ": \"" << texts[i].text << "\" and \"" << texts[j].text << "\"";
-        }
-    }
-}
 
 // How many of the names the page shows, whole or shortened.
 int namesShown(const std::vector<PageText>& texts, const std::vector<std::string>& names) {
@@ -42,11 +29,6 @@ int namesShown(const std::vector<PageText>& texts, const std::vector<std::string
     return shown;
 }
 
-std::vector<std::string> named(int n, const std::string& stem) {
-    std::vector<std::string> out;
-    for (int i = 0; i < n; ++i) out.push_back(stem + std::to_string(i + 1));
-    return out;
-}
 
 }  // namespace
 
@@ -64,7 +46,7 @@ TEST(GswNames, LongCategoryNamesKeepTheirBeginning) {
     };
     ChartWindow chart;
     for (const Case& c : cases) {
-        const auto names = named(c.points, c.stem);
+        const auto names = NumberedNames(c.points, c.stem);
         const auto labels = Texts(names);
         std::vector<double> v;
         for (int i = 0; i < c.points; ++i) v.push_back(10 + i * 3);
@@ -77,7 +59,7 @@ TEST(GswNames, LongCategoryNamesKeepTheirBeginning) {
         const auto texts = PageTexts();
         const Image page = PageBitmap();
         page.Save(PictureFolder() + "/gsw-names-" + std::to_string(&c - cases) + ".png");
-        expectApartAndOnThePage(texts, page, c.name);
+        ExpectApartAndOnThePage(texts, page, c.name);
         EXPECT_EQ(namesShown(texts, names), c.points) << c.name;
     }
 }
@@ -98,7 +80,7 @@ TEST(GswNames, PieLabelsKeepApartAndOnThePage) {
     ChartWindow chart;
     for (int code : {1, 2})
         for (const Case& c : cases) {
-            const auto names = named(c.slices, c.stem);
+            const auto names = NumberedNames(c.slices, c.stem);
             const auto labels = Texts(names);
             std::vector<double> v;
             for (int i = 0; i < c.slices; ++i) v.push_back(5 + (i * 7) % 11);
@@ -111,7 +93,7 @@ TEST(GswNames, PieLabelsKeepApartAndOnThePage) {
             const auto texts = PageTexts();
             const Image page = PageBitmap();
             page.Save(PictureFolder() + "/gsw-pie-" + std::to_string(code) + "-" + std::to_string(&c - cases) + ".png");
-            expectApartAndOnThePage(texts, page, at);
+            ExpectApartAndOnThePage(texts, page, at);
             int shown = 0;
             for (const auto& n : names)
                 for (const auto& t : texts)
