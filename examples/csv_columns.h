@@ -73,30 +73,23 @@ inline bool IsNumber(const std::string& text) {
     return ToolsPictureParseNumber(&request) != FALSE;
 }
 
-// YYYY-MM-DD, optionally followed by a blank or T and a time of day.
-inline bool IsIsoDate(const std::string& t) {
-    auto digits = [&](size_t at, size_t n) {
-        for (size_t i = at; i < at + n; ++i)
-            if (i >= t.size() || !std::isdigit(static_cast<unsigned char>(t[i]))) return false;
-        return true;
-    };
-    if (!digits(0, 4) || t.size() < 10 || t[4] != '-' || !digits(5, 2) || t[7] != '-' || !digits(8, 2)) return false;
-    const int year = std::stoi(t.substr(0, 4)), month = std::stoi(t.substr(5, 2)), day = std::stoi(t.substr(8, 2));
-    static const int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month < 1 || month > 12 || day < 1 || day > kDays[month - 1]) return false;
-    if (month == 2 && day == 29 && !(year % 4 == 0 && (year % 100 != 0 || year % 400 == 0))) return false;
-    if (t.size() == 10) return true;
-    return (t[10] == ' ' || t[10] == 'T') && digits(11, 2) && t.size() >= 16 && t[13] == ':' && digits(14, 2);
-}
-
+// A date as the library's reader takes one: a text that begins with a four-digit year
+// and a hyphen through the ISO picture "yyyy-MM-dd" (a time may follow after a blank or
+// a "T"), any other text as the system's short date; the tools library reads both.
 inline bool IsDate(const std::string& text) {
     if (text.empty()) return false;
-    if (IsIsoDate(text)) return true;
-    if (std::isdigit(static_cast<unsigned char>(text[0])) && text.size() > 4 && text[4] == '-') return false;
+    std::string work = text;
     ToolsPictureRequest request = {};
     ToolsPictureInit(&request);
     request.kind = TOOLS_PIC_DATETIME;
-    request.text = text.c_str();
+    const bool iso = work.size() > 4 && std::all_of(work.begin(), work.begin() + 4, [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c)) != 0;
+    }) && work[4] == '-';
+    if (iso) {
+        request.picture1 = "yyyy-MM-dd";
+        if (work.size() > 11 && work[10] == 'T' && std::isdigit(static_cast<unsigned char>(work[11]))) work[10] = ' ';
+    }
+    request.text = work.c_str();
     return ToolsPictureParseDate(&request) != FALSE;
 }
 
