@@ -4,7 +4,9 @@
 // itself (a member of it, its handle, a Set of it where the writer assigns windows), so
 // the user's own lines, the writer's own lines that share a window's name, the lines of
 // a window whose name merely begins the same way, and other windows' lines that name a
-// data item of the same name stay.
+// data item of the same name stay. No generated function is a window's own: an "Enable"
+// function belongs to a data item or command and serves every window that shows or
+// runs it, so a removal takes only the window's lines out of it.
 #include <cstring>
 #include <vector>
 
@@ -98,11 +100,10 @@ int CGWiredSource::recordedTarget(const CGItem& window, CGWiredSource& target) {
     return container.FindChildWindow(name, target);
 }
 
-int CGWiredSource::removeCode(CGWiredChild& window, const char* recordedKey, bool visualizer) {
+int CGWiredSource::removeCode(CGWiredChild& window, const char* recordedKey) {
     if (GetPropertyText(window, recordedKey).IsEmpty()) return 1;
     CGWiredSource target;
     if (!recordedTarget(window, target)) return 0;
-    if (visualizer && window.GetStoredType() == 13) target.DeleteFunction(CString("Enable") + window.GetName());
     const CHostString name = GetPropertyText(window, "WIREDNAME");
     if (!name.IsEmpty()) {
         CGObjectList lines;
@@ -120,11 +121,11 @@ int CGWiredSource::removeCode(CGWiredChild& window, const char* recordedKey, boo
 }
 
 int CGWiredSource::RemoveGeneratedCode(CGWiredVisualizer& visualizer) {
-    return GuardedWrite([&] { return removeCode(visualizer, "WIREDITEM", true); });
+    return GuardedWrite([&] { return removeCode(visualizer, "WIREDITEM"); });
 }
 
 int CGWiredSource::RemoveCommanderCode(CGWiredCommander& commander) {
-    return GuardedWrite([&] { return removeCode(commander, "WIREDCOMMAND", false); });
+    return GuardedWrite([&] { return removeCode(commander, "WIREDCOMMAND"); });
 }
 
 int CGWiredSource::RenameSymbol(CGWindow& window) { return UpdateSymbolName(window); }

@@ -190,7 +190,7 @@ int CGWiredSource::WireVisualizer(const char* itemList, CGWiredVisualizer& visua
 
 int CGWiredSource::wireVisualizer(const char* itemList, CGWiredVisualizer& visualizer) {
     if (!visualizer.IsDerivedFrom("cksDataVisualizer")) return 1;
-    if (visualizer.IsRecorded() && visualizer.WiringChanged()) removeCode(visualizer, "WIREDITEM", true);
+    if (visualizer.IsRecorded() && visualizer.WiringChanged()) removeCode(visualizer, "WIREDITEM");
     visualizer.RecordWiring();
     const bool masterTable = HasProperty(*this, "MASTER TABLE") != 0;
     if (visualizer.GetStoredType() == 13) {
@@ -212,7 +212,7 @@ int CGWiredSource::WireCommander(const char* command, CGWiredCommander& commande
 }
 
 int CGWiredSource::wireCommander(const char* command, CGWiredCommander& commander) {
-    if (commander.IsRecorded() && commander.WiringChanged()) removeCode(commander, "WIREDCOMMAND", false);
+    if (commander.IsRecorded() && commander.WiringChanged()) removeCode(commander, "WIREDCOMMAND");
     CGActionBlock actions;
     if (!enableFunctionActions(CString("Enable") + command, false, actions)) return 0;
     const CString line = CString("Call ") + commander.GetName() + "._SetEnabled(bEnable)";

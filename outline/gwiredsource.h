@@ -69,7 +69,7 @@ private:
     int generateFunctions();
     int wireVisualizer(const char* itemList, CGWiredVisualizer& visualizer);
     int wireCommander(const char* command, CGWiredCommander& commander);
-    int removeCode(CGWiredChild& window, const char* recordedKey, bool visualizer);
+    int removeCode(CGWiredChild& window, const char* recordedKey);
     int updateSymbolName(CGWindow& window);
     // The window's own uses of the old name in the generated lines become the new name.
     int renameWindowLines(CGWindow& window, const char* old, const char* now);

@@ -449,7 +449,9 @@ TEST_F(WiredFixture, AWindowNamedLikeADataItemTouchesOnlyItsOwnLines) {
 }
 
 // Windows named like the writer's own identifiers (its locals, its members, the class
-// it constructs) beside the sample form's: a data field, a picture without SYMBOLNAME and
+// it constructs) or like the form's data items and command, whose Enable functions
+// every window showing them shares ("A", "B", "Save" give EnableA, EnableB,
+// EnableSave), beside the sample form's: a data field, a picture without SYMBOLNAME and
 // a push button. Renamed to such a name or away from it, the form is as a fresh wiring
 // under the new name makes it; removed, it is the sample form's wiring.
 TEST_F(WiredFixture, WindowsNamedLikeTheWritersIdentifiersKeepTheWritersLines) {
@@ -473,7 +475,7 @@ TEST_F(WiredFixture, WindowsNamedLikeTheWritersIdentifiersKeepTheWritersLines) {
         return Window(name);
     };
     const std::string other = "winOther";
-    for (const char* name : {"bEnabled", "nCount", "m_hWndSource", "m_bIsWired", "cCorvalet"}) {
+    for (const char* name : {"bEnabled", "nCount", "m_hWndSource", "m_bIsWired", "cCorvalet", "A", "B", "Save"}) {
         for (const Kind& kind : kinds) {
             SCOPED_TRACE(std::string(name) + " of type " + kind.type);
             wired(kind, name);

@@ -11,12 +11,36 @@ namespace {
 // An extension longer than this is part of the name, not a kind of file to keep.
 constexpr size_t kLongestKeptExtension = 16;
 
-// The longest start of the text of at most limit bytes that ends between characters.
+// What one character of the text takes in a file name: a folder holds names of at most
+// 255 UTF-16 units on Windows and of 255 bytes of UTF-8 under Wine on Linux, so a
+// character counts for its bytes in UTF-8, which is never less than the others.
+size_t NameBytes(const char* character, int size) {
+    WCHAR wide[2];
+    const int n = MultiByteToWideChar(CP_ACP, 0, character, size, wide, 2);
+    if (n <= 0) return static_cast<size_t>(size);
+    return static_cast<size_t>(WideCharToMultiByte(CP_UTF8, 0, wide, n, nullptr, 0, nullptr, nullptr));
+}
+
+size_t CharacterSize(const std::string& text, size_t at) {
+    return IsDBCSLeadByte(static_cast<BYTE>(text[at])) && at + 1 < text.size() ? 2 : 1;
+}
+
+size_t NameBytes(const std::string& text) {
+    size_t bytes = 0;
+    for (size_t at = 0; at < text.size(); at += CharacterSize(text, at))
+        bytes += NameBytes(text.data() + at, static_cast<int>(CharacterSize(text, at)));
+    return bytes;
+}
+
+// The longest start of the text that takes at most limit bytes in a file name and ends
+// between characters.
 size_t CutAt(const std::string& text, size_t limit) {
     size_t at = 0;
+    size_t bytes = 0;
     while (at < text.size()) {
-        const size_t step = IsDBCSLeadByte(static_cast<BYTE>(text[at])) && at + 1 < text.size() ? 2 : 1;
-        if (at + step > limit) break;
+        const size_t step = CharacterSize(text, at);
+        bytes += NameBytes(text.data() + at, static_cast<int>(step));
+        if (bytes > limit) break;
         at += step;
     }
     return at;
@@ -37,11 +61,11 @@ bool IsDeviceName(const std::string& name) {
 }
 
 std::string FitFileName(const std::string& name, size_t room) {
-    if (name.size() <= room) return name;
+    if (NameBytes(name) <= room) return name;
     const size_t dot = name.find_last_of('.');
     if (dot != std::string::npos && dot > 0) {
-        const size_t extension = name.size() - dot;
-        if (extension <= kLongestKeptExtension && extension < room)
+        const size_t extension = NameBytes(name.substr(dot));
+        if (name.size() - dot <= kLongestKeptExtension && extension < room)
             return name.substr(0, CutAt(name.substr(0, dot), room - extension)) + name.substr(dot);
     }
     return name.substr(0, CutAt(name, room));

@@ -14,11 +14,12 @@ namespace mailstore {
 // case aside).
 bool IsDeviceName(const std::string& name);
 
-// The name cut to at most room characters, its extension kept when that leaves room for
-// a part in front of it; never cut between the two bytes of a double-byte character.
+// The name cut to take at most room bytes as a file name (each character counted for
+// its bytes in UTF-8, the strictest of the file systems' limits), its extension kept
+// when that leaves room for a part in front of it; never cut inside a character.
 std::string FitFileName(const std::string& name, size_t room);
 
-// The name as a plain file of at most room characters: characters a file name cannot
+// The name as a plain file of at most room bytes (as above): characters a file name cannot
 // hold become '_', it is cut to fit, and a device's name gets a leading '_'.
 std::string PlainFileName(const std::string& name, size_t room);
 

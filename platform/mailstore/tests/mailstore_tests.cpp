@@ -380,6 +380,11 @@ TEST_F(MailStore, AnAttachmentOfAnyNameReadsBackAndGoesWithItsMessage) {
         "LPT3.txt", "conout$.log", "con .txt", "console.txt", "com10.dat",
         longName(200, ".txt"), longName(213, ".txt"), longName(230, ".csv"), longName(244, ".txt"),
         longName(250, ""), longName(255, ".txt"), longName(256, ".txt"), longName(260, ".txt"),
+        // Letters beyond ASCII take two bytes each in a name under Wine (UTF-8), where a
+        // folder keeps names of at most 255 bytes.
+        "R\xE9sum\xE9 de l'ann\xE9" "e.txt", std::string(251, '\xE9') + ".txt", std::string(127, '\xE9'),
+        std::string(128, '\xE9'), std::string(120, '\xE9') + ".donn\xE9" + "es",
+        "Quarterly figures " + std::string(230, '\xFC') + ".csv",
     };
     const std::string source = store.Path("source.bin");
     const std::string inbox = store.Path("bob\\inbox");
