@@ -58,8 +58,8 @@ void reset(GreTotalRec* rec) {
     setInitial(rec);
 }
 
-bool isText(const GreEngineContext* ctx, const GreTotalRec* rec) {
-    return GEEGetExpressionDataType(ctx->expressions, GreHexp(rec->formula)) == GEE_TYPE_STRING;
+int typeOf(const GreEngineContext* ctx, const GreTotalRec* rec) {
+    return GEEGetExpressionDataType(ctx->expressions, GreHexp(rec->formula));
 }
 
 // A text row: it counts, an empty text (the expression library's null) as a null row,
@@ -90,23 +90,23 @@ void takeText(GreEngineContext* ctx, GreTotalRec* rec) {
 
 // The formula's value (a number or a date) on the current row into the total's current
 // value; false when the evaluation fails.
-bool evaluate(GreEngineContext* ctx, GreTotalRec* rec) {
-    HEXP formula = GreHexp(rec->formula);
-    switch (GEEGetExpressionDataType(ctx->expressions, formula)) {
+bool evaluate(GreEngineContext* ctx, GreTotalRec* rec, int type) {
+    switch (type) {
     case GEE_TYPE_NUMBER:
     case GEE_TYPE_DATETIME:
-        return GEEEvaluateExpression(ctx->expressions, formula, sizeof(GreNumber), rec->current) != 0;
+        return GEEEvaluateExpression(ctx->expressions, GreHexp(rec->formula), sizeof(GreNumber), rec->current) != 0;
     default: return false;
     }
 }
 
 void takeRow(GreEngineContext* ctx, GreTotalRec* rec) {
     copy(rec->previous, rec->result);
-    if (isText(ctx, rec)) {
+    const int type = typeOf(ctx, rec);
+    if (type == GEE_TYPE_STRING) {
         takeText(ctx, rec);
         return;
     }
-    if (!evaluate(ctx, rec)) return;
+    if (!evaluate(ctx, rec, type)) return;
     const unsigned char* value = rec->current;
     const bool null = isNull(value);
     ++rec->rowCount;
@@ -204,7 +204,7 @@ int GreTotalsBeginRun(GreEngineContext* ctx) {
         freeRunData(rec);
         if (rec->aggregate == GRE_AGGREGATE_COUNT_UNIQUE) {
             rec->distinct = GreUniqueListCreate();
-            if (rec->distinct && rec->formula && isText(ctx, rec)) rec->flags |= kDistinctTexts;
+            if (rec->distinct && rec->formula && typeOf(ctx, rec) == GEE_TYPE_STRING) rec->flags |= kDistinctTexts;
         }
         reset(rec);
         copy(rec->previous, rec->result);
