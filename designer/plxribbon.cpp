@@ -542,8 +542,13 @@ void OpenFormulaBuilder(DesignerInstance* inst) {
         if (inst->editor && IsWindow(inst->editor)) SendMessageA(inst->editor, WM_KEYDOWN, VK_ESCAPE, 0);
     } else if (GEEIsExpNameGenerated(context, current)) {
         const auto fields = SelectedOfKind(inst, GRE_KIND_FIELD);
+        // Another object than the one field that shows it uses the formula: its edit goes
+        // to a copy. The engine reads the field and the formula from a block.
+        GreObjectBlock ob = {};
+        ob.object = fields.empty() ? 0 : fields[0];
+        ob.value = s->expression;
         const bool own = fields.size() > 1 ||
-                         (!fields.empty() && SendEngine(inst, WM_USER + 167, fields[0], s->expression) != 0);
+                         (!fields.empty() && SendEngine(inst, WM_GRE_IS_NAME_USED, 0, reinterpret_cast<LPARAM>(&ob)) != 0);
         if (own) {
             GEEERROR error = {};
             if (HEXP copy = GEECloneExpression(context, current, nullptr, &error)) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gredlg.h"
+#include "gredlgnames.h"
 #include "itemwnd.h"
 #include "plxexpr.h"
 #include "plxinst.h"
@@ -537,13 +538,22 @@ void StoreFinalPage(HWND dialog, CrosstabWizardState* s) {
     s->level = static_cast<uint16_t>(at > 0 ? at : 0);
 }
 
-// OK: the name checked, then everything applied; false keeps the page with the focus
-// on the name.
+// OK: the name checked, then everything applied; false keeps the page with the name
+// selected. Blanks are taken as the Inputs dialog takes them (none around the name, "_"
+// inside), and a refusal says why: not a name, or the name of another object of the
+// report (case ignored, as the engine ignores it).
 bool Finish(HWND dialog, CrosstabWizardState* s) {
     StoreFinalPage(dialog, s);
-    if (!GEEValidName(s->context, s->name, 0) || CrosstabApply(s) < 0) {
-        Message(s, dialog, IDS_BAD_NAME);
+    ToolsPrepareName(s->name);
+    SetDlgItemTextA(dialog, IDC_NAME, s->name);
+    UINT refusal = !s->name[0] || !GEEValidName(s->context, s->name, 0)
+                       ? IDS_BAD_NAME
+                       : GreNameHeldMessage(s->engine, s->name, 0, s->crosstab);
+    if (!refusal && CrosstabApply(s) < 0) refusal = IDS_BAD_NAME;
+    if (refusal) {
+        Message(s, dialog, refusal);
         GreDlgFocus(dialog, IDC_NAME);
+        SendDlgItemMessageA(dialog, IDC_NAME, EM_SETSEL, 0, -1);
         return false;
     }
     return true;

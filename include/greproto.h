@@ -1394,7 +1394,7 @@ constexpr UINT WM_GRE_GET_DRAFT = WM_USER + 309;  // no parameters -> 16-bit: en
 constexpr UINT WM_GRE_SET_DRAFT = WM_USER + 310;  // wParam non-zero = set -> 16-bit old value [marks modified]
 constexpr UINT WM_GRE_GET_GROUP = WM_USER + 311;  // lParam group type 0-10 in the low word -> group handle; 0 above 10
 constexpr UINT WM_GRE_GET_BLOCK = WM_USER + 312;  // lParam low word block kind 0-10, high word slot 0-2 -> block handle; 0 out of range
-constexpr UINT WM_GRE_BLOCK_ATTACH_LINE = WM_USER + 313;  // wParam position; lParam record -> handler result
+constexpr UINT WM_GRE_BLOCK_ATTACH_LINE = WM_USER + 313;  // wParam position; lParam block -> its line at that position, or 0
 constexpr UINT WM_GRE_GRAPH_CREATE = WM_USER + 314;  // wParam series count; lParam GreGraphInfo -> new graph handle or 0 [refused in a run, marks modified]
 constexpr UINT WM_GRE_GRAPH_GET_INFO = WM_USER + 315;  // lParam OB{graph, out record} -> handler result
 constexpr UINT WM_GRE_GRAPH_SET_INFO = WM_USER + 316;  // lParam OB{graph, record} -> 1 or 0 [refused in a run, marks modified]

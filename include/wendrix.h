@@ -201,7 +201,7 @@ WENDRIX_API BOOL WINAPI ToolsNumberPictureFromFile(char* out, const char* stored
 
 // ---------------------------------------------------------------------------------------
 // Dialogs, lists and lengths. Lengths are integers with `decimals` decimal places
-// (thousandths of an inch with 3); metric text is millimetres with two decimals.
+// (thousandths of an inch with 3); metric text is centimetres with three decimals.
 
 // Centres the dialog over its owner, inside the work area.
 WENDRIX_API BOOL WINAPI ToolsInitDialog(HWND dialog);

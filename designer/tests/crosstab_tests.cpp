@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "designer_fixture.h"
 #include "dialog_fixture.h"
 #include "plxxtab.h"
+#include "real_input.h"
 
 namespace {
 
@@ -402,36 +404,59 @@ TEST(CrosstabWizard, PagesRefuseWhatDoesNotFit) {
     EXPECT_TRUE(dsntest::ObjectsOf(d.engine, GRE_KIND_CROSSTAB).empty());
 }
 
-TEST(CrosstabWizard, ARejectedNameKeepsTheFinalPage) {
+// The final page's name, typed with the keys: a refusal says why and keeps the page
+// with the name selected; blanks are taken as the Inputs dialog takes them.
+TEST(CrosstabWizard, ARejectedNameSaysWhyAndKeepsTheFinalPage) {
     ASSERT_NE(dsntest::Library(), nullptr);
     Designer d;
     ASSERT_NE(SendMessageA(d.engine, WM_GRE_CROSSTAB_CREATE, 1, reinterpret_cast<LPARAM>("Taken")), 0);
+    ASSERT_NE(SendMessageA(d.engine, WM_GRE_VARIABLE_CREATE, GRE_TYPE_NUMBER, reinterpret_cast<LPARAM>("Rate")), 0);
+    const struct {
+        const char *typed, *shown;  // shown: the name as taken, selected after the refusal
+        const char* refusal;
+    } refused[] = {
+        {"1 bad", "1_bad", "Invalid Crosstab name."},           // not a name
+        {"Taken", "Taken", "Crosstab exists with same name."},  // the engine's refusal, told
+        {" amount ", "amount", "Input exists with same name."},  // an input's name, case ignored
+        {"RATE", "RATE", "Variable exists with same name."},
+    };
     std::vector<std::string> boxes;
-    bool stayed = false;
-    int focus = 0;
+    std::vector<std::string> selected;
+    bool stayed = true;
     std::vector<DialogStep> steps = NewCrosstabPages("Region", "Customer", "Amount", "");
-    auto answer = [&](HWND box) {
-        boxes.push_back(BoxText(box));
-        Press(box, IDOK);
+    const auto typeName = [](HWND page, const char* name) {
+        dsntest::ClickControlOf(page, kName);
+        dsntest::SelectAllTyped();
+        const std::string text = name;
+        dsntest::TypeText(std::wstring(text.begin(), text.end()).c_str());
+        dsntest::ClickControlOf(page, IDOK);
     };
     steps.back() = [&](HWND page) {
-        Type(page, kName, "1 bad");  // not a name
-        Press(page, IDOK);
-        Type(page, kName, "Taken");  // the engine's refusal: a name in use
-        Press(page, IDOK);
-        stayed = StillOpen(page);
-        focus = FocusId(page);
-        Type(page, kName, "Fresh");
-        Press(page, IDOK);
+        for (const auto& r : refused) {
+            typeName(page, r.typed);
+            stayed = stayed && StillOpen(page) && FocusId(page) == kName;
+            DWORD from = 0, to = 0;
+            SendDlgItemMessageA(page, kName, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+            selected.push_back(TextOf(page, kName).substr(from, to - from));
+        }
+        typeName(page, "  Sales by  region ");
     };
-    steps.push_back(answer);
-    steps.push_back(answer);
+    for (size_t i = 0; i < std::size(refused); ++i)
+        steps.push_back([&](HWND box) {
+            boxes.push_back(BoxText(box));
+            dsntest::ClickControlOf(box, IDOK);
+        });
     const uint32_t crosstab = d.Wizard(0, steps);
-    EXPECT_EQ(boxes, (std::vector<std::string>{"Invalid Crosstab name.", "Invalid Crosstab name."}));
+    std::vector<std::string> expected, typed;
+    for (const auto& r : refused) {
+        expected.push_back(r.refusal);
+        typed.push_back(r.shown);
+    }
+    EXPECT_EQ(boxes, expected);
     EXPECT_TRUE(stayed);
-    EXPECT_EQ(focus, kName);
+    EXPECT_EQ(selected, typed) << "the refused name selected";
     ASSERT_NE(crosstab, 0u);
-    EXPECT_EQ(CrosstabName(d.engine, crosstab), "Fresh");
+    EXPECT_EQ(CrosstabName(d.engine, crosstab), "Sales_by_region");
     EXPECT_EQ(dsntest::ObjectsOf(d.engine, GRE_KIND_CROSSTAB).size(), 2u);
     SendMessageA(d.engine, WM_GRE_SET_MODIFIED, 0, 0);
 }

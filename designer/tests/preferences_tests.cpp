@@ -184,8 +184,8 @@ TEST(Preferences, UnitsChangedShowAtOnce) {
 
     ChooseUnits(design, true);
     ASSERT_EQ(UnitsOf(design), 1u);
-    // The tools library writes metric lengths in millimetres.
-    EXPECT_NEAR(shown(), inches * 25.4, 0.02) << TextOf(GetDlgItem(design, RIB_POS));
+    // Metric lengths are centimetres, as the ruler counts them.
+    EXPECT_NEAR(shown(), inches * 2.54, 0.002) << TextOf(GetDlgItem(design, RIB_POS));
     const LONG metricLeft = leftOf();
     EXPECT_LT(metricLeft, inchLeft) << "the blocks start further left in centimetres";
     EXPECT_EQ(metricLeft, restacked());

@@ -37,13 +37,33 @@ void ClickAt(HWND window, POINT client, bool right) {
     Button(right, false);
 }
 
-void Key(WORD key) {
+void Key(WORD key, bool shift) {
     INPUT input = {};
     input.type = INPUT_KEYBOARD;
+    if (shift) {
+        input.ki.wVk = VK_SHIFT;
+        Send(input);
+    }
     input.ki.wVk = key;
     Send(input);
     input.ki.dwFlags = KEYEVENTF_KEYUP;
     Send(input);
+    if (shift) {
+        input.ki.wVk = VK_SHIFT;
+        Send(input);
+    }
+}
+
+void ClickControlOf(HWND dialog, int id) {
+    HWND control = GetDlgItem(dialog, id);
+    RECT r;
+    GetClientRect(control, &r);
+    ClickAt(control, {r.right / 2, r.bottom / 2});
+}
+
+void SelectAllTyped() {
+    Key(VK_END);
+    Key(VK_HOME, true);
 }
 
 void TypeText(const wchar_t* text) {

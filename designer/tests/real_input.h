@@ -12,8 +12,13 @@ void PointAt(HWND window, POINT client);
 void Button(bool right, bool down);
 // A press and release at a point of the window's client area.
 void ClickAt(HWND window, POINT client, bool right = false);
-// A key pressed and released.
-void Key(WORD key);
+// A key pressed and released, with Shift held when asked.
+void Key(WORD key, bool shift = false);
+// A left click at the middle of a dialog's control.
+void ClickControlOf(HWND dialog, int id);
+// The whole text of the edit (or a combo box's edit) with the focus selected as a user
+// does: End, then Shift+Home.
+void SelectAllTyped();
 // Characters typed one by one.
 void TypeText(const wchar_t* text);
 // The top-level popup menu shown now, if any.

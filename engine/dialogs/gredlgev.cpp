@@ -32,13 +32,12 @@ bool read(HWND engine, uint32_t object, GreNameEntry* out) {
 
 bool check(HWND dialog, HWND engine, uintptr_t expressions, const std::vector<GreNameEntry>& working,
            const std::string& name, int except) {
-    const auto text = reinterpret_cast<LPARAM>(name.c_str());
-    if (SendMessageA(engine, WM_GRE_FIND_INPUT, 0, text)) return GreDlgRefuse(dialog, IDS_INPUT_EXISTS);
-    if (SendMessageA(engine, WM_GRE_FIND_TOTAL, 0, text)) return GreDlgRefuse(dialog, IDS_TOTAL_EXISTS);
-    // The four kinds share one name space: crosstabs too.
-    if (SendMessageA(engine, WM_GRE_FIND_CROSSTAB, 0, text)) return GreDlgRefuse(dialog, IDS_CROSSTAB_EXISTS);
+    // The engine's name rule, case ignored: the variables' names as the working list
+    // holds them, the other kinds' as the report holds them.
+    if (const UINT held = GreNameHeldMessage(engine, name, GRE_KIND_VARIABLE, 0)) return GreDlgRefuse(dialog, held);
     for (size_t i = 0; i < working.size(); ++i)
-        if (static_cast<int>(i) != except && working[i].name == name) return GreDlgRefuse(dialog, IDS_VARIABLE_EXISTS);
+        if (static_cast<int>(i) != except && GreSameName(working[i].name, name))
+            return GreDlgRefuse(dialog, IDS_VARIABLE_EXISTS);
     if (name.empty() || !GEEValidName(reinterpret_cast<HEC>(expressions), name.c_str(), 0)) {
         MessageBoxA(dialog, "Invalid Variable name.", "GREDLGEV Error...", MB_OK | MB_ICONEXCLAMATION);
         return false;
@@ -57,7 +56,7 @@ bool rename(HWND engine, uint32_t variable, const std::string& name) {
     return GreDlgSendBlock(engine, WM_GRE_VARIABLE_SET_NAME, variable, reinterpret_cast<uintptr_t>(name.c_str())) != 0;
 }
 
-std::vector<std::string> apply(HWND engine, const std::vector<GreNameEntry>& working) {
+std::vector<std::string> apply(HWND engine, std::vector<GreNameEntry>& working) {
     std::vector<GreNameEntry> current;
     GreNamesEnumerate(engine, GreVariablesKind(), &current);
     for (const GreNameEntry& c : current)
@@ -71,9 +70,11 @@ std::vector<std::string> apply(HWND engine, const std::vector<GreNameEntry>& wor
             !SendMessageA(engine, WM_GRE_VARIABLE_SET_TYPE, e.type, static_cast<LPARAM>(e.handle)))
             refused.push_back(e.name);
     }
-    for (const GreNameEntry& e : working)
-        if (!e.handle && !SendMessageA(engine, WM_GRE_VARIABLE_CREATE, e.type, reinterpret_cast<LPARAM>(e.name.c_str())))
-            refused.push_back(e.name);
+    for (GreNameEntry& e : working) {
+        if (e.handle) continue;
+        e.handle = static_cast<uint32_t>(SendMessageA(engine, WM_GRE_VARIABLE_CREATE, e.type, reinterpret_cast<LPARAM>(e.name.c_str())));
+        if (!e.handle) refused.push_back(e.name);
+    }
     return refused;
 }
 

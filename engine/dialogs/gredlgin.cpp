@@ -20,17 +20,16 @@ bool read(HWND engine, uint32_t object, GreNameEntry* out) {
     return true;
 }
 
+// The engine's name rule: the inputs' names as the working list holds them, the other
+// kinds' as the report holds them, case ignored in both.
 bool GreInputsCheckName(HWND dialog, HWND engine, uintptr_t expressions, const std::vector<GreNameEntry>& working,
            const std::string& name, int except) {
-    const auto text = reinterpret_cast<LPARAM>(name.c_str());
     if (name.empty() || !GEEValidName(reinterpret_cast<HEC>(expressions), name.c_str(), 0))
         return GreDlgRefuse(dialog, IDS_INVALID_INPUT_NAME);
-    if (SendMessageA(engine, WM_GRE_FIND_VARIABLE, 0, text)) return GreDlgRefuse(dialog, IDS_VARIABLE_EXISTS);
-    if (SendMessageA(engine, WM_GRE_FIND_TOTAL, 0, text)) return GreDlgRefuse(dialog, IDS_TOTAL_EXISTS);
-    // The four kinds share one name space: crosstabs too.
-    if (SendMessageA(engine, WM_GRE_FIND_CROSSTAB, 0, text)) return GreDlgRefuse(dialog, IDS_CROSSTAB_EXISTS);
+    if (const UINT held = GreNameHeldMessage(engine, name, GRE_KIND_INPUT, 0)) return GreDlgRefuse(dialog, held);
     for (size_t i = 0; i < working.size(); ++i)
-        if (static_cast<int>(i) != except && working[i].name == name) return GreDlgRefuse(dialog, IDS_INPUT_NOT_UNIQUE);
+        if (static_cast<int>(i) != except && GreSameName(working[i].name, name))
+            return GreDlgRefuse(dialog, IDS_INPUT_NOT_UNIQUE);
     return true;
 }
 
@@ -47,7 +46,7 @@ bool rename(HWND engine, uint32_t input, const std::string& name) {
     return GreDlgSendBlock(engine, WM_GRE_INPUT_SET_NAME, input, reinterpret_cast<uintptr_t>(name.c_str())) != 0;
 }
 
-std::vector<std::string> GreInputsApply(HWND engine, const std::vector<GreNameEntry>& working) {
+std::vector<std::string> GreInputsApply(HWND engine, std::vector<GreNameEntry>& working) {
     std::vector<GreNameEntry> current;
     GreNamesEnumerate(engine, GreInputsKind(), &current);
     const auto kept = [&](uint32_t handle) {
@@ -73,7 +72,7 @@ std::vector<std::string> GreInputsApply(HWND engine, const std::vector<GreNameEn
     for (const GreNameEntry& e : working)
         if (e.handle) SendMessageA(engine, WM_GRE_INPUT_SET_INDEX, position++, static_cast<LPARAM>(e.handle));
     uint32_t previous = 0;
-    for (const GreNameEntry& e : working) {
+    for (GreNameEntry& e : working) {
         if (e.handle) {
             previous = e.handle;
             continue;
@@ -83,7 +82,7 @@ std::vector<std::string> GreInputsApply(HWND engine, const std::vector<GreNameEn
         record.type = e.type;
         std::strncpy(record.name, e.name.c_str(), sizeof record.name - 1);
         if (const auto made = static_cast<uint32_t>(SendMessageA(engine, WM_GRE_INPUT_CREATE, 0, reinterpret_cast<LPARAM>(&record))))
-            previous = made;
+            previous = e.handle = made;
         else
             refused.push_back(e.name);
     }

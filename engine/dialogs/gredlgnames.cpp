@@ -9,6 +9,7 @@
 #include "gredlgids.h"
 #include "grectx.h"
 #include "greerror.h"
+#include "greobj.h"
 #include "quorvel.h"
 #include "wendrix.h"
 
@@ -204,15 +205,21 @@ void move(HWND dialog, NamesDialog* d, int by) {
     d->current = to;
 }
 
+// OK: what can be applied is applied. A name the engine refused keeps the dialog open
+// with that entry shown and its name selected; what was applied stays applied.
 bool finish(HWND dialog, NamesDialog* d) {
     if (!settlePending(dialog, d, false)) return false;
     const std::vector<std::string> refused = d->kind->apply(d->engine, *d->working);
-    if (!refused.empty()) {
-        std::string names;
-        for (const std::string& n : refused) names += (names.empty() ? "" : ", ") + n;
-        GreDlgMessage(dialog, IDS_NAMES_NOT_APPLIED, names.c_str(), GRE_DLG_ERROR);
-    }
-    return true;
+    if (refused.empty()) return true;
+    std::string names;
+    for (const std::string& n : refused) names += (names.empty() ? "" : ", ") + n;
+    GreDlgMessage(dialog, IDS_NAMES_NOT_APPLIED, names.c_str(), GRE_DLG_ERROR);
+    const auto at = std::find_if(d->working->begin(), d->working->end(),
+                                 [&](const GreNameEntry& e) { return e.name == refused.front(); });
+    if (at != d->working->end()) select(dialog, d, static_cast<int32_t>(at - d->working->begin()));
+    SendMessageA(d->name, EM_SETSEL, 0, -1);
+    GreDlgFocus(dialog, d->kind->name);
+    return false;
 }
 
 // What a command did: its work (the controls are enabled again after it), the end of
@@ -323,6 +330,8 @@ BOOL CALLBACK collect(HWND engine, uint32_t object, uint32_t kind, uintptr_t use
     }
 }
 
+bool sameName(const std::string& a, const std::string& b) { return lstrcmpiA(a.c_str(), b.c_str()) == 0; }
+
 bool nameHeld(HWND engine, const std::string& name) {
     const auto text = reinterpret_cast<LPARAM>(name.c_str());
     return SendMessageA(engine, WM_GRE_FIND_INPUT, 0, text) || SendMessageA(engine, WM_GRE_FIND_VARIABLE, 0, text) ||
@@ -339,6 +348,20 @@ void GreNamesEnumerate(HWND engine, const GreNamesKind& kind, std::vector<GreNam
     request.user = reinterpret_cast<uintptr_t>(&e);
     SendMessageA(engine, WM_GRE_ENUM_OBJECTS, 0, reinterpret_cast<LPARAM>(&request));
     if (e.outOfMemory) throw std::bad_alloc();
+}
+
+bool GreSameName(const std::string& a, const std::string& b) { return sameName(a, b); }
+
+UINT GreNameHeldMessage(HWND engine, const std::string& name, uint16_t own, uint32_t self) {
+    uint32_t holder = 0;
+    const uint16_t kind = GreNameHolder(GreContextOf(engine), name.c_str(), &holder);
+    if (!kind || holder == self || kind == own) return 0;
+    switch (kind) {
+    case GRE_KIND_INPUT: return IDS_INPUT_EXISTS;
+    case GRE_KIND_VARIABLE: return IDS_VARIABLE_EXISTS;
+    case GRE_KIND_TOTAL: return IDS_TOTAL_EXISTS;
+    default: return IDS_CROSSTAB_EXISTS;
+    }
 }
 
 uint16_t GreNamesTypeOfRadio(int index) { return index >= 0 && index < 4 ? kTypes[index] : kTypes[0]; }
@@ -363,11 +386,12 @@ std::vector<std::string> GreRenameAll(HWND engine, const std::vector<GreNameEntr
     std::vector<const GreNameEntry*> pending;
     for (const GreNameEntry& e : working)
         if (e.handle && e.name != nameNow(e.handle)) pending.push_back(&e);
-    // A name that another of the renamed entries wants is first given up for a stand-in.
+    // A name that one of the renamed entries wants, case ignored, is first given up for a
+    // stand-in: also an entry's own name in another case, which the engine counts as
+    // held by that entry.
     for (const GreNameEntry* e : pending) {
-        const bool blocks = std::any_of(pending.begin(), pending.end(), [&](const GreNameEntry* o) {
-            return o != e && o->name == nameNow(e->handle);
-        });
+        const bool blocks = std::any_of(pending.begin(), pending.end(),
+                                        [&](const GreNameEntry* o) { return sameName(o->name, nameNow(e->handle)); });
         if (blocks) rename(engine, e->handle, GreUnusedName(engine, e->handle & 0xFFFF));
     }
     for (const GreNameEntry* e : pending)

@@ -39,8 +39,9 @@ struct GreNamesKind {
     bool (*askAdd)(HWND dialog);
     // Makes a name usable; false when nothing is left of it.
     std::string (*prepare)(const std::string& typed);
-    // OK: the working list applied; the names whose change the engine refused.
-    std::vector<std::string> (*apply)(HWND engine, const std::vector<GreNameEntry>& working);
+    // OK: the working list applied; the names whose change the engine refused. An entry
+    // made takes its new handle, so that a second OK makes it no more.
+    std::vector<std::string> (*apply)(HWND engine, std::vector<GreNameEntry>& working);
 };
 
 // The report's objects of the kind, in the engine's order (an object of another kind
@@ -60,6 +61,14 @@ std::vector<std::string> GreRenameAll(HWND engine, const std::vector<GreNameEntr
                                       bool (*rename)(HWND engine, uint32_t handle, const std::string& name));
 // A name no input, variable, total or crosstab has.
 std::string GreUnusedName(HWND engine, uint32_t seed);
+// The engine's rule for a name in every dialog that gives one: no other input,
+// variable, total or crosstab may hold it, whatever its case. The message that says who
+// holds it ("Input exists with same name." and the like), or 0 when it is free. The
+// object renamed (`self`, 0 for none) may keep its own name, and the names of the kind
+// `own` are left to the caller, who keeps them in a working list (0: none is).
+UINT GreNameHeldMessage(HWND engine, const std::string& name, uint16_t own, uint32_t self);
+// Whether two names are the same name: case does not tell names apart.
+bool GreSameName(const std::string& a, const std::string& b);
 // The data type of a checked radio (String when none is).
 uint16_t GreNamesTypeOfRadio(int index);
 // The two kinds.

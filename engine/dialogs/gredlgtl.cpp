@@ -7,7 +7,9 @@
 #include "gredlg.h"
 #include "gredlgids.h"
 #include "grectx.h"
+#include "gregee.h"
 #include "grehandlers.h"
+#include "gretotal.h"
 #include "quorvel.h"
 #include "wendrix.h"
 
@@ -60,8 +62,26 @@ bool refuseName(HWND dialog) {
     return false;
 }
 
+// The chosen statistic must total the chosen formula's type (a Sum of a text has no
+// value): else it is said which types it totals, and nothing is written.
+bool statisticFits(HWND dialog, TotalDialog* d) {
+    const auto formula = static_cast<uint32_t>(GreDlgPicker(d->engine, &d->picker, GRE_PICKER_SELECTED));
+    if (!formula || !d->expressions) return true;
+    char statistic[32] = {};
+    GetWindowTextA(d->statisticBox, statistic, sizeof statistic);
+    const auto kind = static_cast<int16_t>(SendMessageA(d->engine, WM_GRE_TOTAL_FUNCTION_FROM_NAME, 0,
+                                                        reinterpret_cast<LPARAM>(statistic)));
+    if (kind < 0 || GreAggregateTakes(static_cast<uint16_t>(kind), GEEGetExpressionDataType(d->expressions, GreHexp(formula))))
+        return true;
+    const bool dates = GreAggregateTakes(static_cast<uint16_t>(kind), GEE_TYPE_DATETIME);
+    GreDlgMessage(dialog, dates ? IDS_TOTAL_NEEDS_NUMBER_OR_DATE : IDS_TOTAL_NEEDS_NUMBER, statistic, GRE_DLG_ERROR);
+    GreDlgBeepFocus(dialog, IDC_ET_STATISTIC);
+    return false;
+}
+
 // The steps of OK in order; a refused name stops them (what was done stays done).
 bool applyTotal(HWND dialog, TotalDialog* d, bool* changed) {
+    if (!statisticFits(dialog, d)) return false;
     char name[65] = {};
     GetWindowTextA(d->nameEdit, name, sizeof name);
     bool created = false;
@@ -284,7 +304,8 @@ uint32_t GreEditTotalDialog(HWND owner, HWND engine, uint32_t report, uint32_t t
     d->picker.noneInstance = GreDialogInstance(ctx);
     d->picker.noneId = IDS_PICKER_NONE;
     d->picker.object = total;
-    d->picker.options = GRE_PICKER_NONE | GRE_PICKER_NUMBERS | GRE_PICKER_TOTALS;
+    // Formulas of every type: the statistics that count take texts and dates too.
+    d->picker.options = GRE_PICKER_NONE | GRE_PICKER_TOTALS;
     GreRunDialog(ctx, "GREDLGET", owner, totalProcedure, d.get());
     GreDlgPicker(engine, &d->picker, GRE_PICKER_RELEASE);
     return d->total;

@@ -10,6 +10,7 @@
 #include "grefonts.h"
 #include "grehandlers.h"
 #include "grehit.h"
+#include "gremsgargs.h"
 #include "gremodel.h"
 #include "greoutput.h"
 #include "grepagefill.h"
@@ -26,6 +27,8 @@
 namespace {
 
 constexpr UINT kFirst = 3;
+// The rows whose lParam may point at a block or be null.
+constexpr bool kBlockOrNull = true;
 constexpr UINT kLast = 349;
 
 // Routes by number; model-editing rows go to the rules of every edit, the rest to
@@ -57,17 +60,17 @@ constexpr GreDispatchRow kRows[] = {
     {26, GreRoute::Model, false, nullptr},  // WM_GRE_FIELD_SET_FORMULA
     {27, GreRoute::Model, false, nullptr},  // WM_GRE_OBJECT_SET_WIDTH
     {28, GreRoute::Handler, false, GreOnRunClose},  // WM_GRE_RUN_CLOSE
-    {29, GreRoute::Handler, false, GreOnRunOpen},  // WM_GRE_RUN_OPEN
-    {30, GreRoute::Handler, false, GreOnPagePlay},  // WM_GRE_PAGE_PLAY
+    {29, GreRoute::Handler, false, GreOnRunOpen, kBlockOrNull},  // WM_GRE_RUN_OPEN
+    {30, GreRoute::Handler, false, GreOnPagePlay, kBlockOrNull},  // WM_GRE_PAGE_PLAY
     {31, GreRoute::Handler, false, GreOnFillFirstPage},  // WM_GRE_RUN_FILL_FIRST_PAGE
     {32, GreRoute::Handler, false, GreOnFillNextPage},  // WM_GRE_RUN_FILL_NEXT_PAGE
     {33, GreRoute::Model, false, nullptr},  // WM_GRE_GROUP_SET_BREAK_INPUT
-    {34, GreRoute::Handler, false, GreOnSetFetchCallback},  // WM_GRE_SET_FETCH_CALLBACK
+    {34, GreRoute::Handler, false, GreOnSetFetchCallback, kBlockOrNull},  // WM_GRE_SET_FETCH_CALLBACK
     {35, GreRoute::Handler, false, GreOnLineSetEject},  // WM_GRE_LINE_SET_EJECT
-    {36, GreRoute::Handler, false, GreOnPrint},  // WM_GRE_PRINT
+    {36, GreRoute::Handler, false, GreOnPrint, kBlockOrNull},  // WM_GRE_PRINT
     {37, GreRoute::Model, false, nullptr},  // WM_GRE_REPORT_SET_MARGINS
     {38, GreRoute::Model, false, nullptr},  // WM_GRE_REPORT_SET_PAGE_SIZE
-    {39, GreRoute::Handler, false, GreOnReportGetData},  // WM_GRE_REPORT_GET_DATA_HEADER
+    {39, GreRoute::Handler, false, GreOnReportGetData, kBlockOrNull},  // WM_GRE_REPORT_GET_DATA_HEADER
     {40, GreRoute::Model, false, nullptr},  // WM_GRE_REPORT_SET_DATA_HEADER
     {41, GreRoute::Model, false, nullptr},  // WM_GRE_REPORT_DEFAULT_LAYOUT
     {42, GreRoute::Handler, false, GreOnGetModified},  // WM_GRE_GET_MODIFIED
@@ -93,11 +96,11 @@ constexpr GreDispatchRow kRows[] = {
     {62, GreRoute::Handler, true, GreOnSetPrintText},  // WM_GRE_SET_PRINT_TEXT_2
     {63, GreRoute::Handler, true, GreOnSetPrintText},  // WM_GRE_SET_PRINT_TEXT_1
     {64, GreRoute::Handler, false, GreOnFillFormulaList},  // WM_GRE_FILL_FORMULA_LIST
-    {65, GreRoute::Handler, false, GreOnSetPageRange},  // WM_GRE_SET_PAGE_RANGE
+    {65, GreRoute::Handler, false, GreOnSetPageRange, kBlockOrNull},  // WM_GRE_SET_PAGE_RANGE
     {66, GreRoute::Handler, false, GreOnFillFontList},  // WM_GRE_FILL_FONT_LIST
     {67, GreRoute::Handler, false, GreOnGetPageCount},  // WM_GRE_RUN_GET_PAGE_COUNT
-    {68, GreRoute::Handler, false, GreOnReportLoad},  // WM_GRE_REPORT_LOAD
-    {69, GreRoute::Handler, false, GreOnReportSave},  // WM_GRE_REPORT_SAVE
+    {68, GreRoute::Handler, false, GreOnReportLoad, kBlockOrNull},  // WM_GRE_REPORT_LOAD
+    {69, GreRoute::Handler, false, GreOnReportSave, kBlockOrNull},  // WM_GRE_REPORT_SAVE
     {70, GreRoute::Handler, false, GreOnInputsDialog},  // WM_GRE_INPUTS_DIALOG
     {71, GreRoute::Handler, false, GreOnGroupsDialog},  // WM_GRE_GROUPS_DIALOG
     {72, GreRoute::Handler, false, GreOnLineDialog},  // WM_GRE_LINE_DIALOG
@@ -277,7 +280,7 @@ constexpr GreDispatchRow kRows[] = {
     {246, GreRoute::Handler, true, GreOnCrosstabAxisFormulas},  // WM_GRE_CROSSTAB_SET_COLUMN_FORMULAS
     {247, GreRoute::Handler, true, GreOnCrosstabAxisFormulas},  // WM_GRE_CROSSTAB_GET_COLUMN_FORMULAS
     {248, GreRoute::Handler, true, GreOnTabsDialog},  // WM_GRE_TABS_DIALOG
-    {249, GreRoute::Handler, false, GreOnFillTabList},  // WM_GRE_FILL_TAB_LIST
+    {249, GreRoute::Handler, false, GreOnFillTabList, kBlockOrNull},  // WM_GRE_FILL_TAB_LIST
     {250, GreRoute::Handler, false, GreOnFillAdjustList},  // WM_GRE_FILL_ADJUST_LIST
     {251, GreRoute::Handler, false, GreOnGetAdjustFromList},  // WM_GRE_GET_ADJUST_FROM_LIST
     {252, GreRoute::Handler, false, GreOnSelectAdjustInList},  // WM_GRE_SELECT_ADJUST_IN_LIST
@@ -296,7 +299,7 @@ constexpr GreDispatchRow kRows[] = {
     {265, GreRoute::Handler, false, GreOnRenderFormat},  // WM_GRE_RENDER_FORMAT
     {266, GreRoute::Handler, false, GreOnRenderAllFormats},  // WM_GRE_RENDER_ALL_FORMATS
     {267, GreRoute::Handler, false, GreOnReleaseClipboard},  // WM_GRE_RELEASE_CLIPBOARD
-    {268, GreRoute::Handler, false, GreOnSetDefaultDateFormat},  // WM_GRE_SET_DEFAULT_DATE_FORMAT
+    {268, GreRoute::Handler, false, GreOnSetDefaultDateFormat, kBlockOrNull},  // WM_GRE_SET_DEFAULT_DATE_FORMAT
     {269, GreRoute::Handler, false, GreOnSetReportMode},  // WM_GRE_SET_REPORT_MODE
     {270, GreRoute::Handler, false, GreOnSetRunValue},  // WM_GRE_SET_RUN_VALUE
     {271, GreRoute::Handler, true, GreOnFieldDefaultTabs},  // WM_GRE_FIELD_DEFAULT_TABS
@@ -314,7 +317,7 @@ constexpr GreDispatchRow kRows[] = {
     {283, GreRoute::Handler, true, GreOnFormulaPicker},  // WM_GRE_FORMULA_PICKER
     {284, GreRoute::Handler, false, GreOnLookupPen},  // WM_GRE_LOOKUP_PEN
     {285, GreRoute::Handler, false, GreOnLookupBrush},  // WM_GRE_LOOKUP_BRUSH
-    {286, GreRoute::Handler, false, GreOnEditColors},  // WM_GRE_EDIT_COLORS
+    {286, GreRoute::Handler, false, GreOnEditColors, kBlockOrNull},  // WM_GRE_EDIT_COLORS
     {287, GreRoute::Model, false, nullptr},  // WM_GRE_LINE_SET_ALTERNATE
     {288, GreRoute::Handler, false, GreOnLineGetAlternate},  // WM_GRE_LINE_GET_ALTERNATE
     {289, GreRoute::Handler, true, GreOnCrosstabStatText},  // WM_GRE_CROSSTAB_SET_STAT_LABEL
@@ -326,11 +329,11 @@ constexpr GreDispatchRow kRows[] = {
     {295, GreRoute::Handler, false, GreOnCrosstabSetCellFormula},  // WM_GRE_CROSSTAB_SET_CELL_FORMULA
     {296, GreRoute::Handler, false, GreOnCrosstabGetCellFormula},  // WM_GRE_CROSSTAB_GET_CELL_FORMULA
     {297, GreRoute::Handler, true, GreOnAggregateGetTitle},  // WM_GRE_AGGREGATE_GET_TITLE
-    {298, GreRoute::Handler, false, GreOnSetReportFileName},  // WM_GRE_SET_REPORT_FILE_NAME
+    {298, GreRoute::Handler, false, GreOnSetReportFileName, kBlockOrNull},  // WM_GRE_SET_REPORT_FILE_NAME
     {299, GreRoute::Handler, true, GreOnCrosstabSetStatOrder},  // WM_GRE_CROSSTAB_SET_STAT_ORDER
     {300, GreRoute::Handler, false, GreOnCrosstabGetStatOrder},  // WM_GRE_CROSSTAB_GET_STAT_ORDER
     {301, GreRoute::Handler, false, GreOnSetOwnerWindow},  // WM_GRE_SET_OWNER_WINDOW
-    {302, GreRoute::Handler, false, GreOnReportLoad},  // WM_GRE_REPORT_LOAD_FILE
+    {302, GreRoute::Handler, false, GreOnReportLoad, kBlockOrNull},  // WM_GRE_REPORT_LOAD_FILE
     {303, GreRoute::Handler, false, GreOnSetOption17},  // WM_GRE_SET_OPTION_17
     {304, GreRoute::Handler, false, GreOnGetOption17},  // WM_GRE_GET_OPTION_17
     {305, GreRoute::Handler, false, GreOnDiscardCachedPages},  // WM_GRE_DISCARD_CACHED_PAGES
@@ -341,7 +344,7 @@ constexpr GreDispatchRow kRows[] = {
     {310, GreRoute::Handler, false, GreOnSetOption},  // WM_GRE_SET_DRAFT
     {311, GreRoute::Handler, false, GreOnGetGroup},  // WM_GRE_GET_GROUP
     {312, GreRoute::Handler, false, GreOnGetBlock},  // WM_GRE_GET_BLOCK
-    {313, GreRoute::Handler, true, GreOnBlockAttachLine},  // WM_GRE_BLOCK_ATTACH_LINE
+    {313, GreRoute::Handler, false, GreOnBlockAttachLine},  // WM_GRE_BLOCK_ATTACH_LINE
     {314, GreRoute::Model, false, nullptr},  // WM_GRE_GRAPH_CREATE
     {315, GreRoute::Handler, true, GreOnGraphGetInfo},  // WM_GRE_GRAPH_GET_INFO
     {316, GreRoute::Model, false, nullptr},  // WM_GRE_GRAPH_SET_INFO
@@ -350,7 +353,7 @@ constexpr GreDispatchRow kRows[] = {
     {319, GreRoute::Handler, false, GreOnBlockFirstGraph},  // WM_GRE_BLOCK_FIRST_GRAPH
     {320, GreRoute::Unassigned, false, nullptr},
     {321, GreRoute::Handler, false, GreOnGraphGetValue},  // WM_GRE_GRAPH_GET_VALUE
-    {322, GreRoute::Handler, true, GreOnGraphPackData},  // WM_GRE_GRAPH_PACK_DATA
+    {322, GreRoute::Handler, false, GreOnGraphPackData},  // WM_GRE_GRAPH_PACK_DATA
     {323, GreRoute::Handler, true, GreOnGraphSetData},  // WM_GRE_GRAPH_SET_DATA
     {324, GreRoute::Handler, false, GreOnGraphDialog},  // WM_GRE_GRAPH_DIALOG
     {325, GreRoute::Handler, false, GreOnCrosstabIsHidden},  // WM_GRE_CROSSTAB_IS_HIDDEN
@@ -375,8 +378,8 @@ constexpr GreDispatchRow kRows[] = {
     {344, GreRoute::Handler, false, GreOnVariableFromIndex},  // WM_GRE_VARIABLE_FROM_INDEX
     {345, GreRoute::Handler, false, GreOnMemAlloc},  // WM_GRE_MEM_ALLOC
     {346, GreRoute::Handler, true, GreOnMemRealloc},  // WM_GRE_MEM_REALLOC
-    {347, GreRoute::Handler, false, GreOnMemFree},  // WM_GRE_MEM_FREE
-    {348, GreRoute::Handler, false, GreOnMemSize},  // WM_GRE_MEM_SIZE
+    {347, GreRoute::Handler, false, GreOnMemFree, kBlockOrNull},  // WM_GRE_MEM_FREE
+    {348, GreRoute::Handler, false, GreOnMemSize, kBlockOrNull},  // WM_GRE_MEM_SIZE
     {349, GreRoute::Handler, false, GreOnGetDeviceMode},  // WM_GRE_GET_DEVICE_MODE
 };
 static_assert(std::size(kRows) == kLast - kFirst + 1, "one row per message");
@@ -404,7 +407,7 @@ LRESULT GreEngineDispatch(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case GreRoute::Model:
         return GreModelMessage(ctx, message, wParam, lParam);
     case GreRoute::Handler:
-        if (row->needsBlock && !lParam) return 0;
+        if (row->needsBlock ? !GreArgIsPointer(lParam) : row->blockOrNull && !GreArgIsPointerOrNull(lParam)) return 0;
         return row->handler(ctx, message, wParam, lParam);
     case GreRoute::Unassigned:
     default:

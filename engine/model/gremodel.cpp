@@ -27,11 +27,12 @@ enum Clip : uint8_t { NoRelease, Release, ReleaseOnChange };
 struct Case {
     UINT message;
     bool refusedInRun;
-    bool needsBlock;    // lParam must be non-null
+    bool needsBlock;    // lParam must point at a block (neither null nor a handle)
     bool needsWParam;   // and wParam non-zero
     Clip clip;
     bool marks;         // a non-zero result marks the report modified
     Operation operation;  // null: comes with the part that owns the object
+    bool blockOrNull = false;  // lParam points at a block or is null
 };
 
 int32_t valueOf(WPARAM wParam) { return static_cast<int32_t>(wParam); }
@@ -197,15 +198,16 @@ LRESULT clipboardPasteTabs(GreEngineContext* ctx, WPARAM w, LPARAM l) {
     return GrePasteTabSettings(ctx, static_cast<uint32_t>(w), record<const uint32_t>(l));
 }
 
-// R: refused in a run; B: lParam needed; W: wParam needed too; clip; marks; operation.
-constexpr bool R = true, B = true, W = true, M = true, _ = false;
+// R: refused in a run; B: lParam needed; W: wParam needed too; clip; marks; operation;
+// P: lParam points at a block or is null.
+constexpr bool R = true, B = true, W = true, M = true, P = true, _ = false;
 const Case kCases[] = {
     {WM_GRE_BLOCK_CREATE, R, B, _, Release, M, createBlock},
     {WM_GRE_GROUP_CREATE, R, B, _, Release, M, createGroup},
     {WM_GRE_GROUP_CREATE_WITH_BLOCKS, R, B, _, Release, M, createGroupWithBlocks},
     {WM_GRE_FIELD_CREATE, R, B, _, Release, M, GreOpFieldCreate},
     {WM_GRE_LINE_CREATE, R, B, _, Release, M, GreOpLineCreate},
-    {WM_GRE_REPORT_CREATE, R, _, _, NoRelease, M, createReport},
+    {WM_GRE_REPORT_CREATE, R, _, _, NoRelease, M, createReport, P},
     {WM_GRE_REPORT_NEW_LAYOUT, R, _, _, Release, M, newLayout},
     {WM_GRE_OBJECT_DELETE, R, _, _, Release, _, deleteObject},
     {WM_GRE_FIELD_SET_ADJUST, R, _, _, Release, M, GreOpFieldSetAdjust},
@@ -215,8 +217,8 @@ const Case kCases[] = {
     {WM_GRE_OBJECT_SET_WIDTH, R, _, _, Release, M, setWidth},
     {WM_GRE_GROUP_SET_BREAK_INPUT, R, B, _, Release, M, setBreakInput},
     {WM_GRE_REPORT_SET_MARGINS, R, B, _, Release, M, setMargins},
-    {WM_GRE_REPORT_SET_PAGE_SIZE, R, _, _, Release, M, setPageSize},
-    {WM_GRE_REPORT_SET_DATA_HEADER, _, _, _, NoRelease, _, setDataHeader},
+    {WM_GRE_REPORT_SET_PAGE_SIZE, R, _, _, Release, M, setPageSize, P},
+    {WM_GRE_REPORT_SET_DATA_HEADER, _, _, _, NoRelease, _, setDataHeader, P},
     {WM_GRE_REPORT_DEFAULT_LAYOUT, R, _, _, Release, M, GreOpDefaultLayout},
     {WM_GRE_SET_MODIFIED, _, _, _, NoRelease, _, setModified},
     {WM_GRE_SET_BREAK_INPUT_COUNT, _, _, _, ReleaseOnChange, M, setBreakInputCount},
@@ -251,7 +253,7 @@ const Case kCases[] = {
     {WM_GRE_BLOCK_FIT_PICTURES, R, _, _, Release, M, fitPictures},
     {WM_GRE_BLOCK_LINE_FOR_PICTURES, R, _, _, Release, M, lineForPictures},
     {WM_GRE_TOTAL_CREATE, _, B, _, Release, M, createTotal},
-    {WM_GRE_REPORT_SET_TEXT, _, _, _, NoRelease, _, setReportText},
+    {WM_GRE_REPORT_SET_TEXT, _, _, _, NoRelease, _, setReportText, P},
     {WM_GRE_REPORT_BUILD_LAYOUT, R, B, _, Release, M, GreOpBuildLayout},
     {WM_GRE_CROSSTAB_CREATE, _, B, _, Release, M, createCrosstab},
     {WM_GRE_CLIPBOARD_HOLDS_ONE_FIELD, R, _, _, NoRelease, _, clipboardHoldsOneField},
@@ -283,7 +285,8 @@ LRESULT GreModelMessage(GreEngineContext* ctx, UINT message, WPARAM wParam, LPAR
     const Case* c = caseOf(message);
     if (!ctx || !c) return 0;
     if (c->refusedInRun && ctx->runOpen) return 0;
-    if (c->needsBlock && (!lParam || (c->needsWParam && !wParam))) return 0;
+    if (c->needsBlock && (!GreArgIsPointer(lParam) || (c->needsWParam && !wParam))) return 0;
+    if (c->blockOrNull && !GreArgIsPointerOrNull(lParam)) return 0;
     // Deleting handle 0 deletes nothing: refused before anything is released.
     if (message == WM_GRE_OBJECT_DELETE && lParam == 0) return -1;
     if (!c->operation) return 0;

@@ -85,6 +85,9 @@ uint16_t GreLineSetEject(GreEngineContext* ctx, uint32_t line, uint32_t setting)
 void GreScaleByZoom(GreEngineContext* ctx, POINT* point);
 void GreMillimetersToInches(RECT* rect);
 int GreIsNameInUse(GreEngineContext* ctx, const char* name);
+// The input, total, variable or crosstab that holds the name, case ignored as formulas
+// ignore it: its kind (GRE_KIND_...), and its handle in *holder; 0 when none does.
+uint16_t GreNameHolder(GreEngineContext* ctx, const char* name, uint32_t* holder = nullptr);
 // A name that an input, variable, total or crosstab may take: 1 to 64 characters and
 // in use by none of them.
 bool GreIsNameFree(GreEngineContext* ctx, const char* name);

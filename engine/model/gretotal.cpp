@@ -150,6 +150,20 @@ int GreTotalSetKind(GreEngineContext* ctx, uint32_t total, uint32_t kind) {
     return 1;
 }
 
+bool GreAggregateTakes(uint32_t aggregate, int dataType) {
+    switch (dataType) {
+    case GEE_TYPE_NUMBER: return aggregate < GRE_AGGREGATE_KINDS;
+    case GEE_TYPE_DATETIME:
+        return aggregate == GRE_AGGREGATE_COUNT || aggregate == GRE_AGGREGATE_COUNT_NULL ||
+               aggregate == GRE_AGGREGATE_COUNT_UNIQUE || aggregate == GRE_AGGREGATE_MAXIMUM ||
+               aggregate == GRE_AGGREGATE_MINIMUM;
+    case GEE_TYPE_STRING:
+        return aggregate == GRE_AGGREGATE_COUNT || aggregate == GRE_AGGREGATE_COUNT_NULL ||
+               aggregate == GRE_AGGREGATE_COUNT_UNIQUE;
+    default: return false;
+    }
+}
+
 uint16_t GreTotalGetKind(GreEngineContext* ctx, uint32_t total) {
     const GreTotalRec* rec = totalOf(ctx, total);
     return rec ? rec->aggregate : 0;

@@ -27,6 +27,11 @@ enum GreAggregateKind : uint16_t {
 };
 constexpr uint16_t GRE_AGGREGATE_KINDS = 8;
 
+// Whether a statistic totals a formula of the data type (GEE_TYPE_...). A total's value is
+// a number: every statistic totals a number; Count, CountNull, CountUnique, Maximum and
+// Minimum a date (a day number) too; only the counts a text, whose rows have no number.
+bool GreAggregateTakes(uint32_t aggregate, int dataType);
+
 // Break levels of a total besides 1 to 8.
 constexpr uint16_t GRE_TOTAL_FIRST_FETCH = 0;  // reset only at the start of the run
 constexpr uint16_t GRE_TOTAL_PAGE = 65535;     // reset at each page

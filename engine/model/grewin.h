@@ -25,8 +25,12 @@ enum class GreRoute : uint8_t {
 struct GreDispatchRow {
     uint16_t number;  // WM_USER + number
     GreRoute route;
-    bool needsBlock;  // a null lParam answers 0 without calling the handler
+    // lParam points at a block, a buffer or a text: a null one, or one that no pointer
+    // can be (a handle sent in its place), answers 0 without calling the handler.
+    bool needsBlock;
     GreHandler handler;
+    // lParam points at a block or is null: one that no pointer can be answers 0.
+    bool blockOrNull = false;
 };
 
 // The row of a message of the table (+3 to +349), or null.

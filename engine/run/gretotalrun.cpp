@@ -12,9 +12,12 @@
 
 namespace {
 
-// The total's own run-time mark: its last pre-pass group got no entry (no memory),
-// so the rows of that group must not overwrite the entry of the group before.
+// The total's own run-time marks: its last pre-pass group got no entry (no memory),
+// so the rows of that group must not overwrite the entry of the group before; its
+// distinct list holds texts (a text formula at the start of the run), whose copies
+// are freed with the list's values.
 constexpr uint32_t kPrepassLost = 0x4;
+constexpr uint32_t kDistinctTexts = 0x8;
 constexpr uint32_t kPrepassStep = 100;  // entries added when the buffer is full
 
 template <typename Visit>
@@ -40,35 +43,70 @@ void setInitial(GreTotalRec* rec) {
     }
 }
 
+void emptyDistinct(GreTotalRec* rec) {
+    if (rec->flags & kDistinctTexts)
+        GreUniqueListFreeTexts(rec->distinct);
+    else
+        GreUniqueListReset(rec->distinct);
+}
+
 void reset(GreTotalRec* rec) {
     rec->nullCount = 0;
     rec->rowCount = 0;
     if (keepsSum(rec)) ToolsNumSetNull(rec->runningSum);
-    if (rec->aggregate == GRE_AGGREGATE_COUNT_UNIQUE) GreUniqueListReset(rec->distinct);
+    if (rec->aggregate == GRE_AGGREGATE_COUNT_UNIQUE) emptyDistinct(rec);
     setInitial(rec);
 }
 
-// The formula's value on the current row into the total's current value; false when
-// the evaluation fails. A text formula has no number: its rows count, with no value.
-bool evaluate(GreEngineContext* ctx, GreTotalRec* rec) {
-    HEXP formula = GreHexp(rec->formula);
-    switch (GEEGetExpressionDataType(ctx->expressions, formula)) {
+int typeOf(const GreEngineContext* ctx, const GreTotalRec* rec) {
+    return GEEGetExpressionDataType(ctx->expressions, GreHexp(rec->formula));
+}
+
+// A text row: it counts, an empty text (the expression library's null) as a null row,
+// and CountUnique counts the distinct texts. A text gives no number: the statistics of
+// numbers keep no value.
+void takeText(GreEngineContext* ctx, GreTotalRec* rec) {
+    const HEXP formula = GreHexp(rec->formula);
+    uint32_t length = 0;
+    if (!GEEEvaluateExpression(ctx->expressions, formula, 0, &length)) return;
+    ToolsNumSetNull(rec->current);
+    ++rec->rowCount;
+    if (length == 0) ++rec->nullCount;
+    switch (rec->aggregate) {
+    case GRE_AGGREGATE_COUNT: ToolsNumFromLong(rec->result, static_cast<int32_t>(rec->rowCount)); break;
+    case GRE_AGGREGATE_COUNT_NULL: ToolsNumFromLong(rec->result, static_cast<int32_t>(rec->nullCount)); break;
+    case GRE_AGGREGATE_COUNT_UNIQUE: {
+        if (length == 0 || !(rec->flags & kDistinctTexts)) break;
+        auto* text = static_cast<char*>(ToolsMemAlloc(length + 1));
+        if (!text) break;
+        if (GEEEvaluateExpression(ctx->expressions, formula, static_cast<LONG>(length + 1), text))
+            ToolsNumFromLong(rec->result, static_cast<int32_t>(GreUniqueListAddText(rec->distinct, text)));
+        ToolsMemFree(text);
+        break;
+    }
+    default: break;
+    }
+}
+
+// The formula's value (a number or a date) on the current row into the total's current
+// value; false when the evaluation fails.
+bool evaluate(GreEngineContext* ctx, GreTotalRec* rec, int type) {
+    switch (type) {
     case GEE_TYPE_NUMBER:
     case GEE_TYPE_DATETIME:
-        return GEEEvaluateExpression(ctx->expressions, formula, sizeof(GreNumber), rec->current) != 0;
-    case GEE_TYPE_STRING: {
-        uint32_t length = 0;
-        if (!GEEEvaluateExpression(ctx->expressions, formula, 0, &length)) return false;
-        ToolsNumSetNull(rec->current);
-        return true;
-    }
+        return GEEEvaluateExpression(ctx->expressions, GreHexp(rec->formula), sizeof(GreNumber), rec->current) != 0;
     default: return false;
     }
 }
 
 void takeRow(GreEngineContext* ctx, GreTotalRec* rec) {
     copy(rec->previous, rec->result);
-    if (!evaluate(ctx, rec)) return;
+    const int type = typeOf(ctx, rec);
+    if (type == GEE_TYPE_STRING) {
+        takeText(ctx, rec);
+        return;
+    }
+    if (!evaluate(ctx, rec, type)) return;
     const unsigned char* value = rec->current;
     const bool null = isNull(value);
     ++rec->rowCount;
@@ -98,7 +136,9 @@ void takeRow(GreEngineContext* ctx, GreTotalRec* rec) {
     case GRE_AGGREGATE_COUNT_NULL: ToolsNumFromLong(rec->result, static_cast<int32_t>(rec->nullCount)); break;
     case GRE_AGGREGATE_SUM: copy(rec->result, rec->runningSum); break;
     case GRE_AGGREGATE_COUNT_UNIQUE:
-        ToolsNumFromLong(rec->result, static_cast<int32_t>(GreUniqueListAdd(rec->distinct, value)));
+        // A list of texts takes no numbers (the formula's type changed during the run).
+        if (!(rec->flags & kDistinctTexts))
+            ToolsNumFromLong(rec->result, static_cast<int32_t>(GreUniqueListAdd(rec->distinct, value)));
         break;
     default: break;
     }
@@ -140,8 +180,10 @@ void prepassGroupRow(GreEngineContext* ctx, GreTotalRec* rec, bool newGroup, uin
 }
 
 void freeRunData(GreTotalRec* rec) {
+    if (rec->distinct) emptyDistinct(rec);
     GreUniqueListDestroy(rec->distinct);
     rec->distinct = nullptr;
+    rec->flags &= ~kDistinctTexts;
     ToolsMemFree(rec->prepass);
     rec->prepass = nullptr;
     rec->prepassCapacity = 0;
@@ -160,7 +202,10 @@ int GreTotalsBeginRun(GreEngineContext* ctx) {
     forEachUsed(ctx, [&](GreTotalRec* rec) {
         if (isPrepass(rec)) ctx->totalsPrepass = 1;
         freeRunData(rec);
-        if (rec->aggregate == GRE_AGGREGATE_COUNT_UNIQUE) rec->distinct = GreUniqueListCreate();
+        if (rec->aggregate == GRE_AGGREGATE_COUNT_UNIQUE) {
+            rec->distinct = GreUniqueListCreate();
+            if (rec->distinct && rec->formula && typeOf(ctx, rec) == GEE_TYPE_STRING) rec->flags |= kDistinctTexts;
+        }
         reset(rec);
         copy(rec->previous, rec->result);
     });

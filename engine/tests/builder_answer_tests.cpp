@@ -17,11 +17,14 @@ namespace {
 
 constexpr int kBuilderText = 1002;
 
-// A report with the number input Price and a detail line.
+// A report with the inputs Price (a number), Name (a text) and Ordered (a date), and a
+// detail line.
 struct PriceReport : Report {
     PriceReport() {
         send(WM_GRE_REPORT_NEW_LAYOUT);
-        input("Price", GRE_TYPE_NUMBER);
+        const uint32_t price = input("Price", GRE_TYPE_NUMBER);
+        const uint32_t name = input("Name", GRE_TYPE_STRING, price);
+        input("Ordered", GRE_TYPE_DATE, name);
         line1 = blockInfo(block(GRE_GROUP_DETAIL, GRE_SLOT_DETAIL)).firstLine;
     }
     std::string text(uint32_t formula) const {
@@ -44,27 +47,82 @@ DialogStep BuilderAnswers(const std::string& answer) {
 
 const char* const kAnswers[] = {"Price", "Price * 2"};
 
-TEST(BuilderAnswer, DefineTotalListsSelectsAndSavesIt) {
-    for (const std::string answer : kAnswers) {
-        SCOPED_TRACE(answer);
+// An entry of a drop-down list chosen with the keys: a click opens it, Home and Down
+// walk to the entry, Enter takes it.
+void ChooseWithKeys(HWND dialog, int id, const std::string& entry) {
+    const LRESULT at = SendDlgItemMessageA(dialog, id, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                           reinterpret_cast<LPARAM>(entry.c_str()));
+    ASSERT_GE(at, 0) << entry;
+    ClickControl(dialog, id);
+    PressKey(VK_HOME);
+    for (LRESULT i = 0; i < at; ++i) PressKey(VK_DOWN);
+    PressKey(VK_RETURN);
+    ASSERT_EQ(TextOf(dialog, id), entry);
+}
+
+// Define Total over the builder's answer of each type with each statistic: the
+// statistics that total the answer's type keep it as the new total's formula; another
+// (a Sum of a text) is refused with the types it totals, the dialog stays open and no
+// total is made.
+TEST(BuilderAnswer, DefineTotalKeepsEveryFormulaItsStatisticTotals) {
+    const char* const statistics[] = {"Value", "Average", "Count", "Maximum", "Minimum", "CountNull", "Sum",
+                                      "CountUnique"};
+    struct Case {
+        std::string answer, statistic, refusal;  // no refusal: saved
+    };
+    std::vector<Case> cases = {{"Price * 2", "Sum", ""}};
+    for (const char* statistic : statistics) {
+        const std::string s = statistic;
+        const bool counts = s == "Count" || s == "CountNull" || s == "CountUnique";
+        const bool extreme = s == "Maximum" || s == "Minimum";
+        cases.push_back({"Price", s, ""});
+        cases.push_back({"Ordered", s, counts || extreme ? "" : s + " totals number formulas only."});
+        cases.push_back({"Name", s,
+                         counts ? "" : s + (extreme ? " totals number and date formulas only." : " totals number formulas only.")});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer + " with " + c.statistic);
         PriceReport r;
         LRESULT result = 0;
-        const int ran = RunDialogs([&] { result = r.send(WM_GRE_TOTAL_DIALOG); },
-                                   {[&](HWND d) {
-                                        ClickControl(d, IDC_ET_NAME);
-                                        TypeKeys("PriceTotal");
-                                        ClickControl(d, IDC_ET_BUILD);
-                                        EXPECT_EQ(TextOf(d, IDC_ET_FORMULA), answer);
-                                        ClickControl(d, IDOK);
-                                        EXPECT_FALSE(StillOpen(d));
-                                    },
-                                    BuilderAnswers(answer)});
-        EXPECT_EQ(ran, 2);
+        std::string refusal;
+        bool stayed = false;
+        int focus = 0;
+        std::vector<DialogStep> steps = {[&](HWND d) {
+                                             ClickControl(d, IDC_ET_NAME);
+                                             TypeKeys("AnswerTotal");
+                                             ClickControl(d, IDC_ET_BUILD);
+                                             EXPECT_EQ(TextOf(d, IDC_ET_FORMULA), c.answer);
+                                             ChooseWithKeys(d, IDC_ET_STATISTIC, c.statistic);
+                                             ClickControl(d, IDOK);
+                                             stayed = StillOpen(d);
+                                             focus = FocusId(d);
+                                             if (stayed) ClickControl(d, IDCANCEL);
+                                         },
+                                         BuilderAnswers(c.answer)};
+        if (!c.refusal.empty())
+            steps.push_back([&](HWND box) {
+                refusal = BoxText(box);
+                ClickControl(box, IDOK);
+            });
+        const int ran = RunDialogs([&] { result = r.send(WM_GRE_TOTAL_DIALOG); }, steps);
+        EXPECT_EQ(ran, static_cast<int>(steps.size()));
+        EXPECT_EQ(refusal, c.refusal);
+        EXPECT_EQ(stayed, !c.refusal.empty());
         const uint32_t total = r.ctx()->firstTotal;
+        if (!c.refusal.empty()) {
+            EXPECT_EQ(focus, IDC_ET_STATISTIC);
+            EXPECT_EQ(total, 0u) << "nothing made";
+            EXPECT_EQ(result, 0);
+            continue;
+        }
         ASSERT_NE(total, 0u);
         EXPECT_EQ(static_cast<uint32_t>(result), total);
         EXPECT_EQ(r.text(static_cast<uint32_t>(r.send(WM_GRE_TOTAL_GET_FORMULA, 0, static_cast<LPARAM>(total)))),
-                  answer);
+                  c.answer);
+        char kind[32] = {};
+        r.send(WM_GRE_TOTAL_FUNCTION_GET_NAME, static_cast<WPARAM>(r.send(WM_GRE_TOTAL_GET_KIND, 0, static_cast<LPARAM>(total))),
+               reinterpret_cast<LPARAM>(kind));
+        EXPECT_EQ(kind, c.statistic);
     }
 }
 

@@ -419,8 +419,8 @@ TEST(PageSetupDialog, MetricUnitsShowMetricTextAndStillWriteThousandthsOfAnInch)
     r.ctx()->metric = 1;
     EXPECT_EQ(r.open([](HWND d) {
         EXPECT_EQ(TextOf(d, IDC_PS_GRID_16), "1/&10cm");
-        EXPECT_EQ(TextOf(d, IDC_PS_LEFT), "31.75");  // millimetres
-        Type(d, IDC_PS_LEFT, "25.40");
+        EXPECT_EQ(TextOf(d, IDC_PS_LEFT), "3.175");  // centimetres
+        Type(d, IDC_PS_LEFT, "2.54");
         Press(d, IDOK);
     }), 1);
     EXPECT_EQ(r.pageInfo().left, 1000);

@@ -10,6 +10,7 @@
 #include "failing_allocation.h"
 #include "gredlg.h"
 #include "gredlgids.h"
+#include "real_input.h"
 #include "report_fixture.h"
 #include "wendrix.h"
 
@@ -417,22 +418,84 @@ TEST(InputsDialog, ATypedNameIsOfferedBeforeTheSelectionMovesAndCancelAfterEdits
     EXPECT_EQ(r.inputNames(), (std::vector<std::string>{"A", "B", "C"}));
 }
 
-TEST(InputsDialog, WhatTheEngineRefusesAtOKIsToldNotPassedOver) {
+// What the engine refuses at OK is told, and the dialog stays with the first refused
+// entry shown and its name selected; what was applied stays, and a second OK applies
+// the rest once.
+TEST(InputsDialog, WhatTheEngineRefusesAtOKIsToldAndKeepsTheDialog) {
     InputsReport r;
     r.ctx()->runOpen = 1;  // an open run refuses type changes and new inputs
     Boxes boxes;
-    EXPECT_EQ(r.open({[](HWND d) {
+    bool stayed = false;
+    std::string shown;
+    EXPECT_EQ(r.open({[&](HWND d) {
+                          Rename(d, "A", "First");
                           Choose(d, IDC_IN_LIST, "C");
                           Press(d, IDC_IN_NUMBER);
                           Press(d, IDC_IN_APPLY);
                           Add(d, "D");
                           Press(d, IDOK);
+                          stayed = StillOpen(d);
+                          shown = TextOf(d, IDC_IN_NAME);
+                          EXPECT_EQ(FocusId(d), IDC_IN_NAME);
+                          DWORD from = 0, to = 0;
+                          SendDlgItemMessageA(d, IDC_IN_NAME, EM_GETSEL, reinterpret_cast<WPARAM>(&from),
+                                              reinterpret_cast<LPARAM>(&to));
+                          EXPECT_EQ(to - from, shown.size()) << "the name selected";
+                          EXPECT_EQ(r.inputNames(), (std::vector<std::string>{"First", "B", "C"})) << "the rename stays";
+                          r.ctx()->runOpen = 0;
+                          Press(d, IDOK);
                       },
                       boxes.answer(IDOK)}),
               1);
-    r.ctx()->runOpen = 0;
     EXPECT_EQ(boxes.texts, std::vector<std::string>{"These names could not be applied: C, D"});
-    EXPECT_EQ(r.inputNames(), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(shown, "C");
+    EXPECT_EQ(r.inputNames(), (std::vector<std::string>{"First", "B", "C", "D"}));
+    EXPECT_EQ(r.inputInfo(r.c).type, GRE_TYPE_NUMBER);
+}
+
+// The dialog's name rule is the engine's, case ignored, typed with the keys: a name that
+// differs from another input's in case only is refused as not unique, with the name
+// selected; a rename that changes only the case is applied, beside a rename made before
+// it with Apply.
+TEST(InputsDialog, NamesThatDifferInCaseOnlyAreOneName) {
+    InputsReport r;
+    Boxes boxes;
+    const auto typeName = [](HWND d, const char* name) {
+        SelectAllOf(d, IDC_IN_NAME);
+        TypeKeys(name);
+    };
+    std::string selected;
+    EXPECT_EQ(r.open({[&](HWND d) {
+                          typeName(d, "c");
+                          ClickControl(d, IDC_IN_NEW);
+                          EXPECT_TRUE(StillOpen(d));
+                          EXPECT_EQ(FocusId(d), IDC_IN_NAME);
+                          DWORD from = 0, to = 0;
+                          SendDlgItemMessageA(d, IDC_IN_NAME, EM_GETSEL, reinterpret_cast<WPARAM>(&from),
+                                              reinterpret_cast<LPARAM>(&to));
+                          selected = TextOf(d, IDC_IN_NAME).substr(from, to - from);
+                          EXPECT_EQ(BoxEntries(GetDlgItem(d, IDC_IN_LIST)), (std::vector<std::string>{"A", "B", "C"}));
+                          typeName(d, "Cost");
+                          ClickControl(d, IDC_IN_APPLY);
+                          ClickControl(d, IDC_IN_LIST);
+                          PressKey(VK_HOME);
+                          PressKey(VK_DOWN);
+                          EXPECT_EQ(TextOf(d, IDC_IN_NAME), "B");
+                          typeName(d, "cost");  // the name A has now
+                          ClickControl(d, IDC_IN_APPLY);
+                          typeName(d, "b");  // its own name in another case
+                          ClickControl(d, IDC_IN_APPLY);
+                          ClickControl(d, IDOK);
+                      },
+                      boxes.answer(IDOK), boxes.answer(IDOK)}),
+              1);
+    EXPECT_EQ(boxes.texts,
+              (std::vector<std::string>{"The Input name must be unique.", "The Input name must be unique."}));
+    EXPECT_EQ(selected, "c");
+    using S = InputsReport::Seen;
+    EXPECT_EQ(r.inputs(),
+              (std::vector<S>{{"Cost", r.a, GRE_TYPE_STRING}, {"b", r.b, GRE_TYPE_NUMBER}, {"C", r.c, GRE_TYPE_DATE}}));
 }
 
 TEST(InputsDialog, EveryInputCanBeDeletedAndAnEmptyReportStartsWithANewName) {
@@ -512,7 +575,7 @@ TEST(VariablesDialog, NamesTakenByOtherKindsOrInvalidAreRefusedInTheirOrder) {
     r.input("Amount");
     r.total("Sum1");
     Boxes boxes;
-    const char* names[] = {"Amount", "Sum1", "Label", "9x"};
+    const char* names[] = {"Amount", "Sum1", "Label", "9x", "AMOUNT", "sum1", "LABEL"};
     std::vector<DialogStep> steps;
     steps.push_back([&](HWND d) {
         for (const char* name : names) {
@@ -524,8 +587,11 @@ TEST(VariablesDialog, NamesTakenByOtherKindsOrInvalidAreRefusedInTheirOrder) {
     });
     for (size_t i = 0; i < std::size(names); ++i) steps.push_back(boxes.answer(IDOK));
     EXPECT_EQ(r.open(steps), 0);
+    // Case does not tell names apart.
     EXPECT_EQ(boxes.texts, (std::vector<std::string>{"Input exists with same name.", "Total exists with same name.",
-                                                     "Variable exists with same name.", "Invalid Variable name."}));
+                                                     "Variable exists with same name.", "Invalid Variable name.",
+                                                     "Input exists with same name.", "Total exists with same name.",
+                                                     "Variable exists with same name."}));
     EXPECT_EQ(r.name(r.rate), "Rate");
 }
 

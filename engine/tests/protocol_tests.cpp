@@ -3,12 +3,15 @@
 // release of the engine's clipboard data, and the messages served from the context.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine_fixture.h"
+#include "exvoral.h"
 #include "greobj.h"
 #include "wendrix.h"
 
@@ -149,9 +152,45 @@ constexpr UINT kBlockMessages[] = {
     WM_GRE_SET_PRINTER, WM_GRE_FORMAT_VALUE, WM_GRE_MEM_REALLOC, WM_GRE_CLIPBOARD_COPY,
 };
 
+// The messages whose block may be left out (null), which a handle in its place must not
+// pass for one either.
+constexpr UINT kBlockOrNullMessages[] = {
+    WM_GRE_REPORT_CREATE, WM_GRE_RUN_OPEN, WM_GRE_PAGE_PLAY, WM_GRE_SET_FETCH_CALLBACK, WM_GRE_PRINT,
+    WM_GRE_REPORT_SET_PAGE_SIZE, WM_GRE_REPORT_GET_DATA_HEADER, WM_GRE_REPORT_SET_DATA_HEADER,
+    WM_GRE_SET_PAGE_RANGE, WM_GRE_REPORT_LOAD, WM_GRE_REPORT_SAVE, WM_GRE_REPORT_SET_TEXT, WM_GRE_FILL_TAB_LIST,
+    WM_GRE_SET_DEFAULT_DATE_FORMAT, WM_GRE_EDIT_COLORS, WM_GRE_SET_REPORT_FILE_NAME, WM_GRE_REPORT_LOAD_FILE,
+    WM_GRE_MEM_FREE, WM_GRE_MEM_SIZE,
+};
+
 TEST(Protocol, ANullParameterBlockAnswersZeroAndChangesNothing) {
     WatchedReport w;
     for (UINT message : kBlockMessages) EXPECT_EQ(w.engine.send(message, 1, 0), 0) << "WM_USER+" << message - WM_USER;
+    w.expectUnchanged();
+}
+
+// A handle sent where a block belongs (as the ribbon once sent a formula's handle to
+// WM_GRE_IS_NAME_USED) is refused, not read from: no block lies in the first 64 KiB.
+TEST(Protocol, AHandleInPlaceOfABlockAnswersZeroAndChangesNothing) {
+    WatchedReport w;
+    // A formula's handle, as the ribbon sent it.
+    HEC context = GEECreateEC(0, nullptr, 0, 0);
+    ASSERT_NE(context, nullptr);
+    GEEERROR error = {};
+    LONG type = 0;
+    const HEXP formula = GEEParseString(context, "1 + 2", "", &error, &type);
+    ASSERT_NE(formula, nullptr);
+    const LPARAM handles[] = {static_cast<LPARAM>(w.model.field), static_cast<LPARAM>(w.model.input),
+                              reinterpret_cast<LPARAM>(formula), 0xFFFF};
+    // Their long parameter is a handle: they have their own row.
+    const UINT takeAHandle[] = {WM_GRE_BLOCK_ATTACH_LINE, WM_GRE_GRAPH_PACK_DATA, WM_GRE_BUILD_EXPRESSION};
+    std::vector<UINT> messages(std::begin(kBlockOrNullMessages), std::end(kBlockOrNullMessages));
+    for (UINT message : kBlockMessages)
+        if (std::find(std::begin(takeAHandle), std::end(takeAHandle), message) == std::end(takeAHandle))
+            messages.push_back(message);
+    for (UINT message : messages)
+        for (LPARAM handle : handles)
+            EXPECT_EQ(w.engine.send(message, 1, handle), 0) << "WM_USER+" << message - WM_USER << " with " << handle;
+    GEEDestroyEC(context);
     w.expectUnchanged();
 }
 

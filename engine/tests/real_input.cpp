@@ -67,3 +67,27 @@ void TypeKeys(const std::string& text) {
     }
     HandleInput();
 }
+
+void PressKey(WORD key, bool shift) {
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    if (shift) {
+        input.ki.wVk = VK_SHIFT;
+        SendInput(1, &input, sizeof input);
+    }
+    input.ki.wVk = key;
+    SendInput(1, &input, sizeof input);
+    input.ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(1, &input, sizeof input);
+    if (shift) {
+        input.ki.wVk = VK_SHIFT;
+        SendInput(1, &input, sizeof input);
+    }
+    HandleInput();
+}
+
+void SelectAllOf(HWND dialog, int id) {
+    ClickControl(dialog, id);
+    PressKey(VK_END);
+    PressKey(VK_HOME, true);
+}

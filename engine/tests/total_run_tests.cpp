@@ -158,6 +158,55 @@ TEST_F(TotalRunTest, ARowWhoseFormulaFailsIsNotCountedAndUnusedTotalsStayStill) 
     EXPECT_TRUE(same(value(textSum), {}));
 }
 
+// A text or date formula with the statistics that take it: a text row counts, an empty
+// text as a null one, and the distinct texts count; dates count and have a first and a
+// last day. Reset by a break, the distinct texts start again.
+TEST_F(TotalRunTest, TextAndDateFormulasTotalWithTheStatisticsThatTakeThem) {
+    const uint32_t name = r.variable("Name", GRE_TYPE_STRING);
+    const uint32_t day = r.variable("Day", GRE_TYPE_DATE);
+    r.group(1, r.input("Region"));
+    const struct {
+        const char* name;
+        uint32_t kind;
+        uint32_t level;
+        const char* formula;
+        Value before, after;  // after the first four rows, and after the break and one more
+    } cases[] = {
+        {"Names", GRE_AGGREGATE_COUNT, 0, "Name", 4, 5},
+        {"NoNames", GRE_AGGREGATE_COUNT_NULL, 0, "Name", 1, 1},
+        {"NameKinds", GRE_AGGREGATE_COUNT_UNIQUE, 0, "Name", 2, 3},
+        {"GroupNameKinds", GRE_AGGREGATE_COUNT_UNIQUE, 1, "Name", 2, 1},
+        {"Days", GRE_AGGREGATE_COUNT, 0, "Day", 4, 5},
+        {"NoDays", GRE_AGGREGATE_COUNT_NULL, 0, "Day", 1, 1},
+        {"DayKinds", GRE_AGGREGATE_COUNT_UNIQUE, 0, "Day", 2, 3},
+        {"LastDay", GRE_AGGREGATE_MAXIMUM, 0, "Day", 45000, 45000},
+        {"FirstDay", GRE_AGGREGATE_MINIMUM, 0, "Day", 44000, 43000},
+    };
+    std::vector<uint32_t> totals;
+    for (const auto& c : cases) totals.push_back(total(c.name, c.kind, c.level, c.formula));
+    const auto take = [&](const char* text, Value date) {
+        ASSERT_EQ(r.sendBlock(WM_GRE_VARIABLE_SET_VALUE_TEXT, name, reinterpret_cast<uintptr_t>(text)), 1);
+        unsigned char cell[13] = {};
+        ToolsNumSetNull(cell);
+        if (date) ToolsNumFromDouble(cell, *date);
+        ASSERT_EQ(r.sendBlock(WM_GRE_VARIABLE_SET_VALUE_TEXT, day, reinterpret_cast<uintptr_t>(cell)), 1);
+        GreAccumulateTotals(r.ctx());
+    };
+    ASSERT_EQ(GreTotalsBeginRun(r.ctx()), 1);
+    GreResetTotals(r.ctx(), 0);
+    take("Ann", 44000);
+    take("", {});
+    take("Bob Weatherby-Hollingsworth of Little Snoring", 45000);
+    take("Ann", 44000);
+    for (size_t i = 0; i < totals.size(); ++i)
+        EXPECT_TRUE(same(value(totals[i]), cases[i].before)) << cases[i].name << ": " << show(value(totals[i]));
+    GreResetTotals(r.ctx(), 1);
+    take("Cyd", 43000);
+    for (size_t i = 0; i < totals.size(); ++i)
+        EXPECT_TRUE(same(value(totals[i]), cases[i].after)) << cases[i].name << ": " << show(value(totals[i]));
+    EXPECT_EQ(GreTotalsEndRun(r.ctx()), 1);
+}
+
 TEST_F(TotalRunTest, PageTotalsStartEachPageWithTheRowThatBeginsIt) {
     const uint32_t page = total("PageSum", GRE_AGGREGATE_SUM, GRE_TOTAL_PAGE);
     const uint32_t all = total("AllSum", GRE_AGGREGATE_SUM, 0);

@@ -1,5 +1,6 @@
 // Lengths in dialogs: integers with a fixed number of decimal places shown as inch text,
-// or as millimetres with two decimals when the units are metric.
+// or as centimetres with three decimals when the units are metric (the designer's
+// "Centimeters", whose ruler counts centimetres).
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -49,8 +50,11 @@ int32_t writeFixed(int64_t value, int decimals, char* buffer) {
     return static_cast<int32_t>(p - buffer);
 }
 
-// Hundredths of a millimetre of a length given in 10^-decimals inches.
-int64_t toHundredthsMm(int64_t value, int decimals) { return divRound(value * 2540, pow10(decimals)); }
+// Thousandths of a centimetre of a length given in 10^-decimals inches: one is a hundredth
+// of a millimetre, finer than a thousandth of an inch, so that the text reads back to the
+// same value.
+int64_t toThousandthsCm(int64_t value, int decimals) { return divRound(value * 2540, pow10(decimals)); }
+constexpr int kMetricDecimals = 3;
 
 // A decimal text: sign, digits, the decimal point ("." or the system's), digits, blanks
 // around. mantissa / 10^scale is its value.
@@ -104,7 +108,7 @@ int32_t WINAPI ToolsFixedToText(int32_t value, int32_t reserved, char* buffer, i
 
 int32_t WINAPI ToolsMetricToText(int32_t value, int32_t reserved, char* buffer) {
     if (!buffer) return 0;
-    return writeFixed(toHundredthsMm(value, 3), 2, buffer);
+    return writeFixed(toThousandthsCm(value, 3), kMetricDecimals, buffer);
 }
 
 int32_t WINAPI ToolsGetDlgItemFixed(HWND dialog, int32_t id, BOOL* ok, int32_t reserved, BOOL metric,
@@ -118,8 +122,8 @@ int32_t WINAPI ToolsGetDlgItemFixed(HWND dialog, int32_t id, BOOL* ok, int32_t r
     const int d = clampDecimals(decimals);
     int64_t value;
     if (metric) {
-        // millimetres to 10^-d inches: m / 10^scale / 25.4 x 10^d
-        const long double v = static_cast<long double>(m) * 10.0L * static_cast<long double>(pow10(d)) /
+        // centimetres to 10^-d inches: m / 10^scale / 2.54 x 10^d
+        const long double v = static_cast<long double>(m) * 100.0L * static_cast<long double>(pow10(d)) /
                               (254.0L * static_cast<long double>(pow10(scale)));
         if (!(std::fabs(v) < 4e9L)) return 0;
         value = std::llround(v);
@@ -138,7 +142,7 @@ BOOL WINAPI ToolsSetDlgItemFixed(HWND dialog, int32_t id, int32_t value, int32_t
                                  int32_t decimals) {
     char text[TOOLS_FIXED_TEXT_SIZE + 8];
     const int d = clampDecimals(decimals);
-    if (metric) writeFixed(toHundredthsMm(value, d), 2, text);
+    if (metric) writeFixed(toThousandthsCm(value, d), kMetricDecimals, text);
     else writeFixed(value, d, text);
     return SetDlgItemTextA(dialog, id, text);
 }

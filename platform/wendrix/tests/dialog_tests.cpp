@@ -56,7 +56,7 @@ TEST(Lengths, InchAndMetricTexts) {
     struct Metric {
         int32_t value;
         const char* text;
-    } metric[] = {{1000, "25.40"}, {8500, "215.90"}, {10, "0.25"}, {-1000, "-25.40"}, {0, "0.00"}};
+    } metric[] = {{1000, "2.540"}, {8500, "21.590"}, {10, "0.025"}, {-1000, "-2.540"}, {0, "0.000"}, {250, "0.635"}};
     for (const Metric& k : metric) {
         char buf[TOOLS_FIXED_TEXT_SIZE];
         ToolsMetricToText(k.value, 0, buf);
@@ -72,9 +72,11 @@ TEST_F(EditWindow, ReadingLengths) {
     EXPECT_EQ(read("-2.5"), std::make_pair(TRUE, -2500));
     EXPECT_EQ(read(".5"), std::make_pair(TRUE, 500));
     EXPECT_EQ(read("10", FALSE, 2), std::make_pair(TRUE, 1000));
-    EXPECT_EQ(read("25.4", TRUE), std::make_pair(TRUE, 1000));
-    EXPECT_EQ(read("215.9", TRUE), std::make_pair(TRUE, 8500));
-    EXPECT_EQ(read("0.25", TRUE), std::make_pair(TRUE, 10));
+    // Metric text is centimetres.
+    EXPECT_EQ(read("2.54", TRUE), std::make_pair(TRUE, 1000));
+    EXPECT_EQ(read("21.59", TRUE), std::make_pair(TRUE, 8500));
+    EXPECT_EQ(read("0.025", TRUE), std::make_pair(TRUE, 10));
+    EXPECT_EQ(read("2", TRUE), std::make_pair(TRUE, 787));
     for (const char* bad : {"", "abc", "1.2.3", "1,5", "99999999", "- 1", "1e3"}) {
         const auto got = read(bad);
         EXPECT_FALSE(got.first) << bad;
@@ -97,7 +99,7 @@ TEST_F(EditWindow, ShownLengthsReadBackUnchanged) {
     ToolsSetDlgItemFixed(parent, kId, 1000, 0, FALSE, 3);
     EXPECT_EQ(shown(), "1.000");
     ToolsSetDlgItemFixed(parent, kId, 1000, 0, TRUE, 3);
-    EXPECT_EQ(shown(), "25.40");
+    EXPECT_EQ(shown(), "2.540");
 }
 
 TEST_F(EditWindow, ListsAndCombos) {
