@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "csvtext.h"
 #include "grectx.h"
 #include "grefetch.h"
 #include "greinput.h"
@@ -52,6 +53,20 @@ bool ColumnTypes(GreEngineContext* ctx, std::vector<uint16_t>& types) {
 // into their block.
 constexpr uint32_t kShortText = 256;
 
+// The listeners hear of a value that held a control byte (the reader dropped it) or
+// characters the code page cannot show; true when the value was dropped.
+bool TellOfValue(GreEngineContext* ctx, TextSource* reader, uint32_t index) {
+    const uint32_t flags = TextFileValueFlags(reader);
+    if (!flags) return false;
+    const uint32_t input = GreInputFromIndex(ctx, index);
+    if (flags & csvtext::VALUE_CONTROL) {
+        GreValueNotice(ctx, GRE_NOTE_VALUE_DROPPED, input, GRE_ROW_CONTROL_BYTE);
+        return true;
+    }
+    GreValueNotice(ctx, GRE_NOTE_VALUE_UNSHOWN, input, 0);
+    return false;
+}
+
 }  // namespace
 
 bool GreReportUsesDataFile(GreEngineContext* ctx) {
@@ -61,7 +76,8 @@ bool GreReportUsesDataFile(GreEngineContext* ctx) {
     return notLinked == 0 && ctx->fileDescription[kPathAt] != '\0';
 }
 
-int GreInputFileOpen(GreEngineContext* ctx) {
+int GreInputFileOpen(GreEngineContext* ctx, bool* notText) {
+    if (notText) *notText = false;
     if (!ctx) return 0;
     GreInputFileClose(ctx);
     char path[kPathSize];
@@ -74,9 +90,11 @@ int GreInputFileOpen(GreEngineContext* ctx) {
     TextSource* reader = nullptr;
     if (ctx->inputCount) {
         std::vector<uint16_t> types;
+        TextOpenFault fault = TEXT_OPEN_NO_MEMORY;
         if (ColumnTypes(ctx, types) && types.size() <= 0xFFFF)
-            reader = TextFileOpen(file, static_cast<uint16_t>(types.size()), types.data(), FALSE);
+            reader = TextFileOpen(file, static_cast<uint16_t>(types.size()), types.data(), FALSE, &fault);
         if (!reader) {
+            if (notText) *notText = fault == TEXT_OPEN_NOT_TEXT;
             CloseHandle(file);
             return 0;
         }
@@ -132,6 +150,10 @@ BOOL GreInputFileValue(GreEngineContext* ctx, GreValueCell* cell, uint32_t index
         BOOL cut = FALSE;
         const uint32_t width = TextFileGetField(reader, column, sizeof local, local, &cut);
         if (!width) return FALSE;  // a column the reader does not have
+        if (TellOfValue(ctx, reader, index)) {
+            std::memset(value, 0, sizeof cell->value);  // no value
+            return TRUE;
+        }
         char* text = static_cast<char*>(ToolsMemAlloc(width));
         if (!text) return FALSE;
         if (cut)
@@ -147,10 +169,12 @@ BOOL GreInputFileValue(GreEngineContext* ctx, GreValueCell* cell, uint32_t index
     case GRE_TYPE_DATE:
         // An empty or unreadable date leaves the 13 zero bytes of the null date.
         TextFileReadRow(reader, column, sizeof cell->value, value);
+        TellOfValue(ctx, reader, index);
         return TRUE;
     case GRE_TYPE_NUMBER:
         // Straight into the decimal cell: a double would lose digits.
         if (!TextFileReadRow(reader, column, sizeof cell->value, value)) ToolsNumSetNull(value);
+        TellOfValue(ctx, reader, index);
         return TRUE;
     case GRE_TYPE_OBJECT:
         std::memset(value, 0, sizeof cell->value);

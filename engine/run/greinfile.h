@@ -15,8 +15,9 @@ bool GreReportUsesDataFile(GreEngineContext* ctx);
 // Opens the data file that the file description names, makes its reader (one column
 // a input, none without inputs) and installs the engine's own fetch callbacks below
 // (row positioner code 5, value getter code 4). 1, or 0 with nothing installed and
-// nothing left open. A data file that is open already is closed first.
-int GreInputFileOpen(GreEngineContext* ctx);
+// nothing left open (*notText, when given, is set when the file is no delimited text).
+// A data file that is open already is closed first.
+int GreInputFileOpen(GreEngineContext* ctx, bool* notText = nullptr);
 // Closes the reader and the file. 1.
 int GreInputFileClose(GreEngineContext* ctx);
 
