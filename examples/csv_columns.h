@@ -186,11 +186,11 @@ inline bool ReadLines(const std::string& path, size_t most, std::vector<std::str
             if (text[at] == '\r' && at + 1 == text.size() && !end) break;
             const std::string line = text.substr(start, at - start);
             start = at + (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1);
-            if (!csvtext::IsBlankLine(line.data(), line.size())) lines.push_back(line);
+            if (!csvtext::IsBlankLine(line.data(), line.size(), *decoded)) lines.push_back(line);
         }
         text.erase(0, start);
         start = 0;
-        if (end && lines.size() < most && !csvtext::IsBlankLine(text.data(), text.size())) lines.push_back(text);
+        if (end && lines.size() < most && !csvtext::IsBlankLine(text.data(), text.size(), *decoded)) lines.push_back(text);
     }
     if (lines.empty()) {
         *why = "it holds no line";

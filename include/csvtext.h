@@ -8,8 +8,8 @@
 //   any other file is in the system's code page. The mark is no part of the first line.
 // - Texts of UTF-8 and UTF-16 files are brought into the system's code page: a
 //   character it cannot show stands as kUnshown in the line, and reads as "?".
-// - Lines end at CR, LF or CR LF. A line that is empty or holds blanks alone is no row;
-//   a line of separators alone is a row of empty values.
+// - Lines end at CR, LF or CR LF. A line that is empty or holds blanks (and control
+//   bytes) alone is no row; a line of separators alone is a row of empty values.
 // - A TAB is a blank. Any other control byte stays in the line, and the value that holds
 //   it is dropped (no value, never the bytes around it glued together).
 #pragma once
@@ -181,10 +181,14 @@ private:
     uint32_t unshown_ = 0;
 };
 
-// Whether a line (its end taken off) is no row: empty, or blanks and TABs alone.
-inline bool IsBlankLine(const char* line, size_t length) {
-    for (size_t i = 0; i < length; ++i)
-        if (line[i] != ' ' && line[i] != '\t') return false;
+// Whether a line (its end taken off) is no row: empty, or blanks and control bytes
+// alone (a closing Ctrl+Z of old tools); decoded: the line came through a Decoder, whose
+// kUnshown stands for a character.
+inline bool IsBlankLine(const char* line, size_t length, bool decoded) {
+    for (size_t i = 0; i < length; ++i) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        if (c > ' ' || (decoded && c == static_cast<unsigned char>(kUnshown))) return false;
+    }
     return true;
 }
 

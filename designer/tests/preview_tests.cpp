@@ -675,6 +675,49 @@ TEST(LinkedData, AMissingLinkedFileIsReportedOnceAndUnlinkedWithoutAChange) {
     DeleteFileA(o.path.c_str());
 }
 
+// A linked file that the preview cannot read: the message names the file and why.
+TEST(LinkedData, AFileThePreviewCannotReadIsNamedWithTheReason) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"dsn-link-picture.csv", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), "it is not a delimited text file"},
+        {"dsn-link-empty.csv", "\r\n\r\n", "it holds no row"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string csv = TempFile(c.name);
+        const std::string report = TempFile("dsn-link-unread.hvl");
+        {
+            HostFrame host;
+            DesignCreateRecord record = Record(VELMORA_SAMPLE_REPORT);
+            HWND design = CreateDesign(host.hwnd(), &record);
+            HWND engine = EngineOf(design);
+            LinkDesc d = {};
+            lstrcpynA(d.path, csv.c_str(), sizeof d.path);
+            SendMessageA(engine, WM_GRE_SET_FILE_DESC, 0, reinterpret_cast<LPARAM>(&d));
+            SendMessageA(engine, WM_GRE_REPORT_SAVE, 0, reinterpret_cast<LPARAM>(report.c_str()));
+            SendMessageA(engine, WM_GRE_SET_MODIFIED, 0, 0);
+            DestroyWindow(design);
+        }
+        HANDLE file = CreateFileA(csv.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD written = 0;
+        WriteFile(file, c.bytes.data(), static_cast<DWORD>(c.bytes.size()), &written, nullptr);
+        CloseHandle(file);
+        HostFrame host;
+        Open o = {report, host.hwnd(), nullptr};
+        EXPECT_TRUE(AnswerDialogs(OpenLinked, &o, {}).empty()) << "the file opens";
+        std::vector<SeenDialog> seen;
+        SendAnswered(o.design, WM_DSN_COMMAND, DSNCMD_PREVIEW, 0, {{Press, IDOK}}, &seen);
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].text, "CSV File Open Failed.\n\n" + csv + ": " + c.reason + ".");
+        DestroyWindow(o.design);
+        DeleteFileA(csv.c_str());
+        DeleteFileA(report.c_str());
+    }
+}
+
 TEST(LinkedData, UnlinkWithNoFileOpenWritesNotLinked) {
     HostFrame host;
     DesignCreateRecord record = Record(VELMORA_SAMPLE_REPORT);  // no design-time data: the file is never opened

@@ -252,7 +252,7 @@ int ReadLine(TextSource& s) {
             if (got < 0) return fail();
             if (got == 0) {
                 // The end of the file: a last line without its line end is a line.
-                if (csvtext::IsBlankLine(s.line.data(), s.lineLength)) return 0;
+                if (csvtext::IsBlankLine(s.line.data(), s.lineLength, s.decodes())) return 0;
                 break;
             }
         }
@@ -272,7 +272,7 @@ int ReadLine(TextSource& s) {
                 if (s.bufferPos == s.bufferEnd && Fill(s) < 0) return fail();
                 if (s.bufferPos < s.bufferEnd && s.buffer[s.bufferPos] == '\n') ++s.bufferPos;
             }
-            if (!csvtext::IsBlankLine(s.line.data(), s.lineLength)) break;
+            if (!csvtext::IsBlankLine(s.line.data(), s.lineLength, s.decodes())) break;
             s.lineLength = 0;
             continue;
         }
