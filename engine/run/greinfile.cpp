@@ -108,6 +108,34 @@ int GreInputFileOpen(GreEngineContext* ctx, bool* notText) {
     return 1;
 }
 
+std::vector<std::vector<GreSampleCell>> GreSampleDataFile(GreEngineContext* ctx, uint32_t rows) {
+    std::vector<std::vector<GreSampleCell>> sample;
+    if (!GreReportUsesDataFile(ctx)) return sample;
+    char path[kPathSize];
+    DataFilePath(ctx, path);
+    const HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return sample;
+    std::vector<uint16_t> types;
+    TextSource* reader = ColumnTypes(ctx, types) && !types.empty() && types.size() <= 0xFFFF
+                             ? TextFileOpen(file, static_cast<uint16_t>(types.size()), types.data(), FALSE)
+                             : nullptr;
+    try {
+        for (int got = reader ? TextFileRewind(reader, FALSE) : 0; got && sample.size() < rows;
+             got = TextFileRewind(reader, TRUE)) {
+            std::vector<GreSampleCell>& row = sample.emplace_back(types.size(), GreSampleCell{});
+            for (size_t i = 0; i < types.size(); ++i)
+                if (types[i] != TEXT_COLUMN_TEXT)
+                    TextFileReadRow(reader, static_cast<uint16_t>(i + 1), sizeof row[i], row[i].data());
+        }
+    } catch (const std::bad_alloc&) {
+        sample.clear();
+    }
+    if (reader) TextFileClose(reader);
+    CloseHandle(file);
+    return sample;
+}
+
 int GreInputFileClose(GreEngineContext* ctx) {
     if (!ctx) return 1;
     if (ctx->dataReader) TextFileClose(ctx->dataReader);

@@ -8,6 +8,7 @@
 
 #include "file_fixture.h"
 #include "grectx.h"
+#include "grefonts.h"
 #include "grelaygen.h"
 #include "gretxtfile.h"
 #include "grevalue.h"
@@ -56,12 +57,82 @@ TEST(DefaultLayoutRun, EveryValueOfAUsersFileShowsWholeInTheFieldsItMakes) {
     r.send(WM_GRE_RUN_CLOSE);
 
     for (const std::string& t : texts) EXPECT_EQ(t.find('#'), std::string::npos) << t;
-    const std::vector<std::string> shown = {"North", "258.44", "9303.84", "0", "779.93", "69993",
+    // A column's numbers with one number of decimals: its most.
+    const std::vector<std::string> shown = {"North", "258.44", "9303.84", "0.00", "779.93", "69993.00",
                                             DateText(r, "45644"), DateText(r, "45322"), DateText(r, "45583")};
     std::string all;
     for (const std::string& t : texts) all += "[" + t + "] ";
     for (const std::string& value : shown)
         EXPECT_NE(std::find(texts.begin(), texts.end(), value), texts.end()) << value << " is not among " << all;
+}
+
+// Amounts of 5, 7 and 9 digits before the point, negative ones, decimals of one and two
+// places in one column, and dates with their times, in files of a user: the default
+// layout over the linked file makes each number and date field wide enough for every
+// value of it in the report's font, and shows a column's numbers with one number of
+// decimals; no value of the run shows "#" or stands cut.
+TEST(DefaultLayoutRun, FieldsHoldTheWidestValuesOfTheLinkedFileWithOneNumberOfDecimals) {
+    struct FileCase {
+        const char* what;
+        std::vector<std::string> lines;  // after the title line "region,amount,when"
+        std::vector<std::string> shown;  // texts the run shows, day numbers for dates as "#day"
+    };
+    const FileCase cases[] = {
+        {"amounts of 5, 7 and 9 digits",
+         {"North,94759.52,2024-12-28", "South,-12345.67,2024-09-30", "East,1234567.5,2024-12-18",
+          "West,-123456789.25,2024-12-28 23:59:59"},
+         {"94759.52", "-12345.67", "1234567.50", "-123456789.25", "#45654", "#45565", "#45644"}},
+        {"one and two decimals in one column", {"North,3.01,2024-01-31", "North,30.1,2024-01-31T08:15", "South,33.11,"},
+         {"3.01", "30.10", "33.11", "#45322"}},
+        {"whole amounts", {"North,120000,2024-01-31", "South,-7,2024-01-31"}, {"120000", "-7"}},
+    };
+    TempFolder folder("gre_layout_fit");
+    const std::string sep(1, GetListSeparator());
+    int made = 0;
+    for (const FileCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string csv = "region" + sep + "amount" + sep + "when\r\n";
+        for (std::string line : c.lines) {
+            for (char& ch : line)
+                if (ch == ',') ch = sep[0];
+            csv += line + "\r\n";
+        }
+        const std::string path = folder.file(("fit" + std::to_string(++made) + ".csv").c_str());
+        WriteBytes(path, Bytes(csv.begin(), csv.end()));
+        Report r;
+        r.send(WM_GRE_REPORT_NEW_LAYOUT);
+        const uint32_t region = r.input("region");
+        const uint32_t amount = r.input("amount", GRE_TYPE_NUMBER, region);
+        const uint32_t when = r.input("when", GRE_TYPE_DATE, amount);
+        GreFileDescription link = {};
+        lstrcpynA(link.path, path.c_str(), sizeof link.path);
+        r.send(WM_GRE_SET_FILE_DESC, 0, &link);
+        ASSERT_EQ(r.send(WM_GRE_REPORT_DEFAULT_LAYOUT, 1), 1);
+
+        // Each field holds each value the run shows, in the report's default font.
+        const uint32_t detail = r.block(GRE_GROUP_DETAIL, GRE_SLOT_DETAIL);
+        std::vector<GreFieldInfo> fields;
+        for (uint32_t line = r.blockInfo(detail).firstLine; line; line = r.lineInfo(line).next)
+            for (uint32_t f = r.lineInfo(line).firstField; f; f = r.fieldInfo(f).next) fields.push_back(r.fieldInfo(f));
+        ASSERT_EQ(fields.size(), 3u);
+        std::vector<std::string> expected;
+        for (const std::string& s : c.shown) expected.push_back(s[0] == '#' ? DateText(r, s.c_str() + 1) : s);
+        for (const std::string& s : expected) {
+            const bool date = std::find(c.shown.begin(), c.shown.end(), s) == c.shown.end();
+            EXPECT_GE(static_cast<int32_t>(fields[date ? 2 : 1].width), GreDefaultFontTextWidth(r.ctx(), s.c_str())) << s;
+        }
+
+        ASSERT_EQ(r.send(WM_GRE_RUN_OPEN), 1);
+        std::vector<std::string> texts;
+        for (const PageTexts& page : AllPages(r))
+            for (const std::string& t : TextsOf(page)) texts.push_back(t);
+        r.send(WM_GRE_RUN_CLOSE);
+        std::string all;
+        for (const std::string& t : texts) all += "[" + t + "] ";
+        for (const std::string& t : texts) EXPECT_EQ(t.find('#'), std::string::npos) << all;
+        for (const std::string& value : expected)
+            EXPECT_NE(std::find(texts.begin(), texts.end(), value), texts.end()) << value << " is not among " << all;
+    }
 }
 
 // The width of a text in a font of the given face and points on the screen, in
