@@ -313,4 +313,24 @@ inline std::vector<Column> ReadColumns(const std::string& path, char separator, 
     return columns;
 }
 
+// A new report over the file in the engine window: an input for each column (its name
+// and type), the link to the file, and the engine's default layout, whose number and
+// date fields hold the widest values of the file's first rows.
+inline void MakeReport(HWND engine, const std::string& path, const std::vector<Column>& columns) {
+    uint32_t after = 0;
+    for (const Column& c : columns) {
+        GreInputCreateRecord r = {};
+        r.after = after;
+        r.type = c.type;
+        r.length = 40;
+        lstrcpynA(r.name, c.name.c_str(), sizeof r.name);
+        if (const auto made = static_cast<uint32_t>(SendMessageA(engine, WM_GRE_INPUT_CREATE, 0, reinterpret_cast<LPARAM>(&r))))
+            after = made;
+    }
+    GreFileDescription link = {};
+    lstrcpynA(link.path, path.c_str(), sizeof link.path);
+    SendMessageA(engine, WM_GRE_SET_FILE_DESC, 0, reinterpret_cast<LPARAM>(&link));
+    SendMessageA(engine, WM_GRE_REPORT_DEFAULT_LAYOUT, 1, 0);
+}
+
 }  // namespace csvcols

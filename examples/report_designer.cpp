@@ -119,20 +119,7 @@ BOOL CALLBACK BuildFromCsv(HWND, HWND engine, uint32_t) {
         MessageBoxA(g_frame, text.c_str(), "New from CSV File", MB_ICONEXCLAMATION);
         return TRUE;
     }
-    uint32_t after = 0;
-    for (const csvcols::Column& c : columns) {
-        GreInputCreateRecord r = {};
-        r.after = after;
-        r.type = c.type;
-        r.length = 40;
-        lstrcpynA(r.name, c.name.c_str(), sizeof r.name);
-        if (const auto made = static_cast<uint32_t>(SendMessageA(engine, WM_GRE_INPUT_CREATE, 0, reinterpret_cast<LPARAM>(&r))))
-            after = made;
-    }
-    GreFileDescription link = {};
-    lstrcpynA(link.path, path.c_str(), sizeof link.path);
-    SendMessageA(engine, WM_GRE_SET_FILE_DESC, 0, reinterpret_cast<LPARAM>(&link));
-    SendMessageA(engine, WM_GRE_REPORT_DEFAULT_LAYOUT, 1, 0);
+    csvcols::MakeReport(engine, path, columns);
     TellOfCsv(path, notices);
     return TRUE;
 }

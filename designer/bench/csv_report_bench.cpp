@@ -53,19 +53,9 @@ int main() {
         std::printf("no engine window\n");
         return 1;
     }
-    const double ms = BenchMilliseconds(1, [&](int) {
-        uint32_t after = 0;
-        for (const csvcols::Column& c : widest) {
-            GreInputCreateRecord r = {};
-            r.after = after;
-            r.type = c.type;
-            r.length = 40;
-            lstrcpynA(r.name, c.name.c_str(), sizeof r.name);
-            if (const auto made = static_cast<uint32_t>(SendMessageA(engine, WM_GRE_INPUT_CREATE, 0, reinterpret_cast<LPARAM>(&r))))
-                after = made;
-        }
-        SendMessageA(engine, WM_GRE_REPORT_DEFAULT_LAYOUT, 1, 0);
-    });
+    const std::string path = WideFile(csvcols::kMostColumns);
+    const double ms = BenchMilliseconds(1, [&](int) { csvcols::MakeReport(engine, path, widest); });
+    DeleteFileA(path.c_str());
     const std::string what = std::to_string(widest.size()) + " inputs made and laid out";
     BenchFigure(what.c_str(), ms, "ms", "seconds at most");
     DestroyWindow(engine);

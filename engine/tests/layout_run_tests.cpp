@@ -103,7 +103,7 @@ TEST(DefaultLayoutRun, FieldsHoldTheWidestValuesOfTheLinkedFileWithOneNumberOfDe
         r.send(WM_GRE_REPORT_NEW_LAYOUT);
         const uint32_t region = r.input("region");
         const uint32_t amount = r.input("amount", GRE_TYPE_NUMBER, region);
-        const uint32_t when = r.input("when", GRE_TYPE_DATE, amount);
+        r.input("when", GRE_TYPE_DATE, amount);
         GreFileDescription link = {};
         lstrcpynA(link.path, path.c_str(), sizeof link.path);
         r.send(WM_GRE_SET_FILE_DESC, 0, &link);
