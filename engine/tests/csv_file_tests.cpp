@@ -83,7 +83,7 @@ const std::vector<FileCase>& Cases() {
         // NUL bytes without a UTF-16 mark: no delimited text, refused by both.
         {"a picture file", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10", 20), {}, "it is not a delimited text file",
          {}, {}, {}},
-        {"a NUL inside a number", std::string("amount,city\n12\0" "34,Oslo\n", 20), {}, "it is not a delimited text file",
+        {"a NUL inside a number", std::string("amount,city\n12\0" "34,Oslo\n", 23), {}, "it is not a delimited text file",
          {}, {}, {}},
         // A TAB is a blank; a value with another control byte is dropped, and told.
         {"a TAB and control bytes in values", "city,amount\nNew\tYork,5\nNew\x07York,6\nOslo,6\x01\n",
