@@ -623,11 +623,8 @@ LinkDesc DescOf(HWND engine) {
     return d;
 }
 
-// The sample report saved linked to a file that is then deleted.
-std::string ReportLinkedToMissingFile() {
-    const std::string csv = TempFile("dsn-link-gone.csv");
-    const std::string report = TempFile("dsn-link-gone.hvl");
-    WriteFileText(csv, "a,b\n");
+// The sample report saved as the report file, linked to the CSV file.
+void SaveSampleLinkedTo(const std::string& csv, const std::string& report) {
     HostFrame host;
     DesignCreateRecord record = Record(VELMORA_SAMPLE_REPORT);
     HWND design = CreateDesign(host.hwnd(), &record);
@@ -638,6 +635,14 @@ std::string ReportLinkedToMissingFile() {
     SendMessageA(engine, WM_GRE_REPORT_SAVE, 0, reinterpret_cast<LPARAM>(report.c_str()));
     SendMessageA(engine, WM_GRE_SET_MODIFIED, 0, 0);
     DestroyWindow(design);
+}
+
+// The sample report saved linked to a file that is then deleted.
+std::string ReportLinkedToMissingFile() {
+    const std::string csv = TempFile("dsn-link-gone.csv");
+    const std::string report = TempFile("dsn-link-gone.hvl");
+    WriteFileText(csv, "a,b\n");
+    SaveSampleLinkedTo(csv, report);
     DeleteFileA(csv.c_str());
     return report;
 }
@@ -689,18 +694,7 @@ TEST(LinkedData, AFileThePreviewCannotReadIsNamedWithTheReason) {
         SCOPED_TRACE(c.name);
         const std::string csv = TempFile(c.name);
         const std::string report = TempFile("dsn-link-unread.hvl");
-        {
-            HostFrame host;
-            DesignCreateRecord record = Record(VELMORA_SAMPLE_REPORT);
-            HWND design = CreateDesign(host.hwnd(), &record);
-            HWND engine = EngineOf(design);
-            LinkDesc d = {};
-            lstrcpynA(d.path, csv.c_str(), sizeof d.path);
-            SendMessageA(engine, WM_GRE_SET_FILE_DESC, 0, reinterpret_cast<LPARAM>(&d));
-            SendMessageA(engine, WM_GRE_REPORT_SAVE, 0, reinterpret_cast<LPARAM>(report.c_str()));
-            SendMessageA(engine, WM_GRE_SET_MODIFIED, 0, 0);
-            DestroyWindow(design);
-        }
+        SaveSampleLinkedTo(csv, report);
         HANDLE file = CreateFileA(csv.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
         DWORD written = 0;
         WriteFile(file, c.bytes.data(), static_cast<DWORD>(c.bytes.size()), &written, nullptr);

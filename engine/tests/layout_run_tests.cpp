@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "file_fixture.h"
@@ -27,6 +28,28 @@ std::string DateText(const Report& r, const char* dayNumber) {
     return text;
 }
 
+// A report of the inputs (name and type, in order) linked to the file and laid out by
+// the default layout.
+void LayOutOver(const Report& r, const std::string& path, const std::vector<std::pair<const char*, uint16_t>>& inputs) {
+    r.send(WM_GRE_REPORT_NEW_LAYOUT);
+    uint32_t after = 0;
+    for (const auto& [name, type] : inputs) after = r.input(name, type, after);
+    GreFileDescription link = {};
+    lstrcpynA(link.path, path.c_str(), sizeof link.path);
+    r.send(WM_GRE_SET_FILE_DESC, 0, &link);
+    EXPECT_EQ(r.send(WM_GRE_REPORT_DEFAULT_LAYOUT, 1), 1);
+}
+
+// Every text of every page of a run of the report.
+std::vector<std::string> RunTexts(const Report& r) {
+    std::vector<std::string> texts;
+    EXPECT_EQ(r.send(WM_GRE_RUN_OPEN), 1);
+    for (const PageTexts& page : AllPages(r))
+        for (const std::string& t : TextsOf(page)) texts.push_back(t);
+    r.send(WM_GRE_RUN_CLOSE);
+    return texts;
+}
+
 // Numbers with two decimals and digits wider than a short amount, a zero, a missing
 // value and ISO dates under a title line: the default widths show every value whole.
 TEST(DefaultLayoutRun, EveryValueOfAUsersFileShowsWholeInTheFieldsItMakes) {
@@ -40,21 +63,9 @@ TEST(DefaultLayoutRun, EveryValueOfAUsersFileShowsWholeInTheFieldsItMakes) {
     WriteBytes(path, Bytes(csv.begin(), csv.end()));
 
     Report r;
-    r.send(WM_GRE_REPORT_NEW_LAYOUT);
-    const uint32_t region = r.input("region");
-    const uint32_t day = r.input("order_date", GRE_TYPE_DATE, region);
-    const uint32_t price = r.input("unit_price", GRE_TYPE_NUMBER, day);
-    r.input("amount", GRE_TYPE_NUMBER, price);
-    GreFileDescription link = {};
-    lstrcpynA(link.path, path.c_str(), sizeof link.path);
-    r.send(WM_GRE_SET_FILE_DESC, 0, &link);
-    ASSERT_EQ(r.send(WM_GRE_REPORT_DEFAULT_LAYOUT, 1), 1);
-    ASSERT_EQ(r.send(WM_GRE_RUN_OPEN), 1);
-
-    std::vector<std::string> texts;
-    for (const PageTexts& page : AllPages(r))
-        for (const std::string& t : TextsOf(page)) texts.push_back(t);
-    r.send(WM_GRE_RUN_CLOSE);
+    LayOutOver(r, path, {{"region", GRE_TYPE_STRING}, {"order_date", GRE_TYPE_DATE}, {"unit_price", GRE_TYPE_NUMBER},
+                         {"amount", GRE_TYPE_NUMBER}});
+    const std::vector<std::string> texts = RunTexts(r);
 
     for (const std::string& t : texts) EXPECT_EQ(t.find('#'), std::string::npos) << t;
     // A column's numbers with one number of decimals: its most.
@@ -100,14 +111,7 @@ TEST(DefaultLayoutRun, FieldsHoldTheWidestValuesOfTheLinkedFileWithOneNumberOfDe
         const std::string path = folder.file(("fit" + std::to_string(++made) + ".csv").c_str());
         WriteBytes(path, Bytes(csv.begin(), csv.end()));
         Report r;
-        r.send(WM_GRE_REPORT_NEW_LAYOUT);
-        const uint32_t region = r.input("region");
-        const uint32_t amount = r.input("amount", GRE_TYPE_NUMBER, region);
-        r.input("when", GRE_TYPE_DATE, amount);
-        GreFileDescription link = {};
-        lstrcpynA(link.path, path.c_str(), sizeof link.path);
-        r.send(WM_GRE_SET_FILE_DESC, 0, &link);
-        ASSERT_EQ(r.send(WM_GRE_REPORT_DEFAULT_LAYOUT, 1), 1);
+        LayOutOver(r, path, {{"region", GRE_TYPE_STRING}, {"amount", GRE_TYPE_NUMBER}, {"when", GRE_TYPE_DATE}});
 
         // Each field holds each value the run shows, in the report's default font.
         const uint32_t detail = r.block(GRE_GROUP_DETAIL, GRE_SLOT_DETAIL);
@@ -122,11 +126,7 @@ TEST(DefaultLayoutRun, FieldsHoldTheWidestValuesOfTheLinkedFileWithOneNumberOfDe
             EXPECT_GE(static_cast<int32_t>(fields[date ? 2 : 1].width), GreDefaultFontTextWidth(r.ctx(), s.c_str())) << s;
         }
 
-        ASSERT_EQ(r.send(WM_GRE_RUN_OPEN), 1);
-        std::vector<std::string> texts;
-        for (const PageTexts& page : AllPages(r))
-            for (const std::string& t : TextsOf(page)) texts.push_back(t);
-        r.send(WM_GRE_RUN_CLOSE);
+        const std::vector<std::string> texts = RunTexts(r);
         std::string all;
         for (const std::string& t : texts) all += "[" + t + "] ";
         for (const std::string& t : texts) EXPECT_EQ(t.find('#'), std::string::npos) << all;
