@@ -115,7 +115,7 @@ BOOL CALLBACK BuildFromCsv(HWND, HWND engine, uint32_t) {
     std::vector<std::string> notices;
     const std::vector<csvcols::Column> columns = csvcols::ReadColumns(path, g_separator, &why, &notices);
     if (columns.empty()) {
-        const std::string text = path + " gives no columns: " + why + ".";
+        const std::string text = path + ": no report is made from it, as " + why + ".";
         MessageBoxA(g_frame, text.c_str(), "New from CSV File", MB_ICONEXCLAMATION);
         return TRUE;
     }
