@@ -292,9 +292,13 @@ int PrepareLinkedDataSource(DesignerInstance* inst) {
                                                  : in.type == GRE_TYPE_NUMBER ? TEXT_COLUMN_NUMBER : TEXT_COLUMN_TEXT);
         input = in.next;
     }
-    inst->textSource = TextFileOpen(inst->linkFile, static_cast<uint16_t>(types.size()), types.data(), TRUE);
+    TextOpenFault fault = TEXT_OPEN_OK;
+    inst->textSource = TextFileOpen(inst->linkFile, static_cast<uint16_t>(types.size()), types.data(), TRUE, &fault);
     if (!inst->textSource) {
-        MessageBoxString(inst, inst->design, IDS_DSN_CSV_FAILED, IDS_DSN_CAPTION, MB_OK | MB_ICONEXCLAMATION);
+        // The file and the reason, so that a user knows what to mend.
+        const std::string what = std::string(ReadDescription(inst).path) + ": " + TextOpenFaultText(fault) + ".";
+        MessageBoxString(inst, inst->design, IDS_DSN_CSV_FAILED, IDS_DSN_CAPTION, MB_OK | MB_ICONEXCLAMATION,
+                         what.c_str());
         return 0;
     }
     return 1;

@@ -1,21 +1,30 @@
 // The columns of a user's CSV file, as a new report takes them for its inputs: the
 // names of the title line and the type that the first rows show in each column
 // (number, date or text), read the way the library's delimited text reader reads the
-// file (the list separator, quoted fields, ISO and short dates).
+// file (the list separator, quoted fields, ISO and short dates), by the one rule of
+// csvtext.h (encodings, empty lines, control bytes, the title line).
 #pragma once
 #include <windows.h>
 
-#include <cctype>
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
+#include "csvtext.h"
 #include "greproto.h"
 #include "wendrix.h"
 
 namespace csvcols {
+
+// The rows read for the types, after the title line.
+constexpr size_t kRowsRead = 50;
+// A new report takes at most this many columns: each is an input and a field of the
+// layout, and a file of more is refused, saying so, rather than laid out for minutes.
+constexpr size_t kMostColumns = 1000;
 
 // The list separator: the first character of the system's list separator, or a comma
 // where that would stand for itself in a field, as the library's reader takes it.
@@ -28,15 +37,18 @@ inline char ListSeparator() {
 struct Column {
     std::string name;
     uint16_t type = GRE_TYPE_STRING;  // GRE_TYPE_NUMBER, GRE_TYPE_DATE or GRE_TYPE_STRING
+    std::vector<std::string> values;  // the values of the rows read that are not empty
+    int decimals = 0;                 // a number column: the most decimals of those values
 };
 
 // The fields of one line: a field that begins with a double quote ends at the next lone
-// one ("" stands for one quote); any other field ends at the separator.
+// one ("" stands for one quote); any other field ends at the separator. Blanks before
+// a field are no part of it.
 inline std::vector<std::string> SplitLine(const std::string& line, char separator) {
     std::vector<std::string> fields;
     size_t i = 0;
     for (;;) {
-        while (i < line.size() && (line[i] == ' ' || (line[i] >= 9 && line[i] <= 13))) ++i;
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
         std::string field;
         if (i < line.size() && line[i] == '"') {
             for (++i; i < line.size(); ++i) {
@@ -54,9 +66,11 @@ inline std::vector<std::string> SplitLine(const std::string& line, char separato
             }
             while (i < line.size() && line[i] != separator) ++i;
         } else {
-            while (i < line.size() && line[i] != separator) field += line[i++];
+            const size_t end = std::min(line.find(separator, i), line.size());
+            field.assign(line, i, end - i);
+            i = end;
         }
-        fields.push_back(field);
+        fields.push_back(std::move(field));
         if (i >= line.size()) break;
         ++i;  // past the separator
     }
@@ -93,9 +107,26 @@ inline bool IsDate(const std::string& text) {
     return ToolsPictureParseDate(&request) != FALSE;
 }
 
+inline bool IsWholeNumber(const std::string& text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+}
+
+// The digits after the decimal point of a number as the file writes it.
+inline int DecimalsOf(const std::string& text) {
+    const ToolsIntlSettings* settings = ToolsLoadIntlSettings();
+    const char point = settings && settings->decimal[0] ? settings->decimal[0] : '.';
+    const size_t at = text.find(point);
+    if (at == std::string::npos) return 0;
+    int n = 0;
+    for (size_t i = at + 1; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) ++n;
+    return n;
+}
+
 // An input name the formula language takes: letters, digits and underscores, not
-// beginning with a digit, at most 64 characters, unique.
-inline std::string InputName(const std::string& title, size_t index, const std::vector<Column>& before) {
+// beginning with a digit, at most 64 characters, unique among `taken` (in any case),
+// which learns it.
+inline std::string InputName(const std::string& title, size_t index, std::unordered_set<std::string>& taken) {
     std::string name;
     for (char c : title) {
         if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') name += c;
@@ -105,47 +136,145 @@ inline std::string InputName(const std::string& title, size_t index, const std::
     if (!name.empty() && std::isdigit(static_cast<unsigned char>(name[0]))) name = "_" + name;
     if (name.empty()) name = "Column" + std::to_string(index + 1);
     name = name.substr(0, 60);
+    auto folded = [](std::string s) {
+        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
     const std::string stem = name;
-    for (int n = 2;; ++n) {
-        bool taken = false;
-        for (const Column& c : before) taken = taken || lstrcmpiA(c.name.c_str(), name.c_str()) == 0;
-        if (!taken) break;
-        name = stem + "_" + std::to_string(n);
-    }
+    for (int n = 2; !taken.insert(folded(name)).second; ++n) name = stem + "_" + std::to_string(n);
     return name;
+}
+
+// The file's first lines that are rows (at most `most`), in the system's code page, by
+// the rule of csvtext.h. False, with the reason in `why`, when the file cannot be read
+// or is no delimited text; *decoded tells whether the lines came through the decoder.
+inline bool ReadLines(const std::string& path, size_t most, std::vector<std::string>& lines, bool* decoded,
+                      std::string* why) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        *why = "it cannot be opened";
+        return false;
+    }
+    std::vector<char> piece(64 * 1024);
+    auto read = [&] {
+        in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+        return static_cast<size_t>(in.gcount());
+    };
+    csvtext::Sniffer sniffer;
+    for (size_t got; !sniffer.decided() && (got = read()) != 0;)
+        sniffer.feed(reinterpret_cast<const unsigned char*>(piece.data()), got);
+    const csvtext::Encoding encoding = sniffer.encoding();
+    if (encoding == csvtext::Encoding::NotText) {
+        *why = "it is not a delimited text file";
+        return false;
+    }
+    *decoded = encoding != csvtext::Encoding::Ansi;
+    in.clear();
+    in.seekg(sniffer.markSize());
+    csvtext::Decoder decoder(encoding);
+    std::string text;
+    size_t start = 0;
+    for (bool end = false; !end && lines.size() < most;) {
+        const size_t got = read();
+        end = got == 0;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(piece.data());
+        if (*decoded) decoder.decode(bytes, got, end, text);
+        else text.append(piece.data(), got);
+        // Whole lines: CR, LF or CR LF ends one (a CR at the text's end waits for what
+        // follows it, unless the file ends there).
+        for (size_t at; lines.size() < most && (at = text.find_first_of("\r\n", start)) != std::string::npos;) {
+            if (text[at] == '\r' && at + 1 == text.size() && !end) break;
+            const std::string line = text.substr(start, at - start);
+            start = at + (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1);
+            if (!csvtext::IsBlankLine(line.data(), line.size(), *decoded)) lines.push_back(line);
+        }
+        text.erase(0, start);
+        start = 0;
+        if (end && lines.size() < most && !csvtext::IsBlankLine(text.data(), text.size(), *decoded)) lines.push_back(text);
+    }
+    if (lines.empty()) {
+        *why = "it holds no line";
+        return false;
+    }
+    return true;
+}
+
+// The notice for a first line that looks like the columns' names but is read as a row,
+// as a number column holds a whole number there ("region,city,2024,2025"); empty when
+// it does not look so. It looks so when some column below is text and every text column
+// holds a text there that appears nowhere below, every date column a text that is no
+// date, and every number column a text that is no number or a whole number.
+inline std::string NumberHeadingNotice(const std::string& line, const std::vector<std::vector<std::string>>& rows,
+                                       const std::vector<Column>& columns) {
+    bool text = false;
+    std::string numbers, example;
+    size_t found = 0;
+    for (size_t c = 0; c < columns.size(); ++c) {
+        const std::string first = c < rows[0].size() ? rows[0][c] : "";
+        if (first.empty()) return "";
+        switch (columns[c].type) {
+        case GRE_TYPE_STRING:
+            for (size_t r = 1; r < rows.size(); ++r)
+                if (c < rows[r].size() && rows[r][c] == first) return "";
+            text = true;
+            break;
+        case GRE_TYPE_DATE:
+            if (IsDate(first)) return "";
+            break;
+        default:
+            if (IsWholeNumber(first)) {
+                numbers += std::string(numbers.empty() ? "" : ", ") + "column " + std::to_string(c + 1) + " (\"" + first +
+                           "\")";
+                if (!found++) example = "Y" + first;
+            } else if (IsNumber(first)) {
+                return "";
+            }
+        }
+    }
+    if (!text || numbers.empty()) return "";
+    return "The first line looks like the columns' names:\n\n    " + line + "\n\nbut it is read as a row of values, as " +
+           numbers + (found > 1 ? " hold numbers" : " holds a number") +
+           " there, and a number is no name. Give " + (found > 1 ? "those columns headings" : "that column a heading") +
+           " that " + (found > 1 ? "are" : "is") +
+           " not a number (\"" + example + "\", say) and open the file again: the line then names the "
+           "inputs, and is no row.";
 }
 
 // The columns of the file: the names of its title line and the types of the first rows
 // (a column is a number or a date when every value of those rows that is not empty is
-// one, and some value is). The first line is a title line when every number and date
-// column holds a text there that is neither, as the library's reader takes it; any other
-// first line (and the first line of a file of text columns only) is data, and the
-// columns are then named Column1 and on.
-// Empty when the file cannot be read or is empty; the reason in `why`.
-inline std::vector<Column> ReadColumns(const std::string& path, char separator, std::string* why) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *why = "it cannot be opened";
-        return {};
-    }
+// one, and some value is). The first line is a title line by csvtext::IsTitleLine, as
+// the library's reader takes it; any other first line (and the first line of a file of
+// text columns only) is data, and the columns are then named Column1 and on.
+// Empty when the file cannot be read, is empty, is no delimited text or has more than
+// kMostColumns columns; the reason in `why`. `notices`, when given, gets what a user
+// should hear of the file: values read with "?" or dropped for a control character,
+// and a first line that looks like names but is read as a row.
+inline std::vector<Column> ReadColumns(const std::string& path, char separator, std::string* why,
+                                       std::vector<std::string>* notices = nullptr) {
+    std::vector<std::string> text;
+    bool decoded = false;
+    if (!ReadLines(path, kRowsRead + 1, text, &decoded, why)) return {};
     std::vector<std::vector<std::string>> lines;
-    std::string line;
-    while (lines.size() < 51 && std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty()) continue;
+    size_t count = 0, dropped = 0, unshown = 0;
+    for (const std::string& line : text) {
         lines.push_back(SplitLine(line, separator));
+        for (std::string& value : lines.back()) {
+            const uint32_t flags = csvtext::CleanValue(value, decoded);
+            dropped += (flags & csvtext::VALUE_CONTROL) != 0;
+            unshown += (flags & csvtext::VALUE_UNSHOWN) != 0;
+        }
+        count = std::max(count, lines.back().size());
     }
-    if (lines.empty()) {
-        *why = "it holds no line";
+    if (count > kMostColumns) {
+        *why = "it has " + std::to_string(count) + " columns, and a new report takes at most " +
+               std::to_string(kMostColumns);
         return {};
     }
-    size_t count = 0;
-    for (const auto& l : lines) count = std::max(count, l.size());
     std::vector<Column> columns(count);
     auto typeOf = [&](size_t c, size_t from) {
         bool any = false, numbers = true, dates = true;
         for (size_t r = from; r < lines.size(); ++r) {
-            const std::string value = c < lines[r].size() ? lines[r][c] : "";
+            const std::string& value = c < lines[r].size() ? lines[r][c] : std::string();
             if (value.empty()) continue;
             any = true;
             numbers = numbers && IsNumber(value);
@@ -153,23 +282,55 @@ inline std::vector<Column> ReadColumns(const std::string& path, char separator, 
         }
         return !any ? GRE_TYPE_STRING : numbers ? GRE_TYPE_NUMBER : dates ? GRE_TYPE_DATE : GRE_TYPE_STRING;
     };
-    // The title line: every number or date column holds a text there that is neither.
-    bool titled = lines.size() > 1, typed = false;
-    for (size_t c = 0; c < count; ++c) {
-        const uint16_t type = typeOf(c, 1);
-        if (type == GRE_TYPE_STRING) continue;
-        typed = true;
+    for (size_t c = 0; c < count; ++c) columns[c].type = static_cast<uint16_t>(typeOf(c, 1));
+    const bool titled = lines.size() > 1 && csvtext::IsTitleLine(count, [&](size_t c) {
         const std::string first = c < lines[0].size() ? lines[0][c] : "";
-        if (first.empty() || IsNumber(first) || IsDate(first)) titled = false;
-    }
-    // A file of text columns only has no title line to the reader: every line is a row.
-    titled = titled && typed;
+        const uint16_t type = columns[c].type;
+        const bool typed = type != GRE_TYPE_STRING;
+        return csvtext::TitleCell{typed, first.empty(), typed && (type == GRE_TYPE_NUMBER ? IsNumber(first) : IsDate(first))};
+    });
+    const std::string heading = titled || lines.size() < 2 ? "" : NumberHeadingNotice(text[0], lines, columns);
+    std::unordered_set<std::string> taken;
     for (size_t c = 0; c < count; ++c) {
-        columns[c].type = static_cast<uint16_t>(typeOf(c, titled ? 1 : 0));
-        const std::string title = titled && c < lines[0].size() ? lines[0][c] : "";
-        columns[c].name = InputName(title, c, std::vector<Column>(columns.begin(), columns.begin() + c));
+        Column& column = columns[c];
+        column.type = static_cast<uint16_t>(typeOf(c, titled ? 1 : 0));
+        column.name = InputName(titled && c < lines[0].size() ? lines[0][c] : "", c, taken);
+        for (size_t r = titled ? 1 : 0; r < lines.size(); ++r) {
+            if (c >= lines[r].size() || lines[r][c].empty()) continue;
+            column.values.push_back(lines[r][c]);
+            if (column.type == GRE_TYPE_NUMBER) column.decimals = std::max(column.decimals, DecimalsOf(lines[r][c]));
+        }
+    }
+    if (notices) {
+        if (unshown)
+            notices->push_back(std::to_string(unshown) + (unshown > 1 ? " values of the first rows hold" : " value of the first rows holds") +
+                               " characters that the report's character set cannot show: they read as \"?\".");
+        if (dropped)
+            notices->push_back(std::to_string(dropped) + (dropped > 1 ? " values of the first rows hold" : " value of the first rows holds") +
+                               " control characters: the report leaves such values empty.");
+        if (!heading.empty()) notices->push_back(heading);
     }
     return columns;
+}
+
+// A new report over the file in the engine window: an input for each column (its name
+// and type), the link to the file, and the engine's default layout, whose number and
+// date fields hold the widest values of the file's first rows.
+inline void MakeReport(HWND engine, const std::string& path, const std::vector<Column>& columns) {
+    uint32_t after = 0;
+    for (const Column& c : columns) {
+        GreInputCreateRecord r = {};
+        r.after = after;
+        r.type = c.type;
+        r.length = 40;
+        lstrcpynA(r.name, c.name.c_str(), sizeof r.name);
+        if (const auto made = static_cast<uint32_t>(SendMessageA(engine, WM_GRE_INPUT_CREATE, 0, reinterpret_cast<LPARAM>(&r))))
+            after = made;
+    }
+    GreFileDescription link = {};
+    lstrcpynA(link.path, path.c_str(), sizeof link.path);
+    SendMessageA(engine, WM_GRE_SET_FILE_DESC, 0, reinterpret_cast<LPARAM>(&link));
+    SendMessageA(engine, WM_GRE_REPORT_DEFAULT_LAYOUT, 1, 0);
 }
 
 }  // namespace csvcols

@@ -98,32 +98,29 @@ HWND g_design = nullptr;
 std::string g_pendingCsv;  // the file the next new report is made over
 char g_separator = ',';
 
+// What the user should know of the file the new report reads, in one message.
+void TellOfCsv(const std::string& path, const std::vector<std::string>& notices) {
+    if (notices.empty()) return;
+    std::string text = path + ":";
+    for (const std::string& notice : notices) text += "\n\n" + notice;
+    MessageBoxA(g_frame, text.c_str(), "New from CSV File", MB_ICONINFORMATION);
+}
+
 // A new report over the pending CSV file: its inputs, the link and the default layout.
 BOOL CALLBACK BuildFromCsv(HWND, HWND engine, uint32_t) {
     if (g_pendingCsv.empty()) return TRUE;
     const std::string path = g_pendingCsv;
     g_pendingCsv.clear();
     std::string why;
-    const std::vector<csvcols::Column> columns = csvcols::ReadColumns(path, g_separator, &why);
+    std::vector<std::string> notices;
+    const std::vector<csvcols::Column> columns = csvcols::ReadColumns(path, g_separator, &why, &notices);
     if (columns.empty()) {
-        const std::string text = path + " gives no columns: " + why + ".";
+        const std::string text = path + ": no report is made from it, as " + why + ".";
         MessageBoxA(g_frame, text.c_str(), "New from CSV File", MB_ICONEXCLAMATION);
         return TRUE;
     }
-    uint32_t after = 0;
-    for (const csvcols::Column& c : columns) {
-        GreInputCreateRecord r = {};
-        r.after = after;
-        r.type = c.type;
-        r.length = 40;
-        lstrcpynA(r.name, c.name.c_str(), sizeof r.name);
-        if (const auto made = static_cast<uint32_t>(SendMessageA(engine, WM_GRE_INPUT_CREATE, 0, reinterpret_cast<LPARAM>(&r))))
-            after = made;
-    }
-    GreFileDescription link = {};
-    lstrcpynA(link.path, path.c_str(), sizeof link.path);
-    SendMessageA(engine, WM_GRE_SET_FILE_DESC, 0, reinterpret_cast<LPARAM>(&link));
-    SendMessageA(engine, WM_GRE_REPORT_DEFAULT_LAYOUT, 1, 0);
+    csvcols::MakeReport(engine, path, columns);
+    TellOfCsv(path, notices);
     return TRUE;
 }
 

@@ -134,6 +134,8 @@ enum GreNoticeAction : uint32_t {
     GRE_NOTE_BLOCK_PHASE2 = 35,
     GRE_NOTE_DATA_ENDED_EARLY = 42,  // object 0: a row was refused (see the host fetch protocol)
     GRE_NOTE_VALUE_DROPPED = 43,     // object 0: a value of a row was taken as no value (the same)
+    GRE_NOTE_VALUE_UNSHOWN = 44,     // object 0: a text of the data file held characters the code page
+                                     // cannot show, read as "?" each (the same)
 };
 // Details of the change notices of fields: what changed (a field told of a change of
 // another field's place gets GRE_DETAIL_MOVED, or GRE_DETAIL_PLACE after a move).
@@ -966,6 +968,7 @@ enum GreRowFault : uint32_t {
     GRE_ROW_TEXT_UNTERMINATED = 5,
     GRE_ROW_NO_MEMORY = 6,
     GRE_ROW_READ_FAILED = 7,  // the report's data file could not be read on (a failed read, an over-long line)
+    GRE_ROW_CONTROL_BYTE = 8, // a value of the data file held a control byte (GRE_NOTE_VALUE_DROPPED only)
 };
 
 // Creation record of an engine window (the create parameter of CreateWindow).

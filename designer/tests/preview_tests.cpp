@@ -623,11 +623,8 @@ LinkDesc DescOf(HWND engine) {
     return d;
 }
 
-// The sample report saved linked to a file that is then deleted.
-std::string ReportLinkedToMissingFile() {
-    const std::string csv = TempFile("dsn-link-gone.csv");
-    const std::string report = TempFile("dsn-link-gone.hvl");
-    WriteFileText(csv, "a,b\n");
+// The sample report saved as the report file, linked to the CSV file.
+void SaveSampleLinkedTo(const std::string& csv, const std::string& report) {
     HostFrame host;
     DesignCreateRecord record = Record(VELMORA_SAMPLE_REPORT);
     HWND design = CreateDesign(host.hwnd(), &record);
@@ -638,6 +635,14 @@ std::string ReportLinkedToMissingFile() {
     SendMessageA(engine, WM_GRE_REPORT_SAVE, 0, reinterpret_cast<LPARAM>(report.c_str()));
     SendMessageA(engine, WM_GRE_SET_MODIFIED, 0, 0);
     DestroyWindow(design);
+}
+
+// The sample report saved linked to a file that is then deleted.
+std::string ReportLinkedToMissingFile() {
+    const std::string csv = TempFile("dsn-link-gone.csv");
+    const std::string report = TempFile("dsn-link-gone.hvl");
+    WriteFileText(csv, "a,b\n");
+    SaveSampleLinkedTo(csv, report);
     DeleteFileA(csv.c_str());
     return report;
 }
@@ -673,6 +678,38 @@ TEST(LinkedData, AMissingLinkedFileIsReportedOnceAndUnlinkedWithoutAChange) {
     ASSERT_TRUE(row);
     EXPECT_TRUE(row(engine, 0, GRE_FETCH_FIRST, 0));
     DeleteFileA(o.path.c_str());
+}
+
+// A linked file that the preview cannot read: the message names the file and why.
+TEST(LinkedData, AFileThePreviewCannotReadIsNamedWithTheReason) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"dsn-link-picture.csv", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), "it is not a delimited text file"},
+        {"dsn-link-empty.csv", "\r\n\r\n", "it holds no row"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string csv = TempFile(c.name);
+        const std::string report = TempFile("dsn-link-unread.hvl");
+        SaveSampleLinkedTo(csv, report);
+        HANDLE file = CreateFileA(csv.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD written = 0;
+        WriteFile(file, c.bytes.data(), static_cast<DWORD>(c.bytes.size()), &written, nullptr);
+        CloseHandle(file);
+        HostFrame host;
+        Open o = {report, host.hwnd(), nullptr};
+        EXPECT_TRUE(AnswerDialogs(OpenLinked, &o, {}).empty()) << "the file opens";
+        std::vector<SeenDialog> seen;
+        SendAnswered(o.design, WM_DSN_COMMAND, DSNCMD_PREVIEW, 0, {{Press, IDOK}}, &seen);
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].text, "CSV File Open Failed.\n\n" + csv + ": " + c.reason + ".");
+        DestroyWindow(o.design);
+        DeleteFileA(csv.c_str());
+        DeleteFileA(report.c_str());
+    }
 }
 
 TEST(LinkedData, UnlinkWithNoFileOpenWritesNotLinked) {

@@ -123,26 +123,44 @@ LOGFONTA GreDefaultFontDescription(const GreEngineContext* ctx) {
     return font;
 }
 
+namespace {
+
+// The extent of a text on the screen, in pixels, in the font of a description
+// (height in hundredths of a point, width when given in points); without a size, in
+// the screen's own font.
+SIZE ScreenExtent(HDC screen, const LOGFONTA& description, const char* text) {
+    const int perInchX = GetDeviceCaps(screen, LOGPIXELSX);
+    const int perInchY = GetDeviceCaps(screen, LOGPIXELSY);
+    LOGFONTA lf = description;
+    lf.lfFaceName[LF_FACESIZE - 1] = '\0';
+    lf.lfHeight = -MulDiv(description.lfHeight, perInchY, 7200);
+    lf.lfWidth = description.lfWidth ? MulDiv(description.lfWidth, perInchX, 72) : 0;
+    HFONT font = description.lfHeight > 0 ? CreateFontIndirectA(&lf) : nullptr;
+    const HGDIOBJ old = font ? SelectObject(screen, font) : nullptr;
+    SIZE size = {};
+    GetTextExtentPoint32A(screen, text, lstrlenA(text), &size);
+    if (old && old != HGDI_ERROR) SelectObject(screen, old);
+    if (font) DeleteObject(font);
+    return size;
+}
+
+}  // namespace
+
 void GreMeasureLetter(GreEngineContext* ctx, const LOGFONTA& description) {
     const HDC screen = ctx->displayIC;
     if (!screen) return;
     const int perInchX = GetDeviceCaps(screen, LOGPIXELSX);
     const int perInchY = GetDeviceCaps(screen, LOGPIXELSY);
-    // The description's height is in hundredths of a point and its width, when given,
-    // in points; the screen wants pixels.
-    LOGFONTA lf = description;
-    lf.lfFaceName[LF_FACESIZE - 1] = '\0';
-    lf.lfHeight = -MulDiv(description.lfHeight, perInchY, 7200);
-    lf.lfWidth = description.lfWidth ? MulDiv(description.lfWidth, perInchX, 72) : 0;
-    // Without a size the screen's own font is measured, as before any report.
-    HFONT font = description.lfHeight > 0 ? CreateFontIndirectA(&lf) : nullptr;
-    const HGDIOBJ old = font ? SelectObject(screen, font) : nullptr;
-    SIZE letter = {};
-    GetTextExtentPoint32A(screen, "X", 1, &letter);
-    if (old && old != HGDI_ERROR) SelectObject(screen, old);
-    if (font) DeleteObject(font);
+    const SIZE letter = ScreenExtent(screen, description, "X");
     ctx->letterWidth = perInchX > 0 ? letter.cx * 1000 / perInchX : 0;
     ctx->letterHeight = perInchY > 0 ? letter.cy * 1000 / perInchY : 0;
+}
+
+int32_t GreDefaultFontTextWidth(const GreEngineContext* ctx, const char* text) {
+    const HDC screen = ctx ? ctx->displayIC : nullptr;
+    const int perInchX = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 0;
+    if (perInchX <= 0 || !text) return 0;
+    return ScreenExtent(screen, ctx->defaultFont, text).cx * 1000 / perInchX;
 }
 
 int GreSetDefaultFont(GreEngineContext* ctx) {

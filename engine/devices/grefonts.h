@@ -28,6 +28,9 @@ int GreSetDefaultFont(GreEngineContext* ctx);
 // screen, kept in the context in thousandths of an inch: the unit of the default
 // layout's field widths, so that they are measured in the font the fields show.
 void GreMeasureLetter(GreEngineContext* ctx, const LOGFONTA& description);
+// The width of a text in the report's default font on the screen, in thousandths of an
+// inch; 0 without a screen.
+int32_t GreDefaultFontTextWidth(const GreEngineContext* ctx, const char* text);
 // The height of an empty line in the default font on the report's device. 1.
 int GreUpdateDefaultLineHeight(GreEngineContext* ctx);
 

@@ -1,6 +1,7 @@
 // The default layout from the report's inputs (WM_GRE_REPORT_DEFAULT_LAYOUT): a title
 // and the date in the page header, the inputs' names as captions and their values in
 // the detail, flowed across lines, a break group per break input, the page number.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -19,12 +20,21 @@ struct Input {
     uint32_t handle;
     uint16_t type;
     std::string name;
+    int32_t width;        // of its caption and its detail field
+    std::string picture;  // of a number's detail field
+    bool fitted;          // the width holds the data file's values: never snapped below them
 };
 
+// The inputs, each with the width of its type, or more when the first rows of the
+// report's data file need more.
 std::vector<Input> inputsOf(GreEngineContext* ctx) {
     std::vector<Input> inputs;
-    for (uint32_t h = ctx->firstInput; auto* r = GreRecordAs<GreInputRec>(ctx, h, GRE_KIND_INPUT); h = r->next)
-        inputs.push_back({h, r->dataType, r->name});
+    const std::vector<GreFittedInput> fitted = GreFitDataFile(ctx);
+    for (uint32_t h = ctx->firstInput; auto* r = GreRecordAs<GreInputRec>(ctx, h, GRE_KIND_INPUT); h = r->next) {
+        const GreFittedInput fit = inputs.size() < fitted.size() ? fitted[inputs.size()] : GreFittedInput{};
+        const int32_t width = GreDefaultFieldWidth(ctx, r->dataType);
+        inputs.push_back({h, r->dataType, r->name, std::max(width, fit.width), fit.picture, fit.width > width});
+    }
     return inputs;
 }
 
@@ -40,7 +50,7 @@ bool flow(GreLayoutWriter& w, uint32_t block, const std::vector<Input>& inputs, 
     bool newLine = true;
     uint32_t line = 0, last = 0;
     for (const Input& input : inputs) {
-        const int32_t width = w.snap(GreDefaultFieldWidth(w.ctx(), input.type));
+        const int32_t width = input.fitted ? w.snapWide(input.width) : w.snap(input.width);
         if (x + width > usable) {
             newLine = true;
             x = indent;
@@ -71,7 +81,7 @@ LRESULT GreOpDefaultLayout(GreEngineContext* ctx, WPARAM wParam, LPARAM) {
     w.oneColumn();
     int32_t needed = ctx->marginLeft + ctx->marginRight;
     for (size_t i = 0; i < inputs.size(); ++i) {
-        if (flowable(inputs[i].type)) needed += w.snap(GreDefaultFieldWidth(ctx, inputs[i].type));
+        if (flowable(inputs[i].type)) needed += inputs[i].fitted ? w.snapWide(inputs[i].width) : w.snap(inputs[i].width);
         if (i) needed += w.snap(kGap);
     }
     w.widen(needed);
@@ -109,7 +119,8 @@ LRESULT GreOpDefaultLayout(GreEngineContext* ctx, WPARAM wParam, LPARAM) {
     // 5. The detail.
     const bool detail = flow(w, w.block(GRE_GROUP_DETAIL, GRE_SLOT_DETAIL), inputs,
                              [&](uint32_t line, uint32_t after, const Input& input, int32_t left, int32_t width) {
-                                 return flowable(input.type) ? w.addInputField(line, after, input.handle, left, width)
+                                 return flowable(input.type) ? w.addInputField(line, after, input.handle, left, width,
+                                                                               input.picture.c_str())
                                                              : 0u;
                              });
     if (!detail) return 1;

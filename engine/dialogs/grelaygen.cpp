@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "greblock.h"
+#include "grefonts.h"
+#include "greinfile.h"
 #include "greitems.h"
 #include "grectx.h"
 #include "gregdi.h"
@@ -14,11 +16,29 @@
 #include "grerec.h"
 #include "grestrings.h"
 #include "grevalue.h"
+#include "wendrix.h"
 
 namespace {
 
 constexpr int32_t kGap = 125;  // between fields, and the indent of each further row
 constexpr int32_t kWidest = 30000;
+// The rows of the data file that the fields are fitted to, and the most decimals a
+// fitted picture shows.
+constexpr uint32_t kFittedRows = 200;
+constexpr int kMostDecimals = 9;
+
+// The decimals of a number as the tools library's default form shows it (every
+// significant digit): the digits after the last character that is no digit, when that
+// is no sign; none in the scientific form.
+int decimalsOf(const unsigned char* cell) {
+    char text[GRE_FORMATTED_SIZE] = {};
+    if (!GreFormatText(cell, "", text, sizeof text)) return 0;
+    const size_t length = std::strlen(text);
+    size_t digits = 0;
+    while (digits < length && text[length - 1 - digits] >= '0' && text[length - 1 - digits] <= '9') ++digits;
+    if (digits == length || length - 1 - digits == 0 || std::strpbrk(text, "Ee")) return 0;
+    return static_cast<int>(std::min<size_t>(digits, kMostDecimals));
+}
 
 std::string loadString(const GreEngineContext* ctx, UINT id) {
     char text[128] = {};
@@ -63,6 +83,39 @@ void GreLayoutWriter::clear() {
     });
 }
 
+std::vector<GreFittedInput> GreFitDataFile(GreEngineContext* ctx) {
+    const std::vector<std::vector<GreSampleCell>> rows = GreSampleDataFile(ctx, kFittedRows);
+    if (rows.empty()) return {};
+    std::vector<uint16_t> types;
+    for (uint32_t h = ctx->firstInput; auto* r = GreRecordAs<GreInputRec>(ctx, h, GRE_KIND_INPUT); h = r->next)
+        types.push_back(r->dataType);
+    std::vector<GreFittedInput> fitted(types.size());
+    char datePicture[GRE_FIELD_PICTURE_SIZE] = {};
+    GreDefaultDatePicture(datePicture, sizeof datePicture);
+    for (size_t i = 0; i < types.size(); ++i) {
+        const bool number = types[i] == GRE_TYPE_NUMBER;
+        if (!number && types[i] != GRE_TYPE_DATE) continue;
+        int decimals = 0;
+        if (number)
+            for (const auto& row : rows)
+                if (i < row.size() && !ToolsNumIsNull(row[i].data())) decimals = std::max(decimals, decimalsOf(row[i].data()));
+        // The same decimals on every value, so that the points stand in one column.
+        if (decimals) fitted[i].picture = "0." + std::string(static_cast<size_t>(decimals), '0');
+        int32_t widest = 0;
+        for (const auto& row : rows) {
+            if (i >= row.size() || (number ? ToolsNumIsNull(row[i].data()) != FALSE : row[i][0] == 0)) continue;
+            char text[GRE_FORMATTED_SIZE] = {};
+            const int made = number ? GreFormatText(row[i].data(), fitted[i].picture.c_str(), text, sizeof text)
+                                    : GreFormatDateValue(ctx, row[i].data(), datePicture, text, sizeof text);
+            if (made) widest = std::max(widest, GreDefaultFontTextWidth(ctx, text));
+        }
+        // A letter more: the report's device may measure the text a little wider than
+        // the screen does.
+        if (widest) fitted[i].width = widest + ctx->letterWidth;
+    }
+    return fitted;
+}
+
 int32_t GreDefaultFieldWidth(const GreEngineContext* ctx, uint16_t dataType) {
     const int32_t c = ctx ? ctx->letterWidth : 0;
     switch (dataType) {
@@ -90,6 +143,13 @@ int32_t GreLayoutWriter::usableWidth() const {
 
 int32_t GreLayoutWriter::snap(int32_t value, bool on) const {
     return on && ctx_->gridOn ? GreSnapToGrid(ctx_->gridOn, ctx_->gridStep, ctx_->metric, value) : value;
+}
+
+int32_t GreLayoutWriter::snapWide(int32_t value) const {
+    int32_t snapped = snap(value);
+    // The grid is at most an inch: a step of a sixteenth of it finds the next line.
+    for (int32_t more = value; snapped < value && more <= value + 1000; more += 62) snapped = snap(more);
+    return std::max(snapped, value);
 }
 
 uint32_t GreLayoutWriter::block(uint16_t row, uint16_t slot) const {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "greproto.h"
 
@@ -13,6 +14,17 @@ struct GreEngineContext;
 
 // The width a field of an input of that type starts with, from the width of "X".
 int32_t GreDefaultFieldWidth(const GreEngineContext* ctx, uint16_t dataType);
+
+// What an input's detail field needs to hold every value of the first rows of the
+// report's data file, as the field shows it in the report's default font: its width in
+// thousandths of an inch (0 for a text input, or none of those values) and, for a
+// number input whose values have decimals, a picture that shows the most of them on
+// every value. One per input in list order; empty when the report reads no data file.
+struct GreFittedInput {
+    int32_t width = 0;
+    std::string picture;
+};
+std::vector<GreFittedInput> GreFitDataFile(GreEngineContext* ctx);
 
 // A string literal of the formula language holding the text exactly: the text between
 // the report's quote characters, each quote inside it doubled.
@@ -32,6 +44,8 @@ public:
     int32_t usableWidth() const;
     // Through the report's grid snapping when on is set (and the grid is on).
     int32_t snap(int32_t value, bool on = true) const;
+    // A width snapped, never below the value (a field made to hold a text).
+    int32_t snapWide(int32_t value) const;
     uint32_t block(uint16_t row, uint16_t slot) const;
     // A line after the block's last one; 0 when it cannot be made.
     uint32_t addLine(uint32_t block);

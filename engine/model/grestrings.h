@@ -46,6 +46,7 @@
 #define IDS_RUN_NO_REPORT 4425
 #define IDS_RUN_GROUP_WITHOUT_INPUT 4427
 #define IDS_RUN_DATA_FILE 4428
+#define IDS_RUN_DATA_NOT_TEXT 4429
 #define IDS_LAYOUT_TITLE 4432       // "Report Title"
 #define IDS_LAYOUT_PAGE 4433        // "Page "
 #define IDS_COUNT_PICTURE 4435

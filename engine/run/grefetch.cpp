@@ -118,7 +118,7 @@ void startWithoutRows(GreEngineContext* ctx) {
 // of the row, the input and why.
 void dropValue(GreEngineContext* ctx, const GreInputRec* input, GreValueCell& cell, uint32_t why) {
     std::memset(cell.value, 0, sizeof cell.value);
-    GreNotify(ctx, 0, GRE_NOTE_VALUE_DROPPED, rowBeingRead(ctx), input->head.handle, 0, why);
+    GreValueNotice(ctx, GRE_NOTE_VALUE_DROPPED, input->head.handle, why);
 }
 
 BOOL replayValueOf(GreEngineContext* ctx, GreValueCell* cell, uint32_t index);
@@ -365,6 +365,10 @@ GreValueCell* GreFetchRow(GreEngineContext* ctx, uint32_t* fault, uint32_t* badI
         return nullptr;
     }
     return row;
+}
+
+void GreValueNotice(GreEngineContext* ctx, uint32_t action, uint32_t input, uint32_t detail) {
+    GreNotify(ctx, 0, action, rowBeingRead(ctx), input, 0, detail);
 }
 
 void GreRowRefused(GreEngineContext* ctx, uint32_t input, uint32_t fault) { endEarly(ctx, rowBeingRead(ctx), input, fault); }

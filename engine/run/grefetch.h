@@ -62,6 +62,9 @@ int GreCallFetch(GreEngineContext* ctx, uint32_t mode);
 // A new row of the host's values for every input the run fetches, or null (the row
 // was refused; *fault and *input say why). Without a getter the row is all zero.
 GreValueCell* GreFetchRow(GreEngineContext* ctx, uint32_t* fault, uint32_t* input);
+// The listeners hear of a value of the row being read: the action (a GreNoticeAction),
+// the input's handle and the detail.
+void GreValueNotice(GreEngineContext* ctx, uint32_t action, uint32_t input, uint32_t detail);
 // The row being read cannot be had (fault, and the input when one is to blame): the
 // data end before it and the listeners are told which row it was.
 void GreRowRefused(GreEngineContext* ctx, uint32_t input, uint32_t fault);

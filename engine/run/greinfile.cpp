@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "csvtext.h"
 #include "grectx.h"
 #include "grefetch.h"
 #include "greinput.h"
@@ -52,6 +53,20 @@ bool ColumnTypes(GreEngineContext* ctx, std::vector<uint16_t>& types) {
 // into their block.
 constexpr uint32_t kShortText = 256;
 
+// The listeners hear of a value that held a control byte (the reader dropped it) or
+// characters the code page cannot show; true when the value was dropped.
+bool TellOfValue(GreEngineContext* ctx, TextSource* reader, uint32_t index) {
+    const uint32_t flags = TextFileValueFlags(reader);
+    if (!flags) return false;
+    const uint32_t input = GreInputFromIndex(ctx, index);
+    if (flags & csvtext::VALUE_CONTROL) {
+        GreValueNotice(ctx, GRE_NOTE_VALUE_DROPPED, input, GRE_ROW_CONTROL_BYTE);
+        return true;
+    }
+    GreValueNotice(ctx, GRE_NOTE_VALUE_UNSHOWN, input, 0);
+    return false;
+}
+
 }  // namespace
 
 bool GreReportUsesDataFile(GreEngineContext* ctx) {
@@ -61,7 +76,8 @@ bool GreReportUsesDataFile(GreEngineContext* ctx) {
     return notLinked == 0 && ctx->fileDescription[kPathAt] != '\0';
 }
 
-int GreInputFileOpen(GreEngineContext* ctx) {
+int GreInputFileOpen(GreEngineContext* ctx, bool* notText) {
+    if (notText) *notText = false;
     if (!ctx) return 0;
     GreInputFileClose(ctx);
     char path[kPathSize];
@@ -74,9 +90,11 @@ int GreInputFileOpen(GreEngineContext* ctx) {
     TextSource* reader = nullptr;
     if (ctx->inputCount) {
         std::vector<uint16_t> types;
+        TextOpenFault fault = TEXT_OPEN_NO_MEMORY;
         if (ColumnTypes(ctx, types) && types.size() <= 0xFFFF)
-            reader = TextFileOpen(file, static_cast<uint16_t>(types.size()), types.data(), FALSE);
+            reader = TextFileOpen(file, static_cast<uint16_t>(types.size()), types.data(), FALSE, &fault);
         if (!reader) {
+            if (notText) *notText = fault == TEXT_OPEN_NOT_TEXT;
             CloseHandle(file);
             return 0;
         }
@@ -88,6 +106,34 @@ int GreInputFileOpen(GreEngineContext* ctx) {
     SendMessageA(ctx->window, WM_GRE_SET_FETCH_CALLBACK, 4, reinterpret_cast<LPARAM>(&GreInputFileGetValue));
     ctx->ownFetch = GRE_OWN_FETCH_DATA_FILE;
     return 1;
+}
+
+std::vector<std::vector<GreSampleCell>> GreSampleDataFile(GreEngineContext* ctx, uint32_t rows) {
+    std::vector<std::vector<GreSampleCell>> sample;
+    if (!GreReportUsesDataFile(ctx)) return sample;
+    char path[kPathSize];
+    DataFilePath(ctx, path);
+    const HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return sample;
+    std::vector<uint16_t> types;
+    TextSource* reader = ColumnTypes(ctx, types) && !types.empty() && types.size() <= 0xFFFF
+                             ? TextFileOpen(file, static_cast<uint16_t>(types.size()), types.data(), FALSE)
+                             : nullptr;
+    try {
+        for (int got = reader ? TextFileRewind(reader, FALSE) : 0; got && sample.size() < rows;
+             got = TextFileRewind(reader, TRUE)) {
+            std::vector<GreSampleCell>& row = sample.emplace_back(types.size(), GreSampleCell{});
+            for (size_t i = 0; i < types.size(); ++i)
+                if (types[i] != TEXT_COLUMN_TEXT)
+                    TextFileReadRow(reader, static_cast<uint16_t>(i + 1), sizeof row[i], row[i].data());
+        }
+    } catch (const std::bad_alloc&) {
+        sample.clear();
+    }
+    if (reader) TextFileClose(reader);
+    CloseHandle(file);
+    return sample;
 }
 
 int GreInputFileClose(GreEngineContext* ctx) {
@@ -132,6 +178,10 @@ BOOL GreInputFileValue(GreEngineContext* ctx, GreValueCell* cell, uint32_t index
         BOOL cut = FALSE;
         const uint32_t width = TextFileGetField(reader, column, sizeof local, local, &cut);
         if (!width) return FALSE;  // a column the reader does not have
+        if (TellOfValue(ctx, reader, index)) {
+            std::memset(value, 0, sizeof cell->value);  // no value
+            return TRUE;
+        }
         char* text = static_cast<char*>(ToolsMemAlloc(width));
         if (!text) return FALSE;
         if (cut)
@@ -147,10 +197,12 @@ BOOL GreInputFileValue(GreEngineContext* ctx, GreValueCell* cell, uint32_t index
     case GRE_TYPE_DATE:
         // An empty or unreadable date leaves the 13 zero bytes of the null date.
         TextFileReadRow(reader, column, sizeof cell->value, value);
+        TellOfValue(ctx, reader, index);
         return TRUE;
     case GRE_TYPE_NUMBER:
         // Straight into the decimal cell: a double would lose digits.
         if (!TextFileReadRow(reader, column, sizeof cell->value, value)) ToolsNumSetNull(value);
+        TellOfValue(ctx, reader, index);
         return TRUE;
     case GRE_TYPE_OBJECT:
         std::memset(value, 0, sizeof cell->value);

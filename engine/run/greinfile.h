@@ -3,7 +3,9 @@
 #pragma once
 #include <windows.h>
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 #include "greproto.h"
 
@@ -15,8 +17,14 @@ bool GreReportUsesDataFile(GreEngineContext* ctx);
 // Opens the data file that the file description names, makes its reader (one column
 // a input, none without inputs) and installs the engine's own fetch callbacks below
 // (row positioner code 5, value getter code 4). 1, or 0 with nothing installed and
-// nothing left open. A data file that is open already is closed first.
-int GreInputFileOpen(GreEngineContext* ctx);
+// nothing left open (*notText, when given, is set when the file is no delimited text).
+// A data file that is open already is closed first.
+int GreInputFileOpen(GreEngineContext* ctx, bool* notText = nullptr);
+// The first rows (at most `rows`) of the report's data file as a run reads them: per
+// row, a 13-byte cell for each input in list order, the value of a number or date input
+// (zero for the others). Empty when the report reads no data file or it cannot be read.
+using GreSampleCell = std::array<unsigned char, 13>;
+std::vector<std::vector<GreSampleCell>> GreSampleDataFile(GreEngineContext* ctx, uint32_t rows);
 // Closes the reader and the file. 1.
 int GreInputFileClose(GreEngineContext* ctx);
 

@@ -109,11 +109,12 @@ int GreReportOpen(GreEngineContext* ctx, GreRunOpenResult* result) {
     ctx->blockCache = GreBlockCacheCreate();
     if (!ctx->stringPool || !ctx->statsPool || !ctx->textPool || !ctx->blockCache) failure = GRE_RUN_LOW_RESOURCES;
     if (!failure && GreReportUsesDataFile(ctx)) {
-        if (GreInputFileOpen(ctx)) {
+        bool notText = false;
+        if (GreInputFileOpen(ctx, &notText)) {
             ctx->runDataFile = 1;
         } else {
             failure = GRE_RUN_DATA_FILE;
-            failureText = IDS_RUN_DATA_FILE;
+            failureText = notText ? IDS_RUN_DATA_NOT_TEXT : IDS_RUN_DATA_FILE;
         }
     }
     if (!failure) {

@@ -6,8 +6,10 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
+#include "csvtext.h"
 #include "diclave.h"
 #include "numcore.h"
 #include "wendrix.h"
@@ -54,14 +56,19 @@ inline bool HasLess(uint64_t v, uint8_t n) { return ((v - kOnes * n) & ~v & kHig
 inline bool HasZero(uint64_t v) { return ((v - kOnes) & ~v & kHighs) != 0; }
 inline bool HasByte(uint64_t v, uint8_t b) { return HasZero(v ^ (kOnes * b)); }
 
-// Cuts the field at *position of a line that ends (with its NUL) at end.
-uint32_t CutField(const char** position, const char* lineEnd, char separator, char* out, uint32_t size) {
+// Cuts the field at *position of a line that ends (with its NUL) at end. *flags gets
+// what the field held besides its text (csvtext::ValueFlags; decoded: the line came
+// through the decoder, whose mark of a character the code page cannot show is copied
+// as "?").
+uint32_t CutField(const char** position, const char* lineEnd, char separator, char* out, uint32_t size,
+                  uint32_t* flags = nullptr, bool decoded = false) {
     const LeadBytes& leads = Leads();
     const bool* lead = leads.lead;
     const auto sep = static_cast<unsigned char>(separator);
     const auto* p = reinterpret_cast<const unsigned char*>(*position);
     const auto* end = reinterpret_cast<const unsigned char*>(lineEnd);
-    while (*p == ' ' || (*p >= 9 && *p <= 13)) ++p;
+    uint32_t held = 0;
+    while (*p == ' ' || *p == '\t') ++p;
     const uint32_t room = (out && size) ? size - 1 : 0;
     uint32_t length = 0, copied = 0;
     bool full = false;
@@ -87,6 +94,7 @@ uint32_t CutField(const char** position, const char* lineEnd, char separator, ch
                 continue;
             }
             const int n = CharBytes(p, lead);
+            held |= csvtext::ValueFlagOf(*p, decoded);
             put(p, n);
             p += n;
         }
@@ -96,10 +104,10 @@ uint32_t CutField(const char** position, const char* lineEnd, char separator, ch
         const unsigned char* start = p;
         while (p + 8 <= end) {
             const uint64_t v = Load8(p);
-            if (HasZero(v) || HasByte(v, sep)) break;
+            if (HasLess(v, 32) || HasByte(v, sep)) break;
             p += 8;
         }
-        while (*p && *p != sep) ++p;
+        for (; *p && *p != sep; ++p) held |= csvtext::ValueFlagOf(*p, decoded);
         length = static_cast<uint32_t>(p - start);
         copied = length < room ? length : room;
         // Short fields, the most common, move as one block of 16 when both sides
@@ -109,12 +117,19 @@ uint32_t CutField(const char** position, const char* lineEnd, char separator, ch
     } else {
         while (*p && *p != sep) {
             const int n = CharBytes(p, lead);
+            held |= csvtext::ValueFlagOf(*p, decoded);
             put(p, n);
             p += n;
         }
     }
     if (*p == sep && *p) ++p;
-    if (out && size) out[copied] = '\0';
+    if (out && size) {
+        out[copied] = '\0';
+        if (held & csvtext::VALUE_UNSHOWN)
+            for (uint32_t i = 0; i < copied; ++i)
+                if (out[i] == csvtext::kUnshown) out[i] = '?';
+    }
+    if (flags) *flags = held;
     *position = reinterpret_cast<const char*>(p);
     return length;
 }
@@ -129,8 +144,17 @@ struct TextSource {
     bool hasLine = false;
     bool failed = false;  // a read error: nothing more until a rewind
     char separator = ',';
+    // The file's encoding; a UTF-8 or UTF-16 file's lines come through the decoder
+    // into the system's code page, after the byte-order mark (markSize bytes).
+    csvtext::Encoding encoding = csvtext::Encoding::Ansi;
+    uint32_t markSize = 0;
+    std::unique_ptr<csvtext::Decoder> decoder;
+    std::string decoded;
+    bool decodes() const { return encoding != csvtext::Encoding::Ansi; }
+    // What the value last read held (csvtext::ValueFlags).
+    uint32_t valueFlags = 0;
 
-    // Bytes read from the file and not yet taken into a line.
+    // Bytes read from the file (decoded) and not yet taken into a line.
     std::unique_ptr<char[]> buffer;
     uint32_t bufferPos = 0;
     uint32_t bufferEnd = 0;
@@ -154,13 +178,34 @@ struct TextSource {
 
 namespace {
 
+// Room of the buffer: a piece read, and what a decoder held of the piece before.
+constexpr uint32_t kBufferSize = kReadSize + 16;
+
 // 1 bytes came, 0 end of file, -1 a failed read.
 int Fill(TextSource& s) {
     DWORD got = 0;
     s.bufferPos = s.bufferEnd = 0;
-    if (!ReadFile(s.file, s.buffer.get(), kReadSize, &got, nullptr)) return -1;
-    s.bufferEnd = got;
-    return got ? 1 : 0;
+    if (!s.decodes()) {
+        if (!ReadFile(s.file, s.buffer.get(), kReadSize, &got, nullptr)) return -1;
+        s.bufferEnd = got;
+        return got ? 1 : 0;
+    }
+    // A piece may end inside a character, which then waits: read until text comes. A
+    // piece's text is never longer than its bytes and the few held before it.
+    unsigned char raw[4096];
+    while (s.decoded.size() + sizeof raw <= kReadSize) {
+        if (!ReadFile(s.file, raw, sizeof raw, &got, nullptr)) return -1;
+        try {
+            s.decoder->decode(raw, got, got == 0, s.decoded);
+        } catch (const std::bad_alloc&) {
+            return -1;
+        }
+        if (got == 0) break;
+    }
+    std::memcpy(s.buffer.get(), s.decoded.data(), s.decoded.size());
+    s.bufferEnd = static_cast<uint32_t>(s.decoded.size());
+    s.decoded.clear();
+    return s.bufferEnd ? 1 : 0;
 }
 
 bool Append(TextSource& s, const char* bytes, uint32_t n) {
@@ -188,6 +233,7 @@ void StartFields(TextSource& s) {
     s.nextStart = nullptr;
 }
 
+// Reads the next line that is a row: an empty line, or one of blanks alone, is none.
 int ReadLine(TextSource& s) {
     s.hasLine = false;
     s.lineLength = 0;
@@ -205,9 +251,8 @@ int ReadLine(TextSource& s) {
             const int got = Fill(s);
             if (got < 0) return fail();
             if (got == 0) {
-                // The end of the file: a last line without its line end is a line,
-                // nothing (or only dropped control bytes) is none.
-                if (s.lineLength == 0) return 0;
+                // The end of the file: a last line without its line end is a line.
+                if (csvtext::IsBlankLine(s.line.data(), s.lineLength, s.decodes())) return 0;
                 break;
             }
         }
@@ -221,14 +266,20 @@ int ReadLine(TextSource& s) {
         if (q == end) continue;
         const char c = *q;
         ++s.bufferPos;
-        if (c == '\n') break;
-        if (c == '\r') {
+        if (c == '\n' || c == '\r') {
             // CR LF is one line end: the LF is taken when it follows, else left.
-            if (s.bufferPos == s.bufferEnd && Fill(s) < 0) return fail();
-            if (s.bufferPos < s.bufferEnd && s.buffer[s.bufferPos] == '\n') ++s.bufferPos;
-            break;
+            if (c == '\r') {
+                if (s.bufferPos == s.bufferEnd && Fill(s) < 0) return fail();
+                if (s.bufferPos < s.bufferEnd && s.buffer[s.bufferPos] == '\n') ++s.bufferPos;
+            }
+            if (!csvtext::IsBlankLine(s.line.data(), s.lineLength, s.decodes())) break;
+            s.lineLength = 0;
+            continue;
         }
-        // other control bytes are dropped
+        // A TAB is a blank; another control byte stays (the line's NUL excepted), and the
+        // value that holds it is dropped when it is read.
+        const char kept = c == '\t' ? ' ' : (c == '\0' ? csvtext::kControl : c);
+        if (!Append(s, &kept, 1)) return fail();
     }
     s.line[s.lineLength] = '\0';
     s.hasLine = true;
@@ -239,10 +290,39 @@ int ReadLine(TextSource& s) {
 bool Rewind(TextSource& s) {
     s.bufferPos = s.bufferEnd = 0;
     s.failed = false;
-    if (SetFilePointer(s.file, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR) {
+    if (s.decodes()) {
+        s.decoder = std::make_unique<csvtext::Decoder>(s.encoding);
+        s.decoded.clear();
+    }
+    if (SetFilePointer(s.file, static_cast<LONG>(s.markSize), nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER &&
+        GetLastError() != NO_ERROR) {
         s.failed = true;
         return false;
     }
+    return true;
+}
+
+// The encoding of the whole file, read from its start; the file is left where it was,
+// or past the mark when it was at the start. false when the file cannot be read.
+bool Sniff(TextSource& s) {
+    LONG high = 0;
+    const DWORD at = SetFilePointer(s.file, 0, &high, FILE_CURRENT);
+    if (at == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR) return false;
+    if (SetFilePointer(s.file, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR)
+        return false;
+    csvtext::Sniffer sniffer;
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(s.file, s.buffer.get(), kReadSize, &got, nullptr)) return false;
+        if (!got) break;
+        sniffer.feed(reinterpret_cast<const unsigned char*>(s.buffer.get()), got);
+        if (sniffer.decided()) break;
+    }
+    s.encoding = sniffer.encoding();
+    s.markSize = sniffer.markSize();
+    if (s.decodes()) s.decoder = std::make_unique<csvtext::Decoder>(s.encoding);
+    const LONG back = at == 0 && high == 0 ? static_cast<LONG>(s.markSize) : static_cast<LONG>(at);
+    SetFilePointer(s.file, back, high ? &high : nullptr, FILE_BEGIN);
     return true;
 }
 
@@ -264,7 +344,7 @@ const char* FieldAt(TextSource& s, uint16_t column) {
 // Cuts the field of a column into out; the cursor learns where the next one starts.
 uint32_t CutColumn(TextSource& s, uint16_t column, char* out, uint32_t size) {
     const char* p = FieldAt(s, column);
-    const uint32_t length = CutField(&p, s.lineEnd(), s.separator, out, size);
+    const uint32_t length = CutField(&p, s.lineEnd(), s.separator, out, size, &s.valueFlags, s.decodes());
     s.nextStart = p;
     return length;
 }
@@ -321,10 +401,12 @@ uint32_t ReadNumber(TextSource& s, uint16_t column, uint32_t size, unsigned char
     if (size != 8 && size < 13) return 0;
     char work[TEXT_NUMBER_FIELD + 1];
     const uint32_t length = CutColumn(s, column, work, sizeof work);
+    // A value that held a control byte is dropped, never read with the byte left out.
+    const bool readable = length <= TEXT_NUMBER_FIELD && !(s.valueFlags & csvtext::VALUE_CONTROL);
     if (size >= 13) {
         // The bytes past the number's length are zero, as in every value cell.
         std::memset(out, 0, 13);
-        if (length <= TEXT_NUMBER_FIELD && s.plainDecimals && PackPlainDecimal(work, out)) return 13;
+        if (readable && s.plainDecimals && PackPlainDecimal(work, out)) return 13;
     }
     ToolsPictureRequest& r = s.request;
     r.kind = TOOLS_PIC_NUMBER;
@@ -332,7 +414,7 @@ uint32_t ReadNumber(TextSource& s, uint16_t column, uint32_t size, unsigned char
     r.picture1 = r.picture2 = nullptr;
     r.valueMode = size == 8 ? TOOLS_VALUE_DOUBLE : TOOLS_VALUE_CELL;
     std::memset(r.number, 0, sizeof r.number);
-    const bool ok = length <= TEXT_NUMBER_FIELD && ToolsPictureParseNumber(&r);
+    const bool ok = readable && ToolsPictureParseNumber(&r);
     if (size == 8) {
         const double value = ok ? r.real : std::numeric_limits<double>::quiet_NaN();
         std::memcpy(out, &value, sizeof value);
@@ -374,7 +456,7 @@ uint32_t ReadDate(TextSource& s, uint16_t column, uint32_t size, unsigned char* 
     if (size < kDateSize) return 0;
     std::memset(out, 0, kDateSize);
     char work[TEXT_NUMBER_FIELD + 1];
-    if (CutColumn(s, column, work, sizeof work) > TEXT_NUMBER_FIELD) return 0;
+    if (CutColumn(s, column, work, sizeof work) > TEXT_NUMBER_FIELD || (s.valueFlags & csvtext::VALUE_CONTROL)) return 0;
     ToolsPictureRequest& r = s.request;
     r.kind = type == TEXT_COLUMN_DATETIME ? TOOLS_PIC_DATETIME : (type == TEXT_COLUMN_DATE ? TOOLS_PIC_DATE : TOOLS_PIC_TIME);
     r.text = work;
@@ -390,25 +472,21 @@ uint32_t ReadDate(TextSource& s, uint16_t column, uint32_t size, unsigned char* 
     return kDateSize;
 }
 
-// Whether the current line is the file's title line: at least one column is a number
-// or a date, and every such column holds a text that is not empty and that its type
-// does not read. A text column tells nothing (a name is as good a value as any), so a
-// file read as text alone has no title line.
+// Whether the current line is the file's title line (csvtext::IsTitleLine). A text
+// column tells nothing (a name is as good a value as any), so a file read as text alone
+// has no title line.
 bool IsTitleLine(TextSource& s) {
-    bool typed = false;
     unsigned char cell[kDateSize];
-    for (size_t at = 0; at < s.types.size(); ++at) {
+    return csvtext::IsTitleLine(s.types.size(), [&](size_t at) {
         const uint16_t type = s.types[at];
         const auto column = static_cast<uint16_t>(at + 1);
         const bool date = type == TEXT_COLUMN_DATETIME || type == TEXT_COLUMN_DATE || type == TEXT_COLUMN_TIME;
-        if (type != TEXT_COLUMN_NUMBER && !date) continue;
-        typed = true;
-        if (CutColumn(s, column, nullptr, 0) == 0) return false;
+        if (type != TEXT_COLUMN_NUMBER && !date) return csvtext::TitleCell{false, false, false};
+        if (CutColumn(s, column, nullptr, 0) == 0) return csvtext::TitleCell{true, true, false};
         const uint32_t read = type == TEXT_COLUMN_NUMBER ? ReadNumber(s, column, sizeof cell, cell)
                                                          : ReadDate(s, column, sizeof cell, cell, type);
-        if (read) return false;
-    }
-    return typed;
+        return csvtext::TitleCell{true, false, read != 0};
+    });
 }
 
 // Reads the file's first line, passing over its title line when it has one. 1 a line,
@@ -440,8 +518,15 @@ uint32_t TextFileNextField(const char** position, char separator, char* out, uin
     return CutField(position, *position + std::strlen(*position), separator, out, size);
 }
 
-HTEXTSRC TextFileOpen(HANDLE file, uint16_t columnCount, const uint16_t* columnTypes, BOOL readFirstLine) {
-    if (!file || file == INVALID_HANDLE_VALUE || (columnCount && !columnTypes)) return nullptr;
+HTEXTSRC TextFileOpen(HANDLE file, uint16_t columnCount, const uint16_t* columnTypes, BOOL readFirstLine,
+                      TextOpenFault* fault) {
+    TextOpenFault ignored;
+    TextOpenFault& why = fault ? *fault : ignored;
+    why = TEXT_OPEN_NO_MEMORY;
+    if (!file || file == INVALID_HANDLE_VALUE || (columnCount && !columnTypes)) {
+        why = TEXT_OPEN_READ_FAILED;
+        return nullptr;
+    }
     std::unique_ptr<TextSource> s(new (std::nothrow) TextSource);
     if (!s) return nullptr;
     try {
@@ -450,23 +535,39 @@ HTEXTSRC TextFileOpen(HANDLE file, uint16_t columnCount, const uint16_t* columnT
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
-    s->buffer.reset(new (std::nothrow) char[kReadSize]);
+    s->buffer.reset(new (std::nothrow) char[kBufferSize]);
     if (!s->buffer) return nullptr;
     s->file = file;
+    if (!Sniff(*s)) {
+        why = TEXT_OPEN_READ_FAILED;
+        return nullptr;
+    }
+    if (s->encoding == csvtext::Encoding::NotText) {
+        why = TEXT_OPEN_NOT_TEXT;
+        return nullptr;
+    }
     s->separator = GetListSeparator();
     StartFields(*s);
     ToolsPictureInit(&s->request);
     s->plainDecimals = std::strcmp(s->request.decimalSep, ".") == 0 || s->request.decimalSep[0] == '\0';
     const DateTimeRecord zero{12, 30, 1899, 0, 0, 0, 0};
     s->dayZero = datdtj(&zero);
-    if (readFirstLine && (!Rewind(*s) || ReadFirstLine(*s) != 1)) return nullptr;
+    if (readFirstLine) {
+        const int got = Rewind(*s) ? ReadFirstLine(*s) : -1;
+        if (got != 1) {
+            why = got == 0 ? TEXT_OPEN_NO_ROW : TEXT_OPEN_READ_FAILED;
+            return nullptr;
+        }
+    }
+    why = TEXT_OPEN_OK;
     return s.release();
 }
 
 int TextFileClose(HTEXTSRC source) {
     if (!source) return 0;
-    // Bytes read ahead and not taken go back to the file.
-    if (source->bufferEnd > source->bufferPos)
+    // Bytes read ahead and not taken go back to the file (a decoded file's bytes are
+    // not those of its buffer: it stays where the reading left it).
+    if (!source->decodes() && source->bufferEnd > source->bufferPos)
         SetFilePointer(source->file, -static_cast<LONG>(source->bufferEnd - source->bufferPos), nullptr, FILE_CURRENT);
     delete source;
     return 1;
@@ -512,6 +613,11 @@ uint32_t TextFileGetField(HTEXTSRC source, uint16_t column, uint32_t size, void*
     switch (type) {
     case TEXT_COLUMN_TEXT: {
         const uint32_t length = CutColumn(*source, column, static_cast<char*>(buffer), size);
+        if (source->valueFlags & csvtext::VALUE_CONTROL) {
+            // Dropped: the empty text.
+            if (size) static_cast<char*>(buffer)[0] = '\0';
+            return 1;
+        }
         if (cut && length + 1 > size) *cut = TRUE;
         return length + 1;
     }
@@ -528,4 +634,16 @@ uint32_t TextFileGetField(HTEXTSRC source, uint16_t column, uint32_t size, void*
 
 uint32_t TextFileReadRow(HTEXTSRC source, uint16_t column, uint32_t size, void* buffer) {
     return TextFileGetField(source, column, size, buffer, nullptr);
+}
+
+uint32_t TextFileValueFlags(HTEXTSRC source) { return source ? source->valueFlags : 0; }
+
+const char* TextOpenFaultText(TextOpenFault fault) {
+    switch (fault) {
+    case TEXT_OPEN_OK: return "";
+    case TEXT_OPEN_NOT_TEXT: return "it is not a delimited text file";
+    case TEXT_OPEN_NO_ROW: return "it holds no row";
+    case TEXT_OPEN_READ_FAILED: return "it cannot be read";
+    default: return "there is not enough memory";
+    }
 }

@@ -11,6 +11,12 @@
 // date column that holds no date while a number column holds a number, is a row whose
 // unreadable values are the null value. A reader whose columns are all text cannot
 // tell names from values, so it reads every line as a row.
+//
+// The file's bytes follow the rule of csvtext.h: a UTF-8 or UTF-16 file (by its mark, or
+// valid UTF-8 beyond ASCII) is read in the system's code page, a character it cannot
+// show as "?"; a file with NUL bytes that is not UTF-16 is refused; an empty line (or
+// one of blanks) is no row; a TAB is a blank, and a value that held another control
+// byte is dropped.
 #pragma once
 #include <windows.h>
 
@@ -34,12 +40,26 @@ constexpr uint32_t TEXT_LINE_LIMIT = 16u << 20;
 // A number field longer than this many characters is not a number.
 constexpr uint32_t TEXT_NUMBER_FIELD = 79;
 
+// Why a reader could not be made.
+enum TextOpenFault : uint16_t {
+    TEXT_OPEN_OK = 0,
+    TEXT_OPEN_NO_MEMORY = 1,
+    TEXT_OPEN_NOT_TEXT = 2,     // NUL bytes, and no UTF-16 mark
+    TEXT_OPEN_NO_ROW = 3,       // asked for the first row: the file has none
+    TEXT_OPEN_READ_FAILED = 4,  // no file, or a failed read
+};
+// The reason as a message tells it ("it is not a delimited text file").
+const char* TextOpenFaultText(TextOpenFault fault);
+
 // A reader over the file (which stays the caller's: the reader never opens or closes
-// it) for columnCount columns of the given types. With readFirstLine the file is
-// rewound and its first row read (past a title line); a file without one gives null.
-// Null also when out of memory.
-HTEXTSRC TextFileOpen(HANDLE file, uint16_t columnCount, const uint16_t* columnTypes, BOOL readFirstLine);
-// Frees the reader; the file stays open, positioned right after the last line read.
+// it) for columnCount columns of the given types. The whole file is read once for its
+// encoding. With readFirstLine the file is rewound and its first row read (past a title
+// line); a file without one gives null. Null also when out of memory, for a file that
+// is no delimited text, or one that cannot be read; *fault (when given) says which.
+HTEXTSRC TextFileOpen(HANDLE file, uint16_t columnCount, const uint16_t* columnTypes, BOOL readFirstLine,
+                      TextOpenFault* fault = nullptr);
+// Frees the reader; the file stays open, positioned right after the last line read (a
+// UTF-8 or UTF-16 file: after the last piece read).
 // 1, 0 for a null source.
 int TextFileClose(HTEXTSRC source);
 // next 0: back to the file's start and its first row (its first line, or the second
@@ -73,13 +93,19 @@ uint32_t TextFileFieldLength(HTEXTSRC source, uint16_t column);
 uint32_t TextFileGetField(HTEXTSRC source, uint16_t column, uint32_t size, void* buffer, BOOL* cut);
 // TextFileGetField without the flag.
 uint32_t TextFileReadRow(HTEXTSRC source, uint16_t column, uint32_t size, void* buffer);
+// What the value that TextFileGetField (or TextFileReadRow) read last held besides its
+// text, csvtext::ValueFlags: VALUE_CONTROL, a control byte (the value was dropped: the
+// empty text, the null number or date); VALUE_UNSHOWN, characters that the code page
+// cannot show (read as "?").
+uint32_t TextFileValueFlags(HTEXTSRC source);
 
 // The steps of the reader.
-// Reads the next line into the source's line: 1 a line, 0 none (end of file), -1 an
-// error (out of memory, a line over TEXT_LINE_LIMIT, a failed read).
+// Reads the next line that is a row into the source's line (empty lines passed over):
+// 1 a line, 0 none (end of file), -1 an error (out of memory, a line over
+// TEXT_LINE_LIMIT, a failed read).
 int TextFileReadLine(HTEXTSRC source);
-// Cuts the field at *position of a zero-terminated line: leading blanks and control
-// characters 9 to 13 skipped; a field that begins with '"' ends at the next lone '"'
+// Cuts the field at *position of a zero-terminated line: leading blanks and TABs
+// skipped; a field that begins with '"' ends at the next lone '"'
 // ("" stands for one '"'), or at the line's end when none follows; any other field
 // ends at the separator. At most size - 1 bytes are copied (whole characters) and
 // terminated when size > 0. *position moves past the separator that follows the

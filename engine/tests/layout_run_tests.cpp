@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "file_fixture.h"
 #include "grectx.h"
+#include "grefonts.h"
 #include "grelaygen.h"
 #include "gretxtfile.h"
 #include "grevalue.h"
@@ -26,6 +28,28 @@ std::string DateText(const Report& r, const char* dayNumber) {
     return text;
 }
 
+// A report of the inputs (name and type, in order) linked to the file and laid out by
+// the default layout.
+void LayOutOver(const Report& r, const std::string& path, const std::vector<std::pair<const char*, uint16_t>>& inputs) {
+    r.send(WM_GRE_REPORT_NEW_LAYOUT);
+    uint32_t after = 0;
+    for (const auto& [name, type] : inputs) after = r.input(name, type, after);
+    GreFileDescription link = {};
+    lstrcpynA(link.path, path.c_str(), sizeof link.path);
+    r.send(WM_GRE_SET_FILE_DESC, 0, &link);
+    EXPECT_EQ(r.send(WM_GRE_REPORT_DEFAULT_LAYOUT, 1), 1);
+}
+
+// Every text of every page of a run of the report.
+std::vector<std::string> RunTexts(const Report& r) {
+    std::vector<std::string> texts;
+    EXPECT_EQ(r.send(WM_GRE_RUN_OPEN), 1);
+    for (const PageTexts& page : AllPages(r))
+        for (const std::string& t : TextsOf(page)) texts.push_back(t);
+    r.send(WM_GRE_RUN_CLOSE);
+    return texts;
+}
+
 // Numbers with two decimals and digits wider than a short amount, a zero, a missing
 // value and ISO dates under a title line: the default widths show every value whole.
 TEST(DefaultLayoutRun, EveryValueOfAUsersFileShowsWholeInTheFieldsItMakes) {
@@ -39,29 +63,76 @@ TEST(DefaultLayoutRun, EveryValueOfAUsersFileShowsWholeInTheFieldsItMakes) {
     WriteBytes(path, Bytes(csv.begin(), csv.end()));
 
     Report r;
-    r.send(WM_GRE_REPORT_NEW_LAYOUT);
-    const uint32_t region = r.input("region");
-    const uint32_t day = r.input("order_date", GRE_TYPE_DATE, region);
-    const uint32_t price = r.input("unit_price", GRE_TYPE_NUMBER, day);
-    r.input("amount", GRE_TYPE_NUMBER, price);
-    GreFileDescription link = {};
-    lstrcpynA(link.path, path.c_str(), sizeof link.path);
-    r.send(WM_GRE_SET_FILE_DESC, 0, &link);
-    ASSERT_EQ(r.send(WM_GRE_REPORT_DEFAULT_LAYOUT, 1), 1);
-    ASSERT_EQ(r.send(WM_GRE_RUN_OPEN), 1);
-
-    std::vector<std::string> texts;
-    for (const PageTexts& page : AllPages(r))
-        for (const std::string& t : TextsOf(page)) texts.push_back(t);
-    r.send(WM_GRE_RUN_CLOSE);
+    LayOutOver(r, path, {{"region", GRE_TYPE_STRING}, {"order_date", GRE_TYPE_DATE}, {"unit_price", GRE_TYPE_NUMBER},
+                         {"amount", GRE_TYPE_NUMBER}});
+    const std::vector<std::string> texts = RunTexts(r);
 
     for (const std::string& t : texts) EXPECT_EQ(t.find('#'), std::string::npos) << t;
-    const std::vector<std::string> shown = {"North", "258.44", "9303.84", "0", "779.93", "69993",
+    // A column's numbers with one number of decimals: its most.
+    const std::vector<std::string> shown = {"North", "258.44", "9303.84", "0.00", "779.93", "69993.00",
                                             DateText(r, "45644"), DateText(r, "45322"), DateText(r, "45583")};
     std::string all;
     for (const std::string& t : texts) all += "[" + t + "] ";
     for (const std::string& value : shown)
         EXPECT_NE(std::find(texts.begin(), texts.end(), value), texts.end()) << value << " is not among " << all;
+}
+
+// Amounts of 5, 7 and 9 digits before the point, negative ones, decimals of one and two
+// places in one column, and dates with their times, in files of a user: the default
+// layout over the linked file makes each number and date field wide enough for every
+// value of it in the report's font, and shows a column's numbers with one number of
+// decimals; no value of the run shows "#" or stands cut.
+TEST(DefaultLayoutRun, FieldsHoldTheWidestValuesOfTheLinkedFileWithOneNumberOfDecimals) {
+    struct FileCase {
+        const char* what;
+        std::vector<std::string> lines;  // after the title line "region,amount,when"
+        std::vector<std::string> shown;  // texts the run shows, day numbers for dates as "#day"
+    };
+    const FileCase cases[] = {
+        {"amounts of 5, 7 and 9 digits",
+         {"North,94759.52,2024-12-28", "South,-12345.67,2024-09-30", "East,1234567.5,2024-12-18",
+          "West,-123456789.25,2024-12-28 23:59:59"},
+         {"94759.52", "-12345.67", "1234567.50", "-123456789.25", "#45654", "#45565", "#45644"}},
+        {"one and two decimals in one column", {"North,3.01,2024-01-31", "North,30.1,2024-01-31T08:15", "South,33.11,"},
+         {"3.01", "30.10", "33.11", "#45322"}},
+        {"whole amounts", {"North,120000,2024-01-31", "South,-7,2024-01-31"}, {"120000", "-7"}},
+    };
+    TempFolder folder("gre_layout_fit");
+    const std::string sep(1, GetListSeparator());
+    int made = 0;
+    for (const FileCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string csv = "region" + sep + "amount" + sep + "when\r\n";
+        for (std::string line : c.lines) {
+            for (char& ch : line)
+                if (ch == ',') ch = sep[0];
+            csv += line + "\r\n";
+        }
+        const std::string path = folder.file(("fit" + std::to_string(++made) + ".csv").c_str());
+        WriteBytes(path, Bytes(csv.begin(), csv.end()));
+        Report r;
+        LayOutOver(r, path, {{"region", GRE_TYPE_STRING}, {"amount", GRE_TYPE_NUMBER}, {"when", GRE_TYPE_DATE}});
+
+        // Each field holds each value the run shows, in the report's default font.
+        const uint32_t detail = r.block(GRE_GROUP_DETAIL, GRE_SLOT_DETAIL);
+        std::vector<GreFieldInfo> fields;
+        for (uint32_t line = r.blockInfo(detail).firstLine; line; line = r.lineInfo(line).next)
+            for (uint32_t f = r.lineInfo(line).firstField; f; f = r.fieldInfo(f).next) fields.push_back(r.fieldInfo(f));
+        ASSERT_EQ(fields.size(), 3u);
+        std::vector<std::string> expected;
+        for (const std::string& s : c.shown) expected.push_back(s[0] == '#' ? DateText(r, s.c_str() + 1) : s);
+        for (const std::string& s : expected) {
+            const bool date = std::find(c.shown.begin(), c.shown.end(), s) == c.shown.end();
+            EXPECT_GE(static_cast<int32_t>(fields[date ? 2 : 1].width), GreDefaultFontTextWidth(r.ctx(), s.c_str())) << s;
+        }
+
+        const std::vector<std::string> texts = RunTexts(r);
+        std::string all;
+        for (const std::string& t : texts) all += "[" + t + "] ";
+        for (const std::string& t : texts) EXPECT_EQ(t.find('#'), std::string::npos) << all;
+        for (const std::string& value : expected)
+            EXPECT_NE(std::find(texts.begin(), texts.end(), value), texts.end()) << value << " is not among " << all;
+    }
 }
 
 // The width of a text in a font of the given face and points on the screen, in

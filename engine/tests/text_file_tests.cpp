@@ -150,9 +150,11 @@ TEST(TextFile, EveryLineEndEndsOneLine) {
         {"a\r\nb\r\n", {"a", "b"}},
         {"a\nb", {"a", "b"}},
         {"a\r", {"a"}},
-        {"\r", {""}},
-        {"a\n\nb\r\n\r\nc", {"a", "", "b", "", "c"}},
-        {"a\r\r\nb", {"a", "", "b"}},
+        // An empty line is no row, nor is one of blanks and control bytes alone (a
+        // closing Ctrl+Z); a line of separators is.
+        {"\r", {}},
+        {"a\n\nb\r\n\r\nc", {"a", "b", "c"}},
+        {"a\r\r\nb\n \t\n,\n", {"a", "b", ""}},
         {"", {}},
         {"a\n\x1A", {"a"}},
         {wide + "\nz", {wide, "z"}},
@@ -173,8 +175,9 @@ TEST(TextFile, BadBytesNeverReachTheFieldsAndEndNothing) {
         Strings fields;  // of the first line
     };
     const Case cases[] = {
-        // NUL and other control bytes inside a line are dropped.
-        {std::string("a\0b\x01" "c,\x1B" "d\tz\n", 11), {"abc", "dz"}},
+        // A value that holds a control byte is dropped, never glued together; a TAB is
+        // a blank.
+        {"a\x02" "b\x01" "c,d\tz\n", {"", "d z"}},
         // Bytes above 127 are kept as they are.
         {"caf\xE9,\xFF\xFE\x80\n", {"caf\xE9", "\xFF\xFE\x80"}},
         // Ragged rows: missing fields are empty, extra fields are not looked at.

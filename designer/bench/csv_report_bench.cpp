@@ -1,0 +1,63 @@
+// A new report from a CSV file of many columns, as the report designer program makes
+// one: the file's columns read (csv_columns.h) for 1 000, 2 000 and 10 000 columns of
+// three rows (the wider files are refused at once), and for the widest file a report
+// takes, its inputs made and laid out by the default layout in an engine window.
+// Prints its figures; checks nothing.
+#include <windows.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "benchtiming.h"
+#include "csv_columns.h"
+
+namespace {
+
+std::string WideFile(size_t columns) {
+    char folder[MAX_PATH] = {};
+    GetTempPathA(sizeof folder, folder);
+    const std::string path = std::string(folder) + "csv_report_bench_" + std::to_string(columns) + ".csv";
+    std::ofstream out(path, std::ios::binary);
+    for (size_t i = 0; i < columns; ++i) out << (i ? "," : "") << "Amount (EUR) " << i % 10;
+    for (int row = 0; row < 3; ++row) {
+        out << "\r\n";
+        for (size_t i = 0; i < columns; ++i) out << (i ? "," : "") << -static_cast<long>(i) << ".25";
+    }
+    return path;
+}
+
+}  // namespace
+
+int main() {
+    if (!LoadLibraryA("parvane.dll")) {
+        std::printf("parvane.dll did not load\n");
+        return 1;
+    }
+    std::vector<csvcols::Column> widest;
+    for (const size_t count : {csvcols::kMostColumns, size_t{2000}, size_t{10000}}) {
+        const std::string path = WideFile(count);
+        std::string why;
+        std::vector<csvcols::Column> columns;
+        const double ms = BenchMilliseconds(1, [&](int) { columns = csvcols::ReadColumns(path, ',', &why); });
+        std::printf("%zu columns: %zu read%s%s\n", count, columns.size(), why.empty() ? "" : ", refused: ", why.c_str());
+        const std::string what = "CSV columns read, " + std::to_string(count) + " columns";
+        BenchFigure(what.c_str(), ms, "ms", "seconds at most");
+        if (count == csvcols::kMostColumns) widest = columns;
+        DeleteFileA(path.c_str());
+    }
+    HWND engine = CreateWindowA("Velmora:Report:Engine", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    const GreReportCreateRecord letter = {8500, 11000, 1250, 1000, 1250, 1000};
+    if (!engine || !SendMessageA(engine, WM_GRE_REPORT_CREATE, 0, reinterpret_cast<LPARAM>(&letter))) {
+        std::printf("no engine window\n");
+        return 1;
+    }
+    const std::string path = WideFile(csvcols::kMostColumns);
+    const double ms = BenchMilliseconds(1, [&](int) { csvcols::MakeReport(engine, path, widest); });
+    DeleteFileA(path.c_str());
+    const std::string what = std::to_string(widest.size()) + " inputs made and laid out";
+    BenchFigure(what.c_str(), ms, "ms", "seconds at most");
+    DestroyWindow(engine);
+    return 0;
+}
