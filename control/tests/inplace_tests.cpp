@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <utility>
 #include <map>
 #include <string>
 #include <vector>
@@ -115,7 +116,7 @@ TEST(InPlaceDesign, LayoutOpensOneFrameAndTheHostWaitsUntilItCloses) {
     EXPECT_TRUE(IsWindowVisible(frame));
     char title[64] = {};
     GetWindowTextA(frame, title, sizeof title);
-    EXPECT_STREQ(title, "Halvern Layout");
+    EXPECT_STREQ(title, "Halvern Layout - report1") << "the caption names the control's item";
     EXPECT_EQ(GetMenuItemCount(GetMenu(frame)), 7);
     EXPECT_EQ(CopyAcceleratorTableA(d.frame()->m_hAccelTable, nullptr, 0), 20);
     EXPECT_EQ(designWindows(), 1);
@@ -490,6 +491,39 @@ TEST(InPlaceDesign, EachDesignerKeepsItsOwnHookUntilItsFrameCloses) {
     EXPECT_EQ(log.commands, std::vector<UINT>{kSelectAll});
     second.closeAnswering({IDNO});
     EXPECT_EQ(DesignKeyboardHook(&second.c()), nullptr);
+}
+
+// Two controls of one form in design at once: the form waits until the last of their
+// designers closes, whichever closes first, and each designer's caption names its
+// control.
+TEST(InPlaceDesign, TwoDesignersOverOneFormHoldItUntilTheLastClosesAndNameTheirControls) {
+    for (const bool firstClosesFirst : {true, false}) {
+        SCOPED_TRACE(firstClosesFirst ? "the first closes first" : "the second closes first");
+        Designing d(true, PropRecord101(kShowAll), HostReportDesign());
+        const HWND second = d.AddControl("rptLabels: the labels", 301, true, PropRecord101(kShowAll),
+                                         HostReportDesign(), {10, 300, 670, 490});
+        CReportCtl* other = CReportCtl::FromWindow(second);
+        ASSERT_NE(other, nullptr);
+        ASSERT_EQ(d.c().BeginDesignInPlace(), 1);
+        ASSERT_EQ(other->BeginDesignInPlace(), 1);
+        std::vector<std::string> captions;
+        for (CWnd* frame : {d.c().m_designFrame, other->m_designFrame}) {
+            char caption[96] = {};
+            GetWindowTextA(frame->m_hWnd, caption, sizeof caption);
+            captions.push_back(caption);
+        }
+        EXPECT_EQ(captions, (std::vector<std::string>{"Halvern Layout - report1", "Halvern Layout - rptLabels"}));
+        EXPECT_FALSE(IsWindowEnabled(d.form));
+
+        CReportCtl* order[2] = {&d.c(), other};
+        if (!firstClosesFirst) std::swap(order[0], order[1]);
+        EXPECT_EQ(RunDialogs([&] { order[0]->m_designFrame->SendMessage(WM_CLOSE); }, {}), 0);
+        EXPECT_EQ(order[0]->m_designFrame, nullptr);
+        ASSERT_NE(order[1]->m_designFrame, nullptr);
+        EXPECT_FALSE(IsWindowEnabled(d.form)) << "the other designer is still open";
+        EXPECT_EQ(RunDialogs([&] { order[1]->m_designFrame->SendMessage(WM_CLOSE); }, {}), 0);
+        EXPECT_TRUE(IsWindowEnabled(d.form)) << "the last designer gave the form back";
+    }
 }
 
 TEST(InPlaceDesign, UpdateRecordsTheLabelFormOfTheReportsLayout) {
