@@ -39,23 +39,6 @@ std::vector<bool> sheetButtons(CReportCtl& control) {
 
 const std::vector<bool> kAllOn(5, true), kAllOff(5, false);
 
-// The windows of this thread whose class is the Design window's.
-BOOL CALLBACK countDesign(HWND child, LPARAM counter) {
-    char name[64] = {};
-    GetClassNameA(child, name, sizeof name);
-    if (std::string(name) == DESIGN_CLASS_NAME) ++*reinterpret_cast<int*>(counter);
-    return TRUE;
-}
-BOOL CALLBACK countDesignIn(HWND top, LPARAM counter) {
-    EnumChildWindows(top, countDesign, counter);
-    return TRUE;
-}
-int designWindows() {
-    int count = 0;
-    EnumThreadWindows(GetCurrentThreadId(), countDesignIn, reinterpret_cast<LPARAM>(&count));
-    return count;
-}
-
 struct Designing : ControlHost {
     Designing(bool runMode, const std::vector<uint8_t>& record, const std::vector<uint8_t>& design)
         : ControlHost(runMode, record, design) {
@@ -119,7 +102,7 @@ TEST(InPlaceDesign, LayoutOpensOneFrameAndTheHostWaitsUntilItCloses) {
     EXPECT_STREQ(title, "Halvern Layout - report1") << "the caption names the control's item";
     EXPECT_EQ(GetMenuItemCount(GetMenu(frame)), 7);
     EXPECT_EQ(CopyAcceleratorTableA(d.frame()->m_hAccelTable, nullptr, 0), 20);
-    EXPECT_EQ(designWindows(), 1);
+    EXPECT_EQ(DesignWindowCount(), 1);
     EXPECT_NE(&d.doc()->m_report, &d.c().m_report) << "the designer works on a copy";
     EXPECT_NE(d.doc()->m_report.GetEngineWindow(), nullptr);
     EXPECT_FALSE(IsWindowEnabled(d.form)) << "the host's top window waits";
@@ -130,7 +113,7 @@ TEST(InPlaceDesign, LayoutOpensOneFrameAndTheHostWaitsUntilItCloses) {
     SendMessageA(d.window, WM_COMMAND, HVID_LAYOUT, 0);
     EXPECT_EQ(HV_DesignReport(d.window), 1);
     EXPECT_EQ(d.frame()->m_hWnd, frame);
-    EXPECT_EQ(designWindows(), 1);
+    EXPECT_EQ(DesignWindowCount(), 1);
     // The sheet commands only bring the frame up while it is open.
     EXPECT_EQ(RunDialogs([&] { SendMessageA(d.window, WM_COMMAND, HVID_PAGESETUP, 0); }, {}), 0);
 
@@ -143,7 +126,7 @@ TEST(InPlaceDesign, LayoutOpensOneFrameAndTheHostWaitsUntilItCloses) {
     EXPECT_TRUE(IsWindowEnabled(d.form));
     EXPECT_EQ(sheetButtons(d.c()), kAllOn);
     EXPECT_EQ(DesignKeyboardHook(&d.c()), nullptr);
-    EXPECT_EQ(designWindows(), 0);
+    EXPECT_EQ(DesignWindowCount(), 0);
 }
 
 TEST(InPlaceDesign, TheCloseQuestionUpdatesForgetsOrStays) {
@@ -247,7 +230,7 @@ TEST(InPlaceDesign, ADesignThatCannotLoadLeavesNoFrame) {
     EXPECT_EQ(boxes, 1) << "the loader's message";
     EXPECT_EQ(answer, 0);
     EXPECT_EQ(d.c().m_designFrame, nullptr);
-    EXPECT_EQ(designWindows(), 0);
+    EXPECT_EQ(DesignWindowCount(), 0);
     EXPECT_TRUE(IsWindowEnabled(d.form));
     EXPECT_EQ(sheetButtons(d.c()), kAllOn);
     EXPECT_EQ(DesignKeyboardHook(&d.c()), nullptr);
@@ -272,7 +255,7 @@ TEST(InPlaceDesign, TheControlGoingTakesTheFrameAlongWithoutACancel) {
         }
         EXPECT_FALSE(IsWindow(frame));
         EXPECT_FALSE(IsWindow(engine));
-        EXPECT_EQ(designWindows(), 0);
+        EXPECT_EQ(DesignWindowCount(), 0);
         EXPECT_EQ(DesignKeyboardHook(control), nullptr);
         EXPECT_TRUE(IsWindowEnabled(d.form));
     }

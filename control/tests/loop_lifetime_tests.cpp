@@ -20,7 +20,6 @@
 #include "freed_memory.h"
 #include "key_input.h"
 #include "output_files.h"
-#include "plxdesign.h"
 
 namespace {
 
@@ -68,23 +67,6 @@ HWND makeMainWindow(int x) {
     }();
     return CreateWindowExA(0, MAKEINTATOM(kClass), "host main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, x, 10, 820, 660,
                            nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-}
-
-// The windows of this thread whose class is the Design window's.
-BOOL CALLBACK countDesign(HWND child, LPARAM counter) {
-    char name[64] = {};
-    GetClassNameA(child, name, sizeof name);
-    if (std::string(name) == DESIGN_CLASS_NAME) ++*reinterpret_cast<int*>(counter);
-    return TRUE;
-}
-BOOL CALLBACK countDesignIn(HWND top, LPARAM counter) {
-    EnumChildWindows(top, countDesign, counter);
-    return TRUE;
-}
-int designWindows() {
-    int count = 0;
-    EnumThreadWindows(GetCurrentThreadId(), countDesignIn, reinterpret_cast<LPARAM>(&count));
-    return count;
 }
 
 bool quitWaiting() {
@@ -339,7 +321,7 @@ TEST(ControlLoops, EachLoopEndsSoundlyWhicheverWayTheHostTakesTheControlAway) {
                 EXPECT_EQ(h.asked, question);
                 EXPECT_TRUE(h.windowsThereAtQuestion) << "asked before any window went";
                 EXPECT_FALSE(IsWindow(h.designFrame));
-                EXPECT_EQ(designWindows(), 0);
+                EXPECT_EQ(DesignWindowCount(), 0);
                 CGREReport stored;
                 ASSERT_TRUE(stored.OpenFromFile(file.path()));
                 EXPECT_EQ(leftMarginOf(stored), h.changedMargin) << "Yes stored the change";
