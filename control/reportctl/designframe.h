@@ -35,7 +35,6 @@ public:
     // The same question, Yes and No only, before the control goes: the whole thread
     // waits for the answer, the designer's own dialogs too. Asked once.
     void SaveModifiedFinal();
-    bool IsAsking() const { return m_asking; }
 
     // Stores the copy as the control's design, records the label form that matches its
     // layout, runs the control's preview again; 1, or 0 when the store failed.

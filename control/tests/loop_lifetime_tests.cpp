@@ -1,10 +1,11 @@
 // The report control under a host that takes it away while one of its modal loops runs:
 // the property sheet, the print dialog and the printing of the tool bar, Go To Page, a
 // message box of the host's preview call, the host's own print dialog call, and the
-// in-place designer with its dialogs and its question. A host main window owns the form
-// that holds the control; the form goes by its own close box (which the loop holds), by
-// its owner's close box, by a posted WM_CLOSE and by DestroyWindow from a timer. Freed
-// memory is filled meanwhile, so that a loop returning into a freed control faults.
+// in-place designer with its dialogs (Break Groups, Template Options, Save Copy As) and
+// its question. A host main window owns the form that holds the control; the form goes
+// by its own close box (which the loop holds), by its owner's close box, by a posted
+// WM_CLOSE and by DestroyWindow from a timer. Freed memory is filled meanwhile, so that
+// a loop returning into a freed control faults.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -24,8 +25,8 @@
 namespace {
 
 constexpr uint32_t kShowAll = HVR_SCROLLBARS | HVR_TOOLBAR | HVR_PREVIEW;
-// Format > Break Groups in the design frame's menu.
-constexpr UINT kBreakGroupsMenuId = 12;
+// Format > Break Groups and File > Save Copy As in the design frame's menu.
+constexpr UINT kBreakGroupsMenuId = 12, kSaveCopyAsMenuId = 0xE104;
 
 enum class Route { FormsCloseBox, OwnersCloseBox, PostedClose, DestroyFromTimer };
 
@@ -193,6 +194,33 @@ struct LoopCase {
     bool designer;
 };
 
+// One of the in-place designer's dialogs, opened by the frame's menu command, with the
+// route taken from inside it: the question then holds that dialog too, which is there
+// and usable again after the answer, and is left as a user leaves it.
+std::function<void(LoopHost&, Route)> designerDialog(UINT command) {
+    return [command](LoopHost& h, Route r) {
+        h.openDesigner();
+        HWND open = nullptr;
+        bool waited = false;
+        RunDialogs([&] { h.frame()->SendMessage(WM_COMMAND, command); },
+                   {[&](HWND dialog) {
+                        open = dialog;
+                        h.takeAway(r, dialog);
+                        EXPECT_TRUE(StillOpen(dialog));
+                        EXPECT_TRUE(IsWindowEnabled(dialog));
+                        FocusOn(dialog);
+                        PressKeyIn(dialog, {}, VK_ESCAPE);
+                    },
+                    h.answerQuestion(IDYES, [&](HWND) { waited = !IsWindowEnabled(open); })});
+        if (r == Route::FormsCloseBox) {
+            // The designer held the form: it is closed as usual.
+            RunDialogs([&] { h.frame()->SendMessage(WM_CLOSE); }, {h.answerQuestion(IDYES)});
+        } else {
+            EXPECT_TRUE(waited) << "the question holds the designer's dialog as well";
+        }
+    };
+}
+
 }  // namespace
 
 TEST(ControlLoops, EachLoopEndsSoundlyWhicheverWayTheHostTakesTheControlAway) {
@@ -246,28 +274,9 @@ TEST(ControlLoops, EachLoopEndsSoundlyWhicheverWayTheHostTakesTheControlAway) {
              }
          },
          true},
-        {"the designer's Break Groups", "", true,
-         [](LoopHost& h, Route r) {
-             h.openDesigner();
-             HWND groups = nullptr;
-             bool groupsWaited = false;
-             RunDialogs([&] { h.frame()->SendMessage(WM_COMMAND, kBreakGroupsMenuId); },
-                        {[&](HWND dialog) {
-                             groups = dialog;
-                             h.takeAway(r, dialog);
-                             // The designer's dialog is there and usable again after the answer.
-                             EXPECT_TRUE(StillOpen(dialog));
-                             EXPECT_TRUE(IsWindowEnabled(dialog));
-                             Press(dialog, IDCANCEL);
-                         },
-                         h.answerQuestion(IDYES, [&](HWND) { groupsWaited = !IsWindowEnabled(groups); })});
-             if (r == Route::FormsCloseBox) {
-                 RunDialogs([&] { h.frame()->SendMessage(WM_CLOSE); }, {h.answerQuestion(IDYES)});
-             } else {
-                 EXPECT_TRUE(groupsWaited) << "the question holds the designer's dialog as well";
-             }
-         },
-         true},
+        {"the designer's Break Groups", "", true, designerDialog(kBreakGroupsMenuId), true},
+        {"the designer's Template Options", "", true, designerDialog(ID_TEMPLATE_OPTIONS), true},
+        {"the designer's Save Copy As", "", true, designerDialog(kSaveCopyAsMenuId), true},
         {"the designer's own close question", "", true,
          [](LoopHost& h, Route r) {
              h.openDesigner();
