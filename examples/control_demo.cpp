@@ -103,7 +103,8 @@ BOOL CALLBACK findDesign(HWND window, LPARAM found) {
 // report; every field made bold in it, Update, and the control's preview shows it.
 bool designInPlace(const Calls& calls, HWND control, HWND form, const std::string& folder) {
     calls.HV_DesignReport(control);
-    HWND frame = FindWindowA(nullptr, "Halvern Layout");
+    // The frame's caption names the control's item.
+    HWND frame = FindWindowA(nullptr, "Halvern Layout - OrdersReport");
     HWND design = nullptr;
     if (frame) EnumChildWindows(frame, findDesign, reinterpret_cast<LPARAM>(&design));
     if (!frame || !design) {

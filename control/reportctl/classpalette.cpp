@@ -265,10 +265,10 @@ int AttachPaletteDesign(HostOutline outline, HostItem item) {
         MessageBoxA(GetActiveWindow(), text, loadText(HVIDS_CAPTION), MB_OK);
         return 0;
     }
-    CReportCtl* control = CReportCtl::FromWindow(window);
+    const Held<CReportCtl> control(CReportCtl::FromWindow(window));
     // Only a new control (no record yet) takes the palette's choice.
     if (!control || control->m_propVersion != 0) return 0;
-    return ApplyPaletteToControl(control, OpenClassPaletteDialog());
+    return ApplyPaletteToControl(control.get(), OpenClassPaletteDialog());
 }
 
 extern "C" INT_PTR CALLBACK ClassPaletteDlgProc(HWND dialog, UINT message, WPARAM, LPARAM) {

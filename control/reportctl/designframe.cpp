@@ -14,6 +14,8 @@ namespace {
 constexpr UINT ID_FILE_CLOSE = 0xE102, ID_FILE_SAVE_AS = 0xE104, ID_FILE_PRINT_PREVIEW = 0xE109;
 constexpr UINT IDS_HALVERN = 1131, IDS_UPDATE_QUESTION = 1404, IDS_SAVE_COPY_TITLE = 1317,
                IDS_TEMPLATE_OPTIONS = 1158;
+// Posted to the frame whose control went: it closes once it is free to.
+constexpr UINT WM_CLOSE_WHEN_FREE = WM_APP + 0x153;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CReportDoc, CDocument)
@@ -40,24 +42,32 @@ CReportDoc::~CReportDoc() {
     if (m_control) m_control->EndDesignInPlace();
     m_control = nullptr;
     m_report.Destroy();
+    // Last: a control whose window went goes with it.
+    m_hold.reset();
 }
 
 BOOL CReportDoc::OnNewDocument() {
     m_control = DesignHandOver();
+    m_hold = Held<CReportCtl>(m_control);
     if (!m_control || !m_control->m_properties) return FALSE;
     if (!m_control->m_properties->LoadReportDesign(&m_report)) return FALSE;
     return CDocument::OnNewDocument();
 }
 
-int CReportDoc::ask(UINT buttons) {
+int CReportDoc::ask(UINT buttons, bool taskModal) {
     CString text, caption;
     text.LoadString(IDS_UPDATE_QUESTION);
     caption.LoadString(IDS_HALVERN);
     CView* view = GetFirstView();
-    return MessageBoxA(view ? view->m_hWnd : nullptr, text, caption, buttons | MB_ICONQUESTION);
+    const HWND owner = taskModal || !view ? nullptr : view->m_hWnd;
+    m_asking = true;
+    const int answer = MessageBoxA(owner, text, caption, buttons | MB_ICONQUESTION | (taskModal ? MB_TASKMODAL : 0));
+    m_asking = false;
+    return answer;
 }
 
 BOOL CReportDoc::SaveModified() {
+    if (m_asking) return FALSE;
     if (!m_report.IsModified()) return TRUE;
     switch (ask(MB_YESNOCANCEL)) {
         case IDYES:
@@ -69,8 +79,9 @@ BOOL CReportDoc::SaveModified() {
 }
 
 void CReportDoc::SaveModifiedFinal() {
-    if (!m_report.IsModified()) return;
-    if (ask(MB_YESNO) == IDYES) OnUpdateReport();
+    if (m_asking || m_askedFinal || !m_report.IsModified()) return;
+    m_askedFinal = true;
+    if (ask(MB_YESNO, true) == IDYES) OnUpdateReport();
     m_report.SetModified(0);
 }
 
@@ -91,7 +102,7 @@ int CReportDoc::OnUpdateReport() {
     if (!properties.SaveReportDesign(&m_report)) return 0;
     properties.m_form = FindLabelForm();
     m_report.SetModified(0);
-    if ((properties.m_flags & (HVF_RUNMODE | HVF_PREVIEW)) == (HVF_RUNMODE | HVF_PREVIEW))
+    if ((properties.m_flags & (HVF_RUNMODE | HVF_PREVIEW)) == (HVF_RUNMODE | HVF_PREVIEW) && !m_control->WindowGone())
         m_control->PreviewReportCtl(0);
     return 1;
 }
@@ -121,21 +132,64 @@ void CReportDoc::SaveCopyTo(const char* path) {
 int CReportFrame::OnCreate(CREATESTRUCTA* create) {
     CReportCtl* control = DesignHandOver();
     if (control) control->m_designFrame = this;
-    if (CFrameWnd::OnCreate(create) != -1) return 0;
+    if (CFrameWnd::OnCreate(create) != -1) {
+        // Two controls' designers may be open at once: each says whose it is.
+        const CString name = control ? control->ItemName() : CString();
+        if (name.GetLength()) SetWindowText(m_strTitle + " - " + name);
+        return 0;
+    }
     // No frame: the control keeps none.
     if (control) control->m_designFrame = nullptr;
     return -1;
 }
 
+LRESULT CReportFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    // Outside the hold: the frame may go here, and nothing of it is used afterwards.
+    if (message == WM_CLOSE_WHEN_FREE) {
+        closeWhenFree();
+        return 0;
+    }
+    // A dialog over the frame ended: a close that waited for it may come now.
+    if (message == WM_ENABLE && wParam && m_controlGone) PostMessage(WM_CLOSE_WHEN_FREE);
+    const Held<CReportFrame> hold(this);
+    return CFrameWnd::WindowProc(message, wParam, lParam);
+}
+
+void CReportFrame::PostNcDestroy() {
+    if (WindowWent()) CFrameWnd::PostNcDestroy();
+}
+
+void CReportFrame::OnHoldsEnded() {
+    if (m_controlGone) PostMessage(WM_CLOSE_WHEN_FREE);
+}
+
 void CReportFrame::OnClose() {
+    // Without its control there is nothing left to update.
+    if (m_controlGone) return;
     CDocument* document = GetActiveDocument();
     if (document && !document->SaveModified()) return;
     CFrameWnd::OnClose();
 }
 
 void CReportFrame::CloseForControl() {
-    if (auto* document = dynamic_cast<CReportDoc*>(GetActiveDocument())) document->SaveModifiedFinal();
+    m_controlGone = true;
+    closeWhenFree();
+}
+
+void CReportFrame::closeWhenFree() {
+    if (!m_controlGone || !m_hWnd) return;
+    // Under a message of its own, or with a dialog of its own up, the frame stays: their
+    // code returns into it. The end of the one or the other tries again.
+    if (IsHeld() || !::IsWindowEnabled(m_hWnd)) return;
     DestroyWindow();
+}
+
+void CReportFrame::AskBeforeControlGoes() {
+    auto* document = dynamic_cast<CReportDoc*>(GetActiveDocument());
+    if (!document || m_controlGone) return;
+    // The frame, and with it its document, stays while the question is up.
+    const Held<CReportFrame> hold(this);
+    document->SaveModifiedFinal();
 }
 
 // ---- the view

@@ -1,7 +1,8 @@
 // The in-place design frame: the report control's Layout command opens the designer on
 // a copy of the control's report in a frame of its own (resource set 1153). The
-// document holds the copy; Update writes it back into the control; closing asks whether
-// to do so first.
+// document holds the copy and its control; Update writes it back into the control;
+// closing asks whether to do so first, and so does a host's destroy before any of its
+// windows goes.
 #pragma once
 #include <windows.h>
 
@@ -11,6 +12,7 @@
 #include "cgrereport.h"
 #include "classlib.h"
 #include "greportview.h"
+#include "keepalive.h"
 
 class CReportCtl;
 
@@ -27,10 +29,11 @@ public:
     BOOL OnNewDocument() override;
     // Asks whether to update the control with the changed report: Yes updates (a failed
     // update keeps the frame open, the report still changed), No forgets the changes,
-    // Cancel keeps the frame open. Unchanged: no question.
+    // Cancel keeps the frame open. Unchanged, or while a question is up: no question
+    // (and, while one is up, the frame stays).
     BOOL SaveModified() override;
-    // The same question, Yes and No only, when the control goes and the frame must go
-    // with it.
+    // The same question, Yes and No only, before the control goes: the whole thread
+    // waits for the answer, the designer's own dialogs too. Asked once.
     void SaveModifiedFinal();
 
     // Stores the copy as the control's design, records the label form that matches its
@@ -50,20 +53,40 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    int ask(UINT buttons);
+    // The question; task-modal: with no owner, and every window of the thread waits.
+    int ask(UINT buttons, bool taskModal = false);
+    // The control stays while its designer is open, its window or not.
+    Held<CReportCtl> m_hold;
+    bool m_asking = false;
+    bool m_askedFinal = false;
 };
 
-class CReportFrame : public CFrameWnd {
+// The frame keeps its object while its own messages run, and is not closed under its
+// own dialogs: those return into it.
+class CReportFrame : public CFrameWnd, public KeepAlive {
     DECLARE_DYNCREATE(CReportFrame)
 public:
     // Whatever it is asked, the frame shows the layer's default way.
     void ActivateFrame(int show = -1) override { CFrameWnd::ActivateFrame(-1); }
-    // The control goes: one Yes or No question, then the frame goes.
+    // The control's window goes: the frame goes without a question, now, or once no
+    // message of its own runs and no dialog of its own is up.
     void CloseForControl();
+    // A window whose going takes the control is about to go: the document's final
+    // question, unless one is up already.
+    void AskBeforeControlGoes();
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void PostNcDestroy() override;
 
 protected:
+    // The caption names the control: "Halvern Layout - " and the control's item name.
     int OnCreate(CREATESTRUCTA* create) override;
     void OnClose() override;
+    void OnHoldsEnded() override;
+
+private:
+    void closeWhenFree();
+    bool m_controlGone = false;
 };
 
 class CReportView : public CGReportView {

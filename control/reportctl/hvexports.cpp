@@ -25,7 +25,7 @@ int buttonBit(LONG button) {
 template <typename Action>
 LONG withControl(HWND window, Action&& action) {
     CTempMapLock lock;
-    CReportCtl* control = CReportCtl::FromWindow(window);
+    const Held<CReportCtl> control(CReportCtl::FromWindow(window));
     if (!control || !control->m_properties) return 0;
     return CallCatching(LONG{0}, [&]() -> LONG { return action(*control, *control->m_properties); });
 }
@@ -125,7 +125,7 @@ HV_API LONG WINAPI HV_SetInPlacePreview(HWND window, LONG on) {
             c.StartInPlacePreview();
         else
             c.StopInPlacePreview();
-        c.Invalidate();
+        if (c.m_hWnd) c.Invalidate();
         return 1;
     });
 }
@@ -154,7 +154,7 @@ HV_API LONG WINAPI HV_SetShowToolBarButton(HWND window, LONG button, LONG show) 
         if (bit >= 0) c.m_buttonMask = (show & 1) ? (c.m_buttonMask | (1u << bit)) : (c.m_buttonMask & ~(1u << bit));
         // Every number, valid or not, lays the control out again (and stores the settings).
         c.ApplyToolBarLayout();
-        c.Invalidate();
+        if (c.m_hWnd) c.Invalidate();
         return 1;
     });
 }

@@ -5,7 +5,7 @@
 
 extern "C" HV_API LONG WINAPI HV_DoPropertyDialog(HWND window, HWND owner, WORD page) {
     CTempMapLock lock;
-    CReportCtl* control = CReportCtl::FromWindow(window);
+    const Held<CReportCtl> control(CReportCtl::FromWindow(window));
     if (!control) return 0;
     static constexpr UINT pages[] = {HVDLG_DATASOURCE, HVDLG_PAGESETUP, HVDLG_FORMS, HVDLG_TOOLBAR, HVDLG_GENERAL};
     if (page < 1 || page > 5) return 0;

@@ -1,7 +1,8 @@
 // The control's in-place design: the Layout command opens the design frame over a copy
 // of the control's report; while it is open the control's sheet commands and the host's
-// top window are disabled, and a keyboard hook of the thread gives the frame's
-// accelerator keys to the frame.
+// top window are disabled, a keyboard hook of the thread gives the frame's accelerator
+// keys to the frame, and a window hook of the thread asks the frame's question before a
+// window whose going takes the control goes.
 #include <algorithm>
 #include <vector>
 
@@ -12,32 +13,67 @@ namespace {
 
 CReportCtl* g_handOver = nullptr;
 
-// Every open in-place designer has a hook of its own on its thread, so that one frame
-// closing never takes another's hook away.
-struct DesignHook {
+// Every open in-place designer has hooks of its own on its thread, so that one frame
+// closing never takes another's away.
+struct OpenDesign {
     const CReportCtl* control;
+    HWND controlWindow;
     HWND frame;
+    // The host's top window that the designer disabled (null when it disabled none): it
+    // is given back once no designer holds it.
+    HWND host;
     HACCEL accel;
-    HHOOK hook;
+    HHOOK keys;
+    HHOOK destroy;
     DWORD thread;
 };
-std::vector<DesignHook> g_hooks;
+std::vector<OpenDesign> g_designs;
 
 constexpr LPARAM kKeyUp = static_cast<LPARAM>(0x80000000u);
 constexpr LPARAM kExtended = 0x01000000;
 
 // The designer whose frame holds this thread's focus and takes input, if any: keys
 // meant for other windows (a dialog over the frame, another host window) are theirs.
-bool FocusedDesign(DesignHook& found) {
+bool FocusedDesign(OpenDesign& found) {
     const HWND focus = ::GetFocus();
     if (!focus) return false;
     const DWORD thread = ::GetCurrentThreadId();
-    for (const DesignHook& h : g_hooks)
-        if (h.thread == thread && (focus == h.frame || ::IsChild(h.frame, focus)) && ::IsWindowEnabled(h.frame)) {
-            found = h;
+    for (const OpenDesign& d : g_designs)
+        if (d.thread == thread && d.keys && (focus == d.frame || ::IsChild(d.frame, focus)) &&
+            ::IsWindowEnabled(d.frame)) {
+            found = d;
             return true;
         }
     return false;
+}
+
+// Whether the window that goes takes the control with it: the control itself, one of
+// its ancestors, or a window that owns (directly or through others) its top window.
+bool goesWith(HWND control, HWND going) {
+    if (!control || !going || !::IsWindow(control)) return false;
+    if (control == going || ::IsChild(going, control)) return true;
+    for (HWND top = ::GetAncestor(control, GA_ROOT); top; top = ::GetWindow(top, GW_OWNER))
+        if (top == going) return true;
+    return false;
+}
+
+// Before the window goes (its hiding, its owned windows, its WM_DESTROY: a host that
+// quits there has not quit yet), each designer of this thread whose control goes with it
+// asks its question.
+LRESULT CALLBACK DesignDestroyHookProc(int code, WPARAM window, LPARAM data) {
+    if (code == HCBT_DESTROYWND) {
+        const HWND going = reinterpret_cast<HWND>(window);
+        const DWORD thread = ::GetCurrentThreadId();
+        // The question runs a loop in which designers open and close: the frames first.
+        std::vector<HWND> frames;
+        for (const OpenDesign& d : g_designs)
+            if (d.thread == thread && goesWith(d.controlWindow, going)) frames.push_back(d.frame);
+        for (HWND frame : frames)
+            if (auto* object = dynamic_cast<CReportFrame*>(CWnd::FromHandlePermanent(frame)))
+                object->AskBeforeControlGoes();
+    }
+    // The next hook in the chain: the first argument is not used.
+    return CallNextHookEx(nullptr, code, window, data);
 }
 
 }  // namespace
@@ -56,13 +92,13 @@ CDocTemplate* ReportDesignTemplate() {
 }
 
 HHOOK DesignKeyboardHook(const CReportCtl* control) {
-    for (const DesignHook& h : g_hooks)
-        if (h.control == control) return h.hook;
+    for (const OpenDesign& d : g_designs)
+        if (d.control == control) return d.keys;
     return nullptr;
 }
 
 extern "C" LRESULT CALLBACK AccelKeyHookProc(int code, WPARAM key, LPARAM keyData) {
-    DesignHook design{};
+    OpenDesign design{};
     if (code == HC_ACTION && !(keyData & kKeyUp) && FocusedDesign(design)) {
         const bool control = GetKeyState(VK_CONTROL) < 0;
         const bool extended = (keyData & kExtended) != 0;
@@ -79,11 +115,7 @@ extern "C" LRESULT CALLBACK AccelKeyHookProc(int code, WPARAM key, LPARAM keyDat
     return CallNextHookEx(nullptr, code, key, keyData);
 }
 
-HWND CReportCtl::HostTopWindow() const {
-    HWND top = m_hWnd;
-    for (HWND parent = ::GetParent(top); parent; parent = ::GetParent(parent)) top = parent;
-    return top;
-}
+HWND CReportCtl::HostTopWindow() const { return ::GetAncestor(m_hWnd, GA_ROOT); }
 
 int CReportCtl::BeginDesignInPlace() {
     if (m_designFrame) {
@@ -98,46 +130,51 @@ int CReportCtl::BeginDesignInPlace() {
     if (!document) m_designFrame = nullptr;
     if (!m_designFrame) return 0;
     for (UINT id = HVID_DATASOURCE; id <= HVID_GENERAL; ++id) EnableButton(id, FALSE);
-    const HWND frame = m_designFrame->m_hWnd;
-    const HACCEL accel = static_cast<CFrameWnd*>(m_designFrame)->m_hAccelTable;
-    if (frame && accel) {
-        ::EnableWindow(HostTopWindow(), FALSE);
-        if (const HHOOK hook = SetWindowsHookExA(WH_KEYBOARD, AccelKeyHookProc, nullptr, GetCurrentThreadId())) {
-            g_hooks.push_back({this, frame, accel, hook, GetCurrentThreadId()});
-        }
+    const DWORD thread = GetCurrentThreadId();
+    OpenDesign design{this, m_hWnd, m_designFrame->m_hWnd, nullptr,
+                      static_cast<CFrameWnd*>(m_designFrame)->m_hAccelTable, nullptr, nullptr, thread};
+    if (design.frame && design.accel) {
+        design.host = HostTopWindow();
+        ::EnableWindow(design.host, FALSE);
+        design.keys = SetWindowsHookExA(WH_KEYBOARD, AccelKeyHookProc, nullptr, thread);
     }
+    design.destroy = SetWindowsHookExA(WH_CBT, DesignDestroyHookProc, nullptr, thread);
+    g_designs.push_back(design);
     return 1;
 }
 
 void CReportCtl::EndDesignInPlace() {
     if (m_hWnd)
         for (UINT id = HVID_DATASOURCE; id <= HVID_GENERAL; ++id) EnableButton(id, TRUE);
-    const auto mine = std::find_if(g_hooks.begin(), g_hooks.end(), [this](const DesignHook& h) { return h.control == this; });
-    if (mine != g_hooks.end()) {
-        UnhookWindowsHookEx(mine->hook);
-        g_hooks.erase(mine);
+    HWND host = nullptr;
+    const auto mine =
+        std::find_if(g_designs.begin(), g_designs.end(), [this](const OpenDesign& d) { return d.control == this; });
+    if (mine != g_designs.end()) {
+        if (mine->keys) UnhookWindowsHookEx(mine->keys);
+        if (mine->destroy) UnhookWindowsHookEx(mine->destroy);
+        host = mine->host;
+        g_designs.erase(mine);
     }
-    if (m_hWnd) {
-        const HWND top = HostTopWindow();
-        ::EnableWindow(top, TRUE);
-        ::BringWindowToTop(top);
+    // Another designer over the same host keeps it waiting.
+    const bool stillHeld =
+        std::any_of(g_designs.begin(), g_designs.end(), [host](const OpenDesign& d) { return d.host == host; });
+    if (host && !stillHeld && ::IsWindow(host)) {
+        ::EnableWindow(host, TRUE);
+        ::BringWindowToTop(host);
     }
     if (m_designFrame && ::IsWindow(m_designFrame->m_hWnd)) m_designFrame->ShowWindow(SW_HIDE);
     m_designFrame = nullptr;
 }
 
 void CReportCtl::CloseDesignFrame() {
-    auto* frame = dynamic_cast<CReportFrame*>(m_designFrame);
-    if (!frame) return;
-    frame->CloseForControl();
-    m_designFrame = nullptr;
+    if (auto* frame = dynamic_cast<CReportFrame*>(m_designFrame)) frame->CloseForControl();
 }
 
 void CReportCtl::OnLayoutCmd() { BeginDesignInPlace(); }
 
 extern "C" HV_API LONG WINAPI HV_DesignReport(HWND window) {
     CTempMapLock lock;
-    CReportCtl* control = CReportCtl::FromWindow(window);
+    const Held<CReportCtl> control(CReportCtl::FromWindow(window));
     if (!control) return 0;
     return CallCatching<LONG>(0, [&]() -> LONG {
         if (control->IsRunMode()) control->BeginDesignInPlace();

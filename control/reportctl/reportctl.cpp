@@ -88,8 +88,7 @@ CReportCtl::CReportCtl() {
 
 CReportCtl::~CReportCtl() {
     liveControls().erase(this);
-    // The frame's document must not outlive the control: it goes without a Cancel.
-    CloseDesignFrame();
+    // No designer is open by now: an open one holds its control.
     if (m_report.GetEngineWindow()) {
         if (m_report.GetHandle() && m_report.IsRunOpen()) m_report.CloseRun();
         m_eventSink.reset();
@@ -100,7 +99,14 @@ CReportCtl::~CReportCtl() {
     m_storage.SetOwner(nullptr);
 }
 
-void CReportCtl::PostNcDestroy() { delete this; }
+LRESULT CReportCtl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    const Held<CReportCtl> hold(this);
+    return CReportWnd::WindowProc(message, wParam, lParam);
+}
+
+void CReportCtl::PostNcDestroy() {
+    if (WindowWent()) delete this;
+}
 
 CReportCtl* CReportCtl::FromWindow(HWND window) {
     // An exported call: the host's code ran before it.
@@ -139,6 +145,8 @@ LRESULT CReportCtl::OnCreate(WPARAM, LPARAM lParam) {
 }
 
 LRESULT CReportCtl::OnDestroy(WPARAM, LPARAM) {
+    // No question here: the designer asked before the first window went, and a loop that
+    // shows a question here may already have a host's quit waiting to end it.
     CloseDesignFrame();
     if (m_helpUsed) WinHelpA(m_hWnd, "HVREPORT.HLP", HELP_QUIT, 0);
     return Default();
@@ -336,7 +344,7 @@ extern "C" WORD WINAPI ReportCtlFlags(DWORD, DWORD, DWORD) { return 0; }
 
 extern "C" LONG WINAPI HV_DoCommand(HWND window, WORD code) {
     CTempMapLock lock;
-    CReportCtl* control = CReportCtl::FromWindow(window);
+    const Held<CReportCtl> control(CReportCtl::FromWindow(window));
     if (!control) return 0;
     return CallCatching<LONG>(0, [&]() -> LONG {
         switch (code) {
@@ -351,13 +359,14 @@ extern "C" LONG WINAPI HV_DoCommand(HWND window, WORD code) {
 
 extern "C" LONG WINAPI HV_PreviewReport(HWND window, LONG rebind) {
     CTempMapLock lock;
-    CReportCtl* control = CReportCtl::FromWindow(window);
+    const Held<CReportCtl> control(CReportCtl::FromWindow(window));
     if (!control) return 0;
     return CallCatching<LONG>(0, [&]() -> LONG {
         if (control->m_properties &&
             (control->m_properties->m_flags & (HVF_RUNMODE | HVF_PREVIEW)) == (HVF_RUNMODE | HVF_PREVIEW))
             control->PreviewReportCtl(rebind);
-        control->Invalidate(true);
+        // A message box of the binding may have seen the host take the control away.
+        if (control->m_hWnd) control->Invalidate(true);
         return 1;
     });
 }
@@ -367,7 +376,7 @@ extern "C" LONG WINAPI HV_PreviewReport(HWND window, LONG rebind) {
 namespace {
 // The host array of the input at the index, or 0 (an index at or past the input count
 // is refused).
-HostArray inputArray(CReportCtl* control, WORD index) {
+HostArray inputArray(const CReportCtl* control, WORD index) {
     if (!control || index >= control->m_inputArraysByIndex.GetSize()) return 0;
     return static_cast<HostArray>(reinterpret_cast<uintptr_t>(control->m_inputArraysByIndex.GetAt(index)));
 }
@@ -375,8 +384,8 @@ HostArray inputArray(CReportCtl* control, WORD index) {
 
 extern "C" LONG WINAPI HV_SetDataString(HWND window, WORD index, HostString text) {
     CTempMapLock lock;
-    CReportCtl* control = CReportCtl::FromWindow(window);
-    const HostArray array = inputArray(control, index);
+    const Held<CReportCtl> control(CReportCtl::FromWindow(window));
+    const HostArray array = inputArray(control.get(), index);
     if (!array) return 0;
     // The text is handed to a handle of its own that the array takes over; the host's
     // handle stays the host's to free.
@@ -394,7 +403,7 @@ extern "C" LONG WINAPI HV_ReportPrint(HWND window, HWND owner, LONG allPages, LO
                                       LPCSTR port, LONG options, LPCSTR text, LPCSTR text1, LPCSTR text2,
                                       WORD* result) {
     CTempMapLock lock;
-    CReportCtl* control = CReportCtl::FromWindow(window);
+    const Held<CReportCtl> control(CReportCtl::FromWindow(window));
     if (!control) return 0;
     GrePrintRequest request;
     request.allPages = static_cast<uint32_t>(allPages);
@@ -418,7 +427,7 @@ extern "C" LONG WINAPI HV_ReportPrintDialog(HWND window, HWND owner, LONG* allPa
                                             LONG* fifth, LONG* printToFile, LONG* copies, LPSTR device,
                                             LPSTR driver, LPSTR port) {
     CTempMapLock lock;
-    CReportCtl* control = CReportCtl::FromWindow(window);
+    const Held<CReportCtl> control(CReportCtl::FromWindow(window));
     if (!control || !control->m_properties) return 0;
     return CallCatching<LONG>(0, [&]() -> LONG {
         CGREReport& report = control->m_report;
@@ -446,14 +455,14 @@ extern "C" LONG WINAPI HV_ReportPrintDialog(HWND window, HWND owner, LONG* allPa
 
 extern "C" LONG WINAPI HV_SetDataNumber(HWND window, WORD index, const BYTE* number) {
     CTempMapLock lock;
-    CReportCtl* control = CReportCtl::FromWindow(window);
-    const HostArray array = inputArray(control, index);
+    const Held<CReportCtl> control(CReportCtl::FromWindow(window));
+    const HostArray array = inputArray(control.get(), index);
     return array && BastrelArrayPutNumber(array, number, control->m_rowCount) ? 1 : 0;
 }
 
 extern "C" LONG WINAPI HV_SetDataDateTime(HWND window, WORD index, const BYTE* date) {
     CTempMapLock lock;
-    CReportCtl* control = CReportCtl::FromWindow(window);
-    const HostArray array = inputArray(control, index);
+    const Held<CReportCtl> control(CReportCtl::FromWindow(window));
+    const HostArray array = inputArray(control.get(), index);
     return array && BastrelArrayPutDate(array, date, control->m_rowCount) ? 1 : 0;
 }

@@ -12,6 +12,7 @@
 #include "cgrereport.h"
 #include "classlib.h"
 #include "hvctl.h"
+#include "keepalive.h"
 #include "reportctlprops.h"
 #include "reportwnd.h"
 #include "scrollpanel.h"
@@ -49,7 +50,10 @@ public:
     uint32_t m_unheardAt = 0;
 };
 
-class CReportCtl : public CReportWnd {
+// The control keeps its object while a call into it runs (a message, an export, its
+// in-place designer): the host may destroy it under any of its modal loops, and each
+// loop returns into the object, which goes with the last hold.
+class CReportCtl : public CReportWnd, public KeepAlive {
     DECLARE_DYNAMIC(CReportCtl)
 public:
     CReportCtl();
@@ -111,14 +115,19 @@ public:
     // In-place design: the frame over a copy of the report (only brought to the top when
     // it is open already); 1 when it is open.
     int BeginDesignInPlace();
-    // The frame's document goes: the control's commands and its host come back.
+    // The frame's document goes: the control's commands come back, and its host once no
+    // other designer holds it.
     void EndDesignInPlace();
-    // The control goes: the frame asks Yes or No and goes first.
+    // The control's window goes: the frame closes without a question (asked before any
+    // window went), at once or as soon as its own dialogs have returned.
     void CloseDesignFrame();
-    // The last of the control's ancestors.
+    // The top-level window that holds the control.
     HWND HostTopWindow() const;
+    // The name of the control's outline item (its text up to the first ':', '!', blank
+    // or tab), else the window's text; "" for neither.
+    CString ItemName() const;
 
-    // The live control of a window, or null.
+    // The live control of a window, or null; exports hold what it finds for their call.
     static CReportCtl* FromWindow(HWND window);
     // The live control whose report has this engine window, or null.
     static CReportCtl* FromEngineWindow(HWND engine);
@@ -147,6 +156,9 @@ public:
     std::vector<ArrayRange> m_ranges;
     ReportDesignStorage m_storage;
 
+    // Every message holds the object while it is handled.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The window went: the object goes now, or with the last hold.
     void PostNcDestroy() override;
     // What the control's own procedure would do with a message after creation: the
     // default handling, called directly.

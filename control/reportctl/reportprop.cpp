@@ -67,6 +67,21 @@ ControlItem controlItem(HWND window) {
 
 }  // namespace
 
+CString CReportCtl::ItemName() const {
+    const ControlItem at = controlItem(m_hWnd);
+    HostString text = 0;
+    CString name;
+    if (at.outline && at.item && BastrelItemGetText(at.outline, at.item, 1, &text)) {
+        const char* line = BastrelStringLock(text, nullptr);
+        if (line) name = CString(line, static_cast<int>(std::strcspn(line, ":! \t\r\n")));
+    }
+    if (text) BastrelStringFree(text);
+    if (name.GetLength() || !m_hWnd) return name;
+    char caption[128] = {};
+    ::GetWindowTextA(m_hWnd, caption, sizeof caption);
+    return CString(caption);
+}
+
 int CReportCtl::ReadReportProp(int runMode) {
     const ControlItem at = controlItem(m_hWnd);
     if (!at.outline || !at.item) return 1;

@@ -104,22 +104,35 @@ ControlHost::ControlHost(bool runMode, const std::vector<uint8_t>& record, const
                            GetModuleHandleA(nullptr), nullptr);
     outline = BastrelHostOutlineNew();
     item = BastrelHostItemNew(outline, "report1");
-    EXPECT_TRUE(BastrelHostControlPlace(form, kChildId, outline, item));
-    if (!record.empty()) {
-        EXPECT_TRUE(BastrelItemSetData(outline, item, "ReportProp", record.data(), static_cast<LONG>(record.size())));
-    }
-    if (!design.empty()) {
-        EXPECT_TRUE(BastrelDocumentPutData(outline, item, "", design.data(), static_cast<LONG>(design.size())));
-    }
-    BastrelItemSetModified(outline, item, 0, 0, 0);
-    DWORD data[2] = {0, runMode ? 1u : 0u};
-    window = CreateWindowExA(0, className ? className : kTestClass, "", WS_CHILD | WS_VISIBLE, 10, 10, 660, 480, form,
-                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(kChildId)), GetModuleHandleA(nullptr),
-                             creationData ? data : nullptr);
-    EXPECT_NE(window, nullptr);
+    window = placeControl(item, kChildId, runMode, record, design, {10, 10, 670, 490}, creationData, className);
     g_hosts[window] = this;
     controlProc_ = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlHost::hostProc)));
+}
+
+HWND ControlHost::AddControl(const char* itemName, int childId, bool runMode, const std::vector<uint8_t>& record,
+                             const std::vector<uint8_t>& design, const RECT& at) {
+    return placeControl(BastrelHostItemNew(outline, itemName), childId, runMode, record, design, at, true, nullptr);
+}
+
+HWND ControlHost::placeControl(HostItem placed, int childId, bool runMode, const std::vector<uint8_t>& record,
+                               const std::vector<uint8_t>& design, const RECT& at, bool creationData,
+                               const char* className) {
+    EXPECT_TRUE(BastrelHostControlPlace(form, childId, outline, placed));
+    if (!record.empty()) {
+        EXPECT_TRUE(BastrelItemSetData(outline, placed, "ReportProp", record.data(), static_cast<LONG>(record.size())));
+    }
+    if (!design.empty()) {
+        EXPECT_TRUE(BastrelDocumentPutData(outline, placed, "", design.data(), static_cast<LONG>(design.size())));
+    }
+    BastrelItemSetModified(outline, placed, 0, 0, 0);
+    DWORD data[2] = {0, runMode ? 1u : 0u};
+    HWND made = CreateWindowExA(0, className ? className : kTestClass, "", WS_CHILD | WS_VISIBLE, at.left, at.top,
+                                at.right - at.left, at.bottom - at.top, form,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(childId)), GetModuleHandleA(nullptr),
+                                creationData ? data : nullptr);
+    EXPECT_NE(made, nullptr);
+    return made;
 }
 
 ControlHost::~ControlHost() {

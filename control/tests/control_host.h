@@ -39,6 +39,10 @@ public:
     ControlHost& operator=(const ControlHost&) = delete;
 
     CReportCtl* control() const { return CReportCtl::FromWindow(window); }
+    // A further control of this program's class on the form, with an item of its own (its
+    // messages are the control's own: no rows, no log).
+    HWND AddControl(const char* itemName, int childId, bool runMode, const std::vector<uint8_t>& record,
+                    const std::vector<uint8_t>& design, const RECT& at);
     // The stored record ("" when none).
     std::vector<uint8_t> storedRecord() const;
 
@@ -52,6 +56,8 @@ public:
     std::vector<WPARAM> eventCodes;  // the codes of +2
 
 private:
+    HWND placeControl(HostItem placed, int childId, bool runMode, const std::vector<uint8_t>& record,
+                      const std::vector<uint8_t>& design, const RECT& at, bool creationData, const char* className);
     static LRESULT CALLBACK hostProc(HWND, UINT, WPARAM, LPARAM);
     WNDPROC controlProc_ = nullptr;
 };

@@ -5,3 +5,5 @@
 
 class CWinApp;
 CWinApp& DesignTestApp();
+// The windows of this thread whose class is the Design window's.
+int DesignWindowCount();

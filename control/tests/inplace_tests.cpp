@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <utility>
 #include <map>
 #include <string>
 #include <vector>
@@ -37,23 +38,6 @@ std::vector<bool> sheetButtons(CReportCtl& control) {
 }
 
 const std::vector<bool> kAllOn(5, true), kAllOff(5, false);
-
-// The windows of this thread whose class is the Design window's.
-BOOL CALLBACK countDesign(HWND child, LPARAM counter) {
-    char name[64] = {};
-    GetClassNameA(child, name, sizeof name);
-    if (std::string(name) == DESIGN_CLASS_NAME) ++*reinterpret_cast<int*>(counter);
-    return TRUE;
-}
-BOOL CALLBACK countDesignIn(HWND top, LPARAM counter) {
-    EnumChildWindows(top, countDesign, counter);
-    return TRUE;
-}
-int designWindows() {
-    int count = 0;
-    EnumThreadWindows(GetCurrentThreadId(), countDesignIn, reinterpret_cast<LPARAM>(&count));
-    return count;
-}
 
 struct Designing : ControlHost {
     Designing(bool runMode, const std::vector<uint8_t>& record, const std::vector<uint8_t>& design)
@@ -115,10 +99,10 @@ TEST(InPlaceDesign, LayoutOpensOneFrameAndTheHostWaitsUntilItCloses) {
     EXPECT_TRUE(IsWindowVisible(frame));
     char title[64] = {};
     GetWindowTextA(frame, title, sizeof title);
-    EXPECT_STREQ(title, "Halvern Layout");
+    EXPECT_STREQ(title, "Halvern Layout - report1") << "the caption names the control's item";
     EXPECT_EQ(GetMenuItemCount(GetMenu(frame)), 7);
     EXPECT_EQ(CopyAcceleratorTableA(d.frame()->m_hAccelTable, nullptr, 0), 20);
-    EXPECT_EQ(designWindows(), 1);
+    EXPECT_EQ(DesignWindowCount(), 1);
     EXPECT_NE(&d.doc()->m_report, &d.c().m_report) << "the designer works on a copy";
     EXPECT_NE(d.doc()->m_report.GetEngineWindow(), nullptr);
     EXPECT_FALSE(IsWindowEnabled(d.form)) << "the host's top window waits";
@@ -129,7 +113,7 @@ TEST(InPlaceDesign, LayoutOpensOneFrameAndTheHostWaitsUntilItCloses) {
     SendMessageA(d.window, WM_COMMAND, HVID_LAYOUT, 0);
     EXPECT_EQ(HV_DesignReport(d.window), 1);
     EXPECT_EQ(d.frame()->m_hWnd, frame);
-    EXPECT_EQ(designWindows(), 1);
+    EXPECT_EQ(DesignWindowCount(), 1);
     // The sheet commands only bring the frame up while it is open.
     EXPECT_EQ(RunDialogs([&] { SendMessageA(d.window, WM_COMMAND, HVID_PAGESETUP, 0); }, {}), 0);
 
@@ -142,7 +126,7 @@ TEST(InPlaceDesign, LayoutOpensOneFrameAndTheHostWaitsUntilItCloses) {
     EXPECT_TRUE(IsWindowEnabled(d.form));
     EXPECT_EQ(sheetButtons(d.c()), kAllOn);
     EXPECT_EQ(DesignKeyboardHook(&d.c()), nullptr);
-    EXPECT_EQ(designWindows(), 0);
+    EXPECT_EQ(DesignWindowCount(), 0);
 }
 
 TEST(InPlaceDesign, TheCloseQuestionUpdatesForgetsOrStays) {
@@ -246,7 +230,7 @@ TEST(InPlaceDesign, ADesignThatCannotLoadLeavesNoFrame) {
     EXPECT_EQ(boxes, 1) << "the loader's message";
     EXPECT_EQ(answer, 0);
     EXPECT_EQ(d.c().m_designFrame, nullptr);
-    EXPECT_EQ(designWindows(), 0);
+    EXPECT_EQ(DesignWindowCount(), 0);
     EXPECT_TRUE(IsWindowEnabled(d.form));
     EXPECT_EQ(sheetButtons(d.c()), kAllOn);
     EXPECT_EQ(DesignKeyboardHook(&d.c()), nullptr);
@@ -271,7 +255,7 @@ TEST(InPlaceDesign, TheControlGoingTakesTheFrameAlongWithoutACancel) {
         }
         EXPECT_FALSE(IsWindow(frame));
         EXPECT_FALSE(IsWindow(engine));
-        EXPECT_EQ(designWindows(), 0);
+        EXPECT_EQ(DesignWindowCount(), 0);
         EXPECT_EQ(DesignKeyboardHook(control), nullptr);
         EXPECT_TRUE(IsWindowEnabled(d.form));
     }
@@ -490,6 +474,39 @@ TEST(InPlaceDesign, EachDesignerKeepsItsOwnHookUntilItsFrameCloses) {
     EXPECT_EQ(log.commands, std::vector<UINT>{kSelectAll});
     second.closeAnswering({IDNO});
     EXPECT_EQ(DesignKeyboardHook(&second.c()), nullptr);
+}
+
+// Two controls of one form in design at once: the form waits until the last of their
+// designers closes, whichever closes first, and each designer's caption names its
+// control.
+TEST(InPlaceDesign, TwoDesignersOverOneFormHoldItUntilTheLastClosesAndNameTheirControls) {
+    for (const bool firstClosesFirst : {true, false}) {
+        SCOPED_TRACE(firstClosesFirst ? "the first closes first" : "the second closes first");
+        Designing d(true, PropRecord101(kShowAll), HostReportDesign());
+        const HWND second = d.AddControl("rptLabels: the labels", 301, true, PropRecord101(kShowAll),
+                                         HostReportDesign(), {10, 300, 670, 490});
+        CReportCtl* other = CReportCtl::FromWindow(second);
+        ASSERT_NE(other, nullptr);
+        ASSERT_EQ(d.c().BeginDesignInPlace(), 1);
+        ASSERT_EQ(other->BeginDesignInPlace(), 1);
+        std::vector<std::string> captions;
+        for (CWnd* frame : {d.c().m_designFrame, other->m_designFrame}) {
+            char caption[96] = {};
+            GetWindowTextA(frame->m_hWnd, caption, sizeof caption);
+            captions.push_back(caption);
+        }
+        EXPECT_EQ(captions, (std::vector<std::string>{"Halvern Layout - report1", "Halvern Layout - rptLabels"}));
+        EXPECT_FALSE(IsWindowEnabled(d.form));
+
+        CReportCtl* order[2] = {&d.c(), other};
+        if (!firstClosesFirst) std::swap(order[0], order[1]);
+        EXPECT_EQ(RunDialogs([&] { order[0]->m_designFrame->SendMessage(WM_CLOSE); }, {}), 0);
+        EXPECT_EQ(order[0]->m_designFrame, nullptr);
+        ASSERT_NE(order[1]->m_designFrame, nullptr);
+        EXPECT_FALSE(IsWindowEnabled(d.form)) << "the other designer is still open";
+        EXPECT_EQ(RunDialogs([&] { order[1]->m_designFrame->SendMessage(WM_CLOSE); }, {}), 0);
+        EXPECT_TRUE(IsWindowEnabled(d.form)) << "the last designer gave the form back";
+    }
 }
 
 TEST(InPlaceDesign, UpdateRecordsTheLabelFormOfTheReportsLayout) {

@@ -142,7 +142,7 @@ TEST(LibraryExitChild, ThroughTheDesignFrame) {
     ControlHost host(true, PropRecord101(HVR_TOOLBAR), HostReportDesign(), true, "cHalvern");
     ASSERT_NE(host.window, nullptr);
     ASSERT_EQ(API(HV_DesignReport)(host.window), 1);
-    HWND frame = FindWindowA(nullptr, "Halvern Layout");
+    HWND frame = FindWindowA(nullptr, "Halvern Layout - report1");
     ASSERT_NE(frame, nullptr) << "the library's design frame";
     EXPECT_FALSE(IsWindowEnabled(host.form));
 

@@ -222,61 +222,6 @@ TEST(ControlSheet, OkOnAnUntouchedSheetKeepsTheReportsPageLayout) {
     }
 }
 
-namespace {
-
-// The close box of a window's caption, in screen points: found along the caption's
-// middle by the window's own hit test.
-POINT closeBoxOf(HWND window) {
-    RECT frame;
-    GetWindowRect(window, &frame);
-    const int y = frame.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
-    for (int x = frame.right - 1; x > frame.left; --x)
-        if (SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE) return {x - 4, y};
-    return {-1, -1};
-}
-
-}  // namespace
-
-// The host's form, closed by its close box while the control's property sheet is up,
-// must not take the control away under the sheet: the sheet holds the form disabled,
-// and once the sheet is gone the form closes as usual.
-TEST(ControlSheet, TheHostsFormStaysUnderTheSheetAndClosesAfterIt) {
-    ControlHost host(true, PropRecord101(kShowAll), HostReportDesign());
-    // A form as a user's form is: a caption with its close box.
-    SetWindowLongPtrA(host.form, GWL_STYLE, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
-    SetWindowPos(host.form, HWND_TOP, 20, 20, 700, 520, SWP_FRAMECHANGED | SWP_SHOWWINDOW);
-    RedrawWindow(host.form, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    const POINT close = closeBoxOf(host.form);
-    ASSERT_GE(close.x, 0) << "the form has a close box";
-    FocusOn(host.form);
-    bool formEnabled = true, formThere = false, controlThere = false, sheetUp = false;
-    const int shown = RunDialogs([&] { SendMessageA(host.window, WM_COMMAND, HVID_CONFIGTOOLBAR, 0); },
-                                 {[&](HWND sheet) {
-                                     formEnabled = IsWindowEnabled(host.form);
-                                     ClickAtScreen(close);
-                                     formThere = IsWindow(host.form);
-                                     controlThere = IsWindow(host.window);
-                                     sheetUp = StillOpen(sheet);
-                                     if (sheetUp) {
-                                         FocusOn(sheet);
-                                         PressKeyIn(sheet, {}, VK_ESCAPE);
-                                     }
-                                 }});
-    EXPECT_EQ(shown, 1);
-    EXPECT_FALSE(formEnabled) << "the sheet holds the form, not only the control";
-    EXPECT_TRUE(formThere) << "the click on the close box of a form under a sheet closes nothing";
-    EXPECT_TRUE(controlThere);
-    EXPECT_TRUE(sheetUp) << "the sheet stays for the user to answer";
-    EXPECT_TRUE(HeapValidate(GetProcessHeap(), 0, nullptr));
-    ASSERT_TRUE(IsWindow(host.form));
-    EXPECT_TRUE(IsWindowEnabled(host.form)) << "the sheet gave the form back";
-    // A while later, so that the two clicks make no double-click.
-    Sleep(GetDoubleClickTime() + 100);
-    ClickAtScreen(close);
-    EXPECT_FALSE(IsWindow(host.form)) << "without a sheet the close box closes the form";
-    EXPECT_TRUE(HeapValidate(GetProcessHeap(), 0, nullptr));
-}
-
 // After OK in the sheet a page wider than the panel keeps its horizontal scroll bar in
 // sight above the status bar, and the bar's thumb dragged to its end shows the page's
 // right edge.

@@ -1,0 +1,418 @@
+// The report control under a host that takes it away while one of its modal loops runs:
+// the property sheet, the print dialog and the printing of the tool bar, Go To Page, a
+// message box of the host's preview call, the host's own print dialog call, and the
+// in-place designer with its dialogs (Break Groups, Template Options, Save Copy As) and
+// its question. A host main window owns the form that holds the control; the form goes
+// by its own close box (which the loop holds), by its owner's close box, by a posted
+// WM_CLOSE and by DestroyWindow from a timer. Freed memory is filled meanwhile, so that
+// a loop returning into a freed control faults.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "api_fixture.h"
+#include "control_host.h"
+#include "design_app.h"
+#include "designframe.h"
+#include "dialog_fixture.h"
+#include "freed_memory.h"
+#include "key_input.h"
+#include "output_files.h"
+
+namespace {
+
+constexpr uint32_t kShowAll = HVR_SCROLLBARS | HVR_TOOLBAR | HVR_PREVIEW;
+// Format > Break Groups and File > Save Copy As in the design frame's menu.
+constexpr UINT kBreakGroupsMenuId = 12, kSaveCopyAsMenuId = 0xE104;
+
+enum class Route { FormsCloseBox, OwnersCloseBox, PostedClose, DestroyFromTimer };
+
+const char* nameOf(Route route) {
+    switch (route) {
+        case Route::FormsCloseBox: return "the form's own close box";
+        case Route::OwnersCloseBox: return "the owner's close box";
+        case Route::PostedClose: return "WM_CLOSE posted to the form";
+        default: return "DestroyWindow from a timer";
+    }
+}
+
+// The close box of a window's caption, in screen points: found along the caption's
+// middle by the window's own hit test.
+POINT closeBoxOf(HWND window) {
+    RECT frame;
+    GetWindowRect(window, &frame);
+    const int y = frame.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
+    for (int x = frame.right - 1; x > frame.left; --x)
+        if (SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE) return {x - 4, y};
+    return {-1, -1};
+}
+
+HWND g_timerTarget = nullptr;
+void CALLBACK destroyOnTimer(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    DestroyWindow(g_timerTarget);
+}
+
+// The host's main window: a caption with its close box.
+HWND makeMainWindow(int x) {
+    static const ATOM kClass = [] {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
+        wc.lpszClassName = "ControlLoopsMain";
+        return RegisterClassA(&wc);
+    }();
+    return CreateWindowExA(0, MAKEINTATOM(kClass), "host main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, x, 10, 820, 660,
+                           nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+}
+
+bool quitWaiting() {
+    MSG message;
+    return PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE) != 0;
+}
+
+int32_t leftMarginOf(CGREReport& report) {
+    GreMargins margins{};
+    report.GetPageMargins(&margins);
+    return margins.left;
+}
+
+// The control of a run-mode form owned by the host's main window. Its design lives in a
+// report file, so that what the designer stores outlasts the control.
+struct LoopHost : ControlHost {
+    LoopHost(const std::vector<uint8_t>& record, int x, int rowCount)
+        : ControlHost(true, record, {}), main(makeMainWindow(x)) {
+        rows = HostRowsOf(rowCount);
+        SetWindowLongPtrA(form, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(main));
+        SetWindowLongPtrA(form, GWL_STYLE, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+        SetWindowPos(form, HWND_TOP, x + 40, 70, 700, 520, SWP_FRAMECHANGED | SWP_SHOWWINDOW);
+        RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        FocusOn(form);
+    }
+    ~LoopHost() {
+        // What a failed case left open goes; a question that comes is cancelled.
+        RunDialogs([&] {
+            if (IsWindow(main)) DestroyWindow(main);
+        }, {});
+        HandleWaitingMessages();
+    }
+
+    CReportCtl& c() { return *control(); }
+    CReportFrame* frame() { return control() ? dynamic_cast<CReportFrame*>(c().m_designFrame) : nullptr; }
+    CReportDoc* doc() { return frame() ? dynamic_cast<CReportDoc*>(frame()->GetActiveDocument()) : nullptr; }
+
+    // A button of the control's tool bar pressed with the mouse.
+    void press(UINT id) {
+        CToolBar& bar = c().m_toolBar;
+        RECT button;
+        bar.GetItemRect(bar.CommandToIndex(id), &button);
+        ClickAt(bar.m_hWnd, {(button.left + button.right) / 2, (button.top + button.bottom) / 2});
+    }
+
+    // The host takes the control away by the route, from inside the loop (the dialog
+    // whose step runs this); the route has had its effect when this answers.
+    void takeAway(Route route, HWND dialog) {
+        routeTaken = true;
+        engine = c().m_report.GetEngineWindow();
+        if (route == Route::FormsCloseBox || route == Route::OwnersCloseBox) {
+            const POINT box = closeBoxOf(route == Route::FormsCloseBox ? form : main);
+            ASSERT_GE(box.x, 0) << "the window has a close box";
+            ClickAtScreen(box);
+        } else if (route == Route::PostedClose) {
+            PostMessageA(form, WM_CLOSE, 0, 0);
+        } else {
+            g_timerTarget = form;
+            SetTimer(nullptr, 0, 20, destroyOnTimer);
+        }
+        // Bounded: the form goes within a few rounds of the loop, or it stays.
+        for (int round = 0; round < 40 && IsWindow(form) && route != Route::FormsCloseBox; ++round)
+            HandleWaitingMessages(IsWindow(dialog) ? dialog : nullptr);
+        HandleWaitingMessages(IsWindow(dialog) ? dialog : nullptr);
+    }
+
+    // The route, then the dialog left as a user leaves it when the route left it up.
+    DialogStep takeAwayThenLeave(Route route) {
+        return [this, route](HWND dialog) {
+            takeAway(route, dialog);
+            if (StillOpen(dialog)) {
+                FocusOn(dialog);
+                PressKeyIn(dialog, {}, VK_ESCAPE);
+            }
+        };
+    }
+
+    // The designer's question as it came: the windows that its answer concerns still
+    // there, no quit waiting that would end it; then the answer.
+    DialogStep answerQuestion(int button, const std::function<void(HWND)>& meanwhile = nullptr) {
+        return [this, button, meanwhile](HWND box) {
+            ++questions;
+            asked = BoxText(box);
+            windowsThereAtQuestion = IsWindowVisible(form) && IsWindow(window);
+            if (meanwhile) meanwhile(box);
+            Press(box, button);
+        };
+    }
+
+    // The designer open over a change of the copy's left margin.
+    void openDesigner() {
+        DesignTestApp();
+        press(HVID_LAYOUT);
+        ASSERT_NE(doc(), nullptr) << "Layout opened the designer";
+        designFrame = frame()->m_hWnd;
+        // Below the captions of the form and its owner, so that their close boxes are in sight.
+        MoveWindow(designFrame, 100, 160, 900, 600, TRUE);
+        GreMargins margins{};
+        doc()->m_report.GetPageMargins(&margins);
+        changedMargin = margins.left + 500;
+        margins.left = changedMargin;
+        doc()->m_report.SetPageMargins(&margins);
+    }
+
+    HWND main;
+    bool routeTaken = false;
+    HWND engine = nullptr;
+    HWND designFrame = nullptr;
+    int32_t changedMargin = 0;
+    int questions = 0;
+    std::string asked;
+    bool windowsThereAtQuestion = false;
+};
+
+struct LoopCase {
+    const char* name;
+    // The data source that the control's settings name ("": none).
+    const char* source;
+    // The control's report previewed before the loop.
+    bool previewFirst;
+    // The loop, run on the host, taken away from inside by the route.
+    std::function<void(LoopHost&, Route)> run;
+    // The in-place designer's cases: its question asked once, and Yes stored the change.
+    bool designer;
+};
+
+// One of the in-place designer's dialogs, opened by the frame's menu command, with the
+// route taken from inside it: the question then holds that dialog too, which is there
+// and usable again after the answer, and is left as a user leaves it.
+std::function<void(LoopHost&, Route)> designerDialog(UINT command) {
+    return [command](LoopHost& h, Route r) {
+        h.openDesigner();
+        HWND open = nullptr;
+        bool waited = false;
+        RunDialogs([&] { h.frame()->SendMessage(WM_COMMAND, command); },
+                   {[&](HWND dialog) {
+                        open = dialog;
+                        h.takeAway(r, dialog);
+                        EXPECT_TRUE(StillOpen(dialog));
+                        EXPECT_TRUE(IsWindowEnabled(dialog));
+                        FocusOn(dialog);
+                        PressKeyIn(dialog, {}, VK_ESCAPE);
+                    },
+                    h.answerQuestion(IDYES, [&](HWND) { waited = !IsWindowEnabled(open); })});
+        if (r == Route::FormsCloseBox) {
+            // The designer held the form: it is closed as usual.
+            RunDialogs([&] { h.frame()->SendMessage(WM_CLOSE); }, {h.answerQuestion(IDYES)});
+        } else {
+            EXPECT_TRUE(waited) << "the question holds the designer's dialog as well";
+        }
+    };
+}
+
+}  // namespace
+
+TEST(ControlLoops, EachLoopEndsSoundlyWhicheverWayTheHostTakesTheControlAway) {
+    const std::string question =
+        "This Report has been changed. Do you want to Update Report before proceeding?";
+    const std::vector<LoopCase> loops = {
+        {"the property sheet", "", true,
+         [](LoopHost& h, Route r) { RunDialogs([&] { h.press(HVID_PAGESETUP); }, {h.takeAwayThenLeave(r)}); }, false},
+        {"the print dialog", "", false,
+         [](LoopHost& h, Route r) { RunDialogs([&] { h.press(HVID_PRINT); }, {h.takeAwayThenLeave(r)}); }, false},
+        {"the printing", "", true,
+         [](LoopHost& h, Route r) {
+             const std::string document = orders::UniqueDocumentName("looplifetime");
+             h.c().m_report.SendEngineMessage(WM_GRE_SET_PRINT_TEXT_2, 0, reinterpret_cast<LPARAM>(document.c_str()));
+             const DialogStep ok = [](HWND dialog) {
+                 FocusOn(dialog, GetDlgItem(dialog, IDOK));
+                 PressKeyIn(dialog, {}, VK_RETURN);
+             };
+             RunDialogs([&] { h.press(HVID_PRINT); }, {ok, h.takeAwayThenLeave(r)});
+         },
+         false},
+        {"Go To Page", "", true,
+         [](LoopHost& h, Route r) { RunDialogs([&] { h.press(HVID_GOTOPAGE); }, {h.takeAwayThenLeave(r)}); }, false},
+        {"a message box of the host's preview call", "Missing", false,
+         [](LoopHost& h, Route r) {
+             // The data source that the settings name is missing from the host's outline.
+             RunDialogs([&] { EXPECT_EQ(HV_PreviewReport(h.window, 1), 1); }, {h.takeAwayThenLeave(r)});
+         },
+         false},
+        {"the host's print dialog call", "", false,
+         [](LoopHost& h, Route r) {
+             RunDialogs([&] {
+                 HV_ReportPrintDialog(h.window, h.form, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                      nullptr, nullptr);
+             }, {h.takeAwayThenLeave(r)});
+         },
+         false},
+        {"the in-place designer, its question up while the host destroys its main window", "", true,
+         [](LoopHost& h, Route r) {
+             h.openDesigner();
+             // The host's timer goes on while the question waits.
+             const auto mainGoes = [&h](HWND box) {
+                 g_timerTarget = h.main;
+                 SetTimer(nullptr, 0, 20, destroyOnTimer);
+                 for (int round = 0; round < 40 && IsWindow(h.main); ++round) HandleWaitingMessages(box);
+             };
+             RunDialogs([&] { h.takeAway(r, nullptr); }, {h.answerQuestion(IDYES, mainGoes)});
+             if (r == Route::FormsCloseBox) {
+                 // The designer held the form: it is closed as usual.
+                 RunDialogs([&] { h.frame()->SendMessage(WM_CLOSE); }, {h.answerQuestion(IDYES)});
+             }
+         },
+         true},
+        {"the designer's Break Groups", "", true, designerDialog(kBreakGroupsMenuId), true},
+        {"the designer's Template Options", "", true, designerDialog(ID_TEMPLATE_OPTIONS), true},
+        {"the designer's Save Copy As", "", true, designerDialog(kSaveCopyAsMenuId), true},
+        {"the designer's own close question", "", true,
+         [](LoopHost& h, Route r) {
+             h.openDesigner();
+             RunDialogs([&] { h.frame()->SendMessage(WM_CLOSE); },
+                        {h.answerQuestion(IDYES, [&](HWND box) { h.takeAway(r, box); })});
+         },
+         true},
+    };
+    const Route routes[] = {Route::FormsCloseBox, Route::OwnersCloseBox, Route::PostedClose, Route::DestroyFromTimer};
+
+    int shift = 0;
+    for (const LoopCase& loop : loops) {
+        for (const Route route : routes) {
+            const std::string what = std::string(loop.name) + ", " + nameOf(route);
+            SCOPED_TRACE(what);
+            ScratchFile file("loops");
+            file.write(HostReportDesign());
+            // Each case's windows a little aside, so that no two clicks make a double-click.
+            LoopHost h(PropRecord101(kShowAll, HV_BUTTON_MASK_ALL, loop.source, file.path()),
+                       20 + 30 * (shift++ % 6), 300);
+            if (loop.previewFirst) {
+                ASSERT_EQ(HV_PreviewReport(h.window, 1), 1);
+            }
+            RedrawWindow(h.form, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            {
+                FreedMemoryWatch watch(what);
+                ASSERT_TRUE(watch.armed());
+                loop.run(h, route);
+                HandleWaitingMessages();
+                EXPECT_EQ(watch.overwritten(), 0u) << "freed memory was written to";
+            }
+            ASSERT_TRUE(h.routeTaken) << "the loop came up";
+            EXPECT_TRUE(HeapValidate(GetProcessHeap(), 0, nullptr));
+            if (route == Route::FormsCloseBox) {
+                // The loop held the form: the click closed nothing, and the form is back.
+                ASSERT_TRUE(IsWindow(h.form));
+                EXPECT_TRUE(IsWindow(h.window));
+                EXPECT_TRUE(IsWindowEnabled(h.form));
+                Sleep(GetDoubleClickTime() + 50);  // so that the next click is no double-click
+                ClickAtScreen(closeBoxOf(h.form));
+                EXPECT_FALSE(IsWindow(h.form)) << "without a loop over it the close box closes the form";
+            } else {
+                EXPECT_FALSE(IsWindow(h.form)) << "the route took the form";
+                EXPECT_FALSE(IsWindow(h.window));
+                if (h.engine) {
+                    EXPECT_FALSE(IsWindow(h.engine)) << "the control went once its loop was over";
+                }
+            }
+            if (loop.designer) {
+                EXPECT_EQ(h.questions, 1);
+                EXPECT_EQ(h.asked, question);
+                EXPECT_TRUE(h.windowsThereAtQuestion) << "asked before any window went";
+                EXPECT_FALSE(IsWindow(h.designFrame));
+                EXPECT_EQ(DesignWindowCount(), 0);
+                CGREReport stored;
+                ASSERT_TRUE(stored.OpenFromFile(file.path()));
+                EXPECT_EQ(leftMarginOf(stored), h.changedMargin) << "Yes stored the change";
+            }
+        }
+    }
+}
+
+namespace {
+
+// A host whose form is its main window: it quits at the form's WM_DESTROY.
+LRESULT CALLBACK quittingFormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_DESTROY) PostQuitMessage(0);
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// The thread's messages handled until the window went (bounded), stopping at a quit,
+// which stays for the caller to find; whether one came.
+bool handleUntilGone(HWND window) {
+    for (int round = 0; round < 200 && IsWindow(window); ++round) {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(message.wParam));
+                return true;
+            }
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+    return quitWaiting();
+}
+
+}  // namespace
+
+// The designer's question comes before the host's windows go, so before the quit that a
+// host posts at its main window's WM_DESTROY: the question's own loop would end on that
+// quit before the user could answer.
+TEST(ControlLoops, TheDesignersQuestionComesBeforeAQuittingHostsQuit) {
+    for (const Route route : {Route::PostedClose, Route::DestroyFromTimer}) {
+        SCOPED_TRACE(nameOf(route));
+        ScratchFile file("quitting");
+        file.write(HostReportDesign());
+        ControlHost host(true, PropRecord101(kShowAll, HV_BUTTON_MASK_ALL, "", file.path()), {});
+        SetWindowLongPtrA(host.form, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&quittingFormProc));
+        DesignTestApp();
+        ASSERT_EQ(host.control()->BeginDesignInPlace(), 1);
+        auto* doc = dynamic_cast<CReportDoc*>(
+            dynamic_cast<CReportFrame*>(host.control()->m_designFrame)->GetActiveDocument());
+        ASSERT_NE(doc, nullptr);
+        GreMargins margins{};
+        doc->m_report.GetPageMargins(&margins);
+        margins.left += 750;
+        doc->m_report.SetPageMargins(&margins);
+
+        bool quitAtQuestion = true, formShownAtQuestion = false, quit = false;
+        const int boxes = RunDialogs(
+            [&] {
+                if (route == Route::PostedClose) {
+                    PostMessageA(host.form, WM_CLOSE, 0, 0);
+                } else {
+                    g_timerTarget = host.form;
+                    SetTimer(nullptr, 0, 20, destroyOnTimer);
+                }
+                quit = handleUntilGone(host.form);
+            },
+            {[&](HWND box) {
+                quitAtQuestion = quitWaiting();
+                formShownAtQuestion = IsWindowVisible(host.form);
+                Press(box, IDYES);
+            }});
+        EXPECT_EQ(boxes, 1);
+        EXPECT_FALSE(quitAtQuestion) << "the question came after the host's quit";
+        EXPECT_TRUE(formShownAtQuestion);
+        EXPECT_FALSE(IsWindow(host.form));
+        EXPECT_TRUE(quit) << "the host quit after the answer";
+        MSG message;
+        while (PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
+        CGREReport stored;
+        ASSERT_TRUE(stored.OpenFromFile(file.path()));
+        EXPECT_EQ(leftMarginOf(stored), margins.left) << "the answer Yes was heard";
+    }
+}
