@@ -56,10 +56,11 @@ struct Calls {
     }
 };
 
-// The orders report saved into a block of memory.
+// The orders report saved into a block of memory, its groups kept together as in every
+// sample program that shows or prints it.
 inline std::vector<uint8_t> ordersDesign(const orders::Api& api) {
     orders::Report report(api);
-    if (!report.build(false)) return {};
+    if (!report.build(false) || !report.keepGroups()) return {};
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 1);
     if (!report.send(WM_GRE_REPORT_SAVE_MEMORY, 0, &block)) return {};
     std::vector<uint8_t> bytes(GlobalSize(block));

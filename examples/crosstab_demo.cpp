@@ -4,12 +4,14 @@
 // CSV file and saved, is then previewed to its last page, where the crosstab stands.
 //
 // Usage: crosstab_demo output-folder orders-CSV-file
+// An orders file that gives no orders ends the program with its reason and exit status 1.
 #include <windows.h>
 
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "demo_steps.h"
 #include "orders_report.h"
@@ -101,10 +103,11 @@ int main(int argc, char** argv) {
     }
     g_folder = argv[1];
     orders::Api api;
-    if (!api.load()) {
-        std::printf("parvane.dll, exvoral.dll or wendrix.dll did not load\n");
-        return 1;
-    }
+    if (!orders::LoadApi(api)) return 1;
+    // The orders file is read first, as every sample program reads it: one that gives no
+    // orders ends the program here, named, before the designer is left to find out.
+    std::vector<orders::Order> rows;
+    if (!orders::OrdersFrom(api, argv[2], 0, rows)) return 1;
     orders::Report report(api);
     if (!report.build(true) || !report.keepGroups()) {
         std::printf("the report could not be built\n");

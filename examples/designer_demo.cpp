@@ -7,6 +7,8 @@
 // the preview's pages are saved as plain text from the designer (designer-preview.txt).
 //
 // Usage: designer_demo [output folder [orders CSV file]]   (default: the current folder)
+// A named orders file that gives no orders ends the program with its reason and exit
+// status 1.
 #include <windows.h>
 
 #include <cstdio>
@@ -76,11 +78,13 @@ LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 
 int main(int argc, char** argv) {
     orders::Api api;
-    if (!api.load()) {
-        std::printf("parvane.dll, exvoral.dll or wendrix.dll did not load\n");
-        return 1;
-    }
+    if (!orders::LoadApi(api)) return 1;
     const std::string folder = argc > 1 ? argv[1] : ".";
+    // A named orders file is read first, as every sample program reads it: one that gives
+    // no orders ends the program here, named, before the designer is left to find out.
+    const std::string csv = argc > 2 ? argv[2] : "";
+    std::vector<orders::Order> rows;
+    if (!csv.empty() && !orders::OrdersFrom(api, csv, 0, rows)) return 1;
     orders::Report report(api);
     if (!report.build(false) || !report.keepGroups()) {
         std::printf("the report could not be built\n");
@@ -198,10 +202,10 @@ int main(int argc, char** argv) {
     // The report linked to the orders file and saved; a Design window of its own loads
     // it, reads the rows of the linked file and shows page 1 under its button strip.
     bool previewed = true;
-    if (argc > 2 && argv[2][0]) {
+    if (!csv.empty()) {
         demo::Step("the report linked to the orders file, previewed in a Design window");
         GreFileDescription link = {};
-        lstrcpynA(link.path, argv[2], sizeof link.path);
+        lstrcpynA(link.path, csv.c_str(), sizeof link.path);
         report.send(WM_GRE_SET_FILE_DESC, 0, reinterpret_cast<LPARAM>(&link));
         const std::string saved = folder + "\\orders-linked.hvl";
         report.send(WM_GRE_REPORT_SAVE, 0, reinterpret_cast<LPARAM>(saved.c_str()));

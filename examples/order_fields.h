@@ -1,10 +1,13 @@
 // One line of the orders CSV file (region,city,order_date,customer,quantity,unit_price,
-// amount) split into its fields: the orders hold no quoted fields, so a comma always ends
-// a field. The one reader of those lines for the report and chart sample programs.
+// amount) split into its fields as the sample programs' CSV reader splits a line: a
+// field that begins with a double quote ends at the next lone one ("" stands for one
+// quote), so a quoted customer may hold a comma. The one reader of those lines for the
+// report and chart sample programs.
 #pragma once
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "csv_columns.h"
 
 namespace orders {
 
@@ -17,9 +20,7 @@ inline bool OrderFields(std::string line, std::vector<std::string>& cells) {
     cells.clear();
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty()) return false;
-    std::stringstream s(line);
-    for (std::string cell; std::getline(s, cell, ',');) cells.push_back(cell);
-    if (line.back() == ',') cells.emplace_back();
+    cells = csvcols::SplitLine(line, ',');
     return true;
 }
 

@@ -4,13 +4,11 @@
 // with the names as labels, titled "Order totals".
 #pragma once
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "cgraph.h"
-#include "order_fields.h"
+#include "orders_report.h"
 
 // Totals of the amount column, by region (or, for the made-up orders of two regions, by
 // city): the names and their totals.
@@ -28,10 +26,11 @@ struct Totals {
     }
 };
 
-// The totals of the orders file at path, or, with no path, made-up totals of eight
-// cities (and it says so). A first line whose amount is no number is the line of the
-// columns' names. A named file that gives no totals is an error: false, told with the
-// file's name and the reason; nothing is made up for it.
+// The totals of the orders file at path, read by the sample programs' one orders reader
+// (orders_report.h), or, with no path, made-up totals of eight cities (and it says so). A
+// named file that gives no orders is an error: false, told with the file's name and the
+// reason, as every sample program tells it; nothing is made up for it. An order without
+// an amount adds nothing to its region's total.
 inline bool readTotals(const char* path, Totals& t) {
     t = Totals{};
     if (!path || !*path) {
@@ -40,28 +39,10 @@ inline bool readTotals(const char* path, Totals& t) {
         std::printf("made-up totals (no orders file named)\n");
         return true;
     }
-    auto fail = [&](const std::string& why) {
-        std::fprintf(stderr, "the orders file %s gives no totals: %s\n", path, why.c_str());
-        return false;
-    };
-    std::ifstream in(path);
-    if (!in) return fail("it cannot be opened");
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
-        std::vector<std::string> cells;
-        if (!orders::OrderFields(line, cells)) continue;
-        if (cells.size() != orders::kOrderFieldCount) return fail(orders::FieldCountFault(number, cells.size()));
-        const char* amount = cells[6].c_str();
-        char* end = nullptr;
-        const double value = std::strtod(amount, &end);
-        if (cells[6].empty()) continue;  // no amount: nothing to add
-        if (end == amount || *end) {
-            if (number == 1) continue;  // the columns' names
-            return fail("line " + std::to_string(number) + ": its amount \"" + cells[6] + "\" is no number");
-        }
-        t.add(cells[0], value);
-    }
-    if (t.names.empty()) return fail("it holds no orders");
+    orders::Api api;
+    std::vector<orders::Order> rows;
+    if (!orders::LoadApi(api) || !orders::OrdersFrom(api, path, 0, rows)) return false;
+    for (const orders::Order& o : rows) t.add(o.region, api.numToDouble(o.amount));
     return true;
 }
 

@@ -28,6 +28,7 @@ struct Api {
     HMODULE parvane = nullptr, exvoral = nullptr, wendrix = nullptr;
     decltype(&GEEParseString) parse = nullptr;
     BOOL(WINAPI* numFromText)(unsigned char*, const char*) = nullptr;
+    double(WINAPI* numToDouble)(const unsigned char*) = nullptr;
     bool load() {
         parvane = LoadLibraryA("parvane.dll");
         exvoral = LoadLibraryA("exvoral.dll");
@@ -36,7 +37,9 @@ struct Api {
         parse = reinterpret_cast<decltype(parse)>(reinterpret_cast<void*>(GetProcAddress(exvoral, "GEEParseString")));
         numFromText = reinterpret_cast<decltype(numFromText)>(
             reinterpret_cast<void*>(GetProcAddress(wendrix, "ToolsNumFromText")));
-        return parse && numFromText;
+        numToDouble = reinterpret_cast<decltype(numToDouble)>(
+            reinterpret_cast<void*>(GetProcAddress(wendrix, "ToolsNumToDouble")));
+        return parse && numFromText && numToDouble;
     }
 };
 

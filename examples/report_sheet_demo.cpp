@@ -188,7 +188,7 @@ int main(int argc, char** argv) {
     rows.resize(kept);
     orders::Report report(api);
     g_report = &report;
-    g_graph = report.build(false) ? report.addChart(1, "'Sales in ' & Region") : 0;
+    g_graph = report.build(false) && report.keepGroups() ? report.addChart(1, "'Sales in ' & Region") : 0;
     if (!g_graph) {
         std::printf("the report with its chart could not be built\n");
         return 1;

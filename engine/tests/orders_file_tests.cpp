@@ -30,9 +30,13 @@ TEST(OrdersFile, ANamedFileGivesItsOrdersOrTheReasonItGivesNone) {
     const std::string otherColumns = "name,size\r\nAnn,3\r\n";
     const std::string textAmount = order + "South,Bala,2024-01-06,Bo Ek,1,2.00,lots\r\n";
     const std::string shortLine = order + "South,Bala,2024-01-06\r\n";
+    // A quoted field keeps its commas and its doubled quotes, and loses its own quotes.
+    const std::string quoted = "\"North\",Ayr,2024-01-05,\"Ann Lee\",2,\"1.25\",2.50\r\n"
+                               "North,Ayr,2024-01-06,\"Lee, Ann \"\"Annie\"\"\",-3,1.25,-3.75\r\n";
     const Case cases[] = {
         {"a title line, an empty line and empty numbers", withTitles.c_str(), 2, ""},
         {"no title line", untitled.c_str(), 1, ""},
+        {"quoted fields, one with a comma and quotes", quoted.c_str(), 2, ""},
         {"a missing file", nullptr, 0, "cannot be opened"},
         {"an empty file", "", 0, "holds no orders"},
         {"the columns' names alone", namesAlone.c_str(), 0, "holds no orders"},
@@ -53,13 +57,21 @@ TEST(OrdersFile, ANamedFileGivesItsOrdersOrTheReasonItGivesNone) {
         EXPECT_EQ(rows.size(), c.orders) << "nothing made up for a named file";
         if (c.orders) {
             EXPECT_EQ(why, "");
-            EXPECT_EQ(read[0].customer, "Ann Lee");
+            EXPECT_EQ(read.empty() ? "" : read[0].customer, "Ann Lee");
         } else {
             EXPECT_NE(why.find(c.reason), std::string::npos) << why;
         }
     }
-    // Empty numbers are no values.
+    // The quoted customer whole, its numbers read.
     const std::string path = folder.file("orders.csv");
+    WriteBytes(path, Bytes(quoted.begin(), quoted.end()));
+    const std::vector<orders::Order> unquoted = orders::ReadOrders(api, path);
+    ASSERT_EQ(unquoted.size(), 2u);
+    EXPECT_EQ(unquoted[0].region, "North");
+    EXPECT_EQ(unquoted[1].customer, "Lee, Ann \"Annie\"");
+    EXPECT_DOUBLE_EQ(api.numToDouble(unquoted[0].price), 1.25);
+    EXPECT_DOUBLE_EQ(api.numToDouble(unquoted[1].amount), -3.75);
+    // Empty numbers are no values.
     WriteBytes(path, Bytes(withTitles.begin(), withTitles.end()));
     const std::vector<orders::Order> read = orders::ReadOrders(api, path);
     ASSERT_EQ(read.size(), 2u);
@@ -70,6 +82,77 @@ TEST(OrdersFile, ANamedFileGivesItsOrdersOrTheReasonItGivesNone) {
     std::vector<orders::Order> madeUp;
     EXPECT_TRUE(orders::OrdersFrom(api, "", 30, madeUp));
     EXPECT_EQ(madeUp.size(), 30u);
+}
+
+// Every sample program that takes an orders file, given one that is not there, says so
+// with the file's name and ends at once with status 1: none goes on to wait on a window
+// of the libraries that finds the file missing, and none tells it in words of its own.
+TEST(OrdersFile, EverySampleProgramNamesAMissingOrdersFileAndEndsAtOnce) {
+    char self[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, self, MAX_PATH);
+    std::string bin = self;
+    bin.resize(bin.find_last_of('\\') + 1);
+    TempFolder folder("gre_orders_missing");
+    const std::string csv = folder.file("no such orders.csv");
+    const std::string out = folder.path;
+    struct Program {
+        const char* name;
+        bool folderFirst;  // the output folder before the orders file
+    };
+    const Program programs[] = {
+        {"pages_demo", false},       {"output_demo", false},    {"charts_report_demo", false},
+        {"report_sheet_demo", false}, {"control_demo", false},  {"designer_demo", true},
+        {"crosstab_demo", true},     {"design_demo", true},     {"chart_window_demo", true},
+        {"sheet_demo", true},
+    };
+    struct Run {
+        const Program* program;
+        std::string said;
+        HANDLE process = nullptr;
+    };
+    std::vector<Run> runs;
+    // All started at once, each one's output to a file of its own.
+    for (const Program& p : programs) {
+        const std::string exe = bin + p.name + ".exe";
+        ASSERT_TRUE(Exists(exe)) << exe << " is not built";
+        Run run{&p, folder.file((std::string(p.name) + ".out").c_str())};
+        SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+        HANDLE said = CreateFileA(run.said.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                  CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(said, INVALID_HANDLE_VALUE);
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = nullptr;
+        startup.hStdOutput = startup.hStdError = said;
+        std::string line = "\"" + exe + "\" \"" + (p.folderFirst ? out : csv) + "\" \"" + (p.folderFirst ? csv : out) + "\"";
+        PROCESS_INFORMATION process = {};
+        const BOOL started = CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, bin.c_str(),
+                                            &startup, &process);
+        CloseHandle(said);
+        ASSERT_TRUE(started) << p.name << " did not start";
+        CloseHandle(process.hThread);
+        run.process = process.hProcess;
+        runs.push_back(std::move(run));
+    }
+    const DWORD until = GetTickCount() + 60000;
+    for (Run& run : runs) {
+        SCOPED_TRACE(run.program->name);
+        const DWORD now = GetTickCount();
+        if (WaitForSingleObject(run.process, until > now ? until - now : 0) != WAIT_OBJECT_0) {
+            ADD_FAILURE() << run.program->name << " had not ended within 60 s of its start over a missing orders file";
+            TerminateProcess(run.process, 99);
+            WaitForSingleObject(run.process, 10000);
+        }
+        DWORD status = 0;
+        GetExitCodeProcess(run.process, &status);
+        CloseHandle(run.process);
+        EXPECT_EQ(status, 1u);
+        const Bytes said = ReadBytes(run.said);
+        const std::string text(said.begin(), said.end());
+        EXPECT_NE(text.find("the orders file " + csv + " gives no orders: it cannot be opened"), std::string::npos)
+            << text;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <sstream>
 
 #include "output_fixture.h"
@@ -11,6 +12,16 @@ OrdersRun::OrdersRun() {
     EXPECT_TRUE(report.build(false));
     rows = orders::ReadOrders(api, std::string(ENGINE_TEST_DATA) + "/orders.csv");
     EXPECT_EQ(rows.size(), 65u);
+}
+
+OrdersRun::OrdersRun(const std::vector<uint8_t>& design) {
+    EXPECT_TRUE(loaded);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, design.size());
+    std::memcpy(GlobalLock(block), design.data(), design.size());
+    GlobalUnlock(block);
+    EXPECT_NE(report.send(WM_GRE_REPORT_LOAD_MEMORY, reinterpret_cast<WPARAM>(block)), 0u) << "the design did not load";
+    GlobalFree(block);
+    rows = orders::ReadOrders(api, std::string(ENGINE_TEST_DATA) + "/orders.csv");
 }
 
 int OrdersRun::open() { return report.open(host, rows) ? 1 : 0; }

@@ -3,6 +3,7 @@
 // (engine/tests/data/orders.csv: the last 40 orders of Central's Zentamar, then 20 of
 // Coastal's Berandor and 5 of Goryorra), and its pages as plain-text lines.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,9 @@
 
 struct OrdersRun {
     OrdersRun();
+    // The report of a design saved into memory (as a host keeps one), in place of the
+    // one built here.
+    explicit OrdersRun(const std::vector<uint8_t>& design);
     orders::Api api;
     bool loaded = api.load();
     orders::Report report{api};

@@ -1,6 +1,7 @@
 // The grouped orders report run over the orders data as a host runs it, read back from
 // its exports: a detail taller than a page, city groups kept on a page with the page
-// footer of the page they leave, and order values that are no numbers.
+// footer of the page they leave, the report control's report keeping its groups, and
+// order values that are no numbers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../../examples/control_host.h"
 #include "engine_fixture.h"
 #include "file_fixture.h"
 #include "orders_fixture.h"
@@ -99,6 +101,50 @@ TEST(OrdersRun, APageThatEndsWithARegionHeaderHasThatRecordInItsFooter) {
     EXPECT_EQ(PageHolding(pages, "City: Berandor"), 2);
     EXPECT_EQ(last, "Footer: Coastal Berandor " + r.rows[40].customer);
     EXPECT_EQ(LastLine(pages[1]), "Footer: Coastal Goryorra " + r.rows.back().customer);
+}
+
+// The orders report as the sample host hands it to the report control, run over
+// orders unlike the demo's (long names, cities of one to a dozen orders, big and
+// negative amounts): no page ends with a region's or a city's header, and each city's
+// header, orders and total stand on one page.
+TEST(OrdersRun, TheControlsReportLeavesNoGroupHeaderAtAPagesFoot) {
+    orders::Api api;
+    ASSERT_TRUE(api.load());
+    const std::vector<uint8_t> design = control_host::ordersDesign(api);
+    ASSERT_FALSE(design.empty());
+    OrdersRun r(design);
+    r.rows.clear();
+    const char* regions[] = {"Northern Highlands and the Western Isles", "South"};
+    for (int region = 0; region < 2; ++region)
+        for (int city = 0; city < 16; ++city)
+            for (int i = 0, count = 1 + (city * 7 + region * 3) % 12; i < count; ++i) {
+                orders::Order o;
+                o.region = regions[region];
+                o.city = (city % 3 ? "Town " : "Saint Mary's-in-the-Marsh upon Wendle ") + std::to_string(10 + city);
+                o.date = "2025-0" + std::to_string(1 + i % 9) + "-1" + std::to_string(i % 10);
+                o.customer = i % 4 ? "Ida Reyes" : "Maximiliana Oberhausen-Castellanos";
+                const std::string amount = i % 5 == 3 ? "-12345678.90" : std::to_string(1000000 * i) + ".05";
+                r.api.numFromText(o.quantity, i % 5 == 3 ? "-1" : "1");
+                r.api.numFromText(o.price, i % 5 == 3 ? "12345678.90" : amount.c_str());
+                r.api.numFromText(o.amount, amount.c_str());
+                r.rows.push_back(std::move(o));
+            }
+    ASSERT_EQ(r.open(), 1);
+
+    const Pages pages = r.pages();
+    ASSERT_GE(pages.size(), 5u);
+    for (size_t p = 0; p < pages.size(); ++p) {
+        const std::string last = LastLine(pages[p]);
+        EXPECT_NE(last.rfind("Region: ", 0), 0u) << "page " << p + 1 << " ends with " << last;
+        EXPECT_NE(last.rfind("City: ", 0), 0u) << "page " << p + 1 << " ends with " << last;
+    }
+    for (size_t i = 0; i < r.rows.size(); ++i) {
+        if (i > 0 && r.rows[i].city == r.rows[i - 1].city) continue;
+        const std::string& city = r.rows[i].city;
+        const int header = PageHolding(pages, "City: " + city);
+        EXPECT_NE(header, 0) << city;
+        EXPECT_EQ(PageHolding(pages, "Total " + city + ":"), header) << city;
+    }
 }
 
 // An order whose amount cell holds no decimal number: its amount is blank, the totals
