@@ -131,6 +131,30 @@ int tiles(int32_t size, int32_t printable, bool tile) {
     return n > 32 ? 32 : n;
 }
 
+// How long a document waits for a spool file that another program holds: as long as
+// that program's job may take to spool, not for ever.
+constexpr DWORD kSpoolFileWaitMs = 60000;
+constexpr DWORD kSpoolFileRetryMs = 200;
+
+// Starts the document. Programs printing at once in one Wine prefix name their first
+// spool files alike, and all but one are refused with a sharing violation until that
+// one's job is spooled: the document is tried again meanwhile, the printing dialog kept
+// alive, until it starts, fails otherwise, the time runs out or the user cancels.
+int startDocument(HDC dc, const DOCINFOA& doc, Job& job) {
+    const DWORD began = GetTickCount();
+    for (;;) {
+        SetLastError(ERROR_SUCCESS);
+        const int started = StartDocA(dc, &doc);
+        if (started > 0 || GetLastError() != ERROR_SHARING_VIOLATION || GetTickCount() - began >= kSpoolFileWaitMs)
+            return started;
+        for (DWORD waited = 0; waited < kSpoolFileRetryMs; waited += 20) {
+            pumpMessages(job);
+            if (job.cancelled) return SP_USERABORT;
+            Sleep(20);
+        }
+    }
+}
+
 uint16_t statusOfSpoolError(int code) {
     if (code == SP_OUTOFDISK) return TOOLS_JOB_NO_DISK;
     if (code == SP_OUTOFMEMORY) return TOOLS_JOB_NO_MEMORY;
@@ -181,7 +205,12 @@ BOOL WINAPI ToolsPrintJob(HWND owner, ToolsPrintRecord* r) {
     doc.cbSize = sizeof doc;
     doc.lpszDocName = r->documentName;
     doc.lpszOutput = hasText(r->outputFile) ? r->outputFile : nullptr;
-    const int started = StartDocA(dc, &doc);
+    const int started = startDocument(dc, doc, job);
+    if (started == SP_USERABORT) {
+        // Cancelled while it waited to start: nothing was printed, as a cancel later.
+        r->status = TOOLS_JOB_CANCELLED;
+        return TRUE;
+    }
     if (started <= 0) {
         r->status = started == SP_OUTOFDISK || started == SP_OUTOFMEMORY ? statusOfSpoolError(started)
                                                                           : TOOLS_JOB_NOT_STARTED;
