@@ -44,6 +44,20 @@ DialogStep answerWith(WORD key) {
     };
 }
 
+// The control's form on top, painted, focused: the middle of its tool bar's print button
+// ({-1, -1} when the bar has none).
+POINT PrintButton(ControlHost& host) {
+    CReportCtl& c = *host.control();
+    SetWindowPos(host.form, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    RedrawWindow(host.window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const int index = c.m_toolBar.CommandToIndex(HVID_PRINT);
+    if (index < 0) return {-1, -1};
+    RECT button;
+    c.m_toolBar.GetItemRect(index, &button);
+    FocusOn(host.form);
+    return {(button.left + button.right) / 2, (button.top + button.bottom) / 2};
+}
+
 size_t countOf(const std::vector<WPARAM>& codes, WPARAM code) {
     return static_cast<size_t>(std::count(codes.begin(), codes.end(), code));
 }
@@ -61,13 +75,8 @@ TEST(ControlPrintDialog, TheToolBarsPrintOnAReportWithItsOwnPrinterPrintsOnOkAnd
         // The document's name finds its PDF among the others.
         const std::string document = UniqueJobTitle(ok ? "barprint" : "barcancel");
         c.m_report.SendEngineMessage(WM_GRE_SET_PRINT_TEXT_2, 0, reinterpret_cast<LPARAM>(document.c_str()));
-        SetWindowPos(host.form, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
-        RedrawWindow(host.window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-        const int index = c.m_toolBar.CommandToIndex(HVID_PRINT);
-        ASSERT_GE(index, 0);
-        RECT button;
-        c.m_toolBar.GetItemRect(index, &button);
-        FocusOn(host.form);
+        const POINT button = PrintButton(host);
+        ASSERT_GE(button.x, 0);
 
         // OK after two copies typed into the dialog's copies box (the platform's id 0x482).
         bool copiesBox = false;
@@ -81,7 +90,7 @@ TEST(ControlPrintDialog, TheToolBarsPrintOnAReportWithItsOwnPrinterPrintsOnOkAnd
             PressKeyIn(dialog, {}, VK_RETURN);
         };
         const int shown = RunDialogs(
-            [&] { ClickAt(c.m_toolBar.m_hWnd, {(button.left + button.right) / 2, (button.top + button.bottom) / 2}); },
+            [&] { ClickAt(c.m_toolBar.m_hWnd, button); },
             // After OK the printing dialog shows while the job runs, and goes with it.
             ok ? std::vector<DialogStep>{twoCopiesThenOk, nullptr} : std::vector<DialogStep>{answerWith(VK_ESCAPE)});
         EXPECT_EQ(shown, ok ? 2 : 1) << "the print dialog came up, and after OK the printing dialog";
@@ -144,13 +153,8 @@ TEST(ControlPrintDialog, CollatedCopiesComeOutACopyAtATime) {
     CReportCtl& c = *host.control();
     const std::string document = UniqueJobTitle("barcollate");
     c.m_report.SendEngineMessage(WM_GRE_SET_PRINT_TEXT_2, 0, reinterpret_cast<LPARAM>(document.c_str()));
-    SetWindowPos(host.form, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
-    RedrawWindow(host.window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    const int index = c.m_toolBar.CommandToIndex(HVID_PRINT);
-    ASSERT_GE(index, 0);
-    RECT button;
-    c.m_toolBar.GetItemRect(index, &button);
-    FocusOn(host.form);
+    const POINT button = PrintButton(host);
+    ASSERT_GE(button.x, 0);
     bool collateOffered = false;
     // Two copies typed into the copies box, Collate clicked, Enter.
     const DialogStep collatedCopies = [&](HWND dialog) {
@@ -170,8 +174,7 @@ TEST(ControlPrintDialog, CollatedCopiesComeOutACopyAtATime) {
         PressKeyIn(dialog, {}, VK_RETURN);
     };
     const int shown = RunDialogs(
-        [&] { ClickAt(c.m_toolBar.m_hWnd, {(button.left + button.right) / 2, (button.top + button.bottom) / 2}); },
-        {collatedCopies, nullptr});
+        [&] { ClickAt(c.m_toolBar.m_hWnd, button); }, {collatedCopies, nullptr});
     EXPECT_EQ(shown, 2) << "the print dialog, and after OK the printing dialog";
     EXPECT_TRUE(collateOffered);
     const PrintedPdf pdf = ReadPrintedPdf(document);

@@ -110,13 +110,15 @@ int32_t assignRows(std::vector<Placed>& runs, int32_t lineHeight) {
     return static_cast<int32_t>(row + 1);
 }
 
-// Columns: within a row, left to right by where the texts really start, every value
-// keeps the column of its place on the page. A text that runs into the next one on the
-// page (longer than its field) is cut where that one starts, with a blank between; it
-// keeps at least its first character, and the next then starts after that and the
-// blank. A run never writes over the characters of one before it: where texts apart on
-// the page meet in the cells, the later starts after the earlier, with a blank between
-// (none when they touched on the page). Answers the widest row.
+// Columns: within a row, left to right by where the texts really start. Values apart
+// on the page by a cell or more keep the columns of their places: a text whose
+// characters would reach the next such value (one longer than its field, or wider in
+// cells than on the page), or that runs into it on the page, is cut where that value
+// starts, with a blank between; it keeps at least its first character, and the value
+// then starts after that and the blank. Texts nearer than a cell to each other (fields
+// that flow one after the other) follow each other whole, with a blank between those
+// that were apart at all. A run never writes over the characters of one before it.
+// Answers the widest row.
 int64_t assignColumns(std::vector<Placed>& runs, const Text& text, int32_t cellWidth) {
     std::stable_sort(runs.begin(), runs.end(),
                      [](const Placed& a, const Placed& b) { return a.row != b.row ? a.row < b.row : a.left < b.left; });
@@ -125,9 +127,11 @@ int64_t assignColumns(std::vector<Placed>& runs, const Text& text, int32_t cellW
         Placed& p = runs[i];
         if (i > 0 && runs[i - 1].row == p.row) {
             Placed& before = runs[i - 1];
+            const int64_t overlap = before.right - p.left;
             // Half a cell of overlap is the measures' rounding, not a text that runs on.
-            const bool runsInto = 2 * (before.right - p.left) > cellWidth;
-            if (runsInto) {
+            const bool runsInto = 2 * overlap > cellWidth;
+            const bool ownColumn = runsInto || -overlap >= cellWidth;
+            if (ownColumn && before.column + before.take >= p.column) {
                 const int64_t room = p.column - 1 - before.column;
                 const auto taken = static_cast<uint32_t>(before.take);
                 before.take = std::max(text.fitting(before.run->text, taken, room), text.first(before.run->text, taken));

@@ -297,7 +297,7 @@ TEST_F(PageStores, CharacterGridPlacesRunsByCellAndNeverWritesOutsideIt) {
          {{kLeft, 200, -50, "XY"}, {kLeft, 0, -50, "abcdef"}, {kLeft, 0, -250, "0123456789"},
           {kRight, 1000, -250, "ab"}, {kLeft, 0, -350, "abc"}, {kLeft, 100, -350, "xy"}},
          {"a XY", "", "0123456 ab", "a xy", "", ""}},
-        {"texts apart on the page that meet in the cells: the later starts after, with a blank",
+        {"texts nearer than a cell that meet in the cells: the later follows, with a blank when apart",
          {{kLeft, 0, -150, "ab"}, {kLeft, 250, -150, "cd"}, {kRight, 1000, -150, "xyz"}, {kLeft, 0, -250, "ab"},
           {kLeft, 200, -250, "cd"}},
          {"", "ab cd  xyz", "abcd", "", "", ""}},

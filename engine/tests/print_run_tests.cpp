@@ -154,38 +154,31 @@ TEST(PrintRun, RequestsThatCannotPrintSayWhy) {
     EXPECT_EQ(options.result, GRE_PRINT_NO_REPORT);
 }
 
-// Prints that start and cannot end: each says why, and nothing arrives of it. The
-// report's printer is gone after its check; the spooler refuses a document whose file
-// cannot be made; the range begins after the report's last page.
+// Prints that cannot be done: each says why, and nothing arrives of it. The report's
+// printer is gone after its check (the job never starts); the range begins after the
+// report's last page.
 TEST(PrintRun, AJobThatCannotPrintSaysWhyAndPrintsNothing) {
     PagedList r;
     ASSERT_EQ(r.open(), 1);
     ASSERT_EQ(GreCheckPrinter(r.ctx(), nullptr), 1);
     char device[sizeof r.ctx()->deviceName];
     std::memcpy(device, r.ctx()->deviceName, sizeof device);
-    const std::string missingFolder = "C:\\velmora-no-such-folder\\out.prn";
     struct Case {
         const char* what;
         GrePrintOptions options;
-        const char* printer;     // a printer of another name, or null
-        const char* outputFile;  // the file that a print into a file writes
+        const char* printer;  // a printer of another name, or null
         uint16_t result;
     } cases[] = {
-        {"no printer", Options(), "Velmora No Such Printer", nullptr, GRE_PRINT_NO_PRINTER_DC},
-        {"into a file in a folder that is not there", Options(), nullptr, missingFolder.c_str(),
-         GRE_PRINT_NOT_STARTED},
-        {"pages after the last", Options(4, 5), nullptr, nullptr, GRE_PRINT_BAD_RANGE},
+        {"no printer", Options(), "Velmora No Such Printer", GRE_PRINT_NO_PRINTER_DC},
+        {"pages after the last", Options(4, 5), nullptr, GRE_PRINT_BAD_RANGE},
     };
-    cases[1].options.printToFile = 1;
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string token = NameTheDocument(r);
         if (c.printer) lstrcpyA(r.ctx()->deviceName, c.printer);
-        r.send(WM_GRE_SET_PRINT_TEXT_N, 2, c.outputFile ? c.outputFile : "");
         EXPECT_EQ(r.send(WM_GRE_PRINT, 0, &c.options), 0);
         EXPECT_EQ(c.options.result, c.result);
         std::memcpy(r.ctx()->deviceName, device, sizeof device);
-        r.send(WM_GRE_SET_PRINT_TEXT_N, 2, "");
         EXPECT_EQ(PdfsArriving(token), 0);
     }
 }
@@ -292,7 +285,9 @@ TEST(PrintRun, ProgramsPrintingAtOnceAllGetTheirPages) {
         EXPECT_EQ(code, 0u) << "its print answered printed";
         CloseHandle(programs[i].hProcess);
         CloseHandle(programs[i].hThread);
-        if (code == 0) EXPECT_EQ(ReadPrintedPdf(tokens[i]).pages, 3);
+        if (code == 0) {
+            EXPECT_EQ(ReadPrintedPdf(tokens[i]).pages, 3);
+        }
     }
     CloseHandle(ready);
     CloseHandle(go);

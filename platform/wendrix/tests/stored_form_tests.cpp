@@ -78,6 +78,18 @@ TEST(StoredPictures, ConvertedInPlace) {
     EXPECT_STREQ(stored, "\x01M/d/yy");
 }
 
+// A request for a number shown through the grouping picture "#,##0.00" into out, with
+// the separators of the settings.
+ToolsPictureRequest groupedNumber(char* out, int32_t size) {
+    ToolsPictureRequest r;
+    ToolsPictureInit(&r);
+    r.output = out;
+    r.outputSize = size;
+    r.kind = TOOLS_PIC_NUMBER_PICTURE;
+    r.picture1 = "#,##0.00";
+    return r;
+}
+
 // [intl] read from the system profile: the values are written, a second run of this
 // program reads them, and the old values are put back.
 class IntlProfile : public ::testing::Test {
@@ -172,13 +184,8 @@ TEST(SeparatorsChild, ShowsTheNumberAndReadsItBack) {
     GetEnvironmentVariableA("WENDRIX_SEPARATORS_SHOWN", shown, sizeof shown);
     GetEnvironmentVariableA("WENDRIX_SEPARATORS_THOUSAND", thousand, sizeof thousand);
     EXPECT_STREQ(ToolsLoadIntlSettings()->thousand, thousand);
-    ToolsPictureRequest r;
-    ToolsPictureInit(&r);
     char out[64];
-    r.output = out;
-    r.outputSize = sizeof out;
-    r.kind = TOOLS_PIC_NUMBER_PICTURE;
-    r.picture1 = "#,##0.00";
+    ToolsPictureRequest r = groupedNumber(out, sizeof out);
     unsigned char number[13];
     ASSERT_TRUE(ToolsNumFromText(number, "123458025304.03"));
     std::memcpy(r.number, number, sizeof number);
@@ -200,13 +207,8 @@ TEST(IntlChild, ReadsTheWrittenSettings) {
     EXPECT_EQ(s->timeForm, 1);
     EXPECT_EQ(s->measure, 0);
     EXPECT_STREQ(s->list, ";");
-    ToolsPictureRequest r;
-    ToolsPictureInit(&r);
     char out[64];
-    r.output = out;
-    r.outputSize = sizeof out;
-    r.kind = TOOLS_PIC_NUMBER_PICTURE;
-    r.picture1 = "#,##0.00";
+    ToolsPictureRequest r = groupedNumber(out, sizeof out);
     ToolsNumFromText(r.number, "1234.5");
     ASSERT_TRUE(ToolsPictureFormatNumber(&r));
     EXPECT_STREQ(out, "1.234,50");
