@@ -35,7 +35,8 @@ int CGraph::Print() {
     if (!copy || copy->PageHandle() < 0) return 0;
     const GswTable& e = ChartEngine();
     e.GswSelectPage(copy->PageHandle(), copy->PageSelection.value);
-    e.GswStartPrint("", "", 0);
+    // The chart's title names the print job (the engine names an untitled one "Chart").
+    e.GswStartPrint("", GraphTitle, 0);
     const double W = e.GswGetPrintWidth(1), H = e.GswGetPrintHeight(1);
     const double w = e.GswGetChartWidth(0, 1), h = e.GswGetChartHeight(0, 1);
     const double right = W - 10, left = std::max(10.0, right - w), top = std::max(10.0, (H - h) * 0.5);

@@ -92,7 +92,7 @@ LRESULT SetEditor(DesignerInstance* inst, HWND editor, LPARAM value) {
     return 1;
 }
 
-LRESULT PrintReport(DesignerInstance* inst, const DsnPrintOptions* w) {
+LRESULT PrintReport(DesignerInstance* inst, const DsnPrintOptions* w, WPARAM collate) {
     if (!w) return 0;
     // The engine prints only from a run: a host's request in design mode gets one.
     OutputRun run(inst);
@@ -105,6 +105,7 @@ LRESULT PrintReport(DesignerInstance* inst, const DsnPrintOptions* w) {
     options.printToFile = w->w[5];
     options.copies = static_cast<int32_t>(w->w[4]);
     if (inst->createFlags & 1) options.flags |= 0x10;
+    options.flags |= static_cast<uint32_t>(collate) & GRE_PRINT_COLLATE;
     return SendEngine(inst, WM_GRE_PRINT, 0, reinterpret_cast<LPARAM>(&options));
 }
 
@@ -290,7 +291,7 @@ LRESULT OnDsnMessage(DesignerInstance* inst, UINT message, WPARAM wParam, LPARAM
         return 1;
     case WM_DSN_SELECTOBJECT: return SelectDesignObject(inst, static_cast<uint32_t>(lParam), wParam);
     case WM_DSN_GETENGINE: return reinterpret_cast<LRESULT>(inst->engine);
-    case WM_DSN_PRINT: return PrintReport(inst, reinterpret_cast<const DsnPrintOptions*>(lParam));
+    case WM_DSN_PRINT: return PrintReport(inst, reinterpret_cast<const DsnPrintOptions*>(lParam), wParam);
     case WM_DSN_GETFILENAME: CopyOut(inst->fileName, wParam, lParam); return 1;
     case WM_DSN_GETUSERVALUE: return static_cast<LRESULT>(inst->hostValue);
     case WM_DSN_SETUSERVALUE: {

@@ -608,7 +608,8 @@ int PrintCommand(DesignerInstance* inst, UINT command) {
             DsnPrintOptions w = {{static_cast<uint32_t>(choice.allPages), static_cast<uint32_t>(choice.firstPage),
                                   static_cast<uint32_t>(choice.lastPage), 0, static_cast<uint32_t>(choice.copies),
                                   static_cast<uint32_t>(choice.printToFile)}};
-            result = SendMessageA(inst->design, WM_DSN_PRINT, 0, reinterpret_cast<LPARAM>(&w));
+            result = SendMessageA(inst->design, WM_DSN_PRINT, choice.collate ? GRE_PRINT_COLLATE : 0,
+                                  reinterpret_cast<LPARAM>(&w));
         }
         break;
     }

@@ -198,7 +198,7 @@ int main(int argc, char** argv) {
     // The pages go to the PDF printer, named as the report knows it.
     WORD code = 0;
     const LONG printed = calls.HV_ReportPrint(control, form, 1, 0, 0, 0, 0, 1, "PDF", "wineps.drv", "CUPS:PDF",
-                                              GRE_PRINT_QUIET, "Sales", "", "", &code);
+                                              GRE_PRINT_QUIET | GRE_PRINT_NO_FAILURE_BOX, "Sales", "", "", &code);
     std::printf("printed on PDF: %s (result %u)\n", printed ? "done" : "failed", code);
     DestroyWindow(form);
     API(CGRE_ReportClose)(report);

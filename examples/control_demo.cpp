@@ -207,7 +207,8 @@ int main(int argc, char** argv) {
     const std::string name = orders::UniqueDocumentName("velmora-control-");
     WORD result = 0;
     const LONG printed = calls.HV_ReportPrint(control, form, 1, 0, 0, 0, 0, 1, "PDF", "wineps.drv", "CUPS:PDF",
-                                              GRE_PRINT_QUIET | GRE_PRINT_NO_PAPER_QUESTION, name.c_str(), "", "",
+                                              GRE_PRINT_QUIET | GRE_PRINT_NO_PAPER_QUESTION | GRE_PRINT_NO_FAILURE_BOX,
+                                              name.c_str(), "", "",
                                               &result);
     const std::string pdf = printed ? orders::WaitForPdf(name, 120000) : "";
     const std::string copy = folder + "\\control-orders.pdf";

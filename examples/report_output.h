@@ -29,7 +29,8 @@ inline bool PrintToPdf(const Report& report, const std::string& pdf) {
     GrePrintOptions options{};
     options.allPages = 1;
     options.copies = 1;
-    options.flags = GRE_PRINT_QUIET | GRE_PRINT_NO_PAPER_QUESTION | GRE_PRINT_NO_MARGIN_CHECK;
+    // Unattended: a failure is told here, with its result, not in a box that would wait.
+    options.flags = GRE_PRINT_QUIET | GRE_PRINT_NO_PAPER_QUESTION | GRE_PRINT_NO_MARGIN_CHECK | GRE_PRINT_NO_FAILURE_BOX;
     if (!report.send(WM_GRE_PRINT, 0, &options)) {
         std::printf("printing failed with result %u\n", options.result);
         return false;

@@ -427,7 +427,7 @@ struct GrePrintDialogResult {
     int32_t allPages;     // 0: 1 for all pages, 0 for the range below
     int32_t firstPage;    // 4
     int32_t lastPage;     // 8
-    int32_t spare;        // 12: not written
+    int32_t collate;      // 12: 1 when the copies are collated (each copy whole, in turn), else 0
     int32_t copies;       // 16
     int32_t printToFile;  // 20: 0x20 when printing into a file
 };
@@ -454,6 +454,7 @@ constexpr uint32_t GRE_PRINT_NO_PAPER_QUESTION = 0x2; // a page larger than the 
 constexpr uint32_t GRE_PRINT_NO_MARGIN_CHECK = 0x4;
 constexpr uint32_t GRE_PRINT_NO_FAILURE_BOX = 0x8;    // no "Print Report Failed" box
 constexpr uint32_t GRE_PRINT_FLAG_16 = 0x10;          // handed to the print job as its flag 2
+constexpr uint32_t GRE_PRINT_COLLATE = 0x20;          // copies collated: the range whole, once per copy
 // GrePrintOptions::result.
 enum GrePrintResult : uint16_t {
     GRE_PRINTED = 0,

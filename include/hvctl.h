@@ -152,7 +152,11 @@ HV_API LONG WINAPI HV_SetDataNumber(HWND control, WORD input, const BYTE* number
 HV_API LONG WINAPI HV_SetDataDateTime(HWND control, WORD input, const BYTE* date);
 // Prints without asking: the six print values, a printer by its three names (all null:
 // the report's own), option bits 1, 2, 4, 8 and 16, three print-job texts; the print's
-// result word. 0 when the design cannot be loaded or the inputs cannot be bound.
+// result word. 0 when the design cannot be loaded or the inputs cannot be bound. The
+// texts: `text` captions the printing dialog and names the document when the report
+// names none; `text1` is a further line of the printing dialog; `text2` is the file that
+// a print into a file (printToFile non-zero) writes, and is not used otherwise. ""
+// leaves a text out; null keeps the one that an earlier print gave.
 HV_API LONG WINAPI HV_ReportPrint(HWND control, HWND owner, LONG allPages, LONG firstPage, LONG lastPage, LONG fifth,
                                   LONG printToFile, LONG copies, LPCSTR device, LPCSTR driver, LPCSTR port,
                                   LONG options, LPCSTR text, LPCSTR text1, LPCSTR text2, WORD* result);

@@ -41,6 +41,20 @@ inline std::string runUnixScript(const std::string& name, const std::string& bod
     return result;
 }
 
+// A print job's title of its own, by which its PDF is found: no other print of this
+// run, nor of another run on this machine at the same time (in another Wine prefix,
+// whose programs may have the same process ids), takes the same. Letters and digits
+// only, as the PDF printer keeps them in the file's name.
+inline std::string UniqueJobTitle(const std::string& prefix) {
+    static LONG n = 0;
+    LARGE_INTEGER now{};
+    QueryPerformanceCounter(&now);
+    char title[64];
+    std::snprintf(title, sizeof title, "%llxp%lun%ld", static_cast<unsigned long long>(now.QuadPart),
+                  GetCurrentProcessId(), InterlockedIncrement(&n));
+    return prefix + title;
+}
+
 // What came out of the PDF printer: its page count, its page size and its text (pages
 // separated by form feeds), read by the poppler tools outside Wine. The PDF lands in the
 // printing user's ~/PDF under the document's name a few seconds after the job; the file

@@ -108,12 +108,14 @@ TEST(ChartOutput, TheClipboardTakesAMetafileOrABitmap) {
 
 TEST(ChartOutput, PrintingMakesAPdfOfTheChart) {
     DrawnChart d;
-    d.chart.GraphTitle = "Printed chart title";
+    // The chart's title names the print job.
+    const std::string title = UniqueJobTitle("Printedchart");
+    d.chart.GraphTitle = title.c_str();
     d.chart.PrintStyle = 3;
     d.chart.SetDrawMode(GRAPH_PRINT);
-    const PrintedPdf pdf = ReadPrintedPdf("Chart");
+    const PrintedPdf pdf = ReadPrintedPdf(title);
     ASSERT_EQ(pdf.pages, 1) << pdf.text;
-    EXPECT_NE(pdf.text.find("Printed chart title"), std::string::npos) << pdf.text;
+    EXPECT_NE(pdf.text.find(title), std::string::npos) << pdf.text;
 }
 
 TEST(ChartOutput, PrintingIntoADeviceContextFollowsThePrintTarget) {

@@ -21,7 +21,7 @@ struct GrePrintRequest {
     uint32_t fifth = 0;
     uint32_t printToFile = 0;
     uint32_t copies = 1;
-    uint32_t flags = 0;  // bits 0-4
+    uint32_t flags = 0;  // bits 0-4, and GRE_PRINT_COLLATE from the print dialog
 };
 
 class CGREReport : public CGREBase {

@@ -116,7 +116,7 @@ int CGREReport::Print(HWND owner, const GrePrintRequest& request, uint16_t* resu
     record.callerValue = request.fifth;
     record.printToFile = request.printToFile;
     record.copies = static_cast<int32_t>(request.copies);
-    record.flags = request.flags & 0x1F;
+    record.flags = request.flags & (0x1F | GRE_PRINT_COLLATE);
     const LRESULT printed = SendEngineMessage(WM_GRE_PRINT, 0, reinterpret_cast<LPARAM>(&record));
     if (result) *result = record.result;
     if (named) {
@@ -161,10 +161,12 @@ int CGREReport::PrintDialog(HWND owner, GrePrintRequest* request, CString& devic
     if (mode.get()) {
         if (const auto* chosen = static_cast<const DEVMODEA*>(GlobalLock(mode.get()))) {
             if ((chosen->dmFields & DM_COPIES) && chosen->dmCopies > 0) request->copies = chosen->dmCopies;
+            if ((chosen->dmFields & DM_COLLATE) && chosen->dmCollate == DMCOLLATE_TRUE) request->flags |= GRE_PRINT_COLLATE;
             GlobalUnlock(mode.get());
         }
     }
     request->printToFile = (dialog.Flags & PD_PRINTTOFILE) ? 1 : 0;
+    if (dialog.Flags & PD_COLLATE) request->flags |= GRE_PRINT_COLLATE;
     if (dialog.Flags & PD_PAGENUMS) {
         request->allPages = 0;
         request->firstPage = dialog.nFromPage;

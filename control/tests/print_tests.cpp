@@ -176,7 +176,7 @@ TEST(Print, AnOpenRunPrintsOnTheNamedPrinterAndTheReportKeepsItsOwn) {
     ASSERT_FALSE(system.device.empty()) << "the session has a printer";
     SendMessageA(engine, WM_GRE_SET_USE_DEFAULT_PRINTER, 1, 0);
     SendMessageA(engine, WM_GRE_SET_MODIFIED, 0, 0);
-    const std::string token = "velmoraapi" + std::to_string(GetTickCount());
+    const std::string token = UniqueJobTitle("velmoraapi");
     SendMessageA(engine, WM_GRE_SET_PRINT_TEXT_2, 0, reinterpret_cast<LPARAM>(token.c_str()));
     HostRows rows;
     r.SetHostData(HostRowProc, HostValueProc, reinterpret_cast<LPARAM>(&rows));
@@ -208,7 +208,8 @@ TEST(Print, ANamedPrinterThatCannotBeChosenPrintsNothing) {
     HWND engine = r.GetEngineWindow();
     SendMessageA(engine, WM_GRE_SET_USE_DEFAULT_PRINTER, 1, 0);
     SendMessageA(engine, WM_GRE_SET_MODIFIED, 0, 0);
-    // Were anything printed, it would go into this file rather than to the spooler.
+    // Were anything printed, it would go into this file rather than to the spooler: the
+    // print asks for a print into a file.
     ScratchFile output("prn");
     DeleteFileA(output.path());
     ASSERT_EQ(SendMessageA(engine, WM_GRE_SET_PRINT_TEXT_N, 2, reinterpret_cast<LPARAM>(output.path())), 1);
@@ -221,6 +222,7 @@ TEST(Print, ANamedPrinterThatCannotBeChosenPrintsNothing) {
     ASSERT_NE(r.FirstPage(), 0);
     const Settings before = settingsOf(r);
     GrePrintRequest request;
+    request.printToFile = 1;
     uint16_t code = 0xFFFF;
     EXPECT_EQ(r.Print(nullptr, request, &code, "No Such Printer", "nodrv", "NUL:"), 0);
     EXPECT_EQ(code, GRE_PRINT_FAILED);

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "control_host.h"
@@ -532,7 +534,7 @@ TEST(ReportControl, TheThumbReachesAnyPlaceOfALongPage) {
 TEST(ReportControl, PrintsTheHostsRowsOnThePdfPrinter) {
     ControlHost host(true, PropRecord101(kShowAll), HostReportDesign());
     host.rows = {{"Alder", "12.50"}, {"Birch", "7.25"}, {"Cedar", "3.00"}};
-    const std::string document = orders::UniqueDocumentName("control");
+    const std::string document = UniqueJobTitle("control");
     WORD result = 0;
     // Without a preview: the print leaves no run behind.
     EXPECT_EQ(HV_ReportPrint(host.window, host.form, 1, 0, 0, 0, 0, 1, "PDF", "wineps.drv", "CUPS:PDF", 0,
@@ -551,13 +553,61 @@ TEST(ReportControl, PrintsTheHostsRowsOnThePdfPrinter) {
     HV_DoCommand(p.window, HVCMD_NEXTPAGE);
     ASSERT_EQ(p.c().m_currentPage, 2);
     EXPECT_EQ(HV_ReportPrint(p.window, p.form, 0, 1, 1, 0, 0, 1, "PDF", "wineps.drv", "CUPS:PDF", 0,
-                             orders::UniqueDocumentName("controlopen").c_str(), "", "", &result),
+                             UniqueJobTitle("controlopen").c_str(), "", "", &result),
               1);
     EXPECT_TRUE(p.c().m_report.IsRunOpen());
     EXPECT_EQ(p.c().m_currentPage, 1);
     EXPECT_EQ(p.c().m_lastPage, -1);
 }
 
+
+// The third print-job text names the file that a print into a file writes. A print to
+// the printer reaches the printer whatever that text says, and so does the print after
+// it; a print into a file writes the file and nothing reaches the printer.
+TEST(ReportControl, TheThirdPrintJobTextIsTheFileOfAPrintIntoAFileOnly) {
+    ControlHost host(true, PropRecord101(kShowAll), HostReportDesign());
+    host.rows = {{"Alder", "12.50"}, {"Birch", "7.25"}};
+    char folder[MAX_PATH] = {};
+    GetTempPathA(sizeof folder, folder);
+    const std::string file = std::string(folder) + "velmora-third-text.prn";
+    const struct {
+        const char* what;
+        LONG printToFile;
+        std::string third;
+        bool intoFile;
+    } cases[] = {
+        {"to the printer, a file named", 0, file, false},
+        {"to the printer, the next print, no file named", 0, "", false},
+        {"into the file named", 1, file, true},
+        {"to the printer after a print into a file, the file named again", 0, file, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeleteFileA(file.c_str());
+        const std::string document = UniqueJobTitle("thirdtext");
+        WORD result = 0xFFFF;
+        EXPECT_EQ(HV_ReportPrint(host.window, host.form, 1, 0, 0, 0, c.printToFile, 1, "PDF", "wineps.drv",
+                                 "CUPS:PDF", GRE_PRINT_QUIET | GRE_PRINT_NO_FAILURE_BOX, document.c_str(), "",
+                                 c.third.c_str(), &result),
+                  1);
+        EXPECT_EQ(result, GRE_PRINTED);
+        if (c.intoFile) {
+            std::vector<char> head(10, '\0');
+            if (FILE* f = std::fopen(file.c_str(), "rb")) {
+                head.resize(std::fread(head.data(), 1, head.size(), f));
+                std::fclose(f);
+            }
+            EXPECT_EQ(std::string(head.begin(), head.end()).rfind("%!PS", 0), 0u) << "the printer's PostScript";
+            EXPECT_EQ(PdfsArriving(document), 0);
+        } else {
+            const std::string pdf = orders::WaitForPdf(document, 120000);
+            EXPECT_FALSE(pdf.empty()) << "no PDF came for " << document;
+            if (!pdf.empty()) DeleteFileA(pdf.c_str());
+            EXPECT_EQ(GetFileAttributesA(file.c_str()), INVALID_FILE_ATTRIBUTES) << "no file written";
+        }
+    }
+    DeleteFileA(file.c_str());
+}
 
 TEST(ReportControl, TextsLongerThanTheEnginesBufferGrowItAndLeaveTheHeapSound) {
     for (size_t length : {10u, 64u, 65u, 300u, 70000u}) {
@@ -615,7 +665,7 @@ TEST(ReportControl, ADataSourceBindsEachInputToItsColumnOrSaysWhyNot) {
             EXPECT_EQ(control.m_properties->m_sourceInputs.Find("Extra")->GetDataType(), 3);
             EXPECT_EQ(control.m_properties->m_sourceInputs.Find("Amount")->GetDataType(), 4);
             EXPECT_STREQ(control.FirstSourceItemName(), "Amount");
-            const std::string document = orders::UniqueDocumentName("controlsource");
+            const std::string document = UniqueJobTitle("controlsource");
             WORD result = 0;
             EXPECT_EQ(HV_ReportPrint(host.window, host.form, 1, 0, 0, 0, 0, 1, "PDF", "wineps.drv", "CUPS:PDF", 0,
                                      document.c_str(), "", "", &result),

@@ -36,8 +36,7 @@ protected:
     // A job name of its own (the report's title names the print job), so that its PDF
     // is found among the others.
     std::string NameTheJob() {
-        static int n = 0;
-        const std::string token = "dsnprint" + std::to_string(GetTickCount()) + "n" + std::to_string(++n);
+        const std::string token = UniqueJobTitle("dsnprint");
         SendMessageA(design, WM_DSN_SETREPORTTITLE, 0, reinterpret_cast<LPARAM>(token.c_str()));
         return token;
     }

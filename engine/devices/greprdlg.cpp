@@ -147,12 +147,16 @@ int GrePrintDialog(HWND owner, HWND engine, uint32_t, GrePrintDialogResult* resu
             result->allPages = 1;
         }
         int32_t copies = pd.nCopies;
-        // A driver that makes the copies itself has them in the device mode.
+        bool collate = (pd.Flags & PD_COLLATE) != 0;
+        // A driver that makes the copies itself has them, and their collation, in the
+        // device mode.
         if (const auto* mode = pd.hDevMode ? static_cast<const DEVMODEA*>(GlobalLock(pd.hDevMode)) : nullptr) {
             if (copies <= 1 && (mode->dmFields & DM_COPIES) && mode->dmCopies > 1) copies = mode->dmCopies;
+            if ((mode->dmFields & DM_COLLATE) && mode->dmCollate == DMCOLLATE_TRUE) collate = true;
             GlobalUnlock(pd.hDevMode);
         }
         result->copies = copies;
+        result->collate = collate ? 1 : 0;
         result->printToFile = pd.Flags & PD_PRINTTOFILE;
     }
     if (pd.hDevMode) GlobalFree(pd.hDevMode);

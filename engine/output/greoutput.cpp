@@ -226,7 +226,10 @@ int GreProducePages(GreEngineContext* ctx, int32_t first, int32_t last, uint16_t
         filled = GreStartPage(ctx, reference, nullptr, n < first ? 1 : 0) != 0;
     }
     ctx->outputMode = 0;
-    bool ok = filled;
+    // A range that begins after the last page has nothing to write: the output is
+    // refused, as a print of that range is, and nothing takes the target's place.
+    const bool pastTheEnd = filled && n < first;
+    bool ok = filled && !pastTheEnd;
     if (rtfMode(format)) {
         if (ok)
             ok = GreRtfEnd(ctx, fileName ? 0 : 1, nullptr) != 0;
@@ -239,7 +242,7 @@ int GreProducePages(GreEngineContext* ctx, int32_t first, int32_t last, uint16_t
         else
             GreTextOutputDiscard(ctx);
     }
-    if (!ok) *result = GRE_OUTPUT_FAILED;
+    if (!ok) *result = pastTheEnd ? GRE_OUTPUT_BAD_RANGE : GRE_OUTPUT_FAILED;
     return ok ? 1 : 0;
 }
 

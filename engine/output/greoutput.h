@@ -40,8 +40,9 @@ int GreOutputFrame(GreEngineContext* ctx, const RECT* frame, const RECT* clip, u
 // clipboard (already open) with a null name. The pages are laid out afresh, also where
 // the preview keeps them; the preview's page is current again afterwards. Writing
 // stops where the data end. 1, or 0 with the result GRE_OUTPUT_FAILED: a writer could
-// not start or the output could not be written out whole (no file is then left
-// behind, an existing target stays as it was).
+// not start or the output could not be written out whole, or GRE_OUTPUT_BAD_RANGE: the
+// range begins after the last page (no file is then left behind, an existing target
+// stays as it was).
 int GreProducePages(GreEngineContext* ctx, int32_t first, int32_t last, uint16_t format, const char* fileName,
                     uint16_t* result);
 

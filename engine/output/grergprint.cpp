@@ -144,8 +144,9 @@ bool positionPage(GrePrintJob* job, HDC dc) {
             freePage(ctx);
             ++job->currentPage;
             if (!GreStartPage(ctx, dc, dc, job->currentPage < job->firstPage ? 1 : 0)) {
-                // The range begins after the report's last page.
+                // The range begins after the report's last page: the document is dropped.
                 job->currentPage = job->lastPage;
+                job->pastTheEnd = 1;
                 ToolsPrintAbort(dc);
                 return false;
             }
@@ -209,7 +210,11 @@ int GreCheckPaper(GreEngineContext* ctx, HDC dc, int32_t* tile, SIZE* paper, int
 int GreRunPrintJob(GreEngineContext* ctx, GrePrintJob* job) {
     ToolsPrintRecord record{};
     record.callerValue = static_cast<int32_t>(job->callerValue);
-    record.copies = job->copies;
+    // Collated copies are the range printed once for each copy (the next-page procedure
+    // begins it again); otherwise the job prints each page's copies in turn.
+    const bool collate = (job->flags & GRE_PRINT_COLLATE) && job->copies > 1;
+    record.copies = collate ? 1 : job->copies;
+    job->copiesToCome = collate ? job->copies - 1 : 0;
     record.pageWidth = job->tile ? ctx->pageWidth : job->paperWidth;
     record.pageHeight = job->tile ? ctx->pageHeight : job->paperHeight;
     record.drawText = record.drawGraphics = record.tile = record.useAbortProc = 1;
@@ -218,7 +223,9 @@ int GreRunPrintJob(GreEngineContext* ctx, GrePrintJob* job) {
     record.appText = ctx->printTexts[0] ? ctx->printTexts[0] : kEmpty;
     record.docText = ctx->printTexts[1] ? ctx->printTexts[1] : kEmpty;
     record.infoText = ctx->printTexts[2] ? ctx->printTexts[2] : kEmpty;
-    record.outputFile = ctx->printTexts[3];
+    // The fourth text is the file that a print into a file writes; a print to the
+    // printer goes to the printer whatever it says.
+    record.outputFile = job->printToFile ? ctx->printTexts[3] : nullptr;
     record.pageNumberProc = GrePrintPageNumberProc;
     record.abortProc = ToolsPrintJobProc;
     record.flags = static_cast<uint16_t>(((job->flags & GRE_PRINT_QUIET) ? TOOLS_PRINT_QUIET : 0) |
@@ -294,6 +301,13 @@ BOOL WINAPI GrePrintNextPageProc(void* data) {
         job->positionNeeded = 1;
         return TRUE;
     }
+    if (job->copiesToCome > 0) {
+        // Collated: the range again from its first page, for the next copy.
+        --job->copiesToCome;
+        job->currentPage = 0;
+        job->positionNeeded = 1;
+        return TRUE;
+    }
     GreForgetDC(job->ctx, job->dc);
     return FALSE;
 }
@@ -337,7 +351,7 @@ int GrePrintReport(GreEngineContext* ctx, GrePrintOptions* options) {
         job.window = ctx->window;
         job.owner = GreWordWindow(options->owner);
         job.report = ctx->report;
-        job.flags = static_cast<uint8_t>(options->flags & 0x1F);
+        job.flags = static_cast<uint8_t>(options->flags & 0x3F);
         job.allPages = options->allPages ? 1 : 0;
         if (job.allPages) {
             job.firstPage = 1;
@@ -372,13 +386,11 @@ int GrePrintReport(GreEngineContext* ctx, GrePrintOptions* options) {
         ctx->printerChangePending = 0;
         GreOnWinIniChange(ctx, "");
     }
-    if (!ran) {
-        options->result = GRE_PRINT_FAILED;
-        return 0;
-    }
+    // A job that could not start says why, as one that failed on its way does.
     switch (job.status) {
-        case TOOLS_JOB_DONE: options->result = GRE_PRINTED; return 1;
+        case TOOLS_JOB_DONE: options->result = ran ? GRE_PRINTED : GRE_PRINT_FAILED; return ran ? 1 : 0;
         case TOOLS_JOB_CANCELLED: options->result = GRE_PRINT_CANCELLED; return 1;
+        case TOOLS_JOB_ABORTED: options->result = job.pastTheEnd ? GRE_PRINT_BAD_RANGE : GRE_PRINT_FAILED; return 0;
         case TOOLS_JOB_NO_DC: options->result = GRE_PRINT_NO_PRINTER_DC; return 0;
         case TOOLS_JOB_NOT_STARTED: options->result = GRE_PRINT_NOT_STARTED; return 0;
         case TOOLS_JOB_NO_DISK: options->result = GRE_PRINT_NO_DISK; return 0;

@@ -29,9 +29,12 @@ struct GrePrintJob {
     int32_t paperWidth;      // the printer's paper, thousandths of an inch
     int32_t paperHeight;
     uint8_t flags;           // GRE_PRINT_... bits
+    uint8_t pastTheEnd;      // 1: the range begins after the report's last page
+    int32_t copiesToCome;    // collated copies still to print after the current one
 };
 
-// Prints the open run as the options say; the result always goes into options->result.
+// Prints the open run as the options say; the result always goes into options->result,
+// each reason a print cannot be done its own.
 // 1 when the job ran to its end or was cancelled in its printing dialog, else 0. The
 // report's printer settings and the preview's page are as they were afterwards.
 int GrePrintReport(GreEngineContext* ctx, GrePrintOptions* options);

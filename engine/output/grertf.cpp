@@ -72,18 +72,27 @@ int64_t escape(RtfDocument* head, const char* text, uint32_t length) {
     if (!escapeRoom(head, std::max<uint64_t>(uint64_t{length} * 4 + 1, 2048))) return -1;
     static constexpr char kHex[] = "0123456789abcdef";
     char* out = head->escapeText;
+    const auto hex = [&out](unsigned char c) {
+        *out++ = '\\';
+        *out++ = '\'';
+        *out++ = kHex[c >> 4];
+        *out++ = kHex[c & 15];
+    };
     for (uint32_t i = 0; i < length; ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
-        if (c == '{' || c == '}' || c == '\\') {
+        if (c >= 0x80 && IsDBCSLeadByte(c) && i + 1 < length && text[i + 1]) {
+            // Both bytes of a double-byte character: its second byte may be a backslash
+            // or a brace, which is no control character here.
+            hex(c);
+            hex(static_cast<unsigned char>(text[++i]));
+        } else if (c == '{' || c == '}' || c == '\\') {
             *out++ = '\\';
             *out++ = static_cast<char>(c);
-        } else if (c < 32 && c != '\t') {
-            // A zero would end the document for its readers; other control bytes are
-            // not text in rich text.
-            *out++ = '\\';
-            *out++ = '\'';
-            *out++ = kHex[c >> 4];
-            *out++ = kHex[c & 15];
+        } else if ((c < 32 && c != '\t') || c >= 0x80) {
+            // A zero would end the document for its readers, and other control bytes
+            // are not text in rich text. Bytes beyond ASCII are read in the header's
+            // code page only as hex: written as they are, readers drop them.
+            hex(c);
         } else {
             *out++ = static_cast<char>(c);
         }
@@ -136,12 +145,16 @@ int RtfHeader(HGLOBAL document, int32_t paperWidth, int32_t paperHeight, int32_t
     RtfBuffer buffer(document);
     if (!buffer) return 0;
     const uint32_t start = buffer.mark();
-    bool ok = buffer.append(R"({\rtf1\ansi \deff0\deflang1024{\fonttbl)");
+    // The code page that the texts' bytes beyond ASCII are in: the system's.
+    bool ok = buffer.appendf(R"({\rtf1\ansi\ansicpg%u \deff0\deflang1024{\fonttbl)", GetACP());
     for (int32_t i = 0; ok && i < buffer->fontCount; ++i) {
         const char* family = listName(buffer->familyNames, i);
         const char* face = listName(buffer->faceNames, i);
-        ok = buffer.append("{\\f") && buffer.appendf("%d", buffer->fontNumbers[i]) && buffer.append("\\f") &&
-             buffer.append(family) && buffer.append(" ") && buffer.append(face) && buffer.append(";}");
+        // A face's name is text as a run's is: its bytes beyond ASCII as hex.
+        const int64_t escaped = escape(buffer.head(), face, static_cast<uint32_t>(std::strlen(face)));
+        ok = escaped >= 0 && buffer.append("{\\f") && buffer.appendf("%d", buffer->fontNumbers[i]) &&
+             buffer.append("\\f") && buffer.append(family) && buffer.append(" ") &&
+             buffer.append(buffer->escapeText, static_cast<size_t>(escaped)) && buffer.append(";}");
     }
     ok = ok &&
          buffer.append(R"(}{\colortbl;\red0\green0\blue0;\red0\green0\blue255;\red0\green255\blue255;\red0\green255\blue0;)"

@@ -49,6 +49,12 @@ public:
         return static_cast<int32_t>(n);
     }
 
+    // Bytes of the first character.
+    int32_t first(const char* text, uint32_t length) const {
+        if (length == 0) return 0;
+        return lead(static_cast<unsigned char>(text[0])) && length > 1 && text[1] ? 2 : 1;
+    }
+
     // Writes `take` bytes of text from cells[0]. Control characters and a lead byte
     // without its second byte leave the cell empty (a blank, as a cell no text reached).
     void put(char* cells, const char* text, int32_t take) const {
@@ -104,24 +110,36 @@ int32_t assignRows(std::vector<Placed>& runs, int32_t lineHeight) {
     return static_cast<int32_t>(row + 1);
 }
 
-// Columns: within a row, left to right by where the texts really start, a run never
-// writes over the characters of one before it: it starts after them, with a blank
-// between texts that were apart on the page. Answers the widest row.
-int64_t assignColumns(std::vector<Placed>& runs) {
+// Columns: within a row, left to right by where the texts really start. Values apart
+// on the page by a cell or more keep the columns of their places: a text whose
+// characters would reach the next such value (one longer than its field, or wider in
+// cells than on the page), or that runs into it on the page, is cut where that value
+// starts, with a blank between; it keeps at least its first character, and the value
+// then starts after that and the blank. Texts nearer than a cell to each other (fields
+// that flow one after the other) follow each other whole, with a blank between those
+// that were apart at all. A run never writes over the characters of one before it.
+// Answers the widest row.
+int64_t assignColumns(std::vector<Placed>& runs, const Text& text, int32_t cellWidth) {
     std::stable_sort(runs.begin(), runs.end(),
                      [](const Placed& a, const Placed& b) { return a.row != b.row ? a.row < b.row : a.left < b.left; });
-    int64_t widest = 0, end = 0, right = 0;
+    int64_t widest = 0;
     for (size_t i = 0; i < runs.size(); ++i) {
         Placed& p = runs[i];
-        if (i == 0 || runs[i - 1].row != p.row) {
-            end = 0;
-            right = p.left;
+        if (i > 0 && runs[i - 1].row == p.row) {
+            Placed& before = runs[i - 1];
+            const int64_t overlap = before.right - p.left;
+            // Half a cell of overlap is the measures' rounding, not a text that runs on.
+            const bool runsInto = 2 * overlap > cellWidth;
+            const bool ownColumn = runsInto || -overlap >= cellWidth;
+            if (ownColumn && before.column + before.take >= p.column) {
+                const int64_t room = p.column - 1 - before.column;
+                const auto taken = static_cast<uint32_t>(before.take);
+                before.take = std::max(text.fitting(before.run->text, taken, room), text.first(before.run->text, taken));
+            }
+            const int64_t end = before.column + before.take;
+            p.column = std::max(p.column, end + (runsInto || p.left > before.right ? 1 : 0));
         }
-        const int64_t from = end + (end > 0 && p.left > right ? 1 : 0);
-        p.column = std::max(p.column, from);
-        end = p.column + p.take;
-        right = std::max(right, p.right);
-        widest = std::max(widest, end);
+        widest = std::max(widest, p.column + p.take);
     }
     return widest;
 }
@@ -178,7 +196,7 @@ bool GreBuildCharGrid(GreEngineContext* ctx, const RECT& page, int32_t cellWidth
         return false;
     }
     const int64_t used = std::max<int64_t>(rows, assignRows(runs, lineHeight));
-    const int64_t wide = std::max<int64_t>(columns, assignColumns(runs));
+    const int64_t wide = std::max<int64_t>(columns, assignColumns(runs, text, cellWidth));
     if (wide * used > kMostCells) return false;
     grid->cells.reset(new (std::nothrow) char[wide * used]());
     if (!grid->cells) {

@@ -124,7 +124,7 @@ TEST(ChartPages, PreviewPagesShowTheBarsInTheChartsFrame) {
 
 TEST(ChartPages, PrintedPdfCarriesTheCharts) {
     ChartedOrders c;
-    const std::string token = "velmoracharts" + std::to_string(GetTickCount());
+    const std::string token = UniqueJobTitle("velmoracharts");
     c.r.report.send(WM_GRE_SET_PRINT_TEXT_2, 0, token.c_str());
     GrePrintOptions options{};
     options.allPages = 1;

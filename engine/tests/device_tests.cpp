@@ -26,10 +26,11 @@ int32_t LineHeightOf(const LOGFONTA& font, HDC dc) {
 // engine's functions called here): two fields of one line, in the default font and
 // in a large Arial.
 struct FieldFonts : DrawingLayer {
+    // Before the engine window: the window tells it of its end, so it goes after it.
+    NoticeLog log;
     EngineWindow engine;
     GreEngineContext* ctx = engine.ctx();
     ModelBuilder m{ctx};
-    NoticeLog log;
     uint32_t report = 0, name = 0, amount = 0;
     LOGFONTA times = Font("Times New Roman", 1000), large = Font("Arial", 1400, FW_BOLD);
 

@@ -150,11 +150,12 @@ TEST(OrdersRun, TheControlsReportLeavesNoGroupHeaderAtAPagesFoot) {
 // An order whose amount cell holds no decimal number: its amount is blank, the totals
 // leave it out, the rest of the orders follow, and the host is told the row and input.
 TEST(OrdersRun, AnAmountThatIsNoNumberIsBlankAndTheOrdersGoOn) {
+    // The log and what it keeps outlive the report's window, which tells it of its end.
+    std::vector<Seen> told;
+    NoticeLog log;
     OrdersRun r;
     r.rows.resize(4);
     std::memset(r.rows[1].amount, 0xEE, sizeof r.rows[1].amount);
-    NoticeLog log;
-    std::vector<Seen> told;
     log.react = [&](const Seen& s) {
         if (s.action == GRE_NOTE_DATA_ENDED_EARLY || s.action == GRE_NOTE_VALUE_DROPPED) told.push_back(s);
     };
@@ -253,7 +254,7 @@ TEST(OrdersRun, RichTextDefinesEveryFontItUses) {
 TEST(OrdersRun, PrintedDatesReadBackWithTheirHyphens) {
     OrdersRun r;
     ASSERT_EQ(r.open(), 1);
-    const std::string token = "velmoraorders" + std::to_string(GetTickCount());
+    const std::string token = UniqueJobTitle("velmoraorders");
     r.report.send(WM_GRE_SET_PRINT_TEXT_2, 0, token.c_str());
     GrePrintOptions options{};
     options.firstPage = 1;

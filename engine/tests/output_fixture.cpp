@@ -70,6 +70,24 @@ CrowdedList::CrowdedList() {
     rows(values);
 }
 
+const std::vector<OverflowingList::Row> OverflowingList::kRows = {
+    {"Ann", "12.50", "37.50"},
+    {"A remark on the delivery far longer than its field on the page", "1,234.00", "3,702.00"},
+    {"Bob", "7.00", "21.00"},
+    {"Wide letters WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW", "99.00", "297.00"},
+};
+
+OverflowingList::OverflowingList() {
+    const uint32_t detailRow = line(detail);
+    uint32_t f = ArialField(*this, detailRow, 0, "Name", 0, 1500);
+    f = ArialField(*this, detailRow, f, "Amount", 1600, 1000, GRE_ADJUST_LEFT, "#,##0.00");
+    ArialField(*this, detailRow, f, "Amount * 3", 3000, 2000, GRE_ADJUST_RIGHT, "#,##0.00");
+    send(WM_GRE_OBJECT_DELETE, 0, static_cast<LPARAM>(detailLine));
+    const std::vector<std::pair<std::string, std::string>> values = {
+        {kRows[0].name, "12.5"}, {kRows[1].name, "1234"}, {kRows[2].name, "7"}, {kRows[3].name, "99"}};
+    rows(values);
+}
+
 std::string TempPath(const std::string& name) {
     char folder[MAX_PATH] = {};
     GetTempPathA(sizeof folder, folder);

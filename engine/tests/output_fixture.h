@@ -31,6 +31,17 @@ struct CrowdedList : ListReport {
     static const std::vector<Row> kRows;
 };
 
+// A list in Arial 10 whose names may be longer than their field (an inch and a half
+// wide): after it the amount, left-aligned from 1.6 inches, and three times it,
+// right-aligned to 5 inches.
+struct OverflowingList : ListReport {
+    OverflowingList();
+    struct Row {
+        std::string name, shown, tripled;  // the amounts as the fields show them
+    };
+    static const std::vector<Row> kRows;
+};
+
 // A file name in the test's temporary folder, removed first.
 std::string TempPath(const std::string& name);
 // The whole content of a file ("" when it cannot be read).

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,28 @@ TEST(TextExport, RequestsAreCheckedInOrder) {
     EXPECT_EQ(request.result, GRE_OUTPUT_NO_REPORT);
 }
 
+// A range that begins after the report's last page: nothing is written, a file of that
+// name stays as it was, and the answer is a bad range (as a print of it answers). A
+// range that begins on the last page writes that page.
+TEST(TextExport, ARangeAfterTheLastPageWritesNothing) {
+    PagedList r;
+    ASSERT_EQ(r.open(), 1);
+    for (uint16_t format : {GRE_OUTPUT_TEXT, GRE_OUTPUT_RTF}) {
+        SCOPED_TRACE(format == GRE_OUTPUT_TEXT ? "plain text" : "rich text");
+        const std::string path = TempPath("velmora-past-the-end.txt");
+        WriteBytes(path, Bytes{'k', 'e', 'e', 'p'});
+        GreOutputRequest request = Request(format, path, 4, 5);
+        EXPECT_EQ(r.send(WM_GRE_SAVE_OUTPUT, 0, &request), 0);
+        EXPECT_EQ(request.result, GRE_OUTPUT_BAD_RANGE);
+        EXPECT_EQ(FileText(path), "keep");
+        request = Request(format, path, 3, 5);
+        EXPECT_EQ(r.send(WM_GRE_SAVE_OUTPUT, 0, &request), 1);
+        EXPECT_EQ(request.result, GRE_OUTPUT_DONE);
+        EXPECT_NE(FileText(path).find(PagedList::nameOf(r.rowCount)), std::string::npos);
+        DeleteFileA(path.c_str());
+    }
+}
+
 TEST(TextExport, AFailedWriteReportsFailureAndLeavesNothingBehind) {
     PagedList r;
     ASSERT_EQ(r.open(), 1);
@@ -328,6 +351,80 @@ TEST(TextExport, CrowdedRunsKeepEveryCharacterAndRightAlignedColumnsStayAligned)
     }
     EXPECT_EQ(std::count(amountEnds.begin(), amountEnds.end(), amountEnds[0]), std::ssize(amountEnds)) << text;
     EXPECT_EQ(std::count(tripleEnds.begin(), tripleEnds.end(), tripleEnds[0]), std::ssize(tripleEnds)) << text;
+}
+
+// Texts longer than their fields keep the values after them in their columns: such a
+// text is cut where the next value starts, with a blank between, and a short one is
+// whole.
+TEST(TextExport, ATextLongerThanItsFieldIsCutWhereTheNextValueStarts) {
+    OverflowingList r;
+    ASSERT_EQ(r.open(), 1);
+    const std::string text = SavedText(r);
+    const std::vector<std::string> lines = LinesOf(text);
+    std::vector<size_t> amountStarts, tripleEnds;
+    for (const OverflowingList::Row& row : OverflowingList::kRows) {
+        SCOPED_TRACE(row.name);
+        const auto at = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
+            const size_t start = l.find_first_not_of(' ');
+            return start != std::string::npos && l.compare(start, 3, row.name, 0, 3) == 0 &&
+                   l.find(row.tripled) != std::string::npos;
+        });
+        ASSERT_NE(at, lines.end()) << text;
+        const size_t name = at->find_first_not_of(' ');
+        const size_t amount = at->find(" " + row.shown + " ");
+        ASSERT_NE(amount, std::string::npos) << *at;
+        amountStarts.push_back(amount + 1);
+        tripleEnds.push_back(at->rfind(row.tripled) + row.tripled.size());
+        // Whatever the name shows before the blank is the name's beginning.
+        std::string shownName = at->substr(name, amount - name);
+        shownName.erase(shownName.find_last_not_of(' ') + 1);
+        EXPECT_EQ(row.name.rfind(shownName, 0), 0u) << *at;
+    }
+    ASSERT_FALSE(amountStarts.empty());
+    EXPECT_EQ(std::count(amountStarts.begin(), amountStarts.end(), amountStarts[0]), std::ssize(amountStarts)) << text;
+    EXPECT_EQ(std::count(tripleEnds.begin(), tripleEnds.end(), tripleEnds[0]), std::ssize(tripleEnds)) << text;
+    // The short names are whole.
+    for (const OverflowingList::Row& row : OverflowingList::kRows)
+        if (row.name.size() < 10) {
+            EXPECT_NE(text.find(row.name + " "), std::string::npos) << row.name;
+        }
+}
+
+// Letters beyond ASCII in rich text: a real reader reads the page's texts as the page
+// shows them, every one.
+TEST(TextExport, RichTextOfAccentedTextsReadsBackAsThePageShowsThem) {
+    ListReport r;
+    // Latin-1 letters of the system's code page: "Chloé García", "Ñandú Müller" and on.
+    r.rows({{"Chlo\xe9 Garc\xed" "a", "12"}, {"\xd1" "and\xfa M\xfcller", "7"}, {"\xd8resund \xc5ngstr\xf6m", "3"},
+            {"Fa\xe7" "ade na\xefve \xdf", "1"}});
+    ASSERT_EQ(r.open(), 1);
+    ASSERT_EQ(r.send(WM_GRE_RUN_FILL_FIRST_PAGE), 1);
+    const std::vector<std::string> page = TextsOf(CurrentPageTexts(r));
+    const std::string rtf = SavedText(r, 0, 0, GRE_OUTPUT_RTF);
+    ASSERT_FALSE(rtf.empty());
+    EXPECT_EQ(rtf.rfind(RtfOpening(), 0), 0u) << rtf.substr(0, 60);
+    EXPECT_EQ(std::count_if(rtf.begin(), rtf.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }), 0)
+        << "every byte beyond ASCII written as \\'hh";
+
+    const std::string path = TempPath("velmora-accents.rtf");
+    WriteBytes(path, Bytes(rtf.begin(), rtf.end()));
+    const ReaderResult read = ReadWithUnrtf(path);
+    DeleteFileA(path.c_str());
+    if (!read.available) GTEST_SKIP() << read.text;
+    // The reader's text after its own heading, a paragraph a line.
+    std::vector<std::string> lines;
+    const size_t body = read.text.find("-----------------\n");
+    ASSERT_NE(body, std::string::npos) << read.text;
+    std::istringstream in(read.text.substr(body + 18));
+    for (std::string line; std::getline(in, line);) {
+        const size_t first = line.find_first_not_of(" \r\t"), last = line.find_last_not_of(" \r\t");
+        if (first != std::string::npos) lines.push_back(line.substr(first, last - first + 1));
+    }
+    // The writer's order of the texts is its own.
+    std::vector<std::string> shown = page;
+    std::sort(lines.begin(), lines.end());
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(lines, shown);
 }
 
 TEST(TextExport, EachLineTakesTheNextRowAndGapsOfWholeLinesStayBlank) {

@@ -1,6 +1,7 @@
-// Printing a run on the PDF printer: a page range with copies, all pages, the requests
-// that cannot print, the report's printer settings after a failed job, and the preview's
-// page after a print.
+// Printing a run on the PDF printer: a page range with copies, collated or not as the
+// print dialog says, all pages, the requests that cannot print and their reasons, the
+// report's printer settings after a failed job, the preview's page after a print, and
+// programs that print at the same time.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -15,7 +16,9 @@
 #include "grergprint.h"
 #include "grergprt.h"
 #include "grepagestore.h"
+#include "dialog_fixture.h"
 #include "output_fixture.h"
+#include "real_input.h"
 #include "unixshell.h"
 
 namespace {
@@ -35,8 +38,7 @@ GrePrintOptions Options(int32_t first = 0, int32_t last = 0, int32_t copies = 1)
 
 // A document name of its own, so that its PDF is found among the others.
 std::string NameTheDocument(const Report& r) {
-    static int n = 0;
-    const std::string token = "velmoraprint" + std::to_string(GetTickCount()) + "n" + std::to_string(++n);
+    const std::string token = UniqueJobTitle("velmoraprint");
     r.send(WM_GRE_SET_PRINT_TEXT_2, 0, token.c_str());
     return token;
 }
@@ -150,6 +152,165 @@ TEST(PrintRun, RequestsThatCannotPrintSayWhy) {
     GrePrintOptions options = Options();
     EXPECT_EQ(bare.send(WM_GRE_PRINT, 0, &options), 0);
     EXPECT_EQ(options.result, GRE_PRINT_NO_REPORT);
+}
+
+// Prints that cannot be done: each says why, and nothing arrives of it. The report's
+// printer is gone after its check (the job never starts); the range begins after the
+// report's last page.
+TEST(PrintRun, AJobThatCannotPrintSaysWhyAndPrintsNothing) {
+    PagedList r;
+    ASSERT_EQ(r.open(), 1);
+    ASSERT_EQ(GreCheckPrinter(r.ctx(), nullptr), 1);
+    char device[sizeof r.ctx()->deviceName];
+    std::memcpy(device, r.ctx()->deviceName, sizeof device);
+    struct Case {
+        const char* what;
+        GrePrintOptions options;
+        const char* printer;  // a printer of another name, or null
+        uint16_t result;
+    } cases[] = {
+        {"no printer", Options(), "Velmora No Such Printer", GRE_PRINT_NO_PRINTER_DC},
+        {"pages after the last", Options(4, 5), nullptr, GRE_PRINT_BAD_RANGE},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string token = NameTheDocument(r);
+        if (c.printer) lstrcpyA(r.ctx()->deviceName, c.printer);
+        EXPECT_EQ(r.send(WM_GRE_PRINT, 0, &c.options), 0);
+        EXPECT_EQ(c.options.result, c.result);
+        std::memcpy(r.ctx()->deviceName, device, sizeof device);
+        EXPECT_EQ(PdfsArriving(token), 0);
+    }
+}
+
+// The print dialog's choices given with the mouse and the keys, printed: collated copies
+// come out page after page, each copy whole; copies not collated, each page's copies
+// together.
+TEST(PrintRun, CollatedCopiesFromThePrintDialogComeOutACopyAtATime) {
+    constexpr int kRangePages = 1058, kFromPage = 1152, kToPage = 1153, kCopies = 1154, kCollate = 1041;
+    const struct {
+        bool collate;
+        std::vector<int> pages;  // the printed pages, in the order they came out
+    } cases[] = {{true, {2, 3, 2, 3}}, {false, {2, 2, 3, 3}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.collate ? "collated" : "not collated");
+        PagedList r;
+        ASSERT_EQ(r.open(), 1);
+        // A number typed over what the box holds: a click into it, End, backspaces.
+        const auto retype = [](HWND dialog, int box, const char* text) {
+            ClickControl(dialog, box);
+            INPUT end[2] = {};
+            end[0].type = end[1].type = INPUT_KEYBOARD;
+            end[0].ki.wVk = end[1].ki.wVk = VK_END;
+            end[1].ki.dwFlags = KEYEVENTF_KEYUP;
+            SendInput(2, end, sizeof end[0]);
+            TypeKeys(std::string(8, '\b') + text);
+        };
+        bool collateOffered = false, collateShown = false;
+        GrePrintDialogResult choice{};
+        const int shown = RunDialogs([&] { r.send(WM_GRE_PRINT_DIALOG, 0, &choice); },
+                                     {[&](HWND d) {
+                                         ClickControl(d, kRangePages);
+                                         retype(d, kFromPage, "2");
+                                         retype(d, kToPage, "3");
+                                         retype(d, kCopies, "2");
+                                         collateOffered = IsWindowEnabled(GetDlgItem(d, kCollate)) != FALSE;
+                                         if (IsDlgButtonChecked(d, kCollate) != (c.collate ? BST_CHECKED : BST_UNCHECKED))
+                                             ClickControl(d, kCollate);
+                                         collateShown = IsDlgButtonChecked(d, kCollate) == BST_CHECKED;
+                                         ClickControl(d, IDOK);
+                                     }});
+        ASSERT_EQ(shown, 1);
+        EXPECT_TRUE(collateOffered);
+        EXPECT_EQ(collateShown, c.collate);
+        ASSERT_EQ(choice.allPages, 0);
+        ASSERT_EQ(choice.firstPage, 2);
+        ASSERT_EQ(choice.lastPage, 3);
+        ASSERT_EQ(choice.copies, 2);
+        EXPECT_EQ(choice.collate, c.collate ? 1 : 0);
+
+        // As a host prints what the dialog answered.
+        GrePrintOptions options = Options(choice.firstPage, choice.lastPage, choice.copies);
+        options.printToFile = static_cast<uint32_t>(choice.printToFile);
+        if (choice.collate) options.flags |= GRE_PRINT_COLLATE;
+        const std::string token = NameTheDocument(r);
+        EXPECT_EQ(r.send(WM_GRE_PRINT, 0, &options), 1);
+        EXPECT_EQ(options.result, GRE_PRINTED);
+        const PrintedPdf pdf = ReadPrintedPdf(token);
+        const std::vector<std::string> printed = SplitPages(pdf.text);
+        std::vector<int> order;
+        for (int i = 0; i < pdf.pages && i < static_cast<int>(printed.size()); ++i)
+            order.push_back(HasName(printed[i], r.rowCount) ? 3 : HasName(printed[i], r.perPage + 1) ? 2 : 0);
+        EXPECT_EQ(order, c.pages) << pdf.text;
+    }
+}
+
+// Programs printing at once in one Wine prefix, each its first print: every one gets
+// its pages. (The spooler names the first job of every process alike.) They are this
+// program again, each told to print by a test of its own below, all let go at once.
+TEST(PrintRun, ProgramsPrintingAtOnceAllGetTheirPages) {
+    constexpr int kPrograms = 4;
+    const std::string base = UniqueJobTitle("velmoratogether");
+    const HANDLE ready = CreateSemaphoreA(nullptr, 0, kPrograms, (base + "ready").c_str());
+    const HANDLE go = CreateEventA(nullptr, TRUE, FALSE, (base + "go").c_str());
+    ASSERT_TRUE(ready && go);
+    char path[MAX_PATH];
+    GetModuleFileNameA(nullptr, path, sizeof path);
+    std::vector<std::string> tokens;
+    std::vector<PROCESS_INFORMATION> programs;
+    SetEnvironmentVariableA("VELMORA_PRINT_TOGETHER", base.c_str());
+    for (int i = 0; i < kPrograms; ++i) {
+        tokens.push_back(base + "job" + std::to_string(i));
+        SetEnvironmentVariableA("VELMORA_PRINT_CHILD", tokens.back().c_str());
+        std::string command = std::string("\"") + path + "\" --gtest_filter=PrintRunChild.*";
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process{};
+        if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+            programs.push_back(process);
+    }
+    SetEnvironmentVariableA("VELMORA_PRINT_CHILD", nullptr);
+    SetEnvironmentVariableA("VELMORA_PRINT_TOGETHER", nullptr);
+    ASSERT_EQ(programs.size(), static_cast<size_t>(kPrograms));
+    for (int i = 0; i < kPrograms; ++i)
+        ASSERT_EQ(WaitForSingleObject(ready, 120000), WAIT_OBJECT_0) << "program " << i << " ready to print";
+    SetEvent(go);
+    for (size_t i = 0; i < programs.size(); ++i) {
+        SCOPED_TRACE(tokens[i]);
+        const DWORD ended = WaitForSingleObject(programs[i].hProcess, 180000);
+        EXPECT_EQ(ended, WAIT_OBJECT_0) << "the program's print ended";
+        if (ended != WAIT_OBJECT_0) TerminateProcess(programs[i].hProcess, 2);
+        DWORD code = 1;
+        GetExitCodeProcess(programs[i].hProcess, &code);
+        EXPECT_EQ(code, 0u) << "its print answered printed";
+        CloseHandle(programs[i].hProcess);
+        CloseHandle(programs[i].hThread);
+        if (code == 0) {
+            EXPECT_EQ(ReadPrintedPdf(tokens[i]).pages, 3);
+        }
+    }
+    CloseHandle(ready);
+    CloseHandle(go);
+}
+
+TEST(PrintRunChild, PrintsWhenLetGo) {
+    char token[128] = {}, base[128] = {};
+    if (!GetEnvironmentVariableA("VELMORA_PRINT_CHILD", token, sizeof token) ||
+        !GetEnvironmentVariableA("VELMORA_PRINT_TOGETHER", base, sizeof base))
+        GTEST_SKIP() << "runs inside PrintRun.ProgramsPrintingAtOnceAllGetTheirPages";
+    PagedList r;
+    ASSERT_EQ(r.open(), 1);
+    r.send(WM_GRE_SET_PRINT_TEXT_2, 0, token);
+    const HANDLE ready = OpenSemaphoreA(SEMAPHORE_MODIFY_STATE, FALSE, (std::string(base) + "ready").c_str());
+    const HANDLE go = OpenEventA(SYNCHRONIZE, FALSE, (std::string(base) + "go").c_str());
+    ASSERT_TRUE(ready && go);
+    ReleaseSemaphore(ready, 1, nullptr);
+    ASSERT_EQ(WaitForSingleObject(go, 120000), WAIT_OBJECT_0) << "the others ready";
+    GrePrintOptions options = Options();
+    EXPECT_EQ(r.send(WM_GRE_PRINT, 0, &options), 1);
+    EXPECT_EQ(options.result, GRE_PRINTED);
+    CloseHandle(ready);
+    CloseHandle(go);
 }
 
 // A text run of the preview's page: its first and last words, where its text starts and
@@ -288,7 +449,7 @@ TEST(PrintRun, AReportPaperOfItsOwnIsTheJobsAndTheSettingsComeBackAlsoWhenTheJob
     lstrcpyA(r.ctx()->deviceName, "Velmora No Such Printer");
     GrePrintOptions failing = Options();
     EXPECT_EQ(r.send(WM_GRE_PRINT, 0, &failing), 0);
-    EXPECT_EQ(failing.result, GRE_PRINT_FAILED);
+    EXPECT_EQ(failing.result, GRE_PRINT_NO_PRINTER_DC);
     std::memcpy(r.ctx()->deviceName, device, sizeof device);
     EXPECT_EQ(PaperOf(r.ctx()->devMode), before);
     EXPECT_EQ(LockCount(r.ctx()->devMode), 0u);

@@ -17,6 +17,10 @@ std::string RtfText(HGLOBAL document) {
     return result;
 }
 
+std::string RtfOpening() {
+    return "{\\rtf1\\ansi\\ansicpg" + std::to_string(GetACP()) + " \\deff0\\deflang1024{\\fonttbl";
+}
+
 std::vector<std::string> FilesIn(const std::string& folder) {
     std::vector<std::string> names;
     WIN32_FIND_DATAA found = {};

@@ -11,6 +11,10 @@
 // The document text of a rich-text document block (after its head).
 std::string RtfText(HGLOBAL document);
 
+// How every document begins, up to its font table's entries: the system's code page
+// named.
+std::string RtfOpening();
+
 // The names of the files in a folder, sorted.
 std::vector<std::string> FilesIn(const std::string& folder);
 

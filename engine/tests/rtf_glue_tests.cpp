@@ -67,7 +67,7 @@ TEST(RtfExport, FontTableHoldsTheFieldsFontsInTheOrderOfFirstUse) {
     EXPECT_EQ(r.ctx()->rtfFontCount, 2u);
     const std::string text = r.text();
     // Font 0, the document's default, is the report's default font.
-    EXPECT_EQ(text.rfind(R"({\rtf1\ansi \deff0\deflang1024{\fonttbl{\f0\fswiss Arial;}{\f1\fswiss Arial;})"
+    EXPECT_EQ(text.rfind(RtfOpening() + R"({\f0\fswiss Arial;}{\f1\fswiss Arial;})"
                          R"({\f2\froman Times New Roman;}})"
                          R"({\colortbl;)",
                          0),
@@ -250,7 +250,7 @@ TEST(RtfExport, AFileGetsThePagesOnlyWhenTheWholeDocumentIsOut) {
     ASSERT_EQ(GreRtfEnd(r.ctx(), 0, nullptr), 1);
     const Bytes bytes = ReadBytes(target);
     const std::string written(bytes.begin(), bytes.end());
-    EXPECT_EQ(written.rfind(R"({\rtf1\ansi )", 0), 0u);
+    EXPECT_EQ(written.rfind(RtfOpening(), 0), 0u);
     size_t breaks = 0;
     for (size_t at = written.find(R"(\par\pard \sect \sectd )"); at != std::string::npos;
          at = written.find(R"(\par\pard \sect \sectd )", at + 1))
@@ -352,7 +352,7 @@ TEST(RtfExport, DelayedRenderingPutsTheDocumentOnTheOpenClipboard) {
     const std::string text = ClipboardText(format);
     EXPECT_EQ(owner.renders, 1);
     EXPECT_EQ(ended, 1);
-    EXPECT_EQ(text.rfind(R"({\rtf1\ansi )", 0), 0u);
+    EXPECT_EQ(text.rfind(RtfOpening(), 0), 0u);
     EXPECT_NE(text.find(R"({\f1\fs20\b1\strike0\i1\ul0 Rendered}})"), std::string::npos);
     EmptyTheClipboard(owner.hwnd());
 }

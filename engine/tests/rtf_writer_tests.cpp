@@ -12,6 +12,7 @@
 #include "file_fixture.h"
 #include "grertf.h"
 #include "rtf_fixture.h"
+#include "unixshell.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ TEST(RtfWriter, HeaderHoldsTheFontTableColoursInformationAndPageSetup) {
     EXPECT_EQ(RtfAddFont(doc.handle, 1, "swiss", "Arial"), 1);
     EXPECT_EQ(RtfAddFont(doc.handle, 2, "roman", "Times New Roman"), 1);
     ASSERT_EQ(LetterHeader(doc.handle), 1);
-    EXPECT_EQ(doc.text(), R"({\rtf1\ansi \deff0\deflang1024{\fonttbl{\f1\fswiss Arial;}{\f2\froman Times New Roman;})" +
+    EXPECT_EQ(doc.text(), RtfOpening() + R"({\f1\fswiss Arial;}{\f2\froman Times New Roman;})" +
                               kHeaderTail);
 
     // Lengths are thousandths of an inch written as twips, truncated.
@@ -100,9 +101,9 @@ TEST(RtfWriter, TextRunsAreWrittenAsPositionedParagraphs) {
          R"(\par \pard \qj)" + place + R"({\fs18\b1\strike0\i0\ul0 b})"},
         {"braces and backslashes escaped", 0, 20, 0, RTF_ALIGN_LEFT, "a{b}\\c", 0, 1,
          R"(\par \pard \ql)" + place + R"({\f0\fs20\b0\strike0\i0\ul0 a\{b\}\\c})"},
-        {"control bytes as hex, tab and high bytes as they are", -1, 20, 0, RTF_ALIGN_LEFT,
-         std::string("a\0b\r\n\tc\x7f\xe9", 9), 9, 1,
-         R"(\par \pard \ql)" + place + "\\fs20 a\\'00b\\'0d\\'0a\tc\x7f\xe9"},
+        {"control bytes and bytes beyond ASCII as hex, a tab as it is", -1, 20, 0, RTF_ALIGN_LEFT,
+         std::string("a\0b\r\n\tc\x7f\xe9\x80\xff", 11), 11, 1,
+         R"(\par \pard \ql)" + place + "\\fs20 a\\'00b\\'0d\\'0a\tc\x7f\\'e9\\'80\\'ff"},
         {"the length given cuts the text", -1, 20, 0, RTF_ALIGN_LEFT, "abcdef", 3, 1,
          R"(\par \pard \ql)" + place + R"(\fs20 abc)"},
         {"alignment 0 is refused", 1, 20, 0, 0, "no", 0, 0, ""},
@@ -115,6 +116,28 @@ TEST(RtfWriter, TextRunsAreWrittenAsPositionedParagraphs) {
                   c.result);
         EXPECT_EQ(doc.text(), c.written);
     }
+}
+
+// Code page 932: a character's second byte may be a backslash or a brace. The document
+// names that code page and writes both bytes of each character as hex, so that a reader
+// takes them as one character. This program runs once more under Japanese for it.
+TEST(RtfWriter, DoubleByteTextUnderAJapaneseCodePage) {
+    const std::string out = RunUnderJapaneseCodePage("RtfWriterDoubleByte.*");
+    EXPECT_NE(out.find("[  PASSED  ] 1 test."), std::string::npos) << out;
+    EXPECT_NE(out.find("exit=0"), std::string::npos) << out;
+}
+
+TEST(RtfWriterDoubleByte, BothBytesOfACharacterAreHex) {
+    if (!IsJapaneseCodePageRun()) GTEST_SKIP() << "runs inside the test above";
+    ASSERT_EQ(GetACP(), 932u);
+    Document doc;
+    ASSERT_EQ(LetterHeader(doc.handle), 1);
+    EXPECT_EQ(doc.text().rfind("{\\rtf1\\ansi\\ansicpg932 ", 0), 0u);
+    // 0x95 0x5C ends in a backslash, 0x83 0x7B in a brace; 0xB1 is a character of one byte.
+    Document run;
+    ASSERT_EQ(RtfTextRun(run.handle, 0, 0, 1000, -1, 20, 0, RTF_ALIGN_LEFT, "a\x95\x5C{\x83\x7B\xB1\\", 0), 1);
+    EXPECT_EQ(run.text(), "\\par \\pard \\ql\\pvpg\\posy0\\phpg\\posx0\\absw1440\\dxfrtext0\\tx0 \\fs20 "
+                          "a\\'95\\'5c\\{\\'83\\'7b\\'b1\\\\");
 }
 
 TEST(RtfWriter, NumbersAreWrittenAsTheCLibraryWritesThem) {
@@ -273,7 +296,7 @@ TEST(RtfFile, PagesAreWrittenAtEachBreakAndTheFileAppearsAtTheEnd) {
     // Only the temporary file exists while the document is written.
     ASSERT_EQ(FilesIn(folder.path).size(), 1u);
     EXPECT_FALSE(Exists(target));
-    std::string expected = R"({\rtf1\ansi \deff0\deflang1024{\fonttbl)" + kHeaderTail;
+    std::string expected = RtfOpening() + kHeaderTail;
     for (int page = 1; page <= 3; ++page) {
         const std::string text = "Page " + std::to_string(page);
         ASSERT_EQ(RtfTextRun(doc.handle, 1000, 1000, 2000, -1, 20, 0, RTF_ALIGN_LEFT, text.c_str(), 0), 1);

@@ -73,7 +73,9 @@ IntlState load() {
     ToolsIntlSettings& s = st.s;
     readString("sList", ",", s.list, sizeof s.list);
     readString("sDecimal", ".", s.decimal, sizeof s.decimal);
-    readString("sThousand", ",", s.thousand, sizeof s.thousand);
+    // An empty thousands separator is the system's word for grouping no digits: it
+    // stays empty. Only a missing one is the comma.
+    GetProfileStringA("intl", "sThousand", ",", s.thousand, sizeof s.thousand);
     readString("sDate", "/", s.dateSep, sizeof s.dateSep);
     readString("sTime", ":", s.timeSep, sizeof s.timeSep);
     GetProfileStringA("intl", "s1159", "AM", s.am, sizeof s.am);

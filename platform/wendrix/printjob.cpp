@@ -131,6 +131,46 @@ int tiles(int32_t size, int32_t printable, bool tile) {
     return n > 32 ? 32 : n;
 }
 
+// Programs printing at once in one Wine prefix name their spool files alike (each its
+// first 00001.SPL, and on): the spooler refuses all documents but one with a sharing
+// violation, and trying again is no help, as the refused job is left in the program's
+// queue and later sent, with the other program's spool file. So a job spools only in
+// its turn, taken from a mutex of the prefix (of the session on Windows) for as long
+// as one job may take, not for ever; the printing dialog stays alive while it waits.
+constexpr const char* kSpoolTurnName = "Velmora:PrintJob:SpoolTurn";
+constexpr DWORD kSpoolTurnWaitMs = 120000;
+
+class SpoolTurn {
+public:
+    SpoolTurn() : mutex_(CreateMutexA(nullptr, FALSE, kSpoolTurnName)) {}
+    ~SpoolTurn() {
+        if (held_) ReleaseMutex(mutex_);
+        if (mutex_) CloseHandle(mutex_);
+    }
+    SpoolTurn(const SpoolTurn&) = delete;
+    SpoolTurn& operator=(const SpoolTurn&) = delete;
+
+    // Waits for the turn: false when the time ran out or the user cancelled meanwhile.
+    // Without the mutex the job goes as it would have alone.
+    bool take(Job& job) {
+        if (!mutex_) return true;
+        const DWORD began = GetTickCount();
+        for (;;) {
+            const DWORD waited = MsgWaitForMultipleObjects(1, &mutex_, FALSE, 100, QS_ALLINPUT);
+            if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED_0) {
+                held_ = true;
+                return true;
+            }
+            pumpMessages(job);
+            if (job.cancelled || GetTickCount() - began >= kSpoolTurnWaitMs) return false;
+        }
+    }
+
+private:
+    HANDLE mutex_;
+    bool held_ = false;
+};
+
 uint16_t statusOfSpoolError(int code) {
     if (code == SP_OUTOFDISK) return TOOLS_JOB_NO_DISK;
     if (code == SP_OUTOFMEMORY) return TOOLS_JOB_NO_MEMORY;
@@ -181,6 +221,12 @@ BOOL WINAPI ToolsPrintJob(HWND owner, ToolsPrintRecord* r) {
     doc.cbSize = sizeof doc;
     doc.lpszDocName = r->documentName;
     doc.lpszOutput = hasText(r->outputFile) ? r->outputFile : nullptr;
+    SpoolTurn turn;
+    if (!turn.take(job)) {
+        // Cancelled while it waited: nothing was printed, as with a cancel later.
+        r->status = job.cancelled ? TOOLS_JOB_CANCELLED : TOOLS_JOB_NOT_STARTED;
+        return job.cancelled ? TRUE : FALSE;
+    }
     const int started = StartDocA(dc, &doc);
     if (started <= 0) {
         r->status = started == SP_OUTOFDISK || started == SP_OUTOFMEMORY ? statusOfSpoolError(started)

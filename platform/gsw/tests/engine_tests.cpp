@@ -314,7 +314,7 @@ TEST(GswOutput, PrintsOnTheDefaultPrinter) {
         e.GagSetGraph(3, 0, 0);
     });
     e.GswSelectPage(chart.page(), 0);
-    const std::string token = "gswprint" + std::to_string(GetTickCount());
+    const std::string token = UniqueJobTitle("gswprint");
     if (e.GswStartPrint("", token.c_str(), 0) != GSW_OK) GTEST_SKIP() << "no printer here";
     const double W = e.GswGetPrintWidth(1), H = e.GswGetPrintHeight(1);
     const double w = e.GswGetChartWidth(0, 1), h = e.GswGetChartHeight(0, 1);

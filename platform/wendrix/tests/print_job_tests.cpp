@@ -9,12 +9,7 @@
 
 namespace {
 
-std::string uniqueToken() {
-    static int n = 0;
-    char t[64];
-    std::snprintf(t, sizeof t, "wdxjob%lu%d", GetTickCount(), ++n);
-    return t;
-}
+std::string uniqueToken() { return UniqueJobTitle("wdxjob"); }
 
 // The caller's side of a job: the pages it draws and what it saw.
 struct TestJob {

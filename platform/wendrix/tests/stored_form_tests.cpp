@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,18 @@ TEST(StoredPictures, ConvertedInPlace) {
     EXPECT_STREQ(stored, "\x01M/d/yy");
 }
 
+// A request for a number shown through the grouping picture "#,##0.00" into out, with
+// the separators of the settings.
+ToolsPictureRequest groupedNumber(char* out, int32_t size) {
+    ToolsPictureRequest r;
+    ToolsPictureInit(&r);
+    r.output = out;
+    r.outputSize = size;
+    r.kind = TOOLS_PIC_NUMBER_PICTURE;
+    r.picture1 = "#,##0.00";
+    return r;
+}
+
 // [intl] read from the system profile: the values are written, a second run of this
 // program reads them, and the old values are put back.
 class IntlProfile : public ::testing::Test {
@@ -143,6 +156,48 @@ TEST_F(IntlProfile, SettingsComeFromTheSystemProfile) {
     EXPECT_EQ(RunThisProgramAgain("IntlChild.*", "WENDRIX_INTL_CHILD"), 0u) << "the second run saw other settings";
 }
 
+// Each setting of the separators, read by a run of its own: a number as a grouping
+// picture shows it, and that text read back as the same number. An empty thousands
+// separator groups no digits.
+TEST_F(IntlProfile, EachSettingOfTheSeparatorsShowsANumberThatReadsBack) {
+    const struct {
+        const char *decimal, *thousand, *shown;
+    } cases[] = {
+        {".", ",", "123,458,025,304.03"}, {",", ".", "123.458.025.304,03"}, {",", "", "123458025304,03"},
+        {".", "", "123458025304.03"},     {",", " ", "123 458 025 304,03"}, {".", "'", "123'458'025'304.03"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("decimal '") + c.decimal + "', thousands '" + c.thousand + "'");
+        set("sDecimal", c.decimal);
+        set("sThousand", c.thousand);
+        SetEnvironmentVariableA("WENDRIX_SEPARATORS_SHOWN", c.shown);
+        SetEnvironmentVariableA("WENDRIX_SEPARATORS_THOUSAND", c.thousand);
+        EXPECT_EQ(RunThisProgramAgain("SeparatorsChild.*", "WENDRIX_SEPARATORS_CHILD"), 0u);
+    }
+    SetEnvironmentVariableA("WENDRIX_SEPARATORS_SHOWN", nullptr);
+    SetEnvironmentVariableA("WENDRIX_SEPARATORS_THOUSAND", nullptr);
+}
+
+TEST(SeparatorsChild, ShowsTheNumberAndReadsItBack) {
+    if (!GetEnvironmentVariableA("WENDRIX_SEPARATORS_CHILD", nullptr, 0)) GTEST_SKIP() << "runs inside IntlProfile";
+    char shown[64] = {}, thousand[8] = {};
+    GetEnvironmentVariableA("WENDRIX_SEPARATORS_SHOWN", shown, sizeof shown);
+    GetEnvironmentVariableA("WENDRIX_SEPARATORS_THOUSAND", thousand, sizeof thousand);
+    EXPECT_STREQ(ToolsLoadIntlSettings()->thousand, thousand);
+    char out[64];
+    ToolsPictureRequest r = groupedNumber(out, sizeof out);
+    unsigned char number[13];
+    ASSERT_TRUE(ToolsNumFromText(number, "123458025304.03"));
+    std::memcpy(r.number, number, sizeof number);
+    ASSERT_TRUE(ToolsPictureFormatNumber(&r));
+    EXPECT_STREQ(out, shown);
+    r.kind = TOOLS_PIC_NUMBER;
+    r.text = out;
+    ToolsNumSetZero(r.number, 0);
+    ASSERT_TRUE(ToolsPictureParseNumber(&r)) << out;
+    EXPECT_EQ(ToolsNumCompare(r.number, number), 0) << out << " read back as " << ToolsNumToDouble(r.number);
+}
+
 TEST(IntlChild, ReadsTheWrittenSettings) {
     if (!GetEnvironmentVariableA("WENDRIX_INTL_CHILD", nullptr, 0)) GTEST_SKIP() << "runs inside IntlProfile";
     const ToolsIntlSettings* s = ToolsLoadIntlSettings();
@@ -152,13 +207,8 @@ TEST(IntlChild, ReadsTheWrittenSettings) {
     EXPECT_EQ(s->timeForm, 1);
     EXPECT_EQ(s->measure, 0);
     EXPECT_STREQ(s->list, ";");
-    ToolsPictureRequest r;
-    ToolsPictureInit(&r);
     char out[64];
-    r.output = out;
-    r.outputSize = sizeof out;
-    r.kind = TOOLS_PIC_NUMBER_PICTURE;
-    r.picture1 = "#,##0.00";
+    ToolsPictureRequest r = groupedNumber(out, sizeof out);
     ToolsNumFromText(r.number, "1234.5");
     ASSERT_TRUE(ToolsPictureFormatNumber(&r));
     EXPECT_STREQ(out, "1.234,50");
