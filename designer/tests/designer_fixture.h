@@ -33,6 +33,12 @@ HWND CreateDesign(HWND parent, DesignCreateRecord* record, int width = 760, int 
 HWND SampleInDesign(HWND parent, int width = 760, int height = 560);
 // Dispatches whatever waits.
 void Pump();
+// A file of the temporary folder; a copy of the sample report there, so that saving never
+// touches the original.
+std::string TempPath(const char* name);
+std::string SampleCopy(const char* name);
+// The number of lines of the report's block at row and slot.
+uint32_t LineCount(HWND engine, int row, int slot);
 HWND EngineOf(HWND design);
 // Blocks of the report by row and slot: 0 when none.
 uint32_t BlockOf(HWND engine, int row, int slot);

@@ -12,8 +12,12 @@ void PointAt(HWND window, POINT client);
 void Button(bool right, bool down);
 // A press and release at a point of the window's client area.
 void ClickAt(HWND window, POINT client, bool right = false);
-// A key pressed and released.
-void Key(WORD key);
+// A key pressed and released, with a modifier (VK_MENU for Alt) held when given.
+void Key(WORD key, WORD modifier = 0);
+// A press and release at a point of the screen.
+void ClickScreen(POINT screen);
+// The frame's close box on the screen: a point where the frame answers HTCLOSE.
+POINT CloseBoxOf(HWND frame);
 // Characters typed one by one.
 void TypeText(const wchar_t* text);
 // The top-level popup menu shown now, if any.
