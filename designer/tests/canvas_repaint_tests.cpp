@@ -11,27 +11,18 @@
 #include "plxinst.h"
 #include "real_input.h"
 #include "report_items.h"
+#include "sample_in_front.h"
 #include "screen_picture.h"
 
 using namespace dsntest;
 
 namespace {
 
-class CanvasRepaint : public ::testing::Test {
+class CanvasRepaint : public SampleInFront {
 protected:
     void Open() {
-        ASSERT_NE(Library(), nullptr);
-        design = SampleInDesign(frame.hwnd(), 760, 560);
-        ASSERT_NE(design, nullptr);
-        SetWindowPos(frame.hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-        SetForegroundWindow(frame.hwnd());
-        engine = EngineOf(design);
-        canvas = GetDlgItem(design, CANVAS_ID);
-        Repainted(canvas);
-    }
-    void TearDown() override {
-        if (IsWindow(design)) DestroyWindow(design);
-        Pump();
+        SampleInFront::Open();
+        if (canvas) Repainted(canvas);
     }
     uint32_t FieldNamed(const char* formula) const {
         for (uint32_t f : ObjectsOf(engine, GRE_KIND_FIELD))
@@ -55,8 +46,6 @@ protected:
             }
         return POINT{-1, -1};
     }
-    HostFrame frame;
-    HWND design = nullptr, engine = nullptr, canvas = nullptr;
 };
 
 void SetPoints(HWND engine, uint32_t field, int32_t hundredths) {

@@ -16,11 +16,12 @@ HMODULE Library() {
 namespace {
 
 LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* frame = reinterpret_cast<HostFrame*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     if (message == WM_COMMAND) {
-        auto* frame = reinterpret_cast<HostFrame*>(GetWindowLongPtrA(window, GWLP_USERDATA));
         if (frame) frame->commands.push_back(wParam);
         return 0;
     }
+    if (message == WM_CLOSE && frame && frame->mayClose && !frame->mayClose()) return 0;
     return DefWindowProcA(window, message, wParam, lParam);
 }
 

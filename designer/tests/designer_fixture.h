@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,13 +15,15 @@ namespace dsntest {
 // The library, loaded once for the whole program.
 HMODULE Library();
 
-// A top-level host window that records the WM_COMMAND events it receives.
+// A top-level host window that records the WM_COMMAND events it receives. Its close
+// (close box, Alt+F4, WM_CLOSE) goes when mayClose, if given, lets it.
 class HostFrame {
 public:
     HostFrame();
     ~HostFrame();
     HWND hwnd() const { return hwnd_; }
     std::vector<WPARAM> commands;
+    std::function<bool()> mayClose;
 
 private:
     HWND hwnd_ = nullptr;

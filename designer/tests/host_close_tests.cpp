@@ -19,48 +19,22 @@ namespace {
 
 constexpr int kDetail = 0;
 
-// A frame whose close asks its Design window as the sample hosts' frames do.
-class ClosingFrame {
-public:
+// A host frame whose close asks its Design window as the sample hosts' frames do.
+struct ClosingFrame {
     explicit ClosingFrame(const char* file) {
-        static const ATOM kClass = [] {
-            WNDCLASSA wc = {};
-            wc.lpfnWndProc = Proc;
-            wc.hInstance = GetModuleHandleA(nullptr);
-            wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-            wc.lpszClassName = "DesignerClosingFrame";
-            return RegisterClassA(&wc);
-        }();
-        hwnd_ = CreateWindowExA(0, MAKEINTATOM(kClass), "Closing frame", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 20, 20,
-                                800, 620, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-        SetWindowLongPtrA(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-        ShowWindow(hwnd_, SW_SHOW);
+        SetWindowPos(host.hwnd(), nullptr, 20, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
         // The host's menu has View > Design, as the report designer program's has.
         DesignCreateRecord record = Record(file, file ? 0u : DSN_CREATE_NEW);
         record.commandIds[DSNCMD_CLOSEPREVIEW] = 900;
-        design_ = CreateDesign(hwnd_, &record, 760, 540);
-        SendMessageA(design_, WM_DSN_COMMAND, DSNCMD_CLOSEPREVIEW, 0);
-        SetForegroundWindow(hwnd_);
+        design = CreateDesign(host.hwnd(), &record, 760, 540);
+        SendMessageA(design, WM_DSN_COMMAND, DSNCMD_CLOSEPREVIEW, 0);
+        host.mayClose = [this] { return dsnhost::ReportMayClose(design); };
+        SetForegroundWindow(host.hwnd());
         Pump();
     }
-    ~ClosingFrame() {
-        if (IsWindow(hwnd_)) DestroyWindow(hwnd_);
-        Pump();
-    }
-    HWND hwnd() const { return hwnd_; }
-    HWND design() const { return design_; }
-
-private:
-    static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-        auto* frame = reinterpret_cast<ClosingFrame*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-        if (message == WM_CLOSE && frame) {
-            if (!dsnhost::ReportMayClose(frame->design_)) return 0;
-            DestroyWindow(window);
-            return 0;
-        }
-        return DefWindowProcA(window, message, wParam, lParam);
-    }
-    HWND hwnd_ = nullptr, design_ = nullptr;
+    HWND hwnd() const { return host.hwnd(); }
+    HostFrame host;
+    HWND design = nullptr;
 };
 
 // The detail block's lines in the report file; 0 when the file does not open.
@@ -104,8 +78,8 @@ TEST(HostClose, TheUsersAnswerDecidesWhatIsSavedAndWhetherTheFrameGoes) {
         CopyFileA(VELMORA_SAMPLE_REPORT, named.c_str(), FALSE);
         DeleteFileA(chosen.c_str());
         ClosingFrame frame(c.named ? named.c_str() : nullptr);
-        ASSERT_NE(frame.design(), nullptr);
-        HWND engine = EngineOf(frame.design());
+        ASSERT_NE(frame.design, nullptr);
+        HWND engine = EngineOf(frame.design);
         const uint32_t before = LineCount(engine, kDetail, GRE_SLOT_DETAIL);
         ASSERT_NE(AddLine(engine, BlockOf(engine, kDetail, GRE_SLOT_DETAIL), 0), 0u);
 

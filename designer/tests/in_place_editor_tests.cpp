@@ -11,6 +11,7 @@
 #include "itemwnd.h"
 #include "plxinst.h"
 #include "real_input.h"
+#include "sample_in_front.h"
 
 using namespace dsntest;
 
@@ -41,15 +42,12 @@ int CharWidth(HWND editor, char c) {
     return size.cx;
 }
 
-TEST(InPlaceEditor, ShowsTheWholeTextFromItsFirstLetter) {
-    ASSERT_NE(Library(), nullptr);
-    HostFrame frame;
-    HWND design = SampleInDesign(frame.hwnd(), 760, 560);
-    ASSERT_NE(design, nullptr);
-    SetWindowPos(frame.hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    SetForegroundWindow(frame.hwnd());
-    HWND engine = EngineOf(design);
-    HWND canvas = GetDlgItem(design, CANVAS_ID);
+class InPlaceEditor : public SampleInFront {
+protected:
+    void SetUp() override { Open(); }
+};
+
+TEST_F(InPlaceEditor, ShowsTheWholeTextFromItsFirstLetter) {
     for (const char* name : {"Ordered", "Customer", "Amount"}) {
         SCOPED_TRACE(name);
         uint32_t field = 0;
@@ -72,22 +70,12 @@ TEST(InPlaceEditor, ShowsTheWholeTextFromItsFirstLetter) {
         Key(VK_ESCAPE);
         EXPECT_EQ(SendMessageA(design, WM_DSN_GETEDITOR, 0, 0), 0);
     }
-    DestroyWindow(design);
-    Pump();
 }
 
 // A click of the Field tool in a line opens an editor over a new field. Left empty (by
 // Escape, by Enter, or by a click elsewhere) the field goes again: no empty field stays
 // behind in the line. A formula typed there is kept.
-TEST(InPlaceEditor, ANewFieldLeftEmptyIsNotKept) {
-    ASSERT_NE(Library(), nullptr);
-    HostFrame frame;
-    HWND design = SampleInDesign(frame.hwnd(), 760, 560);
-    ASSERT_NE(design, nullptr);
-    SetWindowPos(frame.hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    SetForegroundWindow(frame.hwnd());
-    HWND engine = EngineOf(design);
-    HWND canvas = GetDlgItem(design, CANVAS_ID);
+TEST_F(InPlaceEditor, ANewFieldLeftEmptyIsNotKept) {
     HWND detail = GetDlgItem(canvas, GRE_SLOT_DETAIL * GRE_GROUP_ROWS + GRE_GROUP_DETAIL);
     ASSERT_NE(detail, nullptr);
     // Right of the detail line's fields, in its first line; and a place of the canvas
@@ -139,8 +127,6 @@ TEST(InPlaceEditor, ANewFieldLeftEmptyIsNotKept) {
         EXPECT_EQ(fields.size(), before + (c.kept ? 1 : 0));
         for (uint32_t f : fields) EXPECT_NE(FormulaText(engine, f), "") << "an empty field stays behind";
     }
-    DestroyWindow(design);
-    Pump();
 }
 
 }  // namespace
