@@ -9,7 +9,8 @@
 // Cancel there keeps the designer, and the report's name typed there saves it
 // (design-own.hvl) and ends the frame. The saved report is opened again as scripts/design
 // opens it (its path as given on a command line): the title names it with backslashes, it
-// shows in the preview it was saved in, and its close box ends it without a question.
+// shows in the preview it was saved in, as it does when File > Open opens it, and its
+// close box ends it without a question.
 // Afterwards the saved report is read back in an engine window of its own: its break
 // group and total are looked for and its run over the linked file is written as plain
 // text (design-own.txt), whose totals scripts/demo checks against the file.
@@ -455,6 +456,21 @@ private:
         if (lstrcmpiA(title, expected.c_str()) != 0) fault("the title reads \"" + std::string(title) + "\"");
         WaitUntil("the report in the preview it was saved in", [&] { return previewing(); });
         std::printf("opened again: \"%s\", in its preview\n", title);
+
+        // File > Open of a copy of it: the designer opens a report in design, and the
+        // program brings it to the preview it was saved in.
+        const std::string copy = folder_ + "\\design-own-copy.hvl";
+        CopyFileA(saved_.c_str(), copy.c_str(), FALSE);
+        command(0, DSNCMD_OPEN, "File > Open...");
+        HWND dialog = fileDialog("the Open dialog");
+        demo::Step("the copy's path typed into the Open dialog");
+        answerFileDialog(dialog, copy);
+        WaitUntil("the copy opened from the File menu, in its preview", [&] {
+            char shown[600] = {};
+            GetWindowTextA(frame_, shown, sizeof shown);
+            return std::strstr(shown, "design-own-copy.hvl") && previewing();
+        });
+        std::printf("opened from the File menu: the copy, in its preview\n");
         closeBox("the close box, nothing changed");
         HWND asked = nullptr;
         WaitUntil("the frame's closing", [&] {
@@ -465,6 +481,7 @@ private:
             press(asked, IDNO, "No to the question");
             WaitUntil("the frame's closing", [&] { return !IsWindow(frame_); });
         }
+        DeleteFileA(copy.c_str());
     }
 
     // ---- the frame's close and its questions
