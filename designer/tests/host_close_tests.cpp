@@ -105,7 +105,7 @@ TEST(HostClose, TheUsersAnswerDecidesWhatIsSavedAndWhetherTheFrameGoes) {
                 ClickScreen(box);
             } else {
                 SetForegroundWindow(frame.hwnd());
-                Key(VK_F4, VK_MENU);
+                Chord(VK_MENU, VK_F4);
             }
             hands.Finish();
             EXPECT_TRUE(hands.missed().empty()) << hands.missed().front();

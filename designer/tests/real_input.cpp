@@ -37,27 +37,44 @@ void ClickAt(HWND window, POINT client, bool right) {
     Button(right, false);
 }
 
-void Key(WORD key, WORD modifier) {
-    if (modifier) {
-        // All four in one batch: the key may start a loop of its own (Alt+F4 a question
-        // before closing) that must not run with the modifier still held.
-        INPUT inputs[4] = {};
-        const WORD keys[4] = {modifier, key, key, modifier};
-        for (int i = 0; i < 4; ++i) {
-            inputs[i].type = INPUT_KEYBOARD;
-            inputs[i].ki.wVk = keys[i];
-            inputs[i].ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
-        }
-        SendInput(4, inputs, sizeof(INPUT));
-        Pump();
-        return;
-    }
+void Key(WORD key) {
     INPUT input = {};
     input.type = INPUT_KEYBOARD;
     input.ki.wVk = key;
     Send(input);
     input.ki.dwFlags = KEYEVENTF_KEYUP;
     Send(input);
+}
+
+void TypeText(const wchar_t* text) {
+    for (const wchar_t* c = text; *c; ++c) {
+        INPUT input = {};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wScan = *c;
+        input.ki.dwFlags = KEYEVENTF_UNICODE;
+        Send(input);
+        input.ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
+        Send(input);
+    }
+}
+
+HWND ShownPopupMenu() {
+    HWND menu = FindWindowA("#32768", nullptr);
+    return menu && IsWindowVisible(menu) ? menu : nullptr;
+}
+
+void Chord(WORD modifier, WORD key) {
+    // All four in one batch: the key may start a loop of its own (Alt+F4 a question
+    // before closing) that must not run with the modifier still held.
+    INPUT inputs[4] = {};
+    const WORD keys[4] = {modifier, key, key, modifier};
+    for (int i = 0; i < 4; ++i) {
+        inputs[i].type = INPUT_KEYBOARD;
+        inputs[i].ki.wVk = keys[i];
+        inputs[i].ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
+    }
+    SendInput(4, inputs, sizeof(INPUT));
+    Pump();
 }
 
 void ClickScreen(POINT screen) {
@@ -83,23 +100,6 @@ POINT CloseBoxOf(HWND frame) {
     for (int x = r.right - 2; x > (r.left + r.right) / 2; --x)
         if (SendMessageA(frame, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE) return POINT{x - 4, y};
     return POINT{-1, -1};
-}
-
-void TypeText(const wchar_t* text) {
-    for (const wchar_t* c = text; *c; ++c) {
-        INPUT input = {};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wScan = *c;
-        input.ki.dwFlags = KEYEVENTF_UNICODE;
-        Send(input);
-        input.ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
-        Send(input);
-    }
-}
-
-HWND ShownPopupMenu() {
-    HWND menu = FindWindowA("#32768", nullptr);
-    return menu && IsWindowVisible(menu) ? menu : nullptr;
 }
 
 }  // namespace dsntest

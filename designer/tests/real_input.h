@@ -12,15 +12,17 @@ void PointAt(HWND window, POINT client);
 void Button(bool right, bool down);
 // A press and release at a point of the window's client area.
 void ClickAt(HWND window, POINT client, bool right = false);
-// A key pressed and released, with a modifier (VK_MENU for Alt) held when given.
-void Key(WORD key, WORD modifier = 0);
-// A press and release at a point of the screen.
-void ClickScreen(POINT screen);
-// The frame's close box on the screen: a point where the frame answers HTCLOSE.
-POINT CloseBoxOf(HWND frame);
+// A key pressed and released.
+void Key(WORD key);
 // Characters typed one by one.
 void TypeText(const wchar_t* text);
 // The top-level popup menu shown now, if any.
 HWND ShownPopupMenu();
+// A key pressed and released with a modifier held (VK_MENU and VK_F4: Alt+F4).
+void Chord(WORD modifier, WORD key);
+// A press and release at a point of the screen.
+void ClickScreen(POINT screen);
+// The frame's close box on the screen: a point where the frame answers HTCLOSE.
+POINT CloseBoxOf(HWND frame);
 
 }  // namespace dsntest
