@@ -80,6 +80,19 @@ void WidenToText(HWND editor, HWND block, const std::string& text) {
         SetWindowPos(editor, nullptr, 0, 0, width, rc.bottom - rc.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+std::string TextOfEditor(HWND editor) {
+    std::string text(static_cast<size_t>(GetWindowTextLengthA(editor)) + 1, '\0');
+    text.resize(static_cast<size_t>(GetWindowTextA(editor, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+void DropNewField(BlockWindowRecord* r, uint32_t field) {
+    DesignerInstance* inst = InstanceOf(r->design);
+    if (!inst) return;
+    SendMessageA(r->design, WM_DSN_SELECTOBJECT, 0, 0);
+    SendEngine(inst, WM_GRE_OBJECT_DELETE, 0, field);
+}
+
 std::string Trimmed(const char* text) {
     std::string s = text ? text : "";
     const size_t first = s.find_first_not_of(" \t\r\n");
@@ -133,7 +146,7 @@ LRESULT CALLBACK ItemEditProc(HWND editor, UINT message, WPARAM wParam, LPARAM l
     return result;
 }
 
-void BeginItemEdit(BlockWindowRecord* r, uint32_t field) {
+void BeginItemEdit(BlockWindowRecord* r, uint32_t field, bool newField) {
     if (!EndItemEdit(r, true)) return;
     UpdateWindow(r->window);
     HWND item = FindItemWindow(r->window, field);
@@ -158,6 +171,7 @@ void BeginItemEdit(BlockWindowRecord* r, uint32_t field) {
     if (!editor) return;
     ShowWindow(item, SW_HIDE);
     r->editField = field;
+    r->editNew = newField;
     r->editorProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(editor, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ItemEditProc)));
     g_editClassProc = r->editorProc;
@@ -185,7 +199,9 @@ int EndItemEdit(BlockWindowRecord* r, bool keep) {
     }
     int result = 1;
     HWND item = FindItemWindow(r->window, r->editField);
-    if (keep && SendMessageA(editor, EM_GETMODIFY, 0, 0)) {
+    const uint32_t field = r->editField;
+    const bool dropNew = r->editNew && Trimmed(TextOfEditor(editor).c_str()).empty();
+    if (keep && !dropNew && SendMessageA(editor, EM_GETMODIFY, 0, 0)) {
         const int length = GetWindowTextLengthA(editor);
         // Out of memory keeps the editor open with what was typed.
         auto* buffer = static_cast<char*>(ToolsMemAlloc(static_cast<uint32_t>(length) + 9));
@@ -205,7 +221,15 @@ int EndItemEdit(BlockWindowRecord* r, bool keep) {
     DestroyWindow(editor);
     r->editorFont = nullptr;
     r->editField = 0;
+    r->editNew = false;
     g_ribbonEdit = nullptr;
+    if (dropNew) {
+        // A field made by a click of the Field tool and left empty (Escape, a click
+        // elsewhere, Enter) is no field the user wanted: it goes, and nothing invisible
+        // stays behind in the line.
+        DropNewField(r, field);
+        return 1;
+    }
     if (item) {
         ShowWindow(item, SW_SHOWNA);
         InvalidateRect(item, nullptr, TRUE);

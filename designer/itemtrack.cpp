@@ -545,7 +545,7 @@ void PlaceField(BlockWindowRecord* r, DesignerInstance* inst, POINT p) {
     SendMessageA(r->design, WM_DSN_SELECTOBJECT, 0, field);
     UpdateWindow(r->window);
     CreateMissingItemWindows(r);
-    BeginItemEdit(r, field);
+    BeginItemEdit(r, field, true);
     if (name[0] && r->editor) {
         SetWindowTextA(r->editor, name);
         SendMessageA(r->editor, EM_SETMODIFY, TRUE, 0);

@@ -45,6 +45,7 @@ struct BlockWindowRecord {
     // In-place editing.
     HWND editor;
     uint32_t editField;
+    bool editNew;            // the field was made for this edit: kept only when typed into
     HFONT editorFont;
     GreFieldInfo fieldInfo;
     WNDPROC editorProc;
@@ -180,7 +181,9 @@ void EndTrackingOnCaptureLoss(BlockWindowRecord* r);
 LRESULT MoveSelection(DesignerInstance* inst, LPARAM packed);
 
 // In-place editing (itemedit.cpp).
-void BeginItemEdit(BlockWindowRecord* r, uint32_t field);
+// Opens the editor over the field; a field just made for it goes again when the edit
+// ends without a formula typed.
+void BeginItemEdit(BlockWindowRecord* r, uint32_t field, bool newField = false);
 int EndItemEdit(BlockWindowRecord* r, bool keep);
 int CommitItemEdit(BlockWindowRecord* r, uint32_t field, const char* text);
 // The editor just opened by a right-button press lets that press's release go by.

@@ -341,8 +341,9 @@ LRESULT OnDsnMessage(DesignerInstance* inst, UINT message, WPARAM wParam, LPARAM
                                                          inst->commandHook(inst->design, inst->engine, inst->report,
                                                                            menuId, inst->hostValue))
             return 0;
-        ExecuteDesignerCommand(inst, static_cast<UINT>(wParam), lParam);
-        return 0;
+        // The command's own answer: a host that saves on the user's Yes learns whether
+        // the save was made.
+        return ExecuteDesignerCommand(inst, static_cast<UINT>(wParam), lParam);
     case WM_DSN_GETSETTINGS: {
         auto* out = reinterpret_cast<int32_t*>(lParam);
         if (out) {

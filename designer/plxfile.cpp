@@ -1,4 +1,6 @@
 // A designer's report: New, Open, Close, Save and Save As.
+#include <shlobj.h>
+
 #include <cstring>
 #include <string>
 
@@ -40,9 +42,8 @@ void AfterLoad(DesignerInstance* inst) {
     RepaintCanvas(inst);
 }
 
-// The folder of the current report's file, with backslashes; empty without a file.
-std::string ReportFolder(const DesignerInstance* inst) {
-    std::string folder = inst->fileName;
+// The folder of a file's path, with backslashes; empty for a name without a folder.
+std::string FolderOf(std::string folder) {
     for (char& c : folder)
         if (c == '/') c = '\\';
     const size_t slash = folder.rfind('\\');
@@ -50,6 +51,21 @@ std::string ReportFolder(const DesignerInstance* inst) {
     // A drive's root keeps its backslash.
     folder.resize(slash == 2 && folder[1] == ':' ? slash + 1 : slash);
     return folder;
+}
+
+// The folder of the current report's file; empty without a file.
+std::string ReportFolder(const DesignerInstance* inst) { return FolderOf(inst->fileName); }
+
+// Where Save As starts: beside the report's file; for a report without one, beside the
+// data file it is linked to (a report just made over a CSV file); else in the user's
+// documents, never wherever the program happens to run.
+std::string SaveAsFolder(const DesignerInstance* inst) {
+    std::string folder = ReportFolder(inst);
+    if (folder.empty()) folder = FolderOf(LinkedDataPath(inst));
+    if (!folder.empty()) return folder;
+    char documents[MAX_PATH] = {};
+    if (SUCCEEDED(SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents))) return documents;
+    return {};
 }
 
 }  // namespace
@@ -171,6 +187,8 @@ LRESULT SaveReport(DesignerInstance* inst, bool askName) {
     CFileDialog dialog(FALSE, "hvl", inst->fileName, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter.c_str(),
                        inst->design);
     dialog.m_ofn.lpstrTitle = title.c_str();
+    const std::string folder = SaveAsFolder(inst);
+    if (!folder.empty()) dialog.m_ofn.lpstrInitialDir = folder.c_str();
     dialog.m_ofn.hInstance = inst->module;
     dialog.m_ofn.lpTemplateName = MAKEINTRESOURCEA(kSaveTemplate);
     dialog.m_ofn.lpfnHook = CentreHook;

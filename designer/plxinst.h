@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -402,6 +403,8 @@ int InstallLinkedDataCallbacks(DesignerInstance* inst);
 int PrepareLinkedDataSource(DesignerInstance* inst);
 int CloseLinkedDataSource(DesignerInstance* inst);
 void ForgetLinkedData(DesignerInstance* inst);
+// The data file the report is linked to; empty when it is linked to none.
+std::string LinkedDataPath(const DesignerInstance* inst);
 // The sample row's text of string input k at row c, and the size of its block.
 int SampleStringText(int32_t row, uint32_t input, char* out, size_t size);
 DesignerInstance* InstanceOfEngine(HWND engine);

@@ -329,3 +329,9 @@ void ForgetLinkedData(DesignerInstance* inst) {
     CloseDataFile(inst);
     inst->notLinked = 1;
 }
+
+// The data file the report is linked to; empty when it is linked to none.
+std::string LinkedDataPath(const DesignerInstance* inst) {
+    const LinkDescription d = ReadDescription(inst);
+    return d.notLinked ? std::string() : std::string(d.path);
+}

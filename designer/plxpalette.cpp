@@ -66,6 +66,48 @@ void PaletteCommand(DesignerInstance* inst, UINT command, bool post) {
     else SendMessageA(inst->design, message, wParam, 0);
 }
 
+// Each palette of the thread is raised above its frame again whenever the frame comes
+// forward: after a menu, a dialog, a message box or a file dialog over it. Owned windows
+// are to stay above their owner, but where no window manager keeps them there the
+// frame, brought forward, covers its palette.
+thread_local HHOOK t_frontHook = nullptr;
+thread_local int t_palettes = 0;
+
+// Right above the frame: above it, and below whatever else stands over the frame (a
+// dialog of its own).
+BOOL CALLBACK RaiseOwnedPalette(HWND window, LPARAM data) {
+    const auto frame = reinterpret_cast<HWND>(data);
+    if (!GetPropA(window, kRecordProperty) || !IsWindowVisible(window) || GetWindow(window, GW_OWNER) != frame)
+        return TRUE;
+    HWND above = GetWindow(frame, GW_HWNDPREV);
+    if (above != window)
+        SetWindowPos(window, above ? above : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    return TRUE;
+}
+
+LRESULT CALLBACK FrameMoved(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* message = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+    // A top-level window activated or moved in the stack: its palettes go above it.
+    bool forward = false;
+    if (code == HC_ACTION && message && message->message == WM_ACTIVATE) forward = LOWORD(message->wParam) != WA_INACTIVE;
+    if (code == HC_ACTION && message && message->message == WM_WINDOWPOSCHANGED) {
+        const auto* place = reinterpret_cast<const WINDOWPOS*>(message->lParam);
+        forward = place && !(place->flags & SWP_NOZORDER);
+    }
+    if (forward && !(GetWindowLongA(message->hwnd, GWL_STYLE) & WS_CHILD))
+        EnumThreadWindows(GetCurrentThreadId(), RaiseOwnedPalette, reinterpret_cast<LPARAM>(message->hwnd));
+    return CallNextHookEx(t_frontHook, code, wParam, lParam);
+}
+
+void HoldFrontHook(bool hold) {
+    if (hold && t_palettes++ == 0)
+        t_frontHook = SetWindowsHookExA(WH_CALLWNDPROCRET, FrameMoved, nullptr, GetCurrentThreadId());
+    if (!hold && t_palettes > 0 && --t_palettes == 0 && t_frontHook) {
+        UnhookWindowsHookEx(t_frontHook);
+        t_frontHook = nullptr;
+    }
+}
+
 void MovePalette(HWND palette, int x, int y) {
     SetWindowPos(palette, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOZORDER);
 }
@@ -100,7 +142,10 @@ void InitPalette(HWND palette, PaletteRecord* record) {
 
 INT_PTR CALLBACK PaletteDialogProc(HWND palette, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_INITDIALOG: InitPalette(palette, reinterpret_cast<PaletteRecord*>(lParam)); return FALSE;
+    case WM_INITDIALOG:
+        InitPalette(palette, reinterpret_cast<PaletteRecord*>(lParam));
+        HoldFrontHook(true);
+        return FALSE;
     case WM_MOVE:
         if (DesignerInstance* inst = InstanceOfPalette(palette)) RememberPosition(inst, true);
         return TRUE;
@@ -119,7 +164,10 @@ INT_PTR CALLBACK PaletteDialogProc(HWND palette, UINT message, WPARAM wParam, LP
             PaletteCommand(inst, DSNCMD_PALETTE, true);
         return TRUE;
     case WM_NCDESTROY:
-        if (HANDLE record = RemovePropA(palette, kRecordProperty)) LocalFree(record);
+        if (HANDLE record = RemovePropA(palette, kRecordProperty)) {
+            LocalFree(record);
+            HoldFrontHook(false);
+        }
         return FALSE;
     default: return FALSE;
     }

@@ -113,12 +113,15 @@ void PlaceButtons(HWND bar, PreviewBarRecord* r, bool create) {
 void OnSize(HWND bar, PreviewBarRecord* r, int width) {
     if (!(r->flags & PVB_NOBUTTONS)) {
         if (!r->canvas) {
-            HWND canvas = CreateWindowExA(0, CTL_CLASS_NAME_CANVAS, "", WS_CHILD | WS_VISIBLE | WS_BORDER, -1, -1,
-                                          width + 1, g_buttonHeight + 7, bar,
+            // The strip's canvas lies under the buttons: it paints around them, never over
+            // them, whenever it is moved or sized (a zoom, a resized frame).
+            HWND canvas = CreateWindowExA(0, CTL_CLASS_NAME_CANVAS, "", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_CLIPSIBLINGS,
+                                          -1, -1, width + 1, g_buttonHeight + 7, bar,
                                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(PVB_ID_CANVAS)),
                                           g_designer.module, nullptr);
             r->canvas = GreWindowWord(canvas);
             PlaceButtons(bar, r, true);
+            if (canvas) SetWindowPos(canvas, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         } else {
             MoveWindow(static_cast<HWND>(ULongToHandle(r->canvas)), 0, 0, width, g_buttonHeight + 6, TRUE);
             PlaceButtons(bar, r, false);

@@ -4,12 +4,19 @@
 // named (demo_steps.h). It opens a CSV file from the File menu, adds a break group on the
 // first input through Report > Break Groups, puts a total of the last number input into
 // the group's footer with the Line and Field tools, previews the report and pictures the
-// frame (design-own.png), saves it with File > Save As (design-own.hvl) and leaves with
-// File > Exit. Afterwards the saved report is read back in an engine window of its own:
-// its break group and total are looked for and its run over the linked file is written
-// as plain text (design-own.txt), whose totals scripts/demo checks against the file.
+// frame (design-own.png). It then leaves by the frame's close box and by Alt+F4: Cancel
+// to the save question keeps the designer, Yes offers Save As in the CSV file's folder,
+// Cancel there keeps the designer, and the report's name typed there saves it
+// (design-own.hvl) and ends the frame. The saved report is opened again as scripts/design
+// opens it (its path as given on a command line): the title names it with backslashes, it
+// shows in the preview it was saved in, as it does when File > Open opens it, and its
+// close box ends it without a question.
+// Afterwards the saved report is read back in an engine window of its own: its break
+// group and total are looked for and its run over the linked file is written as plain
+// text (design-own.txt), whose totals scripts/demo checks against the file.
 #pragma once
 #include <windows.h>
+#include <commdlg.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -34,6 +41,22 @@ constexpr int kGroupInputs = 301, kGroupAdd = 302, kGroupList = 305;
 // template of their own.
 constexpr int kFileNameCombo = 0x47C, kFileNameEdit = 0x480;
 constexpr int kCanvasId = 1003, kCaptionOffset = 4000;  // the canvas; a block's caption id past its block's
+constexpr const char* kQuestionTitle = "Save Report File";  // the designer's save question
+
+// The folder of a path, with backslashes.
+inline std::string FolderOf(std::string path) {
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    const size_t slash = path.rfind('\\');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+// A window's text; a message box's own text for a message box.
+inline std::string TextOf(HWND window) {
+    char text[600] = {};
+    if (!GetDlgItemTextA(window, 0xFFFF, text, sizeof text)) GetWindowTextA(window, text, sizeof text);
+    return text;
+}
 
 // ---- input as a user gives it
 
@@ -172,10 +195,31 @@ public:
         return thread_ != nullptr;
     }
 
+    // The saved report as scripts/design gives it on the command line.
+    std::string savedAsGiven() const {
+        std::string given = saved_;
+        for (char& c : given)
+            if (c == '\\') c = '/';
+        return given;
+    }
+
+    // The frame opened over the saved report: the user's second visit is played there.
+    bool reopened(HWND frame) {
+        if (thread_) WaitForSingleObject(thread_, 60000);
+        if (!frame) {
+            std::printf("the saved report %s did not open again\n", saved_.c_str());
+            return false;
+        }
+        frame_ = frame;
+        reopenThread_ = CreateThread(nullptr, 0, RunReopened, this, 0, nullptr);
+        return reopenThread_ != nullptr;
+    }
+
     // After the frame is gone: the saved report read back and run. The exit status.
     int finish() {
         demo::Step("the player's last steps", 60);
         if (thread_) WaitForSingleObject(thread_, 60000);
+        if (reopenThread_) WaitForSingleObject(reopenThread_, 60000);
         demo::Step("the saved report read back and run over its file", 300);
         HWND engine = CreateWindowA("Velmora:Report:Engine", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
         if (!engine || !SendMessageA(engine, WM_GRE_REPORT_LOAD, 0, reinterpret_cast<LPARAM>(saved_.c_str()))) {
@@ -225,12 +269,17 @@ public:
         std::printf("its run over %s: %s\n", csv_.c_str(), ran ? text.c_str() : "failed");
         DestroyWindow(engine);
         const bool rightGroup = grouped && lstrcmpiA(input.name, columns_[0].name.c_str()) == 0;
-        return rightGroup && !totalFound.empty() && ran && pictured_ ? 0 : 1;
+        for (const std::string& f : faults_) std::printf("the played user met: %s\n", f.c_str());
+        return rightGroup && !totalFound.empty() && ran && pictured_ && faults_.empty() ? 0 : 1;
     }
 
 private:
     static DWORD WINAPI Run(void* self) {
         static_cast<Player*>(self)->play();
+        return 0;
+    }
+    static DWORD WINAPI RunReopened(void* self) {
+        static_cast<Player*>(self)->playReopened();
         return 0;
     }
 
@@ -367,28 +416,157 @@ private:
         std::printf("the designer over %s, grouped and totalled, previewed: %s\n", csv_.c_str(),
                     pictured_ ? (folder_ + "\\design-own.png").c_str() : "not captured");
 
-        command(0, DSNCMD_SAVEAS, "File > Save As...");
+        // The user leaves the changed report, which has no file yet, by the frame's
+        // close box and by Alt+F4: Cancel keeps the designer, Yes offers Save As (beside
+        // the CSV file), Cancel there keeps it too, and a name typed there saves and ends.
+        closeBox("the close box, the report changed and without a file");
+        press(question("Save current changes: "), IDCANCEL, "Cancel to the question");
+        stays("Cancel to the question");
+
+        demo::Step("Alt+F4");
+        WaitUntil("the frame active for the keys", [&] { return GetForegroundWindow() == frame_; });
+        Key(VK_F4, VK_MENU);
+        press(question("Save current changes: "), IDYES, "Yes to the question");
+        dialog = fileDialog("the Save As dialog that Yes offers");
+        expectFolder(dialog, FolderOf(csv_), "Save As of a report made from a CSV file");
+        press(dialog, IDCANCEL, "Cancel in Save As");
+        stays("Cancel in Save As");
+
+        closeBox("the close box again");
+        press(question("Save current changes: "), IDYES, "Yes to the question");
+        dialog = fileDialog("the Save As dialog that Yes offers");
         demo::Step("the report's path typed into the Save As dialog");
-        WaitUntil("the Save As dialog", [&] {
+        answerFileDialog(dialog, saved_);
+        WaitUntil("the saved report", [&] { return GetFileAttributesA(saved_.c_str()) != INVALID_FILE_ATTRIBUTES; });
+        std::printf("saved on closing: %s\n", saved_.c_str());
+        WaitUntil("the frame's closing once saved", [&] { return !IsWindow(frame_); });
+    }
+
+    // The saved report opened as scripts/design opens it: named in the title as the
+    // system writes paths, in the preview it was saved in, and closed by its close box
+    // without a question, as nothing changed.
+    void playReopened() {
+        demo::Step("the saved report opened again from the command line");
+        WaitUntil("the frame", [&] { return IsWindowVisible(frame_) != FALSE; });
+        char title[600] = {};
+        GetWindowTextA(frame_, title, sizeof title);
+        std::string expected = "Velmora Report Designer - " + saved_;
+        for (char& c : expected)
+            if (c == '/') c = '\\';
+        if (lstrcmpiA(title, expected.c_str()) != 0) fault("the title reads \"" + std::string(title) + "\"");
+        WaitUntil("the report in the preview it was saved in", [&] { return previewing(); });
+        std::printf("opened again: \"%s\", in its preview\n", title);
+
+        // File > Open of a copy of it: the designer opens a report in design, and the
+        // program brings it to the preview it was saved in.
+        const std::string copy = folder_ + "\\design-own-copy.hvl";
+        CopyFileA(saved_.c_str(), copy.c_str(), FALSE);
+        command(0, DSNCMD_OPEN, "File > Open...");
+        HWND dialog = fileDialog("the Open dialog");
+        demo::Step("the copy's path typed into the Open dialog");
+        answerFileDialog(dialog, copy);
+        WaitUntil("the copy opened from the File menu, in its preview", [&] {
+            char shown[600] = {};
+            GetWindowTextA(frame_, shown, sizeof shown);
+            return std::strstr(shown, "design-own-copy.hvl") && previewing();
+        });
+        std::printf("opened from the File menu: the copy, in its preview\n");
+        closeBox("the close box, nothing changed");
+        HWND asked = nullptr;
+        WaitUntil("the frame's closing", [&] {
+            return !IsWindow(frame_) || (asked = ShownWindow(kQuestionTitle)) != nullptr;
+        });
+        if (asked) {
+            fault("an unchanged report was offered for saving: \"" + TextOf(asked) + "\"");
+            press(asked, IDNO, "No to the question");
+            WaitUntil("the frame's closing", [&] { return !IsWindow(frame_); });
+        }
+        DeleteFileA(copy.c_str());
+    }
+
+    // ---- the frame's close and its questions
+
+    void fault(const std::string& what) {
+        std::printf("wrong: %s\n", what.c_str());
+        faults_.push_back(what);
+    }
+
+    // A button of a dialog or message box clicked.
+    void press(HWND window, int id, const char* name) {
+        demo::Step(name);
+        HWND button = GetDlgItem(window, id);
+        if (!button) demo::Stalled(std::string(name) + ": the window has no such button");
+        RECT r;
+        GetWindowRect(button, &r);
+        ClickScreen({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+        WaitUntil("the window's closing", [&] { return !IsWindow(window) || !IsWindowVisible(window); });
+    }
+
+    // The frame's close box clicked where the frame shows it.
+    void closeBox(const char* name) {
+        demo::Step(name);
+        RECT r;
+        GetWindowRect(frame_, &r);
+        const int y = r.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
+        for (int x = r.right - 2; x > (r.left + r.right) / 2; --x)
+            if (SendMessageA(frame_, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE) {
+                ClickScreen({x - 4, y});
+                return;
+            }
+        demo::Stalled("the frame shows no close box");
+    }
+
+    // The designer's save question, its text beginning so.
+    HWND question(const char* begins) {
+        HWND box = nullptr;
+        WaitUntil("the question \"Save Report File\"", [&] { return (box = ShownWindow(kQuestionTitle)) != nullptr; });
+        const std::string text = TextOf(box);
+        std::printf("asked: \"%s\"\n", text.c_str());
+        if (text.rfind(begins, 0) != 0) fault("the question reads \"" + text + "\"");
+        return box;
+    }
+
+    // The frame is there still once what the step answered is handled.
+    void stays(const char* after) {
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutA(frame_, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored);
+        if (!IsWindow(frame_)) demo::Stalled(std::string("the designer ended after ") + after);
+        std::printf("%s: the designer stays\n", after);
+    }
+
+    HWND fileDialog(const char* name) {
+        demo::Step(name);
+        HWND dialog = nullptr;
+        WaitUntil(name, [&] {
             HWND shown = GetForegroundWindow();
             if (shown == frame_ || !shown || !IsWindowVisible(shown)) return false;
             dialog = shown;
             return GetDlgItem(dialog, kFileNameCombo) || GetDlgItem(dialog, kFileNameEdit);
         });
-        answerFileDialog(dialog, saved_);
-        WaitUntil("the saved report", [&] { return GetFileAttributesA(saved_.c_str()) != INVALID_FILE_ATTRIBUTES; });
-        std::printf("saved: %s\n", saved_.c_str());
+        return dialog;
+    }
 
-        command(0, DSNCMD_EXIT, "File > Exit");
-        WaitUntil("the frame's closing", [&] { return !IsWindow(frame_); });
+    // The folder a file dialog shows, once it has browsed there.
+    void expectFolder(HWND dialog, const std::string& folder, const char* what) {
+        std::string shown;
+        WaitUntil("the file dialog's folder", [&] {
+            char path[MAX_PATH] = {};
+            SendMessageA(dialog, CDM_GETFOLDERPATH, sizeof path, reinterpret_cast<LPARAM>(path));
+            shown = path;
+            return !shown.empty();
+        });
+        std::printf("%s starts in %s\n", what, shown.c_str());
+        if (lstrcmpiA(FolderOf(shown + "\\x").c_str(), folder.c_str()) != 0)
+            fault(std::string(what) + " starts in " + shown + ", not in " + folder);
     }
 
     HWND frame_;
     UINT menuBase_, csvItem_;
     std::string csv_, folder_, saved_, total_;
     std::vector<csvcols::Column> columns_;
-    HANDLE thread_ = nullptr;
+    HANDLE thread_ = nullptr, reopenThread_ = nullptr;
     bool pictured_ = false;
+    std::vector<std::string> faults_;
 };
 
 }  // namespace play

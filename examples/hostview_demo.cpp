@@ -5,7 +5,9 @@
 // a menu of designer command ids with the standard Edit and Help ids. It opens the
 // report, selects everything from its Edit menu, shows the states of the Edit items
 // when the menu opens, pictures the frame, previews the report (whose run the hook
-// hears) and exits through its File menu.
+// hears), makes its fields bold and exits through its File menu: the frame asks its
+// document before it closes, the document asks the designer (designer_close.h), and the
+// user answers No (Yes would write the report back to its file).
 //
 // Usage: hostview_demo report.hvl [output folder]   (default: the current folder)
 #include <windows.h>
@@ -16,6 +18,8 @@
 
 #include "cgrereport.h"
 #include "classlib.h"
+#include "demo_steps.h"
+#include "designer_close.h"
 #include "greportview.h"
 #include "plxdesign.h"
 #include "window_capture.h"
@@ -27,11 +31,16 @@ constexpr UINT ID_APP_EXIT = 0xE141;
 
 std::string g_reportPath;
 std::vector<uint16_t> g_codes;
+HWND g_frame = nullptr;
 
 class HostApp : public CWinApp {
 public:
     HostApp() : CWinApp("Velmora Host View") {}
-    void OnAppExit() { PostQuitMessage(0); }
+    // File > Exit closes the frame as its close box does; the program ends once it went.
+    void OnAppExit() {
+        if (g_frame && IsWindow(g_frame)) SendMessageA(g_frame, WM_CLOSE, 0, 0);
+        if (!g_frame || !IsWindow(g_frame)) PostQuitMessage(0);
+    }
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(HostApp, CWinApp)
@@ -47,6 +56,15 @@ public:
     BOOL OnNewDocument() override {
         if (!m_report.OpenFromFile(g_reportPath.c_str())) return FALSE;
         return CDocument::OnNewDocument();
+    }
+    // Before its frame closes: the designer asks its user; on Yes the document writes
+    // its report back to its file, and Cancel or a failed write keeps the frame.
+    BOOL SaveModified() override {
+        CView* view = GetFirstView();
+        HWND design = view ? GetDlgItem(view->m_hWnd, GRV_DESIGN_ID) : nullptr;
+        const bool mayClose =
+            dsnhost::ReportMayClose(design, [this] { return m_report.SaveToFile(g_reportPath.c_str()) != 0; });
+        return mayClose ? TRUE : FALSE;
     }
     CGREReport m_report;
 };
@@ -134,15 +152,27 @@ int main(int argc, char** argv) {
     for (uint16_t code : g_codes) std::printf(" %u", code);
     std::printf("\n");
 
-    // File > Exit reaches the application object, which ends the loop.
-    frame->PostMessage(WM_COMMAND, ID_APP_EXIT);
+    // A change, then File > Exit: the application closes the frame, which asks its
+    // document, which asks the designer; No lets the frame go without writing the file.
+    view->m_reportWnd->SendCommand(DSNCMD_BOLD);
+    g_frame = frame->m_hWnd;
+    std::string question;
+    const bool asked = demo::RunWindowSteps(
+        [&] { SendMessageA(g_frame, WM_COMMAND, ID_APP_EXIT, 0); },
+        {{"No to the designer's question as the frame closes", "Save Report File", [&](HWND box) {
+              char text[512] = {};
+              GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+              question = text;
+              demo::Click(box, IDNO);
+          }}});
+    const bool closed = !IsWindow(g_frame);
+    std::printf("File > Exit: the designer asked \"%s\", No: %s\n", question.c_str(),
+                closed ? "the frame closed" : "the frame stayed");
     MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-        if (frame->PreTranslateMessage(&msg)) continue;
+    while (closed && GetMessageA(&msg, nullptr, 0, 0) > 0) {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
-    frame->DestroyWindow();
     FreeReportLibrary();
-    return pictured && !g_codes.empty() ? 0 : 1;
+    return pictured && !g_codes.empty() && asked && closed ? 0 : 1;
 }

@@ -5,15 +5,20 @@
 //
 // Usage: report_designer [REPORT.hvl | DATA.csv]
 //        report_designer --play DATA.csv FOLDER
-//   REPORT.hvl  the report opened in design
+//   REPORT.hvl  the report opened in the mode it was saved in (design or preview)
 //   DATA.csv    a new report over the file: its inputs take the title line's names and
 //               the types of the first rows, it is linked to the file, laid out by the
 //               default layout and shown in preview
 //   (none)      a new, empty report; File > New from CSV File... does the same as DATA.csv
 //   --play      a user played by the program itself with real mouse and key input (see
 //               designer_play.h): DATA.csv opened from the File menu, a break group and
-//               a total added, previewed, pictured and saved into FOLDER, and the saved
-//               report read back and run over the file
+//               a total added, previewed, pictured, saved into FOLDER on closing (the
+//               close box and Alt+F4), opened again as a command line gives it, and the
+//               saved report read back and run over the file
+//
+// Closing the frame (close box, Alt+F4, File > Exit) offers to save a changed report; Yes
+// saves it (Save As for a report without a file) and the program ends only once it is
+// saved. Save As starts beside the report's file or the CSV file it was made from.
 #include <windows.h>
 #include <commdlg.h>
 
@@ -23,6 +28,7 @@
 #include <vector>
 
 #include "csv_columns.h"
+#include "designer_close.h"
 #include "designer_play.h"
 #include "plxdesign.h"
 
@@ -93,6 +99,8 @@ const std::vector<Menu>& Menus() {
     return menus;
 }
 
+constexpr char kFrameClass[] = "VelmoraReportDesignerFrame";
+
 HWND g_frame = nullptr;
 HWND g_design = nullptr;
 std::string g_pendingCsv;  // the file the next new report is made over
@@ -122,6 +130,29 @@ BOOL CALLBACK BuildFromCsv(HWND, HWND engine, uint32_t) {
     csvcols::MakeReport(engine, path, columns);
     TellOfCsv(path, notices);
     return TRUE;
+}
+
+// A report opens in the mode it was saved in, so that a report saved in preview and
+// closed unchanged is not offered for saving; a report over a CSV file opens in preview.
+UINT OpeningCommand(HWND design, bool csv) {
+    if (csv) return DSNCMD_PREVIEW;
+    HWND engine = reinterpret_cast<HWND>(SendMessageA(design, WM_DSN_GETENGINE, 0, 0));
+    const bool savedInPreview = SendMessageA(design, WM_DSN_GETREPORT, 0, 0) && engine &&
+                                (SendMessageA(engine, WM_GRE_GET_REPORT_MODE, 0, 0) & 0xFFFF) == 1;
+    return savedInPreview ? DSNCMD_PREVIEW : DSNCMD_CLOSEPREVIEW;
+}
+
+// To the frame: show the report just opened in the mode it was saved in.
+constexpr UINT kShowAsSaved = WM_APP + 0x52;
+
+// After each report made or opened. One opened by File > Open goes to the mode it was
+// saved in once the designer has done opening it (at the start, the program puts it
+// there itself).
+BOOL CALLBACK ReportLoaded(HWND design, HWND engine, uint32_t report) {
+    char file[MAX_PATH] = {};
+    SendMessageA(design, WM_DSN_GETFILENAME, sizeof file, reinterpret_cast<LPARAM>(file));
+    if (g_design && file[0] && g_frame) PostMessageA(g_frame, kShowAsSaved, 0, 0);
+    return BuildFromCsv(design, engine, report);
 }
 
 LRESULT CALLBACK HearDesigner(HWND, UINT code) {
@@ -172,8 +203,10 @@ LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         if (g_design && reinterpret_cast<HWND>(lParam) != g_design) return SendMessageA(g_design, message, wParam, lParam);
         return 0;
     case WM_CLOSE:
-        // The designer asks whether to save a changed report; Cancel keeps it open.
-        if (g_design && IsWindow(g_design) && !SendMessageA(g_design, WM_DSN_QUERYSAVE, 0, 0)) return 0;
+        // The close box, Alt+F4 and the designer's own end: a changed report is saved
+        // first when the user wants it (Save As for one without a file); Cancel in the
+        // question or in Save As keeps the program open.
+        if (!dsnhost::ReportMayClose(g_design)) return 0;
         DestroyWindow(window);
         return 0;
     case WM_DESTROY:
@@ -181,6 +214,10 @@ LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         PostQuitMessage(0);
         return 0;
     default:
+        if (message == kShowAsSaved) {
+            if (g_design) SendMessageA(g_design, WM_DSN_COMMAND, OpeningCommand(g_design, false), 0);
+            return 0;
+        }
         if (message == play::kRepaint) {
             RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
             return 1;
@@ -192,6 +229,79 @@ LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 bool EndsWith(const std::string& text, const char* end) {
     const size_t n = std::strlen(end);
     return text.size() >= n && lstrcmpiA(text.c_str() + text.size() - n, end) == 0;
+}
+
+// The file given on the command line as the system writes it: whole, with backslashes
+// (it names the report in the title and is where Save As starts). Empty when it is no file.
+std::string GivenFile(const std::string& given) {
+    const DWORD attributes = GetFileAttributesA(given.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        std::printf("%s: no such file\n", given.c_str());
+        return "";
+    }
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+        std::printf("%s: is a folder; give a report (.hvl) or a CSV file\n", given.c_str());
+        return "";
+    }
+    char whole[MAX_PATH] = {};
+    const DWORD length = GetFullPathNameA(given.c_str(), sizeof whole, whole, nullptr);
+    return length && length < sizeof whole ? whole : given;
+}
+
+// The frame with its menus and the Design window over the file given (none: a new
+// report), shown; false when the Design window could not be made.
+bool OpenFrame(const std::string& given) {
+    DesignCreateRecord record = {};
+    HMENU bar = CreateMenu();
+    for (const Menu& m : Menus()) {
+        HMENU popup = CreatePopupMenu();
+        for (const MenuItem& item : m.items) {
+            if (!item.command) {
+                AppendMenuA(popup, MF_SEPARATOR, 0, nullptr);
+            } else if (item.command == kNewFromCsv) {
+                AppendMenuA(popup, MF_STRING, kNewFromCsv, item.text);
+            } else {
+                AppendMenuA(popup, MF_STRING, kMenuBase + item.command, item.text);
+                record.commandIds[item.command] = static_cast<uint16_t>(kMenuBase + item.command);
+            }
+        }
+        AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), m.title);
+    }
+    const HINSTANCE module = GetModuleHandleA(nullptr);
+    g_frame = CreateWindowExA(0, kFrameClass, "Velmora Report Designer", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                              CW_USEDEFAULT, CW_USEDEFAULT, 1000, 740, nullptr, bar, module, nullptr);
+    record.flags = DSN_CREATE_NEW;
+    record.linkSampleData = 1;
+    record.loadHook = ReportLoaded;
+    record.eventProc = HearDesigner;
+    record.titleProc = ShowTitle;
+    const bool csv = !given.empty() && !EndsWith(given, ".hvl");
+    if (csv) g_pendingCsv = given;
+    else if (!given.empty()) lstrcpynA(record.fileName, given.c_str(), sizeof record.fileName);
+    RECT client;
+    GetClientRect(g_frame, &client);
+    g_design = CreateWindowExA(0, DESIGN_CLASS_NAME, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
+                               client.right, client.bottom, g_frame, reinterpret_cast<HMENU>(1), module, &record);
+    g_pendingCsv.clear();
+    if (!g_design) {
+        std::printf("the Design window could not be made\n");
+        return false;
+    }
+    // A Design window shows its design surface or its preview once told which.
+    SendMessageA(g_design, WM_DSN_COMMAND, OpeningCommand(g_design, csv), 0);
+    ShowWindow(g_frame, SW_SHOW);
+    UpdateWindow(g_frame);
+    return true;
+}
+
+// Until the frame is closed.
+void RunFrame() {
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    g_design = nullptr;
 }
 
 }  // namespace
@@ -211,66 +321,23 @@ int main(int argc, char** argv) {
         return 1;
     }
     g_separator = csvcols::ListSeparator();
-    if (!given.empty() && GetFileAttributesA(given.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        std::printf("%s: no such file\n", given.c_str());
-        return 2;
-    }
+    if (!given.empty() && (given = GivenFile(given)).empty()) return 2;
     WNDCLASSA wc = {};
     wc.lpfnWndProc = FrameProc;
     wc.hInstance = GetModuleHandleA(nullptr);
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = "VelmoraReportDesignerFrame";
+    wc.lpszClassName = kFrameClass;
     RegisterClassA(&wc);
-
-    DesignCreateRecord record = {};
-    HMENU bar = CreateMenu();
-    for (const Menu& m : Menus()) {
-        HMENU popup = CreatePopupMenu();
-        for (const MenuItem& item : m.items) {
-            if (!item.command) {
-                AppendMenuA(popup, MF_SEPARATOR, 0, nullptr);
-            } else if (item.command == kNewFromCsv) {
-                AppendMenuA(popup, MF_STRING, kNewFromCsv, item.text);
-            } else {
-                AppendMenuA(popup, MF_STRING, kMenuBase + item.command, item.text);
-                record.commandIds[item.command] = static_cast<uint16_t>(kMenuBase + item.command);
-            }
-        }
-        AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), m.title);
-    }
-    g_frame = CreateWindowExA(0, wc.lpszClassName, "Velmora Report Designer", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                              CW_USEDEFAULT, CW_USEDEFAULT, 1000, 740, nullptr, bar, wc.hInstance, nullptr);
-    record.flags = DSN_CREATE_NEW;
-    record.linkSampleData = 1;
-    record.loadHook = BuildFromCsv;
-    record.eventProc = HearDesigner;
-    record.titleProc = ShowTitle;
-    const bool csv = !given.empty() && !EndsWith(given, ".hvl");
-    if (csv) g_pendingCsv = given;
-    else if (!given.empty()) lstrcpynA(record.fileName, given.c_str(), sizeof record.fileName);
-    RECT client;
-    GetClientRect(g_frame, &client);
-    g_design = CreateWindowExA(0, DESIGN_CLASS_NAME, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
-                               client.right, client.bottom, g_frame, reinterpret_cast<HMENU>(1), wc.hInstance, &record);
-    g_pendingCsv.clear();
-    if (!g_design) {
-        std::printf("the Design window could not be made\n");
-        return 1;
-    }
-    // A Design window shows its design surface once told to leave the preview; a report
-    // over a CSV file opens in the preview, over the user's rows.
-    SendMessageA(g_design, WM_DSN_COMMAND, csv ? DSNCMD_PREVIEW : DSNCMD_CLOSEPREVIEW, 0);
-    ShowWindow(g_frame, SW_SHOW);
-    UpdateWindow(g_frame);
+    if (!OpenFrame(given)) return 1;
 
     play::Player player(g_frame, kMenuBase, kNewFromCsv, playCsv, playFolder);
     if (!playFolder.empty() && !player.start()) return 1;
-    MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-    g_design = nullptr;
-    return playFolder.empty() ? 0 : player.finish();
+    RunFrame();
+    if (playFolder.empty()) return 0;
+    // The played user comes back to the saved report as scripts/design opens it.
+    const std::string saved = GivenFile(player.savedAsGiven());
+    if (!player.reopened(!saved.empty() && OpenFrame(saved) ? g_frame : nullptr)) return 1;
+    RunFrame();
+    return player.finish();
 }

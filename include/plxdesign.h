@@ -107,7 +107,9 @@ constexpr UINT WM_DSN_SHOWYPOS = WM_USER + 22;          // wParam y in thousandt
 constexpr UINT WM_DSN_INSERTFIELD = WM_USER + 23;       // lParam input or formula -> 0 without a current line, 1
 constexpr UINT WM_DSN_BROADCASTBLOCKS = WM_USER + 24;   // lParam {unused, message, wParam, lParam}
 constexpr UINT WM_DSN_FORMATFIELDS = WM_USER + 25;
-constexpr UINT WM_DSN_COMMAND = WM_USER + 26;           // wParam command 1..127; lParam argument; 0
+// +26 answers what the command answered (Save: 1 when the report was written), 0 for a
+// command out of range or one the host's command hook took.
+constexpr UINT WM_DSN_COMMAND = WM_USER + 26;           // wParam command 1..127; lParam argument
 constexpr UINT WM_DSN_GETSETTINGS = WM_USER + 27;       // lParam four 32-bit settings; 1
 constexpr UINT WM_DSN_SETREPORTNAME = WM_USER + 28;     // lParam name -> Save's result, 0 for an empty name
 // +29 takes one record for every caller: DsnFieldPicture.
@@ -139,7 +141,12 @@ constexpr UINT WM_DSN_HOLDUPDATES = WM_USER + 50;       // wParam 1 hold / 0 rel
 constexpr UINT WM_DSN_SETOPTION2 = WM_USER + 51;
 constexpr UINT WM_DSN_GETTITLE = WM_USER + 52;          // wParam size; lParam buffer; 1
 constexpr UINT WM_DSN_FORMATPICTURE = WM_USER + 54;
-constexpr UINT WM_DSN_QUERYSAVE = WM_USER + 55;         // -> 0 cancel, 1 go on, 2 Yes
+// +55 asks the user "Save current changes" and saves nothing itself. It answers 0 for
+// Cancel (the report stays), 1 when nothing changed or the user chose No (the report may
+// go) and 2 for Yes: the host saves then (WM_DSN_COMMAND with DSNCMD_SAVE, which is Save
+// As for a report without a file) and lets the report go only when that save answered 1.
+// The sample hosts take this road through one helper (examples/designer_close.h).
+constexpr UINT WM_DSN_QUERYSAVE = WM_USER + 55;         // -> 0 cancel, 1 go on, 2 Yes: the host saves
 constexpr UINT WM_DSN_ENGINENOTIFY = WM_USER + 56;      // wParam 0 listen again / other stop
 constexpr UINT WM_DSN_SETSCREENSIZE = WM_USER + 57;
 constexpr UINT WM_DSN_FORMATTEXT = WM_USER + 58;

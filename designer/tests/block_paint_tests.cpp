@@ -7,34 +7,11 @@
 #include <vector>
 
 #include "designer_fixture.h"
-#include "dib_capture.h"
+#include "screen_picture.h"
 
 using namespace dsntest;
 
 namespace {
-
-// The screen's picture of a window, read pixel by pixel.
-struct Picture {
-    std::vector<uint8_t> rgb;
-    int width = 0, height = 0;
-    COLORREF at(int x, int y) const {
-        const size_t i = 3 * (static_cast<size_t>(y) * width + x);
-        return RGB(rgb[i], rgb[i + 1], rgb[i + 2]);
-    }
-};
-Picture OnScreen(HWND window) {
-    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    Pump();
-    RECT rc;
-    GetWindowRect(window, &rc);
-    Picture p;
-    p.width = rc.right - rc.left;
-    p.height = rc.bottom - rc.top;
-    HDC screen = GetDC(nullptr);
-    p.rgb = CaptureRgb(screen, rc.left, rc.top, p.width, p.height);
-    ReleaseDC(nullptr, screen);
-    return p;
-}
 
 GreBlockInfo BlockInfo(HWND engine, uint32_t block) {
     GreBlockInfo info = {};
@@ -87,7 +64,7 @@ TEST_F(CanvasPicture, LineBandsShowTheirColoursBordersAndStrips) {
     Pump();
     ASSERT_EQ(BlockInfo(engine, block).firstLine, line);
     HWND detail = Block(GRE_GROUP_DETAIL, GRE_SLOT_DETAIL);
-    const Picture p = OnScreen(detail);
+    const Shot p = Repainted(detail);
     ASSERT_GT(p.height, 10);
     // The band: its frame at x 3, its inside from 4; the first line starts at the top.
     GreLineInfo info = {};
@@ -113,7 +90,7 @@ TEST_F(CanvasPicture, LineBandsShowTheirColoursBordersAndStrips) {
 TEST_F(CanvasPicture, CaptionFramesFitTheirTitlesOnTheHostsOption) {
     const auto frameRight = [&]() {
         HWND caption = CaptionOf(design, GRE_GROUP_DETAIL, GRE_SLOT_DETAIL);
-        const Picture p = OnScreen(caption);
+        const Shot p = Repainted(caption);
         // The frame's right edge: the last column black from top to bottom.
         int edge = -1;
         for (int x = 1; x < p.width; ++x) {
@@ -160,7 +137,7 @@ TEST_F(CanvasPicture, PageOutlineShowsThePageAroundTheBlocks) {
     EXPECT_NEAR(after.left - before.left, Px(page.left), 1);
     EXPECT_NEAR(after.top - before.top, Px(page.top), 1);
     // The outline's top edge runs at 250 thousandths from the canvas's top, from 250 in.
-    const Picture p = OnScreen(canvas);
+    const Shot p = Repainted(canvas);
     const int y0 = Px(250), x0 = Px(250);
     for (int x : {x0 + 2, x0 + Px(page.left) / 2, x0 + 300})
         EXPECT_EQ(p.at(x, y0), RGB(0, 0, 0)) << x;

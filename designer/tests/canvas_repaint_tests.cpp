@@ -8,86 +8,21 @@
 #include <vector>
 
 #include "designer_fixture.h"
-#include "dib_capture.h"
 #include "plxinst.h"
-#include "png_writer.h"
 #include "real_input.h"
 #include "report_items.h"
+#include "sample_in_front.h"
+#include "screen_picture.h"
 
 using namespace dsntest;
 
 namespace {
 
-struct Shot {
-    std::vector<uint8_t> rgb;
-    int width = 0, height = 0;
-};
-
-Shot Grab(HWND window) {
-    Shot s;
-    RECT r;
-    GetWindowRect(window, &r);
-    s.width = r.right - r.left;
-    s.height = r.bottom - r.top;
-    HDC screen = GetDC(nullptr);
-    s.rgb = CaptureRgb(screen, r.left, r.top, s.width, s.height);
-    ReleaseDC(nullptr, screen);
-    return s;
-}
-
-// What the screen shows once everything waiting to be painted is painted.
-Shot AsShown(HWND window) {
-    Pump();
-    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    Pump();
-    return Grab(window);
-}
-
-// The same window painted afresh, every child with it.
-Shot Repainted(HWND window) {
-    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    Pump();
-    return Grab(window);
-}
-
-// Equal pictures; else the rows that differ, both pictures kept for a look.
-::testing::AssertionResult SamePicture(const Shot& shown, const Shot& repainted, const std::string& name) {
-    if (shown.rgb.empty() || shown.width != repainted.width || shown.height != repainted.height)
-        return ::testing::AssertionFailure() << "no picture of " << name;
-    int first = -1, last = -1, pixels = 0;
-    for (int y = 0; y < shown.height; ++y)
-        for (int x = 0; x < shown.width; ++x) {
-            const size_t i = 3 * (static_cast<size_t>(y) * shown.width + x);
-            if (std::memcmp(&shown.rgb[i], &repainted.rgb[i], 3) == 0) continue;
-            ++pixels;
-            if (first < 0) first = y;
-            last = y;
-        }
-    if (!pixels) return ::testing::AssertionSuccess();
-    // Beside the designer's own picture in the build folder.
-    std::string folder = DESIGNER_PICTURE;
-    folder.resize(folder.find_last_of("/\\") + 1);
-    png::Write(folder + name + "-shown.png", shown.width, shown.height, shown.rgb);
-    png::Write(folder + name + "-repainted.png", repainted.width, repainted.height, repainted.rgb);
-    return ::testing::AssertionFailure() << name << ": " << pixels << " pixels differ from a full repaint, rows "
-                                         << first << " to " << last;
-}
-
-class CanvasRepaint : public ::testing::Test {
+class CanvasRepaint : public SampleInFront {
 protected:
     void Open() {
-        ASSERT_NE(Library(), nullptr);
-        design = SampleInDesign(frame.hwnd(), 760, 560);
-        ASSERT_NE(design, nullptr);
-        SetWindowPos(frame.hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-        SetForegroundWindow(frame.hwnd());
-        engine = EngineOf(design);
-        canvas = GetDlgItem(design, CANVAS_ID);
-        Repainted(canvas);
-    }
-    void TearDown() override {
-        if (IsWindow(design)) DestroyWindow(design);
-        Pump();
+        SampleInFront::Open();
+        if (canvas) Repainted(canvas);
     }
     uint32_t FieldNamed(const char* formula) const {
         for (uint32_t f : ObjectsOf(engine, GRE_KIND_FIELD))
@@ -111,8 +46,6 @@ protected:
             }
         return POINT{-1, -1};
     }
-    HostFrame frame;
-    HWND design = nullptr, engine = nullptr, canvas = nullptr;
 };
 
 void SetPoints(HWND engine, uint32_t field, int32_t hundredths) {

@@ -15,18 +15,6 @@ namespace {
 constexpr int kDetail = 0;
 constexpr UINT kCloseMenuId = 900;  // the host maps command 20 when the case asks for it
 
-std::string TempPath(const char* name) {
-    char folder[MAX_PATH] = {};
-    GetTempPathA(sizeof folder, folder);
-    return std::string(folder) + name;
-}
-
-// A copy of the sample report, so that saving never touches the original.
-std::string SampleCopy(const char* name) {
-    const std::string path = TempPath(name);
-    CopyFileA(VELMORA_SAMPLE_REPORT, path.c_str(), FALSE);
-    return path;
-}
 
 LRESULT RunAnswered(HWND design, UINT message, WPARAM wParam, std::vector<DialogAnswer> answers,
                     std::vector<SeenDialog>* seen = nullptr) {

@@ -16,11 +16,12 @@ HMODULE Library() {
 namespace {
 
 LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* frame = reinterpret_cast<HostFrame*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     if (message == WM_COMMAND) {
-        auto* frame = reinterpret_cast<HostFrame*>(GetWindowLongPtrA(window, GWLP_USERDATA));
         if (frame) frame->commands.push_back(wParam);
         return 0;
     }
+    if (message == WM_CLOSE && frame && frame->mayClose && !frame->mayClose()) return 0;
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -87,6 +88,27 @@ void Pump() {
         }
         Sleep(5);
     }
+}
+
+std::string TempPath(const char* name) {
+    char folder[MAX_PATH] = {};
+    GetTempPathA(sizeof folder, folder);
+    return std::string(folder) + name;
+}
+
+std::string SampleCopy(const char* name) {
+    const std::string path = TempPath(name);
+    CopyFileA(VELMORA_SAMPLE_REPORT, path.c_str(), FALSE);
+    return path;
+}
+
+uint32_t LineCount(HWND engine, int row, int slot) {
+    GreBlockInfo info = {};
+    GreObjectBlock ob = {};
+    ob.object = BlockOf(engine, row, slot);
+    ob.pointer = &info;
+    if (!ob.object || !SendMessageA(engine, WM_GRE_BLOCK_GET_INFO, 0, reinterpret_cast<LPARAM>(&ob))) return 0;
+    return info.lineCount;
 }
 
 HWND EngineOf(HWND design) { return reinterpret_cast<HWND>(SendMessageA(design, WM_DSN_GETENGINE, 0, 0)); }

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,13 +15,15 @@ namespace dsntest {
 // The library, loaded once for the whole program.
 HMODULE Library();
 
-// A top-level host window that records the WM_COMMAND events it receives.
+// A top-level host window that records the WM_COMMAND events it receives. Its close
+// (close box, Alt+F4, WM_CLOSE) goes when mayClose, if given, lets it.
 class HostFrame {
 public:
     HostFrame();
     ~HostFrame();
     HWND hwnd() const { return hwnd_; }
     std::vector<WPARAM> commands;
+    std::function<bool()> mayClose;
 
 private:
     HWND hwnd_ = nullptr;
@@ -33,6 +36,12 @@ HWND CreateDesign(HWND parent, DesignCreateRecord* record, int width = 760, int 
 HWND SampleInDesign(HWND parent, int width = 760, int height = 560);
 // Dispatches whatever waits.
 void Pump();
+// A file of the temporary folder; a copy of the sample report there, so that saving never
+// touches the original.
+std::string TempPath(const char* name);
+std::string SampleCopy(const char* name);
+// The number of lines of the report's block at row and slot.
+uint32_t LineCount(HWND engine, int row, int slot);
 HWND EngineOf(HWND design);
 // Blocks of the report by row and slot: 0 when none.
 uint32_t BlockOf(HWND engine, int row, int slot);

@@ -1,13 +1,17 @@
 // The in-place editor opened by the user over a field shows the field's whole text from
-// its first letter, the field just as wide as its text or not.
+// its first letter, the field just as wide as its text or not; a new field the user leaves
+// empty goes again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "designer_fixture.h"
 #include "itemwnd.h"
 #include "plxinst.h"
 #include "real_input.h"
+#include "sample_in_front.h"
 
 using namespace dsntest;
 
@@ -38,15 +42,12 @@ int CharWidth(HWND editor, char c) {
     return size.cx;
 }
 
-TEST(InPlaceEditor, ShowsTheWholeTextFromItsFirstLetter) {
-    ASSERT_NE(Library(), nullptr);
-    HostFrame frame;
-    HWND design = SampleInDesign(frame.hwnd(), 760, 560);
-    ASSERT_NE(design, nullptr);
-    SetWindowPos(frame.hwnd(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    SetForegroundWindow(frame.hwnd());
-    HWND engine = EngineOf(design);
-    HWND canvas = GetDlgItem(design, CANVAS_ID);
+class InPlaceEditor : public SampleInFront {
+protected:
+    void SetUp() override { Open(); }
+};
+
+TEST_F(InPlaceEditor, ShowsTheWholeTextFromItsFirstLetter) {
     for (const char* name : {"Ordered", "Customer", "Amount"}) {
         SCOPED_TRACE(name);
         uint32_t field = 0;
@@ -69,8 +70,63 @@ TEST(InPlaceEditor, ShowsTheWholeTextFromItsFirstLetter) {
         Key(VK_ESCAPE);
         EXPECT_EQ(SendMessageA(design, WM_DSN_GETEDITOR, 0, 0), 0);
     }
-    DestroyWindow(design);
-    Pump();
+}
+
+// A click of the Field tool in a line opens an editor over a new field. Left empty (by
+// Escape, by Enter, or by a click elsewhere) the field goes again: no empty field stays
+// behind in the line. A formula typed there is kept.
+TEST_F(InPlaceEditor, ANewFieldLeftEmptyIsNotKept) {
+    HWND detail = GetDlgItem(canvas, GRE_SLOT_DETAIL * GRE_GROUP_ROWS + GRE_GROUP_DETAIL);
+    ASSERT_NE(detail, nullptr);
+    // Right of the detail line's fields, in its first line; and a place of the canvas
+    // below the blocks, where a click makes nothing.
+    int right = 0;
+    for (HWND item = GetWindow(detail, GW_CHILD); item; item = GetWindow(item, GW_HWNDNEXT)) {
+        RECT r;
+        GetWindowRect(item, &r);
+        MapWindowPoints(nullptr, detail, reinterpret_cast<POINT*>(&r), 2);
+        right = std::max<int>(right, r.right);
+    }
+    const POINT place = {right + 40, 5};
+    RECT room;
+    GetClientRect(detail, &room);
+    ASSERT_LT(place.x, room.right) << "room right of the fields";
+    RECT canvasRoom;
+    GetClientRect(canvas, &canvasRoom);
+    const POINT elsewhere = {canvasRoom.right - 30, canvasRoom.bottom - 30};
+
+    const struct {
+        const char* name;
+        const wchar_t* typed;
+        int end;  // a key, or 0 for a click elsewhere
+        bool kept;
+    } cases[] = {
+        {"Escape", L"", VK_ESCAPE, false},
+        {"Enter", L"", VK_RETURN, false},
+        {"a click elsewhere", L"", 0, false},
+        {"blanks typed, Enter", L"  ", VK_RETURN, false},
+        {"a formula typed, Enter", L"Amount", VK_RETURN, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = ObjectsOf(engine, GRE_KIND_FIELD).size();
+        SendMessageA(design, WM_DSN_COMMAND, DSNCMD_FIELDTOOL, 0);
+        // Past the double-click time: the case before clicked at the same place.
+        Sleep(GetDoubleClickTime() + 50);
+        ClickAt(detail, place);
+        HWND editor = reinterpret_cast<HWND>(SendMessageA(design, WM_DSN_GETEDITOR, 0, 0));
+        ASSERT_NE(editor, nullptr) << "the new field's editor";
+        EXPECT_EQ(ObjectsOf(engine, GRE_KIND_FIELD).size(), before + 1);
+        TypeText(c.typed);
+        if (c.end) Key(static_cast<WORD>(c.end));
+        else ClickAt(canvas, elsewhere);
+        Pump();
+        EXPECT_EQ(SendMessageA(design, WM_DSN_GETEDITOR, 0, 0), 0) << "the editor is closed";
+        EXPECT_FALSE(IsWindow(editor));
+        const std::vector<uint32_t> fields = ObjectsOf(engine, GRE_KIND_FIELD);
+        EXPECT_EQ(fields.size(), before + (c.kept ? 1 : 0));
+        for (uint32_t f : fields) EXPECT_NE(FormulaText(engine, f), "") << "an empty field stays behind";
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // File > Close leaves no report: the ribbon and the tool palette are disabled until one
-// is opened. File > Open starts in the current report's folder.
+// is opened. File > Open starts in the current report's folder; Save As beside the report,
+// its linked data or in the documents.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "plxribbon.h"
 
 #include <commdlg.h>
+#include <shlobj.h>
 
 using namespace dsntest;
 
@@ -110,6 +112,53 @@ TEST(OpenDialog, StartsInTheCurrentReportsFolder) {
     }
     DeleteFileA(report.c_str());
     RemoveDirectoryA(folder.c_str());
+}
+
+// Save As starts beside the report's file; a report without one, beside the data file
+// it is linked to (one made from a CSV file); else in the user's documents, never where
+// the program happens to run.
+TEST(SaveAsDialog, StartsBesideTheReportOrItsDataElseInTheDocuments) {
+    ASSERT_NE(Library(), nullptr);
+    char temp[MAX_PATH] = {}, documents[MAX_PATH] = {};
+    GetTempPathA(sizeof temp, temp);
+    ASSERT_TRUE(SUCCEEDED(SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents)));
+    const std::string reports = std::string(temp) + "Velmora reports, saved here";
+    const std::string data = std::string(temp) + "Velmora data, its own folder";
+    CreateDirectoryA(reports.c_str(), nullptr);
+    CreateDirectoryA(data.c_str(), nullptr);
+    const std::string report = reports + "\\orders.hvl";
+    ASSERT_TRUE(CopyFileA(VELMORA_SAMPLE_REPORT, report.c_str(), FALSE));
+    const struct {
+        const char* name;
+        std::string file, linked, expected;
+    } cases[] = {
+        {"a report with a file", report, "", reports},
+        {"a new report linked to a CSV file", "", data + "\\orders.csv", data},
+        {"a new report", "", "", documents},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostFrame frame;
+        DesignCreateRecord record = Record(c.file.empty() ? nullptr : c.file.c_str(), c.file.empty() ? DSN_CREATE_NEW : 0u);
+        HWND design = CreateDesign(frame.hwnd(), &record);
+        ASSERT_NE(design, nullptr);
+        SendMessageA(design, WM_DSN_COMMAND, DSNCMD_CLOSEPREVIEW, 0);
+        if (!c.linked.empty()) {
+            GreFileDescription link = {};
+            lstrcpynA(link.path, c.linked.c_str(), sizeof link.path);
+            SendMessageA(EngineOf(design), WM_GRE_SET_FILE_DESC, 0, reinterpret_cast<LPARAM>(&link));
+        }
+        Pump();
+        std::string shown;
+        SendAnswered(design, WM_DSN_COMMAND, DSNCMD_SAVEAS, 0, {{ReadFolder, reinterpret_cast<LPARAM>(&shown)}});
+        EXPECT_EQ(Folded(shown), Folded(c.expected));
+        SendMessageA(EngineOf(design), WM_GRE_SET_MODIFIED, 0, 0);
+        DestroyWindow(design);
+        Pump();
+    }
+    DeleteFileA(report.c_str());
+    RemoveDirectoryA(reports.c_str());
+    RemoveDirectoryA(data.c_str());
 }
 
 }  // namespace

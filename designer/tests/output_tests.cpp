@@ -16,12 +16,6 @@ namespace {
 
 constexpr const char* kHeading = "Sales by Region";  // the sample report's page heading
 
-std::string TempPath(const char* name) {
-    char folder[MAX_PATH] = {};
-    GetTempPathA(sizeof folder, folder);
-    return std::string(folder) + name;
-}
-
 class Output : public ::testing::Test {
 protected:
     void SetUp() override {

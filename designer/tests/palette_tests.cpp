@@ -1,26 +1,22 @@
 // The tool palette: its place kept with the report, tools picked on it, the return to
-// the selector after a new object, and the placement rules.
+// the selector after a new object, the placement rules, and its standing above the
+// frame after a menu or a dialog.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "designer_fixture.h"
-#include "real_input.h"
 #include "itemwnd.h"
 #include "plxpalette.h"
 #include "quorvel.h"
+#include "real_input.h"
+#include "screen_picture.h"
+#include "user_hands.h"
 
 using namespace dsntest;
 
 namespace {
-
-std::string SampleCopy(const char* name) {
-    char folder[MAX_PATH] = {};
-    GetTempPathA(sizeof folder, folder);
-    const std::string path = std::string(folder) + name;
-    CopyFileA(VELMORA_SAMPLE_REPORT, path.c_str(), FALSE);
-    return path;
-}
 
 HWND Palette(HWND design) { return reinterpret_cast<HWND>(SendMessageA(design, WM_DSN_GETPALETTE, 0, 0)); }
 
@@ -106,6 +102,80 @@ TEST(Palette, ComesBackAtItsPlaceAfterSaveAndReopen) {
     EXPECT_FALSE(IsWindow(palette));
     DestroyWindow(design);
     DeleteFileA(path.c_str());
+}
+
+// Whether the palette is what the screen shows at its middle: no window stands over it.
+bool PaletteOnTop(HWND palette) {
+    const RECT r = ScreenRect(palette);
+    HWND shown = WindowFromPoint(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    return shown && (shown == palette || IsChild(palette, shown));
+}
+
+// Whether the first window stands above the second in the stack of top-level windows.
+bool Above(HWND first, HWND second) {
+    for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+        if (w == first) return true;
+        if (w == second) return false;
+    }
+    return false;
+}
+
+// A menu of the frame's menu bar opened and closed, and a dialog of the designer opened
+// and cancelled, by the real mouse and keys: the palette stands above the frame after
+// each, its picture on the screen as it was.
+TEST(Palette, StaysAboveTheFrameAfterAMenuAndADialog) {
+    ASSERT_NE(Library(), nullptr);
+    HostFrame frame;
+    HMENU bar = CreateMenu(), popup = CreatePopupMenu();
+    AppendMenuA(popup, MF_STRING, 100, "&Nothing");
+    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), "&File");
+    SetMenu(frame.hwnd(), bar);
+    HWND design = SampleInDesign(frame.hwnd(), 760, 520);
+    ASSERT_NE(design, nullptr);
+    if (!Palette(design)) SendMessageA(design, WM_DSN_COMMAND, DSNCMD_PALETTE, 0);
+    Pump();
+    HWND palette = Palette(design);
+    ASSERT_NE(palette, nullptr);
+    SetForegroundWindow(frame.hwnd());
+    Pump();
+    ASSERT_TRUE(PaletteOnTop(palette));
+    const Shot before = AsShown(palette);
+
+    const struct {
+        const char* name;
+        std::function<void()> act;
+    } steps[] = {
+        {"menu",
+         [&] {
+             Hands hands({{"the File menu", ShownMenu, [](HWND) { Key(VK_ESCAPE); Key(VK_ESCAPE); }}});
+             RECT item;
+             GetMenuItemRect(frame.hwnd(), bar, 0, &item);
+             ClickScreen(POINT{(item.left + item.right) / 2, (item.top + item.bottom) / 2});
+             hands.Finish();
+             EXPECT_TRUE(hands.missed().empty()) << hands.missed().front();
+         }},
+        {"dialog",
+         [&] {
+             bool dialogAbove = false;
+             Hands hands({{"the Inputs dialog", DialogInFront, [&](HWND dialog) {
+                               dialogAbove = Above(dialog, palette);
+                               ClickButton(dialog, IDCANCEL);
+                           }}});
+             SendMessageA(design, WM_DSN_COMMAND, DSNCMD_INPUTS, 0);
+             hands.Finish();
+             EXPECT_TRUE(hands.missed().empty()) << hands.missed().front();
+             EXPECT_TRUE(dialogAbove) << "the palette stands over the dialog";
+         }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        Pump();
+        EXPECT_TRUE(PaletteOnTop(palette));
+        EXPECT_TRUE(SamePicture(before, AsShown(palette), std::string("palette-after-") + step.name));
+    }
+    DestroyWindow(design);
+    Pump();
 }
 
 TEST(Palette, PlacementAndRevertRules) {

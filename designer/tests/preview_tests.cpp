@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <functional>
+#include <set>
 #include <string>
 
 #include "designer_fixture.h"
@@ -14,6 +16,8 @@
 #include "orders_report.h"
 #include "plxinst.h"
 #include "plxprev.h"
+#include "real_input.h"
+#include "screen_picture.h"
 
 using namespace dsntest;
 
@@ -547,6 +551,62 @@ TEST(Preview, FitToPageDrawsThePageScaledIntoItsFrame) {
         {"right", double(fitted.ink.right - fitted.frame.left), (actual.ink.right - actual.frame.left) * zoom},
     };
     for (const auto& e : edges) EXPECT_NEAR(e.shown, e.expected, 3 + e.expected * 0.02) << e.edge;
+    p.command(DSNCMD_CLOSEPREVIEW);
+}
+
+// The button strip as the screen shows it after the zoom button is clicked (in, then
+// out) and after the frame is maximized and restored, its Design window following the
+// frame as a host makes it: what a full repaint shows, every button painted in its place.
+TEST(Preview, ButtonStripStaysPaintedAfterZoomAndResize) {
+    Preview p;
+    HWND host = p.host.hwnd();
+    SetWindowPos(host, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetForegroundWindow(host);
+    p.command(DSNCMD_PREVIEW);
+    ASSERT_TRUE(p.inst()->previewing);
+    HWND strip = GetDlgItem(p.bar(), PVB_ID_CANVAS);
+    ASSERT_NE(strip, nullptr);
+    const auto clickZoom = [&] {
+        RECT r;
+        GetClientRect(p.button(PVB_ID_ZOOM), &r);
+        ClickAt(p.button(PVB_ID_ZOOM), POINT{r.right / 2, r.bottom / 2});
+    };
+    const auto frameTo = [&](int show) {
+        ShowWindow(host, show);
+        RECT client;
+        GetClientRect(host, &client);
+        MoveWindow(p.design, 0, 0, client.right, client.bottom, TRUE);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> act;
+    } steps[] = {
+        {"zoomed-out", clickZoom},
+        {"zoomed-in", clickZoom},
+        {"maximized", [&] { frameTo(SW_MAXIMIZE); }},
+        {"restored", [&] { frameTo(SW_RESTORE); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        const Shot shown = AsShown(strip);
+        const Shot repainted = Repainted(strip);
+        EXPECT_TRUE(SamePicture(shown, repainted, std::string("preview-strip-") + step.name));
+        // The repaint itself shows each button: more than one colour inside it.
+        RECT strips;
+        GetWindowRect(strip, &strips);
+        for (int id = PVB_ID_PREVPAGE; id <= PVB_ID_ZOOM; ++id) {
+            HWND button = p.button(id);
+            if (!button || !IsWindowVisible(button)) continue;
+            RECT b;
+            GetWindowRect(button, &b);
+            std::set<COLORREF> colours;
+            for (int y = b.top; y < b.bottom; ++y)
+                for (int x = b.left; x < b.right; ++x) colours.insert(repainted.at(x - strips.left, y - strips.top));
+            EXPECT_GT(colours.size(), 1u) << "button " << id;
+        }
+    }
+    EXPECT_EQ(p.inst()->zoomState, 36);
     p.command(DSNCMD_CLOSEPREVIEW);
 }
 

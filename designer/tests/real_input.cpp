@@ -83,4 +83,43 @@ HWND ShownPopupMenu() {
     return menu && IsWindowVisible(menu) ? menu : nullptr;
 }
 
+void Chord(WORD modifier, WORD key) {
+    // All four in one batch: the key may start a loop of its own (Alt+F4 a question
+    // before closing) that must not run with the modifier still held.
+    INPUT inputs[4] = {};
+    const WORD keys[4] = {modifier, key, key, modifier};
+    for (int i = 0; i < 4; ++i) {
+        inputs[i].type = INPUT_KEYBOARD;
+        inputs[i].ki.wVk = keys[i];
+        inputs[i].ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
+    }
+    SendInput(4, inputs, sizeof(INPUT));
+    Pump();
+}
+
+void ClickScreen(POINT screen) {
+    // Moved, pressed and released in one batch: a press on a caption button or a menu
+    // bar starts a loop of its own that waits for the release, and the release must be
+    // there before anything is dispatched.
+    INPUT inputs[3] = {};
+    for (INPUT& input : inputs) input.type = INPUT_MOUSE;
+    inputs[0].mi.dx = MulDiv(screen.x, 65536, GetSystemMetrics(SM_CXSCREEN)) + 1;
+    inputs[0].mi.dy = MulDiv(screen.y, 65536, GetSystemMetrics(SM_CYSCREEN)) + 1;
+    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(3, inputs, sizeof(INPUT));
+    Pump();
+}
+
+POINT CloseBoxOf(HWND frame) {
+    RECT r;
+    GetWindowRect(frame, &r);
+    const int y = r.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
+    // From the right edge inwards: the first point of the box, a few pixels into it.
+    for (int x = r.right - 2; x > (r.left + r.right) / 2; --x)
+        if (SendMessageA(frame, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE) return POINT{x - 4, y};
+    return POINT{-1, -1};
+}
+
 }  // namespace dsntest

@@ -23,5 +23,11 @@ void SelectAllTyped();
 void TypeText(const wchar_t* text);
 // The top-level popup menu shown now, if any.
 HWND ShownPopupMenu();
+// A key pressed and released with a modifier held (VK_MENU and VK_F4: Alt+F4).
+void Chord(WORD modifier, WORD key);
+// A press and release at a point of the screen.
+void ClickScreen(POINT screen);
+// The frame's close box on the screen: a point where the frame answers HTCLOSE.
+POINT CloseBoxOf(HWND frame);
 
 }  // namespace dsntest

@@ -24,8 +24,8 @@ public:
     // The new-document step: the contents emptied, not modified; TRUE.
     virtual BOOL OnNewDocument();
     virtual void DeleteContents() {}
-    // Asked before a frame of the document closes: TRUE lets it close. The layer asks
-    // nothing; a document with something to lose asks its user.
+    // Asked before a frame of the document closes: TRUE lets it close. The layer's
+    // document has nothing to lose; one that has asks its user and saves on Yes.
     virtual BOOL SaveModified() { return TRUE; }
 
     bool IsModified() const { return m_bModified; }

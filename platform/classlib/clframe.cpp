@@ -143,7 +143,12 @@ LRESULT CFrameWnd::OnCloseMessage(WPARAM, LPARAM) {
     return 0;
 }
 
-void CFrameWnd::OnClose() { DestroyWindow(); }
+void CFrameWnd::OnClose() {
+    // A document frame asks its document first: one with changes to lose asks its user,
+    // and Cancel keeps the frame.
+    if (CDocument* document = GetActiveDocument(); document && !document->SaveModified()) return;
+    DestroyWindow();
+}
 
 LRESULT CFrameWnd::OnSize(WPARAM wParam, LPARAM lParam) {
     if (wParam != SIZE_MINIMIZED && m_pActiveView && m_pActiveView->m_hWnd) {

@@ -2,7 +2,7 @@
 // table, title string and icon of one number) with its view inside. Commands of its
 // menu and accelerators go to the active view (and through it to the document), then
 // to the frame, then to the application object; the items of a popup take their state
-// from the same road when it opens. The layer's close destroys the frame without asking.
+// from the same road when it opens. Its close asks the active view's document first.
 #pragma once
 #include <windows.h>
 
@@ -66,7 +66,8 @@ protected:
     // The frame's creation: its view from the context; -1 refuses the window.
     virtual int OnCreate(CREATESTRUCTA* create);
     virtual bool OnCreateClient(CCreateContext* context);
-    // The close box and WM_CLOSE: the layer destroys the frame.
+    // The close box and WM_CLOSE: the frame goes once the active document's
+    // SaveModified lets it (a frame without a document goes at once).
     virtual void OnClose();
 
     LRESULT OnCreateMessage(WPARAM, LPARAM);

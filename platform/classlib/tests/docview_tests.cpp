@@ -1,6 +1,7 @@
 // Documents, frames and views made by a document template: the order of their making,
-// a document that fails, the document going with its last view, the road of a command
-// and the state of menu items when their popup opens.
+// a document that fails, the question to the document before its frame closes, the
+// document going with its last view, the road of a command and the state of menu items
+// when their popup opens.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,6 +15,7 @@ constexpr UINT kViewCmd = 301, kDocCmd = 302, kFrameCmd = 303, kAppCmd = 304, kN
 
 std::string g_log;
 bool g_failNew = false;
+bool g_keepFrame = false;  // the document's answer to the question before its frame closes
 
 class TestDoc : public CDocument {
     DECLARE_DYNCREATE(TestDoc)
@@ -26,7 +28,7 @@ public:
     }
     BOOL SaveModified() override {
         g_log += "asked;";
-        return TRUE;
+        return g_keepFrame ? FALSE : TRUE;
     }
     void OnDocCmd() { g_log += "doc-cmd;"; }
     void OnSharedCmd() { g_log += "doc-shared;"; }
@@ -105,7 +107,7 @@ CFrameWnd* frameOf(CDocument* document) {
 
 }  // namespace
 
-TEST(DocumentTemplate, OpenNewMakesDocumentFrameAndViewAndTheLayersCloseAsksNothing) {
+TEST(DocumentTemplate, OpenNewMakesDocumentFrameAndViewAndItsCloseAsksTheDocument) {
     g_log.clear();
     g_failNew = false;
     CDocTemplate docTemplate(kResource, RUNTIME_CLASS(TestDoc), RUNTIME_CLASS(TestFrame), RUNTIME_CLASS(TestView));
@@ -140,10 +142,20 @@ TEST(DocumentTemplate, OpenNewMakesDocumentFrameAndViewAndTheLayersCloseAsksNoth
     while (PeekMessageA(&pending, window, 0, 0, PM_REMOVE)) DispatchMessageA(&pending);
     EXPECT_EQ(g_log, "view-cmd;");
 
+    // The close box and Alt+F4 (SC_CLOSE) and a plain WM_CLOSE: the document is asked
+    // first, and a document that keeps its frame keeps it.
+    g_keepFrame = true;
+    for (UINT message : {WM_SYSCOMMAND, WM_CLOSE}) {
+        g_log.clear();
+        SendMessageA(window, message, message == WM_SYSCOMMAND ? SC_CLOSE : 0, 0);
+        EXPECT_TRUE(IsWindow(window)) << message;
+        EXPECT_EQ(g_log, "asked;") << message;
+    }
+    g_keepFrame = false;
     g_log.clear();
-    SendMessageA(window, WM_CLOSE, 0, 0);
+    SendMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_FALSE(IsWindow(window));
-    EXPECT_EQ(g_log, "~doc;~view;~frame;") << "no question; the document went with its last view";
+    EXPECT_EQ(g_log, "asked;~doc;~view;~frame;") << "the document went with its last view";
     EXPECT_EQ(docTemplate.GetDocumentCount(), 0);
 }
 
