@@ -151,9 +151,10 @@ RECT legendBox(const std::vector<PageText>& texts, const Image& page) {
 }
 
 // A point that is not a number only takes away from the picture of the same chart with
-// a number there: the legend is untouched, and no hue spreads past where it stood nor
-// covers more of the page.
-void expectOnlyTakenAway(const Image& clean, const RECT& legend, const Image& bad, const std::string& name) {
+// a number there, and little: the legend is untouched, no hue spreads past where it stood
+// nor covers more of the page, and each keeps most of what it covered (but the point's
+// own hue, where the kind colours by point).
+void expectOnlyTakenAway(const Image& clean, const RECT& legend, const Image& bad, const std::string& name, int own = -1) {
     ASSERT_EQ(bad.width, clean.width) << name;
     int changed = 0;
     for (int y = std::max<int>(0, legend.top); y < std::min<int>(clean.height, legend.bottom); ++y)
@@ -162,6 +163,9 @@ void expectOnlyTakenAway(const Image& clean, const RECT& legend, const Image& ba
     const auto before = inkOf(clean), after = inkOf(bad);
     const int slack = 10, most = clean.width * clean.height * 3 / 200;
     for (int h = 0; h < 6; ++h) {
+        if (h != own) {
+            EXPECT_GE(after[h].count, before[h].count * 3 / 5) << name << ": hue " << h << " is lost";
+        }
         if (after[h].count == 0) continue;
         EXPECT_LE(after[h].count, before[h].count + most) << name << ": hue " << h << " fills the plot";
         const RECT &a = after[h].box, &b = before[h].box;
@@ -201,7 +205,7 @@ TEST(GswMissing, ValuesThatAreNotNumbersAreMissingPointsInEveryKind) {
             }
             const Image image = PageBitmap();
             if (i == 0) image.Save(PictureFolder() + "/gsw-missing-" + std::to_string(&k - kKinds + 1) + (userScale ? "" : "-auto") + ".png");
-            expectOnlyTakenAway(clean, legend, image, name);
+            expectOnlyTakenAway(clean, legend, image, name, k.code == 12 ? kBadPoint % 6 : -1);
             if (i == 0) first = image;
             else EXPECT_EQ(image.Differences(first), 0) << name << ": drawn unlike NaN";
         }
