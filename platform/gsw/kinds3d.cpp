@@ -85,13 +85,13 @@ private:
 struct SurfaceColours {
     static constexpr int kMost = 16;
     explicit SurfaceColours(const Chart& c)
-        : first(c.surfaceMin), span(std::max(c.surfaceMax, c.surfaceMin) - c.surfaceMin), count(std::min(span + 1, kMost)) {}
-    int first, span, count;
+        : first(c.surfaceMin), last(std::max(c.surfaceMax, c.surfaceMin)), count(std::min(last - first + 1, kMost)) {}
+    int first, last, count;
     // The band of a height (0 at the scale's bottom, 1 at its top): the nearest.
     int Of(double h) const { return std::clamp(static_cast<int>(std::lround(h * (count - 1))), 0, count - 1); }
     // The palette index of a band.
     int Index(int band) const {
-        return first + (count > 1 ? static_cast<int>(std::lround(static_cast<double>(band) * span / (count - 1))) : 0);
+        return first + (count > 1 ? static_cast<int>(std::lround(static_cast<double>(band) * (last - first) / (count - 1))) : 0);
     }
 };
 

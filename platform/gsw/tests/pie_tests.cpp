@@ -2,11 +2,13 @@
 // the sides with their leader lines, and a pie with nothing to show.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "chartstyles.h"
 #include "engine_fixture.h"
 
 using namespace gswtest;
@@ -17,13 +19,7 @@ namespace {
 // nor a grey (the edges of letters).
 constexpr int kColours[11] = {9, 12, 14, 13, 11, 1, 4, 2, 6, 5, 3};
 
-COLORREF paletteColour(int index) {
-    static constexpr COLORREF table[16] = {
-        RGB(0, 0, 0),     RGB(0, 0, 128),   RGB(0, 128, 0),   RGB(0, 128, 128), RGB(128, 0, 0),   RGB(128, 0, 128),
-        RGB(128, 128, 0), RGB(192, 192, 192), RGB(128, 128, 128), RGB(0, 0, 255), RGB(0, 255, 0), RGB(0, 255, 255),
-        RGB(255, 0, 0),   RGB(255, 0, 255), RGB(255, 255, 0), RGB(255, 255, 255)};
-    return table[index & 15];
-}
+COLORREF paletteColour(int index) { return chartstyles::TableColour(0, index); }
 
 std::vector<int> colourOfEach(size_t slices) {
     std::vector<int> out;
