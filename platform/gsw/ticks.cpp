@@ -1,6 +1,7 @@
 #include "ticks.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace gsw {
@@ -60,16 +61,17 @@ int denseStep(const Drawing& d, int points, bool horizontal, int asked) {
 }  // namespace
 
 int RoundStep(double least) {
+    // No count of points comes near the last step, which keeps the next one an int.
     int step = 1;
-    while (step < least && step < 1000000000) step = NextRoundStep(step);
+    while (step < least && step < 100000000) step = NextRoundStep(step);
     return step;
 }
 
 int NextRoundStep(int step) {
-    int decade = 1;
+    long long decade = 1;
     while (decade * 10 <= step) decade *= 10;
-    const int k = step / decade;
-    return k < 2 ? 2 * decade : k < 5 ? 5 * decade : 10 * decade;
+    const long long k = step / decade;
+    return static_cast<int>(std::min<long long>(k < 2 ? 2 * decade : k < 5 ? 5 * decade : 10 * decade, INT_MAX));
 }
 
 int CategoryTickEvery(const Drawing& d, int points, bool horizontal) {
