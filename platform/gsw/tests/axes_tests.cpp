@@ -412,7 +412,9 @@ TEST(GswAxes, LogAxesNameTheirStepsWhereFewDecadesShow) {
         {"positions to a million million", 16, {0.1, 0.3, 0.2, 0.4}, {0.004, 3e5, 2e8, 9e11}, {"0.001"}, {}},
         {"both to a million million", 15, {0.003, 7e4, 5e9, 8e11}, {0.002, 3e5, 2e8, 9e11}, {"0.001"}, {}},
     };
-    const auto months = Texts({"Jan", "Feb", "Mar", "Apr"});
+    // The names outlive the pointers to them that the chart is handed.
+    const std::vector<std::string> names = {"Jan", "Feb", "Mar", "Apr"};
+    const auto months = Texts(names);
     ChartWindow chart;
     for (const Case& c : cases) {
         chart.Draw([&](const GswTable& e) {

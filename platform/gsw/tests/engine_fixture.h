@@ -70,6 +70,8 @@ const PageText* FindText(const std::vector<PageText>& texts, const std::string& 
 
 // Packed text blocks as the chart hands them over: a pointer table, then the texts.
 std::vector<const char*> Texts(const std::vector<std::string>& texts);
+// Not of names that go before the pointers to them are used.
+std::vector<const char*> Texts(std::vector<std::string>&& texts) = delete;
 
 
 }  // namespace gswtest
