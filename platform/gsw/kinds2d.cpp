@@ -7,14 +7,13 @@
 #include <cstdio>
 
 #include "layout.h"
+#include "ticks.h"
 
 namespace gsw {
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-// Bars narrower than this many pixels are drawn without an outline.
-constexpr int kOutlinedBar = 4;
 
 std::string percent(double v) {
     char text[32];
@@ -34,6 +33,31 @@ void linePen(const Drawing& d, int item, int flags, COLORREF colour) {
     d.p.Pen(colour, width, style);
 }
 
+// A point of a kind with X positions stands where both its value and its position are
+// numbers.
+bool placed(const Drawing& d, int set, int point) {
+    return !d.Absent(set, point) && std::isfinite(d.XPosition(set, point));
+}
+
+// A line through the points drawn of one item (`shown`: their indices, in order): runs of
+// neighbouring points, so that a missing point breaks it. A point without a shown
+// neighbour has no line to stand on: it is marked instead (unless every point is marked
+// anyway), so that it does not vanish.
+void drawRuns(const Drawing& d, int item, int flags, COLORREF colour, const std::vector<POINT>& line,
+              const std::vector<int>& shown, bool marked) {
+    size_t from = 0;
+    for (size_t i = 1; i <= shown.size(); ++i)
+        if (i == shown.size() || shown[i] != shown[i - 1] + 1) {
+            if (i - from == 1 && !marked) {
+                d.Marker(item, line[from].x, line[from].y);
+            } else {
+                linePen(d, item, flags, colour);
+                d.p.Polyline(std::vector<POINT>(line.begin() + from, line.begin() + i));
+            }
+            from = i;
+        }
+}
+
 // Values of the main sets' range; stacked sums where the kind stacks.
 void valueRange(const Drawing& d, bool stacked, bool percentOf, double& lo, double& hi) {
     lo = 1e300;
@@ -41,6 +65,7 @@ void valueRange(const Drawing& d, bool stacked, bool percentOf, double& lo, doub
     for (int q = 0; q < d.chart.points; ++q) {
         double pos = 0, neg = 0;
         for (int s = 0; s < d.sets; ++s) {
+            if (d.Absent(s, q)) continue;
             const double v = d.Value(s, q);
             if (stacked) (v >= 0 ? pos : neg) += v;
             else {
@@ -63,6 +88,7 @@ void valueRange(const Drawing& d, bool stacked, bool percentOf, double& lo, doub
 void overlayRange(const Drawing& d, double& lo, double& hi) {
     for (int j = 0; j < d.overlaySets; ++j)
         for (int q = 0; q < d.chart.points; ++q) {
+            if (d.Absent(d.sets + j, q)) continue;
             lo = std::min(lo, d.Value(d.sets + j, q));
             hi = std::max(hi, d.Value(d.sets + j, q));
         }
@@ -77,7 +103,7 @@ void xRange(const Drawing& d, int sets, bool log, double& lo, double& hi) {
     for (int s = 0; s < sets; ++s)
         for (int q = 0; q < d.chart.points; ++q) {
             const double x = d.XPosition(s, q);
-            if (log && x <= 0) continue;
+            if (!placed(d, s, q) || (log && x <= 0)) continue;
             double a = x, b = x, plus, minus;
             if (d.ErrorReach(1, s, q, plus, minus)) {
                 a = std::min({x, x + plus, x - minus});
@@ -103,7 +129,7 @@ void positiveRange(const Drawing& d, double& lo, double& hi) {
     lo = 1e300, hi = -1e300;
     for (int s = 0; s < d.sets; ++s)
         for (int q = 0; q < d.chart.points; ++q)
-            if (const double v = d.Value(s, q); v > 0) lo = std::min(lo, v), hi = std::max(hi, v);
+            if (const double v = d.Value(s, q); v > 0 && !d.Absent(s, q)) lo = std::min(lo, v), hi = std::max(hi, v);
     if (lo > hi) lo = hi = 1;
 }
 
@@ -136,19 +162,18 @@ void drawOverlay(Drawing& d, const Scale& y, const Scale* y2, int points, bool h
         const COLORREF c = d.ItemColour(item);
         std::vector<POINT> line;
         std::vector<double> xs, ys;
+        std::vector<int> shown;  // the points with a value
         for (int q = 0; q < points; ++q) {
+            if (d.Absent(set, q)) continue;
             const double x = SlotCentre(q, points, d.plot.l, d.plot.r);
             const double v = d.Value(set, q);
             line.push_back(d.p.At(x, s.At(v, d.plot.b, d.plot.t)));
             xs.push_back(q);
             ys.push_back(v);
+            shown.push_back(q);
         }
-        if ((flags & GSW_F_STYLE_C) || (!symbols && !sticks)) {
-            linePen(d, item, flags, c);
-            d.p.Polyline(line);
-            // A single point has no line to stand on: it is marked instead.
-            if (line.size() == 1 && !symbols) d.Marker(item, line[0].x, line[0].y);
-        }
+        const bool marked = symbols || d.Repeated(item);
+        if ((flags & GSW_F_STYLE_C) || (!symbols && !sticks)) drawRuns(d, item, flags, c, line, shown, marked);
         if (sticks) {
             d.p.Pen(c);
             for (const auto& pt : line) {
@@ -156,9 +181,9 @@ void drawOverlay(Drawing& d, const Scale& y, const Scale* y2, int points, bool h
                 LineTo(d.p.dc(), pt.x, d.p.Y(s.At(std::max(s.min, 0.0), d.plot.b, d.plot.t)));
             }
         }
-        for (int q = 0; q < points; ++q) {
-            if (symbols) d.Marker(item, line[q].x, line[q].y);
-            d.Spot(line[q].x - 3, line[q].y - 3, line[q].x + 3, line[q].y + 3, set, q);
+        for (size_t i = 0; i < shown.size(); ++i) {
+            if (marked) d.Marker(item, line[i].x, line[i].y);
+            d.Spot(line[i].x - 3, line[i].y - 3, line[i].x + 3, line[i].y + 3, set, shown[i]);
         }
         d.Statistics(d.chart.overlay.stats, xs, ys, [&](double x, double v) {
             return std::make_pair(SlotCentre(0, points, d.plot.l, d.plot.r) + x * d.plot.w() / std::max(1, points),
@@ -175,17 +200,38 @@ PieStyle::PieStyle(int flags)
       coloured((flags & GSW_F_STYLE_B) != 0),
       percents((flags & (GSW_F_STYLE_A | GSW_F_STICKS)) != 0) {}
 
-std::string PieStyle::Label(const Drawing& d, int point, double share) const {
-    std::string text = d.PointLabel(point);
-    if (percents) text.append(1, ' ').append(percent(share * 100));
-    return text;
+std::string PieStyle::Label(const Drawing& d, int point, double share) const { return d.PointLabel(point) + Figure(share); }
+
+std::string PieStyle::Figure(double share) const {
+    std::string figure;
+    if (percents) figure.append(1, ' ').append(percent(share * 100));
+    return figure;
+}
+
+namespace {
+
+// Where the radials of a pie slice are given, in pixels from the centre: far enough that
+// rounding cannot turn a visible slice's two past each other, near enough for the
+// 16-bit coordinates of a Windows metafile.
+constexpr double kFarRadial = 8192;
+
+}  // namespace
+
+PieSlice::PieSlice(const Drawing& d, double sweep, double radius, COLORREF colour) {
+    // Pixels along the rim that the slice and the rest of the pie take.
+    const double rim = d.p.Len(radius) * kPi / 180;
+    seen = sweep * rim >= 1;
+    whole = (360 - sweep) * rim < 1;
+    // Edges meet at the centre: a slice keeps black ones where it is wide enough for them
+    // halfway out.
+    edge = sweep * rim / 2 >= kOutlinedSolid ? RGB(0, 0, 0) : colour;
 }
 
 void DrawPie(Drawing& d) {
     Painter& p = d.p;
     const int n = d.chart.points;
     double total = 0;
-    for (int q = 0; q < n; ++q) total += std::max(0.0, d.Value(0, q));
+    for (int q = 0; q < n; ++q) total += std::max(0.0, d.Amount(0, q));
     const PieStyle style(d.flags);
     const bool labels = style.labels, coloured = style.coloured;
     FontSpec font = d.chart.fonts[2];
@@ -200,38 +246,43 @@ void DrawPie(Drawing& d) {
     double r = std::min(d.plot.w() / 2 - (labels ? widest + lh : 0), d.plot.h() / 2 - (labels ? lh * 1.5 : 0)) / out;
     r = std::max(r, std::min(d.plot.w(), d.plot.h()) / 6);
     if (total <= 0) {
-        p.Pen(RGB(0, 0, 0));
-        p.Brush(CLR_INVALID);
-        p.Ellipse(cx - r, cy - r, cx + r, cy + r);
+        SayNoValues(d);
         return;
     }
     std::vector<PieLabel> placed;
     double angle = 90;  // degrees, counter-clockwise from three o'clock; the first slice starts at twelve
     for (int q = 0; q < n; ++q) {
-        const double v = std::max(0.0, d.Value(0, q));
+        const double v = std::max(0.0, d.Amount(0, q));
         const double sweep = v / total * 360;
         const double mid = (angle - sweep / 2) * kPi / 180;
         const bool exploded = q < static_cast<int>(d.chart.extra.size()) && d.chart.extra[q] != 0;
         const double ox = exploded ? std::cos(mid) * r * 0.12 : 0, oy = exploded ? -std::sin(mid) * r * 0.12 : 0;
         const COLORREF c = d.ItemColour(q);
-        p.Pen(RGB(0, 0, 0));
+        const PieSlice look(d, sweep, r, c);
+        p.Pen(look.edge);
         p.Brush(c, d.ItemPattern(q));
         const double a0 = angle * kPi / 180, a1 = (angle - sweep) * kPi / 180;
         const int L = p.X(cx + ox - r), T = p.Y(cy + oy - r), R = p.X(cx + ox + r), B = p.Y(cy + oy + r);
-        if (sweep >= 359.999) {
+        if (look.whole) {
             ::Ellipse(p.dc(), L, T, R + 1, B + 1);
-        } else if (sweep > 0) {
+        } else if (look.seen) {
             // Pie runs counter-clockwise from its first radial to its second: from the
-            // slice's end back to its start.
-            ::Pie(p.dc(), L, T, R + 1, B + 1, p.X(cx + ox + std::cos(a1) * r), p.Y(cy + oy - std::sin(a1) * r),
-                  p.X(cx + ox + std::cos(a0) * r), p.Y(cy + oy - std::sin(a0) * r));
+            // slice's end back to its start. It draws the whole ellipse where the two
+            // fall on one pixel, and nearly all of it where rounding turns them past
+            // each other: the radials are given far out, where a slice a pixel wide at
+            // the rim is many pixels wide.
+            const int x = p.X(cx + ox), y = p.Y(cy + oy);
+            auto radial = [&](double a, bool across) {
+                return static_cast<int>(std::lround(across ? x + std::cos(a) * kFarRadial : y - std::sin(a) * kFarRadial));
+            };
+            ::Pie(p.dc(), L, T, R + 1, B + 1, radial(a1, true), radial(a1, false), radial(a0, true), radial(a0, false));
         }
         const double sx = cx + ox + std::cos(mid) * r * 0.6, sy = cy + oy - std::sin(mid) * r * 0.6;
         d.Spot(p.X(sx) - p.Len(r / 6), p.Y(sy) - p.Len(r / 6), p.X(sx) + p.Len(r / 6), p.Y(sy) + p.Len(r / 6), 0, q);
         if (labels && sweep > 0) {
             const double ex = cx + ox + std::cos(mid) * r, ey = cy + oy - std::sin(mid) * r;
             const double lx = cx + ox + std::cos(mid) * (r + lh * 0.9), ly = cy + oy - std::sin(mid) * (r + lh * 0.9);
-            placed.push_back({ex, ey, lx, ly, style.Label(d, q, v / total), coloured ? c : d.TextColour(5), v / total});
+            placed.push_back({ex, ey, lx, ly, d.PointLabel(q), style.Figure(v / total), coloured ? c : d.TextColour(5), v / total});
         }
         angle -= sweep;
     }
@@ -260,13 +311,15 @@ void DrawBars(Drawing& d) {
     const double barW = stacked || percentOf ? groupW : groupW / S;
     const double zero = y.At(std::clamp(0.0, y.min, y.max), a, b);
     // Bars a few pixels narrow are left without outlines: their black would be all that shows.
-    const bool outlined = p.Len(barW) >= kOutlinedBar;
+    const bool outlined = d.Outlined(barW);
     for (int q = 0; q < P; ++q) {
         const double centre = horizontal ? SlotCentre(q, P, d.plot.b, d.plot.t) : SlotCentre(q, P, d.plot.l, d.plot.r);
         double sum = 0;
-        for (int s = 0; s < S; ++s) sum += std::fabs(d.Value(s, q));
+        for (int s = 0; s < S; ++s) sum += std::fabs(d.Amount(s, q));
         double pos = 0, neg = 0;
         for (int s = 0; s < S; ++s) {
+            // A missing point has no bar (and adds nothing to a stack).
+            if (d.Absent(s, q)) continue;
             double v = d.Value(s, q);
             if (percentOf) v = sum > 0 ? v / sum * 100 : 0;
             double from = 0, to = v;
@@ -316,7 +369,8 @@ void DrawLines(Drawing& d) {
     valueRange(d, stacked, percentArea, lo, hi);
     if (bubble) {
         lo = 1e300, hi = -1e300;
-        for (int q = 0; q < P; ++q) lo = std::min(lo, d.Value(0, q)), hi = std::max(hi, d.Value(0, q));
+        for (int q = 0; q < P; ++q)
+            if (placed(d, 0, q)) lo = std::min(lo, d.Value(0, q)), hi = std::max(hi, d.Value(0, q));
     }
     Axis yAxis = c.y;
     if (d.kind == kTimeSeries) {
@@ -358,25 +412,38 @@ void DrawLines(Drawing& d) {
     if (area) {
         std::vector<double> base(P, 0), sums(P, 0);
         for (int q = 0; q < P; ++q)
-            for (int s = 0; s < S; ++s) sums[q] += std::fabs(d.Value(s, q));
+            for (int s = 0; s < S; ++s) sums[q] += std::fabs(d.Amount(s, q));
         const double floor = y.At(std::clamp(0.0, y.min, y.max), d.plot.b, d.plot.t);
         // Absolute areas overlap: the last set is drawn first, so the first stays in front.
         for (int k = 0; k < S; ++k) {
             const int s = absolute ? S - 1 - k : k;
-            std::vector<POINT> poly;
             std::vector<double> top(P);
             for (int q = 0; q < P; ++q) {
-                double v = d.Value(s, q);
+                double v = d.Amount(s, q);
                 if (percentArea) v = sums[q] > 0 ? std::fabs(v) / sums[q] * 100 : 0;
                 top[q] = absolute ? v : base[q] + v;
             }
-            for (int q = 0; q < P; ++q) poly.push_back(p.At(xAt(s, q), y.At(top[q], d.plot.b, d.plot.t)));
-            for (int q = P - 1; q >= 0; --q)
-                poly.push_back(p.At(xAt(s, q), absolute ? floor : y.At(base[q], d.plot.b, d.plot.t)));
             p.Pen(RGB(0, 0, 0));
             p.Brush(d.ItemColour(s), d.ItemPattern(s));
-            p.Polygon(poly);
-            for (int q = 0; q < P; ++q) d.Spot(poly[q].x - 3, poly[q].y - 3, poly[q].x + 3, poly[q].y + 3, s, q);
+            // The area over each run of points with a value: a missing point breaks it.
+            for (int first = 0; first < P;) {
+                if (d.Absent(s, first)) {
+                    ++first;
+                    continue;
+                }
+                int end = first;
+                while (end < P && !d.Absent(s, end)) ++end;
+                std::vector<POINT> poly;
+                for (int q = first; q < end; ++q) poly.push_back(p.At(xAt(s, q), y.At(top[q], d.plot.b, d.plot.t)));
+                for (int q = end - 1; q >= first; --q)
+                    poly.push_back(p.At(xAt(s, q), absolute ? floor : y.At(base[q], d.plot.b, d.plot.t)));
+                p.Polygon(poly);
+                for (int q = first; q < end; ++q) {
+                    const POINT at = poly[static_cast<size_t>(q - first)];
+                    d.Spot(at.x - 3, at.y - 3, at.x + 3, at.y + 3, s, q);
+                }
+                first = end;
+            }
             if (!absolute) base = top;
         }
     } else if (bubble) {
@@ -389,10 +456,13 @@ void DrawLines(Drawing& d) {
         for (int q = 0; q < P; ++q) {
             const size_t at = static_cast<size_t>(q) * rows + 1;
             sizes[q] = std::fabs(sized ? c.xPositions[at] : d.Value(0, q));
+            // A bubble without a value, a position or a size is missing.
+            if (!placed(d, 0, q) || !std::isfinite(sizes[q])) sizes[q] = -1;
             biggest = std::max(biggest, sizes[q]);
         }
         const double rMax = std::min(d.plot.w(), d.plot.h()) / 10;
         for (int q = 0; q < P; ++q) {
+            if (sizes[q] < 0) continue;
             const double r = biggest > 0 ? std::sqrt(sizes[q] / biggest) * rMax : rMax / 3;
             const double bx = xAt(0, q), by = y.At(d.Value(0, q), d.plot.b, d.plot.t);
             p.Pen(RGB(0, 0, 0));
@@ -402,16 +472,19 @@ void DrawLines(Drawing& d) {
             d.DataLabel(0, q, d.Value(0, q), bx, by - r);
         }
     } else {
-        // Points marked missing are left out: the line breaks there, and they have no
-        // symbol, stick, hot spot, bars or label, nor a part in the statistics.
-        const bool canMiss = d.kind != kTimeSeries;
+        // Points missing (without a value, or marked so) are left out: the line breaks
+        // there, and they have no symbol, stick, hot spot, bars or label, nor a part in the
+        // statistics. A time series has no extra data to mark them.
+        const bool marks = d.kind != kTimeSeries;
         for (int s = 0; s < S; ++s) {
             const COLORREF colour = d.ItemColour(s);
+            const bool marked = symbols || d.Repeated(s);
             std::vector<POINT> line;
             std::vector<double> xs, ys;
             std::vector<int> shown;  // the points drawn
             for (int q = 0; q < P; ++q) {
-                if (canMiss && d.Missing(s, q)) continue;
+                if (marks ? d.Missing(s, q) : d.Absent(s, q)) continue;
+                if (numericX && !placed(d, s, q)) continue;
                 // A log axis has no place for a figure that is not positive.
                 if ((logX && d.XPosition(s, q) <= 0) || (logY && d.Value(s, q) <= 0)) continue;
                 const double v = d.Value(s, q);
@@ -421,23 +494,13 @@ void DrawLines(Drawing& d) {
                 shown.push_back(q);
             }
             if (lines) {
-                linePen(d, s, d.flags, colour);
                 if (d.kind == kScatter) {
+                    linePen(d, s, d.flags, colour);
                     std::vector<POINT> ordered = line;
                     std::stable_sort(ordered.begin(), ordered.end(), [](POINT a, POINT b) { return a.x < b.x; });
                     p.Polyline(ordered);
                 } else {
-                    // Runs of neighbouring points: a missing point breaks the line. A
-                    // point without a shown neighbour has no line to stand on: it is
-                    // marked instead, so that it does not vanish.
-                    size_t from = 0;
-                    for (size_t i = 1; i <= shown.size(); ++i)
-                        if (i == shown.size() || shown[i] != shown[i - 1] + 1) {
-                            if (i - from == 1 && !symbols) d.Marker(s, line[from].x, line[from].y);
-                            else p.Polyline(std::vector<POINT>(line.begin() + from, line.begin() + i));
-                            linePen(d, s, d.flags, colour);
-                            from = i;
-                        }
+                    drawRuns(d, s, d.flags, colour, line, shown, marked);
                 }
             }
             if (sticks) {
@@ -450,7 +513,7 @@ void DrawLines(Drawing& d) {
             }
             for (size_t i = 0; i < shown.size(); ++i) {
                 const int q = shown[i];
-                if (symbols) d.Marker(s, line[i].x, line[i].y);
+                if (marked) d.Marker(s, line[i].x, line[i].y);
                 const int r = std::max(3, p.Len(d.symbol));
                 d.Spot(line[i].x - r, line[i].y - r, line[i].x + r, line[i].y + r, s, q);
                 const double px = xAt(s, q), py = y.At(ys[i], d.plot.b, d.plot.t);
@@ -474,7 +537,8 @@ void DrawPolar(Drawing& d) {
     const int P = d.chart.points, S = d.sets;
     double hi = 0;
     for (int s = 0; s < S; ++s)
-        for (int q = 0; q < P; ++q) hi = std::max(hi, d.Value(s, q));
+        for (int q = 0; q < P; ++q)
+            if (!d.Absent(s, q)) hi = std::max(hi, d.Value(s, q));
     Axis axis = d.chart.y;
     const Scale r = MakeScale(0, hi, axis, false);
     // The spokes' labels stand outside the outer ring, all inside the plot frame; the
@@ -504,32 +568,79 @@ void DrawPolar(Drawing& d) {
             p.Text(font, d.TextColour(5), cx + std::cos(between) * at, cy - std::sin(between) * at, 10, r.Label(v));
         }
     }
-    for (int q = 0; q < P; ++q) {
-        const double a = kPi / 2 - 2 * kPi * q / std::max(1, P);
-        const double ca = std::cos(a), sa = std::sin(a);
-        p.Pen(grid, 1, d.chart.gridLine[0]);
-        p.Line(cx, cy, cx + ca * R, cy - sa * R);
-        if (!labels) continue;
-        // Beside the spoke's end: above it at the top, below at the bottom, else to its side.
+    auto angle = [&](int q) { return kPi / 2 - 2 * kPi * q / std::max(1, P); };
+    // Each spoke's label beside its end: above it at the top, below at the bottom, else
+    // to its side; with its box, so that crowded ones can be thinned.
+    struct SpokeLabel {
+        double x, y;
+        int align;
+        Box box;
+    };
+    auto spokeLabel = [&](int q) {
+        const double ca = std::cos(angle(q)), sa = std::sin(angle(q));
         const int horizontal = std::fabs(ca) < 0.2 ? 2 : (ca > 0 ? 0 : 1);
         const int vertical = std::fabs(ca) < 0.2 ? (sa > 0 ? 4 : 0) : 8;
-        p.Text(font, d.TextColour(5), cx + ca * (R + gap), cy - sa * (R + gap), horizontal | vertical, d.PointLabel(q));
+        const double x = cx + ca * (R + gap), y = cy - sa * (R + gap), w = p.TextWidth(font, d.PointLabel(q));
+        const double l = horizontal == 2 ? x - w / 2 : horizontal == 1 ? x - w : x;
+        const double t = vertical == 4 ? y - lh : vertical == 0 ? y : y - lh / 2;
+        return SpokeLabel{x, y, horizontal | vertical, {l, t, l + w, t + lh}};
+    };
+    auto apart = [&](int a, int b) {
+        const Box u = spokeLabel(a).box, v = spokeLabel(b).box;
+        const double keep = lh * 0.15;
+        return u.r + keep <= v.l || v.r + keep <= u.l || u.b + keep <= v.t || v.b + keep <= u.t;
+    };
+    // Spokes as category ticks: at least a few pixels apart at the rim, every 1, 2, 5, 10
+    // ... points; their labels on every n-th of them where neighbours would touch.
+    const int spokeEvery = RoundStep(p.Units(5) / (2 * kPi * R / std::max(1, P)));
+    int labelEvery = spokeEvery;
+    for (int step = 1; labels && step < P; step = NextRoundStep(step)) {
+        bool clear = true;
+        for (int q = 0; clear && q + step < P; q += step) clear = apart(q, q + step);
+        if (clear) {
+            labelEvery = (std::max(step, spokeEvery) + spokeEvery - 1) / spokeEvery * spokeEvery;
+            break;
+        }
+        labelEvery = P;
+    }
+    const int lastLabel = (P - 1) / labelEvery * labelEvery;
+    for (int q = 0; q < P; q += spokeEvery) {
+        const double ca = std::cos(angle(q)), sa = std::sin(angle(q));
+        p.Pen(grid, 1, d.chart.gridLine[0]);
+        p.Line(cx, cy, cx + ca * R, cy - sa * R);
+        if (!labels || q % labelEvery != 0) continue;
+        // The last label goes without where it would touch the first, round the circle.
+        if (q > 0 && q == lastLabel && !apart(q, 0)) continue;
+        const SpokeLabel label = spokeLabel(q);
+        p.Text(font, d.TextColour(5), label.x, label.y, label.align, d.PointLabel(q));
     }
     const bool symbols = (d.flags & GSW_F_SYMBOLS) != 0, sticks = (d.flags & GSW_F_STICKS) != 0;
     const bool lines = (d.flags & GSW_F_STYLE_C) || (!symbols && !sticks);
     for (int s = 0; s < S; ++s) {
+        // The points with a value, starting after a missing one (if any), so that the
+        // runs between missing points are drawn whole round the circle.
+        int start = 0;
+        while (start < P && !d.Absent(s, start)) ++start;
+        const bool whole = start == P;
         std::vector<POINT> pts;
-        for (int q = 0; q < P; ++q) {
-            const double a = kPi / 2 - 2 * kPi * q / std::max(1, P);
+        std::vector<int> shown;
+        for (int k = 1; k <= P; ++k) {
+            const int q = whole ? k % P : (start + k) % P;
+            if (d.Absent(s, q)) continue;
             const double rr = r.At(std::max(0.0, d.Value(s, q)), 0, R);
-            pts.push_back(p.At(cx + std::cos(a) * rr, cy - std::sin(a) * rr));
+            pts.push_back(p.At(cx + std::cos(angle(q)) * rr, cy - std::sin(angle(q)) * rr));
+            shown.push_back(start + k);  // counted on past the circle's end, so runs stay in order
         }
         const COLORREF c = d.ItemColour(s);
-        if (lines && !pts.empty()) {
+        const bool marked = symbols || d.Repeated(s);
+        if (lines && whole && !pts.empty()) {
+            // Every point: the line closes round the circle.
             linePen(d, s, d.flags, c);
             auto closed = pts;
             closed.push_back(pts.front());
             p.Polyline(closed);
+        } else if (lines) {
+            drawRuns(d, s, d.flags, c, pts, shown, marked);
         }
         if (sticks) {
             p.Pen(c);
@@ -538,9 +649,9 @@ void DrawPolar(Drawing& d) {
                 LineTo(p.dc(), pt.x, pt.y);
             }
         }
-        for (int q = 0; q < P; ++q) {
-            if (symbols) d.Marker(s, pts[q].x, pts[q].y);
-            d.Spot(pts[q].x - 4, pts[q].y - 4, pts[q].x + 4, pts[q].y + 4, s, q);
+        for (size_t i = 0; i < pts.size(); ++i) {
+            if (marked) d.Marker(s, pts[i].x, pts[i].y);
+            d.Spot(pts[i].x - 4, pts[i].y - 4, pts[i].x + 4, pts[i].y + 4, s, shown[i] % std::max(1, P));
         }
     }
 }
@@ -553,34 +664,42 @@ void DrawHighLow(Drawing& d) {
     const int hiSet = open ? 1 : 0, loSet = open ? 2 : 1, closeSet = open ? 3 : 2;
     double lo = 1e300, hi = -1e300;
     for (int s = 0; s < d.sets; ++s)
-        for (int q = 0; q < P; ++q) lo = std::min(lo, d.Value(s, q)), hi = std::max(hi, d.Value(s, q));
+        for (int q = 0; q < P; ++q)
+            if (!d.Absent(s, q)) lo = std::min(lo, d.Value(s, q)), hi = std::max(hi, d.Value(s, q));
     Scale y2;
     const Scale y = floatingAxes(d, lo, hi, &y2);
     const double slot = d.plot.w() / std::max(1, P);
     const bool noOpenClose = (d.flags & GSW_F_STYLE_C) != 0, noHighLow = (d.flags & GSW_F_STYLE_B) != 0;
     const int width = (d.flags & GSW_F_STYLE_A) ? 3 : 1;
+    const COLORREF colour = d.ItemColour(0);
+    // Candles a few pixels narrow are drawn in their colour: black edges would be all
+    // that shows of them.
+    const COLORREF edge = d.Outlined(slot * 0.6) ? RGB(0, 0, 0) : colour;
     std::vector<double> xs, closes;
     for (int q = 0; q < P; ++q) {
+        // Each mark of a day is drawn where its values are there: a missing one leaves it out.
+        const bool highLow = !d.Absent(hiSet, q) && !d.Absent(loSet, q), closing = !d.Absent(closeSet, q);
+        const bool opening = open && !d.Absent(0, q);
         const double x = SlotCentre(q, P, d.plot.l, d.plot.r);
         const double h = y.At(d.Value(hiSet, q), d.plot.b, d.plot.t), l = y.At(d.Value(loSet, q), d.plot.b, d.plot.t);
         const double cl = y.At(d.Value(closeSet, q), d.plot.b, d.plot.t);
         const double op = open ? y.At(d.Value(0, q), d.plot.b, d.plot.t) : cl;
-        const COLORREF colour = d.ItemColour(0);
         if (d.kind == kCandle) {
-            p.Pen(RGB(0, 0, 0));
-            p.Line(x, h, x, l);
+            p.Pen(edge);
+            if (highLow) p.Line(x, h, x, l);
             // A falling day (close under open) is filled, a rising one hollow.
             p.Brush(d.Value(closeSet, q) < d.Value(0, q) ? colour : RGB(255, 255, 255));
-            p.Rect(x - slot * 0.3, std::min(op, cl), x + slot * 0.3, std::max(op, cl));
+            if (opening && closing) p.Rect(x - slot * 0.3, std::min(op, cl), x + slot * 0.3, std::max(op, cl));
         } else {
             p.Pen(colour, width);
-            if (!noHighLow) p.Line(x, h, x, l);
+            if (!noHighLow && highLow) p.Line(x, h, x, l);
             if (!noOpenClose) {
-                p.Line(x, cl, x + slot * 0.3, cl);
-                if (open) p.Line(x - slot * 0.3, op, x, op);
+                if (closing) p.Line(x, cl, x + slot * 0.3, cl);
+                if (opening) p.Line(x - slot * 0.3, op, x, op);
             }
         }
-        d.Spot(p.X(x - slot * 0.3), p.Y(h), p.X(x + slot * 0.3), p.Y(l), 0, q);
+        if (highLow) d.Spot(p.X(x - slot * 0.3), p.Y(h), p.X(x + slot * 0.3), p.Y(l), 0, q);
+        if (!closing) continue;
         xs.push_back(q);
         closes.push_back(d.Value(closeSet, q));
     }
@@ -596,17 +715,21 @@ void DrawGantt(Drawing& d) {
     // Each point is a task; set 0 its start, each later set the end of its next stage.
     double lo = 1e300, hi = -1e300;
     for (int s = 0; s < S; ++s)
-        for (int q = 0; q < P; ++q) lo = std::min(lo, d.Value(s, q)), hi = std::max(hi, d.Value(s, q));
+        for (int q = 0; q < P; ++q)
+            if (!d.Absent(s, q)) lo = std::min(lo, d.Value(s, q)), hi = std::max(hi, d.Value(s, q));
     if (lo > hi) lo = hi = 0;
     const Scale x = MakeScale(lo, hi, d.chart.y, false);
     DrawValueAxes(d, nullptr, P, x, nullptr, true);
     const double slot = d.plot.h() / std::max(1, P);
     const double bar = (d.flags & GSW_F_STYLE_C) ? slot * 0.5 : slot * 0.8;
+    const COLORREF outline = d.Outlined(bar) ? RGB(0, 0, 0) : CLR_INVALID;
     for (int q = 0; q < P; ++q) {
         const double cy = SlotCentre(q, P, d.plot.b, d.plot.t);
         for (int s = 1; s < S; ++s) {
+            // A stage runs between two known ends.
+            if (d.Absent(s - 1, q) || d.Absent(s, q)) continue;
             const double a = x.At(d.Value(s - 1, q), d.plot.l, d.plot.r), b = x.At(d.Value(s, q), d.plot.l, d.plot.r);
-            p.Pen(RGB(0, 0, 0));
+            p.Pen(outline);
             p.Brush(d.ItemColour(s - 1), d.ItemPattern(s - 1));
             p.Rect(a, cy - bar / 2, b, cy + bar / 2);
             d.Spot(p.X(std::min(a, b)), p.Y(cy - bar / 2), p.X(std::max(a, b)), p.Y(cy + bar / 2), s, q);
@@ -619,42 +742,50 @@ void DrawBoxWhisker(Drawing& d) {
     const int P = d.chart.points, S = d.sets;
     const bool parametric = (d.flags & GSW_F_STYLE_C) != 0;
     const bool samples = !parametric && !(d.flags & GSW_F_STICKS);
-    struct Five { double min, q1, median, q3, max; };
+    struct Five { double min, q1, median, q3, max; bool shown; };
     std::vector<Five> boxes(P);
     double lo = 1e300, hi = -1e300;
     for (int q = 0; q < P; ++q) {
         std::vector<double> v;
-        for (int s = 0; s < S; ++s) v.push_back(d.Value(s, q));
-        if (v.empty()) v.push_back(0);
+        for (int s = 0; s < S; ++s)
+            if (parametric || !d.Absent(s, q)) v.push_back(d.Value(s, q));
+        if (S == 0) v.push_back(0);
+        // A sample of missing points only, or a figure of the five missing, has no box.
+        if (v.empty()) continue;
         if (parametric) {
             // Sets 0-4 give minimum, lower quartile, median, upper quartile and maximum.
             v.resize(std::max<size_t>(v.size(), 5), v.back());
-            boxes[q] = {v[0], v[1], v[2], v[3], v[4]};
+            if (!std::all_of(v.begin(), v.begin() + 5, [](double f) { return std::isfinite(f); })) continue;
+            boxes[q] = {v[0], v[1], v[2], v[3], v[4], true};
         } else {
             std::sort(v.begin(), v.end());
-            boxes[q] = {v.front(), Quantile(v, 0.25), Quantile(v, 0.5), Quantile(v, 0.75), v.back()};
+            boxes[q] = {v.front(), Quantile(v, 0.25), Quantile(v, 0.5), Quantile(v, 0.75), v.back(), true};
         }
         lo = std::min(lo, boxes[q].min);
         hi = std::max(hi, boxes[q].max);
     }
     const Scale y = floatingAxes(d, lo, hi);
     const double slot = d.plot.w() / std::max(1, P);
+    const COLORREF outline = d.Outlined(slot * 0.6) ? RGB(0, 0, 0) : CLR_INVALID;
     for (int q = 0; q < P; ++q) {
         const double x = SlotCentre(q, P, d.plot.l, d.plot.r);
         auto Y = [&](double v) { return y.At(v, d.plot.b, d.plot.t); };
         const Five& b = boxes[q];
+        if (!b.shown) continue;
         p.Pen(RGB(0, 0, 0));
         p.Line(x, Y(b.max), x, Y(b.q3));
         p.Line(x, Y(b.q1), x, Y(b.min));
         p.Line(x - slot * 0.15, Y(b.max), x + slot * 0.15, Y(b.max));
         p.Line(x - slot * 0.15, Y(b.min), x + slot * 0.15, Y(b.min));
+        p.Pen(outline);
         p.Brush(d.ItemColour(0), d.ItemPattern(0));
         p.Rect(x - slot * 0.3, Y(b.q3), x + slot * 0.3, Y(b.q1));
         p.Pen(RGB(0, 0, 0), 2);
         p.Line(x - slot * 0.3, Y(b.median), x + slot * 0.3, Y(b.median));
         d.Spot(p.X(x - slot * 0.3), p.Y(Y(b.max)), p.X(x + slot * 0.3), p.Y(Y(b.min)), 0, q);
         if (samples)
-            for (int s = 0; s < S; ++s) d.Marker(0, p.X(x + slot * 0.38), p.Y(Y(d.Value(s, q))));
+            for (int s = 0; s < S; ++s)
+                if (!d.Absent(s, q)) d.Marker(0, p.X(x + slot * 0.38), p.Y(Y(d.Value(s, q))));
     }
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "layout.h"
+#include "textfit.h"
 
 namespace gsw {
 
@@ -29,6 +30,11 @@ struct Face {
     double group = 0;  // faces of one solid share the solid's depth and are drawn together
 };
 
+// Pixels from a to b on the page. A solid whose front is narrower than kOutlinedSolid
+// either way has no black edges: on dense data, as on flat bars, the black would be all
+// that shows of it.
+double span(POINT a, POINT b) { return std::hypot(double(b.x - a.x), double(b.y - a.y)); }
+
 // Turns and projects the unit box into the plot frame.
 class Projection {
 public:
@@ -45,15 +51,18 @@ public:
             x0 = std::min(x0, sx), x1 = std::max(x1, sx), y0 = std::min(y0, sy), y1 = std::max(y1, sy);
             (void)dd;
         }
-        const double k = std::min(d.plot.w() / std::max(1e-9, x1 - x0), d.plot.h() / std::max(1e-9, y1 - y0)) * 0.92;
-        k_ = k;
-        ox_ = (d.plot.l + d.plot.r) / 2 - k * (x0 + x1) / 2;
-        oy_ = (d.plot.t + d.plot.b) / 2 + k * (y0 + y1) / 2;
+        const double kx = d.plot.w() / std::max(1e-9, x1 - x0) * 0.92, ky = d.plot.h() / std::max(1e-9, y1 - y0) * 0.92;
+        k_ = std::min(kx, ky);
+        // A frame wider than the box stretches it across (up to four times), so
+        // that a chart fills a wide window rather than its middle third.
+        kx_ = std::min(kx, k_ * kWidest);
+        ox_ = (d.plot.l + d.plot.r) / 2 - kx_ * (x0 + x1) / 2;
+        oy_ = (d.plot.t + d.plot.b) / 2 + k_ * (y0 + y1) / 2;
     }
     POINT At(const V3& p) const {
         const auto [sx, sy, dd] = raw(p);
         (void)dd;
-        return d_.p.At(ox_ + k_ * sx, oy_ - k_ * sy);
+        return d_.p.At(ox_ + kx_ * sx, oy_ - k_ * sy);
     }
     double Depth(const V3& p) const { return std::get<2>(raw(p)); }
 
@@ -65,8 +74,25 @@ private:
         const double f = 1 / (1 + persp_ * (0.5 - dd) * 0.5);
         return {xr * f, sy * f, dd};
     }
+    static constexpr double kWidest = 4;
     const Drawing& d_;
-    double cr_, sr_, ce_, se_, persp_, depth_, k_ = 1, ox_ = 0, oy_ = 0;
+    double cr_, sr_, ce_, se_, persp_, depth_, k_ = 1, kx_ = 1, ox_ = 0, oy_ = 0;
+};
+
+// A surface's bands: the palette's run from its first to its last surface colour, at
+// most 16 of them (spread evenly over a longer run), so that its legend shows every
+// colour the surface is drawn in.
+struct SurfaceColours {
+    static constexpr int kMost = 16;
+    explicit SurfaceColours(const Chart& c)
+        : first(c.surfaceMin), last(std::max(c.surfaceMax, c.surfaceMin)), count(std::min(last - first + 1, kMost)) {}
+    int first, last, count;
+    // The band of a height (0 at the scale's bottom, 1 at its top): the nearest.
+    int Of(double h) const { return std::clamp(static_cast<int>(std::lround(h * (count - 1))), 0, count - 1); }
+    // The palette index of a band.
+    int Index(int band) const {
+        return first + (count > 1 ? static_cast<int>(std::lround(static_cast<double>(band) * (last - first) / (count - 1))) : 0);
+    }
 };
 
 COLORREF shade(COLORREF c, double f) {
@@ -80,6 +106,7 @@ void addBox(std::vector<Face>& faces, const Projection& pr, V3 a, V3 b, COLORREF
     static constexpr int quads[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 3, 7, 4}, {1, 2, 6, 5}, {3, 2, 6, 7}, {0, 1, 5, 4}};
     static constexpr double light[6] = {1.0, 0.6, 0.75, 0.75, 1.15, 0.5};
     const double centre = pr.Depth({(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2});
+    const bool edged = std::min(span(pr.At(v[0]), pr.At(v[1])), span(pr.At(v[0]), pr.At(v[3]))) >= kOutlinedSolid;
     for (int f = 0; f < 6; ++f) {
         Face face;
         face.group = centre;
@@ -92,7 +119,7 @@ void addBox(std::vector<Face>& faces, const Projection& pr, V3 a, V3 b, COLORREF
         face.depth = dd / 4;
         face.set = f == 0 ? set : -1;
         face.point = point;
-        face.edges = true;
+        face.edges = edged;
         faces.push_back(std::move(face));
     }
 }
@@ -217,11 +244,7 @@ public:
     void Beside(POINT at, bool right, std::string text, bool upright = false) {
         const int along = Width(text), h = upright ? along : height_;
         const int top = upright ? at.y - h : at.y - h / 2;
-        // Clear of the outline on every row the text covers.
-        for (int y = top; y <= top + h; ++y) {
-            int l, r;
-            if (outline_.Across(y, l, r)) at.x = right ? std::max<int>(at.x, r) : std::min<int>(at.x, l);
-        }
+        at.x = besideX(at, right, top, h);
         if (!upright) {
             const int room = right ? area_.right - at.x - gap_ : at.x - gap_ - area_.left;
             if (along > room) text = fit(text, room);
@@ -242,15 +265,8 @@ public:
         return lowest;
     }
     void Below(POINT at, std::string text, int row = 0, bool upright = false, int floor = INT_MIN) {
-        at.y = std::max<int>(at.y, floor);
         int w = Width(text);
-        const int across = upright ? height_ : w;
-        // Clear of the outline on every column the text covers.
-        for (int x = at.x - across / 2 - 1; x <= at.x - across / 2 + across + 1; ++x) {
-            int t, b;
-            if (outline_.Down(x, t, b)) at.y = std::max<int>(at.y, b);
-        }
-        const int top = at.y + gap_ / 2 + row * height_;
+        const int top = belowTop(at, upright ? height_ : w, row, floor);
         if (upright) {
             if (w > area_.bottom - top) text = fit(text, area_.bottom - top), w = Width(text);
             put({at.x - height_ / 2, top, at.x - height_ / 2 + height_, top + w}, text, true);
@@ -262,7 +278,41 @@ public:
         put({left, top, left + w, top + height_}, text, false, true);
     }
 
+    // The room (pixels) a level text beside a point has, out to the area's edge; and an
+    // upright text below one (a level one has the area's width).
+    int RoomBeside(POINT at, bool right) const {
+        const int x = besideX(at, right, at.y - height_ / 2, height_);
+        return right ? area_.right - x - gap_ : x - gap_ - area_.left;
+    }
+    int RoomBelow(POINT at, int row, bool upright, int floor) const {
+        return upright ? area_.bottom - belowTop(at, height_, row, floor) : area_.right - area_.left;
+    }
+    // Texts fitted to their rooms (pixels) and told apart where they would be shortened
+    // alike.
+    std::vector<std::string> Apart(const std::vector<std::string>& texts, const std::vector<int>& rooms) {
+        std::vector<double> units;
+        for (int r : rooms) units.push_back(d_.p.Units(std::max(0, r)));
+        return FitApart(d_.p, font_, texts, units);
+    }
+
 private:
+    // Where a text beside a point starts, clear of the outline on every row it covers.
+    int besideX(POINT at, bool right, int top, int h) const {
+        for (int y = top; y <= top + h; ++y) {
+            int l, r;
+            if (outline_.Across(y, l, r)) at.x = right ? std::max<int>(at.x, r) : std::min<int>(at.x, l);
+        }
+        return at.x;
+    }
+    // Where a text below a point starts, clear of the outline on every column it covers.
+    int belowTop(POINT at, int across, int row, int floor) const {
+        at.y = std::max<int>(at.y, floor);
+        for (int x = at.x - across / 2 - 1; x <= at.x - across / 2 + across + 1; ++x) {
+            int t, b;
+            if (outline_.Down(x, t, b)) at.y = std::max<int>(at.y, b);
+        }
+        return at.y + gap_ / 2 + row * height_;
+    }
     std::string fit(const std::string& text, int pixels) {
         return d_.p.Fit(font_, text, d_.p.Units(std::max(0, pixels)));
     }
@@ -367,8 +417,15 @@ void drawLabels(Drawing& d, Labeller& labels, const Projection& pr, const Scale&
         // Up the side: every n-th where the names would touch.
         const double spacing = std::abs(pr.At({edge, 1, front}).y - pr.At({edge, 0, front}).y) / names.size();
         const int every = std::max(1, static_cast<int>(std::ceil((labels.Height() + 2) / std::max(1.0, spacing))));
-        for (size_t q = 0; q < names.size(); q += every)
-            labels.Beside(pr.At({edge, 1 - names[q].at, front}), right, names[q].text);
+        std::vector<std::string> shown;
+        std::vector<int> rooms;
+        for (size_t q = 0; q < names.size(); q += every) {
+            shown.push_back(names[q].text);
+            rooms.push_back(labels.RoomBeside(pr.At({edge, 1 - names[q].at, front}), right));
+        }
+        shown = labels.Apart(shown, rooms);
+        for (size_t q = 0, i = 0; q < names.size(); q += every, ++i)
+            labels.Beside(pr.At({edge, 1 - names[q].at, front}), right, shown[i]);
         return;
     }
     const NameLayout layout = nameLayout(d, pr, names, front);
@@ -380,9 +437,17 @@ void drawLabels(Drawing& d, Labeller& labels, const Projection& pr, const Scale&
         const int x = pr.At({names[q].at, 0, front + toward}).x, w = labels.Width(names[q].text);
         floor = std::max(floor, labels.Under(x - w / 2 - 1, x + w / 2 + 1));
     }
-    for (size_t q = 0; q < names.size(); q += layout.every)
-        labels.Below(pr.At({names[q].at, 0, front + toward}), names[q].text, static_cast<int>(q) % layout.rows,
-                     layout.upright, floor);
+    std::vector<std::string> shown;
+    std::vector<int> rooms;
+    for (size_t q = 0; q < names.size(); q += layout.every) {
+        shown.push_back(names[q].text);
+        rooms.push_back(labels.RoomBelow(pr.At({names[q].at, 0, front + toward}), static_cast<int>(q) % layout.rows,
+                                         layout.upright, floor));
+    }
+    shown = labels.Apart(shown, rooms);
+    for (size_t q = 0, i = 0; q < names.size(); q += layout.every, ++i)
+        labels.Below(pr.At({names[q].at, 0, front + toward}), shown[i], static_cast<int>(q) % layout.rows, layout.upright,
+                     floor);
 }
 
 // The Z axis along the floor's edge under the side wall: a tick at each depth (0 front,
@@ -402,6 +467,15 @@ void drawZAxis(Drawing& d, Labeller& labels, const Projection& pr, const std::ve
         spacing = std::min<double>(spacing, std::abs(pr.At({edge, 0, at[i]}).y - pr.At({edge, 0, at[i - 1]}).y));
     const size_t every =
         upright || at.size() < 2 ? 1 : std::max(1, static_cast<int>(std::ceil((labels.Height() + 1) / std::max(1.0, spacing))));
+    // Level labels longer than their room are shortened, told apart where they share
+    // their beginning.
+    std::vector<std::string> fitted = texts;
+    if (!upright) {
+        std::vector<int> rooms;
+        for (size_t i = 0; i < texts.size(); ++i)
+            rooms.push_back(i < at.size() ? labels.RoomBeside(pr.At({edge + out * 0.03, 0, at[i]}), right) : 0);
+        fitted = labels.Apart(texts, rooms);
+    }
     d.p.Pen(d.LineColour(7, RGB(0, 0, 0)));
     for (size_t i = 0; i < at.size(); ++i) {
         const POINT base = pr.At({edge, 0, at[i]}), tip = pr.At({edge + out * 0.03, 0, at[i]});
@@ -409,7 +483,7 @@ void drawZAxis(Drawing& d, Labeller& labels, const Projection& pr, const std::ve
             MoveToEx(d.p.dc(), base.x, base.y, nullptr);
             LineTo(d.p.dc(), tip.x, tip.y);
         }
-        if (shown && i < texts.size() && i % every == 0) labels.Beside(tip, right, texts[i], upright);
+        if (shown && i < fitted.size() && i % every == 0) labels.Beside(tip, right, fitted[i], upright);
     }
 }
 
@@ -434,7 +508,8 @@ void drawZRows(Drawing& d, Labeller& labeller, const Projection& pr, const std::
 // position gets room on both sides, so that its point stands inside the box.
 Scale scatterX(const Chart& c) {
     double lo = 1e300, hi = -1e300;
-    for (double x : c.xPositions) lo = std::min(lo, x), hi = std::max(hi, x);
+    for (double x : c.xPositions)
+        if (std::isfinite(x)) lo = std::min(lo, x), hi = std::max(hi, x);
     if (lo > hi) lo = 0, hi = 1;
     if (hi - lo <= 1e-9 * std::max(1.0, std::fabs(hi))) {
         const double pad = lo != 0 ? std::fabs(lo) * 0.1 : 1;
@@ -468,7 +543,8 @@ double maxValue(const Drawing& d, double& lo) {
     double hi = -1e300;
     lo = 1e300;
     for (int s = 0; s < d.sets; ++s)
-        for (int q = 0; q < d.chart.points; ++q) hi = std::max(hi, d.Value(s, q)), lo = std::min(lo, d.Value(s, q));
+        for (int q = 0; q < d.chart.points; ++q)
+            if (!d.Absent(s, q)) hi = std::max(hi, d.Value(s, q)), lo = std::min(lo, d.Value(s, q));
     if (lo > hi) lo = hi = 0;
     return hi;
 }
@@ -484,18 +560,15 @@ void SurfaceBands(Drawing& d, std::vector<std::string>& texts, std::vector<COLOR
     Axis axis = d.chart.y;
     axis.flags |= GSW_AXIS_VARIABLE_ORIGIN;
     const Scale y = MakeScale(lo, hi, axis, false);
-    const int first = d.chart.surfaceMin, bands = std::max(d.chart.surfaceMax, first) - first + 1;
-    // Band k covers the heights that round to it; neighbouring bands go together where
-    // there are more than eight.
-    const int group = (bands + 7) / 8;
-    auto height = [&](double k) { return bands > 1 ? std::clamp(k / (bands - 1), 0.0, 1.0) : (k < 0 ? 0.0 : 1.0); };
+    // Every band the surface is drawn in, each with the heights that round to it.
+    const SurfaceColours bands(d.chart);
+    auto height = [&](double k) { return bands.count > 1 ? std::clamp(k / (bands.count - 1), 0.0, 1.0) : (k < 0 ? 0.0 : 1.0); };
     // Values to three figures of the scale's span: bands rarely end on round numbers.
     const double span = y.max - y.min, grain = span > 0 ? std::pow(10.0, std::floor(std::log10(span)) - 2) : 1;
     auto value = [&](double h) { return std::round((y.min + h * span) / grain) * grain; };
-    for (int top = bands - 1; top >= 0; top -= group) {
-        const int bottom = std::max(0, top - group + 1);
-        texts.push_back(y.Label(value(height(bottom - 0.5))) + " - " + y.Label(value(height(top + 0.5))));
-        colours.push_back(d.p.Colour(first + (top + bottom) / 2, RGB(0, 0, 255)));
+    for (int band = bands.count - 1; band >= 0; --band) {
+        texts.push_back(y.Label(value(height(band - 0.5))) + " - " + y.Label(value(height(band + 0.5))));
+        colours.push_back(d.p.Colour(bands.Index(band), RGB(0, 0, 255)));
     }
 }
 
@@ -505,15 +578,18 @@ void drawPie3D(Drawing& d) {
     Painter& p = d.p;
     const int n = d.chart.points;
     double total = 0;
-    for (int q = 0; q < n; ++q) total += std::max(0.0, d.Value(0, q));
-    if (total <= 0) return;
+    for (int q = 0; q < n; ++q) total += std::max(0.0, d.Amount(0, q));
+    if (total <= 0) {
+        SayNoValues(d);
+        return;
+    }
     // Room for the slice labels (with their lines) beside and above and below the pie.
     const PieStyle style(d.flags);
     const FontSpec font = d.chart.fonts[2];
     const double lh = p.TextHeight(font);
     double widest = 0;
     for (int q = 0; q < n && style.labels; ++q)
-        widest = std::max(widest, p.TextWidth(font, style.Label(d, q, std::max(0.0, d.Value(0, q)) / total)));
+        widest = std::max(widest, p.TextWidth(font, style.Label(d, q, std::max(0.0, d.Amount(0, q)) / total)));
     widest = std::min(widest, d.plot.w() * 0.22);  // long names are shortened rather than shrinking the pie
     const double gap = style.lines ? lh * 0.9 : p.Units(6);
     const double roomX = style.labels ? widest + gap + lh * 0.3 : 0, roomY = style.labels ? gap + lh : 0;
@@ -532,7 +608,7 @@ void drawPie3D(Drawing& d) {
     std::vector<Slice> slices;
     double angle = 90;
     for (int q = 0; q < n; ++q) {
-        const double sweep = std::max(0.0, d.Value(0, q)) / total * 360;
+        const double sweep = std::max(0.0, d.Amount(0, q)) / total * 360;
         const double mid = (angle - sweep / 2) * kPi / 180;
         const bool exploded = q < static_cast<int>(d.chart.extra.size()) && d.chart.extra[q] != 0;
         slices.push_back({angle - sweep, angle, q, exploded ? std::cos(mid) * rx * 0.12 : 0,
@@ -541,6 +617,8 @@ void drawPie3D(Drawing& d) {
     }
     for (const auto& s : slices) {
         const COLORREF c = shade(d.ItemColour(s.q), 0.65);
+        const PieSlice look(d, s.a1 - s.a0, rx, c);
+        if (!look.seen) continue;
         std::vector<POINT> side;
         const int steps = 24;
         for (int i = 0; i <= steps; ++i) {
@@ -551,7 +629,7 @@ void drawPie3D(Drawing& d) {
         if (side.size() >= 2) {
             std::vector<POINT> poly = side;
             for (auto it = side.rbegin(); it != side.rend(); ++it) poly.push_back({it->x, it->y + p.Len(thick)});
-            p.Pen(RGB(0, 0, 0));
+            p.Pen(look.edge);
             p.Brush(c, d.ItemPattern(s.q));
             p.Polygon(poly);
         }
@@ -564,19 +642,21 @@ void drawPie3D(Drawing& d) {
             const double a = (s.a0 + (s.a1 - s.a0) * i / steps) * kPi / 180;
             top.push_back(p.At(cx + s.ox + std::cos(a) * rx, cy + s.oy - std::sin(a) * ry));
         }
-        p.Pen(RGB(0, 0, 0));
+        // A slice too thin to see is left out (its label stays).
+        const PieSlice look(d, s.a1 - s.a0, rx, d.ItemColour(s.q));
+        p.Pen(look.edge);
         p.Brush(d.ItemColour(s.q), d.ItemPattern(s.q));
-        p.Polygon(top);
+        if (look.seen) p.Polygon(top);
         const double mid = (s.a0 + s.a1) / 2 * kPi / 180;
         const double sx = cx + s.ox + std::cos(mid) * rx * 0.6, sy = cy + s.oy - std::sin(mid) * ry * 0.6;
         d.Spot(p.X(sx) - 6, p.Y(sy) - 6, p.X(sx) + 6, p.Y(sy) + 6, 0, s.q);
-        const double v = std::max(0.0, d.Value(0, s.q));
+        const double v = std::max(0.0, d.Amount(0, s.q));
         if (style.labels && v > 0) {
             // From the rim (the side's lower edge on the front half) out to the label.
             const double drop = std::sin(mid) < 0 ? thick : 0, c = std::cos(mid), sn = std::sin(mid);
             const double ex = cx + s.ox + c * rx, ey = cy + s.oy - sn * ry + drop;
             const double lx = cx + s.ox + c * (rx + gap), ly = cy + s.oy - sn * (ry + gap) + drop;
-            placed.push_back({ex, ey, lx, ly, style.Label(d, s.q, v / total),
+            placed.push_back({ex, ey, lx, ly, d.PointLabel(s.q), style.Figure(v / total),
                               style.coloured ? d.ItemColour(s.q) : d.TextColour(5), v / total});
         }
     }
@@ -612,7 +692,7 @@ void Draw3D(Drawing& d) {
         lo = 0, hi = 0;
         for (int q = 0; q < c.points; ++q) {
             double sum = 0;
-            for (int s = 0; s < S; ++s) sum += std::max(0.0, d.Value(s, q));
+            for (int s = 0; s < S; ++s) sum += std::max(0.0, d.Amount(s, q));
             hi = std::max(hi, sum);
         }
         if (percentOf || (d.kind == kArea3D && (d.flags & GSW_F_STYLE_B))) hi = 100;
@@ -656,8 +736,10 @@ void Draw3D(Drawing& d) {
         const bool byPoint = S == 1;
         for (int q = 0; q < P; ++q) {
             double base = 0, sum = 0;
-            for (int s = 0; s < S; ++s) sum += std::max(0.0, d.Value(s, q));
+            for (int s = 0; s < S; ++s) sum += std::max(0.0, d.Amount(s, q));
             for (int s = 0; s < S; ++s) {
+                // A missing point has no bar (and adds nothing to a stack).
+                if (d.Absent(s, q)) continue;
                 double v = d.Value(s, q);
                 if (percentOf) v = sum > 0 ? std::max(0.0, v) / sum * 100 : 0;
                 double x0, x1, z0, z1, y0, y1;
@@ -696,46 +778,51 @@ void Draw3D(Drawing& d) {
             const double z0 = rows ? double(s) / S + zGap / 2 / S : 0.1, z1 = rows ? double(s + 1) / S - zGap / 2 / S : 0.9;
             const COLORREF colour = d.ItemColour(s);
             std::vector<double> top(P);
-            for (int q = 0; q < P; ++q) top[q] = d.Value(s, q);
+            for (int q = 0; q < P; ++q) top[q] = d.Amount(s, q);
             if (d.kind == kArea3D && !rows) {
                 for (int q = 0; q < P; ++q) {
                     double all = 0;
-                    for (int k = 0; k < S; ++k) all += std::max(0.0, d.Value(k, q));
-                    double v = std::max(0.0, d.Value(s, q));
+                    for (int k = 0; k < S; ++k) all += std::max(0.0, d.Amount(k, q));
+                    double v = std::max(0.0, d.Amount(s, q));
                     if (d.flags & GSW_F_STYLE_B) v = all > 0 ? v / all * 100 : 0;
                     top[q] = base[q] + v;
                 }
             }
+            // A tape or an area breaks at a missing point (an area's point without a value;
+            // a tape's also where its extra data marks it).
+            auto missing = [&](int q) { return d.kind == kTape ? d.Missing(s, q) : d.Absent(s, q); };
             for (int q = 0; q + 1 < P; ++q) {
-                // A tape breaks at a missing point.
-                if (d.kind == kTape && (d.Missing(s, q) || d.Missing(s, q + 1))) continue;
+                if (missing(q) || missing(q + 1)) continue;
                 const double xa = (q + 0.5) * slotX, xb = (q + 1.5) * slotX;
                 const double ya = Y(top[q]), yb = Y(top[q + 1]);
+                const bool edged = span(pr.At({xa, 0, z0}), pr.At({xb, 0, z0})) >= kOutlinedSolid;
                 if (d.kind == kTape) {
                     // A tape: its top along the values and a band of its own height in front.
                     const double band = 0.06;
-                    Face f{{{xa, ya, z0}, {xb, yb, z0}, {xb, yb, z1}, {xa, ya, z1}}, shade(colour, 1.1), d.ItemPattern(s), 0, s, q, true};
+                    Face f{{{xa, ya, z0}, {xb, yb, z0}, {xb, yb, z1}, {xa, ya, z1}}, shade(colour, 1.1), d.ItemPattern(s), 0, s, q, edged};
                     f.depth = (pr.Depth(f.corners[0]) + pr.Depth(f.corners[2])) / 2;
                     Face front{{{xa, ya, z0}, {xb, yb, z0}, {xb, yb - band, z0}, {xa, ya - band, z0}}, shade(colour, 0.8),
-                               d.ItemPattern(s), 0, s, q, true};
+                               d.ItemPattern(s), 0, s, q, edged};
                     front.depth = pr.Depth({(xa + xb) / 2, (ya + yb) / 2 - band / 2, z0});
                     f.group = front.group = (f.depth + front.depth) / 2;
                     faces.push_back(f);
                     faces.push_back(front);
                 } else {
                     const double ba = rows ? zero : Y(base[q]), bb = rows ? zero : Y(base[q + 1]);
-                    Face front{{{xa, ba, z0}, {xb, bb, z0}, {xb, yb, z0}, {xa, ya, z0}}, colour, d.ItemPattern(s), 0, s, q, true};
+                    Face front{{{xa, ba, z0}, {xb, bb, z0}, {xb, yb, z0}, {xa, ya, z0}}, colour, d.ItemPattern(s), 0, s, q, edged};
                     front.depth = pr.Depth({(xa + xb) / 2, (ya + ba) / 2, z0});
-                    Face topFace{{{xa, ya, z0}, {xb, yb, z0}, {xb, yb, z1}, {xa, ya, z1}}, shade(colour, 1.2), d.ItemPattern(s), 0, -1, q, true};
+                    Face topFace{{{xa, ya, z0}, {xb, yb, z0}, {xb, yb, z1}, {xa, ya, z1}}, shade(colour, 1.2), d.ItemPattern(s), 0, -1, q, edged};
                     topFace.depth = pr.Depth({(xa + xb) / 2, (ya + yb) / 2, (z0 + z1) / 2});
                     faces.push_back(front);
                     faces.push_back(topFace);
                 }
             }
             if (d.kind == kArea3D && P > 1) {
-                // The area's two ends close it, so that its front and top read as one
-                // solid rather than loose wedges with the inside showing.
-                for (const int q : {0, P - 1}) {
+                // The ends of each of the area's runs close it, so that its front and top
+                // read as one solid rather than loose wedges with the inside showing.
+                for (int q = 0; q < P; ++q) {
+                    const bool before = q > 0 && !missing(q - 1), after = q + 1 < P && !missing(q + 1);
+                    if (missing(q) || before == after) continue;
                     const double x = (q + 0.5) * slotX, b = rows ? zero : Y(base[q]), t = Y(top[q]);
                     Face end{{{x, b, z0}, {x, t, z0}, {x, t, z1}, {x, b, z1}}, shade(colour, 0.75), d.ItemPattern(s), 0, -1, q, true};
                     end.depth = pr.Depth({x, (b + t) / 2, (z0 + z1) / 2});
@@ -748,18 +835,20 @@ void Draw3D(Drawing& d) {
     }
     case kSurface: {
         // A grid of points by sets; bands of the surface colours from min to max.
-        const int bandLo = c.surfaceMin, bandHi = std::max(c.surfaceMin, c.surfaceMax);
+        const SurfaceColours bands(c);
         const bool filled = !(d.flags & GSW_F_STYLE_C);
         const bool boundary = (d.flags & GSW_F_STYLE_B) || (d.flags & GSW_F_STYLE_C);
         for (int s = 0; s + 1 < std::max(2, S); ++s)
             for (int q = 0; q + 1 < P; ++q) {
                 const int s1 = std::min(s + 1, S - 1);
+                // A cell with a corner missing is left open.
+                if (d.Absent(s, q) || d.Absent(s, q + 1) || d.Absent(s1, q) || d.Absent(s1, q + 1)) continue;
                 const V3 a{q / double(P - 1), Y(d.Value(s, q)), s / double(std::max(1, S - 1))};
                 const V3 b{(q + 1) / double(P - 1), Y(d.Value(s, q + 1)), s / double(std::max(1, S - 1))};
                 const V3 cc{(q + 1) / double(P - 1), Y(d.Value(s1, q + 1)), s1 / double(std::max(1, S - 1))};
                 const V3 dd{q / double(P - 1), Y(d.Value(s1, q)), s1 / double(std::max(1, S - 1))};
                 const double h = (a.y + b.y + cc.y + dd.y) / 4;
-                const int band = bandLo + static_cast<int>(std::lround(h * (bandHi - bandLo)));
+                const int band = bands.Index(bands.Of(h));
                 Face f{{a, b, cc, dd}, filled ? d.p.Colour(band, RGB(0, 0, 255)) : RGB(255, 255, 255), 0, 0, s, q, boundary};
                 f.depth = pr.Depth({(a.x + cc.x) / 2, h, (a.z + cc.z) / 2});
                 faces.push_back(f);
@@ -768,6 +857,7 @@ void Draw3D(Drawing& d) {
             // Side wall under the front edge.
             const COLORREF wall = d.p.Colour(c.surfaceWall, RGB(128, 128, 128));
             for (int q = 0; q + 1 < P; ++q) {
+                if (d.Absent(0, q) || d.Absent(0, q + 1)) continue;
                 const V3 a{q / double(P - 1), 0, 0}, b{(q + 1) / double(P - 1), 0, 0};
                 const V3 cc{(q + 1) / double(P - 1), Y(d.Value(0, q + 1)), 0}, dd{q / double(P - 1), Y(d.Value(0, q)), 0};
                 Face f{{a, b, cc, dd}, wall, 0, pr.Depth({(a.x + b.x) / 2, 0.5, 0}) - 1e-3, -1, q, true};
@@ -780,7 +870,8 @@ void Draw3D(Drawing& d) {
         // X and Z positions place the points; values give the height.
         auto range = [](const std::vector<double>& v, double& lo2, double& hi2) {
             lo2 = 1e300, hi2 = -1e300;
-            for (double x : v) lo2 = std::min(lo2, x), hi2 = std::max(hi2, x);
+            for (double x : v)
+                if (std::isfinite(x)) lo2 = std::min(lo2, x), hi2 = std::max(hi2, x);
             if (lo2 >= hi2) lo2 = 0, hi2 = std::max(1.0, hi2);
         };
         double zlo, zhi;
@@ -795,6 +886,8 @@ void Draw3D(Drawing& d) {
                 // Rows of Z positions come point by point, as the X positions do.
                 const size_t zi = static_cast<size_t>(q) * std::max(1, rowsZ) + (rowsZ > s ? s : 0);
                 const double zv = zi < c.zPositions.size() ? c.zPositions[zi] : q;
+                // A point without a value or a position is missing.
+                if (d.Absent(s, q) || !std::isfinite(xv) || !std::isfinite(zv)) continue;
                 const V3 at{std::clamp(xs.At(xv, 0, 1), 0.0, 1.0), Y(d.Value(s, q)), std::clamp(zs.At(zv, 0, 1), 0.0, 1.0)};
                 Face f{{at}, d.ItemColour(s), 0, pr.Depth(at), s, q, false};
                 faces.push_back(f);

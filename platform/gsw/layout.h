@@ -34,6 +34,9 @@ struct Scale {
 // zero is kept in range unless the axis has a variable origin.
 Scale MakeScale(double lo, double hi, const Axis& axis, bool log);
 
+// Solids narrower than this many pixels are drawn without a black outline.
+constexpr int kOutlinedSolid = 4;
+
 // The graph's kinds, as the code of GagSetGraph names them.
 enum Kind {
     kPie = 1, kPie3D = 2, kBar = 3, kBar3D = 4, kGantt = 5, kLine = 6, kLogLine = 7, kArea = 8, kScatter = 9,
@@ -61,10 +64,18 @@ struct Drawing {
 
     double Value(int set, int point) const;
     bool Mono() const { return (flags & GSW_F_MONO) != 0; }
+    // Whether a solid this wide (page units) has a black outline: on one a few pixels
+    // narrow the black would be all that shows.
+    bool Outlined(double width) const { return p.Len(width) >= kOutlinedSolid; }
     // Colour of an item (a set, or a point where the chart colours by point).
     COLORREF ItemColour(int item) const;
     int ItemPattern(int item) const;
     int ItemSymbol(int item) const;
+    // How often the default colours have gone round before an item's (0 for an item with
+    // a colour of its own): past the first round an item shares its colour with another
+    // and is told apart by its pattern, or, drawn as a line, by the symbols at its points.
+    int Round(int item) const;
+    bool Repeated(int item) const { return Round(item) > 0; }
     COLORREF TextColour(int target) const;  // foreground target 1-14, else black or white by the background
     COLORREF LineColour(int target, COLORREF otherwise) const;
     std::string PointLabel(int point) const;
@@ -83,7 +94,13 @@ struct Drawing {
     // How far the bars of an axis reach past the point's own figure, as drawn (a bar
     // the style leaves off reaches 0); false when the axis has no bars there.
     bool ErrorReach(int axis, int set, int point, double& plus, double& minus) const;
-    // A point marked missing by its extra data (0x100): line kinds leave it out.
+    // A value that is not a number (NaN, or infinite) has no place on any scale: its
+    // point is missing in every kind, left out of the scales, the sums and the statistics.
+    bool Absent(int set, int point) const;
+    // The value as sums and stacks take it: a missing point counts nothing.
+    double Amount(int set, int point) const { return Absent(set, point) ? 0 : Value(set, point); }
+    // A point without a value, or marked missing by its extra data (0x100), which the
+    // line kinds read: they leave it out.
     bool Missing(int set, int point) const;
     // The label of tick `index` of a value axis (0 the Y axis, 1 the second Y axis, 2 Z):
     // the axis' label text when one is given, else the number.
@@ -105,15 +122,27 @@ int MainSets(const Chart& chart, int kind);
 struct PieStyle {
     explicit PieStyle(int flags);
     bool labels, lines, coloured, percents;
-    // A slice's label: its point label, and its share of the whole when asked.
+    // A slice's label: its point label, and its share of the whole when asked (the
+    // figure, with the space before it, or nothing).
     std::string Label(const Drawing& d, int point, double share) const;
+    std::string Figure(double share) const;
+};
+
+// How a pie slice of `sweep` degrees on a pie of `radius` (page units) is drawn: left out
+// where it is narrower than a pixel at the rim (too thin to see), as the whole disc where
+// the rest of the pie is, and with an edge in its own colour where a black one would be
+// most of what shows of it (narrower than kOutlinedSolid halfway out).
+struct PieSlice {
+    PieSlice(const Drawing& d, double sweep, double radius, COLORREF colour);
+    bool seen, whole;
+    COLORREF edge;
 };
 
 // A slice's label as its pie places it: the point on the rim it names, where it would
 // stand (just outside the rim, on its side of the pie), its text, colour and share.
 struct PieLabel {
     double rimX, rimY, x, y;
-    std::string text;
+    std::string name, figure;  // a label shortened to its room keeps its figure whole
     COLORREF colour;
     double share;
 };
@@ -125,6 +154,9 @@ void DrawPieLabels(Drawing& d, const PieStyle& style, std::vector<PieLabel> labe
                    double ry);
 // Whether a slice of the pie stands out from it (a non-zero extra data entry).
 bool HasExplodedSlice(const Drawing& d);
+// Says in the middle of the plot that there is nothing to draw (a pie without a value
+// above zero), so that the page is not left blank without a word.
+void SayNoValues(Drawing& d);
 
 // The kinds, each drawing the whole plot frame.
 void DrawPie(Drawing& d);

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "surround.h"
+#include "textfit.h"
 
 namespace gsw {
 
@@ -29,7 +30,7 @@ LegendGrid LayOutLegend(Painter& p, const FontSpec& font, std::vector<std::strin
     out.itemW = textAt + widestOf(p, font, texts) + trail;
     auto shortenTo = [&](double each) {
         const double room = std::max(each - textAt - trail, p.TextWidth(font, "W..."));
-        for (auto& t : texts) t = p.Fit(font, t, room);
+        texts = FitApart(p, font, texts, room);
         out.itemW = textAt + widestOf(p, font, texts) + trail;
     };
     if (vertical) {

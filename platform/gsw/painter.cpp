@@ -74,6 +74,9 @@ void Painter::Brush(COLORREF colour, int pattern) {
     if (colour == CLR_INVALID) {
         LOGBRUSH hollow = {BS_HOLLOW, 0, 0};
         brush = CreateBrushIndirect(&hollow);
+    } else if (pattern >= kTintedPattern && pattern < kTintedPattern + 16) {
+        auto tint = [](BYTE v) { return static_cast<BYTE>(v + (255 - v) * 11 / 20); };
+        brush = chartstyles::PatternBrush(pattern - 16, colour, RGB(tint(GetRValue(colour)), tint(GetGValue(colour)), tint(GetBValue(colour))));
     } else {
         brush = chartstyles::PatternBrush(pattern, colour, RGB(255, 255, 255));
     }

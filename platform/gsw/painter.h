@@ -15,6 +15,11 @@ namespace gsw {
 // (100 is 3.5 % of the page's shorter side); negative ones are fixed (100 is 0.15 inch).
 double FontHeight(const Page& page, const FontSpec& font);
 
+// The fills the engine gives items of its own accord past the first round of default
+// colours: the bit patterns 16-31, moved up by 16, drawn in the ink on a light tint of it
+// rather than on white, so that the fill keeps its colour and tells the item apart.
+constexpr int kTintedPattern = 32;
+
 class Painter {
 public:
     Painter(const Page& page, HDC dc, double pixelsPerUnit, POINT origin);
@@ -32,7 +37,8 @@ public:
     COLORREF Colour(int index, COLORREF otherwise) const;
     // Pen of a colour (CLR_INVALID: none), width in pixels and line style 0-5.
     void Pen(COLORREF colour, int width = 1, int lineStyle = 0);
-    // Brush of a colour (CLR_INVALID: hollow) and fill pattern (0 solid).
+    // Brush of a colour (CLR_INVALID: hollow) and fill pattern (0 solid; from
+    // kTintedPattern, a bit pattern on a tint of the colour).
     void Brush(COLORREF colour, int pattern = 0);
 
     void Line(double x1, double y1, double x2, double y2);

@@ -10,6 +10,7 @@
 #include "chartstyles.h"
 #include "layout.h"
 #include "surround.h"
+#include "textfit.h"
 #include "ticks.h"
 
 namespace gsw {
@@ -84,7 +85,9 @@ double niceStep(double span, int wanted) {
 }
 
 // Axis and label numbers as a reader writes them: 10000000, not 1e+07. Only values too
-// large or too small for six decimals take the exponent form.
+// large or too small for six decimals take the exponent form. Fractions go to six places
+// at most, and no number to more figures than a double holds (fifteen): those after them
+// are the arithmetic's noise (1000000000000.000732).
 std::string number(double v) {
     char text[64];
     if (std::fabs(v) < 1e-12) v = 0;
@@ -92,7 +95,8 @@ std::string number(double v) {
         std::snprintf(text, sizeof text, "%g", v);
         return text;
     }
-    std::snprintf(text, sizeof text, "%.6f", v);
+    const int whole = v == 0 ? 1 : static_cast<int>(std::floor(std::log10(std::fabs(v)))) + 1;
+    std::snprintf(text, sizeof text, "%.*f", std::clamp(15 - whole, 0, 6), v);
     std::string s = text;
     s.erase(s.find_last_not_of('0') + 1);
     if (!s.empty() && s.back() == '.') s.pop_back();
@@ -144,9 +148,12 @@ Scale MakeScale(double lo, double hi, const Axis& axis, bool log) {
         } else {
             lo = std::max(lo, 1e-9);
             hi = std::max(hi, lo);
-            s.min = std::pow(10.0, std::floor(std::log10(lo)));
-            s.max = std::pow(10.0, std::ceil(std::log10(hi)));
-            if (s.max <= s.min) s.max = s.min * 10;
+            const int bottom = static_cast<int>(std::floor(std::log10(lo)));
+            const int top = static_cast<int>(std::ceil(std::log10(hi)));
+            // Values all on one decade get a decade on each side, so that they stand
+            // inside the frame rather than on its edge.
+            s.min = Decade(top > bottom ? bottom : bottom - 1);
+            s.max = Decade(top > bottom ? top : bottom + 1);
         }
         s.step = 0;
         return s;
@@ -161,7 +168,16 @@ Scale MakeScale(double lo, double hi, const Axis& axis, bool log) {
         lo = std::min(lo, 0.0);
         hi = std::max(hi, 0.0);
     }
-    if (hi <= lo) hi = lo + 1;
+    if (hi <= lo) {
+        // One value alone: a floating scale is widened round it, so that its points stand
+        // inside the frame rather than on its edge; a scale from zero reaches one above.
+        if (axis.flags & GSW_AXIS_VARIABLE_ORIGIN) {
+            const double pad = lo != 0 ? std::fabs(lo) * 0.1 : 1;
+            lo -= pad, hi += pad;
+        } else {
+            hi = lo + 1;
+        }
+    }
     s.step = niceStep(hi - lo, 5);
     s.min = std::floor(lo / s.step + 1e-9) * s.step;
     s.max = std::ceil(hi / s.step - 1e-9) * s.step;
@@ -204,6 +220,24 @@ double Drawing::Value(int set, int point) const {
     return at < chart.values.size() ? chart.values[at] : 0;
 }
 
+namespace {
+
+// The default colours (palette indices) that items without a colour of their own take in
+// turn, leaving out any that looks like the page's background (an item in it would vanish).
+std::vector<int> defaultColours(const Drawing& d) {
+    const COLORREF back = d.p.Colour(d.page.background, RGB(255, 255, 255));
+    const int kinds = d.page.palette == 0 ? 14 : 96;
+    std::vector<int> out;
+    for (int k = 0; k < kinds; ++k) {
+        const int index = d.page.palette == 0 ? kDefaultColours[k] : 32 + (k * 23 + 8) % 96;
+        if (d.p.Colour(index, RGB(0, 0, 0)) != back) out.push_back(index);
+    }
+    if (out.empty()) out.push_back(d.page.palette == 0 ? kDefaultColours[0] : 40);
+    return out;
+}
+
+}  // namespace
+
 COLORREF Drawing::ItemColour(int item) const {
     int index;
     if (item >= 0 && item < static_cast<int>(chart.colours.size())) {
@@ -211,30 +245,38 @@ COLORREF Drawing::ItemColour(int item) const {
     } else if (Mono()) {
         index = 0;
     } else {
-        // Default colours in turn, leaving out any that looks like the page's background
-        // (an item in it would vanish).
-        const COLORREF back = p.Colour(page.background, RGB(255, 255, 255));
-        auto colourOf = [&](int k) {
-            return p.Colour(page.palette == 0 ? kDefaultColours[k % 14] : 32 + (k * 23 + 8) % 96, RGB(0, 0, 0));
-        };
-        std::vector<int> usable;
-        const int kinds = page.palette == 0 ? 14 : 96;
-        for (int k = 0; k < kinds; ++k)
-            if (colourOf(k) != back) usable.push_back(k);
-        return usable.empty() ? colourOf(item) : colourOf(usable[static_cast<size_t>(item) % usable.size()]);
+        const auto defaults = defaultColours(*this);
+        index = defaults[static_cast<size_t>(std::max(0, item)) % defaults.size()];
     }
     return p.Colour(index, RGB(0, 0, 0));
 }
 
+int Drawing::Round(int item) const {
+    if (item < static_cast<int>(chart.colours.size()) || Mono()) return 0;
+    return item / static_cast<int>(defaultColours(*this).size());
+}
+
 int Drawing::ItemPattern(int item) const {
     if (item >= 0 && item < static_cast<int>(chart.patterns.size())) return chart.patterns[item];
-    return Mono() ? item % 3 + 2 : 0;
+    if (Mono()) return item % 3 + 2;
+    // Once the default colours come round again, each round is striped its own way:
+    // across, upright, the two diagonals, a check and a grid.
+    static constexpr int rounds[6] = {24, 22, 26, 28, 16, 20};
+    const int round = Round(item);
+    return round == 0 ? 0 : kTintedPattern - 16 + rounds[(round - 1) % 6];
 }
 
 int Drawing::ItemSymbol(int item) const {
     if (item >= 0 && item < static_cast<int>(chart.symbols.size())) return chart.symbols[item];
     static constexpr int symbols[7] = {13, 7, 3, 9, 5, 0, 1};
-    return symbols[item % 7];
+    const int round = Round(item);
+    if (round == 0) return symbols[std::max(0, item) % 7];
+    // Past the first round of default colours, filled symbols only (a plus or a cross on a
+    // line is hardly seen), in an order where, over the first three rounds, items of one
+    // colour never share a symbol.
+    static constexpr int filled[5] = {13, 9, 7, 5, 3};
+    const int place = item % static_cast<int>(defaultColours(*this).size());
+    return filled[(2 * place + round + 1) % 5];
 }
 
 COLORREF Drawing::TextColour(int target) const {
@@ -296,12 +338,16 @@ bool errorExtent(const Drawing& d, int axis, int set, int point, double& plus, d
     case 1: plus = minus = std::fabs(figure(point)) * bars.value / 100; break;
     case 2:
     case 3: {
+        // Over the set's figures that are numbers: a missing point has none.
         double sum = 0, sq = 0;
-        for (int q = 0; q < P; ++q) sum += figure(q);
-        const double mean = sum / std::max(1, P);
-        for (int q = 0; q < P; ++q) sq += (figure(q) - mean) * (figure(q) - mean);
-        double sd = P > 1 ? std::sqrt(sq / (P - 1)) : 0;
-        if (bars.source == 3) sd /= std::sqrt(std::max(1, P));
+        int n = 0;
+        for (int q = 0; q < P; ++q)
+            if (std::isfinite(figure(q))) sum += figure(q), ++n;
+        const double mean = sum / std::max(1, n);
+        for (int q = 0; q < P; ++q)
+            if (std::isfinite(figure(q))) sq += (figure(q) - mean) * (figure(q) - mean);
+        double sd = n > 1 ? std::sqrt(sq / (n - 1)) : 0;
+        if (bars.source == 3) sd /= std::sqrt(std::max(1, n));
         plus = minus = sd * (bars.source == 2 ? (bars.value > 0 ? bars.value : 1) : 1);
         break;
     }
@@ -314,7 +360,8 @@ bool errorExtent(const Drawing& d, int axis, int set, int point, double& plus, d
     }
     default: return false;
     }
-    return true;
+    // A reach that is not a number has no end to draw to.
+    return std::isfinite(plus) && std::isfinite(minus);
 }
 
 }  // namespace
@@ -359,7 +406,10 @@ bool Drawing::ErrorReach(int axis, int set, int point, double& plus, double& min
     return true;
 }
 
+bool Drawing::Absent(int set, int point) const { return !std::isfinite(Value(set, point)); }
+
 bool Drawing::Missing(int set, int point) const {
+    if (Absent(set, point)) return true;
     const auto& e = chart.extra;
     const int P = chart.points;
     if (e.empty() || P <= 0 || point < 0 || point >= P) return false;
@@ -630,6 +680,13 @@ void DrawValueAxes(Drawing& d, const Scale* x, int points, const Scale& y, const
         return;
     }
     const int tickEvery = CategoryTickEvery(d, points, horizontal);
+    // Names that run along their room (beside the bars across, turned under the frame) are
+    // shortened to it, so that none loses its beginning off the page, and told apart where
+    // they share it.
+    const double room = horizontal ? f.l - d.area.l - tick * 1.5 : (atFar ? f.t - d.area.t : d.area.b - f.b) - tick * 1.5;
+    std::vector<std::string> names;
+    for (int i = 0; labels && i < points; i += std::max(1, every)) names.push_back(d.PointLabel(i));
+    if (horizontal || turn) names = FitApart(p, font, names, room);
     for (int i = 0; i < points; ++i) {
         const double at = horizontal ? SlotCentre(i, points, f.b, f.t) : SlotCentre(i, points, f.l, f.r);
         if (ticks && i % tickEvery == 0) {
@@ -637,19 +694,17 @@ void DrawValueAxes(Drawing& d, const Scale* x, int points, const Scale& y, const
                        : p.Line(at, atFar ? f.t : f.b, at, atFar ? f.t - tick : f.b + tick);
         }
         if (!labels || i % every != 0) continue;
-        // Names that run along their room (beside the bars across, turned under the
-        // frame) are shortened to it, so that none loses its beginning off the page.
+        const std::string& name = names[static_cast<size_t>(i / std::max(1, every))];
         if (horizontal) {
-            p.Text(font, text, f.l - tick * 1.5, at, 9, p.Fit(font, d.PointLabel(i), f.l - d.area.l - tick * 1.5));
+            p.Text(font, text, f.l - tick * 1.5, at, 9, name);
             continue;
         }
         // Staggered labels take a second row, every other one.
         const double row = layout.stagger && (i / every) % 2 ? lh : 0;
         const double y0 = atFar ? f.t - tick * 1.5 - row : f.b + tick * 1.5 + row;
         // Turned labels read upwards, ending at the axis (their right end at the top).
-        const double below = (atFar ? f.t - d.area.t : d.area.b - f.b) - tick * 1.5;
-        if (turn) p.Text(font, text, at, y0, atFar ? 8 : 9, p.Fit(font, d.PointLabel(i), below), turn);
-        else p.Text(font, text, at, y0, atFar ? 6 : 2, d.PointLabel(i));
+        if (turn) p.Text(font, text, at, y0, atFar ? 8 : 9, name, turn);
+        else p.Text(font, text, at, y0, atFar ? 6 : 2, name);
     }
 }
 
@@ -738,7 +793,7 @@ void drawGraph(const Page& page, const Chart& chart, Painter& p, std::vector<Hot
             if (lines) {
                 p.Pen(c, 2);
                 p.Line(x, cy, x + lg.swatch * 1.2, cy);
-                if ((d.flags & GSW_F_SYMBOLS) || d.kind == kScatter || !lineKind) {
+                if ((d.flags & GSW_F_SYMBOLS) || d.kind == kScatter || !lineKind || d.Repeated(i)) {
                     const double old = d.symbol;
                     d.symbol = lg.swatch / 3;
                     d.Marker(i, p.X(x + lg.swatch * 0.6), p.Y(cy));

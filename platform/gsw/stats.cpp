@@ -203,7 +203,8 @@ void ComputeResults(Chart& chart) {
     for (int q = 0; q < chart.points; ++q)
         for (int s = 0; s < chart.sets; ++s) {
             const size_t at = static_cast<size_t>(q) * chart.sets + s;
-            if (at < chart.values.size()) {
+            // A value that is not a number is a missing point: it has no part in the results.
+            if (at < chart.values.size() && std::isfinite(chart.values[at])) {
                 v.push_back(chart.values[at]);
                 x.push_back(q);
             }

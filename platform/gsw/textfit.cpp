@@ -1,5 +1,6 @@
 #include "textfit.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace gsw {
@@ -30,6 +31,77 @@ std::vector<std::string> Wrapped(Painter& p, const FontSpec& font, const std::st
     if (!line.empty() || lines.empty()) lines.push_back(line);
     for (auto& l : lines) l = p.Fit(font, l, room);
     return lines;
+}
+
+namespace {
+
+const std::string kMore = "...";
+
+// Where a text parts from another that shares its beginning: the first character that
+// differs, moved back to the start of the number or word it falls in.
+size_t partingAt(const std::string& text, const std::string& other) {
+    size_t at = 0;
+    while (at < text.size() && at < other.size() && text[at] == other[at]) ++at;
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (at > 0 && digit(text[at - 1])) {
+        while (at > 0 && digit(text[at - 1])) --at;
+    } else {
+        while (at > 0 && text[at - 1] != ' ') --at;
+    }
+    return at;
+}
+
+// The text shortened to the room keeping its end from `from`: as much of its beginning
+// as fits before "..." and that end; where not even "..." and the end fit, the end's own
+// beginning.
+std::string keepingEnd(Painter& p, const FontSpec& font, const std::string& text, size_t from, double room) {
+    const std::string end = text.substr(from);
+    auto joined = [&](size_t k) {
+        std::string head = text.substr(0, k);
+        while (!head.empty() && (head.back() == ' ' || head.back() == '.')) head.pop_back();
+        return head + kMore + end;
+    };
+    if (p.TextWidth(font, joined(0)) > room) {
+        const std::string start = p.Fit(font, end, room - p.TextWidth(font, kMore));
+        return start.empty() ? std::string() : kMore + start;
+    }
+    size_t lo = 0, hi = from;
+    while (lo < hi) {
+        const size_t mid = (lo + hi + 1) / 2;
+        if (p.TextWidth(font, joined(mid)) <= room) lo = mid;
+        else hi = mid - 1;
+    }
+    return joined(lo);
+}
+
+}  // namespace
+
+std::vector<std::string> FitApart(Painter& p, const FontSpec& font, const std::vector<std::string>& texts,
+                                  const std::vector<double>& rooms) {
+    std::vector<std::string> out(texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const double room = i < rooms.size() ? rooms[i] : 0;
+        out[i] = p.Fit(font, texts[i], room);
+        // Shortened to a beginning that another name begins with too, it would read as
+        // either: it keeps its end from where it parts from the nearest of them.
+        if (out[i] == texts[i] || out[i].size() < kMore.size()) continue;
+        const std::string head = out[i].substr(0, out[i].size() - kMore.size());
+        size_t from = 0;
+        bool rivalled = false;
+        for (const std::string& other : texts)
+            if (other != texts[i] && other.compare(0, head.size(), head) == 0) {
+                from = std::max(from, partingAt(texts[i], other));
+                rivalled = true;
+            }
+        if (!rivalled || from >= texts[i].size()) continue;
+        const std::string apart = keepingEnd(p, font, texts[i], from, room);
+        if (!apart.empty()) out[i] = apart;
+    }
+    return out;
+}
+
+std::vector<std::string> FitApart(Painter& p, const FontSpec& font, const std::vector<std::string>& texts, double room) {
+    return FitApart(p, font, texts, std::vector<double>(texts.size(), room));
 }
 
 FontSpec Scaled(FontSpec font, double factor) {

@@ -1,6 +1,7 @@
 #include "ticks.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace gsw {
@@ -13,12 +14,25 @@ constexpr int kTickSpacing = 5;
 
 }  // namespace
 
+double Decade(int k) {
+    // Powers of ten up to 1e22 are doubles exactly, and so is each product on the way.
+    double power = 1;
+    for (int i = 0; i < std::abs(k); ++i) power *= 10;
+    return k < 0 ? 1 / power : power;
+}
+
 std::vector<double> LogTicks(double min, double max) {
     std::vector<double> out;
     if (!(min > 0) || !(max >= min)) return out;
     const double top = max * 1.0001;
     const bool steps = std::log10(max / min) < 3 - 1e-9;
-    for (double decade = min; decade <= top && out.size() < kMostTicks; decade *= 10) {
+    // Each decade worked out afresh, not multiplied up from the last: a product of
+    // products drifts (1000000000000.000732).
+    const int first = static_cast<int>(std::lround(std::log10(min)));
+    const bool onDecade = std::fabs(Decade(first) / min - 1) < 1e-9;
+    for (int i = 0; out.size() < kMostTicks; ++i) {
+        const double decade = onDecade ? Decade(first + i) : min * Decade(i);
+        if (decade > top) break;
         out.push_back(decade);
         if (!steps) continue;
         for (double k : {2.0, 5.0})
@@ -41,14 +55,24 @@ int denseStep(const Drawing& d, int points, bool horizontal, int asked) {
     const double slot = (horizontal ? d.plot.h() : d.plot.w()) / std::max(1, points) * asked;
     const double least = d.p.Units(kTickSpacing);
     if (slot >= least || slot <= 0) return 1;
-    for (int decade = 1;; decade *= 10)
-        for (int k : {1, 2, 5}) {
-            const int step = k * decade;
-            if (slot * step >= least || static_cast<double>(step) * asked >= points) return step;
-        }
+    return RoundStep(std::min(least / slot, static_cast<double>(points) / asked));
 }
 
 }  // namespace
+
+int RoundStep(double least) {
+    // No count of points comes near the last step, which keeps the next one an int.
+    int step = 1;
+    while (step < least && step < 100000000) step = NextRoundStep(step);
+    return step;
+}
+
+int NextRoundStep(int step) {
+    long long decade = 1;
+    while (decade * 10 <= step) decade *= 10;
+    const long long k = step / decade;
+    return static_cast<int>(std::min<long long>(k < 2 ? 2 * decade : k < 5 ? 5 * decade : 10 * decade, INT_MAX));
+}
 
 int CategoryTickEvery(const Drawing& d, int points, bool horizontal) {
     const int asked = askedTicks(d);

@@ -7,9 +7,17 @@
 
 namespace gsw {
 
+// Ten to the power k, as near as a double holds it.
+double Decade(int k);
+
 // Ticks of a log scale from min to max: each decade, and with fewer than three decades
 // shown also its 2 and 5 steps (so that a line of 120..480 reads 100, 200, 500, 1000).
 std::vector<double> LogTicks(double min, double max);
+
+// The smallest of the round steps 1, 2, 5, 10, 20, 50 ... that is at least `least`, and
+// the round step after `step`.
+int RoundStep(double least);
+int NextRoundStep(int step);
 
 // Every how many category slots a tick stands (and a grid line between slots), so that
 // ticks keep a readable distance however many points there are; at least what the

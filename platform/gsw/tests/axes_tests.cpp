@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 
 #include "engine_fixture.h"
@@ -140,6 +141,13 @@ TEST(GswAxes, ZAxisShowsItsLabelsRangeAndFlags) {
         const auto texts = PageTexts();
         for (const auto& t : c.shown) EXPECT_NE(FindText(texts, t), nullptr) << c.name << ": " << t;
         for (const auto& t : c.hidden) EXPECT_EQ(FindText(texts, t), nullptr) << c.name << ": " << t;
+        // Every step reads as the round number it is: no fraction on a whole number.
+        for (const auto& t : texts) {
+            char* end = nullptr;
+            const double v = std::strtod(t.text.c_str(), &end);
+            if (t.text.empty() || *end) continue;
+            EXPECT_FALSE(v >= 1 && t.text.find('.') != std::string::npos) << c.name << ": " << t.text;
+        }
         if (!c.someOf.empty()) {
             EXPECT_TRUE(std::any_of(c.someOf.begin(), c.someOf.end(), [&](const std::string& t) { return FindText(texts, t); }))
                 << c.name;
@@ -249,19 +257,44 @@ TEST(GswAxes, LabelsAreMeasuredAndNeverOverlap) {
     }
 }
 
-// A polar chart's spoke labels, ring labels and title keep apart.
+// A polar chart's spoke labels, ring labels and title keep apart: where the spokes crowd,
+// every n-th is named (counting from the first), never a ring of names over each other.
 TEST(GswAxes, PolarLabelsKeepApart) {
+    struct Case {
+        const char* name;
+        int points;
+        std::string stem;  // empty: the points' numbers
+        size_t fewestNamed;
+    } cases[] = {
+        {"eight spokes", 8, "", 8},
+        {"sixty named spokes", 60, "Station ", 6},
+        {"200 spokes", 200, "", 10},
+    };
     ChartWindow chart;
-    const double v[16] = {45, 30, 60, 40, 55, 20, 35, 50, 25, 60, 40, 30, 50, 45, 35, 55};
-    chart.Draw([&](const GswTable& e) {
-        e.GagSetValues(8, 2, v);
-        e.GagSetMainTitle("Polar");
-        e.GagSetGraph(10, GSW_F_SYMBOLS | GSW_F_STYLE_C, 0);
-    });
-    const auto texts = PageTexts();
-    EXPECT_NE(FindText(texts, "1"), nullptr);
-    EXPECT_NE(FindText(texts, "60"), nullptr);
-    ExpectApartAndOnThePage(texts, PageBitmap(), "polar");
+    for (const Case& c : cases) {
+        std::vector<double> v;
+        for (int p = 0; p < c.points; ++p)
+            for (int s = 0; s < 2; ++s) v.push_back(30 + (p * 7 + s * 13) % 31);
+        const auto names = c.stem.empty() ? std::vector<std::string>() : NumberedNames(c.points, c.stem);
+        const auto labels = Texts(names);
+        chart.Draw([&](const GswTable& e) {
+            e.GagSetValues(c.points, 2, v.data());
+            if (!names.empty()) e.GagSetPointLabels(c.points, labels.data());
+            e.GagSetMainTitle("Polar");
+            e.GagSetGraph(10, GSW_F_SYMBOLS | GSW_F_STYLE_C, 0);
+        });
+        const auto texts = PageTexts();
+        const Image page = PageBitmap();
+        page.Save(PictureFolder() + "/gsw-polar-" + std::to_string(&c - cases) + ".png");
+        ExpectApartAndOnThePage(texts, page, c.name);
+        const auto all = c.stem.empty() ? NumberedNames(c.points, "") : names;
+        std::vector<int> named;
+        for (int p = 0; p < c.points; ++p)
+            if (FindText(texts, all[p])) named.push_back(p);
+        EXPECT_GE(named.size(), c.fewestNamed) << c.name;
+        ASSERT_FALSE(named.empty()) << c.name;
+        EXPECT_EQ(named[0], 0) << c.name << ": the first spoke is named";
+    }
 }
 
 // 3-D charts set their value, point and depth labels outside the solids: every label's
@@ -375,8 +408,13 @@ TEST(GswAxes, LogAxesNameTheirStepsWhereFewDecadesShow) {
         {"3 to 40 over two decades", 7, {3, 40, 12, 7}, {}, {"1", "2", "5", "10", "20", "50", "100"}, {}},
         {"six decades", 7, {2, 40, 900, 3000000}, {}, {"1", "10"}, {"2", "5", "20", "50", "200"}},
         {"X positions 15 to 70", 16, {0.1, 0.3, 0.2, 0.4}, {15, 30, 45, 70}, {"10", "20", "50", "100"}, {}},
+        {"a thousandth to ten million million", 7, {0.002, 40, 9e5, 3e12}, {}, {"0.001"}, {}},
+        {"positions to a million million", 16, {0.1, 0.3, 0.2, 0.4}, {0.004, 3e5, 2e8, 9e11}, {"0.001"}, {}},
+        {"both to a million million", 15, {0.003, 7e4, 5e9, 8e11}, {0.002, 3e5, 2e8, 9e11}, {"0.001"}, {}},
     };
-    const auto months = Texts({"Jan", "Feb", "Mar", "Apr"});
+    // The names outlive the pointers to them that the chart is handed.
+    const std::vector<std::string> names = {"Jan", "Feb", "Mar", "Apr"};
+    const auto months = Texts(names);
     ChartWindow chart;
     for (const Case& c : cases) {
         chart.Draw([&](const GswTable& e) {
@@ -388,6 +426,13 @@ TEST(GswAxes, LogAxesNameTheirStepsWhereFewDecadesShow) {
         const auto texts = PageTexts();
         for (const auto& t : c.shown) EXPECT_NE(FindText(texts, t), nullptr) << c.name << ": " << t;
         for (const auto& t : c.hidden) EXPECT_EQ(FindText(texts, t), nullptr) << c.name << ": " << t;
+        // Every step reads as the round number it is: no fraction on a whole number.
+        for (const auto& t : texts) {
+            char* end = nullptr;
+            const double v = std::strtod(t.text.c_str(), &end);
+            if (t.text.empty() || *end) continue;
+            EXPECT_FALSE(v >= 1 && t.text.find('.') != std::string::npos) << c.name << ": " << t.text;
+        }
         // 200 stands log10(2) of the way from 100 to 1000 (a third, not a ninth).
         const bool onX = !c.xs.empty();
         const char* low = onX ? "10" : "100";
@@ -399,5 +444,58 @@ TEST(GswAxes, LogAxesNameTheirStepsWhereFewDecadesShow) {
             return onX ? (t->box.left + t->box.right) / 2.0 : (t->box.top + t->box.bottom) / 2.0;
         };
         EXPECT_NEAR((along(b) - along(a)) / (along(d) - along(a)), std::log10(2.0), 0.04) << c.name;
+    }
+}
+
+// A scale over values that are all alike is widened round them: a stock that did not move,
+// or samples all the same, stand inside the frame, well clear of its edges, not on them.
+TEST(GswAxes, OneValueStandsInsideTheFrame) {
+    struct Case {
+        const char* name;
+        int code, flags, sets;
+        double value;
+    } cases[] = {
+        {"high-low-close", 11, 0, 3, 1234.5},
+        {"open-high-low-close", 11, GSW_F_HLC_OPEN, 4, 1234.5},
+        {"candlesticks", 11, GSW_F_CANDLE, 4, 1234.5},
+        {"box-whisker", 17, 0, 7, 48},
+        {"high-low-close at zero", 11, 0, 3, 0},
+        {"a log line all on one decade", 7, 0, 1, 100},
+    };
+    const int blue[1] = {9};
+    ChartWindow chart;
+    for (const Case& c : cases) {
+        const std::vector<double> v(static_cast<size_t>(6) * c.sets, c.value);
+        chart.Draw([&](const GswTable& e) {
+            e.GagSetValues(6, c.sets, v.data());
+            e.GagSetColors(1, blue);
+            e.GagSetGraph(c.code, c.flags | GSW_F_NO_LABELS, 0);
+        });
+        const Image image = PageBitmap();
+        image.Save(PictureFolder() + "/gsw-one-value-" + std::to_string(&c - cases) + ".png");
+        auto black = [](COLORREF px) { return GetRValue(px) < 60 && GetGValue(px) < 60 && GetBValue(px) < 60; };
+        // The frame: the rows black over most of the width and the columns black over
+        // most of its height, the first and the last of each.
+        int top = -1, bottom = -1, left = -1, right = -1;
+        for (int y = 0; y < image.height; ++y) {
+            int n = 0;
+            for (int x = 0; x < image.width; ++x) n += black(image.At(x, y));
+            if (n > image.width / 2) bottom = y, top = top < 0 ? y : top;
+        }
+        ASSERT_GT(bottom - top, 50) << c.name;
+        for (int x = 0; x < image.width; ++x) {
+            int n = 0;
+            for (int y = top; y <= bottom; ++y) n += black(image.At(x, y));
+            if (n > (bottom - top) / 2) right = x, left = left < 0 ? x : left;
+        }
+        // The marks inside it: blue, or black (a candle's or a box's flat edge).
+        int highest = image.height, lowest = -1;
+        for (int y = top + 3; y <= bottom - 3; ++y)
+            for (int x = left + 3; x <= right - 3; ++x)
+                if (black(image.At(x, y)) || Similar(image.At(x, y), RGB(0, 0, 255))) highest = std::min(highest, y), lowest = std::max(lowest, y);
+        ASSERT_GE(lowest, 0) << c.name << ": the marks lie on the frame";
+        const int clear = (bottom - top) / 6;
+        EXPECT_GT(highest, top + clear) << c.name;
+        EXPECT_LT(lowest, bottom - clear) << c.name;
     }
 }

@@ -84,3 +84,56 @@ TEST(GswDense, ManyBarsKeepTheirColoursAndTicksStandApart) {
         EXPECT_LE(marked, width / 4) << c.name << ": the ticks run together";
     }
 }
+
+// Solids of every kind a few pixels thin keep their colour, as flat bars do: 3-D bars,
+// Gantt bars and candlesticks of a long series show blue, not the black of their edges.
+TEST(GswDense, DenseSolidsOfEveryKindKeepTheirColours) {
+    struct Case {
+        const char* name;
+        int code, flags, points, sets;
+        bool threeD;
+    } cases[] = {
+        {"300 3-D bars", 4, 0, 300, 1, true},
+        {"200 3-D bars in two rows", 4, GSW_F_CLUSTER_Z, 200, 2, true},
+        {"300 Gantt tasks", 5, 0x2000, 300, 2, false},
+        {"300 candlesticks", 11, GSW_F_CANDLE, 300, 4, false},
+    };
+    ChartWindow chart;
+    for (const Case& c : cases) {
+        std::vector<double> v;
+        for (int p = 0; p < c.points; ++p) {
+            const double close = 80 + 15 * std::sin(p * 0.3), open = close + (p % 2 ? 4 : -4);
+            for (int s = 0; s < c.sets; ++s) {
+                if (c.code == 11) v.push_back(s == 0 ? open : s == 1 ? close + 9 : s == 2 ? close - 9 : close);
+                else if (c.code == 5) v.push_back(s == 0 ? p % 40 : p % 40 + 20 + p % 7);
+                else v.push_back(50 + 30 * std::sin(p * 0.2 + s));
+            }
+        }
+        const std::vector<int> blue(static_cast<size_t>(c.points), 9);
+        chart.Draw([&](const GswTable& e) {
+            if (c.threeD) {
+                e.GagSet3DMode(2);
+                e.GagSetView3D(1 | 6, 30, 25, 30);
+            }
+            e.GagSetValues(c.points, c.sets, v.data());
+            e.GagSetColors(static_cast<int>(blue.size()), blue.data());
+            e.GagSetGraph(c.code, c.flags | GSW_F_NO_LABELS, 0);
+        });
+        const Image image = PageBitmap();
+        image.Save(PictureFolder() + "/gsw-dense-solids-" + std::to_string(&c - cases) + ".png");
+        auto bluish = [](COLORREF px) { return GetBValue(px) > 100 && GetRValue(px) < 90 && GetGValue(px) < 90; };
+        // Over the solids' extent: their blue, and the black among it.
+        int left = image.width, right = -1, top = image.height, bottom = -1;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                if (bluish(image.At(x, y))) left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+        int coloured = 0, dark = 0;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left; x <= right; ++x) {
+                coloured += bluish(image.At(x, y));
+                dark += black(image.At(x, y));
+            }
+        EXPECT_GT(coloured, 3000) << c.name;
+        EXPECT_LT(dark, coloured / 4) << c.name << ": the solids turn black";
+    }
+}

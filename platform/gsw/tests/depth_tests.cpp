@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
+#include "chartstyles.h"
 #include "engine_fixture.h"
 
 using namespace gswtest;
@@ -152,12 +154,8 @@ TEST(GswDepth, NamesUnderTheBoxAreShownWholeOrShortened) {
         page.Save(PictureFolder() + "/gsw-depth-names-" + std::to_string(&c - cases) + ".png");
         ExpectApartAndOnThePage(texts, page, c.name);
         int shown = 0;
-        for (const auto& t : texts) {
-            const bool whole = t.text.rfind(c.stem, 0) == 0;
-            const bool shortened = t.text.size() > 3 && t.text.compare(t.text.size() - 3, 3, "...") == 0 &&
-                                   c.stem.rfind(t.text.substr(0, t.text.size() - 3), 0) == 0;
-            shown += whole || shortened;
-        }
+        for (const auto& t : texts)
+            shown += std::any_of(names.begin(), names.end(), [&](const std::string& n) { return ReadsAs(t.text, n); });
         EXPECT_EQ(shown, c.points) << c.name;
     }
 }
@@ -230,6 +228,7 @@ TEST(GswDepth, AreaEndsAreClosed) {
             e.GagSetGraph(14, 0, 0);
         });
         const Image image = PageBitmap();
+        image.Save(PictureFolder() + "/gsw-area-ends-" + std::to_string(&c - cases) + ".png");
         auto run = [&](int x) {
             int top = -1, bottom = -1;
             for (int y = 0; y < image.height; ++y)
@@ -240,6 +239,115 @@ TEST(GswDepth, AreaEndsAreClosed) {
         for (int x = 0; x < image.width; ++x)
             if (run(x) > 0) right = x, left = left < 0 ? x : left;
         ASSERT_GE(left, 0) << c.name;
-        EXPECT_GT(run(left + 3), run((left + right) / 2) * 7 / 10) << c.name << ": the left end stands whole";
+        // The end's tallest column near the left (its back edge may lean a little).
+        int end = 0;
+        for (int x = left; x <= left + (right - left) / 15; ++x) end = std::max(end, run(x));
+        EXPECT_GT(end, run((left + right) / 2) * 7 / 10) << c.name << ": the left end stands whole";
+    }
+}
+
+// A surface's legend shows every colour the surface is drawn in, each band with its own
+// swatch and range: with 4, 8, 12 and the default 16 bands, every fill colour of the
+// surface is among the legend's swatches, and the swatches are the bands' colours, one each.
+TEST(GswDepth, SurfaceLegendShowsEveryColourDrawn) {
+    struct Case {
+        const char* name;
+        int first, last;  // surface colours; -1: the default (0-15)
+    } cases[] = {{"4 bands", 9, 12}, {"8 bands", 1, 8}, {"12 bands", 1, 12}, {"the default 16 bands", -1, -1}};
+    // A field of heights rising from 0 to 100 across its points and rows.
+    std::vector<double> v;
+    for (int p = 0; p < 12; ++p)
+        for (int s = 0; s < 8; ++s) v.push_back(100.0 * (p * 8 + s * 11) / (11 * 8 + 7 * 11));
+    const auto rows = NumberedNames(8, "Row ");
+    const auto legend = Texts(rows);
+    ChartWindow chart(640, 480);
+    for (const Case& c : cases) {
+        chart.Draw([&](const GswTable& e) {
+            view(e);
+            e.GagSetValues(12, 8, v.data());
+            e.GagSetLegendText(8, legend.data());
+            e.GagSetLegend(0, 2, 100, -1, 1);
+            if (c.first >= 0) e.GagSetSurfaceColors(c.first, c.last, 8);
+            e.GagSetGraph(128, GSW_F_NO_LABELS, 0);
+        });
+        const Image image = PageBitmap();
+        image.Save(PictureFolder() + "/gsw-surface-bands-" + std::to_string(&c - cases) + ".png");
+        const int first = c.first >= 0 ? c.first : 0, last = c.first >= 0 ? c.last : 15;
+        // The legend's entries: a range each, with its swatch before it.
+        std::vector<COLORREF> swatches;
+        int legendLeft = image.width;
+        for (const auto& t : PageTexts()) {
+            if (t.text.find(" - ") == std::string::npos) continue;
+            const int h = t.box.bottom - t.box.top;
+            swatches.push_back(image.At(t.box.left - h * 8 / 10, (t.box.top + t.box.bottom) / 2));
+            legendLeft = std::min<int>(legendLeft, t.box.left - 2 * h);
+        }
+        EXPECT_EQ(static_cast<int>(swatches.size()), last - first + 1) << c.name << ": an entry for each band";
+        for (size_t i = 0; i < swatches.size(); ++i)
+            EXPECT_EQ(std::count(swatches.begin(), swatches.end(), swatches[i]), 1) << c.name << ": entry " << i << "'s colour";
+        // Every band colour the surface shows on the page is a swatch of the legend (black
+        // and white also edge the cage and fill the page: only the others are told by
+        // their pixels).
+        int shown = 0;
+        for (int i = first; i <= last; ++i) {
+            const COLORREF band = chartstyles::TableColour(0, i);
+            if (band == RGB(0, 0, 0) || band == RGB(255, 255, 255)) continue;
+            int drawn = 0;
+            for (int y = 0; y < image.height; ++y)
+                for (int x = 0; x < legendLeft; ++x) drawn += image.At(x, y) == band;
+            if (drawn < 20) continue;
+            ++shown;
+            EXPECT_NE(std::find(swatches.begin(), swatches.end(), band), swatches.end())
+                << c.name << ": colour " << i << ", drawn on " << drawn << " pixels, is not in the legend";
+        }
+        EXPECT_GE(shown, (last - first + 1) / 2) << c.name << ": the surface shows its bands";
+    }
+}
+
+// A chart with depth fills a wide window: its box stretches along the points, so that the
+// solids span most of the window's width rather than its middle third, and its labels
+// still stand apart and whole on the page.
+TEST(GswDepth, ChartsFillAWideWindow) {
+    struct Case {
+        const char* name;
+        int width, height, code, flags, sets;
+    } cases[] = {
+        {"3-D bars, 1000 x 360", 1000, 360, 4, 0, 2},
+        {"3-D bars in rows, 1000 x 360", 1000, 360, 4, GSW_F_CLUSTER_Z, 3},
+        {"tapes, 900 x 300", 900, 300, 13, 0, 3},
+        {"a surface, 1000 x 400", 1000, 400, 128, 0, 4},
+        {"a 3-D area, 800 x 300", 800, 300, 14, 0, 2},
+    };
+    const auto months = NumberedNames(12, "Month ");
+    const auto labels = Texts(months);
+    for (const Case& c : cases) {
+        ChartWindow chart(c.width, c.height);
+        std::vector<double> v;
+        for (int p = 0; p < 12; ++p)
+            for (int s = 0; s < c.sets; ++s) v.push_back(300 + 40 * s + 120 * std::sin(p * 0.6 + s));
+        for (const bool named : {false, true}) {
+            chart.Draw([&](const GswTable& e) {
+                view(e);
+                e.GagSetValues(12, c.sets, v.data());
+                e.GagSetPointLabels(12, labels.data());
+                e.GagSetGraph(c.code, c.flags | (named ? 0 : GSW_F_NO_LABELS), 0);
+            });
+            const Image page = PageBitmap();
+            if (named) {
+                ExpectApartAndOnThePage(PageTexts(), page, c.name);
+                continue;
+            }
+            page.Save(PictureFolder() + "/gsw-wide-" + std::to_string(&c - cases) + ".png");
+            // The columns where the box (its walls, floor and solids) shows.
+            const COLORREF paper = page.At(1, 1);
+            int left = page.width, right = -1;
+            for (int x = 0; x < page.width; ++x)
+                for (int y = 0; y < page.height; ++y)
+                    if (!Similar(page.At(x, y), paper, 8)) {
+                        left = std::min(left, x), right = std::max(right, x);
+                        break;
+                    }
+            EXPECT_GT(right - left, page.width * 7 / 10) << c.name << ": the box spans " << right - left << " of " << page.width;
+        }
     }
 }

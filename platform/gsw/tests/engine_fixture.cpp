@@ -99,6 +99,43 @@ void ChartWindow::Draw(const std::function<void(const GswTable&)>& define) {
     e.GagEndChart();
 }
 
+bool ChartWindow::DrawWithin(double seconds, const std::function<void(const GswTable&)>& define) {
+    return RunWithin(seconds, [&] { Draw(define); });
+}
+
+namespace {
+
+DWORD WINAPI runWork(void* work) {
+    (*static_cast<const std::function<void()>*>(work))();
+    return 0;
+}
+
+}  // namespace
+
+bool RunWithin(double seconds, const std::function<void()>& work) {
+    HANDLE thread = CreateThread(nullptr, 0, runWork, const_cast<std::function<void()>*>(&work), 0, nullptr);
+    if (!thread) return false;
+    const DWORD deadline = GetTickCount() + static_cast<DWORD>(seconds * 1000);
+    bool ended = false;
+    for (;;) {
+        const DWORD now = GetTickCount();
+        const DWORD left = static_cast<LONG>(deadline - now) > 0 ? deadline - now : 0;
+        const DWORD woke = MsgWaitForMultipleObjects(1, &thread, FALSE, left, QS_ALLINPUT);
+        if (woke == WAIT_OBJECT_0) {
+            ended = true;
+            break;
+        }
+        if (woke != WAIT_OBJECT_0 + 1) break;  // the time is up
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+    }
+    // Work that has not ended by the deadline is caught in a loop: it is stopped, so
+    // that the other cases can still be drawn and reported.
+    if (!ended) TerminateThread(thread, 1);
+    CloseHandle(thread);
+    return ended;
+}
+
 Image PageBitmap() {
     const std::string path = tempPath("gsw-page.bmp");
     if (Engine().GswWriteFile(0, 0, 0, 0, GSW_FORMAT_DIB, 0, path.c_str()) != GSW_OK) return {};
@@ -211,6 +248,19 @@ std::vector<std::string> NumberedNames(int n, const std::string& stem) {
     std::vector<std::string> out;
     for (int i = 0; i < n; ++i) out.push_back(stem + std::to_string(i + 1));
     return out;
+}
+
+bool ReadsAs(const std::string& shown, const std::string& name) {
+    if (shown == name) return true;
+    const size_t dots = shown.find("...");
+    if (dots == std::string::npos) return false;
+    const std::string head = shown.substr(0, dots), tail = shown.substr(dots + 3);
+    if (head.size() + tail.size() >= name.size() || name.compare(0, head.size(), head) != 0) return false;
+    if (tail.empty()) return true;
+    const size_t at = name.size() - tail.size();
+    if (name.compare(at, tail.size(), tail) != 0) return false;
+    auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    return name[at - 1] == ' ' || digit(name[at - 1]) != digit(name[at]);
 }
 
 const PageText* FindText(const std::vector<PageText>& texts, const std::string& text) {

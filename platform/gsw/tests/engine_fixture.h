@@ -25,11 +25,19 @@ public:
     int page() const { return page_; }
     // Selects the page and runs define between GagBeginChart and GagEndChart.
     void Draw(const std::function<void(const GswTable&)>& define);
+    // The same, given at most `seconds` to end the chart: false (the drawing abandoned)
+    // when it takes longer.
+    bool DrawWithin(double seconds, const std::function<void(const GswTable&)>& define);
 
 private:
     HWND window_ = nullptr;
     int page_ = -1;
 };
+
+// Runs the work on a thread of its own while this one handles the window's messages (the
+// engine paints its windows as it draws), for at most `seconds`: false when the work has
+// not ended by then, and is stopped.
+bool RunWithin(double seconds, const std::function<void()>& work);
 
 // The selected page written as a bitmap file and read back.
 Image PageBitmap();
@@ -54,11 +62,16 @@ std::vector<PageText> PageTexts();
 void ExpectApartAndOnThePage(const std::vector<PageText>& texts, const Image& page, const std::string& name);
 // stem1, stem2 ... stemN: names of a user's data, as many as a case needs.
 std::vector<std::string> NumberedNames(int n, const std::string& stem);
+// Whether a text shown reads as the name: whole, or shortened with "..." keeping its
+// beginning, or its end from a word or number on, or both, and shorter than the name.
+bool ReadsAs(const std::string& shown, const std::string& name);
 // The first text of the page that reads exactly so, or null.
 const PageText* FindText(const std::vector<PageText>& texts, const std::string& text);
 
 // Packed text blocks as the chart hands them over: a pointer table, then the texts.
 std::vector<const char*> Texts(const std::vector<std::string>& texts);
+// Not of names that go before the pointers to them are used.
+std::vector<const char*> Texts(std::vector<std::string>&& texts) = delete;
 
 
 }  // namespace gswtest

@@ -3,26 +3,21 @@
 // apart and on the page however many slices and however long their names.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "engine_fixture.h"
 
 using namespace gswtest;
 
 namespace {
 
-// A text as shown: the name whole, or its beginning followed by "...".
-bool showsName(const std::string& shown, const std::string& name) {
-    if (shown == name) return true;
-    if (shown.size() < 4 || shown.compare(shown.size() - 3, 3, "...") != 0) return false;
-    return name.rfind(shown.substr(0, shown.size() - 3), 0) == 0;
-}
-
-
 // How many of the names the page shows, whole or shortened.
 int namesShown(const std::vector<PageText>& texts, const std::vector<std::string>& names) {
     int shown = 0;
     for (const auto& n : names)
         for (const auto& t : texts)
-            if (showsName(t.text, n)) {
+            if (ReadsAs(t.text, n)) {
                 ++shown;
                 break;
             }
@@ -97,10 +92,88 @@ TEST(GswNames, PieLabelsKeepApartAndOnThePage) {
             int shown = 0;
             for (const auto& n : names)
                 for (const auto& t : texts)
-                    if (showsName(t.text, n) || t.text.rfind(n + " ", 0) == 0) {
+                    if (ReadsAs(t.text, n) || t.text.rfind(n + " ", 0) == 0) {
                         ++shown;
                         break;
                     }
             EXPECT_EQ(shown, c.slices) << at;
         }
+}
+
+// Names that share their beginning stay told apart when they are shortened: in legends at
+// the side and at the bottom, under and beside the axis, under and beside a 3-D box, and
+// as pie labels, every text shown reads as one name only, every name shows, and a pie
+// label shortened keeps its percentage whole.
+TEST(GswNames, NamesSharingTheirBeginningAreToldApart) {
+    enum Place { kSideLegend, kBottomLegend, kPoints, kPie };
+    struct Case {
+        const char* name;
+        Place place;
+        int code, flags, count;
+        std::string stem;
+    } cases[] = {
+        {"24 series in a side legend", kSideLegend, 6, 0, 24, "Series with a long name "},
+        {"40 sets in a side legend", kSideLegend, 3, 0, 40, "Regional office number "},
+        {"12 sets in rows at the bottom", kBottomLegend, 6, 0, 12, "Regional Distribution Centre of the Northern Lands number "},
+        {"department names turned under the bars", kPoints, 3, 0, 12, "Department of Sales and Marketing number "},
+        {"department names beside bars across", kPoints, 3, GSW_F_HORIZONTAL, 10, "Department of Sales and Marketing number "},
+        {"department names under a 3-D box", kPoints, 4, 0, 10, "Department of Sales and Marketing number "},
+        {"department names beside 3-D bars across", kPoints, 4, GSW_F_HORIZONTAL, 8, "Department of Sales and Marketing number "},
+        {"pie labels with percentages", kPie, 1, 0x1800, 8, "Northern Region Warehouse and Distribution Depot "},
+        {"3-D pie labels with percentages", kPie, 2, 0x1800, 8, "Northern Region Warehouse and Distribution Depot "},
+    };
+    ChartWindow chart;
+    for (const Case& c : cases) {
+        const auto names = NumberedNames(c.count, c.stem);
+        const auto texts = Texts(names);
+        const bool legend = c.place == kSideLegend || c.place == kBottomLegend;
+        const int points = legend ? 6 : c.count, sets = legend ? c.count : 1;
+        std::vector<double> v;
+        for (int p = 0; p < points; ++p)
+            for (int s = 0; s < sets; ++s) v.push_back(40 + 7 * ((p * 5 + s * 3) % 11) + p);
+        chart.Draw([&](const GswTable& e) {
+            if (c.code == 4 || c.code == 2) {
+                e.GagSet3DMode(2);
+                e.GagSetView3D(1 | 6, 30, 25, 30);
+            }
+            e.GagSetValues(points, sets, v.data());
+            if (legend) {
+                e.GagSetLegendText(c.count, texts.data());
+                e.GagSetLegend(c.place == kSideLegend ? 0 : 2, 2, 100, -1, 1);
+            } else {
+                e.GagSetPointLabels(c.count, texts.data());
+            }
+            e.GagSetGraph(c.code, c.flags, 0);
+        });
+        const auto shown = PageTexts();
+        const Image page = PageBitmap();
+        page.Save(PictureFolder() + "/gsw-apart-" + std::to_string(&c - cases) + ".png");
+        ExpectApartAndOnThePage(shown, page, c.name);
+        double total = 0;
+        for (double x : v) total += x;
+        std::vector<bool> read(names.size());
+        for (const auto& t : shown) {
+            std::string text = t.text;
+            std::string figure;
+            if (c.place == kPie) {
+                // The label's percentage stands whole after the name.
+                const size_t space = text.rfind(' ');
+                ASSERT_NE(space, std::string::npos) << c.name << ": \"" << t.text << "\"";
+                figure = text.substr(space + 1);
+                text = text.substr(0, space);
+            }
+            std::vector<size_t> as;
+            for (size_t i = 0; i < names.size(); ++i)
+                if (ReadsAs(text, names[i])) as.push_back(i);
+            if (as.empty()) continue;
+            EXPECT_EQ(as.size(), 1u) << c.name << ": \"" << t.text << "\" reads as " << as.size() << " names";
+            read[as[0]] = true;
+            if (c.place == kPie) {
+                char whole[32];
+                std::snprintf(whole, sizeof whole, "%.1f%%", v[as[0]] / total * 100);
+                EXPECT_EQ(figure, whole) << c.name << ": \"" << t.text << "\"";
+            }
+        }
+        EXPECT_EQ(std::count(read.begin(), read.end(), true), c.count) << c.name << ": names shown";
+    }
 }

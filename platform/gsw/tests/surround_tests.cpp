@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -66,9 +67,7 @@ TEST(GswLegend, EveryEntryStandsOnThePage) {
             const std::string& text = entries[i]->text;
             if (text != names[i]) {
                 EXPECT_TRUE(c.shortened) << c.name << ": \"" << text << "\"";
-                ASSERT_GT(text.size(), 3u);
-                EXPECT_EQ(text.substr(text.size() - 3), "...") << c.name;
-                EXPECT_EQ(names[i].rfind(text.substr(0, text.size() - 3), 0), 0u) << c.name << ": \"" << text << "\"";
+                EXPECT_TRUE(ReadsAs(text, names[i])) << c.name << ": \"" << text << "\" for \"" << names[i] << "\"";
             }
             EXPECT_TRUE(onPage(entries[i]->box, page)) << c.name << ": \"" << text << "\" is cut at the page's edge";
             for (size_t j = i + 1; j < entries.size(); ++j)
@@ -135,5 +134,64 @@ TEST(GswTitles, LongTitlesStandWholeInTheirRoom) {
                 InflateRect(&b, -1, -1);
                 EXPECT_FALSE(Overlap(shown[i].box, b)) << c.name << ": \"" << shown[i].text << "\" and \"" << shown[j].text << "\"";
             }
+    }
+}
+
+// Past the fourteen default colours, sets that share a colour are told apart in the
+// legend (and so on the plot) by a pattern of their own, or on lines by their symbols:
+// of 30 sets, entries 1, 15 and 29 (one blue) show three different samples.
+TEST(GswLegend, EntriesPastTheColoursCycleAreToldApart) {
+    struct Case {
+        const char* name;
+        int code;
+    } cases[] = {{"bars", 3}, {"lines", 6}, {"areas", 8}, {"3-D bars", 4}};
+    constexpr int kSets = 30, kCycle = 14;
+    const auto names = NumberedNames(kSets, "Set ");
+    const auto legend = Texts(names);
+    const auto values = rising(4, kSets);
+    ChartWindow chart(800, 600);
+    for (const Case& c : cases) {
+        chart.Draw([&](const GswTable& e) {
+            e.GagSetValues(4, kSets, values.data());
+            e.GagSetLegendText(kSets, legend.data());
+            e.GagSetLegend(0, 2, 100, -1, 1);
+            e.GagSetGraph(c.code, 0, 0);
+        });
+        const Image page = PageBitmap();
+        page.Save(PictureFolder() + "/gsw-legend-cycle-" + std::to_string(&c - cases) + ".png");
+        const auto shown = PageTexts();
+        // Each entry's sample: the pixels left of its name, as far as its swatch reaches.
+        struct Sample {
+            int width = 0, height = 0;
+            std::vector<COLORREF> pixels;
+        };
+        std::vector<Sample> samples(kSets);
+        for (int i = 0; i < kSets; ++i) {
+            const PageText* t = FindText(shown, names[i]);
+            ASSERT_NE(t, nullptr) << c.name << ": " << names[i];
+            const int h = t->box.bottom - t->box.top, x0 = t->box.left - h * 3 / 2;
+            Sample& s = samples[i];
+            s.width = h * 3 / 2 - 2, s.height = h;
+            for (int y = t->box.top; y < t->box.bottom; ++y)
+                for (int x = x0; x < x0 + s.width; ++x) s.pixels.push_back(page.At(x, y));
+        }
+        // Two samples are alike when, moved a pixel or two over each other, they differ in
+        // no more pixels than one row of a swatch that rounds a pixel taller.
+        auto alike = [](const Sample& a, const Sample& b) {
+            int fewest = INT_MAX;
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx) {
+                    int differ = 0;
+                    for (int y = 2; y < a.height - 2; ++y)
+                        for (int x = 2; x < a.width - 2; ++x)
+                            differ += !Similar(a.pixels[static_cast<size_t>(y) * a.width + x],
+                                               b.pixels[static_cast<size_t>(y + dy) * b.width + x + dx], 16);
+                    fewest = std::min(fewest, differ);
+                }
+            return fewest <= a.width;
+        };
+        for (int i = 0; i < kSets; ++i)
+            for (int j = i + kCycle; j < kSets; j += kCycle)
+                EXPECT_FALSE(alike(samples[i], samples[j])) << c.name << ": " << names[i] << " and " << names[j];
     }
 }
