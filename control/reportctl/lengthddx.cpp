@@ -22,9 +22,13 @@ std::string withBounds(UINT id, const std::string& first, const std::string& sec
     return text;
 }
 
-std::string inchText(int32_t value) {
+// A length as the fields show it: centimetres or inches, three decimals.
+std::string lengthText(int32_t value, int metric) {
     char text[TOOLS_FIXED_TEXT_SIZE] = {};
-    ToolsFixedToText(value, 0, text, 3);
+    if (metric)
+        ToolsMetricToText(value, 0, text);
+    else
+        ToolsFixedToText(value, 0, text, 3);
     return text;
 }
 }  // namespace
@@ -37,12 +41,7 @@ void DDX_Length(CDataExchange* exchange, int id, int32_t& value, int metric) {
     if (!exchange->m_bSaveAndValidate) {
         // A text that already reads as the value stays as the user typed it.
         if (ok && read == value) return;
-        char text[TOOLS_FIXED_TEXT_SIZE] = {};
-        if (metric)
-            ToolsMetricToText(value, 0, text);
-        else
-            ToolsFixedToText(value, 0, text, 3);
-        SetDlgItemTextA(dialog, id, text);
+        SetDlgItemTextA(dialog, id, lengthText(value, metric).c_str());
         return;
     }
     if (!ok) {
@@ -58,19 +57,19 @@ void DDX_Length(CDataExchange* exchange, int id, uint32_t& value, int metric) {
     value = uint32_t(signedValue);
 }
 
-void FailLengthRange(CDataExchange* exchange, int32_t minimum, int32_t maximum, UINT messageId) {
-    showHalvern(exchange, withBounds(messageId, inchText(minimum), inchText(maximum)));
+void FailLengthRange(CDataExchange* exchange, int32_t minimum, int32_t maximum, int metric, UINT messageId) {
+    showHalvern(exchange, withBounds(messageId, lengthText(minimum, metric), lengthText(maximum, metric)));
     exchange->Fail();
 }
 
-void DDV_LengthRange(CDataExchange* exchange, int32_t value, int32_t minimum, int32_t maximum) {
+void DDV_LengthRange(CDataExchange* exchange, int32_t value, int32_t minimum, int32_t maximum, int metric) {
     if (!exchange->m_bSaveAndValidate || (value >= minimum && value <= maximum)) return;
-    FailLengthRange(exchange, minimum, maximum, HVIDP_NUMBER_RANGE);
+    FailLengthRange(exchange, minimum, maximum, metric, HVIDP_NUMBER_RANGE);
 }
 
-void DDV_LengthRange(CDataExchange* exchange, uint32_t value, uint32_t minimum, uint32_t maximum) {
+void DDV_LengthRange(CDataExchange* exchange, uint32_t value, uint32_t minimum, uint32_t maximum, int metric) {
     if (!exchange->m_bSaveAndValidate || (value >= minimum && value <= maximum)) return;
-    FailLengthRange(exchange, int32_t(minimum), int32_t(maximum), HVIDP_NUMBER_RANGE);
+    FailLengthRange(exchange, int32_t(minimum), int32_t(maximum), metric, HVIDP_NUMBER_RANGE);
 }
 
 void DDV_CountRange(CDataExchange* exchange, uint32_t value, uint32_t minimum, uint32_t maximum) {

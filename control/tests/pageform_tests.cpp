@@ -12,10 +12,13 @@
 
 #include "cgregroup.h"
 #include "cgrereport.h"
+#include "classlib.h"
+#include "design_app.h"
 #include "dialog_fixture.h"
 #include "formspage.h"
 #include "hvctl.h"
 #include "pagesizepage.h"
+#include "real_input.h"
 #include "reportsheet.h"
 #include "sheet_fixture.h"
 
@@ -26,6 +29,26 @@ std::vector<int32_t> numbersOf(const CPaperFormList& list) {
     for (int i = 0; i < list.GetCount(); ++i) numbers.push_back(list.GetAt(i)->m_number);
     return numbers;
 }
+
+// The "Units" setting of the report, as the application object reads it, for the life
+// of the object; the settings are gone afterwards.
+class UnitsSetting {
+public:
+    explicit UnitsSetting(bool metric) : app_(DesignTestApp()) {
+        app_.SetRegistryKey(kKey);
+        app_.WriteProfileInt("Report", "Units", metric ? 1 : 0);
+    }
+    ~UnitsSetting() {
+        RegDeleteTreeA(HKEY_CURRENT_USER, (std::string("Software\\") + kKey).c_str());
+        app_.SetRegistryKey("");
+    }
+    UnitsSetting(const UnitsSetting&) = delete;
+    UnitsSetting& operator=(const UnitsSetting&) = delete;
+
+private:
+    static constexpr const char* kKey = "VelmoraControlTests";
+    CWinApp& app_;
+};
 
 }  // namespace
 
@@ -97,11 +120,16 @@ TEST(PageSize, ColumnLimitsAndWidths) {
     EXPECT_EQ(ColumnWidthOf(1000, 600, 600, 0, 1), 0);
 }
 
+// Each field typed with the keyboard; the page is left for the Forms page. The first
+// check that fails shows its message, the bounds of a length in the unit the page
+// shows (centimetres when the units are metric), and keeps the page with the focus on
+// the field.
 TEST(PageSize, TheFirstFailingCheckIsShownWithItsFieldFocused) {
     struct Case {
         std::vector<std::pair<int, const char*>> typed;
         const char* message;
         int focus;
+        bool metric = false;
     } cases[] = {
         {{{HVC_COLUMNS, "abc"}}, "Please enter an integer.", HVC_COLUMNS},
         {{{HVC_COLUMNS, "0"}}, "Please enter an integer between 1 and 999.", HVC_COLUMNS},
@@ -115,16 +143,27 @@ TEST(PageSize, TheFirstFailingCheckIsShownWithItsFieldFocused) {
         {{{HVC_PAGE_WIDTH, "8.5"}, {HVC_LEFT, "1.25"}, {HVC_RIGHT, "1.25"}, {HVC_GUTTER, "0"}, {HVC_COLUMNS, "49"}},
          "Please enter an integer between 1 and 48.",
          HVC_COLUMNS},
+        // Centimetres: the fixed bound of 30 inches, one from the page's height less its
+        // margins, and the gutter's (compared without sign), rounded to the hundredth of
+        // a millimetre.
+        {{{HVC_PAGE_WIDTH, "80"}}, "Please enter a number between 0.000 and 76.200.", HVC_PAGE_WIDTH, true},
+        {{{HVC_DETAIL_HEIGHT, "23"}}, "Please enter a number between 0.000 and 22.860.", HVC_DETAIL_HEIGHT, true},
+        {{{HVC_GUTTER, "15"}}, "Please enter a number between 0.000 and 14.923.", HVC_GUTTER, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
+        const UnitsSetting units(c.metric);
         SheetFixture s;
         s.properties.m_form = 0;
         std::string shown;
         int focus = 0, tab = -1;
         s.run(HVDLG_PAGESETUP, {[&](HWND sheet) {
                                      HWND p = pageOf(sheet);
-                                     for (const auto& [id, text] : c.typed) Type(p, id, text);
+                                     for (const auto& [id, text] : c.typed) {
+                                         SelectAllOf(p, id);
+                                         PressKey(VK_DELETE);
+                                         TypeKeys(text);
+                                     }
                                      SendMessageA(sheet, PSM_SETCURSEL, kFormsTab, 0);
                                      focus = FocusId(pageOf(sheet));
                                      tab = int(SendMessageA(HWND(SendMessageA(sheet, PSM_GETTABCONTROL, 0, 0)),

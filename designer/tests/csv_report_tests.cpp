@@ -1,17 +1,24 @@
 // A new report from a user's CSV file, made as the report designer program makes one
 // (csv_columns.h: the columns read, an input each, the link, the default layout) in a
-// Design window, and its first preview.
+// Design window, and its first preview: its texts and its picture on the screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
 #include "csv_columns.h"
 #include "designer_fixture.h"
+#include "dib_capture.h"
 #include "grectx.h"
+#include "gregdi.h"
 #include "grepagefill.h"
 #include "grepagestore.h"
+#include "grevalue.h"
+#include "plxinst.h"
+#include "plxprev.h"
+#include "wendrix.h"
 
 using namespace dsntest;
 
@@ -30,7 +37,22 @@ struct Shown {
     std::string text;
     int32_t width;  // as the report's device measures it in the run's font
     int32_t room;   // of the box it was laid out in
+    GreTextRun run; // where and in what font (its text pointer not kept)
 };
+
+// A text's extent in a run's font, as the report's device measures it (thousandths of
+// an inch); the font's ascent too when asked.
+SIZE RunExtent(HFONT font, const std::string& text, int32_t* ascent = nullptr) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    const HGDIOBJ old = SelectObject(dc, font);
+    SIZE size = {};
+    GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
+    TEXTMETRICA metrics = {};
+    if (ascent && GetTextMetricsA(dc, &metrics)) *ascent = metrics.tmAscent;
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return size;
+}
 
 // The texts of the preview's current page.
 std::vector<Shown> PreviewTexts(HWND engine) {
@@ -38,37 +60,102 @@ std::vector<Shown> PreviewTexts(HWND engine) {
     GreEngineContext* ctx = GreContextOf(engine);
     const GrePageStores* stores = ctx ? GreCurrentPageStores(ctx) : nullptr;
     if (!stores) return shown;
-    HDC dc = CreateCompatibleDC(nullptr);
     for (uint32_t i = 0; i < stores->textRunCount; ++i) {
         const auto* run =
             static_cast<const GreTextRun*>(GreStoreEntry(stores->textRuns, stores->textRunCount, i, GRE_TEXT_RUN_STORE));
-        const HGDIOBJ old = SelectObject(dc, run->font);
-        SIZE size = {};
-        GetTextExtentPoint32A(dc, run->text, static_cast<int>(run->length), &size);
-        SelectObject(dc, old);
-        shown.push_back({std::string(run->text, run->length), size.cx, run->extentX});
+        const std::string text(run->text, run->length);
+        GreTextRun copy = *run;
+        copy.text = nullptr;
+        shown.push_back({text, RunExtent(run->font, text).cx, run->extentX, copy});
     }
-    DeleteDC(dc);
     return shown;
+}
+
+// A date of the file as the default layout shows it.
+std::string DateText(HWND engine, const char* dayNumber) {
+    unsigned char cell[13] = {};
+    ToolsNumFromText(cell, dayNumber);
+    char picture[64] = {};
+    GreDefaultDatePicture(picture, sizeof picture);
+    char text[GRE_FORMATTED_SIZE] = {};
+    GreFormatDateValue(GreContextOf(engine), cell, picture, text, sizeof text);
+    return text;
+}
+
+// The left and right edge of the ink (anything not white) in a rectangle of pixels;
+// {INT_MAX, INT_MIN} for none.
+struct InkSpan {
+    int left = INT_MAX, right = INT_MIN;  // right: one past the last inked column
+    bool empty() const { return left > right; }
+    int width() const { return empty() ? 0 : right - left; }
+};
+InkSpan InkIn(const std::vector<uint8_t>& rgb, int width, const RECT& r) {
+    InkSpan span;
+    const int height = static_cast<int>(rgb.size() / 3) / std::max(width, 1);
+    for (int y = std::max<int>(r.top, 0); y < std::min<int>(r.bottom, height); ++y)
+        for (int x = std::max<int>(r.left, 0); x < std::min<int>(r.right, width); ++x) {
+            const size_t i = 3 * (static_cast<size_t>(y) * width + x);
+            if (rgb[i] == 255 && rgb[i + 1] == 255 && rgb[i + 2] == 255) continue;
+            span.left = std::min(span.left, x);
+            span.right = std::max(span.right, x + 1);
+        }
+    return span;
+}
+
+// The preview window as the screen shows it (its picture kept in the temporary folder),
+// and the mapping of the page's recording coordinates (thousandths of an inch, y up) to
+// the picture's pixels: the engine lays the page out at 1:1 in screen pixels, and the
+// preview plays it at its zoom from the corner of the page's frame.
+struct PageView {
+    std::vector<uint8_t> rgb;
+    int width = 0, height = 0;
+    POINT corner = {};  // the page's corner in the picture
+    int32_t zoomNum = 1, zoomDen = 1;
+    int x(int32_t thousandths) const { return corner.x + across(thousandths); }
+    int y(int32_t thousandths) const { return corner.y + MulDiv(GreGetScreenPixels(-thousandths, 1), zoomNum, zoomDen); }
+    // A length across the page, in pixels.
+    int across(int32_t thousandths) const { return MulDiv(GreGetScreenPixels(thousandths, 0), zoomNum, zoomDen); }
+};
+
+PageView ReadPageView(HWND design, const std::string& picture) {
+    PageView v;
+    const HWND bar = GetDlgItem(design, PREVIEW_BAR_ID);
+    v.zoomNum = InstanceOf(design)->scaleNum;
+    v.zoomDen = InstanceOf(design)->scaleDen;
+    Capture(bar, picture, &v.rgb, &v.width, &v.height);
+    int32_t frame[4] = {};
+    SendMessageA(bar, WM_PVB_GETPAGERECT, 0, reinterpret_cast<LPARAM>(frame));
+    // The frame is in the client area's terms, the picture the whole window's.
+    RECT window;
+    GetWindowRect(bar, &window);
+    POINT client = {0, 0};
+    ClientToScreen(bar, &client);
+    v.corner = {client.x - window.left + frame[0], client.y - window.top + frame[1]};
+    return v;
 }
 
 }  // namespace
 
 // Amounts of 5, 7 and 9 digits before the point, negative ones, one and two decimals in
 // one column, and dates with their times: the first preview shows every value whole,
-// with no "#" in place of a number, and a column's amounts with one number of decimals.
+// with no "#" in place of a number, and a column's amounts with one number of decimals;
+// on the screen, the first detail line's amount and date draw their whole text inside
+// their fields.
 TEST(CsvReport, TheFirstPreviewShowsEveryAmountAndDateWholeWithOneNumberOfDecimals) {
     const struct {
         const char* what;
         std::string csv;
-        std::vector<std::string> amounts;  // as the preview shows them
+        std::vector<std::string> amounts;  // as the preview shows them, the first line's first
+        const char* firstDate;             // the first line's date as a day number
     } cases[] = {
         {"wide and negative amounts",
-         "region,amount,paid_on\r\nNorth,94759.52,2024-12-28 23:59:59\r\nSouth,-12345.67,2024-09-30\r\n"
-         "East,1234567.5,2024-12-18T08:15\r\nWest,-123456789.25,2024-11-30\r\n",
-         {"94759.52", "-12345.67", "1234567.50", "-123456789.25"}},
+         "region,amount,paid_on\r\nNorth,-123456789.25,2024-12-28 23:59:59\r\nSouth,-12345.67,2024-09-30\r\n"
+         "East,1234567.5,2024-12-18T08:15\r\nWest,94759.52,2024-11-30\r\n",
+         {"-123456789.25", "-12345.67", "1234567.50", "94759.52"},
+         "45654"},
         {"decimals down a column", "region,amount,paid_on\r\nNorth,3.01,2024-01-31\r\nNorth,30.1,2024-12-28\r\nSouth,33.11,\r\n",
-         {"3.01", "30.10", "33.11"}},
+         {"3.01", "30.10", "33.11"},
+         "45322"},
     };
     char folder[MAX_PATH] = {};
     GetTempPathA(sizeof folder, folder);
@@ -101,6 +188,53 @@ TEST(CsvReport, TheFirstPreviewShowsEveryAmountAndDateWholeWithOneNumberOfDecima
         for (const std::string& amount : c.amounts)
             EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const Shown& s) { return s.text == amount; }))
                 << amount << " is not among " << all;
+
+        // The first detail line: the runs on the baseline of the topmost "North", left
+        // to right the region, the amount and the date.
+        const Shown* north = nullptr;
+        for (const Shown& s : shown)
+            if (s.text == "North" && (!north || s.run.y > north->run.y)) north = &s;
+        ASSERT_TRUE(north) << all;
+        std::vector<const Shown*> line;
+        for (const Shown& s : shown)
+            if (s.run.y == north->run.y) line.push_back(&s);
+        // The box a run was laid out in, by its alignment, on the page.
+        const auto boxLeft = [](const GreTextRun& r) {
+            const uint16_t horizontal = r.alignment & (TA_LEFT | TA_RIGHT | TA_CENTER);
+            return horizontal == TA_RIGHT ? r.x - r.extentX : horizontal == TA_CENTER ? r.x - r.extentX / 2 : r.x;
+        };
+        std::sort(line.begin(), line.end(), [&](const Shown* a, const Shown* b) { return boxLeft(a->run) < boxLeft(b->run); });
+        ASSERT_EQ(line.size(), 3u) << all;
+
+        const PageView view =
+            ReadPageView(design, std::string(folder) + "dsn-csv-preview-" + std::to_string(&c - cases + 1) + ".png");
+        const struct {
+            const char* field;
+            const Shown* shown;
+            std::string value;
+        } fields[] = {{"amount", line[1], c.amounts[0]}, {"date", line[2], DateText(EngineOf(design), c.firstDate)}};
+        for (const auto& f : fields) {
+            const GreTextRun& run = f.shown->run;
+            // The field's rectangle on the screen: its box across, its row down (the
+            // font's ascent above the baseline, the row's height in all).
+            int32_t ascent = 0;
+            const int value = view.across(RunExtent(run.font, f.value, &ascent).cx);
+            const int32_t left = boxLeft(run), top = run.y + ascent;
+            const RECT box = {view.x(left), view.y(top), view.x(left + run.extentX), view.y(top - run.extentY)};
+            // Ink is looked for beyond the field too, short of its neighbours.
+            const int beyond = std::max(2, view.across(125) / 2 - 1);
+            const InkSpan ink = InkIn(view.rgb, view.width, {box.left - beyond, box.top, box.right + beyond, box.bottom});
+            SCOPED_TRACE(std::string(f.field) + " " + f.value + ": field " + std::to_string(box.left) + ".." +
+                         std::to_string(box.right) + ", ink " + std::to_string(ink.left) + ".." +
+                         std::to_string(ink.right) + ", the value " + std::to_string(value) + " wide");
+            ASSERT_FALSE(ink.empty());
+            EXPECT_GE(ink.left, box.left);
+            EXPECT_LE(ink.right, box.right);
+            // The ink spans the value's width but for the glyphs' side bearings: a value
+            // cut, or "#" in place of its digits, spans another.
+            EXPECT_LE(ink.width(), value + 1);
+            EXPECT_GE(ink.width(), value - 4);
+        }
         DestroyWindow(design);
         DeleteFileA(g_csv.c_str());
     }
