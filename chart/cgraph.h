@@ -108,8 +108,8 @@ public:
     INT_PTR ReadPageValue(int value);
 
     // The settings file (.GSP): the properties that differ from a fresh chart's, one key
-    // each, in a section of a profile file. Save: 1, or 0 (nothing written) for more
-    // than 500 values; load: 1, or 0 (nothing changed) likewise.
+    // each, in a section of a profile file. Save: 1, or 0 when the file does not read back
+    // every key as written (the user is told; what could be written is kept). Load: 1.
     int SaveGsp(const char* section, const char* path, bool withData);
     int LoadGsp(const char* section, const char* path);
     // DrawMode 9 to 11: the settings file named by the chart's settings members.
