@@ -87,6 +87,11 @@ public:
     int RefreshData();
     bool HasOverlay() const;
     static bool LegendByPoint(int type, int style, int sets);
+    // The legend texts name the legend's items: the sets, or the points where the chart
+    // colours one set by point. After a change of type, style or sets from the values
+    // given that turns the one into the other, they would name the wrong items: they are
+    // emptied. Every page of the sheet that changes one of the three stores through it.
+    void FitLegendTexts(int oldType, int oldStyle, int oldSets);
     int GetDataDimension(int kind) const;
     int GetPointCount(int kind) const;
 
