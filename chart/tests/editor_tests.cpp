@@ -48,6 +48,14 @@ void fillValues(CGraphDoubleTable& table, int sets, int points) {
             table.GetRow(static_cast<uint32_t>(s)).ElementAt(static_cast<uint32_t>(p)) = s * 1000 + p + 1.0 / 3;
 }
 
+// A chart of the type with its values filled as above.
+void valuesChart(CGraph& g, int type, int sets, int points) {
+    g.GraphType = static_cast<int16_t>(type);
+    g.NumSets = static_cast<int16_t>(sets);
+    g.NumPoints = static_cast<int16_t>(points);
+    fillValues(g.GraphData, sets, points);
+}
+
 double valueAt(const CGraphDoubleTable& table, int set, int point) {
     const CGraphDoubleArray* row = table.RowAt(static_cast<uint32_t>(set));
     return row ? row->GetAt(static_cast<uint32_t>(point)) : NAN;
@@ -158,10 +166,7 @@ TEST(DataEditor, RowsAndColumnsShownByKindAndType) {
 TEST(DataEditor, ShowsTheChartsValuesAndStoresTyping) {
     ChartHost host;
     CGraph& g = *host.chart;
-    g.GraphType = 4;
-    g.NumSets = 2;
-    g.NumPoints = 3;
-    fillValues(g.GraphData, 2, 3);
+    valuesChart(g, 4, 2, 3);
     g.GraphData.GetRow(0).ElementAt(1) = 0;
     g.GraphData.GetRow(1).ElementAt(2) = 1.5;
     g.RandomData.value = 1;
@@ -200,10 +205,7 @@ TEST(DataEditor, ApplyResetOkAndCancel) {
         bool notice;
     };
     auto twoByThree = [](CGraph& g) {
-        g.GraphType = 4;
-        g.NumSets = 2;
-        g.NumPoints = 3;
-        fillValues(g.GraphData, 2, 3);
+        valuesChart(g, 4, 2, 3);
         g.RandomData.value = 0;
         g.ExtraData.GetRow(0).ElementAt(0) = 7;
     };
@@ -314,10 +316,7 @@ TEST(DataEditor, ApplyResetOkAndCancel) {
 TEST(DataEditor, KeepsEveryValueOutsideTheShownRegion) {
     ChartHost host;
     CGraph& g = *host.chart;
-    g.GraphType = 4;
-    g.NumSets = 90;
-    g.NumPoints = 120;
-    fillValues(g.GraphData, 90, 120);
+    valuesChart(g, 4, 90, 120);
     for (uint32_t p = 0; p < 60; ++p) {
         char label[16];
         std::snprintf(label, sizeof label, "L%u", static_cast<unsigned>(p));
@@ -407,10 +406,7 @@ TEST(DataEditor, TypedNumbersAreReadOrRefusedForCorrection) {
         IntlSetting intl(c.thousand, c.decimal);
         ChartHost host;
         CGraph& g = *host.chart;
-        g.GraphType = 6;
-        g.NumSets = 2;
-        g.NumPoints = 4;
-        fillValues(g.GraphData, 2, 4);
+        valuesChart(g, 6, 2, 4);
         g.ExtraData.Resize(2, 4);
         g.ExtraData.GetRow(0).Fill(2);
         auto chartRow = [&] {
