@@ -87,6 +87,11 @@ public:
     int RefreshData();
     bool HasOverlay() const;
     static bool LegendByPoint(int type, int style, int sets);
+    // The legend texts name the legend's items: the sets, or the points where the chart
+    // colours one set by point. After a change of type, style or sets from the values
+    // given that turns the one into the other, they would name the wrong items: they are
+    // emptied. Every page of the sheet that changes one of the three stores through it.
+    void FitLegendTexts(int oldType, int oldStyle, int oldSets);
     int GetDataDimension(int kind) const;
     int GetPointCount(int kind) const;
 
@@ -108,8 +113,8 @@ public:
     INT_PTR ReadPageValue(int value);
 
     // The settings file (.GSP): the properties that differ from a fresh chart's, one key
-    // each, in a section of a profile file. Save: 1, or 0 (nothing written) for more
-    // than 500 values; load: 1, or 0 (nothing changed) likewise.
+    // each, in a section of a profile file. Save: 1, or 0 when the file does not read back
+    // every key as written (the user is told; what could be written is kept). Load: 1.
     int SaveGsp(const char* section, const char* path, bool withData);
     int LoadGsp(const char* section, const char* path);
     // DrawMode 9 to 11: the settings file named by the chart's settings members.

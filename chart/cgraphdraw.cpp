@@ -34,6 +34,10 @@ bool CGraph::LegendByPoint(int type, int style, int sets) {
     return type == 1 || type == 2 || ((type == 3 || type == 4) && style < 2 && sets == 1);
 }
 
+void CGraph::FitLegendTexts(int oldType, int oldStyle, int oldSets) {
+    if (LegendByPoint(oldType, oldStyle, oldSets) != LegendByPoint(GraphType, GraphStyle, NumSets)) LegendText.RemoveAll();
+}
+
 int CGraph::GetDataDimension(int kind) const {
     switch (kind) {
     case 0: case 4: case 11: case 19: case 20: return 1;

@@ -1,15 +1,22 @@
 // The chart's settings file (.GSP): one profile key per property, written only where
 // the chart differs from a fresh one and read back with a fresh chart's values for the
-// keys a section lacks.
+// keys a section lacks. Every value is saved with its every digit and every text whole, for
+// a chart of any size; what the file cannot take back as it was written is told to the
+// user, and the rest is saved.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cgraph.h"
+#include "chartmessages.h"
+#include "clddx.h"
+#include "graphnumbers.h"
 
 namespace {
 
@@ -103,14 +110,16 @@ const char* const kDataGroup[] = {"RandomData",    "EBarGraphDataMinus", "EBarGr
                                   "EBarXPosDataPlus", "ExtraData",       "GraphData",         "OverlayData",
                                   "XPosData",      "ZPosData"};
 
-constexpr int kMaxValues = 500;
+// A section whose texts are escaped says so with this key (see `escape`).
+const char* const kEscapedKey = "EscapedTexts";
 
 // Numbers ----------------------------------------------------------------------------------
 
-// Rounded to 5 decimals, trailing zeros and a bare point dropped; always a ".".
-std::string numberText(double value) {
-    char buffer[64] = "0";
-    if (std::isfinite(value)) std::snprintf(buffer, sizeof buffer, "%.5f", value);
+// The settings file's five-decimal text: rounded to 5 decimals, trailing zeros and a bare
+// point dropped; always a ".".
+std::string fiveDecimals(double value) {
+    char buffer[400] = "0";
+    std::snprintf(buffer, sizeof buffer, "%.5f", value);
     size_t n = std::strlen(buffer);
     if (std::strchr(buffer, '.')) {
         while (n > 0 && buffer[n - 1] == '0') --n;
@@ -121,29 +130,104 @@ std::string numberText(double value) {
     return std::string(buffer, n);
 }
 
-// The system's punctuation as it is read: the thousand character is left out unless it
-// is the point, and the decimal character is a point. Numbers are written with "." and
-// read back the same whatever the system says.
-struct Punctuation {
-    char thousand = ',', decimal = '.';
-    Punctuation() {
-        char t[8] = {}, d[8] = {};
-        GetProfileStringA("INTL", "STHOUSAND", ",", t, sizeof t);
-        GetProfileStringA("INTL", "SDECIMAL", ".", d, sizeof d);
-        thousand = t[0];
-        decimal = d[0];
+// A number keeps its every digit: the five-decimal text where it reads back as the same
+// value (as every file has it that was written before) in at most 30 characters, else
+// the fewest digits that do.
+template <typename Number>
+std::string numberText(Number value) {
+    if (!std::isfinite(value)) return "0";
+    const std::string text = fiveDecimals(value);
+    if (text.size() <= 30 && static_cast<Number>(std::strtod(text.c_str(), nullptr)) == value) return text;
+    return ClNumberText(value);
+}
+
+// Numbers are written with "." and read with the system's punctuation besides.
+struct Reader {
+    GraphPunctuation punctuation = GraphPunctuation::System();
+    bool escaped = false;
+    double real(const std::string& field) const {
+        double value = 0;
+        ReadGraphNumber(field, punctuation, value);
+        return value;
     }
-    std::string clean(const std::string& field) const {
-        std::string out;
-        for (char c : field) {
-            if (c == thousand && thousand != '.') continue;
-            out += (c == decimal && decimal != thousand) ? '.' : c;
-        }
-        return out;
+    int32_t integer(const std::string& field) const {
+        return static_cast<int32_t>(std::clamp(std::trunc(real(field)), -2147483648.0, 2147483647.0));
     }
-    int32_t integer(const std::string& field) const { return std::atoi(clean(field).c_str()); }
-    double real(const std::string& field) const { return static_cast<float>(std::atof(clean(field).c_str())); }
 };
+
+// Texts -------------------------------------------------------------------------------------
+
+// The separators of lists ("~") and tables ("^") inside a text, and the line breaks that a
+// profile line cannot hold, written with a "\" before them ("\r" and "\n" for the breaks;
+// a "\" itself doubled). Only a section that needs it is written so: every file written
+// before holds its texts as they stand, a "\" in them included, and reads the same.
+bool needsEscapes(const CString& text, bool inList) {
+    const std::string t = static_cast<const char*>(text);
+    return t.find_first_of(inList ? "~^\r\n" : "\r\n") != std::string::npos;
+}
+
+std::string escape(const CString& text, bool escaped) {
+    std::string out;
+    for (const char* p = text; *p; ++p) {
+        if (!escaped) out += *p;
+        else if (*p == '\r') out += "\\r";
+        else if (*p == '\n') out += "\\n";
+        else if (*p == '\\' || *p == '~' || *p == '^') out.append(1, '\\').append(1, *p);
+        else out += *p;
+    }
+    return out;
+}
+
+// The fields of a list or table text, each with the separator that ends it ('\0' for the
+// last), unescaped where the section's texts are escaped.
+std::vector<std::pair<std::string, char>> fieldsOf(const std::string& text, bool table, bool escaped) {
+    std::vector<std::pair<std::string, char>> out;
+    if (text.empty()) return out;
+    std::string field;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (escaped && c == '\\' && i + 1 < text.size()) {
+            const char next = text[++i];
+            field += next == 'r' ? '\r' : (next == 'n' ? '\n' : next);
+        } else if (c == '~' || (table && c == '^')) {
+            out.emplace_back(field, c);
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    out.emplace_back(field, '\0');
+    return out;
+}
+
+std::string unescaped(const std::string& text, bool escaped) {
+    if (!escaped) return text;
+    const auto f = fieldsOf(text, false, true);
+    std::string out;
+    for (const auto& [field, separator] : f) out.append(field).append(separator ? 1 : 0, separator);
+    return out;
+}
+
+// A list's fields: a separator at the end adds nothing.
+std::vector<std::string> listFields(const std::string& text, bool escaped) {
+    auto f = fieldsOf(text, false, escaped);
+    if (f.size() > 1 && f.back().first.empty()) f.pop_back();
+    std::vector<std::string> out;
+    for (auto& [field, separator] : f) out.push_back(std::move(field));
+    return out;
+}
+
+// A table's fields: each ends at "~" (the next point), "^" (the next set) or the end, and
+// is stored at the current set and point; an empty field is a 0 or "".
+template <class Store>
+void parseTable(const std::string& text, bool escaped, Store store) {
+    uint32_t set = 0, point = 0;
+    for (const auto& [field, separator] : fieldsOf(text, true, escaped)) {
+        store(set, point, field);
+        if (separator == '~') ++point;
+        if (separator == '^') ++set, point = 0;
+    }
+}
 
 template <class Each>
 std::string joined(uint32_t count, char separator, Each each) {
@@ -166,46 +250,28 @@ std::string tableText(const Table& table, Each each) {
     });
 }
 
-std::vector<std::string> fields(const std::string& text, char separator) {
-    std::vector<std::string> out;
-    if (text.empty()) return out;
-    size_t start = 0;
-    for (;;) {
-        const size_t end = text.find(separator, start);
-        out.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos || end + 1 == text.size()) break;  // a closing separator adds nothing
-        start = end + 1;
+// Whether the chart's texts are to be written escaped.
+bool escapedTexts(const CGraph& g) {
+    for (const Key& k : keys()) {
+        if (k.code == Code::Text && needsEscapes(g.*k.text, false)) return true;
+        if (k.code == Code::StringList)
+            for (uint32_t i = 0; i < (g.*k.strings).GetSize(); ++i)
+                if (needsEscapes((g.*k.strings).GetAt(i), true)) return true;
+        if (k.code == Code::StringTable)
+            for (uint32_t s = 0; s < (g.*k.stringTable).GetSize(); ++s)
+                for (uint32_t i = 0; i < (g.*k.stringTable).RowAt(s)->GetSize(); ++i)
+                    if (needsEscapes((g.*k.stringTable).RowAt(s)->GetAt(i), true)) return true;
     }
-    return out;
+    return false;
 }
 
-// A table's fields: each field ends at "~" (the next point), "^" (the next set) or the
-// end, and is stored at the current set and point; an empty field is a 0 or "".
-template <class Store>
-void parseTable(const std::string& text, Store store) {
-    if (text.empty()) return;
-    uint32_t set = 0, point = 0;
-    std::string field;
-    for (size_t i = 0; i <= text.size(); ++i) {
-        const char c = i < text.size() ? text[i] : '\0';
-        if (c != '~' && c != '^' && c != '\0') {
-            field += c;
-            continue;
-        }
-        store(set, point, field);
-        field.clear();
-        if (c == '~') ++point;
-        if (c == '^') ++set, point = 0;
-    }
-}
-
-std::string format(const CGraph& g, const Key& k) {
+std::string format(const CGraph& g, const Key& k, bool escaped) {
     switch (k.code) {
     case Code::Short: return std::to_string(g.*k.shortMember);
     case Code::Acting: return std::to_string((g.*k.acting).Get());
     case Code::Random: return std::to_string(g.RandomData.Get());
     case Code::Float: return numberText(g.*k.floatMember);
-    case Code::Text: return std::string(g.*k.text);
+    case Code::Text: return escape(g.*k.text, escaped);
     case Code::IntList: {
         const auto& a = g.*k.ints;
         return joined(a.GetSize(), '~', [&](uint32_t i) { return std::to_string(a.GetAt(i)); });
@@ -216,66 +282,66 @@ std::string format(const CGraph& g, const Key& k) {
     }
     case Code::StringList: {
         const auto& a = g.*k.strings;
-        return joined(a.GetSize(), '~', [&](uint32_t i) { return std::string(a.GetAt(i)); });
+        return joined(a.GetSize(), '~', [&](uint32_t i) { return escape(a.GetAt(i), escaped); });
     }
     case Code::IntTable: return tableText(g.*k.intTable, [](int32_t v) { return std::to_string(v); });
     case Code::DoubleTable: return tableText(g.*k.doubleTable, [](double v) { return numberText(v); });
-    case Code::StringTable: return tableText(g.*k.stringTable, [](const CString& v) { return std::string(v); });
+    case Code::StringTable: return tableText(g.*k.stringTable, [&](const CString& v) { return escape(v, escaped); });
     case Code::States:
         return joined(kGraphPageStates, '~', [&](uint32_t i) { return std::to_string(g.GetPageState(static_cast<int>(i))); });
     }
     return "";
 }
 
-void parse(CGraph& g, const Key& k, const std::string& text, const Punctuation& p) {
+void parse(CGraph& g, const Key& k, const std::string& text, const Reader& r) {
     switch (k.code) {
-    case Code::Short: g.*k.shortMember = static_cast<int16_t>(p.integer(text)); break;
-    case Code::Acting: (g.*k.acting).value = static_cast<int16_t>(p.integer(text)); break;
-    case Code::Random: g.RandomData.value = static_cast<int16_t>(p.integer(text)); break;
-    case Code::Float: g.*k.floatMember = static_cast<float>(p.real(text)); break;
-    case Code::Text: g.*k.text = text.c_str(); break;
+    case Code::Short: g.*k.shortMember = static_cast<int16_t>(r.integer(text)); break;
+    case Code::Acting: (g.*k.acting).value = static_cast<int16_t>(r.integer(text)); break;
+    case Code::Random: g.RandomData.value = static_cast<int16_t>(r.integer(text)); break;
+    case Code::Float: g.*k.floatMember = static_cast<float>(r.real(text)); break;
+    case Code::Text: g.*k.text = unescaped(text, r.escaped).c_str(); break;
     case Code::IntList: {
         auto& a = g.*k.ints;
         a.RemoveAll();
-        const auto f = fields(text, '~');
-        for (uint32_t i = 0; i < f.size(); ++i) a.SetAtGrow(i, p.integer(f[i]));
+        const auto f = listFields(text, false);
+        for (uint32_t i = 0; i < f.size(); ++i) a.SetAtGrow(i, r.integer(f[i]));
         break;
     }
     case Code::DoubleList: {
         auto& a = g.*k.doubles;
         a.RemoveAll();
-        const auto f = fields(text, '~');
-        for (uint32_t i = 0; i < f.size(); ++i) a.SetAtGrow(i, p.real(f[i]));
+        const auto f = listFields(text, false);
+        for (uint32_t i = 0; i < f.size(); ++i) a.SetAtGrow(i, r.real(f[i]));
         break;
     }
     case Code::StringList: {
         auto& a = g.*k.strings;
         a.RemoveAll();
-        const auto f = fields(text, '~');
+        const auto f = listFields(text, r.escaped);
         for (uint32_t i = 0; i < f.size(); ++i) a.SetAtGrow(i, f[i].c_str());
         break;
     }
     case Code::IntTable: {
         auto& t = g.*k.intTable;
         t.SetSize(0);
-        parseTable(text, [&](uint32_t s, uint32_t i, const std::string& v) { t.GetRow(s).SetAtGrow(i, p.integer(v)); });
+        parseTable(text, false, [&](uint32_t s, uint32_t i, const std::string& v) { t.GetRow(s).SetAtGrow(i, r.integer(v)); });
         break;
     }
     case Code::DoubleTable: {
         auto& t = g.*k.doubleTable;
         t.SetSize(0);
-        parseTable(text, [&](uint32_t s, uint32_t i, const std::string& v) { t.GetRow(s).SetAtGrow(i, p.real(v)); });
+        parseTable(text, false, [&](uint32_t s, uint32_t i, const std::string& v) { t.GetRow(s).SetAtGrow(i, r.real(v)); });
         break;
     }
     case Code::StringTable: {
         auto& t = g.*k.stringTable;
         t.SetSize(0);
-        parseTable(text, [&](uint32_t s, uint32_t i, const std::string& v) { t.GetRow(s).SetAtGrow(i, v.c_str()); });
+        parseTable(text, r.escaped, [&](uint32_t s, uint32_t i, const std::string& v) { t.GetRow(s).SetAtGrow(i, v.c_str()); });
         break;
     }
     case Code::States: {
         for (int i = 0; i < kGraphPageStates; ++i) g.SetPageState(i == 14 ? 1 : 0, i);
-        const auto f = fields(text, '~');
+        const auto f = listFields(text, false);
         for (size_t i = 0; i < f.size() && i < static_cast<size_t>(kGraphPageStates); ++i)
             g.SetPageState(static_cast<int16_t>(std::atoi(f[i].c_str())), static_cast<int>(i));
         break;
@@ -294,39 +360,76 @@ std::string readKey(const char* section, const char* key, const std::string& fal
     }
 }
 
-bool tooMany(int16_t points, int16_t sets) { return static_cast<int32_t>(points) * static_cast<int32_t>(sets) > kMaxValues; }
+// The profile functions pass a value on as a counted wide string of at most 65535 bytes:
+// a longer value is not written at all.
+constexpr size_t kMaxValueText = 32766;
+
+// The section as written: each key's text, or null for a key deleted; whether every key
+// could be written.
+struct Written {
+    std::vector<std::pair<const char*, std::optional<std::string>>> keys;
+    bool whole = true;
+};
+
+void write(const char* section, const char* path, Written& written, const char* key, const std::string* text) {
+    if (text && text->size() > kMaxValueText) {
+        written.whole = false;
+        text = nullptr;
+    }
+    WritePrivateProfileStringA(section, key, text ? text->c_str() : nullptr, path);
+    for (auto& [name, value] : written.keys)
+        if (std::strcmp(name, key) == 0) {
+            value = text ? std::optional<std::string>(*text) : std::nullopt;
+            return;
+        }
+    written.keys.emplace_back(key, text ? std::optional<std::string>(*text) : std::nullopt);
+}
+
+// Whether the file reads back as written, every key of it: a file that cannot be
+// written, or a text that a profile line does not keep as it is (blanks around it),
+// fails here.
+bool readsBack(const char* section, const char* path, const Written& written) {
+    // A default that no text of the chart's can be: a deleted key reads as it.
+    const std::string absent(1, '\x7f');
+    for (const auto& [key, value] : written.keys)
+        if (readKey(section, key, absent, path) != (value ? *value : absent)) return false;
+    return written.whole;
+}
 
 }  // namespace
 
 int CGraph::SaveGsp(const char* section, const char* path, bool withData) {
-    if (tooMany(NumPoints, NumSets)) return 0;
     const auto fresh = std::make_unique<CGraph>();
+    const bool escaped = escapedTexts(*this);
+    Written written;
     for (const Key& k : keys()) {
-        const std::string mine = format(*this, k);
+        const std::string mine = format(*this, k, escaped);
         const bool same = k.code == Code::Float ? this->*k.floatMember == fresh.get()->*k.floatMember
-                                                : mine == format(*fresh, k);
-        WritePrivateProfileStringA(section, k.name, k.data || same ? nullptr : mine.c_str(), path);
+                                                : mine == format(*fresh, k, escaped);
+        write(section, path, written, k.name, k.data || same ? nullptr : &mine);
     }
     if (withData) {
         for (const char* name : kDataGroup)
             for (const Key& k : keys())
                 if (std::strcmp(k.name, name) == 0) {
-                    const std::string mine = format(*this, k);
-                    WritePrivateProfileStringA(section, k.name, mine == format(*fresh, k) ? nullptr : mine.c_str(), path);
+                    const std::string mine = format(*this, k, escaped);
+                    write(section, path, written, k.name, mine == format(*fresh, k, escaped) ? nullptr : &mine);
                 }
     }
+    const std::string marker = "1";
+    write(section, path, written, kEscapedKey, escaped ? &marker : nullptr);
     WritePrivateProfileStringA(nullptr, nullptr, nullptr, path);
-    return 1;
+    if (readsBack(section, path, written)) return 1;
+    const std::string text = std::string("Not all of the chart's settings could be saved in ") + path + ".";
+    ChartMessageBox(text.c_str(), kGraphComponentTitle);
+    return 0;
 }
 
 int CGraph::LoadGsp(const char* section, const char* path) {
     const auto fresh = std::make_unique<CGraph>();
-    const Punctuation p;
-    const auto& table = keys();
-    const auto points = static_cast<int16_t>(p.integer(readKey(section, "NumPoints", format(*fresh, table[0]), path)));
-    const auto sets = static_cast<int16_t>(p.integer(readKey(section, "NumSets", format(*fresh, table[1]), path)));
-    if (tooMany(points, sets)) return 0;
-    for (const Key& k : table) parse(*this, k, readKey(section, k.name, format(*fresh, k), path), p);
+    Reader r;
+    r.escaped = r.integer(readKey(section, kEscapedKey, "0", path)) != 0;
+    for (const Key& k : keys()) parse(*this, k, readKey(section, k.name, format(*fresh, k, r.escaped), path), r);
     // What a chart cannot draw is not taken from a file.
     if (NumPoints < 1) NumPoints = 1;
     if (NumSets < 1) NumSets = 1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "cgraph.h"
@@ -90,6 +91,17 @@ int errorBars(CGraph& g, int S, int P, const CGraphDoubleTable& plus, const CGra
     return 0;
 }
 
+// The log Y axis of the log line kinds has no place for a value of zero or less: such a
+// value is handed over as a missing point (the user's own figures, not random ones).
+bool LogValues(const CGraph& g) { return (g.GraphType == 7 || g.GraphType == 15) && !g.RandomData.value; }
+bool OffLogAxis(double value) { return value <= 0; }
+
+// The value of a main set that the values hand-over takes (0 where the set has none).
+double MainValue(const CGraph& g, int set, int point) {
+    const auto* row = g.GraphData.RowAt(static_cast<uint32_t>(set));
+    return row ? row->GetAt(static_cast<uint32_t>(point)) : 0;
+}
+
 }  // namespace
 
 double RandomValue() { return std::rand() % 99 + 1; }
@@ -123,8 +135,10 @@ int Values(CGraph& g, int S, int P, int N) {
                 else if ((type == 18 || type == 19) && s == 2) value = at(1, p) * 0.25;
                 else if ((type == 18 || type == 19) && s == 3) value = (at(1, p) + at(2, p)) * 0.5;
                 else value = RandomValue();
-            } else if (type == 7 || type == 15) {
-                if (value <= 0) value = 0.11;  // a log axis shows no zero or less
+            } else if (LogValues(g)) {
+                // A value that is not a number is the engine's missing point in every
+                // kind; the line kinds also read the mark of the extra data (below).
+                if (OffLogAxis(value)) value = std::numeric_limits<double>::quiet_NaN();
             } else if (N == 1 && value < 0) {
                 value = 0;
             }
@@ -178,12 +192,27 @@ int ZPositionsTable(CGraph& g, int S, int P) {
 
 int ExtraData(CGraph& g, int S, int P) {
     const int type = g.GraphType;
-    if (type == 3 || type == 4 || !g.ExtraData.GetSize()) return 0;
+    // The points of a log chart that its axis has no place for are marked missing, with
+    // the user's own marks.
+    bool offAxis = false;
+    for (int s = 0; LogValues(g) && s < S && !offAxis; ++s)
+        for (int p = 0; p < P && !offAxis; ++p) offAxis = OffLogAxis(MainValue(g, s, p));
+    if (type == 3 || type == 4 || (!g.ExtraData.GetSize() && !offAxis)) return 0;
     int rows = S;
     const bool lineKind = type == 6 || type == 7 || type == 9 || type == 13 || type == 15 || type == 16;
-    if (lineKind && S > 1 && g.ExtraData.GetSize() == 1) rows = 1;
+    if (lineKind && S > 1 && g.ExtraData.GetSize() == 1 && !offAxis) rows = 1;
     CGraphIntTable table;
     copyTable(table, g.ExtraData, rows, P);
+    if (offAxis) {
+        // One shared row of marks stands for every set.
+        const bool shared = S > 1 && g.ExtraData.GetSize() == 1;
+        for (int s = 0; s < S; ++s)
+            for (int p = 0; p < P; ++p) {
+                int32_t& mark = table.GetRow(static_cast<uint32_t>(s)).ElementAt(static_cast<uint32_t>(p));
+                if (shared) mark = g.ExtraData.RowAt(0)->GetAt(static_cast<uint32_t>(p));
+                if (OffLogAxis(MainValue(g, s, p))) mark = GSW_EXTRA_MISSING;
+            }
+    }
     Packed packed(table.Pack());
     auto* v = static_cast<int32_t*>(packed.block);
     for (int i = 0; v && i < rows * P; ++i)

@@ -1,15 +1,15 @@
 #include "dataeditor.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "clddx.h"
 #include "dataids.h"
+#include "graphnumbers.h"
 #include "modalsheet.h"
+#include "pagedata.h"
 #include "sheetids.h"
 #include "sheetmodule.h"
 
@@ -133,19 +133,6 @@ std::string FormatGridNumber(double value) {
     return text;
 }
 
-double ParseGridNumber(const std::string& text) {
-    // A number as a user writes it: decimal digits, a point, an exponent. Words such as
-    // "inf" or "nan" and hexadecimal are no numbers.
-    std::string number = text.substr(0, text.find_first_of("xXpP"));
-    const size_t start = number.find_first_not_of(" \t");
-    if (start == std::string::npos) return 0;
-    size_t at = start;
-    if (number[at] == '+' || number[at] == '-') ++at;
-    if (at >= number.size() || !(std::isdigit(static_cast<unsigned char>(number[at])) || number[at] == '.')) return 0;
-    const double value = std::strtod(number.c_str(), nullptr);
-    return std::isfinite(value) ? value : 0;
-}
-
 GridShape EditorShape(const CGraph& g, int kind) {
     const int sets = clampCount(g.NumSets, kMaxSets), points = clampCount(g.NumPoints, kMaxPoints);
     const int type = g.GraphType;
@@ -190,7 +177,7 @@ BOOL CEditPropPage::OnInitDialog() {
 
 void CEditPropPage::DoDataExchange(CDataExchange* exchange) {
     if (exchange->m_bSaveAndValidate)
-        store();
+        store(exchange);
     else
         load();
 }
@@ -215,15 +202,16 @@ std::string CEditPropPage::chartText(int row, int col) const {
     return {};
 }
 
-void CEditPropPage::writeChart(int row, int col, const std::string& text) {
+bool CEditPropPage::numbers() const { return numberTable(*m_chart, m_kind) || intTable(*m_chart, m_kind); }
+
+void CEditPropPage::writeChart(int row, int col, const std::string& text, double number) {
     CGraph& g = *m_chart;
     const auto r = static_cast<uint32_t>(row), c = static_cast<uint32_t>(col);
     if (CGraphDoubleTable* numbers = numberTable(g, m_kind)) {
-        numbers->GetRow(r).ElementAt(c) = ParseGridNumber(text);
+        numbers->GetRow(r).ElementAt(c) = number;
         coverPoint(*numbers, c);
     } else if (CGraphIntTable* ints = intTable(g, m_kind)) {
-        const double value = ParseGridNumber(text);
-        ints->GetRow(r).ElementAt(c) = static_cast<int32_t>(std::clamp(std::trunc(value), -2147483648.0, 2147483647.0));
+        ints->GetRow(r).ElementAt(c) = static_cast<int32_t>(std::clamp(std::trunc(number), -2147483648.0, 2147483647.0));
         coverPoint(*ints, c);
     } else if (CGraphStringArray* list = textList(g, m_kind)) {
         if (row == 0) list->SetAtGrow(c, text.c_str());
@@ -274,10 +262,26 @@ void CEditPropPage::fill() {
     grid.Invalidate();
 }
 
-void CEditPropPage::store() {
-    if (!numberTable(*m_chart, m_kind) && !intTable(*m_chart, m_kind) && !textList(*m_chart, m_kind) &&
-        !textTable(*m_chart, m_kind))
-        return;
+std::vector<double> CEditPropPage::numbersOf(CDataExchange* exchange, const std::vector<std::string>& texts) {
+    std::vector<double> out(texts.size(), 0.0);
+    if (!numbers()) return out;
+    const GraphPunctuation punctuation = GraphPunctuation::System();
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const bool written = m_cleared || texts[i] != m_shown[i];
+        // An empty cell is 0.
+        if (!written || texts[i].find_first_not_of(" \t") == std::string::npos) continue;
+        if (ReadGraphNumber(texts[i], punctuation, out[i])) continue;
+        CGrid& grid = Grid();
+        grid.EditCell(static_cast<int>(i) / m_cols, static_cast<int>(i) % m_cols);
+        exchange->m_hWndLastControl = grid.Editor().GetSafeHwnd();
+        exchange->m_prompt = ChartPrompt;
+        ClRefuseNumber(exchange);
+    }
+    return out;
+}
+
+void CEditPropPage::store(CDataExchange* exchange) {
+    if (!numbers() && !textList(*m_chart, m_kind) && !textTable(*m_chart, m_kind)) return;
     CGrid& grid = Grid();
     grid.Commit();
     std::vector<std::string> texts;
@@ -287,6 +291,8 @@ void CEditPropPage::store() {
             texts.push_back(grid.CellText(r, c));
             blank = blank && texts.back().empty();
         }
+    // Every cell is read before anything is written: a refusal changes nothing.
+    const std::vector<double> read = numbersOf(exchange, texts);
     CGraph& g = *m_chart;
     g.SetRandomData(0);
     if (blank && (m_cleared || chartEmpty())) {
@@ -295,7 +301,7 @@ void CEditPropPage::store() {
         for (int r = 0; r < m_rows; ++r)
             for (int c = 0; c < m_cols; ++c) {
                 const size_t i = static_cast<size_t>(r * m_cols + c);
-                if (m_cleared || texts[i] != m_shown[i]) writeChart(r, c, texts[i]);
+                if (m_cleared || texts[i] != m_shown[i]) writeChart(r, c, texts[i], read[i]);
             }
     }
     m_shown = std::move(texts);

@@ -1,7 +1,9 @@
 // The data-sheet editor: a modal dialog in which the user types one group of the
 // chart's data (its numbers or its texts, chosen by a data kind) in the data grid. OK and
 // "&Apply" write the grid's region back into the chart's container of the kind and
-// redraw the chart; what lies outside the region stays as it was.
+// redraw the chart; what lies outside the region stays as it was. Numbers are read as the
+// settings file reads them (the system's thousand character left out); a cell that is no
+// number is refused with a message and kept open for correction, and nothing is written.
 #pragma once
 #include <windows.h>
 
@@ -15,8 +17,6 @@
 // A number as a grid cell shows it: fixed point with up to five decimals, trailing
 // zeros dropped; a value too long for 30 characters in exponent form.
 std::string FormatGridNumber(double value);
-// A cell's text as a number: an empty or non-numeric text is 0.
-double ParseGridNumber(const std::string& text);
 
 // The rows and columns the editor shows for a data kind of the chart.
 struct GridShape {
@@ -45,10 +45,15 @@ protected:
 private:
     void load();
     void fill();
-    void store();
+    void store(CDataExchange* exchange);
+    // The cell texts that would be written back (row by row), each as its number;
+    // refuses the first that is not one, kept open in the grid for correction.
+    std::vector<double> numbersOf(CDataExchange* exchange, const std::vector<std::string>& texts);
     void resetGrid();
     std::string chartText(int row, int col) const;
-    void writeChart(int row, int col, const std::string& text);
+    // Writes a cell back: its text, or for the kinds of numbers the number it reads as.
+    void writeChart(int row, int col, const std::string& text, double number);
+    bool numbers() const;
     bool chartEmpty() const;
 
     CGraph* m_chart;

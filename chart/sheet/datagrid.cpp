@@ -215,6 +215,16 @@ void CGrid::EditAt(int x, int y) {
     startEdit(m_firstRow + y / m_rowHeight, m_firstCol + x / m_colWidth);
 }
 
+void CGrid::EditCell(int row, int col) {
+    if (row < 0 || col < 0 || row >= m_rows || col >= m_cols) return;
+    // The whole cell in view: its row and column neither before the first shown nor past
+    // the last whole one.
+    const int rowsShown = std::max(1, m_clientHeight / m_rowHeight), colsShown = std::max(1, m_clientWidth / m_colWidth);
+    if (row < m_firstRow || row >= m_firstRow + rowsShown) scrollBy(SB_VERT, std::min(row, m_maxFirstRow) - m_firstRow);
+    if (col < m_firstCol || col >= m_firstCol + colsShown) scrollBy(SB_HORZ, std::min(col, m_maxFirstCol) - m_firstCol);
+    startEdit(row, col);
+}
+
 void CGrid::startEdit(int row, int col) {
     if (row < 0 || col < 0 || row >= m_rows || col >= m_cols) {
         MessageBeep(static_cast<UINT>(-1));

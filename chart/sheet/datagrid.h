@@ -49,6 +49,8 @@ public:
     // Starts editing the cell at a point of the client area (a click there); a point
     // outside the grid's rows and columns beeps and changes nothing.
     void EditAt(int x, int y);
+    // Starts editing a cell of the grid, scrolled into view, its text selected.
+    void EditCell(int row, int col);
 
     CGraphStringTable& Cells() { return m_cells; }
     // The text of a cell; empty when the table does not hold it.

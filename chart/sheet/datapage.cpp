@@ -198,10 +198,12 @@ bool CPPData::ExchangeValues(bool save) {
     const bool differs = g.NumPoints != m_points || g.NumSets != m_sets || g.DataLabels != m_dataLabels ||
                          g.Foreground.GetAt(13) != m_labelColorValue;
     if (!differs) return true;
+    const int sets = g.NumSets;
     g.NumPoints = static_cast<int16_t>(m_points);
     g.NumSets = static_cast<int16_t>(m_sets);
     g.DataLabels = static_cast<int16_t>(m_dataLabels);
     g.Foreground.ElementAt(13) = m_labelColorValue;
+    g.FitLegendTexts(g.GraphType, g.GraphStyle, sets);
     Stored();
     return true;
 }

@@ -207,7 +207,6 @@ void CPPGallery::Store(CGraph& g, bool threeD, int selection, int workingStyle, 
         setElement(g.EBarSource, 1, 0);
     }
     g.NumSets = static_cast<int16_t>(sets);
-    if (CGraph::LegendByPoint(oldType, oldStyle, oldSets) != CGraph::LegendByPoint(selection, style, sets))
-        g.LegendText.RemoveAll();
+    g.FitLegendTexts(oldType, oldStyle, oldSets);
     g.DoDrawMode(g.GetDrawMode());
 }

@@ -5,16 +5,16 @@
 #include "clddx.h"
 #include "clexcept.h"
 
-namespace {
+void ChartPrompt(const char* text) { ChartMessageBox(text, kGraphComponentTitle); }
 
-void chartPrompt(const char* text) { ChartMessageBox(text, kGraphComponentTitle); }
+namespace {
 
 // One step of the class library's exchange on the page; false when it refused.
 template <typename Step>
 bool exchange(HWND page, bool save, Step&& step) {
     CTempMapLock lock;  // the page's object is a temporary one
     CDataExchange data(CWnd::FromHandle(page), save);
-    data.m_prompt = chartPrompt;
+    data.m_prompt = ChartPrompt;
     try {
         step(&data);
     } catch (const CUserException&) {

@@ -7,6 +7,9 @@
 
 #include <string>
 
+// The chart's message box as the data exchange's prompt.
+void ChartPrompt(const char* text);
+
 bool IsChecked(HWND page, int id);
 void SetChecked(HWND page, int id, bool checked);
 void EnableItem(HWND page, int id, bool enabled);

@@ -39,8 +39,10 @@ bool CPPStyle::ExchangeValues(bool save) {
     Save();
     const bool differs = m_chart->GraphType != m_type || m_chart->GraphStyle != m_style || ExtraDiffers();
     if (!differs) return true;
+    const int type = m_chart->GraphType, style = m_chart->GraphStyle;
     m_chart->GraphType = static_cast<int16_t>(m_type);
     m_chart->GraphStyle = static_cast<int16_t>(m_style);
+    m_chart->FitLegendTexts(type, style, m_chart->NumSets);
     StoreExtra();
     Stored();
     return true;

@@ -1,15 +1,22 @@
 // The Overlay, Error Bar, Titles and Data Source pages over a chart, as a user changes
-// them, and the data-sheet editor opened from their buttons.
+// them, and the data-sheet editor opened from their buttons; the legend texts as those
+// pages and the style page change what the legend names.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "dataeditor.h"
 #include "dataids.h"
 #include "datapage.h"
 #include "errorbarpage.h"
+#include "gsw.h"
+#include "metafile_texts.h"
 #include "overlaypage.h"
 #include "page_fixture.h"
 #include "pagedata.h"
 #include "picturecombos.h"
+#include "sheetids.h"
+#include "stylepages.h"
 #include "titlespage.h"
 
 namespace {
@@ -495,4 +502,63 @@ TEST(DataPage, EditsPointsSetsAndDataLabels) {
              }},
              PageEnd::Cancel, [](const CGraph& g) { EXPECT_EQ(g.NumPoints, 7); }, true},
         });
+}
+
+// Legend texts name sets, or the points of a chart that colours its one set by point. A
+// page that turns the one into the other (the data page's sets, the bar style page's
+// stacking) leaves no text naming the wrong items on the chart window's page; one that
+// does not keeps them.
+TEST(LegendTexts, ASheetChangeBetweenSetsAndPointsLeavesNoneNamingTheWrongItems) {
+    auto chart = [](int type, int sets, std::vector<const char*> legends) {
+        return [=](CGraph& g) {
+            g.GraphType = static_cast<int16_t>(type);
+            g.GraphStyle = 0;
+            g.NumSets = static_cast<int16_t>(sets);
+            g.NumPoints = 5;
+            for (uint32_t i = 0; i < legends.size(); ++i) g.LegendText.SetAtGrow(i, legends[i]);
+        };
+    };
+    auto sets = [](const char* count) {
+        return [=](HWND p) {
+            Type(p, IDC_DATA_SETS, count);
+            SetFocus(GetDlgItem(p, IDC_DATA_POINTS));
+        };
+    };
+    const struct {
+        const char* what;
+        PageMaker page;
+        std::function<void(CGraph&)> before;
+        std::function<void(HWND)> edit;
+        std::vector<std::string> kept;   // LegendText afterwards
+        std::vector<std::string> shown;  // of them on the page
+    } cases[] = {
+        {"3-D bars from 2 sets to 1: the set names would name bars", Make<CPPData>(),
+         chart(4, 2, {"Series 1", "Series 2"}), sets("1"), {}, {}},
+        {"bars from 1 set to 3: the days would name sets", Make<CPPData>(), chart(3, 1, {"Mon", "Tue", "Wed", "Thu", "Fri"}),
+         sets("3"), {}, {}},
+        {"lines from 2 sets to 1: still sets", Make<CPPData>(), chart(6, 2, {"North", "South"}), sets("1"),
+         {"North", "South"}, {"North"}},
+        {"bars of 1 set stacked: the days would name the set", Make<CPPStyleBar2D>(),
+         chart(3, 1, {"Mon", "Tue", "Wed", "Thu", "Fri"}), [](HWND p) { Press(p, IDC_BAR_STACKED); }, {}, {}},
+        {"bars of 2 sets stacked: still sets", Make<CPPStyleBar2D>(), chart(3, 2, {"North", "South"}),
+         [](HWND p) { Press(p, IDC_BAR_STACKED); }, {"North", "South"}, {"North", "South"}},
+    };
+    const std::vector<std::string> every = {"Series 1", "Series 2", "Mon", "Tue", "Wed", "Thu", "Fri", "North", "South"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChartHost host;
+        RunPage(host, c.page, c.before, {c.edit}, PageEnd::Ok);
+        CGraph& g = *host.chart;
+        std::vector<std::string> kept;
+        for (uint32_t i = 0; i < g.LegendText.GetSize(); ++i) kept.emplace_back(g.LegendText.GetAt(i));
+        EXPECT_EQ(kept, c.kept);
+        const auto picture = reinterpret_cast<HMETAFILE>(g.ReadPageValue(GSW_PAGE_METAFILE));
+        ASSERT_NE(picture, nullptr);
+        const std::string texts = MetafileTexts(picture);
+        DeleteMetaFile(picture);
+        for (const std::string& name : every) {
+            const bool shown = std::find(c.shown.begin(), c.shown.end(), name) != c.shown.end();
+            EXPECT_EQ(texts.find(name + "|") != std::string::npos, shown) << name << " in " << texts;
+        }
+    }
 }

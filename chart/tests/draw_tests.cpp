@@ -180,7 +180,6 @@ TEST(GraphDraw, TypeRulesShapeTheData) {
         std::function<void(CGraph&)> setUp;
         const char* values;  // GagSetValues's arguments
     } cases[] = {
-        {"type 7: zero and less become 0.11", [](CGraph& g) { g.GraphType = 7; setData(g, {{5, 0, -2}}); }, "3, 1, [5 0.11 0.11]"},
         {"type 1: negatives become 0", [](CGraph& g) { g.GraphType = 1; setData(g, {{-3, 4}}); }, "2, 1, [0 4]"},
         {"type 6 keeps negatives", [](CGraph& g) { g.GraphType = 6; setData(g, {{-3, 4}}); }, "2, 1, [-3 4]"},
         {"type 12 takes one set", [](CGraph& g) { g.GraphType = 12; setData(g, {{1, 2}, {3, 4}}); }, "2, 1, [1 2]"},
@@ -198,6 +197,53 @@ TEST(GraphDraw, TypeRulesShapeTheData) {
         const auto values = valuesOf(c.setUp);
         ASSERT_EQ(values.size(), 1u) << c.what;
         EXPECT_EQ(values[0], c.values) << c.what;
+    }
+}
+
+// The log line kinds hand a value of zero or less over as a missing point: the value is
+// no number and the extra data marks the point missing, with the user's own marks.
+TEST(GraphDraw, LogChartsHandZeroAndLessOverAsMissing) {
+    const struct {
+        const char* what;
+        std::function<void(CGraph&)> setUp;
+        const char* values;  // GagSetValues's arguments
+        std::vector<std::string> extra;
+    } cases[] = {
+        {"log Y: sales with months of none", [](CGraph& g) { g.GraphType = 7; setData(g, {{0, 150, 0, 420}}); },
+         "4, 1, [nan 150 nan 420]", {"4, [256 0 256 0]"}},
+        {"log-log: a refund, a zero and a set short of a value",
+         [](CGraph& g) {
+             g.GraphType = 15;
+             setData(g, {{-20, 5, 3000}, {7, 0}});
+         },
+         "3, 2, [nan 7 5 nan 3000 nan]", {"6, [256 0 0 256 0 256]"}},
+        {"one shared row of the user's marks joins them for every set",
+         [](CGraph& g) {
+             g.GraphType = 7;
+             setData(g, {{5, 0, 8}, {1, 2, 3}});
+             g.ExtraData.GetRow(0).SetAtGrow(2, 7);
+         },
+         "3, 2, [5 1 nan 2 8 3]", {"6, [0 0 256 0 256 256]"}},
+        {"all positive: values as they are, no marks", [](CGraph& g) { g.GraphType = 7; setData(g, {{0.5, 12000}}); },
+         "2, 1, [0.5 12000]", {}},
+        {"random sample values are all positive", [](CGraph& g) { g.GraphType = 15; g.NumPoints = 3; }, nullptr, {}},
+        {"a linear line keeps zero and less", [](CGraph& g) { g.GraphType = 6; setData(g, {{-3, 0, 2}}); },
+         "3, 1, [-3 0 2]", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingEngine engine;
+        auto chart = MakeChart(engine, false);
+        c.setUp(*chart);
+        chart->DrawGraph();
+        const auto values = engine.Calls("GagSetValues");
+        ASSERT_EQ(values.size(), 1u);
+        if (c.values) {
+            EXPECT_EQ(values[0], c.values);
+        } else {
+            EXPECT_EQ(values[0].find("nan"), std::string::npos) << values[0];
+        }
+        EXPECT_EQ(engine.Calls("GagSetExtraData"), c.extra);
     }
 }
 

@@ -5,11 +5,15 @@
 
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
 #include <functional>
 
 #include "dataeditor.h"
 #include "dataids.h"
 #include "dialog_fixture.h"
+#include "graphnumbers.h"
+#include "intl_setting.h"
+#include "real_input.h"
 #include "sheet_fixture.h"
 
 namespace {
@@ -44,6 +48,14 @@ void fillValues(CGraphDoubleTable& table, int sets, int points) {
             table.GetRow(static_cast<uint32_t>(s)).ElementAt(static_cast<uint32_t>(p)) = s * 1000 + p + 1.0 / 3;
 }
 
+// A chart of the type with its values filled as above.
+void valuesChart(CGraph& g, int type, int sets, int points) {
+    g.GraphType = static_cast<int16_t>(type);
+    g.NumSets = static_cast<int16_t>(sets);
+    g.NumPoints = static_cast<int16_t>(points);
+    fillValues(g.GraphData, sets, points);
+}
+
 double valueAt(const CGraphDoubleTable& table, int set, int point) {
     const CGraphDoubleArray* row = table.RowAt(static_cast<uint32_t>(set));
     return row ? row->GetAt(static_cast<uint32_t>(point)) : NAN;
@@ -57,20 +69,40 @@ TEST(DataEditor, NumbersAsCellTexts) {
         {0.000001, "0"}, {-0.000001, "0"}, {2.000004, "2"}, {1e40, "1e+40"}, {-1e40, "-1e+40"}, {1e30, "1e+30"},
         {1e25, "10000000000000000905969664"},
     };
+    const GraphPunctuation english;
     for (const auto& [value, text] : shown) {
         SCOPED_TRACE(text);
         EXPECT_EQ(FormatGridNumber(value), text);
+        double back = 0;
+        EXPECT_TRUE(ReadGraphNumber(FormatGridNumber(value), english, back));
         if (std::fabs(value) >= 1e-5) {
-            EXPECT_NEAR(ParseGridNumber(FormatGridNumber(value)), value, 5e-6 * std::fabs(value));
+            EXPECT_NEAR(back, value, 5e-6 * std::fabs(value));
         }
     }
-    const std::pair<const char*, double> read[] = {
-        {"", 0}, {"abc", 0}, {" 2.5", 2.5}, {"-.5", -0.5}, {"1e+40", 1e40}, {"12abc", 12},
-        {"inf", 0}, {"nan", 0}, {"0x10", 0}, {"1e999", 0},
+}
+
+// A text as the chart reads it: whether it is a number, and the number it is (or, for the
+// settings files, begins with).
+TEST(GraphNumbers, ReadWithTheSystemsPunctuation) {
+    const GraphPunctuation english, german{'.', ','}, french{' ', ','};
+    const struct {
+        const char* text;
+        const GraphPunctuation& punctuation;
+        bool number;
+        double value;
+    } cases[] = {
+        {"1,234.5", english, true, 1234.5},   {"-1,000,000", english, true, -1e6}, {" 2.5 ", english, true, 2.5},
+        {"-.5", english, true, -0.5},         {"1e+40", english, true, 1e40},      {"1234,5", german, true, 1234.5},
+        {"1.5", german, true, 1.5},           {"12 345,25", french, true, 12345.25}, {"", english, false, 0},
+        {"abc", english, false, 0},           {"12abc", english, false, 12},       {"12.7", english, true, 12.7},
+        {"1.234,5", german, false, 1.234},    {"inf", english, false, 0},          {"nan", english, false, 0},
+        {"0x10", english, false, 0},          {"1e999", english, false, 0},        {"$12", english, false, 0},
     };
-    for (const auto& [text, value] : read) {
-        SCOPED_TRACE(text);
-        EXPECT_EQ(ParseGridNumber(text), value);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        double value = -1;
+        EXPECT_EQ(ReadGraphNumber(c.text, c.punctuation, value), c.number);
+        EXPECT_EQ(value, c.value);
     }
 }
 
@@ -134,10 +166,7 @@ TEST(DataEditor, RowsAndColumnsShownByKindAndType) {
 TEST(DataEditor, ShowsTheChartsValuesAndStoresTyping) {
     ChartHost host;
     CGraph& g = *host.chart;
-    g.GraphType = 4;
-    g.NumSets = 2;
-    g.NumPoints = 3;
-    fillValues(g.GraphData, 2, 3);
+    valuesChart(g, 4, 2, 3);
     g.GraphData.GetRow(0).ElementAt(1) = 0;
     g.GraphData.GetRow(1).ElementAt(2) = 1.5;
     g.RandomData.value = 1;
@@ -176,10 +205,7 @@ TEST(DataEditor, ApplyResetOkAndCancel) {
         bool notice;
     };
     auto twoByThree = [](CGraph& g) {
-        g.GraphType = 4;
-        g.NumSets = 2;
-        g.NumPoints = 3;
-        fillValues(g.GraphData, 2, 3);
+        valuesChart(g, 4, 2, 3);
         g.RandomData.value = 0;
         g.ExtraData.GetRow(0).ElementAt(0) = 7;
     };
@@ -290,10 +316,7 @@ TEST(DataEditor, ApplyResetOkAndCancel) {
 TEST(DataEditor, KeepsEveryValueOutsideTheShownRegion) {
     ChartHost host;
     CGraph& g = *host.chart;
-    g.GraphType = 4;
-    g.NumSets = 90;
-    g.NumPoints = 120;
-    fillValues(g.GraphData, 90, 120);
+    valuesChart(g, 4, 90, 120);
     for (uint32_t p = 0; p < 60; ++p) {
         char label[16];
         std::snprintf(label, sizeof label, "L%u", static_cast<unsigned>(p));
@@ -352,4 +375,82 @@ TEST(DataEditor, CaptionAndPositionLabel) {
                   Press(d, IDCANCEL);
               }},
               IDS_CAP_RADIAL);
+}
+
+// Numbers typed with real keys as users type them: read with the system's punctuation,
+// or refused with a message, the cell open again with its text selected for correction
+// and nothing stored until every cell reads.
+TEST(DataEditor, TypedNumbersAreReadOrRefusedForCorrection) {
+    struct Case {
+        const char* what;
+        int kind;
+        const char* thousand;
+        const char* decimal;
+        std::vector<std::string> typed;  // cells of the first row, from the left
+        int button;                      // OK or "&Apply"
+        int refused;                     // the column refused, -1 none
+        std::vector<double> stored;      // the first row afterwards (after "42" typed over a refusal)
+    };
+    const Case cases[] = {
+        {"thousands and a decimal point", 1, ",", ".", {"1,234.5", "-1,000,000", " 12 ", "2.5e3"}, IDOK, -1,
+         {1234.5, -1e6, 12, 2500}},
+        {"the system's own punctuation", 1, ".", ",", {"1234,5", "0,25", "7"}, IDOK, -1, {1234.5, 0.25, 7}},
+        {"a word", 1, ",", ".", {"abc", "7"}, IDOK, 0, {42, 7}},
+        {"a number with a unit, left of a good one", 1, ",", ".", {"12 kg", "3"}, IDOK, 0, {42, 3}},
+        {"a currency sign", 1, ",", ".", {"5", "$12"}, IDC_EDITOR_APPLY, 1, {5, 42}},
+        {"a word for no number", 1, ",", ".", {"inf", "5"}, IDOK, 0, {42, 5}},
+        {"missing-data marks", 3, ",", ".", {"1,000", "x"}, IDOK, 1, {1000, 42}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        IntlSetting intl(c.thousand, c.decimal);
+        ChartHost host;
+        CGraph& g = *host.chart;
+        valuesChart(g, 6, 2, 4);
+        g.ExtraData.Resize(2, 4);
+        g.ExtraData.GetRow(0).Fill(2);
+        auto chartRow = [&] {
+            std::vector<double> row;
+            for (uint32_t p = 0; p < 4; ++p)
+                row.push_back(c.kind == 3 ? g.ExtraData.RowAt(0)->GetAt(p) : valueAt(g.GraphData, 0, static_cast<int>(p)));
+            return row;
+        };
+        const std::vector<double> before = chartRow();
+        std::string boxText;
+        CEditPropPage editor(&g, nullptr, c.kind, 0);
+        std::vector<DialogStep> steps = {[&](HWND dialog) {
+            for (size_t i = 0; i < c.typed.size(); ++i) {
+                if (i) {
+                    InputKey(VK_RIGHT);
+                    HandleInput();
+                }
+                TypeKeys(c.typed[i]);
+            }
+            ClickControl(dialog, c.button);
+            if (c.refused < 0) return;
+            ASSERT_TRUE(StillOpen(dialog));
+            EXPECT_EQ(chartRow(), before) << "nothing stored while a cell is no number";
+            EXPECT_EQ(TextOf(dialog, IDCANCEL), "Cancel");
+            CGrid& grid = editor.Grid();
+            EXPECT_EQ(grid.CurrentCol(), c.refused) << "the refused cell is open again";
+            EXPECT_EQ(GetFocus(), grid.Editor().GetSafeHwnd());
+            EXPECT_EQ(grid.CellText(0, c.refused), c.typed[static_cast<size_t>(c.refused)]) << "as typed";
+            const DWORD selection = static_cast<DWORD>(SendMessageA(grid.Editor().GetSafeHwnd(), EM_GETSEL, 0, 0));
+            EXPECT_EQ(LOWORD(selection), 0);
+            EXPECT_EQ(HIWORD(selection), c.typed[static_cast<size_t>(c.refused)].size()) << "selected whole";
+            TypeKeys("42");
+            ClickControl(dialog, c.button);
+            if (c.button == IDC_EDITOR_APPLY) ClickControl(dialog, IDCANCEL);
+        }};
+        if (c.refused >= 0)
+            steps.push_back([&](HWND box) {
+                boxText = BoxText(box);
+                ClickControl(box, IDOK);
+            });
+        RunDialogs([&] { editor.DoModal(); }, steps);
+        EXPECT_EQ(boxText, c.refused >= 0 ? "Please enter a number." : "");
+        std::vector<double> expected = before;
+        std::copy(c.stored.begin(), c.stored.end(), expected.begin());
+        EXPECT_EQ(chartRow(), expected);
+    }
 }

@@ -8,6 +8,7 @@
 #include "dib_capture.h"
 #include "metafile_texts.h"
 #include "ferrity.h"
+#include "goom_client.h"
 #include "zorvath.h"
 
 // The report chart class and the tests' parent class, registered once.
@@ -168,18 +169,6 @@ TEST(SampleChart, RebuildsSizesLabelsAndLegendsFromTheDefinition) {
 
 namespace {
 
-
-struct Client {
-    Client() {
-        GoomClientInfo info = {};
-        std::strcpy(info.documentName, "charts");
-        std::strcpy(info.clientName, "chart tests");
-        id = GoomRegisterClient(&info);
-    }
-    ~Client() { GoomUnRegisterClient(id); }
-    GoomClient id = 0;
-};
-
 struct Rendered {
     std::string kind, texts;
     bool drawn = false;
@@ -225,7 +214,7 @@ Rendered Render(int16_t backdropStyle, bool data, GoomClient client) {
 
 TEST(ReportChartPicture, AMetafileOrABitmapWithTheCaptionOnlyWithoutData) {
     EnsureRepGraphClassForTests();
-    Client client;
+    GoomTestClient client;
     ASSERT_NE(client.id, 0u);
     char folder[MAX_PATH];
     GetTempPathA(MAX_PATH, folder);

@@ -1,14 +1,17 @@
 // The chart's settings file: what a section holds after a save, what a load makes of a
-// section, the number rule, lists and tables, and the 500-value limit.
+// section, the numbers' texts, lists and tables, and round trips of charts of any size.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "chart_fill.h"
+#include "graph_fixture.h"
+#include "intl_setting.h"
 
 namespace {
 
@@ -37,21 +40,6 @@ struct ProfileFile {
         WritePrivateProfileStringA(section, key, value, path.c_str());
     }
     std::string path;
-};
-
-// The [intl] punctuation set for the life of the object.
-struct Intl {
-    Intl(const char* thousand, const char* decimal) {
-        GetProfileStringA("INTL", "STHOUSAND", "", oldThousand, sizeof oldThousand);
-        GetProfileStringA("INTL", "SDECIMAL", "", oldDecimal, sizeof oldDecimal);
-        WriteProfileStringA("INTL", "STHOUSAND", thousand);
-        WriteProfileStringA("INTL", "SDECIMAL", decimal);
-    }
-    ~Intl() {
-        WriteProfileStringA("INTL", "STHOUSAND", oldThousand[0] ? oldThousand : nullptr);
-        WriteProfileStringA("INTL", "SDECIMAL", oldDecimal[0] ? oldDecimal : nullptr);
-    }
-    char oldThousand[8], oldDecimal[8];
 };
 
 }  // namespace
@@ -83,8 +71,8 @@ TEST(SettingsFile, NumbersListsTablesAndStatesHaveTheirTexts) {
     const struct {
         double value;
         const char* text;
-    } numbers[] = {{1.5, "1.5"}, {100, "100"}, {0.05, "0.05"}, {0, "0"}, {-2.25, "-2.25"}, {2.000004, "2"},
-                   {1.0 / 3, "0.33333"}, {-0.000001, "0"}};
+    } numbers[] = {{1.5, "1.5"}, {100, "100"}, {0.05, "0.05"}, {0, "0"}, {-2.25, "-2.25"}, {1e12, "1000000000000"},
+                   {2.000004, "2.000004"}, {1.0 / 3, "0.3333333333333333"}, {-0.000001, "-1e-06"}};
     for (const auto& n : numbers) {
         g.EBarValue.ElementAt(0) = n.value;
         g.EBarValue.ElementAt(1) = 7;
@@ -94,7 +82,7 @@ TEST(SettingsFile, NumbersListsTablesAndStatesHaveTheirTexts) {
 
     f.write("EBarValue", nullptr);
     f.write("ExtraData", "1~2^^3");
-    f.write("LabelText", "a~b~");
+    f.write("LabelText", "C:\\~a\\b~");
     f.write("XPosData", "16777217");
     f.write("ToolStat", "3~4");
     f.write("GraphType", "12.7");
@@ -105,8 +93,9 @@ TEST(SettingsFile, NumbersListsTablesAndStatesHaveTheirTexts) {
     EXPECT_EQ(g.ExtraData.RowAt(1)->GetAt(0), 0);
     EXPECT_EQ(g.ExtraData.RowAt(2)->GetAt(0), 3);
     ASSERT_EQ(g.LabelText.GetSize(), 2u) << "a closing separator adds nothing";
-    EXPECT_EQ(std::string(g.LabelText.GetAt(1)), "b");
-    EXPECT_EQ(g.XPosData.RowAt(0)->GetAt(0), 16777216.0) << "through a 32-bit float";
+    EXPECT_EQ(std::string(g.LabelText.GetAt(0)), "C:\\") << "a file without escapes reads as it stands";
+    EXPECT_EQ(std::string(g.LabelText.GetAt(1)), "a\\b");
+    EXPECT_EQ(g.XPosData.RowAt(0)->GetAt(0), 16777217.0) << "every digit";
     EXPECT_EQ(g.GetPageState(0), 3);
     EXPECT_EQ(g.GetPageState(1), 4);
     EXPECT_EQ(g.GetPageState(2), 0);
@@ -153,31 +142,113 @@ TEST(SettingsFile, EveryKeyComesBackAndMissingKeysAreDefaults) {
     EXPECT_EQ(f.read("Fresh"), Section{});
 }
 
-TEST(SettingsFile, FiveHundredValuesAtMostAndLongValuesWhole) {
+// A round trip through the file gives back every value with its every digit and every
+// text whole, separators and line breaks in it included, for a chart of any size.
+TEST(SettingsFile, ARoundTripKeepsEveryValueAndText) {
+    const double values[] = {1.5, 100, 0.05, 0, -2.25, 2.000004, 1.0 / 3, 0.1 + 0.2, 1e-6, -0.000123456789,
+                             1e12, 16777217, -123456.789, 98765432109876.5, 1e-300, 1.7976931348623157e308};
+    const char* const texts[] = {"North", "a~b", "x^y", "~", "^^", "", "C:\\", "\\\\server\\share", "\\~",
+                                 "50% ~ 60%", "two\r\nlines", "tab\there"};
+    const float floats[] = {2.5f, 0.1f, 1e-6f, -3.4e38f};
+    constexpr uint32_t kSets = 30, kPoints = 40;  // 1200 values
     ProfileFile f;
-    CGraph g;
-    g.NumPoints = 100, g.NumSets = 5;
-    g.GraphData.Resize(5, 100);
-    for (uint32_t s = 0; s < 5; ++s)
-        for (uint32_t p = 0; p < 100; ++p) g.GraphData.GetRow(s).ElementAt(p) = 12345.6875 + p;  // 10+ characters each
-    ASSERT_EQ(g.SaveGsp("Graph", f.path.c_str(), true), 1);
-    const std::string text = f.read()["GraphData"];
-    EXPECT_GT(text.size(), 5000u);
-    CGraph back;
-    ASSERT_EQ(back.LoadGsp("Graph", f.path.c_str()), 1);
-    ASSERT_EQ(back.GraphData.GetSize(), 5u);
-    EXPECT_EQ(back.GraphData.RowAt(4)->GetSize(), 100u) << "a value of any length is read whole";
-    EXPECT_EQ(back.GraphData.RowAt(4)->GetAt(99), 12345.6875 + 99);
+    CGraph a;
+    a.NumSets = kSets, a.NumPoints = kPoints;
+    a.GraphData.Resize(kSets, kPoints);
+    for (uint32_t s = 0; s < kSets; ++s)
+        for (uint32_t p = 0; p < kPoints; ++p) {
+            const size_t i = (s * kPoints + p) % std::size(values);
+            a.GraphData.GetRow(s).ElementAt(p) = s % 2 ? -values[i] : values[i];
+        }
+    for (uint32_t i = 0; i < std::size(values); ++i) a.EBarValue.SetAtGrow(i, values[i]);
+    for (uint32_t i = 0; i < std::size(texts); ++i) {
+        a.LabelText.SetAtGrow(i, texts[i]);
+        a.LegendText.SetAtGrow(static_cast<uint32_t>(std::size(texts)) - 1 - i, texts[i]);
+        a.DataLabelText.GetRow(i % 3).SetAtGrow(i, texts[i]);
+    }
+    a.GraphTitle = "Sales ~ costs^2\r\nC:\\data";
+    ASSERT_EQ(a.SaveGsp("Graph", f.path.c_str(), true), 1);
+    const Section saved = f.read();
+    EXPECT_EQ(saved.at("EscapedTexts"), "1") << "texts with separators are written escaped, and the section says so";
+    EXPECT_EQ(saved.at("LabelText").substr(0, 19), "North~a\\~b~x\\^y~\\~~");
 
-    const Section before = f.read();
-    g.NumPoints = 101;
-    EXPECT_EQ(g.SaveGsp("Graph", f.path.c_str(), true), 0);
-    EXPECT_EQ(f.read(), before) << "refused: the section stays";
-    f.write("NumPoints", "101");
-    CGraph kept;
-    kept.GraphType = 9;
-    EXPECT_EQ(kept.LoadGsp("Graph", f.path.c_str()), 0);
-    EXPECT_EQ(kept.GraphType, 9) << "refused: nothing changes";
+    for (const float value : floats) {
+        SCOPED_TRACE(value);
+        a.XAxisMax = value;
+        ASSERT_EQ(a.SaveGsp("Graph", f.path.c_str(), true), 1);
+        CGraph b;
+        ASSERT_EQ(b.LoadGsp("Graph", f.path.c_str()), 1);
+        EXPECT_EQ(b.XAxisMax, value);
+        if (value != floats[0]) continue;
+        EXPECT_EQ(b.NumSets, static_cast<int16_t>(kSets));
+        ASSERT_EQ(b.GraphData.GetSize(), kSets);
+        for (uint32_t s = 0; s < kSets; ++s) {
+            ASSERT_EQ(b.GraphData.RowAt(s)->GetSize(), kPoints);
+            for (uint32_t p = 0; p < kPoints; ++p)
+                ASSERT_EQ(b.GraphData.RowAt(s)->GetAt(p), a.GraphData.RowAt(s)->GetAt(p)) << s << ", " << p;
+        }
+        for (uint32_t i = 0; i < std::size(values); ++i) EXPECT_EQ(b.EBarValue.GetAt(i), values[i]) << values[i];
+        ASSERT_EQ(b.LabelText.GetSize(), std::size(texts));
+        ASSERT_EQ(b.LegendText.GetSize(), std::size(texts));
+        for (uint32_t i = 0; i < std::size(texts); ++i) {
+            SCOPED_TRACE(texts[i]);
+            EXPECT_STREQ(b.LabelText.GetAt(i), texts[i]);
+            EXPECT_STREQ(b.LegendText.GetAt(static_cast<uint32_t>(std::size(texts)) - 1 - i), texts[i]);
+            EXPECT_STREQ(b.DataLabelText.RowAt(i % 3)->GetAt(i), texts[i]);
+        }
+        EXPECT_STREQ(b.GraphTitle, a.GraphTitle);
+        ASSERT_EQ(b.SaveGsp("Again", f.path.c_str(), true), 1);
+        EXPECT_EQ(f.read("Again"), f.read()) << "saved again, the same section";
+    }
+
+    // Texts without separators are written as they always were, and read so.
+    CGraph plain;
+    plain.LabelText.Add("C:\\");
+    plain.LabelText.Add("x");
+    ASSERT_EQ(plain.SaveGsp("Graph", f.path.c_str(), true), 1);
+    EXPECT_EQ(f.read(), (Section{{"LabelText", "C:\\~x"}}));
+}
+
+// What a file does not take back as it was written is told to the user, and the rest is
+// saved: a file that cannot be written, values too long for a profile line, texts whose
+// blanks around them a profile line drops.
+TEST(SettingsFile, ASaveThatDoesNotReadBackIsToldAndTheRestKept) {
+    ProfileFile f;
+    const std::string missingFolder = f.path.substr(0, f.path.size() - 4) + "-none\\chart.gsp";
+    const struct {
+        const char* what;
+        std::function<void(CGraph&)> setUp;
+        std::string path;
+        Section kept;  // keys of the section afterwards, as read back
+    } cases[] = {
+        {"a file in a folder that is not there", [](CGraph&) {}, missingFolder, {}},
+        {"3000 values of many digits", [](CGraph& g) {
+             g.NumPoints = 100, g.NumSets = 30;
+             g.GraphData.Resize(30, 100);
+             for (uint32_t s = 0; s < 30; ++s) g.GraphData.GetRow(s).Fill(1.0 / 3);
+         }, f.path, {{"GraphType", "6"}, {"NumPoints", "100"}, {"NumSets", "30"}, {"RandomData", "0"}}},
+        {"a title with blanks around it", [](CGraph& g) { g.GraphTitle = "  Sales  "; }, f.path,
+         {{"GraphType", "6"}, {"GraphTitle", "Sales"}, {"RandomData", "0"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShownBoxes boxes;
+        DeleteFileA(f.path.c_str());
+        CGraph g;
+        g.GraphType = 6;
+        g.RandomData.value = 0;
+        c.setUp(g);
+        EXPECT_EQ(g.SaveGsp("Graph", c.path.c_str(), true), 0);
+        ASSERT_EQ(ShownBoxes::texts().size(), 1u);
+        EXPECT_EQ(ShownBoxes::texts()[0], "Not all of the chart's settings could be saved in " + c.path + ".");
+        EXPECT_EQ(f.read(), c.kept);
+    }
+    ShownBoxes boxes;
+    CGraph g;
+    g.NumPoints = 100, g.NumSets = 30;
+    g.GraphData.Resize(30, 100);
+    EXPECT_EQ(g.SaveGsp("Graph", f.path.c_str(), true), 1) << "3000 values of few digits fit";
+    EXPECT_EQ(ShownBoxes::texts().size(), 0u) << "a save that reads back says nothing";
 }
 
 TEST(SettingsFile, NumbersReadTheSameWhateverTheSystemPunctuation) {
@@ -188,7 +259,7 @@ TEST(SettingsFile, NumbersReadTheSameWhateverTheSystemPunctuation) {
     f.write("GraphType", "40");
     f.write("FontFamily", "0~9~2~3");
     {
-        Intl comma(",", ".");
+        IntlSetting comma(",", ".");
         CGraph g;
         ASSERT_EQ(g.LoadGsp("Graph", f.path.c_str()), 1);
         EXPECT_EQ(g.EBarValue.GetAt(0), 1.5);
@@ -200,7 +271,7 @@ TEST(SettingsFile, NumbersReadTheSameWhateverTheSystemPunctuation) {
     }
     {
         // Where the system's thousand character is the point, a stored 1.5 stays 1.5.
-        Intl dot(".", ",");
+        IntlSetting dot(".", ",");
         CGraph g;
         ASSERT_EQ(g.LoadGsp("Graph", f.path.c_str()), 1);
         EXPECT_EQ(g.EBarValue.GetAt(0), 1.5);

@@ -13,11 +13,6 @@ namespace {
 
 bool isRadio(HWND control) { return (SendMessageA(control, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON) != 0; }
 
-void refuseNumber(CDataExchange* exchange) {
-    exchange->Prompt("Please enter a number.");
-    exchange->Fail();
-}
-
 void exchangeIndex(CDataExchange* exchange, int id, int& index, UINT get, UINT set) {
     HWND control = exchange->PrepareCtrl(id);
     if (exchange->m_bSaveAndValidate)
@@ -47,14 +42,15 @@ std::string shortestText(Number value, int digits, int maxDigits) {
     return text;
 }
 
-template <typename Number>
-void showNumber(HWND control, Number value, int digits, int maxDigits) {
-    SetWindowTextA(control, shortestText(value, digits, maxDigits).c_str());
-}
-
 }  // namespace
 
 std::string ClNumberText(double value) { return shortestText(value, DBL_DIG, DBL_DIG + 2); }
+std::string ClNumberText(float value) { return shortestText(value, FLT_DIG, FLT_DIG + 3); }
+
+void ClRefuseNumber(CDataExchange* exchange) {
+    exchange->Prompt("Please enter a number.");
+    exchange->Fail();
+}
 
 bool ClParseDouble(const char* text, double& value) {
     if (!text) return false;
@@ -112,15 +108,15 @@ void DDX_Text(CDataExchange* exchange, int id, CString& value) {
 
 void DDX_Text(CDataExchange* exchange, int id, double& value) {
     HWND control = exchange->PrepareEditCtrl(id);
-    if (!exchange->m_bSaveAndValidate) return showNumber(control, value, DBL_DIG, DBL_DIG + 2);
-    if (!ClParseDouble(textOf(control), value)) refuseNumber(exchange);
+    if (!exchange->m_bSaveAndValidate) return (void)SetWindowTextA(control, ClNumberText(value).c_str());
+    if (!ClParseDouble(textOf(control), value)) ClRefuseNumber(exchange);
 }
 
 void DDX_Text(CDataExchange* exchange, int id, float& value) {
     HWND control = exchange->PrepareEditCtrl(id);
-    if (!exchange->m_bSaveAndValidate) return showNumber(control, value, FLT_DIG, FLT_DIG + 3);
+    if (!exchange->m_bSaveAndValidate) return (void)SetWindowTextA(control, ClNumberText(value).c_str());
     double read = 0;
-    if (!ClParseDouble(textOf(control), read) || std::fabs(read) > FLT_MAX) refuseNumber(exchange);
+    if (!ClParseDouble(textOf(control), read) || std::fabs(read) > FLT_MAX) ClRefuseNumber(exchange);
     value = static_cast<float>(read);
 }
 

@@ -34,5 +34,9 @@ void DDX_Control(CDataExchange* exchange, int id, CWnd& control);
 // Reads a text as the number exchange does; false for anything else than a number.
 bool ClParseDouble(const char* text, double& value);
 // A number as the number exchange shows it: "%g" form with the fewest digits that read
-// back the same value.
+// back the same value (as a float, for a float).
 std::string ClNumberText(double value);
+std::string ClNumberText(float value);
+// Refuses the text of the last control exchanged as no number, as the number exchange
+// does: its message, the control focused with its text selected, the exchange stopped.
+[[noreturn]] void ClRefuseNumber(CDataExchange* exchange);
