@@ -6,6 +6,7 @@
 
 #include "plxpalette.h"
 #include "clfiledlg.h"
+#include "grefile.h"
 #include "plxinst.h"
 #include "plxribbon.h"
 #include "wendrix.h"
@@ -97,7 +98,10 @@ int OpenReport(DesignerInstance* inst, const char* path) {
     const auto report = static_cast<uint32_t>(SendEngine(inst, WM_GRE_REPORT_LOAD, 0, reinterpret_cast<LPARAM>(path)));
     if (!report) {
         SetReportName(inst, "", "");
-        MessageBoxString(inst, inst->design, IDS_DSN_NOT_LOADED, IDS_DSN_CAPTION, MB_ICONEXCLAMATION, path);
+        // A file that opens and is refused has been named by the engine, with why: one
+        // fault, one message.
+        if (!GreReportFileOpens(path))
+            MessageBoxString(inst, inst->design, IDS_DSN_NOT_LOADED, IDS_DSN_CAPTION, MB_ICONEXCLAMATION, path);
         AfterLoad(inst);
         return 0;
     }

@@ -9,6 +9,7 @@
 
 #include "clfiledlg.h"
 #include "diclave.h"
+#include "greheld.h"
 #include "gretxtfile.h"
 #include "plxinst.h"
 #include "wendrix.h"
@@ -122,7 +123,10 @@ BOOL LinkedValue(DesignerInstance* inst, GreValueCell* cell, uint32_t input) {
         LoadStringA(inst->module, IDS_DSN_CAPTION, caption, sizeof caption);
         std::vector<char> text(sizeof format + sizeof d.path + 32);
         snprintf(text.data(), text.size(), format, d.path, static_cast<int>(input), inst->rowCounter);
-        MessageBoxA(inst->design, text.data(), caption, MB_OK | MB_ICONEXCLAMATION);
+        // Rows are read while a page is made: the first bad date of a column is told,
+        // once the page is drawn.
+        const std::string key = "PLXLINK date " + std::to_string(input);
+        GreMessageBox(inst->design, text.data(), caption, MB_OK | MB_ICONEXCLAMATION, key.c_str());
         return FALSE;
     }
     case GRE_TYPE_NUMBER: {

@@ -6,13 +6,14 @@
 
 #include "plxpalette.h"
 #include "gregdi.h"
+#include "greheld.h"
 #include "itemwnd.h"
 #include "plxribbon.h"
 
 void InternalError(const char* source, int line) {
     char text[128];
     snprintf(text, sizeof text, "Internal Error: %s %d", source, line);
-    MessageBoxA(nullptr, text, "Velmora", MB_OK);
+    GreMessageBox(nullptr, text, "Velmora", MB_OK);
 }
 
 namespace {

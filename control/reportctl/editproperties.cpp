@@ -21,7 +21,7 @@ int CReportCtlProperties::EditProperties(CWnd* parent, int entry, CReportCtl* co
     CGREReport report;
     const bool isNew = path.IsEmpty();
     if (isNew ? !report.OpenNew() : !report.OpenFromFile(path)) {
-        if (!isNew) HalvernMessageId(HVIDS_FILE_ERROR);
+        if (!isNew) ReportFileNotOpened(path);
         return 0;
     }
     m_form = FormFromReport(&report);

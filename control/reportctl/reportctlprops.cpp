@@ -4,6 +4,7 @@
 
 #include "cgreinput.h"
 #include "cgrereport.h"
+#include "grefile.h"
 #include "hvctl.h"
 
 void SourceInputList::RemoveAll() {
@@ -59,6 +60,10 @@ void HalvernMessageId(UINT id) {
     HalvernMessage(text);
 }
 
+void ReportFileNotOpened(const char* path) {
+    if (!GreReportFileOpens(path)) HalvernMessageId(HVIDS_FILE_ERROR);
+}
+
 CReportCtlProperties::CReportCtlProperties(CObject* owner) : m_owner(owner) {}
 
 CReportCtlProperties::~CReportCtlProperties() {
@@ -78,13 +83,13 @@ int CReportCtlProperties::LoadReportDesign(CGREReport* report) {
         if (!m_storage) return 0;
         HGLOBAL block = m_storage->GetDesignBlock();
         if (!block) return 0;
+        // The engine reads every block it is given and says why it refuses one.
         const int opened = report->OpenFromMemory(block);
         GlobalFree(block);
-        if (!opened) HalvernMessageId(HVIDS_MEMORY_ERROR);
         return opened;
     }
     const int opened = report->OpenFromFile(m_file);
-    if (!opened) HalvernMessageId(HVIDS_FILE_ERROR);
+    if (!opened) ReportFileNotOpened(m_file);
     return opened;
 }
 

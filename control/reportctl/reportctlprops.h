@@ -123,3 +123,6 @@ uint32_t FindInputByName(CGREReport* report, const CPtrList& inputs, const char*
 // active window.
 void HalvernMessage(const char* text);
 void HalvernMessageId(UINT id);
+// After a report file failed to open: the file error, unless the engine read the file
+// and has said why it refused it.
+void ReportFileNotOpened(const char* path);

@@ -19,6 +19,10 @@ int GreOpenReportFile(GreEngineContext* ctx, const GreFileOps* ops, const char* 
 int GreLoadReportFromFile(GreEngineContext* ctx, const char* fileName);
 // A report stream in a global-memory block, which stays as the caller gave it.
 int GreLoadReportFromMemory(GreEngineContext* ctx, HGLOBAL block);
+// Whether the file can be opened for reading as a load opens it. A load of such a file
+// that fails has told the user why; one that cannot be opened fails without a word, and
+// the caller names the file.
+bool GreReportFileOpens(const char* fileName);
 
 // Saves to a file through a temporary file in the target's folder that replaces the
 // target only when every record was written: 1, or 0 with the old target untouched.

@@ -157,7 +157,9 @@ void GreFreeReader(GreReportReader* reader) {
 }
 
 void GreNotReportMessage(GreEngineContext* ctx, const GreReportReader* reader) {
-    reportFileMessage(ctx, IDS_NOT_REPORT_FILE, reader->fileName, MB_OK | MB_ICONHAND | MB_TASKMODAL);
+    // A report given in memory has no file to name.
+    reportFileMessage(ctx, reader->fileName[0] ? IDS_NOT_REPORT_FILE : IDS_NOT_REPORT_MEMORY, reader->fileName,
+                      MB_OK | MB_ICONHAND | MB_TASKMODAL);
 }
 
 int GreReaderSlotOf(uint16_t type) {
@@ -244,6 +246,8 @@ int GreOpenReportFile(GreEngineContext* ctx, const GreFileOps* ops, const char* 
     if (result == GRE_READ_OK) {
         linkCrosstabGroups(ctx);
         GreTotalsFollowGroups(ctx);
+        GreNoteMissingItems(ctx, &reader);
+        GreTellFormulaFaults(ctx, &reader);
         ctx->modified = reader.modifiedAfter;
     } else if (ctx->report) {
         // Never a part of a report taken for the whole: what was built goes.
@@ -463,18 +467,15 @@ int GreReadUserData(GreEngineContext* ctx, GreReportReader*, GreRecordIn& r) {
     return (result & 0xFFFF) ? GRE_READ_OK : GRE_READ_DAMAGED;
 }
 
-namespace {
-BOOL WINAPI expressionError(const GEEERROR* error, LPCSTR text) { return GEEErrorDisplay(nullptr, error, text); }
-}  // namespace
-
-int GreReadFormulas(GreEngineContext* ctx, GreReportReader*, GreRecordIn& r) {
+int GreReadFormulas(GreEngineContext* ctx, GreReportReader* reader, GreRecordIn& r) {
     const uint32_t n = r.u32(6);
     const uint8_t* bytes = r.bytes(16, n);
     if (r.damaged()) return GRE_READ_DAMAGED;
     GreDestroyExpressionContext(ctx);
     if (!GreCreateExpressionContext(ctx)) return GRE_READ_FAILED;
     GreDefineBuiltinFunctions(ctx);
-    if (n && !GEESetECContents(ctx->expressions, static_cast<LONG>(n), bytes, 1, expressionError))
+    GreFormulaFaultNotes notes(reader);
+    if (n && !GEESetECContents(ctx->expressions, static_cast<LONG>(n), bytes, 1, GreNoteFormulaFault))
         return GRE_READ_DAMAGED;
     return GRE_READ_OK;
 }

@@ -4,7 +4,10 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
+#include "exvoral.h"
 #include "grefo103.h"
 #include "greproto.h"
 
@@ -34,7 +37,28 @@ struct GreReportReader {
     uint32_t tabsSize = 0;
     // The modified mark that the load leaves (what a printer fallback left).
     int modifiedAfter = 0;
+    // Formulas that show no value, told once when the load ends (greformulafaults.cpp).
+    std::vector<std::string> formulaFaults;
 };
+
+// Formulas that show no value after a load: the error procedure of the stored formulas
+// notes those whose text no longer compiles; after the records, those that name an input,
+// a variable, a total or a crosstab that the report does not have (its record was left
+// out) are noted too; then one message names all of them.
+// While it lives, the error procedure GreNoteFormulaFault notes into the reader.
+class GreFormulaFaultNotes {
+public:
+    explicit GreFormulaFaultNotes(GreReportReader* reader);
+    ~GreFormulaFaultNotes();
+    GreFormulaFaultNotes(const GreFormulaFaultNotes&) = delete;
+    GreFormulaFaultNotes& operator=(const GreFormulaFaultNotes&) = delete;
+
+private:
+    GreReportReader* outer_;
+};
+BOOL WINAPI GreNoteFormulaFault(const GEEERROR* error, LPCSTR text);
+void GreNoteMissingItems(GreEngineContext* ctx, GreReportReader* reader);
+void GreTellFormulaFaults(GreEngineContext* ctx, const GreReportReader* reader);
 
 // Reads the next record into the reader's buffer: 1 when one is there, 0 at a clean
 // end of the stream, -1 for a record cut short or out of bounds (or no memory). With

@@ -28,6 +28,16 @@ int GreLoadReportFromMemory(GreEngineContext* ctx, HGLOBAL block) {
     return result;
 }
 
+bool GreReportFileOpens(const char* fileName) {
+    if (!fileName || !*fileName) return false;
+    GreFileOps ops;
+    GreGetFileOps(GRE_STREAM_FILE, &ops);
+    const GreStream stream = ops.open(fileName, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
+    if (stream == GRE_NO_STREAM) return false;
+    ops.close(stream);
+    return true;
+}
+
 LRESULT GreOnReportLoad(GreEngineContext* ctx, UINT, WPARAM, LPARAM lParam) {
     return GreLoadReportFromFile(ctx, reinterpret_cast<const char*>(lParam)) ? ctx->report : 0;
 }

@@ -13,6 +13,7 @@
 #include "greproto.h"
 
 struct GreQueuedNotice;
+struct GreHeldMessages;
 struct GrePageObject;
 struct TextSource;
 struct Gman;
@@ -71,6 +72,8 @@ struct GreEngineContext {
     uint32_t queueCapacity;
     uint32_t queueUsed;           // entries filled so far
     GreQueuedNotice* queue;
+    // Message boxes held while a page is filled or drawn (greheld.h).
+    GreHeldMessages* heldMessages;
 
     // The report.
     uint32_t report;              // the report's handle, 0 while no report exists

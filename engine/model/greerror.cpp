@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "greheld.h"
+
 void GreInternalError(const char* file, int line) {
     // The module name without its two-character extension, the line right behind.
     char name[64] = {};
@@ -18,5 +20,5 @@ void GreInternalError(const char* file, int line) {
     }
     char text[96];
     std::snprintf(text, sizeof text, "Internal Error: %s%d", name, line);
-    MessageBoxA(GetActiveWindow(), text, "Velmora", MB_OK | MB_ICONHAND | MB_SYSTEMMODAL);
+    GreMessageBox(GetActiveWindow(), text, "Velmora", MB_OK | MB_ICONHAND | MB_SYSTEMMODAL);
 }

@@ -113,11 +113,10 @@ FARPROC WINAPI GreGeeLinkFunc(LPCSTR name) {
 BOOL WINAPI GreGeeEvalVar(HEC context, HEXP, WORD size, void** result, LPCSTR name) {
     GreEngineContext* ctx = contextOf(context, result);
     if (!ctx || !name) return FALSE;
+    // A formula that names an input the report no longer has shows no value; the load
+    // that left the input out has said so once.
     const GreInputRec* input = GreFindInputByName(ctx, name);
-    if (!input) {
-        GreInternalError(kModule, 495);
-        return FALSE;
-    }
+    if (!input) return FALSE;
     const uint16_t type = input->dataType;
     if (type != GRE_TYPE_DATE && type != GRE_TYPE_NUMBER && type != GRE_TYPE_STRING) return FALSE;
     const uint32_t index = input->position - 1;

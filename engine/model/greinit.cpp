@@ -5,6 +5,7 @@
 
 #include "grectx.h"
 #include "grefonts.h"
+#include "greheld.h"
 #include "greoutput.h"
 #include "gremain.h"
 #include "grerec.h"
@@ -52,6 +53,7 @@ void GreFreeEngineContext(GreEngineContext* ctx) {
         text = nullptr;
     }
     ToolsMemFree(ctx->queue);
+    GreFreeHeldMessages(ctx);
     if (ctx->clipboardData) GlobalFree(ctx->clipboardData);
     // A printer chosen while no report was there is still held.
     GreReleaseReportDevice(ctx);

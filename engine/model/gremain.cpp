@@ -6,6 +6,7 @@
 #include "grectx.h"
 #include "greerror.h"
 #include "gregdi.h"
+#include "greheld.h"
 #include "grestrings.h"
 #include "grewin.h"
 #include "spm.h"
@@ -118,26 +119,6 @@ const char* GreGetBuiltinName(uint32_t number) {
     return number >= 1 && number <= GRE_BUILTIN_COUNT ? g_builtinNames[number - 1] : "";
 }
 
-int GreMessageBoxOwned(HWND owner, const char* text, const char* caption, UINT style) {
-    return MessageBoxA(owner ? owner : GetActiveWindow(), text, caption, style);
-}
-
-int GreDeviceNotSupported(GreEngineContext* ctx) {
-    char text[81] = {};
-    LoadStringA(ctx ? ctx->resourceInstance : GreModuleInstance, IDS_DEVICE_NOT_SUPPORTED, text, sizeof text);
-    return MessageBoxA(nullptr, text, nullptr, MB_OK | MB_ICONHAND | MB_TASKMODAL);
-}
-
-int GreMessageBoxIds(UINT captionId, UINT textId, UINT style) {
-    char caption[81] = {};
-    char text[81] = {};
-    if (!LoadStringA(GreModuleInstance, captionId, caption, sizeof caption) ||
-        !LoadStringA(GreModuleInstance, textId, text, sizeof text))
-        return -1;
-    return MessageBoxA(nullptr, text, caption, style);
-}
-
 int GreOutOfMemoryMessage(HWND owner) {
-    return ToolsMessageBox(GreModuleInstance, owner, IDS_OUT_OF_MEMORY, IDS_REPORT, nullptr,
-                           MB_OK | MB_ICONHAND | MB_SYSTEMMODAL);
+    return GreMessageBoxFromTable(owner, IDS_OUT_OF_MEMORY, IDS_REPORT, MB_OK | MB_ICONHAND | MB_SYSTEMMODAL);
 }

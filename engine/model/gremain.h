@@ -49,11 +49,5 @@ uint32_t GreGetBuiltinNameId(uint32_t number);
 // The name loaded at start-up (at most 18 characters), or "" for another number.
 const char* GreGetBuiltinName(uint32_t number);
 
-// A message box owned by the window, or by the active window when owner is null.
-int GreMessageBoxOwned(HWND owner, const char* text, const char* caption, UINT style);
-// "Device is not supported", from the string table, task modal.
-int GreDeviceNotSupported(GreEngineContext* ctx);
-// A box of two strings of the engine's table, no owner; -1 when a string is missing.
-int GreMessageBoxIds(UINT captionId, UINT textId, UINT style);
-// The out-of-memory message, owned by the window.
+// The out-of-memory message, owned by the window (held while a page is made: greheld.h).
 int GreOutOfMemoryMessage(HWND owner);

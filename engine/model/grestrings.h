@@ -4,7 +4,9 @@
 #define IDS_REPORT_FILE 4352
 // Report files and the report clipboard.
 #define IDS_NOT_REPORT_FILE 4353
+#define IDS_NOT_REPORT_MEMORY 4354  // the same for a report given in memory, which has no file name
 #define IDS_FILE_VERSION 4355
+#define IDS_FORMULAS_NO_VALUE 4361  // the formulas of a loaded report that show no value, one a line
 #define IDS_CHANGE_DEFAULT_PRINTER 4480
 #define IDS_NO_PRINTER 4481
 #define IDS_CLIPBOARD_TOO_BIG 4868

@@ -3,6 +3,7 @@
 
 #include "greclip.h"
 #include "grectx.h"
+#include "greheld.h"
 #include "greinit.h"
 #include "gremain.h"
 #include "grenotif.h"
@@ -49,6 +50,9 @@ LRESULT serve(GreEngineContext* ctx, HWND window, UINT message, WPARAM wParam, L
     case WM_WININICHANGE:
         GreOnWinIniChange(ctx, reinterpret_cast<const char*>(lParam));
         return 0;
+    case WM_TIMER:
+        if (wParam == GRE_HELD_MESSAGES_TIMER) GreShowHeldMessages(ctx);
+        return 0;
     case WM_RENDERFORMAT:
         return SendMessageA(window, WM_GRE_RENDER_FORMAT, wParam, lParam);
     case WM_RENDERALLFORMATS:
@@ -90,7 +94,7 @@ LRESULT CALLBACK GreEngineWndProc(HWND window, UINT message, WPARAM wParam, LPAR
         }
     }
     const bool engineMessage = message >= WM_USER || message == WM_DESTROY || message == WM_PAINT ||
-                               message == WM_WININICHANGE || message == WM_RENDERFORMAT ||
+                               message == WM_WININICHANGE || message == WM_TIMER || message == WM_RENDERFORMAT ||
                                message == WM_RENDERALLFORMATS;
     if (!engineMessage) return DefWindowProcA(window, message, wParam, lParam);
     // A listener may destroy the window inside any message: the context then stays

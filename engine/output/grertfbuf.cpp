@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "greheld.h"
+
 namespace {
 
 // Grows without telling anyone; the caller decides whether a failure is final.
@@ -21,7 +23,8 @@ bool growQuietly(HGLOBAL document, uint64_t size) {
 void RtfOutOfMemory(uint64_t wanted) {
     char text[64];
     std::snprintf(text, sizeof text, "Out of mem, wanted %llu", static_cast<unsigned long long>(wanted));
-    MessageBoxA(nullptr, text, "rtf", MB_OK | MB_ICONHAND | MB_TASKMODAL);
+    // Pages are written as they are made: held until the page is drawn (greheld.h).
+    GreMessageBox(nullptr, text, "rtf", MB_OK | MB_ICONHAND | MB_TASKMODAL);
 }
 
 int RtfGrow(HGLOBAL document, uint64_t size) {

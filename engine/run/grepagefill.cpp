@@ -9,6 +9,7 @@
 #include "grectx.h"
 #include "greoutput.h"
 #include "grefetch.h"
+#include "greheld.h"
 #include "grenotif.h"
 #include "grepagemf.h"
 #include "grepageobj.h"
@@ -157,8 +158,7 @@ int GrePageDeviceClass(GreEngineContext* ctx, HDC dc) {
     case 11: return 2;
     case DT_CHARSTREAM: return 4;
     default:
-        ToolsMessageBox(ctx->resourceInstance, ctx->window, IDS_DEVICE_NOT_SUPPORTED, IDS_REPORT, nullptr,
-                        MB_OK | MB_ICONEXCLAMATION);
+        GreMessageBoxFromTable(ctx->window, IDS_DEVICE_NOT_SUPPORTED, IDS_REPORT, MB_OK | MB_ICONEXCLAMATION);
         return 0;
     }
 }
@@ -182,6 +182,7 @@ void GrePageHeaderFooterHeights(GreEngineContext* ctx, GreHeightPair* header, Gr
 // Filling ------------------------------------------------------------------------------------
 
 int GreFillFirstPage(GreEngineContext* ctx, HDC reference, HDC recording, int noDrawing) {
+    GreHoldMessages hold(ctx);
     GrePageRun& p = ctx->pages;
     p.noDrawing = noDrawing;
     const int deviceClass = GrePageDeviceClass(ctx, reference);
@@ -236,6 +237,7 @@ int GreFillFirstPage(GreEngineContext* ctx, HDC reference, HDC recording, int no
 int GreStartPage(GreEngineContext* ctx, HDC reference, HDC recording, int noDrawing) {
     GrePageRun& p = ctx->pages;
     if (!ctx->runOpen || pagesDone(ctx) || ctx->pageNumber < 1) return 0;
+    GreHoldMessages hold(ctx);
     p.noDrawing = noDrawing;
     const int deviceClass = GrePageDeviceClass(ctx, reference);
     if (!deviceClass) return 0;

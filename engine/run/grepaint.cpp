@@ -2,6 +2,7 @@
 // objects, the page metafile, and the outlines of the paper and the margins asked for.
 #include "grectx.h"
 #include "gregdi.h"
+#include "greheld.h"
 #include "grepageobj.h"
 #include "grepagefill.h"
 #include "grestrings.h"
@@ -29,6 +30,7 @@ int GreDrawMarginOutline(GreEngineContext* ctx, HDC dc) {
 
 int GrePaintPage(GreEngineContext* ctx, HDC dc, const GrePagePlayOptions* options) {
     if (!ctx || !dc) return 0;
+    GreHoldMessages hold(ctx);
     if (!ctx->runOpen) {
         char text[64] = {};
         const int length = LoadStringA(ctx->resourceInstance, IDS_REPORT_NOT_OPEN, text, sizeof text);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "grectx.h"
+#include "gremain.h"
 #include "gregee.h"
 #include "grergxtbrun.h"
 #include "grestrings.h"
@@ -56,40 +57,45 @@ void clearResults(GreCrosstabRun* run) {
     run->flags = 0;
 }
 
+// What became of a row's formulas: valued, one that cannot be evaluated (a division by
+// zero, a name the report no longer has), or no memory for a text.
+enum class Evaluated { Valued, NoValue, NoMemory };
+
 // One value into its slot; a text is allocated and its slot points at it. An empty
 // text is the expression library's null: its slot stays without a text.
-bool evaluate(GreEngineContext* ctx, uint32_t formula, int16_t type, unsigned char* slot) {
+Evaluated evaluate(GreEngineContext* ctx, uint32_t formula, int16_t type, unsigned char* slot) {
     HEXP e = GreHexp(formula);
     switch (type) {
     case GEE_TYPE_NUMBER: {
         GreNumber scratch = {};
-        if (!GEEEvaluateExpression(ctx->expressions, e, sizeof scratch, scratch)) return false;
+        if (!GEEEvaluateExpression(ctx->expressions, e, sizeof scratch, scratch)) return Evaluated::NoValue;
         std::memcpy(slot, scratch, sizeof scratch);
-        return true;
+        return Evaluated::Valued;
     }
-    case GEE_TYPE_DATETIME: return GEEEvaluateExpression(ctx->expressions, e, GRE_XTAB_SLOT, slot) != 0;
+    case GEE_TYPE_DATETIME:
+        return GEEEvaluateExpression(ctx->expressions, e, GRE_XTAB_SLOT, slot) ? Evaluated::Valued : Evaluated::NoValue;
     case GEE_TYPE_STRING: {
         uint32_t length = 0;
-        if (!GEEEvaluateExpression(ctx->expressions, e, 0, &length)) return false;
-        if (length == 0) return true;
+        if (!GEEEvaluateExpression(ctx->expressions, e, 0, &length)) return Evaluated::NoValue;
+        if (length == 0) return Evaluated::Valued;
         auto* text = static_cast<char*>(ToolsMemAlloc(length + 1));
-        if (!text) return false;
+        if (!text) return Evaluated::NoMemory;
         if (!GEEEvaluateExpression(ctx->expressions, e, static_cast<LONG>(length + 1), text)) {
             ToolsMemFree(text);
-            return false;
+            return Evaluated::NoValue;
         }
         GreCrosstabSetSlotText(slot, text);
-        return true;
+        return Evaluated::Valued;
     }
-    default: return false;
+    default: return Evaluated::NoValue;
     }
 }
 
-bool evaluateAxis(GreEngineContext* ctx, const uint32_t formulas[GRE_AXIS_LEVELS], const GreCrosstabAxis& axis,
-                  Slots slots) {
+Evaluated evaluateAxis(GreEngineContext* ctx, const uint32_t formulas[GRE_AXIS_LEVELS], const GreCrosstabAxis& axis,
+                       Slots slots) {
     for (uint32_t k = 0; k < axis.levels; ++k)
-        if (!evaluate(ctx, formulas[k], axis.types[k], slots[k])) return false;
-    return true;
+        if (const Evaluated e = evaluate(ctx, formulas[k], axis.types[k], slots[k]); e != Evaluated::Valued) return e;
+    return Evaluated::Valued;
 }
 
 void accumulate(GreEngineContext* ctx, GreCrosstabRec* rec, GreCrosstabRun* run) {
@@ -101,11 +107,20 @@ void accumulate(GreEngineContext* ctx, GreCrosstabRec* rec, GreCrosstabRun* run)
     Slots rowValues = work + kRowSlots;
     Slots seriesValues = work + kSeriesSlots;
 
-    bool ok = true;
-    for (uint32_t s = 0; ok && s < seriesCount; ++s)
-        ok = evaluate(ctx, rec->series[s].expression, run->seriesTypes[s], seriesValues[s]);
-    ok = ok && evaluateAxis(ctx, rec->columnFormulas, run->columns, columnValues) &&
-         evaluateAxis(ctx, rec->rowFormulas, run->rows, rowValues);
+    Evaluated evaluated = Evaluated::Valued;
+    for (uint32_t s = 0; evaluated == Evaluated::Valued && s < seriesCount; ++s)
+        evaluated = evaluate(ctx, rec->series[s].expression, run->seriesTypes[s], seriesValues[s]);
+    if (evaluated == Evaluated::Valued) evaluated = evaluateAxis(ctx, rec->columnFormulas, run->columns, columnValues);
+    if (evaluated == Evaluated::Valued) evaluated = evaluateAxis(ctx, rec->rowFormulas, run->rows, rowValues);
+    if (evaluated == Evaluated::NoValue) {
+        // Left out, as a total leaves out a row it cannot evaluate: the crosstab goes on
+        // with the next rows, without a word per row.
+        GreCrosstabFreeSlotTexts(columnValues, run->columns.levels, run->columns.types);
+        GreCrosstabFreeSlotTexts(rowValues, run->rows.levels, run->rows.types);
+        GreCrosstabFreeSlotTexts(seriesValues, seriesCount, run->seriesTypes);
+        return;
+    }
+    const bool ok = evaluated == Evaluated::Valued;
 
     GreCrosstabCategory* column = nullptr;
     GreCrosstabCategory* row = nullptr;
@@ -148,8 +163,7 @@ GreCrosstabRun* GreCrosstabRunOf(const GreCrosstabRec* rec) {
 void GreCrosstabRunFail(GreEngineContext* ctx, GreCrosstabRun* run) {
     if (run->flags & GRE_XTAB_RUN_FAILED) return;
     run->flags |= GRE_XTAB_RUN_FAILED;
-    ToolsMessageBox(ctx->resourceInstance, ctx->window, IDS_OUT_OF_MEMORY, IDS_REPORT, nullptr,
-                    MB_OK | MB_ICONHAND | MB_SYSTEMMODAL);
+    GreOutOfMemoryMessage(ctx->window);
 }
 
 void GreCrosstabFreeRun(GreCrosstabRec* rec) {
@@ -184,8 +198,7 @@ int GreCrosstabsStartRun(GreEngineContext* ctx) {
     if (ok) return 1;
     // Nothing half-made stays behind.
     GreCrosstabsEndRun(ctx);
-    ToolsMessageBox(ctx->resourceInstance, ctx->window, IDS_OUT_OF_MEMORY, IDS_REPORT, nullptr,
-                    MB_OK | MB_ICONHAND | MB_SYSTEMMODAL);
+    GreOutOfMemoryMessage(ctx->window);
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "grectx.h"
+#include "greheld.h"
 #include "gremain.h"
 #include "grergxtb.h"
 #include "grergxtbrun.h"
@@ -20,8 +21,7 @@ constexpr uint32_t kMinimumChunk = 1024;
 void tooLong(GreEngineContext* ctx, GreCrosstabRun* run) {
     if (run->flags & GRE_XTAB_RUN_FAILED) return;
     run->flags |= GRE_XTAB_RUN_FAILED;
-    ToolsMessageBox(ctx->resourceInstance, ctx->window, IDS_XTAB_TOO_LONG, IDS_REPORT, nullptr,
-                    MB_OK | MB_ICONHAND | MB_TASKMODAL);
+    GreMessageBoxFromTable(ctx->window, IDS_XTAB_TOO_LONG, IDS_REPORT, MB_OK | MB_ICONHAND | MB_TASKMODAL);
 }
 
 uint32_t shownLevels(const uint16_t* options, uint32_t levels) {
@@ -302,7 +302,7 @@ void truncationMessage(GreEngineContext* ctx, const GreCrosstabRec* rec, uint32_
         return;
     char text[sizeof format + GRE_XTAB_TEXT_SIZE + 32];
     std::snprintf(text, sizeof text, format, rec->link.name, static_cast<int>(textColumns), static_cast<int>(columns));
-    GreMessageBoxOwned(ctx->window, text, caption, MB_OK | MB_ICONHAND | MB_TASKMODAL);
+    GreMessageBox(ctx->window, text, caption, MB_OK | MB_ICONHAND | MB_TASKMODAL);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "grectx.h"
 #include "grefetch.h"
 #include "grefonts.h"
+#include "greheld.h"
 #include "greinfile.h"
 #include "grenotif.h"
 #include "grergprt.h"
@@ -77,6 +78,7 @@ int GreReportOpen(GreEngineContext* ctx, GreRunOpenResult* result) {
     if (ctx->runOpen) return refuse(ctx, result, GRE_RUN_ALREADY_OPEN, IDS_RUN_ALREADY_OPEN);
     if (!ctx->report) return refuse(ctx, result, GRE_RUN_NO_REPORT, IDS_RUN_NO_REPORT);
     GreInitRun(ctx);
+    GreForgetShownMessages(ctx);
     if (!GreCheckBreakInputs(ctx, result)) {
         GreFreeRunBlocks(ctx);
         return 0;
@@ -128,7 +130,8 @@ int GreReportOpen(GreEngineContext* ctx, GreRunOpenResult* result) {
         return refuse(ctx, result, failure, failureText);
     }
     GreNotify(ctx, 0, GRE_NOTE_RUN_OPENED, 0, 0, 0, 0);
-
+    // The rows read ahead are evaluated as a page's are.
+    GreHoldMessages hold(ctx);
     if (ctx->totalsPrepass) {
         GreRestartData(ctx);
         // Only memory for the cache itself can fail here; the run it opened closes again.

@@ -207,7 +207,9 @@ TEST_F(CrosstabRunTest, BreakLevelsRestartTheirCrosstabs) {
     }
 }
 
-TEST_F(CrosstabRunTest, AFailedRowIsShownOnceAndTheCrosstabKeepsWhatItHad) {
+// A row whose formula cannot be evaluated (a division by zero) is left out, as a total
+// leaves it out: no message for it (it is no lack of memory), and the rows after it count.
+TEST_F(CrosstabRunTest, ARowThatCannotBeEvaluatedIsLeftOutAndTheCrosstabGoesOn) {
     const uint32_t x = crosstab("Ratio", {"A"}, {}, {"10 / V"});
     const uint32_t other = crosstab("Other", {"A"}, {});
     start();
@@ -218,13 +220,11 @@ TEST_F(CrosstabRunTest, AFailedRowIsShownOnceAndTheCrosstabKeepsWhatItHad) {
             take();
         }
     });
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].caption, "Report");
-    EXPECT_NE(boxes[0].text.find("allocate memory"), std::string::npos);
-    EXPECT_EQ(cell(x, 0, 0)->count, 1u);
-    EXPECT_DOUBLE_EQ(ToolsNumToDouble(GreCellSeries(cell(x, 0, 0))[0].sum), 5);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(cell(x, 0, 0)->count, 2u);
+    EXPECT_DOUBLE_EQ(ToolsNumToDouble(GreCellSeries(cell(x, 0, 0))[0].sum), 7);
     EXPECT_EQ(cell(other, 0, 0)->count, 4u);
-    // Its break restarts it: the rows count again, and a new failure is shown again.
+    // Its break restarts it: the rows count again.
     GreCrosstabsResetLevel(ctx(), 0);
     const auto again = WatchBoxes([&] {
         number(v, 4);
@@ -232,7 +232,8 @@ TEST_F(CrosstabRunTest, AFailedRowIsShownOnceAndTheCrosstabKeepsWhatItHad) {
         number(v, 0);
         take();
     });
-    EXPECT_EQ(again.size(), 1u);
+    EXPECT_TRUE(again.empty());
+    EXPECT_EQ(cell(x, 0, 0)->count, 1u);
     EXPECT_DOUBLE_EQ(ToolsNumToDouble(GreCellSeries(cell(x, 0, 0))[0].sum), 2.5);
 }
 

@@ -293,7 +293,8 @@ TEST_F(FileTest, OnlyAValidHeaderOfVersion103OpensAReport) {
         s.insert(s.end(), stream.begin() + 36, stream.end());
         return s;
     };
-    Bytes longer = header, shorter = header, wrongType = header, wrongSignature = header, older = header;
+    Bytes longer = header, shorter = header, wrongType = header, wrongSignature = header, older = header,
+          newer = header;
     Put32(longer, 0, 37);
     longer.push_back(0);
     Put32(shorter, 0, 35);
@@ -301,17 +302,21 @@ TEST_F(FileTest, OnlyAValidHeaderOfVersion103OpensAReport) {
     Put16(wrongType, 4, 15);
     wrongSignature[7] = 'X';
     Put16(older, 14, 102);
+    Put16(newer, 14, 104);
+    // A report in memory has no file name: the message says what it is instead.
+    const std::string inMemory = "RW_NOTREPFILE: The report in memory is not a valid Report file.";
     const struct {
         const char* name;
         Bytes stream;
         std::string message;
     } cases[] = {
-        {"length 37", withHeader(longer), "RW_NOTREPFILE: File: , is not a valid Report file."},
-        {"length 35", withHeader(shorter), "RW_NOTREPFILE: File: , is not a valid Report file."},
-        {"first record of type 15", withHeader(wrongType), "RW_NOTREPFILE: File: , is not a valid Report file."},
-        {"signature", withHeader(wrongSignature), "RW_NOTREPFILE: File: , is not a valid Report file."},
+        {"length 37", withHeader(longer), inMemory},
+        {"length 35", withHeader(shorter), inMemory},
+        {"first record of type 15", withHeader(wrongType), inMemory},
+        {"signature", withHeader(wrongSignature), inMemory},
         {"version 102", withHeader(older), "File version 1.02 is not supported by this program."},
-        {"empty", Bytes(), "RW_NOTREPFILE: File: , is not a valid Report file."},
+        {"version 104", withHeader(newer), "File version 1.04 is not supported by this program."},
+        {"empty", Bytes(), inMemory},
     };
     for (const auto& c : cases) {
         EngineWindow engine;

@@ -159,4 +159,72 @@ TEST(Storage, ValuesWhoseCallbacksCannotBeFoundAreReported) {
     GEEDestroyEC(b);
 }
 
+// Formulas next to date literals and quoted texts, typed with and without blanks (and a
+// tab) around their operators: each has its type and value when parsed, and the same
+// after its context is stored and restored.
+TEST(Storage, FormulasByDatesAndTextsEvaluateTheSameParsedAndRestored) {
+    constexpr int N = GEE_TYPE_NUMBER, D = GEE_TYPE_DATETIME, S = GEE_TYPE_STRING;
+    const struct {
+        const char* pattern;  // each "_" is a place for blanks
+        int type;
+        const char* value;
+    } patterns[] = {
+        {"#2096-11-14#_+_Len('Region: '_)", D, "2096-11-22"},
+        {"#2096-11-14#_-_#2096-11-01#", N, "13"},
+        {"Len('ab')_+_#2096-11-14#", D, "2096-11-16"},
+        {"#2000-01-31#_-_1.5", D, "2000-01-29 12:00:00"},
+        {"#2000-01-01 12:30#_+_1", D, "2000-01-02 12:30:00"},
+        {"'a'_&_#2000-01-02#", S, "a2000-01-02"},
+        {"#2000-01-02#_&_'It''s'", S, "2000-01-02It's"},
+        {"'x'_+_'y'", S, "xy"},
+        {"#2000-01-02#_>=_#1999-12-31#", N, "1"},
+        {"'b'_<>_'a'", N, "1"},
+        {"#2000-01-02#_<_NULL", N, "0"},
+        {"Text(#2000-01-02#)_=_'2000-01-02'", N, "1"},
+    };
+    struct Typed {
+        std::string text;
+        int type;
+        std::string value;
+    };
+    std::vector<Typed> typed;
+    for (const auto& p : patterns) {
+        std::vector<std::string> texts = {""};
+        for (const char* c = p.pattern; *c; ++c) {
+            std::vector<std::string> next;
+            for (const std::string& t : texts)
+                for (const char* blank : *c == '_' ? std::vector<const char*>{"", " ", "\t"} : std::vector<const char*>{nullptr})
+                    next.push_back(blank ? t + blank : t + *c);
+            texts = next;
+        }
+        for (const std::string& t : texts) typed.push_back({t, p.type, p.value});
+    }
+    HEC a = makeContext();
+    for (const Typed& t : typed) {
+        SCOPED_TRACE(t.text);
+        HEXP e = parse(a, t.text.c_str());
+        if (!e) continue;
+        EXPECT_EQ(GEEGetExpressionDataType(a, e), t.type);
+        std::string value;
+        EXPECT_TRUE(evalText(a, e, value));
+        EXPECT_EQ(value, t.value);
+    }
+    const std::vector<uint8_t> block = blockOf(a);
+    HEC b = freshContext();
+    ASSERT_TRUE(GEESetECContents(b, static_cast<LONG>(block.size()), block.data(), 1, noteError));
+    const LONG first = GEEGetExpressionCount(b) - static_cast<LONG>(typed.size());
+    ASSERT_GE(first, 0);
+    for (size_t i = 0; i < typed.size(); ++i) {
+        SCOPED_TRACE(typed[i].text);
+        HEXP e = GEEHEXPFromOrdinal(b, first + static_cast<LONG>(i));
+        EXPECT_EQ(text(b, e), typed[i].text);
+        EXPECT_EQ(GEEGetExpressionDataType(b, e), typed[i].type);
+        std::string value;
+        EXPECT_TRUE(evalText(b, e, value));
+        EXPECT_EQ(value, typed[i].value);
+    }
+    GEEDestroyEC(a);
+    GEEDestroyEC(b);
+}
+
 }  // namespace

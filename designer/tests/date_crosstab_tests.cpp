@@ -1,0 +1,277 @@
+// The crosstab that Quick Crosstabs makes over a date column of a user's CSV file, in a
+// report with break groups that was saved and opened again: previewed to its last page
+// with the preview's own button and copied as text, its cells the sums of the file's rows.
+// A fault of the page (the crosstab wider than its field) is told once, after the page is
+// drawn, in a box that the frame owns.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "designer_fixture.h"
+#include "dialog_fixture.h"
+#include "plxprev.h"
+#include "real_input.h"
+
+namespace {
+
+enum : int { kCategories = 1308, kAdd = 1310, kEditor = 1313, kNext = 1326, kName = 1307, kFormulaText = 1002 };
+constexpr int kReportRow = 9;
+const char* const kRegions[] = {"Coast", "North", "Hills"};
+constexpr int kFirstYear = 2012, kLastYear = 2025;
+
+std::string TempFile(const char* name) {
+    char folder[MAX_PATH] = {};
+    GetTempPathA(sizeof folder, folder);
+    return std::string(folder) + name;
+}
+
+// Orders of three regions over fourteen years, sorted by region and date: negative and big
+// amounts, a zero, one without an amount. The sums by region and year go to `sums`.
+std::string OrdersCsv(std::map<std::string, std::map<int, double>>& sums) {
+    std::string csv = "region,order_date,amount\r\n";
+    int n = 0;
+    for (const char* region : kRegions)
+        for (int year = kFirstYear; year <= kLastYear; ++year)
+            for (int month : {2, 7, 11}) {
+                ++n;
+                char line[96];
+                if (n == 17) {
+                    std::snprintf(line, sizeof line, "%s,%d-%02d-%02d,\r\n", region, year, month, 3 + n % 20);
+                } else {
+                    const double amount = n % 11 == 0 ? 0.0 : (n % 3 == 0 ? -1.0 : 1.0) * (n * 7919 % 1000000) / 4.0;
+                    std::snprintf(line, sizeof line, "%s,%d-%02d-%02d,%.2f\r\n", region, year, month, 3 + n % 20, amount);
+                    sums[region][year] += amount;
+                }
+                csv += line;
+            }
+    return csv;
+}
+
+void WriteText(const std::string& path, const std::string& text) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+uint32_t Input(HWND engine, const char* name, uint16_t type, uint32_t after) {
+    GreInputCreateRecord r = {};
+    r.after = after;
+    r.type = type;
+    r.length = 40;
+    lstrcpynA(r.name, name, sizeof r.name);
+    return static_cast<uint32_t>(SendMessageA(engine, WM_GRE_INPUT_CREATE, 0, reinterpret_cast<LPARAM>(&r)));
+}
+
+// A report over the file as the designer program makes one (inputs, link, default
+// layout), with break groups on region and order_date, saved.
+void SaveGroupedReport(const std::string& csv, const std::string& report) {
+    dsntest::HostFrame frame;
+    DesignCreateRecord record = dsntest::Record();
+    HWND design = dsntest::CreateDesign(frame.hwnd(), &record);
+    SendMessageA(design, WM_DSN_COMMAND, DSNCMD_NEW, 0);
+    SendMessageA(design, WM_DSN_COMMAND, DSNCMD_CLOSEPREVIEW, 0);
+    dsntest::Pump();
+    HWND engine = dsntest::EngineOf(design);
+    const uint32_t region = Input(engine, "region", GRE_TYPE_STRING, 0);
+    const uint32_t date = Input(engine, "order_date", GRE_TYPE_DATE, region);
+    Input(engine, "amount", GRE_TYPE_NUMBER, date);
+    GreFileDescription link = {};
+    lstrcpynA(link.path, csv.c_str(), sizeof link.path);
+    SendMessageA(engine, WM_GRE_SET_FILE_DESC, 0, reinterpret_cast<LPARAM>(&link));
+    SendMessageA(engine, WM_GRE_REPORT_DEFAULT_LAYOUT, 1, 0);
+    for (GreGroupCreateRecord group : {GreGroupCreateRecord{1, region, 0}, GreGroupCreateRecord{2, date, 0}})
+        ASSERT_NE(SendMessageA(engine, WM_GRE_GROUP_CREATE_WITH_BLOCKS, 0, reinterpret_cast<LPARAM>(&group)), 0);
+    ASSERT_NE(SendMessageA(engine, WM_GRE_REPORT_SAVE, 0, reinterpret_cast<LPARAM>(report.c_str())), 0);
+    SendMessageA(engine, WM_GRE_SET_MODIFIED, 0, 0);
+    DestroyWindow(design);
+}
+
+// Boxes as they come up: what they say, who owns them, and how often the preview had
+// painted by then. Each is answered OK.
+struct BoxSeen {
+    std::string text;
+    HWND owner;
+    int paints;
+};
+std::vector<BoxSeen>* g_seen = nullptr;
+int g_paints = 0;
+HHOOK g_hook = nullptr;
+WNDPROC g_barProc = nullptr;
+
+LRESULT CALLBACK CountPaints(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_PAINT) ++g_paints;
+    return CallWindowProcA(g_barProc, window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK OnCbt(int code, WPARAM wParam, LPARAM lParam) {
+    HWND box = reinterpret_cast<HWND>(wParam);
+    char cls[16] = {};
+    if (code == HCBT_ACTIVATE && g_seen && GetClassNameA(box, cls, sizeof cls) && std::string(cls) == "#32770") {
+        char text[512] = {};
+        GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+        g_seen->push_back({text, GetWindow(box, GW_OWNER), g_paints});
+        PostMessageA(box, WM_COMMAND, IDOK, 0);
+    }
+    return CallNextHookEx(g_hook, code, wParam, lParam);
+}
+
+// The boxes of what the action and the two seconds after it dispatch.
+std::vector<BoxSeen> Watch(const std::function<void()>& action) {
+    std::vector<BoxSeen> seen;
+    g_seen = &seen;
+    g_hook = SetWindowsHookExA(WH_CBT, OnCbt, nullptr, GetCurrentThreadId());
+    action();
+    const DWORD end = GetTickCount() + 2000;  // what is held is shown within milliseconds
+    while (GetTickCount() < end) {
+        dsntest::Pump();
+        Sleep(10);
+    }
+    UnhookWindowsHookEx(g_hook);
+    g_seen = nullptr;
+    return seen;
+}
+
+std::string ClipboardText(HWND owner) {
+    std::string text;
+    if (!OpenClipboard(owner)) return text;
+    if (HANDLE data = GetClipboardData(CF_TEXT)) {
+        if (const char* p = static_cast<const char*>(GlobalLock(data))) text = p;
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+}
+
+// The numbers after the region's name on its line of the crosstab (below the line of
+// the statistics' labels), or none.
+std::vector<double> NumbersOf(const std::string& text, const std::string& region) {
+    std::istringstream lines(text);
+    bool table = false;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string first;
+        if (!(words >> first)) continue;
+        table = table || first == "Sum";
+        if (!table || first != region) continue;
+        std::vector<double> numbers;
+        for (std::string word; words >> word;) {
+            std::string digits;
+            for (char c : word)
+                if (c != ',') digits += c;
+            numbers.push_back(std::strtod(digits.c_str(), nullptr));
+        }
+        if (!numbers.empty()) return numbers;
+    }
+    return {};
+}
+
+TEST(DateCrosstab, TheWizardsCrosstabOverADateColumnPreviewsWithItsSums) {
+    ASSERT_NE(dsntest::Library(), nullptr);
+    std::map<std::string, std::map<int, double>> sums;
+    const std::string csv = TempFile("dsn-date-xtab.csv"), report = TempFile("dsn-date-xtab.hvl");
+    WriteText(csv, OrdersCsv(sums));
+    SaveGroupedReport(csv, report);
+
+    // Opened again, linked to its file; the crosstab tool on a line of the report footer.
+    dsntest::HostFrame frame;
+    DesignCreateRecord record = dsntest::Record(report.c_str());
+    record.linkSampleData = 1;
+    HWND design = dsntest::CreateDesign(frame.hwnd(), &record);
+    HWND engine = dsntest::EngineOf(design);
+    SendMessageA(design, WM_DSN_COMMAND, DSNCMD_CLOSEPREVIEW, 0);
+    dsntest::Pump();
+    GreLineCreateRecord line = {};
+    line.block = dsntest::BlockOf(engine, kReportRow, GRE_SLOT_FOOTER);
+    ASSERT_NE(SendMessageA(engine, WM_GRE_LINE_CREATE, 0, reinterpret_cast<LPARAM>(&line)), 0);
+    dsntest::Pump();
+    HWND footer = GetDlgItem(GetDlgItem(design, 1003), GRE_SLOT_FOOTER * 11 + kReportRow);
+    ASSERT_NE(footer, nullptr);
+    SendMessageA(engine, WM_GRE_SET_GRID, 0, 0);
+    SendMessageA(design, WM_DSN_SELECTTOOL, DSN_TOOL_CROSSTAB, 0);
+    // Rows by region; the columns' formula typed in the Editor; the sum of amount.
+    const int ran = RunDialogs(
+        [&] {
+            SendMessageA(footer, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40, 3));
+            SendMessageA(footer, WM_LBUTTONUP, 0, MAKELPARAM(40, 3));
+        },
+        {[](HWND page) {
+             Choose(page, kCategories, "region");
+             Press(page, kAdd);
+             Press(page, kNext);
+         },
+         [](HWND page) {
+             Press(page, kEditor);
+             Choose(page, kCategories, "Year(order_date)");
+             Press(page, kAdd);
+             Press(page, kNext);
+         },
+         [](HWND builder) {
+             Type(builder, kFormulaText, "Year(order_date)");
+             Press(builder, IDOK);
+         },
+         [](HWND page) {
+             Choose(page, kCategories, "amount");
+             Press(page, kAdd);
+             Press(page, kNext);
+         },
+         [](HWND page) { Press(page, kNext); }, [](HWND page) { Press(page, kNext); },
+         [](HWND page) {
+             Type(page, kName, "Sales");
+             Press(page, IDOK);
+         }});
+    ASSERT_EQ(ran, 7);
+    dsntest::Pump();
+    ASSERT_NE(SendMessageA(engine, WM_GRE_FIND_CROSSTAB, 0, reinterpret_cast<LPARAM>("Sales")), 0);
+
+    // View > Preview, then the preview's last-page button clicked.
+    HWND bar = GetDlgItem(design, PREVIEW_BAR_ID);
+    ASSERT_NE(bar, nullptr);
+    std::vector<BoxSeen> seen = Watch([&] { SendMessageA(design, WM_DSN_COMMAND, DSNCMD_PREVIEW, 0); });
+    EXPECT_TRUE(seen.empty()) << seen.front().text;
+    HWND last = GetDlgItem(bar, PVB_ID_LASTPAGE);
+    ASSERT_NE(last, nullptr);
+    g_paints = 0;
+    g_barProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(bar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountPaints)));
+    RECT button;
+    GetClientRect(last, &button);
+    seen = Watch([&] { dsntest::ClickAt(last, {button.right / 2, button.bottom / 2}); });
+    SetWindowLongPtrA(bar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_barProc));
+    EXPECT_GE(g_paints, 1) << "the last page was drawn";
+    // Fourteen years and the regions' heading: wider than the field. Said once, after the
+    // page was drawn, by a box of the frame.
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text, "Crosstab, Sales, has 15 columns and field has 7 tab columns. Crosstab data will be truncated.");
+    EXPECT_GE(seen[0].paints, 1) << "the box came before the page was drawn";
+    EXPECT_EQ(GetAncestor(seen[0].owner, GA_ROOT), frame.hwnd());
+
+    // The last page copied as text: the columns that fit, each cell the sum of its rows.
+    std::vector<dsntest::SeenDialog> dialogs;
+    dsntest::SendAnswered(design, WM_DSN_COMMAND, DSNCMD_EXPORTCOPY, 0, {{dsntest::Press, IDOK}}, &dialogs);
+    seen = Watch([&] {
+        const std::string text = ClipboardText(frame.hwnd());
+        for (const char* region : kRegions) {
+            SCOPED_TRACE(region);
+            const std::vector<double> cells = NumbersOf(text, region);
+            ASSERT_EQ(cells.size(), 6u) << text;
+            for (size_t k = 0; k < cells.size(); ++k)
+                EXPECT_NEAR(cells[k], sums[region][kFirstYear + static_cast<int>(k)], 0.005) << kFirstYear + k;
+        }
+        EXPECT_NE(text.find("2012"), std::string::npos);
+    });
+    EXPECT_TRUE(seen.empty()) << "told once in the run";
+
+    SendMessageA(engine, WM_GRE_SET_MODIFIED, 0, 0);
+    DestroyWindow(design);
+    DeleteFileA(report.c_str());
+    DeleteFileA(csv.c_str());
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+// Message boxes of page filling: a fault found while a page is made (a crosstab wider than
+// its field, crosstab headings longer than a text may be) is told once,
+// after the page, never from inside the fill, whichever road fills it: the preview's
+// pages, a text export, a clipboard copy rendered on its reader's request.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gregee.h"
+#include "grergxtbrun.h"
+#include "output_fixture.h"
+
+namespace {
+
+// A list of names (with negative and big amounts) and a crosstab "Sales" of a row and a
+// column per name, the sum of the amounts in its cells.
+struct CrosstabReport : ListReport {
+    CrosstabReport(int count, size_t nameLength) {
+        std::vector<std::pair<std::string, std::string>> values;
+        for (int i = 1; i <= count; ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, "Name %03d ", i);
+            values.emplace_back(std::string(name).append(nameLength - 9, '.'), std::to_string(i * 100000 - 1234567));
+        }
+        rows(values);
+        sales = crosstab("Sales");
+        uint32_t names[GRE_AXIS_LEVELS] = {formula("Name")};
+        sendBlock(WM_GRE_CROSSTAB_SET_ROW_FORMULAS, sales, reinterpret_cast<uintptr_t>(names));
+        sendBlock(WM_GRE_CROSSTAB_SET_COLUMN_FORMULAS, sales, reinterpret_cast<uintptr_t>(names));
+        sendBlock(WM_GRE_CROSSTAB_SET_SERIES_OPTION, sales, formula("Amount"));
+        sendValues(WM_GRE_CROSSTAB_SET_STAT_SHOWN, sales, 10, 1);
+        sendValues(WM_GRE_CROSSTAB_SET_ROW_LEVEL_FLAGS, sales, 0, GRE_XTAB_LEVEL_SHOW);
+        sendValues(WM_GRE_CROSSTAB_SET_COLUMN_LEVEL_FLAGS, sales, 0, GRE_XTAB_LEVEL_SHOW);
+        group(GRE_GROUP_REPORT);
+        footer = line(block(GRE_GROUP_REPORT, GRE_SLOT_FOOTER));
+    }
+    uint32_t sales = 0, footer = 0;
+};
+
+// 24 names: the crosstab, shown in the report footer, has 25 text columns with the names'
+// heading, more than the 8 tab columns its field has on the page.
+struct WideCrosstab : CrosstabReport {
+    WideCrosstab() : CrosstabReport(24, 9) {
+        // The crosstab's own expression, which names it.
+        GreFieldCreateRecord record = fieldRecord(footer, GreFindExpressionByText(ctx(), "Sales"));
+        record.flags = GRE_FIELD_CREATE_CROSSTAB;
+        const auto table = static_cast<uint32_t>(send(WM_GRE_FIELD_CREATE, 0, &record));
+        sendBlock(WM_GRE_FIELD_DEFAULT_TABS, table, 0);
+    }
+};
+
+// 300 names of 120 characters: the report footer shows the crosstab's row headings, which
+// are longer than a crosstab's text may be.
+struct LongHeadings : CrosstabReport {
+    LongHeadings() : CrosstabReport(300, 120) { field(footer, formula("XTabGetRowHeadings(Sales, 1, ', ')")); }
+};
+
+// Dispatches what waits, with the boxes that come up answered, until nothing has come for
+// a fifth of a second (the engine's timer is due within some milliseconds), and for at
+// most three seconds.
+std::vector<Box> BoxesAfterThePage(size_t expected) {
+    std::vector<Box> boxes = WatchBoxes([] {
+        const DWORD end = GetTickCount() + 3000;
+        DWORD quietSince = GetTickCount();
+        MSG msg;
+        while (GetTickCount() < end && GetTickCount() - quietSince < 200) {
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&msg);
+                DispatchMessageA(&msg);
+                quietSince = GetTickCount();
+            }
+            Sleep(5);
+        }
+    });
+    EXPECT_EQ(boxes.size(), expected) << "boxes shown after the page";
+    return boxes;
+}
+
+std::string ClipboardText() {
+    HWND reader = CreateWindowA("STATIC", "reader", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    std::string text;
+    if (OpenClipboard(reader)) {
+        if (HANDLE data = GetClipboardData(CF_TEXT)) {
+            if (const char* bytes = static_cast<const char*>(GlobalLock(data))) text = bytes;
+            GlobalUnlock(data);
+        }
+        CloseClipboard();
+    }
+    DestroyWindow(reader);
+    return text;
+}
+
+TEST(HeldMessages, FaultsOfAPageAreToldOnceAfterItWhateverFillsIt) {
+    const std::string file = TempPath("held-messages.txt");
+    // Each fault: its report, whose run meets it.
+    const struct {
+        const char* fault;
+        std::function<std::unique_ptr<ListReport>()> report;
+        Box told;
+    } faults[] = {
+        {"a crosstab wider than its field", [] { return std::make_unique<WideCrosstab>(); },
+         {"Report", "Crosstab, Sales, has 25 columns and field has 8 tab columns. Crosstab data will be truncated."}},
+        {"crosstab headings too long", [] { return std::make_unique<LongHeadings>(); },
+         {"Report", "Crosstab results exceed maximum length."}},
+    };
+    const struct {
+        const char* road;
+        std::function<void(ListReport&)> fill;
+    } roads[] = {
+        {"preview pages",
+         [](ListReport& r) {
+             r.send(WM_GRE_RUN_FILL_FIRST_PAGE);
+             while (r.send(WM_GRE_RUN_FILL_NEXT_PAGE)) {
+             }
+         }},
+        {"text export",
+         [&](ListReport& r) {
+             GreOutputRequest request{};
+             request.allPages = 1;
+             request.format = GRE_OUTPUT_TEXT;
+             lstrcpynA(request.fileName, file.c_str(), sizeof request.fileName);
+             r.send(WM_GRE_SAVE_OUTPUT, 0, &request);
+         }},
+        {"clipboard copy, rendered when read",
+         [](ListReport& r) {
+             GreOutputRequest request{};
+             request.allPages = 1;
+             if (r.send(WM_GRE_COPY_OUTPUT, 0, &request)) ClipboardText();
+         }},
+    };
+    for (const auto& fault : faults)
+        for (const auto& road : roads) {
+            SCOPED_TRACE(std::string(fault.fault) + ", " + road.road);
+            const std::unique_ptr<ListReport> r = fault.report();
+            ASSERT_EQ(r->open(), 1);
+            EXPECT_TRUE(WatchBoxes([&] { road.fill(*r); }).empty()) << "no box while the pages are made";
+            const std::vector<Box> boxes = BoxesAfterThePage(1);
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].caption, fault.told.caption);
+            EXPECT_EQ(boxes[0].text, fault.told.text);
+            // The same fault on the same run's pages again: told already.
+            EXPECT_TRUE(WatchBoxes([&] { road.fill(*r); }).empty());
+            BoxesAfterThePage(0);
+            // A new run tells it again, once.
+            r->send(WM_GRE_RUN_CLOSE);
+            ASSERT_EQ(r->send(WM_GRE_RUN_OPEN), 1);
+            EXPECT_TRUE(WatchBoxes([&] { road.fill(*r); }).empty());
+            BoxesAfterThePage(1);
+        }
+    DeleteFileA(file.c_str());
+}
+
+}  // namespace
