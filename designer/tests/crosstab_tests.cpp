@@ -501,12 +501,6 @@ TEST(FormatCrosstabs, ListsCreatesAndDeletes) {
 
 namespace {
 
-std::string TempFile(const char* name) {
-    char folder[MAX_PATH] = {};
-    GetTempPathA(sizeof folder, folder);
-    return std::string(folder) + name;
-}
-
 void WriteFileText(const std::string& path, const char* text) {
     HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     DWORD written = 0;
@@ -517,7 +511,7 @@ void WriteFileText(const std::string& path, const char* text) {
 // The sample report saved linked to a file of rows: Region, Customer, Amount (the order
 // dates left empty).
 std::string ReportLinkedTo(const std::string& csv) {
-    const std::string report = TempFile("dsn-xtab-linked.hvl");
+    const std::string report = dsntest::TempPath("dsn-xtab-linked.hvl");
     Designer d;
     struct {
         uint16_t notLinked;
@@ -531,24 +525,13 @@ std::string ReportLinkedTo(const std::string& csv) {
     return report;
 }
 
-std::string ClipboardText(HWND owner) {
-    std::string text;
-    if (!OpenClipboard(owner)) return text;
-    if (HANDLE data = GetClipboardData(CF_TEXT)) {
-        if (const char* p = static_cast<const char*>(GlobalLock(data))) text = p;
-        GlobalUnlock(data);
-    }
-    CloseClipboard();
-    return text;
-}
-
 }  // namespace
 
 // The crosstab tool pressed on the report footer's line: the wizard makes the crosstab,
 // a crosstab field names it, and a run over the linked rows shows its sums.
 TEST(CrosstabWizard, TheCrosstabToolPlacesARunningCrosstab) {
     ASSERT_NE(dsntest::Library(), nullptr);
-    const std::string csv = TempFile("dsn-xtab-rows.csv");
+    const std::string csv = dsntest::TempPath("dsn-xtab-rows.csv");
     WriteFileText(csv, "East,Ann,10,\r\nEast,Bob,5,\r\nWest,Ann,7,\r\nEast,Ann,3.5,\r\n");
     const std::string report = ReportLinkedTo(csv);
     Designer d(report.c_str(), true);
@@ -594,7 +577,7 @@ TEST(CrosstabWizard, TheCrosstabToolPlacesARunningCrosstab) {
     std::vector<dsntest::SeenDialog> seen;
     dsntest::SendAnswered(d.design, WM_DSN_COMMAND, DSNCMD_EXPORTCOPY, 0, {{dsntest::Press, IDOK}, {dsntest::Press, IDOK}}, &seen);
     for (const auto& box : seen) EXPECT_EQ(box.text.find("truncated"), std::string::npos) << box.text;
-    const std::string text = ClipboardText(d.frame.hwnd());
+    const std::string text = dsntest::ClipboardText(d.frame.hwnd());
     for (const char* expected : {"East", "West", "Ann", "Bob", "Count", "13.5", "5.0", "7.0"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
     SendMessageA(d.engine, WM_GRE_SET_MODIFIED, 0, 0);

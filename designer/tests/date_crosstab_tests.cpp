@@ -26,12 +26,6 @@ constexpr int kReportRow = 9;
 const char* const kRegions[] = {"Coast", "North", "Hills"};
 constexpr int kFirstYear = 2012, kLastYear = 2025;
 
-std::string TempFile(const char* name) {
-    char folder[MAX_PATH] = {};
-    GetTempPathA(sizeof folder, folder);
-    return std::string(folder) + name;
-}
-
 // Orders of three regions over fourteen years, sorted by region and date: negative and big
 // amounts, a zero, one without an amount. The sums by region and year go to `sums`.
 std::string OrdersCsv(std::map<std::string, std::map<int, double>>& sums) {
@@ -61,15 +55,6 @@ void WriteText(const std::string& path, const std::string& text) {
     CloseHandle(file);
 }
 
-uint32_t Input(HWND engine, const char* name, uint16_t type, uint32_t after) {
-    GreInputCreateRecord r = {};
-    r.after = after;
-    r.type = type;
-    r.length = 40;
-    lstrcpynA(r.name, name, sizeof r.name);
-    return static_cast<uint32_t>(SendMessageA(engine, WM_GRE_INPUT_CREATE, 0, reinterpret_cast<LPARAM>(&r)));
-}
-
 // A report over the file as the designer program makes one (inputs, link, default
 // layout), with break groups on region and order_date, saved.
 void SaveGroupedReport(const std::string& csv, const std::string& report) {
@@ -80,9 +65,9 @@ void SaveGroupedReport(const std::string& csv, const std::string& report) {
     SendMessageA(design, WM_DSN_COMMAND, DSNCMD_CLOSEPREVIEW, 0);
     dsntest::Pump();
     HWND engine = dsntest::EngineOf(design);
-    const uint32_t region = Input(engine, "region", GRE_TYPE_STRING, 0);
-    const uint32_t date = Input(engine, "order_date", GRE_TYPE_DATE, region);
-    Input(engine, "amount", GRE_TYPE_NUMBER, date);
+    const uint32_t region = dsntest::CreateInput(engine, "region", GRE_TYPE_STRING, 0);
+    const uint32_t date = dsntest::CreateInput(engine, "order_date", GRE_TYPE_DATE, region);
+    dsntest::CreateInput(engine, "amount", GRE_TYPE_NUMBER, date);
     GreFileDescription link = {};
     lstrcpynA(link.path, csv.c_str(), sizeof link.path);
     SendMessageA(engine, WM_GRE_SET_FILE_DESC, 0, reinterpret_cast<LPARAM>(&link));
@@ -139,17 +124,6 @@ std::vector<BoxSeen> Watch(const std::function<void()>& action) {
     return seen;
 }
 
-std::string ClipboardText(HWND owner) {
-    std::string text;
-    if (!OpenClipboard(owner)) return text;
-    if (HANDLE data = GetClipboardData(CF_TEXT)) {
-        if (const char* p = static_cast<const char*>(GlobalLock(data))) text = p;
-        GlobalUnlock(data);
-    }
-    CloseClipboard();
-    return text;
-}
-
 // The numbers after the region's name on its line of the crosstab (below the line of
 // the statistics' labels), or none.
 std::vector<double> NumbersOf(const std::string& text, const std::string& region) {
@@ -176,7 +150,7 @@ std::vector<double> NumbersOf(const std::string& text, const std::string& region
 TEST(DateCrosstab, TheWizardsCrosstabOverADateColumnPreviewsWithItsSums) {
     ASSERT_NE(dsntest::Library(), nullptr);
     std::map<std::string, std::map<int, double>> sums;
-    const std::string csv = TempFile("dsn-date-xtab.csv"), report = TempFile("dsn-date-xtab.hvl");
+    const std::string csv = dsntest::TempPath("dsn-date-xtab.csv"), report = dsntest::TempPath("dsn-date-xtab.hvl");
     WriteText(csv, OrdersCsv(sums));
     SaveGroupedReport(csv, report);
 
@@ -256,7 +230,7 @@ TEST(DateCrosstab, TheWizardsCrosstabOverADateColumnPreviewsWithItsSums) {
     std::vector<dsntest::SeenDialog> dialogs;
     dsntest::SendAnswered(design, WM_DSN_COMMAND, DSNCMD_EXPORTCOPY, 0, {{dsntest::Press, IDOK}}, &dialogs);
     seen = Watch([&] {
-        const std::string text = ClipboardText(frame.hwnd());
+        const std::string text = dsntest::ClipboardText(frame.hwnd());
         for (const char* region : kRegions) {
             SCOPED_TRACE(region);
             const std::vector<double> cells = NumbersOf(text, region);

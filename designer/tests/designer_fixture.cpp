@@ -102,6 +102,26 @@ std::string SampleCopy(const char* name) {
     return path;
 }
 
+uint32_t CreateInput(HWND engine, const char* name, uint16_t type, uint32_t after) {
+    GreInputCreateRecord r = {};
+    r.after = after;
+    r.type = type;
+    r.length = 40;
+    lstrcpynA(r.name, name, sizeof r.name);
+    return static_cast<uint32_t>(SendMessageA(engine, WM_GRE_INPUT_CREATE, 0, reinterpret_cast<LPARAM>(&r)));
+}
+
+std::string ClipboardText(HWND owner) {
+    std::string text;
+    if (!OpenClipboard(owner)) return text;
+    if (HANDLE data = GetClipboardData(CF_TEXT)) {
+        if (const char* p = static_cast<const char*>(GlobalLock(data))) text = p;
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+}
+
 uint32_t LineCount(HWND engine, int row, int slot) {
     GreBlockInfo info = {};
     GreObjectBlock ob = {};

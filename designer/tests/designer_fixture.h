@@ -40,6 +40,10 @@ void Pump();
 // touches the original.
 std::string TempPath(const char* name);
 std::string SampleCopy(const char* name);
+// An input of the report after the input `after` (0: first); its handle, 0 when refused.
+uint32_t CreateInput(HWND engine, const char* name, uint16_t type, uint32_t after);
+// The clipboard's text, empty when it holds none.
+std::string ClipboardText(HWND owner);
 // The number of lines of the report's block at row and slot.
 uint32_t LineCount(HWND engine, int row, int slot);
 HWND EngineOf(HWND design);

@@ -669,12 +669,6 @@ void WriteFileText(const std::string& path, const char* text) {
     CloseHandle(file);
 }
 
-std::string TempFile(const char* name) {
-    char folder[MAX_PATH] = {};
-    GetTempPathA(sizeof folder, folder);
-    return std::string(folder) + name;
-}
-
 using LinkDesc = GreFileDescription;
 
 LinkDesc DescOf(HWND engine) {
@@ -699,8 +693,8 @@ void SaveSampleLinkedTo(const std::string& csv, const std::string& report) {
 
 // The sample report saved linked to a file that is then deleted.
 std::string ReportLinkedToMissingFile() {
-    const std::string csv = TempFile("dsn-link-gone.csv");
-    const std::string report = TempFile("dsn-link-gone.hvl");
+    const std::string csv = dsntest::TempPath("dsn-link-gone.csv");
+    const std::string report = dsntest::TempPath("dsn-link-gone.hvl");
     WriteFileText(csv, "a,b\n");
     SaveSampleLinkedTo(csv, report);
     DeleteFileA(csv.c_str());
@@ -752,8 +746,8 @@ TEST(LinkedData, AFileThePreviewCannotReadIsNamedWithTheReason) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string csv = TempFile(c.name);
-        const std::string report = TempFile("dsn-link-unread.hvl");
+        const std::string csv = dsntest::TempPath(c.name);
+        const std::string report = dsntest::TempPath("dsn-link-unread.hvl");
         SaveSampleLinkedTo(csv, report);
         HANDLE file = CreateFileA(csv.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
         DWORD written = 0;
@@ -831,7 +825,7 @@ TEST(LinkedData, TenThousandOrdersLinkedThroughTheFileDialog) {
     EXPECT_EQ(link.notLinked, 0);
     EXPECT_EQ(lstrcmpiA(link.path, csv.c_str()), 0) << link.path;
 
-    const std::string pages = TempFile("dsn-orders-10000.rtf");
+    const std::string pages = dsntest::TempPath("dsn-orders-10000.rtf");
     DeleteFileA(pages.c_str());
     SendAnswered(design, WM_DSN_COMMAND, DSNCMD_EXPORTTEXT, 0, {{ChooseFile, reinterpret_cast<LPARAM>(pages.c_str())}});
     const std::string text = FileText(pages);
@@ -870,7 +864,7 @@ TEST(LinkedData, TheLinkedFilesTitleLineIsNoRow) {
     ASSERT_TRUE(api.load());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string csv = TempFile("dsn-titled.csv");
+        const std::string csv = dsntest::TempPath("dsn-titled.csv");
         WriteFileText(csv, c.bytes.c_str());
         orders::Report report(api);
         ASSERT_TRUE(report.build(false));
@@ -899,7 +893,7 @@ TEST(LinkedData, TheLinkedFilesTitleLineIsNoRow) {
         SendMessageA(design, WM_DSN_COMMAND, DSNCMD_CLOSEPREVIEW, 0);
 
         // The pages the same run makes.
-        const std::string pages = TempFile("dsn-titled.txt");
+        const std::string pages = dsntest::TempPath("dsn-titled.txt");
         DeleteFileA(pages.c_str());
         SendAnswered(design, WM_DSN_COMMAND, DSNCMD_EXPORTTEXT, 0, {{ChooseFile, reinterpret_cast<LPARAM>(pages.c_str())}});
         const std::string text = FileText(pages);
@@ -921,7 +915,7 @@ TEST(LinkedData, TheLinkedFilesTitleLineIsNoRow) {
 // A linked file that cannot be opened again after a run is reported; the next runs have
 // no rows, and nothing reads a source that is not there.
 TEST(LinkedData, AFailedReopenLeavesNoRows) {
-    const std::string csv = TempFile("dsn-reopen.csv");
+    const std::string csv = dsntest::TempPath("dsn-reopen.csv");
     WriteFileText(csv, "North,Ann,12.50,\r\nSouth,Bo,7.25,\r\n");
     HostFrame host;
     DesignCreateRecord record = Record(VELMORA_SAMPLE_REPORT);
@@ -949,7 +943,7 @@ TEST(LinkedData, AFailedReopenLeavesNoRows) {
     EXPECT_EQ(rows(), 2) << "the file's two lines";
     // The file goes away under the open run: leaving the preview cannot open it again.
     LinkDesc moved = DescOf(engine);
-    lstrcpynA(moved.path, TempFile("dsn-reopen-gone.csv").c_str(), sizeof moved.path);
+    lstrcpynA(moved.path, dsntest::TempPath("dsn-reopen-gone.csv").c_str(), sizeof moved.path);
     SendMessageA(engine, WM_GRE_SET_FILE_DESC, 0, reinterpret_cast<LPARAM>(&moved));
     std::vector<SeenDialog> seen;
     SendAnswered(design, WM_DSN_COMMAND, DSNCMD_CLOSEPREVIEW, 0, {{Press, IDOK}}, &seen);

@@ -14,12 +14,6 @@
 
 namespace {
 
-std::string TempFile(const char* name) {
-    char folder[MAX_PATH] = {};
-    GetTempPathA(sizeof folder, folder);
-    return std::string(folder) + name;
-}
-
 // The boxes and dialogs that making a Design window over the file brings up, each
 // answered OK; the Design window is gone again.
 std::vector<dsntest::SeenDialog> OpenedAtStart(HWND frame, const std::string& path, bool linked = false) {
@@ -69,8 +63,8 @@ TEST(ReportFileMessages, AFileThatCannotBeOpenedIsToldOnceWithItsName) {
     std::vector<uint8_t> report = FileBytes(VELMORA_SAMPLE_REPORT);
     ASSERT_GT(report.size(), 36u);
     SetReportVersion(report, 104);
-    const std::string newer = TempFile("dsn-newer.hvl"), rows = TempFile("dsn-rows.hvl"),
-                      missing = TempFile("dsn-no-such-report.hvl");
+    const std::string newer = dsntest::TempPath("dsn-newer.hvl"), rows = dsntest::TempPath("dsn-rows.hvl"),
+                      missing = dsntest::TempPath("dsn-no-such-report.hvl");
     PutFileBytes(newer, report);
     PutFileBytes(rows, std::vector<uint8_t>{'r', 'e', 'g', 'i', 'o', 'n', ',', 'a', 'm', 'o', 'u', 'n', 't', '\r', '\n'});
     DeleteFileA(missing.c_str());
@@ -98,15 +92,6 @@ TEST(ReportFileMessages, AFileThatCannotBeOpenedIsToldOnceWithItsName) {
     DeleteFileA(rows.c_str());
 }
 
-uint32_t Input(HWND engine, const char* name, uint16_t type, uint32_t after) {
-    GreInputCreateRecord r = {};
-    r.after = after;
-    r.type = type;
-    r.length = 40;
-    lstrcpynA(r.name, name, sizeof r.name);
-    return static_cast<uint32_t>(SendMessageA(engine, WM_GRE_INPUT_CREATE, 0, reinterpret_cast<LPARAM>(&r)));
-}
-
 uint32_t Formula(HWND engine, const char* text) {
     GrePageInfo page = {};
     GreObjectBlock ob = {};
@@ -127,8 +112,8 @@ void SaveRegionReport(const std::string& csv, const std::string& report) {
     SendMessageA(design, WM_DSN_COMMAND, DSNCMD_CLOSEPREVIEW, 0);
     dsntest::Pump();
     HWND engine = dsntest::EngineOf(design);
-    const uint32_t region = Input(engine, "region", GRE_TYPE_STRING, 0);
-    Input(engine, "amount", GRE_TYPE_NUMBER, region);
+    const uint32_t region = dsntest::CreateInput(engine, "region", GRE_TYPE_STRING, 0);
+    dsntest::CreateInput(engine, "amount", GRE_TYPE_NUMBER, region);
     GreFileDescription link = {};
     lstrcpynA(link.path, csv.c_str(), sizeof link.path);
     SendMessageA(engine, WM_GRE_SET_FILE_DESC, 0, reinterpret_cast<LPARAM>(&link));
@@ -171,7 +156,7 @@ void SaveRegionReport(const std::string& csv, const std::string& report) {
 // once when the report opens; the preview and a copy of its pages say nothing more.
 TEST(ReportFileMessages, AReportThatLostAnInputTellsItsFormulasOnceAtOpening) {
     ASSERT_NE(dsntest::Library(), nullptr);
-    const std::string csv = TempFile("dsn-lost-input.csv"), report = TempFile("dsn-lost-input.hvl");
+    const std::string csv = dsntest::TempPath("dsn-lost-input.csv"), report = dsntest::TempPath("dsn-lost-input.hvl");
     PutFileBytes(csv, std::vector<uint8_t>(std::begin("region,amount\r\nNorth,125.5\r\nNorth,-3.25\r\nSouth,1000000\r\n"),
                                            std::end("region,amount\r\nNorth,125.5\r\nNorth,-3.25\r\nSouth,1000000\r\n") - 1));
     SaveRegionReport(csv, report);
