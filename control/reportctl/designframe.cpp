@@ -166,9 +166,7 @@ void CReportFrame::OnHoldsEnded() {
 void CReportFrame::OnClose() {
     // Without its control there is nothing left to update.
     if (m_controlGone) return;
-    CDocument* document = GetActiveDocument();
-    if (document && !document->SaveModified()) return;
-    CFrameWnd::OnClose();
+    CFrameWnd::OnClose();  // asks the document, as every document frame does
 }
 
 void CReportFrame::CloseForControl() {
