@@ -37,8 +37,6 @@ inline char ListSeparator() {
 struct Column {
     std::string name;
     uint16_t type = GRE_TYPE_STRING;  // GRE_TYPE_NUMBER, GRE_TYPE_DATE or GRE_TYPE_STRING
-    std::vector<std::string> values;  // the values of the rows read that are not empty
-    int decimals = 0;                 // a number column: the most decimals of those values
 };
 
 // The fields of one line: a field that begins with a double quote ends at the next lone
@@ -110,17 +108,6 @@ inline bool IsDate(const std::string& text) {
 inline bool IsWholeNumber(const std::string& text) {
     return !text.empty() &&
            std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
-}
-
-// The digits after the decimal point of a number as the file writes it.
-inline int DecimalsOf(const std::string& text) {
-    const ToolsIntlSettings* settings = ToolsLoadIntlSettings();
-    const char point = settings && settings->decimal[0] ? settings->decimal[0] : '.';
-    const size_t at = text.find(point);
-    if (at == std::string::npos) return 0;
-    int n = 0;
-    for (size_t i = at + 1; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) ++n;
-    return n;
 }
 
 // An input name the formula language takes: letters, digits and underscores, not
@@ -295,11 +282,6 @@ inline std::vector<Column> ReadColumns(const std::string& path, char separator, 
         Column& column = columns[c];
         column.type = static_cast<uint16_t>(typeOf(c, titled ? 1 : 0));
         column.name = InputName(titled && c < lines[0].size() ? lines[0][c] : "", c, taken);
-        for (size_t r = titled ? 1 : 0; r < lines.size(); ++r) {
-            if (c >= lines[r].size() || lines[r][c].empty()) continue;
-            column.values.push_back(lines[r][c]);
-            if (column.type == GRE_TYPE_NUMBER) column.decimals = std::max(column.decimals, DecimalsOf(lines[r][c]));
-        }
     }
     if (notices) {
         if (unshown)
