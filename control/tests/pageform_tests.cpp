@@ -180,6 +180,47 @@ TEST(PageSize, TheFirstFailingCheckIsShownWithItsFieldFocused) {
     }
 }
 
+// The Page page shows a form's lengths in the unit of the "Units" setting, and a length
+// typed there with the keyboard is read in the same unit.
+TEST(PageSize, TheFieldsShowAndTakeLengthsInTheSettingsUnit) {
+    const struct {
+        bool metric;
+        const char* pageWidth;    // the form's page, 8.5 in
+        const char* detail;       // its label's height, 1 in
+        const char* columnWidth;  // its label's width, 2.625 in
+        const char* top;          // typed: 0.75 in
+    } cases[] = {
+        {false, "8.500", "1.000", "2.625", "0.75"},
+        {true, "21.590", "2.540", "6.668", "1.905"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.metric ? "centimetres" : "inches");
+        const UnitsSetting units(c.metric);
+        SheetFixture s;
+        s.properties.m_form = 0;
+        std::string pageWidth, detail, columnWidth;
+        s.run(HVDLG_FORMS, {[&](HWND sheet) {
+            Choose(pageOf(sheet), HVC_FORM_COMBO, "Avery 5160 - Address");
+            SendMessageA(sheet, PSM_SETCURSEL, kPageTab, 0);
+            HWND page = pageOf(sheet);
+            pageWidth = TextOf(page, HVC_PAGE_WIDTH);
+            detail = TextOf(page, HVC_DETAIL_HEIGHT);
+            columnWidth = TextOf(page, HVC_COLUMN_WIDTH);
+            SelectAllOf(page, HVC_TOP);
+            PressKey(VK_DELETE);
+            TypeKeys(c.top);
+            Press(sheet, IDOK);
+        }});
+        EXPECT_EQ(pageWidth, c.pageWidth);
+        EXPECT_EQ(detail, c.detail);
+        EXPECT_EQ(columnWidth, c.columnWidth);
+        GreMargins margins = {};
+        s.report.GetPageMargins(&margins);
+        EXPECT_EQ(margins.top, 750) << "typed " << c.top;
+        EXPECT_EQ(margins.left, 188) << "the form's other lengths as they were";
+    }
+}
+
 TEST(PageSize, AFormChosenOnTheFormsPageGivesTheReportItsGeometry) {
     SheetFixture s;
     s.properties.m_form = 0;
