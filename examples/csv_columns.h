@@ -134,9 +134,10 @@ inline std::string InputName(const std::string& title, size_t index, std::unorde
 
 // The file's first lines that are rows (at most `most`), in the system's code page, by
 // the rule of csvtext.h. False, with the reason in `why`, when the file cannot be read
-// or is no delimited text; *decoded tells whether the lines came through the decoder.
+// or is no delimited text; *decoded tells whether the lines came through the decoder;
+// `numbers`, when given, gets the number in the file (from 1) of each line kept.
 inline bool ReadLines(const std::string& path, size_t most, std::vector<std::string>& lines, bool* decoded,
-                      std::string* why) {
+                      std::string* why, std::vector<size_t>* numbers = nullptr) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         *why = "it cannot be opened";
@@ -160,7 +161,13 @@ inline bool ReadLines(const std::string& path, size_t most, std::vector<std::str
     in.seekg(sniffer.markSize());
     csvtext::Decoder decoder(encoding);
     std::string text;
-    size_t start = 0;
+    size_t start = 0, number = 0;
+    auto keep = [&](const std::string& line) {
+        ++number;
+        if (csvtext::IsBlankLine(line.data(), line.size(), *decoded)) return;
+        lines.push_back(line);
+        if (numbers) numbers->push_back(number);
+    };
     for (bool end = false; !end && lines.size() < most;) {
         const size_t got = read();
         end = got == 0;
@@ -173,11 +180,11 @@ inline bool ReadLines(const std::string& path, size_t most, std::vector<std::str
             if (text[at] == '\r' && at + 1 == text.size() && !end) break;
             const std::string line = text.substr(start, at - start);
             start = at + (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1);
-            if (!csvtext::IsBlankLine(line.data(), line.size(), *decoded)) lines.push_back(line);
+            keep(line);
         }
         text.erase(0, start);
         start = 0;
-        if (end && lines.size() < most && !csvtext::IsBlankLine(text.data(), text.size(), *decoded)) lines.push_back(text);
+        if (end && lines.size() < most && !text.empty()) keep(text);
     }
     if (lines.empty()) {
         *why = "it holds no line";

@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -60,14 +59,21 @@ inline std::vector<Order> ReadOrders(const Api& api, const std::string& path, st
         if (why) *why = reason;
         return std::vector<Order>{};
     };
-    std::ifstream in(path);
-    if (!in) return fail("it cannot be opened");
-    std::string line;
-    for (int number = 1; std::getline(in, line); ++number) {
+    // The file by the one rule of delimited text (a byte-order mark, UTF-8 and UTF-16,
+    // empty lines), its lines numbered as the file numbers them.
+    std::vector<std::string> lines;
+    std::vector<size_t> lineNumbers;
+    bool decoded = false;
+    std::string unread;
+    if (!csvcols::ReadLines(path, SIZE_MAX, lines, &decoded, &unread, &lineNumbers))
+        return fail(unread == "it holds no line" ? "it holds no orders (the columns: " + std::string(kOrderColumns) + ")" : unread);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const size_t number = lineNumbers[i];
         std::vector<std::string> cells;
-        if (!OrderFields(line, cells)) continue;
+        if (!OrderFields(lines[i], cells)) continue;
+        for (std::string& cell : cells) csvtext::CleanValue(cell, decoded);
         const std::string at = "line " + std::to_string(number);
-        if (cells.size() != kOrderFieldCount) return fail(FieldCountFault(number, cells.size()));
+        if (cells.size() != kOrderFieldCount) return fail(FieldCountFault(static_cast<int>(number), cells.size()));
         Order o;
         o.region = cells[0];
         o.city = cells[1];
@@ -77,13 +83,13 @@ inline std::vector<Order> ReadOrders(const Api& api, const std::string& path, st
         const char* names[] = {"quantity", "unit_price", "amount"};
         int words = 0;
         std::string bad;
-        for (int i = 0; i < 3; ++i) {
-            const std::string& text = cells[4 + i];
-            if (api.numFromText(numbers[i], text.c_str()) || text.empty()) continue;
+        for (int k = 0; k < 3; ++k) {
+            const std::string& text = cells[4 + k];
+            if (api.numFromText(numbers[k], text.c_str()) || text.empty()) continue;
             ++words;
-            if (bad.empty()) bad = std::string(names[i]) + " \"" + text + "\" is no number";
+            if (bad.empty()) bad = std::string(names[k]) + " \"" + text + "\" is no number";
         }
-        if (number == 1 && words == 3) continue;  // the columns' names
+        if (i == 0 && words == 3) continue;  // the columns' names
         if (!bad.empty()) return fail(at + ": its " + bad);
         rows.push_back(std::move(o));
     }

@@ -20,7 +20,8 @@ TEST(OrdersFile, ANamedFileGivesItsOrdersOrTheReasonItGivesNone) {
     const std::string order = "North,Ayr,2024-01-05,Ann Lee,2,1.25,2.50\r\n";
     struct Case {
         const char* what;
-        const char* bytes;  // null: no file
+        std::string bytes;
+        bool file;  // false: no file at all
         size_t orders;
         const char* reason;  // a part of the reason when there are none
     };
@@ -33,22 +34,35 @@ TEST(OrdersFile, ANamedFileGivesItsOrdersOrTheReasonItGivesNone) {
     // A quoted field keeps its commas and its doubled quotes, and loses its own quotes.
     const std::string quoted = "\"North\",Ayr,2024-01-05,\"Ann Lee\",2,\"1.25\",2.50\r\n"
                                "North,Ayr,2024-01-06,\"Lee, Ann \"\"Annie\"\"\",-3,1.25,-3.75\r\n";
+    // Files as everyday tools write them: a UTF-8 mark with no title line, texts beyond
+    // ASCII in UTF-8, UTF-16 with its mark, empty lines before the title line.
+    const std::string marked = "\xEF\xBB\xBF" + order + "North,Ayr,2024-01-06,Bo Ek,1,2.00,2.00\r\n";
+    const std::string accented = titles + order + "Nord,Ayr,2024-01-06,C\xC3\xA9line Garc\xC3\xAD" "a,1,2.00,2.00\r\n";
+    std::string wide = "\xFF\xFE";
+    for (char c : titles + order) wide += std::string{c, '\0'};
+    const std::string blankFirst = "\r\n  \r\n" + titles + order + "South,Bala,2024-01-06,Bo Ek,1,2.00,x\r\n";
+    const std::string binary = std::string("PK\x03\x04\0\0", 6) + order;
     const Case cases[] = {
-        {"a title line, an empty line and empty numbers", withTitles.c_str(), 2, ""},
-        {"no title line", untitled.c_str(), 1, ""},
-        {"quoted fields, one with a comma and quotes", quoted.c_str(), 2, ""},
-        {"a missing file", nullptr, 0, "cannot be opened"},
-        {"an empty file", "", 0, "holds no orders"},
-        {"the columns' names alone", namesAlone.c_str(), 0, "holds no orders"},
-        {"other columns", otherColumns.c_str(), 0, "line 1 has 2 fields"},
-        {"an amount that is no number", textAmount.c_str(), 0, "line 2: its amount \"lots\" is no number"},
-        {"a line of three fields", shortLine.c_str(), 0, "line 2 has 3 fields"},
+        {"a title line, an empty line and empty numbers", withTitles, true, 2, ""},
+        {"a UTF-8 mark and no title line", marked, true, 2, ""},
+        {"UTF-8 texts beyond ASCII", accented, true, 2, ""},
+        {"empty lines before the title line", blankFirst, true, 0, "line 5: its amount \"x\" is no number"},
+        {"a file that is no text", binary, true, 0, "not a delimited text file"},
+        {"UTF-16 with its mark", wide, true, 1, ""},
+        {"no title line", untitled, true, 1, ""},
+        {"quoted fields, one with a comma and quotes", quoted, true, 2, ""},
+        {"a missing file", "", false, 0, "cannot be opened"},
+        {"an empty file", "", true, 0, "holds no orders"},
+        {"the columns' names alone", namesAlone, true, 0, "holds no orders"},
+        {"other columns", otherColumns, true, 0, "line 1 has 2 fields"},
+        {"an amount that is no number", textAmount, true, 0, "line 2: its amount \"lots\" is no number"},
+        {"a line of three fields", shortLine, true, 0, "line 2 has 3 fields"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string path = folder.file("orders.csv");
         DeleteFileA(path.c_str());
-        if (c.bytes) WriteBytes(path, Bytes(c.bytes, c.bytes + std::strlen(c.bytes)));
+        if (c.file) WriteBytes(path, Bytes(c.bytes.begin(), c.bytes.end()));
         std::string why = "unchanged";
         const std::vector<orders::Order> read = orders::ReadOrders(api, path, &why);
         EXPECT_EQ(read.size(), c.orders);
@@ -62,8 +76,17 @@ TEST(OrdersFile, ANamedFileGivesItsOrdersOrTheReasonItGivesNone) {
             EXPECT_NE(why.find(c.reason), std::string::npos) << why;
         }
     }
-    // The quoted customer whole, its numbers read.
+    // The mark is no part of the first region; UTF-8 letters come in the system's code page.
     const std::string path = folder.file("orders.csv");
+    WriteBytes(path, Bytes(marked.begin(), marked.end()));
+    const std::vector<orders::Order> unmarked = orders::ReadOrders(api, path);
+    ASSERT_EQ(unmarked.size(), 2u);
+    EXPECT_EQ(unmarked[0].region, "North");
+    WriteBytes(path, Bytes(accented.begin(), accented.end()));
+    const std::vector<orders::Order> letters = orders::ReadOrders(api, path);
+    ASSERT_EQ(letters.size(), 2u);
+    EXPECT_EQ(letters[1].customer, "C\xE9line Garc\xED" "a");
+    // The quoted customer whole, its numbers read.
     WriteBytes(path, Bytes(quoted.begin(), quoted.end()));
     const std::vector<orders::Order> unquoted = orders::ReadOrders(api, path);
     ASSERT_EQ(unquoted.size(), 2u);
