@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "grectx.h"
+#include "grefonts.h"
 #include "grelaygen.h"
 #include "greitems.h"
 #include "grerec.h"
@@ -22,18 +23,21 @@ struct Input {
     std::string name;
     int32_t width;        // of its caption and its detail field
     std::string picture;  // of a number's detail field
-    bool fitted;          // the width holds the data file's values: never snapped below them
+    bool fitted;          // the width holds its caption or the data file's values: never snapped below them
 };
 
-// The inputs, each with the width of its type, or more when the first rows of the
-// report's data file need more.
+// The inputs, each with the width of its type, or more when its name (the caption over
+// it) or the first rows of the report's data file need more.
 std::vector<Input> inputsOf(GreEngineContext* ctx) {
     std::vector<Input> inputs;
     const std::vector<GreFittedInput> fitted = GreFitDataFile(ctx);
     for (uint32_t h = ctx->firstInput; auto* r = GreRecordAs<GreInputRec>(ctx, h, GRE_KIND_INPUT); h = r->next) {
         const GreFittedInput fit = inputs.size() < fitted.size() ? fitted[inputs.size()] : GreFittedInput{};
         const int32_t width = GreDefaultFieldWidth(ctx, r->dataType);
-        inputs.push_back({h, r->dataType, r->name, std::max(width, fit.width), fit.picture, fit.width > width});
+        // A letter more, as for the values: the device may measure a little wider.
+        const int32_t caption = GreDefaultFontTextWidth(ctx, r->name) + ctx->letterWidth;
+        const int32_t needed = std::max(fit.width, caption);
+        inputs.push_back({h, r->dataType, r->name, std::max(width, needed), fit.picture, needed > width});
     }
     return inputs;
 }

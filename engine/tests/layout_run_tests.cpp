@@ -10,6 +10,7 @@
 #include "file_fixture.h"
 #include "grectx.h"
 #include "grefonts.h"
+#include "gregee.h"
 #include "grelaygen.h"
 #include "gretxtfile.h"
 #include "grevalue.h"
@@ -87,6 +88,7 @@ TEST(DefaultLayoutRun, FieldsHoldTheWidestValuesOfTheLinkedFileWithOneNumberOfDe
         const char* what;
         std::vector<std::string> lines;  // after the title line "region,amount,when"
         std::vector<std::string> shown;  // texts the run shows, day numbers for dates as "#day"
+        std::vector<std::string> names = {"region", "amount", "when"};  // the title line's
     };
     const FileCase cases[] = {
         {"amounts of 5, 7 and 9 digits",
@@ -96,13 +98,17 @@ TEST(DefaultLayoutRun, FieldsHoldTheWidestValuesOfTheLinkedFileWithOneNumberOfDe
         {"one and two decimals in one column", {"North,3.01,2024-01-31", "North,30.1,2024-01-31T08:15", "South,33.11,"},
          {"3.01", "30.10", "33.11", "#45322"}},
         {"whole amounts", {"North,120000,2024-01-31", "South,-7,2024-01-31"}, {"120000", "-7"}},
+        {"headings wider than their values",
+         {"North,7,2024-01-31", "South,0.5,"},
+         {"7.0", "0.5"},
+         {"region_where_it_was_sold_in_the_end", "weight_kg_after_drying", "picked_on_the_day_of"}},
     };
     TempFolder folder("gre_layout_fit");
     const std::string sep(1, GetListSeparator());
     int made = 0;
     for (const FileCase& c : cases) {
         SCOPED_TRACE(c.what);
-        std::string csv = "region" + sep + "amount" + sep + "when\r\n";
+        std::string csv = c.names[0] + sep + c.names[1] + sep + c.names[2] + "\r\n";
         for (std::string line : c.lines) {
             for (char& ch : line)
                 if (ch == ',') ch = sep[0];
@@ -111,7 +117,8 @@ TEST(DefaultLayoutRun, FieldsHoldTheWidestValuesOfTheLinkedFileWithOneNumberOfDe
         const std::string path = folder.file(("fit" + std::to_string(++made) + ".csv").c_str());
         WriteBytes(path, Bytes(csv.begin(), csv.end()));
         Report r;
-        LayOutOver(r, path, {{"region", GRE_TYPE_STRING}, {"amount", GRE_TYPE_NUMBER}, {"when", GRE_TYPE_DATE}});
+        LayOutOver(r, path,
+                   {{c.names[0].c_str(), GRE_TYPE_STRING}, {c.names[1].c_str(), GRE_TYPE_NUMBER}, {c.names[2].c_str(), GRE_TYPE_DATE}});
 
         // Each field holds each value the run shows, in the report's default font.
         const uint32_t detail = r.block(GRE_GROUP_DETAIL, GRE_SLOT_DETAIL);
@@ -126,12 +133,27 @@ TEST(DefaultLayoutRun, FieldsHoldTheWidestValuesOfTheLinkedFileWithOneNumberOfDe
             EXPECT_GE(static_cast<int32_t>(fields[date ? 2 : 1].width), GreDefaultFontTextWidth(r.ctx(), s.c_str())) << s;
         }
 
+        // Each column's heading stands whole over its field.
+        const uint32_t header = r.block(GRE_GROUP_PAGE, GRE_SLOT_HEADER);
+        for (uint32_t line = r.blockInfo(header).firstLine; line; line = r.lineInfo(line).next)
+            for (uint32_t f = r.lineInfo(line).firstField; f; f = r.fieldInfo(f).next) {
+                char text[256] = {};
+                GEEGetExpressionText(r.expressions(), GreHexp(r.fieldInfo(f).formula), sizeof text, text);
+                for (const std::string& name : c.names) {
+                    if (text != "'" + name + "'") continue;
+                    EXPECT_GE(static_cast<int32_t>(r.fieldInfo(f).width), GreDefaultFontTextWidth(r.ctx(), name.c_str()))
+                        << name;
+                }
+            }
+
         const std::vector<std::string> texts = RunTexts(r);
         std::string all;
         for (const std::string& t : texts) all += "[" + t + "] ";
         for (const std::string& t : texts) EXPECT_EQ(t.find('#'), std::string::npos) << all;
         for (const std::string& value : expected)
             EXPECT_NE(std::find(texts.begin(), texts.end(), value), texts.end()) << value << " is not among " << all;
+        for (const std::string& name : c.names)
+            EXPECT_NE(std::find(texts.begin(), texts.end(), name), texts.end()) << name << " is not among " << all;
     }
 }
 

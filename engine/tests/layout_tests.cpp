@@ -6,6 +6,7 @@
 
 #include "chart_stand_in.h"
 #include "engine_fixture.h"
+#include "grefonts.h"
 #include "gregee.h"
 #include "grelaygen.h"
 #include "grevalue.h"
@@ -140,14 +141,14 @@ TEST(DefaultLayout, MakesABreakGroupPerBreakInputWithItsCaptionIndentedByLevel) 
 
 TEST(DefaultLayout, WidthsComeFromTheLetterWidthAndThePageGrowsAtMostTo30000) {
     {
-        LayoutReport r(0);  // no letter width: strings still get 500
+        LayoutReport r(0);  // no letter width: strings still get 500, a number its caption's width
         r.add("Name");
         r.add("Count", GRE_TYPE_NUMBER);
         ASSERT_EQ(r.send(WM_GRE_REPORT_DEFAULT_LAYOUT), 1);
         const Rows detail = r.rows(GRE_GROUP_DETAIL, GRE_SLOT_DETAIL);
         ASSERT_EQ(detail.size(), 2u);
         EXPECT_EQ(detail[1][0].width, 500u);
-        EXPECT_EQ(detail[1][1].width, 0u);
+        EXPECT_GE(static_cast<int32_t>(detail[1][1].width), GreDefaultFontTextWidth(r.ctx(), "Count"));
         EXPECT_EQ(r.pageInfo().pageWidth, 8500);  // narrow enough
     }
     LayoutReport r;
