@@ -48,13 +48,6 @@ std::string OrdersCsv(std::map<std::string, std::map<int, double>>& sums) {
     return csv;
 }
 
-void WriteText(const std::string& path, const std::string& text) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD written = 0;
-    WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-    CloseHandle(file);
-}
-
 // A report over the file as the designer program makes one (inputs, link, default
 // layout), with break groups on region and order_date, saved.
 void SaveGroupedReport(const std::string& csv, const std::string& report) {
@@ -141,7 +134,7 @@ TEST(DateCrosstab, TheWizardsCrosstabOverADateColumnPreviewsWithItsSums) {
     ASSERT_NE(dsntest::Library(), nullptr);
     std::map<std::string, std::map<int, double>> sums;
     const std::string csv = dsntest::TempPath("dsn-date-xtab.csv"), report = dsntest::TempPath("dsn-date-xtab.hvl");
-    WriteText(csv, OrdersCsv(sums));
+    dsntest::WriteFileText(csv, OrdersCsv(sums));
     SaveGroupedReport(csv, report);
 
     // Opened again, linked to its file; the crosstab tool on a line of the report footer.

@@ -102,6 +102,14 @@ std::string SampleCopy(const char* name) {
     return path;
 }
 
+void WriteFileText(const std::string& path, const std::string& text) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    DWORD written = 0;
+    WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
 uint32_t CreateInput(HWND engine, const char* name, uint16_t type, uint32_t after) {
     GreInputCreateRecord r = {};
     r.after = after;

@@ -40,6 +40,8 @@ void Pump();
 // touches the original.
 std::string TempPath(const char* name);
 std::string SampleCopy(const char* name);
+// Writes the bytes of the text to the file, replacing it.
+void WriteFileText(const std::string& path, const std::string& text);
 // An input of the report after the input `after` (0: first); its handle, 0 when refused.
 uint32_t CreateInput(HWND engine, const char* name, uint16_t type, uint32_t after);
 // A report as the designer program makes one over a CSV file, in a new Design window

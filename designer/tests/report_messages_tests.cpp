@@ -66,7 +66,7 @@ TEST(ReportFileMessages, AFileThatCannotBeOpenedIsToldOnceWithItsName) {
     const std::string newer = dsntest::TempPath("dsn-newer.hvl"), rows = dsntest::TempPath("dsn-rows.hvl"),
                       missing = dsntest::TempPath("dsn-no-such-report.hvl");
     PutFileBytes(newer, report);
-    PutFileBytes(rows, std::vector<uint8_t>{'r', 'e', 'g', 'i', 'o', 'n', ',', 'a', 'm', 'o', 'u', 'n', 't', '\r', '\n'});
+    dsntest::WriteFileText(rows, "region,amount\r\n");
     DeleteFileA(missing.c_str());
     // The file dialog takes no missing file: a missing one comes only from the program's
     // command line.
@@ -147,8 +147,7 @@ void SaveRegionReport(const std::string& csv, const std::string& report) {
 TEST(ReportFileMessages, AReportThatLostAnInputTellsItsFormulasOnceAtOpening) {
     ASSERT_NE(dsntest::Library(), nullptr);
     const std::string csv = dsntest::TempPath("dsn-lost-input.csv"), report = dsntest::TempPath("dsn-lost-input.hvl");
-    PutFileBytes(csv, std::vector<uint8_t>(std::begin("region,amount\r\nNorth,125.5\r\nNorth,-3.25\r\nSouth,1000000\r\n"),
-                                           std::end("region,amount\r\nNorth,125.5\r\nNorth,-3.25\r\nSouth,1000000\r\n") - 1));
+    dsntest::WriteFileText(csv, "region,amount\r\nNorth,125.5\r\nNorth,-3.25\r\nSouth,1000000\r\n");
     SaveRegionReport(csv, report);
     std::vector<uint8_t> bytes = FileBytes(report);
     ASSERT_TRUE(SetRecordType(bytes, 22, "region", 999));
