@@ -86,13 +86,6 @@ std::string TextOfEditor(HWND editor) {
     return text;
 }
 
-void DropNewField(BlockWindowRecord* r, uint32_t field) {
-    DesignerInstance* inst = InstanceOf(r->design);
-    if (!inst) return;
-    SendMessageA(r->design, WM_DSN_SELECTOBJECT, 0, 0);
-    SendEngine(inst, WM_GRE_OBJECT_DELETE, 0, field);
-}
-
 std::string Trimmed(const char* text) {
     std::string s = text ? text : "";
     const size_t first = s.find_first_not_of(" \t\r\n");
@@ -134,7 +127,8 @@ LRESULT CALLBACK ItemEditProc(HWND editor, UINT message, WPARAM wParam, LPARAM l
             return 0;
         }
         break;
-    case kEndEdit: return r ? EndItemEdit(r, true) : 1;
+    // wParam: a box of the ribbon takes over the edit.
+    case kEndEdit: return r ? EndItemEdit(r, true, wParam != 0) : 1;
     case WM_DESTROY:
         if (editor == g_openedByPress) g_openedByPress = nullptr;
         if (r) SendMessageA(r->design, WM_DSN_CLEAREDITOR, reinterpret_cast<WPARAM>(editor), 0);
@@ -191,7 +185,7 @@ void BeginItemEdit(BlockWindowRecord* r, uint32_t field, bool newField) {
     SetFocus(editor);
 }
 
-int EndItemEdit(BlockWindowRecord* r, bool keep) {
+int EndItemEdit(BlockWindowRecord* r, bool keep, bool toRibbon) {
     HWND editor = r->editor;
     if (!editor || !IsWindow(editor)) {
         r->editor = nullptr;
@@ -224,11 +218,16 @@ int EndItemEdit(BlockWindowRecord* r, bool keep) {
     r->editNew = false;
     g_ribbonEdit = nullptr;
     if (dropNew) {
+        DesignerInstance* inst = InstanceOf(r->design);
         // A field made by a click of the Field tool and left empty (Escape, a click
         // elsewhere, Enter) is no field the user wanted: it goes, and nothing invisible
-        // stays behind in the line.
-        DropNewField(r, field);
-        return 1;
+        // stays behind in the line. Where the user went on to the ribbon's boxes, its
+        // formula may be typed there: it is judged when the ribbon lets go.
+        if (!toRibbon) {
+            if (inst) DropFieldWithoutFormula(inst, field);
+            return 1;
+        }
+        if (inst) inst->unfilledField = field;
     }
     if (item) {
         ShowWindow(item, SW_SHOWNA);
@@ -236,6 +235,13 @@ int EndItemEdit(BlockWindowRecord* r, bool keep) {
         UpdateWindow(item);
     }
     return result;
+}
+
+void DropFieldWithoutFormula(DesignerInstance* inst, uint32_t field) {
+    GreFieldInfo info = {};
+    if (!SendItemMessage(inst, WM_GRE_FIELD_GET_INFO, field, &info) || info.formula) return;
+    SendMessageA(inst->design, WM_DSN_SELECTOBJECT, 0, 0);
+    SendEngine(inst, WM_GRE_OBJECT_DELETE, 0, field);
 }
 
 int CommitItemEdit(BlockWindowRecord* r, uint32_t field, const char* text) {

@@ -184,7 +184,10 @@ LRESULT MoveSelection(DesignerInstance* inst, LPARAM packed);
 // Opens the editor over the field; a field just made for it goes again when the edit
 // ends without a formula typed.
 void BeginItemEdit(BlockWindowRecord* r, uint32_t field, bool newField = false);
-int EndItemEdit(BlockWindowRecord* r, bool keep);
+// toRibbon: a box of the ribbon takes over; a new field left empty waits for it.
+int EndItemEdit(BlockWindowRecord* r, bool keep, bool toRibbon = false);
+// Deletes the field when it shows no formula (a new field the user left empty).
+void DropFieldWithoutFormula(DesignerInstance* inst, uint32_t field);
 int CommitItemEdit(BlockWindowRecord* r, uint32_t field, const char* text);
 // The editor just opened by a right-button press lets that press's release go by.
 void IgnorePressRelease(const BlockWindowRecord* r);

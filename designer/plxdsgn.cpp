@@ -83,8 +83,16 @@ LRESULT FormatOne(DesignerInstance* inst, uint16_t kind, UINT dialog, UINT refus
 
 LRESULT SetEditor(DesignerInstance* inst, HWND editor, LPARAM value) {
     HWND focus = GetFocus();
+    const uint32_t unfilled = inst->unfilledField;
     if (inst->editor && inst->editor != editor && IsWindow(inst->editor)) {
-        if (!SendMessageA(inst->editor, WM_USER + 100, 0, 0)) return 0;
+        // An editor of value 0 (a box of the ribbon; the canvas's are 1) takes over: a new
+        // field left empty in the canvas's waits for what is typed there.
+        const bool toRibbon = editor && value == 0;
+        if (!SendMessageA(inst->editor, WM_USER + 100, toRibbon, 0)) return 0;
+    }
+    if (unfilled && inst->editor != editor) {
+        inst->unfilledField = 0;
+        DropFieldWithoutFormula(inst, unfilled);
     }
     inst->editor = editor;
     inst->editorValue = value;

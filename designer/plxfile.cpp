@@ -34,6 +34,8 @@ std::string DialogTitle(const DesignerInstance* inst) {
 }
 
 void AfterLoad(DesignerInstance* inst) {
+    // A new field waiting for the ribbon belonged to the report that went.
+    inst->unfilledField = 0;
     LoadPaletteSettings(inst);
     RebuildBlockWindows(inst, true, true);
     LayoutRuler(inst);

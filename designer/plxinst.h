@@ -112,6 +112,9 @@ struct DesignerInstance {
     HWND ruler;
     HWND editor;
     LPARAM editorValue;
+    // A field the Field tool made, left empty in its editor for a box of the ribbon: it
+    // goes when the ribbon lets go without a formula typed for it.
+    uint32_t unfilledField;
     // 16
     uint16_t commandIds[DSN_COMMAND_COUNT];
     // 17

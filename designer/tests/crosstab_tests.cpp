@@ -501,13 +501,6 @@ TEST(FormatCrosstabs, ListsCreatesAndDeletes) {
 
 namespace {
 
-void WriteFileText(const std::string& path, const char* text) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD written = 0;
-    WriteFile(file, text, static_cast<DWORD>(std::strlen(text)), &written, nullptr);
-    CloseHandle(file);
-}
-
 // The sample report saved linked to a file of rows: Region, Customer, Amount (the order
 // dates left empty).
 std::string ReportLinkedTo(const std::string& csv) {
@@ -532,7 +525,7 @@ std::string ReportLinkedTo(const std::string& csv) {
 TEST(CrosstabWizard, TheCrosstabToolPlacesARunningCrosstab) {
     ASSERT_NE(dsntest::Library(), nullptr);
     const std::string csv = dsntest::TempPath("dsn-xtab-rows.csv");
-    WriteFileText(csv, "East,Ann,10,\r\nEast,Bob,5,\r\nWest,Ann,7,\r\nEast,Ann,3.5,\r\n");
+    dsntest::WriteFileText(csv, "East,Ann,10,\r\nEast,Bob,5,\r\nWest,Ann,7,\r\nEast,Ann,3.5,\r\n");
     const std::string report = ReportLinkedTo(csv);
     Designer d(report.c_str(), true);
     ASSERT_NE(d.engine, nullptr);

@@ -157,18 +157,13 @@ TEST(CsvReport, TheFirstPreviewShowsEveryAmountAndDateWholeWithOneNumberOfDecima
          {"3.01", "30.10", "33.11"},
          "45322"},
     };
-    char folder[MAX_PATH] = {};
-    GetTempPathA(sizeof folder, folder);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        g_csv = std::string(folder) + "dsn-csv-report.csv";
+        g_csv = TempPath("dsn-csv-report.csv");
         std::string bytes = c.csv;
         for (char& ch : bytes)
             if (ch == ',') ch = csvcols::ListSeparator();
-        HANDLE file = CreateFileA(g_csv.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        DWORD written = 0;
-        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-        CloseHandle(file);
+        WriteFileText(g_csv, bytes);
 
         HostFrame host;
         DesignCreateRecord record = Record(nullptr, DSN_CREATE_NEW);
@@ -207,7 +202,7 @@ TEST(CsvReport, TheFirstPreviewShowsEveryAmountAndDateWholeWithOneNumberOfDecima
         ASSERT_EQ(line.size(), 3u) << all;
 
         const PageView view =
-            ReadPageView(design, std::string(folder) + "dsn-csv-preview-" + std::to_string(&c - cases + 1) + ".png");
+            ReadPageView(design, TempPath(("dsn-csv-preview-" + std::to_string(&c - cases + 1) + ".png").c_str()));
         const struct {
             const char* field;
             const Shown* shown;

@@ -48,35 +48,18 @@ std::string OrdersCsv(std::map<std::string, std::map<int, double>>& sums) {
     return csv;
 }
 
-void WriteText(const std::string& path, const std::string& text) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD written = 0;
-    WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-    CloseHandle(file);
-}
-
 // A report over the file as the designer program makes one (inputs, link, default
 // layout), with break groups on region and order_date, saved.
 void SaveGroupedReport(const std::string& csv, const std::string& report) {
     dsntest::HostFrame frame;
-    DesignCreateRecord record = dsntest::Record();
-    HWND design = dsntest::CreateDesign(frame.hwnd(), &record);
-    SendMessageA(design, WM_DSN_COMMAND, DSNCMD_NEW, 0);
-    SendMessageA(design, WM_DSN_COMMAND, DSNCMD_CLOSEPREVIEW, 0);
-    dsntest::Pump();
+    std::vector<uint32_t> inputs;
+    HWND design = dsntest::NewReportOverCsv(
+        frame.hwnd(), csv, {{"region", GRE_TYPE_STRING}, {"order_date", GRE_TYPE_DATE}, {"amount", GRE_TYPE_NUMBER}},
+        &inputs);
     HWND engine = dsntest::EngineOf(design);
-    const uint32_t region = dsntest::CreateInput(engine, "region", GRE_TYPE_STRING, 0);
-    const uint32_t date = dsntest::CreateInput(engine, "order_date", GRE_TYPE_DATE, region);
-    dsntest::CreateInput(engine, "amount", GRE_TYPE_NUMBER, date);
-    GreFileDescription link = {};
-    lstrcpynA(link.path, csv.c_str(), sizeof link.path);
-    SendMessageA(engine, WM_GRE_SET_FILE_DESC, 0, reinterpret_cast<LPARAM>(&link));
-    SendMessageA(engine, WM_GRE_REPORT_DEFAULT_LAYOUT, 1, 0);
-    for (GreGroupCreateRecord group : {GreGroupCreateRecord{1, region, 0}, GreGroupCreateRecord{2, date, 0}})
+    for (GreGroupCreateRecord group : {GreGroupCreateRecord{1, inputs[0], 0}, GreGroupCreateRecord{2, inputs[1], 0}})
         ASSERT_NE(SendMessageA(engine, WM_GRE_GROUP_CREATE_WITH_BLOCKS, 0, reinterpret_cast<LPARAM>(&group)), 0);
-    ASSERT_NE(SendMessageA(engine, WM_GRE_REPORT_SAVE, 0, reinterpret_cast<LPARAM>(report.c_str())), 0);
-    SendMessageA(engine, WM_GRE_SET_MODIFIED, 0, 0);
-    DestroyWindow(design);
+    ASSERT_TRUE(dsntest::SaveAndClose(design, report));
 }
 
 // Boxes as they come up: what they say, who owns them, and how often the preview had
@@ -151,7 +134,7 @@ TEST(DateCrosstab, TheWizardsCrosstabOverADateColumnPreviewsWithItsSums) {
     ASSERT_NE(dsntest::Library(), nullptr);
     std::map<std::string, std::map<int, double>> sums;
     const std::string csv = dsntest::TempPath("dsn-date-xtab.csv"), report = dsntest::TempPath("dsn-date-xtab.hvl");
-    WriteText(csv, OrdersCsv(sums));
+    dsntest::WriteFileText(csv, OrdersCsv(sums));
     SaveGroupedReport(csv, report);
 
     // Opened again, linked to its file; the crosstab tool on a line of the report footer.

@@ -102,6 +102,14 @@ std::string SampleCopy(const char* name) {
     return path;
 }
 
+void WriteFileText(const std::string& path, const std::string& text) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    DWORD written = 0;
+    WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
 uint32_t CreateInput(HWND engine, const char* name, uint16_t type, uint32_t after) {
     GreInputCreateRecord r = {};
     r.after = after;
@@ -109,6 +117,34 @@ uint32_t CreateInput(HWND engine, const char* name, uint16_t type, uint32_t afte
     r.length = 40;
     lstrcpynA(r.name, name, sizeof r.name);
     return static_cast<uint32_t>(SendMessageA(engine, WM_GRE_INPUT_CREATE, 0, reinterpret_cast<LPARAM>(&r)));
+}
+
+HWND NewReportOverCsv(HWND parent, const std::string& csv, const std::vector<InputSpec>& inputs,
+                      std::vector<uint32_t>* made) {
+    DesignCreateRecord record = Record();
+    HWND design = CreateDesign(parent, &record);
+    SendMessageA(design, WM_DSN_COMMAND, DSNCMD_NEW, 0);
+    SendMessageA(design, WM_DSN_COMMAND, DSNCMD_CLOSEPREVIEW, 0);
+    Pump();
+    HWND engine = EngineOf(design);
+    uint32_t after = 0;
+    for (const InputSpec& input : inputs) {
+        after = CreateInput(engine, input.name, input.type, after);
+        if (made) made->push_back(after);
+    }
+    GreFileDescription link = {};
+    lstrcpynA(link.path, csv.c_str(), sizeof link.path);
+    SendMessageA(engine, WM_GRE_SET_FILE_DESC, 0, reinterpret_cast<LPARAM>(&link));
+    SendMessageA(engine, WM_GRE_REPORT_DEFAULT_LAYOUT, 1, 0);
+    return design;
+}
+
+bool SaveAndClose(HWND design, const std::string& path) {
+    HWND engine = EngineOf(design);
+    const bool saved = SendMessageA(engine, WM_GRE_REPORT_SAVE, 0, reinterpret_cast<LPARAM>(path.c_str())) != 0;
+    SendMessageA(engine, WM_GRE_SET_MODIFIED, 0, 0);
+    DestroyWindow(design);
+    return saved;
 }
 
 std::string ClipboardText(HWND owner) {

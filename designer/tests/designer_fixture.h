@@ -40,8 +40,22 @@ void Pump();
 // touches the original.
 std::string TempPath(const char* name);
 std::string SampleCopy(const char* name);
+// Writes the bytes of the text to the file, replacing it.
+void WriteFileText(const std::string& path, const std::string& text);
 // An input of the report after the input `after` (0: first); its handle, 0 when refused.
 uint32_t CreateInput(HWND engine, const char* name, uint16_t type, uint32_t after);
+// A report as the designer program makes one over a CSV file, in a new Design window
+// in design: the inputs in their order, the file linked, the default layout. The
+// inputs' handles go to `made` when given.
+struct InputSpec {
+    const char* name;
+    uint16_t type;
+};
+HWND NewReportOverCsv(HWND parent, const std::string& csv, const std::vector<InputSpec>& inputs,
+                      std::vector<uint32_t>* made = nullptr);
+// The Design window's report written to the path, then the window closed without a
+// question; false when the report was not written.
+bool SaveAndClose(HWND design, const std::string& path);
 // The clipboard's text, empty when it holds none.
 std::string ClipboardText(HWND owner);
 // The number of lines of the report's block at row and slot.

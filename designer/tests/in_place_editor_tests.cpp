@@ -10,6 +10,7 @@
 #include "designer_fixture.h"
 #include "itemwnd.h"
 #include "plxinst.h"
+#include "plxribbon.h"
 #include "real_input.h"
 #include "sample_in_front.h"
 
@@ -74,7 +75,7 @@ TEST_F(InPlaceEditor, ShowsTheWholeTextFromItsFirstLetter) {
 
 // A click of the Field tool in a line opens an editor over a new field. Left empty (by
 // Escape, by Enter, or by a click elsewhere) the field goes again: no empty field stays
-// behind in the line. A formula typed there is kept.
+// behind in the line. A formula typed there, or in the ribbon's content box, is kept.
 TEST_F(InPlaceEditor, ANewFieldLeftEmptyIsNotKept) {
     HWND detail = GetDlgItem(canvas, GRE_SLOT_DETAIL * GRE_GROUP_ROWS + GRE_GROUP_DETAIL);
     ASSERT_NE(detail, nullptr);
@@ -100,16 +101,20 @@ TEST_F(InPlaceEditor, ANewFieldLeftEmptyIsNotKept) {
         const wchar_t* typed;
         int end;  // a key, or 0 for a click elsewhere
         bool kept;
+        bool inRibbon = false;  // typed into the ribbon's content box, not into the editor
     } cases[] = {
         {"Escape", L"", VK_ESCAPE, false},
         {"Enter", L"", VK_RETURN, false},
         {"a click elsewhere", L"", 0, false},
         {"blanks typed, Enter", L"  ", VK_RETURN, false},
         {"a formula typed, Enter", L"Amount", VK_RETURN, true},
+        {"the ribbon's content box, nothing typed, a click elsewhere", L"", 0, false, true},
+        {"a formula typed in the ribbon's content box, Enter", L"Amount", VK_RETURN, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const size_t before = ObjectsOf(engine, GRE_KIND_FIELD).size();
+        const std::vector<uint32_t> old = ObjectsOf(engine, GRE_KIND_FIELD);
+        const size_t before = old.size();
         SendMessageA(design, WM_DSN_COMMAND, DSNCMD_FIELDTOOL, 0);
         // Past the double-click time: the case before clicked at the same place.
         Sleep(GetDoubleClickTime() + 50);
@@ -117,15 +122,27 @@ TEST_F(InPlaceEditor, ANewFieldLeftEmptyIsNotKept) {
         HWND editor = reinterpret_cast<HWND>(SendMessageA(design, WM_DSN_GETEDITOR, 0, 0));
         ASSERT_NE(editor, nullptr) << "the new field's editor";
         EXPECT_EQ(ObjectsOf(engine, GRE_KIND_FIELD).size(), before + 1);
+        if (c.inRibbon) ClickControlOf(design, RIB_CONTENT);
         TypeText(c.typed);
         if (c.end) Key(static_cast<WORD>(c.end));
         else ClickAt(canvas, elsewhere);
         Pump();
-        EXPECT_EQ(SendMessageA(design, WM_DSN_GETEDITOR, 0, 0), 0) << "the editor is closed";
+        // The ribbon's box, once typed into, is the active editor in its turn.
+        if (!c.inRibbon) {
+            EXPECT_EQ(SendMessageA(design, WM_DSN_GETEDITOR, 0, 0), 0) << "the editor is closed";
+        }
         EXPECT_FALSE(IsWindow(editor));
         const std::vector<uint32_t> fields = ObjectsOf(engine, GRE_KIND_FIELD);
         EXPECT_EQ(fields.size(), before + (c.kept ? 1 : 0));
         for (uint32_t f : fields) EXPECT_NE(FormulaText(engine, f), "") << "an empty field stays behind";
+        for (uint32_t f : fields)
+            if (std::find(old.begin(), old.end(), f) == old.end()) {
+                EXPECT_EQ(FormulaText(engine, f), "Amount");
+                // Gone again, so that the next case's click finds the place empty.
+                SendMessageA(design, WM_DSN_SELECTOBJECT, 0, 0);
+                SendMessageA(engine, WM_GRE_OBJECT_DELETE, 0, f);
+                Pump();
+            }
     }
 }
 

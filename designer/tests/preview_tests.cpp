@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 #include <functional>
 #include <set>
 #include <string>
@@ -528,11 +527,9 @@ TEST(Preview, FitToPageDrawsThePageScaledIntoItsFrame) {
     const double zoom = static_cast<double>(p.inst()->scaleNum) / p.inst()->scaleDen;
     ASSERT_LT(zoom, 0.95);
     const PageView fitted = ReadPageView(p.bar(), shownRows * zoom);
-    char folder[MAX_PATH] = {};
-    GetTempPathA(sizeof folder, folder);
     std::vector<uint8_t> rgb;
     int w = 0, h = 0;
-    Capture(p.bar(), std::string(folder) + "preview-fit.png", &rgb, &w, &h);
+    Capture(p.bar(), TempPath("preview-fit.png"), &rgb, &w, &h);
 
     EXPECT_EQ(fitted.stray, 0) << "ink outside the page's frame";
     ASSERT_LT(fitted.ink.left, fitted.ink.right);
@@ -662,13 +659,6 @@ TEST(Preview, QuitPostedDuringTheProgressDialogReachesTheHost) {
 
 namespace {
 
-void WriteFileText(const std::string& path, const char* text) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD written = 0;
-    WriteFile(file, text, static_cast<DWORD>(strlen(text)), &written, nullptr);
-    CloseHandle(file);
-}
-
 using LinkDesc = GreFileDescription;
 
 LinkDesc DescOf(HWND engine) {
@@ -749,10 +739,7 @@ TEST(LinkedData, AFileThePreviewCannotReadIsNamedWithTheReason) {
         const std::string csv = dsntest::TempPath(c.name);
         const std::string report = dsntest::TempPath("dsn-link-unread.hvl");
         SaveSampleLinkedTo(csv, report);
-        HANDLE file = CreateFileA(csv.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        DWORD written = 0;
-        WriteFile(file, c.bytes.data(), static_cast<DWORD>(c.bytes.size()), &written, nullptr);
-        CloseHandle(file);
+        WriteFileText(csv, c.bytes);
         HostFrame host;
         Open o = {report, host.hwnd(), nullptr};
         EXPECT_TRUE(AnswerDialogs(OpenLinked, &o, {}).empty()) << "the file opens";
@@ -865,7 +852,7 @@ TEST(LinkedData, TheLinkedFilesTitleLineIsNoRow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string csv = dsntest::TempPath("dsn-titled.csv");
-        WriteFileText(csv, c.bytes.c_str());
+        WriteFileText(csv, c.bytes);
         orders::Report report(api);
         ASSERT_TRUE(report.build(false));
         GreInputTypeRecord dated = {report.send(WM_GRE_FIND_INPUT, 0, "OrderDate"), GRE_TYPE_DATE};

@@ -66,7 +66,7 @@ TEST(ReportFileMessages, AFileThatCannotBeOpenedIsToldOnceWithItsName) {
     const std::string newer = dsntest::TempPath("dsn-newer.hvl"), rows = dsntest::TempPath("dsn-rows.hvl"),
                       missing = dsntest::TempPath("dsn-no-such-report.hvl");
     PutFileBytes(newer, report);
-    PutFileBytes(rows, std::vector<uint8_t>{'r', 'e', 'g', 'i', 'o', 'n', ',', 'a', 'm', 'o', 'u', 'n', 't', '\r', '\n'});
+    dsntest::WriteFileText(rows, "region,amount\r\n");
     DeleteFileA(missing.c_str());
     // The file dialog takes no missing file: a missing one comes only from the program's
     // command line.
@@ -106,19 +106,11 @@ uint32_t Formula(HWND engine, const char* text) {
 // amounts by region; saved linked to the rows.
 void SaveRegionReport(const std::string& csv, const std::string& report) {
     dsntest::HostFrame frame;
-    DesignCreateRecord record = dsntest::Record();
-    HWND design = dsntest::CreateDesign(frame.hwnd(), &record);
-    SendMessageA(design, WM_DSN_COMMAND, DSNCMD_NEW, 0);
-    SendMessageA(design, WM_DSN_COMMAND, DSNCMD_CLOSEPREVIEW, 0);
-    dsntest::Pump();
+    std::vector<uint32_t> inputs;
+    HWND design = dsntest::NewReportOverCsv(frame.hwnd(), csv, {{"region", GRE_TYPE_STRING}, {"amount", GRE_TYPE_NUMBER}},
+                                            &inputs);
     HWND engine = dsntest::EngineOf(design);
-    const uint32_t region = dsntest::CreateInput(engine, "region", GRE_TYPE_STRING, 0);
-    dsntest::CreateInput(engine, "amount", GRE_TYPE_NUMBER, region);
-    GreFileDescription link = {};
-    lstrcpynA(link.path, csv.c_str(), sizeof link.path);
-    SendMessageA(engine, WM_GRE_SET_FILE_DESC, 0, reinterpret_cast<LPARAM>(&link));
-    SendMessageA(engine, WM_GRE_REPORT_DEFAULT_LAYOUT, 1, 0);
-    GreGroupCreateRecord group = {1, region, 0};
+    GreGroupCreateRecord group = {1, inputs[0], 0};
     ASSERT_NE(SendMessageA(engine, WM_GRE_GROUP_CREATE_WITH_BLOCKS, 0, reinterpret_cast<LPARAM>(&group)), 0);
     auto fieldIn = [&](int row, int slot, uint32_t formula) {
         GreLineCreateRecord line = {};
@@ -146,9 +138,7 @@ void SaveRegionReport(const std::string& csv, const std::string& report) {
     ob = {};
     ob.object = table;
     SendMessageA(engine, WM_GRE_FIELD_DEFAULT_TABS, 0, reinterpret_cast<LPARAM>(&ob));
-    ASSERT_NE(SendMessageA(engine, WM_GRE_REPORT_SAVE, 0, reinterpret_cast<LPARAM>(report.c_str())), 0);
-    SendMessageA(engine, WM_GRE_SET_MODIFIED, 0, 0);
-    DestroyWindow(design);
+    ASSERT_TRUE(dsntest::SaveAndClose(design, report));
 }
 
 // The demo's own kind of damage: the record of the input region gets a type this program
@@ -157,8 +147,7 @@ void SaveRegionReport(const std::string& csv, const std::string& report) {
 TEST(ReportFileMessages, AReportThatLostAnInputTellsItsFormulasOnceAtOpening) {
     ASSERT_NE(dsntest::Library(), nullptr);
     const std::string csv = dsntest::TempPath("dsn-lost-input.csv"), report = dsntest::TempPath("dsn-lost-input.hvl");
-    PutFileBytes(csv, std::vector<uint8_t>(std::begin("region,amount\r\nNorth,125.5\r\nNorth,-3.25\r\nSouth,1000000\r\n"),
-                                           std::end("region,amount\r\nNorth,125.5\r\nNorth,-3.25\r\nSouth,1000000\r\n") - 1));
+    dsntest::WriteFileText(csv, "region,amount\r\nNorth,125.5\r\nNorth,-3.25\r\nSouth,1000000\r\n");
     SaveRegionReport(csv, report);
     std::vector<uint8_t> bytes = FileBytes(report);
     ASSERT_TRUE(SetRecordType(bytes, 22, "region", 999));
