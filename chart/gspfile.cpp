@@ -4,6 +4,7 @@
 // a chart of any size; what the file cannot take back as it was written is told to the
 // user, and the rest is saved.
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -153,6 +154,12 @@ struct Reader {
     int32_t integer(const std::string& field) const {
         return static_cast<int32_t>(std::clamp(std::trunc(real(field)), -2147483648.0, 2147483647.0));
     }
+    // A number past a float's range is none, as one past a double's is: not an infinite
+    // axis end.
+    float single(const std::string& field) const {
+        const double value = real(field);
+        return std::fabs(value) <= FLT_MAX ? static_cast<float>(value) : 0.0f;
+    }
 };
 
 // Texts -------------------------------------------------------------------------------------
@@ -298,7 +305,7 @@ void parse(CGraph& g, const Key& k, const std::string& text, const Reader& r) {
     case Code::Short: g.*k.shortMember = static_cast<int16_t>(r.integer(text)); break;
     case Code::Acting: (g.*k.acting).value = static_cast<int16_t>(r.integer(text)); break;
     case Code::Random: g.RandomData.value = static_cast<int16_t>(r.integer(text)); break;
-    case Code::Float: g.*k.floatMember = static_cast<float>(r.real(text)); break;
+    case Code::Float: g.*k.floatMember = r.single(text); break;
     case Code::Text: g.*k.text = unescaped(text, r.escaped).c_str(); break;
     case Code::IntList: {
         auto& a = g.*k.ints;

@@ -281,6 +281,28 @@ TEST(SettingsFile, NumbersReadTheSameWhateverTheSystemPunctuation) {
     }
 }
 
+// A number past what its property holds (a float's range, a double's) is none: the chart
+// never takes an infinite axis end from a file, nor a value to draw.
+TEST(SettingsFile, NumbersPastWhatTheirPropertyHoldsReadAsNone) {
+    ProfileFile f;
+    f.write("XAxisMax", "1e39");
+    f.write("XAxisMin", "-3e38");
+    f.write("ZAxisMax", "1e999");
+    f.write("ZAxisMin", "-1e39");
+    f.write("YAxisMax", "1e999~2.5");
+    f.write("GraphData", "1e400~-1e400~7");
+    CGraph g;
+    ASSERT_EQ(g.LoadGsp("Graph", f.path.c_str()), 1);
+    EXPECT_EQ(g.XAxisMax, 0.0f);
+    EXPECT_EQ(g.XAxisMin, -3e38f) << "within a float's range, kept";
+    EXPECT_EQ(g.ZAxisMax, 0.0f);
+    EXPECT_EQ(g.ZAxisMin, 0.0f);
+    EXPECT_EQ(g.YAxisMax.GetAt(0), 0.0);
+    EXPECT_EQ(g.YAxisMax.GetAt(1), 2.5);
+    const double data[3] = {0, 0, 7};
+    for (uint32_t p = 0; p < 3; ++p) EXPECT_EQ(g.GraphData.RowAt(0)->GetAt(p), data[p]) << p;
+}
+
 TEST(SettingsFile, DrawModeRequestsUseTheChartsSettingsMembers) {
     ProfileFile f;
     CGraph g;

@@ -140,7 +140,10 @@ std::string Scale::Label(double v) const { return number(v); }
 Scale MakeScale(double lo, double hi, const Axis& axis, bool log) {
     Scale s;
     s.log = log;
-    const bool user = (axis.flags & GSW_AXIS_USER_SCALE) == GSW_AXIS_USER_SCALE && axis.max > axis.min;
+    // A scale of its own needs ends that are numbers, and a span between them that is one:
+    // else no value has a place on it, and the axis is scaled to the values.
+    const bool user = (axis.flags & GSW_AXIS_USER_SCALE) == GSW_AXIS_USER_SCALE && axis.max > axis.min &&
+                      std::isfinite(axis.max - axis.min);
     if (log) {
         if (user && axis.min > 0) {
             s.min = axis.min;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -246,4 +247,44 @@ TEST(GswMissing, ResultsLeaveOutValuesThatAreNotNumbers) {
     });
     const double expected[6] = {3, 12, 4, 2, 6, 4};  // count, sum, mean, minimum, maximum, range
     for (int r = 0; r < 6; ++r) EXPECT_DOUBLE_EQ(results[r], expected[r]) << "result " << r;
+}
+
+// A scale a program (or a settings file) asks for with an end that is not a number, or
+// with a span past the largest number, has no place for any value: the axis is scaled
+// to the values instead, as without a scale of its own, on each axis and in bounded time.
+TEST(GswMissing, AScaleWithoutNumberedEndsIsTheValuesOwn) {
+    ChartWindow chart;
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* name;
+        double max, min;
+    } scales[] = {{"+inf to 0", inf, 0}, {"600 to -inf", 600, -inf}, {"1e308 to -1e308", 1e308, -1e308},
+                  {"NaN to 0", kNotNumbers[0], 0}, {"+inf to 10", inf, 10}};
+    // The kinds whose values stand on a Y, an X (log or not) or a Z axis.
+    for (const int kind : {2, 5, 6, 8, 14, 15, 19, 20}) {
+        const Kind& k = kKinds[kind];
+        const auto values = figures(k);
+        const auto draw = [&](const std::function<void(const GswTable&)>& axes) {
+            return chart.DrawWithin(kSeconds, [&](const GswTable& e) {
+                define(e, k, values, false);
+                axes(e);
+                e.GagSetGraph(k.code, k.flags | GSW_F_NO_LABELS, 0);
+            });
+        };
+        ASSERT_TRUE(draw([](const GswTable&) {})) << k.name;
+        const Image own = PageBitmap();
+        for (const auto& scale : scales) {
+            const std::string name = std::string(k.name) + " on a scale of " + scale.name;
+            const bool ended = draw([&](const GswTable& e) {
+                e.GagSetXAxis(GSW_AXIS_USER_SCALE, 6, 1, scale.max, scale.min);
+                e.GagSetYAxis(GSW_AXIS_USER_SCALE, 6, 1, scale.max, scale.min);
+                e.GagSetZAxis(GSW_AXIS_USER_SCALE, 6, 1, scale.max, scale.min);
+            });
+            if (!ended) {
+                ADD_FAILURE() << name << ": the chart does not end within " << kSeconds << " s";
+                continue;
+            }
+            EXPECT_EQ(PageBitmap().Differences(own), 0) << name;
+        }
+    }
 }
