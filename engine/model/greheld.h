@@ -10,9 +10,10 @@ struct GreEngineContext;
 // The engine window's timer that shows what was held.
 constexpr UINT_PTR GRE_HELD_MESSAGES_TIMER = 0x6E1D;
 
-// Holds the message boxes of the engine (and of the designer over it) while it lives:
-// made around filling and drawing a page. Nests; the outermost one arranges for what it
-// held to be shown once the window's pending paints are done.
+// Holds the message boxes of the engine (and of the designer over it) on its thread
+// while it lives: made around filling and drawing a page. Nests; the outermost one of
+// its engine arranges for what it held to be shown once the window's pending paints are
+// done.
 class GreHoldMessages {
 public:
     explicit GreHoldMessages(GreEngineContext* ctx);
