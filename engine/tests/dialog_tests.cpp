@@ -567,6 +567,21 @@ TEST(TotalDialog, ANameHeldByAnotherIsRefusedSayingWhoHoldsIt) {
         }
     EXPECT_EQ(totalName(r, own), "Doubled");
     for (const auto& n : names) EXPECT_EQ(r.send(WM_GRE_FIND_TOTAL, 0, n.typed), 0) << "no total made: " << n.typed;
+
+    // Its own name in another case is the total's to take.
+    std::vector<std::string> boxes;
+    RunDialogs([&] { r.send(WM_GRE_TOTAL_DIALOG, 0, static_cast<LPARAM>(own)); },
+               {[&](HWND d) {
+                    Type(d, IDC_ET_NAME, "DOUBLED");
+                    Press(d, IDOK);
+                },
+                [&](HWND box) {
+                    boxes.push_back(BoxText(box));
+                    Press(box, IDOK);
+                    Press(GetWindow(box, GW_OWNER), IDCANCEL);
+                }});
+    EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0]);
+    EXPECT_EQ(totalName(r, own), "DOUBLED");
 }
 
 TEST(TotalDialog, TheRestartEventMapsToBreakLevels) {
