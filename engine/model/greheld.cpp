@@ -77,6 +77,9 @@ int GreMessageBoxFromTable(HWND owner, UINT textId, UINT captionId, UINT style) 
 }
 
 void GreShowHeldMessages(GreEngineContext* ctx) {
+    // A page being made on this thread (a host that lets messages through while it feeds
+    // rows) is no place for a box either: the timer comes again after it.
+    if (t_holding) return;
     KillTimer(ctx->window, GRE_HELD_MESSAGES_TIMER);
     GreHeldMessages* held = ctx->heldMessages;
     // A box's own loop may paint again and hold more: they wait for this loop.

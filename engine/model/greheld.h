@@ -33,7 +33,8 @@ int GreMessageBox(HWND owner, const char* text, const char* caption, UINT style,
 // The same with the text and the caption from the engine's string table.
 int GreMessageBoxFromTable(HWND owner, UINT textId, UINT captionId, UINT style);
 
-// Shows the held boxes (the timer of the engine window).
+// Shows the held boxes (the timer of the engine window); while a page is being made on
+// this thread, none: the timer comes again.
 void GreShowHeldMessages(GreEngineContext* ctx);
 // A run that opens reports its faults again.
 void GreForgetShownMessages(GreEngineContext* ctx);

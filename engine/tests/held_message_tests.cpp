@@ -2,7 +2,8 @@
 // its field, crosstab headings longer than a text may be) is told once,
 // after the page, never from inside the fill, whichever road fills it: the preview's
 // pages, a text export, a clipboard copy rendered on its reader's request, and while
-// another engine is filling a page of its own (on another thread, or around this page).
+// another engine is filling a page of its own (on another thread, around this page, or
+// after it, with messages let through).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -198,8 +199,24 @@ BOOL CALLBACK FillsInside(HWND, uint32_t, uint32_t) {
     return FALSE;  // no rows
 }
 
+// The row positioner of a host that lets messages through while its engine fills a page
+// (as hosts that keep their windows alive do): for a fifth of a second on its first call.
+BOOL CALLBACK PumpsMessages(HWND, uint32_t, uint32_t mode) {
+    if (mode != GRE_FETCH_FIRST) return FALSE;
+    const DWORD end = GetTickCount() + 200;
+    MSG msg;
+    while (GetTickCount() < end) {
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        Sleep(5);
+    }
+    return FALSE;  // no rows
+}
+
 // A page filled while another engine is in the middle of its own: this page's fault is
-// still told, once, after the page.
+// still told, once, after the page, and never from inside another page's fill.
 TEST(HeldMessages, AFaultIsToldAfterItsPageWhileAnotherEngineFillsOne) {
     const struct {
         const char* where;
@@ -219,6 +236,14 @@ TEST(HeldMessages, AFaultIsToldAfterItsPageWhileAnotherEngineFillsOne) {
              ASSERT_EQ(outer.send(WM_GRE_RUN_OPEN), 1);
              outer.send(WM_GRE_RUN_FILL_FIRST_PAGE);
              EXPECT_FALSE(g_insideFill) << "the page made inside the other engine's fill";
+         }},
+        {"before another engine's fill whose host lets messages through",
+         [](const std::function<void()>& fill) {
+             fill();
+             ListReport other;
+             other.send(WM_GRE_SET_FETCH_CALLBACK, GRE_FETCH_RECORD, reinterpret_cast<LPARAM>(&PumpsMessages));
+             ASSERT_EQ(other.send(WM_GRE_RUN_OPEN), 1);
+             other.send(WM_GRE_RUN_FILL_FIRST_PAGE);
          }},
     };
     for (const auto& road : roads) {
