@@ -106,7 +106,7 @@ private:
 // Brings the bytes of a UTF-8 or UTF-16 file, after its mark, into the system's code
 // page, piece by piece: a character cut at a piece's end waits for the next piece.
 // Control characters other than TAB, CR and LF become kControl, characters the code
-// page cannot show kUnshown; *unshown counts them.
+// page cannot show kUnshown.
 class Decoder {
 public:
     explicit Decoder(Encoding encoding) : encoding_(encoding) {}
@@ -133,20 +133,16 @@ public:
             held_.clear();
         }
         for (wchar_t& c : wide)
-            if (c < 32 ? c != L'\t' && c != L'\r' && c != L'\n' : c == 0x1A) c = static_cast<wchar_t>(kControl);
+            if (c < 32 && c != L'\t' && c != L'\r' && c != L'\n') c = static_cast<wchar_t>(kControl);
         if (wide.empty()) return;
         const size_t at = out.size();
         const int room = static_cast<int>(wide.size()) * 2;
         out.resize(at + static_cast<size_t>(room));
         const char unshown[2] = {kUnshown, 0};
-        BOOL used = FALSE;
         const int made = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()),
-                                             out.data() + at, room, unshown, &used);
+                                             out.data() + at, room, unshown, nullptr);
         out.resize(at + static_cast<size_t>(made > 0 ? made : 0));
-        if (used)
-            for (size_t i = at; i < out.size(); ++i) unshown_ += out[i] == kUnshown;
     }
-    uint32_t unshown() const { return unshown_; }
 
 private:
     // Bytes of held_ that end with a whole character.
@@ -170,7 +166,6 @@ private:
     }
     Encoding encoding_;
     std::string held_;
-    uint32_t unshown_ = 0;
 };
 
 // Whether a line (its end taken off) is no row: empty, or blanks and control bytes

@@ -6,6 +6,7 @@
 
 #include "gredlg.h"
 #include "gredlgids.h"
+#include "gredlgnames.h"
 #include "grectx.h"
 #include "gregee.h"
 #include "grehandlers.h"
@@ -56,8 +57,11 @@ void fillTotal(HWND dialog, TotalDialog* d) {
     GreDlgFocus(dialog, IDC_ET_NAME);
 }
 
-bool refuseName(HWND dialog) {
-    GreDlgMessage(dialog, IDS_INVALID_TOTAL_NAME, nullptr, GRE_DLG_ERROR);
+// A name that is no name, or one that another input, variable, total or crosstab holds
+// (case ignored, as the engine ignores it): the message says which, and the name waits
+// to be mended.
+bool refuseName(HWND dialog, UINT textId = IDS_INVALID_TOTAL_NAME) {
+    GreDlgMessage(dialog, textId, nullptr, GRE_DLG_ERROR);
     GreDlgBeepFocus(dialog, IDC_ET_NAME);
     return false;
 }
@@ -87,6 +91,7 @@ bool applyTotal(HWND dialog, TotalDialog* d, bool* changed) {
     bool created = false;
     if (!d->total) {
         if (!GEEValidName(d->expressions, name, 0)) return refuseName(dialog);
+        if (const UINT held = GreNameHeldMessage(d->engine, name, 0, 0)) return refuseName(dialog, held);
         const auto made = static_cast<uint32_t>(SendMessageA(d->engine, WM_GRE_TOTAL_CREATE, 0, reinterpret_cast<LPARAM>(name)));
         if (!made) return refuseName(dialog);
         d->total = made;
@@ -96,6 +101,7 @@ bool applyTotal(HWND dialog, TotalDialog* d, bool* changed) {
     }
     if (std::strcmp(name, d->name) != 0) {
         if (!GEEValidName(d->expressions, name, 0)) return refuseName(dialog);
+        if (const UINT held = GreNameHeldMessage(d->engine, name, 0, d->total)) return refuseName(dialog, held);
         if (!GreDlgSendBlock(d->engine, WM_GRE_TOTAL_SET_NAME, d->total, reinterpret_cast<uintptr_t>(name)))
             return refuseName(dialog);
         std::memcpy(d->name, name, sizeof d->name);

@@ -21,8 +21,9 @@
 
 namespace {
 
-// The reader whose formulas are being restored.
-GreReportReader* g_noting = nullptr;
+// The reader whose formulas are being restored on this thread (a report loaded on
+// another thread notes into its own reader).
+thread_local GreReportReader* t_noting = nullptr;
 
 void note(GreReportReader* reader, std::string text) {
     if (std::find(reader->formulaFaults.begin(), reader->formulaFaults.end(), text) == reader->formulaFaults.end())
@@ -50,12 +51,12 @@ bool objectExists(GreEngineContext* ctx, LONG category, const char* name) {
 
 }  // namespace
 
-GreFormulaFaultNotes::GreFormulaFaultNotes(GreReportReader* reader) : outer_(g_noting) { g_noting = reader; }
+GreFormulaFaultNotes::GreFormulaFaultNotes(GreReportReader* reader) : outer_(t_noting) { t_noting = reader; }
 
-GreFormulaFaultNotes::~GreFormulaFaultNotes() { g_noting = outer_; }
+GreFormulaFaultNotes::~GreFormulaFaultNotes() { t_noting = outer_; }
 
 BOOL WINAPI GreNoteFormulaFault(const GEEERROR*, LPCSTR text) {
-    if (g_noting && text) note(g_noting, text);
+    if (t_noting && text) note(t_noting, text);
     return TRUE;
 }
 

@@ -22,9 +22,10 @@ struct GreHeldMessages {
 
 namespace {
 
-// The engine filling or drawing a page now, innermost first; the designer's callbacks
-// run inside that, on the same thread.
-GreEngineContext* g_holding = nullptr;
+// The engine filling or drawing a page on this thread now, innermost first; the
+// designer's callbacks run inside that, on the same thread. An engine of another thread
+// holds its own boxes, never this thread's.
+thread_local GreEngineContext* t_holding = nullptr;
 
 GreHeldMessages* heldOf(GreEngineContext* ctx) {
     if (!ctx->heldMessages) ctx->heldMessages = new (std::nothrow) GreHeldMessages;
@@ -41,21 +42,23 @@ HWND shownOwner(const GreEngineContext* ctx, HWND owner) {
 
 }  // namespace
 
-GreHoldMessages::GreHoldMessages(GreEngineContext* ctx) : ctx_(ctx), outer_(g_holding) {
-    if (ctx_) g_holding = ctx_;
+GreHoldMessages::GreHoldMessages(GreEngineContext* ctx) : ctx_(ctx), outer_(t_holding) {
+    if (ctx_) t_holding = ctx_;
 }
 
 GreHoldMessages::~GreHoldMessages() {
     if (!ctx_) return;
-    g_holding = outer_;
-    // Timer messages come after the paints that wait: the page is drawn first.
+    t_holding = outer_;
+    // Timer messages come after the paints that wait: the page is drawn first. A hold of
+    // this engine around this one shows them; another engine's (a host that makes this
+    // page inside that one's fill) holds only its own.
     GreHeldMessages* held = ctx_->heldMessages;
-    if (!g_holding && held && !held->waiting.empty() && !ctx_->destroyed)
+    if (outer_ != ctx_ && held && !held->waiting.empty() && !ctx_->destroyed)
         SetTimer(ctx_->window, GRE_HELD_MESSAGES_TIMER, USER_TIMER_MINIMUM, nullptr);
 }
 
 int GreMessageBox(HWND owner, const char* text, const char* caption, UINT style, const char* key) {
-    GreEngineContext* ctx = g_holding;
+    GreEngineContext* ctx = t_holding;
     if (!ctx) return MessageBoxA(owner ? owner : GetActiveWindow(), text, caption, style);
     if (GreHeldMessages* held = heldOf(ctx)) {
         std::string k = key ? std::string(key) : std::string(caption ? caption : "") + '\n' + (text ? text : "");
@@ -74,6 +77,9 @@ int GreMessageBoxFromTable(HWND owner, UINT textId, UINT captionId, UINT style) 
 }
 
 void GreShowHeldMessages(GreEngineContext* ctx) {
+    // A page being made on this thread (a host that lets messages through while it feeds
+    // rows) is no place for a box either: the timer comes again after it.
+    if (t_holding) return;
     KillTimer(ctx->window, GRE_HELD_MESSAGES_TIMER);
     GreHeldMessages* held = ctx->heldMessages;
     // A box's own loop may paint again and hold more: they wait for this loop.

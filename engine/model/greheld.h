@@ -10,9 +10,10 @@ struct GreEngineContext;
 // The engine window's timer that shows what was held.
 constexpr UINT_PTR GRE_HELD_MESSAGES_TIMER = 0x6E1D;
 
-// Holds the message boxes of the engine (and of the designer over it) while it lives:
-// made around filling and drawing a page. Nests; the outermost one arranges for what it
-// held to be shown once the window's pending paints are done.
+// Holds the message boxes of the engine (and of the designer over it) on its thread
+// while it lives: made around filling and drawing a page. Nests; the outermost one of
+// its engine arranges for what it held to be shown once the window's pending paints are
+// done.
 class GreHoldMessages {
 public:
     explicit GreHoldMessages(GreEngineContext* ctx);
@@ -32,7 +33,8 @@ int GreMessageBox(HWND owner, const char* text, const char* caption, UINT style,
 // The same with the text and the caption from the engine's string table.
 int GreMessageBoxFromTable(HWND owner, UINT textId, UINT captionId, UINT style);
 
-// Shows the held boxes (the timer of the engine window).
+// Shows the held boxes (the timer of the engine window); while a page is being made on
+// this thread, none: the timer comes again.
 void GreShowHeldMessages(GreEngineContext* ctx);
 // A run that opens reports its faults again.
 void GreForgetShownMessages(GreEngineContext* ctx);

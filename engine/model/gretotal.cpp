@@ -98,8 +98,11 @@ int GreTotalGetName(GreEngineContext* ctx, uint32_t total, char* buffer) {
 
 int GreTotalSetName(GreEngineContext* ctx, uint32_t total, const char* name) {
     GreTotalRec* rec = totalOf(ctx, total);
-    // Its own name is in use too; the name field takes 64 characters.
-    if (!rec || !GreIsNameFree(ctx, name)) return 0;
+    if (!rec || !name) return 0;
+    // Its own name is in use too; the name field takes 64 characters. Names are unique
+    // without regard to case, so its own name in another case is used by no other item.
+    const bool ownInOtherCase = lstrcmpiA(rec->name, name) == 0 && std::strcmp(rec->name, name) != 0;
+    if (!ownInOtherCase && !GreIsNameFree(ctx, name)) return 0;
     if (!GEERenameExpressionItem(ctx->expressions, GEE_ITEM_VALUE, rec->name, name)) return 0;
     GreEdit(ctx, [&] {
         ctx->engineFlags &= ~GRE_FLAG_PREPARED;

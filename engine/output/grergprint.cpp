@@ -91,7 +91,7 @@ std::string loadString(GreEngineContext* ctx, UINT id) {
     return n > 0 ? std::string(text, static_cast<size_t>(n)) : std::string();
 }
 
-// A length as the user reads it: inches with three decimals, or millimetres.
+// A length as the user reads it: inches with three decimals, or centimetres.
 std::string lengthText(GreEngineContext* ctx, int32_t thousandths) {
     char text[TOOLS_FIXED_TEXT_SIZE] = {};
     if (ctx->metric)

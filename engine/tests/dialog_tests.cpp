@@ -526,6 +526,64 @@ TEST(TotalDialog, ANewTotalWithABadNameIsRefusedUntilTheNameIsMendedAndItsSumIsS
     EXPECT_EQ(r.send(WM_GRE_FIND_TOTAL, 0, "Other"), 0);
 }
 
+// Define Total takes the engine's name rule, case ignored, for a new total and a rename
+// alike: a name another input, variable, total or crosstab holds is refused saying who
+// holds it, and the dialog stays with the name to mend.
+TEST(TotalDialog, ANameHeldByAnotherIsRefusedSayingWhoHoldsIt) {
+    DialogReport r;
+    r.add("Amount", GRE_TYPE_NUMBER);
+    r.variable("Rate");
+    r.total("Sum1");
+    r.crosstab("Sales");
+    const uint32_t own = r.total("Doubled");
+    const struct {
+        const char* typed;
+        const char* told;
+    } names[] = {
+        {"amount", "Input exists with same name."},
+        {"RATE", "Variable exists with same name."},
+        {"sum1", "Total exists with same name."},
+        {"sales", "Crosstab exists with same name."},
+    };
+    for (const uint32_t total : {0u, own})
+        for (const auto& n : names) {
+            SCOPED_TRACE(std::string(total ? "renamed: " : "new: ") + n.typed);
+            std::vector<std::string> boxes;
+            bool stayed = false;
+            RunDialogs([&] { r.send(WM_GRE_TOTAL_DIALOG, 0, static_cast<LPARAM>(total)); },
+                       {[&](HWND d) {
+                            Type(d, IDC_ET_NAME, n.typed);
+                            Press(d, IDOK);  // the message box takes the next step
+                            stayed = StillOpen(d);
+                            EXPECT_EQ(FocusId(d), IDC_ET_NAME);
+                            Press(d, IDCANCEL);
+                        },
+                        [&](HWND box) {
+                            boxes.push_back(BoxText(box));
+                            Press(box, IDOK);
+                        }});
+            EXPECT_TRUE(stayed);
+            EXPECT_EQ(boxes, std::vector<std::string>{n.told});
+        }
+    EXPECT_EQ(totalName(r, own), "Doubled");
+    for (const auto& n : names) EXPECT_EQ(r.send(WM_GRE_FIND_TOTAL, 0, n.typed), 0) << "no total made: " << n.typed;
+
+    // Its own name in another case is the total's to take.
+    std::vector<std::string> boxes;
+    RunDialogs([&] { r.send(WM_GRE_TOTAL_DIALOG, 0, static_cast<LPARAM>(own)); },
+               {[&](HWND d) {
+                    Type(d, IDC_ET_NAME, "DOUBLED");
+                    Press(d, IDOK);
+                },
+                [&](HWND box) {
+                    boxes.push_back(BoxText(box));
+                    Press(box, IDOK);
+                    Press(GetWindow(box, GW_OWNER), IDCANCEL);
+                }});
+    EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes[0]);
+    EXPECT_EQ(totalName(r, own), "DOUBLED");
+}
+
 TEST(TotalDialog, TheRestartEventMapsToBreakLevels) {
     DialogReport r;
     const uint32_t region = r.add("Region");

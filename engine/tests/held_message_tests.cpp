@@ -1,13 +1,17 @@
 // Message boxes of page filling: a fault found while a page is made (a crosstab wider than
 // its field, crosstab headings longer than a text may be) is told once,
 // after the page, never from inside the fill, whichever road fills it: the preview's
-// pages, a text export, a clipboard copy rendered on its reader's request.
+// pages, a text export, a clipboard copy rendered on its reader's request, and while
+// another engine is filling a page of its own (on another thread, around this page, or
+// after it, with messages let through).
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "gregee.h"
@@ -152,6 +156,107 @@ TEST(HeldMessages, FaultsOfAPageAreToldOnceAfterItWhateverFillsIt) {
             BoxesAfterThePage(1);
         }
     DeleteFileA(file.c_str());
+}
+
+// Another thread's engine, held inside its page fill (its host's row positioner waits)
+// until the test lets it go on.
+class EngineFillingElsewhere {
+public:
+    EngineFillingElsewhere()
+        : inFill_(CreateEventA(nullptr, TRUE, FALSE, nullptr)), goOn_(CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
+        g_self = this;
+        thread_ = std::thread([] {
+            ListReport r;
+            r.send(WM_GRE_SET_FETCH_CALLBACK, GRE_FETCH_RECORD, reinterpret_cast<LPARAM>(&Positioner));
+            if (r.send(WM_GRE_RUN_OPEN)) r.send(WM_GRE_RUN_FILL_FIRST_PAGE);
+        });
+    }
+    ~EngineFillingElsewhere() {
+        SetEvent(goOn_);
+        thread_.join();
+        CloseHandle(inFill_);
+        CloseHandle(goOn_);
+    }
+    // Whether the other engine reached its fill within five seconds.
+    bool filling() const { return WaitForSingleObject(inFill_, 5000) == WAIT_OBJECT_0; }
+
+private:
+    static BOOL CALLBACK Positioner(HWND, uint32_t, uint32_t) {
+        SetEvent(g_self->inFill_);
+        WaitForSingleObject(g_self->goOn_, 10000);
+        return FALSE;  // no rows
+    }
+    static inline EngineFillingElsewhere* g_self = nullptr;
+    HANDLE inFill_, goOn_;
+    std::thread thread_;
+};
+
+// The row positioner of a host that makes another engine's page while its own engine
+// fills one: on its first call it runs what was left for it.
+std::function<void()> g_insideFill;
+BOOL CALLBACK FillsInside(HWND, uint32_t, uint32_t) {
+    if (const std::function<void()> fill = std::exchange(g_insideFill, nullptr)) fill();
+    return FALSE;  // no rows
+}
+
+// The row positioner of a host that lets messages through while its engine fills a page
+// (as hosts that keep their windows alive do): for a fifth of a second on its first call.
+BOOL CALLBACK PumpsMessages(HWND, uint32_t, uint32_t mode) {
+    if (mode != GRE_FETCH_FIRST) return FALSE;
+    const DWORD end = GetTickCount() + 200;
+    MSG msg;
+    while (GetTickCount() < end) {
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        Sleep(5);
+    }
+    return FALSE;  // no rows
+}
+
+// A page filled while another engine is in the middle of its own: this page's fault is
+// still told, once, after the page, and never from inside another page's fill.
+TEST(HeldMessages, AFaultIsToldAfterItsPageWhileAnotherEngineFillsOne) {
+    const struct {
+        const char* where;
+        std::function<void(const std::function<void()>& fill)> around;
+    } roads[] = {
+        {"on another thread",
+         [](const std::function<void()>& fill) {
+             EngineFillingElsewhere other;
+             ASSERT_TRUE(other.filling()) << "the other thread's engine in its page fill";
+             fill();
+         }},
+        {"around it on this thread (its host's positioner makes the page)",
+         [](const std::function<void()>& fill) {
+             ListReport outer;
+             g_insideFill = fill;
+             outer.send(WM_GRE_SET_FETCH_CALLBACK, GRE_FETCH_RECORD, reinterpret_cast<LPARAM>(&FillsInside));
+             ASSERT_EQ(outer.send(WM_GRE_RUN_OPEN), 1);
+             outer.send(WM_GRE_RUN_FILL_FIRST_PAGE);
+             EXPECT_FALSE(g_insideFill) << "the page made inside the other engine's fill";
+         }},
+        {"before another engine's fill whose host lets messages through",
+         [](const std::function<void()>& fill) {
+             fill();
+             ListReport other;
+             other.send(WM_GRE_SET_FETCH_CALLBACK, GRE_FETCH_RECORD, reinterpret_cast<LPARAM>(&PumpsMessages));
+             ASSERT_EQ(other.send(WM_GRE_RUN_OPEN), 1);
+             other.send(WM_GRE_RUN_FILL_FIRST_PAGE);
+         }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.where);
+        WideCrosstab r;
+        ASSERT_EQ(r.open(), 1);
+        EXPECT_TRUE(WatchBoxes([&] { road.around([&] { r.send(WM_GRE_RUN_FILL_FIRST_PAGE); }); }).empty())
+            << "no box while the pages are made";
+        const std::vector<Box> boxes = BoxesAfterThePage(1);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text,
+                  "Crosstab, Sales, has 25 columns and field has 8 tab columns. Crosstab data will be truncated.");
+    }
 }
 
 }  // namespace
