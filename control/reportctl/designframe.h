@@ -12,7 +12,7 @@
 #include "cgrereport.h"
 #include "classlib.h"
 #include "greportview.h"
-#include "keepalive.h"
+#include "clkeepalive.h"
 
 class CReportCtl;
 

@@ -12,7 +12,7 @@
 #include "cgrereport.h"
 #include "classlib.h"
 #include "hvctl.h"
-#include "keepalive.h"
+#include "clkeepalive.h"
 #include "reportctlprops.h"
 #include "reportwnd.h"
 #include "scrollpanel.h"

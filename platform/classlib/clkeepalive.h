@@ -1,9 +1,10 @@
 // Window objects that delete themselves when their window goes, kept while calls into
-// them run. A host may destroy its form at any time: from a timer, by a posted close or
-// by closing the window that owns it, also while one of the object's modal loops (a
-// dialog, a print, a message box) runs inside a call into the object. The loop then
-// returns into a live object whose window is gone, and the object goes with the last
-// hold.
+// them run. Whatever owns such a window may destroy it at any time: from a timer, by a
+// posted close, by closing the window that owns it or by ending the session, also while
+// one of the object's modal loops (a dialog, a print, a message box, a property sheet)
+// runs inside a call into the object. The loop then returns into a live object whose
+// window is gone, and the object goes with the last hold. The report control, the chart
+// windows and the designer take the same hold around every loop they run.
 #pragma once
 #include <cstdint>
 #include <utility>
