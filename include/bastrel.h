@@ -111,6 +111,8 @@ BASTREL_API BOOL WINAPI BastrelItemDelete(HostOutline outline, HostItem item);
 BASTREL_API BOOL WINAPI BastrelItemGetData(HostOutline outline, HostItem item, LPCSTR name, HostString* data);
 BASTREL_API BOOL WINAPI BastrelItemSetData(HostOutline outline, HostItem item, LPCSTR name, const void* bytes,
                                            LONG size);
+// Removes the named data; FALSE when the item has none under the name.
+BASTREL_API BOOL WINAPI BastrelItemDeleteData(HostOutline outline, HostItem item, LPCSTR name);
 // The numeric property `property` (the inline part of that type read as a decimal
 // number); `missing` when the item has no such part. *kind must be 5 (a long value).
 BASTREL_API LONG WINAPI BastrelItemGetNumber(HostOutline outline, HostItem item, LONG property, LONG missing,
