@@ -330,6 +330,9 @@ int CloseReport(DesignerInstance* inst);
 bool CallLoadHook(DesignerInstance* inst);
 LRESULT OpenReportDialog(DesignerInstance* inst);
 LRESULT SaveReport(DesignerInstance* inst, bool askName);
+// Saves the report to the path (title: the name the designer shows); 1 once the file
+// holds it, when the report takes that name. A failed save changes nothing.
+LRESULT SaveReportTo(DesignerInstance* inst, const char* path, const char* title);
 
 // Clipboard, tabs, borders, colours and exports of the selection (plxcmds.cpp).
 LRESULT PasteClipboard(DesignerInstance* inst);
