@@ -6,6 +6,7 @@
 // its item (Alt+V, P the tool palette).
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -285,4 +286,109 @@ TEST(ProgramFrame, AReportWhoseFileCannotBeReplacedStaysChangedAndSavesLater) {
         EXPECT_EQ(DetailLinesInFile(f.path), before + 1);
         DeleteFileA(f.path.c_str());
     }
+}
+
+namespace {
+
+// The access letter of a menu item's text, lower case; 0 for none ("&&" is a plain "&").
+char LetterOf(const std::string& text) {
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&') continue;
+        if (text[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        return static_cast<char>(std::tolower(static_cast<unsigned char>(text[i + 1])));
+    }
+    return 0;
+}
+
+// Every popup of the menu (its bar too), each item's letter against the others of its
+// popup: "where: letter given twice: first, second".
+void CheckLetters(HMENU menu, const std::string& where, std::vector<std::string>* twice) {
+    std::vector<std::pair<char, std::string>> seen;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        char text[128] = {};
+        GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        const char letter = LetterOf(text);
+        for (const auto& [other, name] : seen)
+            if (letter && other == letter) twice->push_back(where + ": '" + letter + "' in " + name + " and " + text);
+        seen.emplace_back(letter, text);
+        if (HMENU sub = GetSubMenu(menu, i)) CheckLetters(sub, where + " > " + text, twice);
+    }
+}
+
+// The menus of a module's resources.
+void CheckResourceMenus(HMODULE module, const std::string& name, std::vector<std::string>* twice, int* count) {
+    struct Walk {
+        HMODULE module;
+        std::string name;
+        std::vector<std::string>* twice;
+        int* count;
+    } walk = {module, name, twice, count};
+    EnumResourceNamesA(
+        module, reinterpret_cast<LPCSTR>(RT_MENU),
+        [](HMODULE m, LPCSTR, LPSTR id, LONG_PTR data) -> BOOL {
+            auto* w = reinterpret_cast<Walk*>(data);
+            HMENU menu = LoadMenuA(m, id);
+            if (!menu) return TRUE;
+            const std::string which = IS_INTRESOURCE(id) ? std::to_string(reinterpret_cast<uintptr_t>(id)) : id;
+            CheckLetters(menu, w->name + " menu " + which, w->twice);
+            ++*w->count;
+            DestroyMenu(menu);
+            return TRUE;
+        },
+        reinterpret_cast<LONG_PTR>(&walk));
+}
+
+std::string ProgramFolder() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, sizeof path);
+    std::string folder = path;
+    return folder.substr(0, folder.find_last_of('\\') + 1);
+}
+
+}  // namespace
+
+// No two items of one popup share an access letter: in the designer program's menus, the
+// library's menu resources (the in-place designer's, the designer launcher's) and the
+// host view program's.
+TEST(ProgramFrame, EveryMenuGivesEachLetterOnce) {
+    ASSERT_NE(Library(), nullptr);
+    std::vector<std::string> twice;
+    DesignCreateRecord record = {};
+    HMENU bar = dsnmenus::MakeMenuBar(record.commandIds);
+    CheckLetters(bar, "report designer", &twice);
+    DestroyMenu(bar);
+    int resources = 0;
+    CheckResourceMenus(Library(), "parvane.dll", &twice, &resources);
+    HMODULE host = LoadLibraryExA((ProgramFolder() + "hostview_demo.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(host, nullptr);
+    CheckResourceMenus(host, "hostview_demo.exe", &twice, &resources);
+    FreeLibrary(host);
+    EXPECT_EQ(resources, 3) << "the in-place designer's, the launcher's and the host view's menus";
+    for (const std::string& t : twice) ADD_FAILURE() << t;
+}
+
+// View > Tool Palette by its letters, typed: Alt+V, P hides the palette, and again shows it.
+TEST(ProgramFrame, AltVPReachesTheToolPalette) {
+    ASSERT_NE(Library(), nullptr);
+    const std::string path = SampleCopy("dsn-program-palette.hvl");
+    ProgramFrame frame(path);
+    auto shown = [&] {
+        HWND palette = reinterpret_cast<HWND>(SendMessageA(frame.design(), WM_DSN_GETPALETTE, 0, 0));
+        return palette && IsWindowVisible(palette);
+    };
+    const bool before = shown();
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        Hands hands({Letter("the View menu", 'P')});
+        SetForegroundWindow(frame.hwnd());
+        Chord(VK_MENU, 'V');
+        hands.Finish();
+        EXPECT_TRUE(hands.missed().empty()) << hands.missed().front();
+        Pump();
+        EXPECT_EQ(shown(), round == 1 ? !before : before);
+    }
+    DeleteFileA(path.c_str());
 }
