@@ -17,6 +17,7 @@
 #include "designer_menus.h"
 #include "real_input.h"
 #include "report_items.h"
+#include "unixshell.h"
 #include "user_hands.h"
 
 using namespace dsntest;
@@ -56,6 +57,10 @@ public:
         RegisterClassA(&wc);
         DesignCreateRecord record = Record(report.empty() ? nullptr : report.c_str(), report.empty() ? uint32_t{DSN_CREATE_NEW} : 0u);
         HMENU bar = dsnmenus::MakeMenuBar(record.commandIds);
+        // As the program: the frame's title is the host's own.
+        record.titleProc = [](HWND design, HWND, uint32_t, uintptr_t, const char* file) {
+            SetWindowTextA(GetParent(design), (std::string("Designer program - ") + (file ? file : "")).c_str());
+        };
         frame_ = CreateWindowExA(0, wc.lpszClassName, "Designer program", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 20, 20,
                                  800, 620, nullptr, bar, wc.hInstance, nullptr);
         ShowWindow(frame_, SW_SHOW);
@@ -389,6 +394,32 @@ TEST(ProgramFrame, AltVPReachesTheToolPalette) {
         EXPECT_TRUE(hands.missed().empty()) << hands.missed().front();
         Pump();
         EXPECT_EQ(shown(), round == 1 ? !before : before);
+    }
+    DeleteFileA(path.c_str());
+}
+
+// Every print from the designer program, whose frame shows a title of its own, is named
+// after its report: the PDF printer names its file after the print's document name.
+TEST(ProgramFrame, APrintIsNamedAfterItsReport) {
+    ASSERT_NE(Library(), nullptr);
+    const std::string token = UniqueJobTitle("dsnprint");
+    const std::string path = SampleCopy((token + ".hvl").c_str());
+    ProgramFrame frame(path);
+    const struct {
+        const char* road;
+        WORD letter;
+        bool dialog;
+    } roads[] = {{"File > Print Directly", 'D', false}, {"File > Print, OK", 'P', true}};
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.road);
+        std::vector<HandStep> steps = {Letter(r.road, r.letter)};
+        if (r.dialog) steps.push_back({"the print dialog", DialogInFront, [](HWND) { Key(VK_RETURN); }});
+        Hands hands(std::move(steps));
+        SetForegroundWindow(frame.hwnd());
+        Chord(VK_MENU, 'F');
+        hands.Finish();
+        EXPECT_TRUE(hands.missed().empty()) << hands.missed().front();
+        EXPECT_GT(ReadPrintedPdf(token).pages, 0) << "no PDF named after " << token;
     }
     DeleteFileA(path.c_str());
 }
