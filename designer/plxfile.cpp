@@ -59,6 +59,8 @@ std::string FolderOf(std::string folder) {
 // The folder of the current report's file; empty without a file.
 std::string ReportFolder(const DesignerInstance* inst) { return FolderOf(inst->fileName); }
 
+}  // namespace
+
 // Where Save As starts: beside the report's file; for a report without one, beside the
 // data file it is linked to (a report just made over a CSV file); else in the user's
 // documents, never wherever the program happens to run.
@@ -70,8 +72,6 @@ std::string SaveAsFolder(const DesignerInstance* inst) {
     if (SUCCEEDED(SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents))) return documents;
     return {};
 }
-
-}  // namespace
 
 // Closes the report; the designer then shows "No Report".
 int CloseReport(DesignerInstance* inst) {

@@ -15,6 +15,7 @@
 #include "designer_close.h"
 #include "designer_fixture.h"
 #include "designer_menus.h"
+#include "gredlgids.h"
 #include "real_input.h"
 #include "report_items.h"
 #include "unixshell.h"
@@ -421,5 +422,63 @@ TEST(ProgramFrame, APrintIsNamedAfterItsReport) {
         EXPECT_TRUE(hands.missed().empty()) << hands.missed().front();
         EXPECT_GT(ReadPrintedPdf(token).pages, 0) << "no PDF named after " << token;
     }
+    DeleteFileA(path.c_str());
+}
+
+namespace {
+
+// What Save Pages As showed as its folder when it came, and the pages asked for.
+std::string g_exportFolder;
+const char* g_exportFrom = nullptr;
+
+void ExportPages(HWND dialog, LPARAM path) {
+    char folder[MAX_PATH] = {};
+    GetWindowTextA(GetDlgItem(dialog, 0x440), folder, sizeof folder);
+    g_exportFolder = folder;
+    if (g_exportFrom) {
+        SetDlgItemTextA(dialog, IDC_SA_FROM_EDIT, g_exportFrom);
+        SetDlgItemTextA(dialog, IDC_SA_TO_EDIT, g_exportFrom);
+        CheckRadioButton(dialog, IDC_SA_CURRENT, IDC_SA_FROM, IDC_SA_FROM);
+    }
+    ChooseFile(dialog, path);
+}
+
+}  // namespace
+
+// File > Export...: the dialog starts where Save As starts (beside the report's file); a
+// full path given in its name box is where the pages go, in a folder of its own; a range
+// that begins after the last page writes nothing and says so.
+TEST(ProgramFrame, ExportStartsBesideTheReportWritesWhereToldAndTellsARangePastTheEnd) {
+    ASSERT_NE(Library(), nullptr);
+    const std::string reportFolder = TempPath("dsn-export-report"), elsewhere = TempPath("dsn-export-elsewhere");
+    CreateDirectoryA(reportFolder.c_str(), nullptr);
+    CreateDirectoryA(elsewhere.c_str(), nullptr);
+    const std::string path = reportFolder + "\\pages-report.hvl";
+    CopyFileA(VELMORA_SAMPLE_REPORT, path.c_str(), FALSE);
+    ProgramFrame frame(path);
+    const std::string target = elsewhere + "\\typed pages.txt";
+    const struct {
+        const char* from;  // null: all pages
+        bool written;
+        const char* told;
+    } cases[] = {{nullptr, true, nullptr}, {"2000", false, "Nothing was written: the report has no page 2000."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from ? c.from : "all");
+        DeleteFileA(target.c_str());
+        g_exportFolder.clear();
+        g_exportFrom = c.from;
+        std::vector<SeenDialog> seen;
+        SendAnswered(frame.design(), WM_DSN_COMMAND, DSNCMD_EXPORTTEXT, 0,
+                     {{ExportPages, reinterpret_cast<LPARAM>(target.c_str())}, {Press, IDOK}}, &seen);
+        // The older dialog shows its folder in small letters.
+        EXPECT_EQ(lstrcmpiA(g_exportFolder.c_str(), reportFolder.c_str()), 0) << g_exportFolder;
+        EXPECT_EQ(GetFileAttributesA(target.c_str()) != INVALID_FILE_ATTRIBUTES, c.written) << target;
+        ASSERT_EQ(seen.size(), c.told ? 2u : 1u);
+        if (c.told) {
+            EXPECT_EQ(seen[1].text, c.told);
+        }
+    }
+    g_exportFrom = nullptr;
+    DeleteFileA(target.c_str());
     DeleteFileA(path.c_str());
 }
