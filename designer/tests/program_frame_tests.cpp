@@ -44,6 +44,10 @@ LRESULT CALLBACK ProgramFrameProc(HWND window, UINT message, WPARAM wParam, LPAR
     }
 }
 
+void CALLBACK ShowTitle(HWND design, HWND, uint32_t, uintptr_t, const char* file) {
+    SetWindowTextA(GetParent(design), (std::string("Designer program - ") + (file ? file : "")).c_str());
+}
+
 // The program's frame and menus over a Design window: a new report over a CSV file, in
 // preview and unchanged as the program shows one, or a report file in design.
 class ProgramFrame {
@@ -59,9 +63,7 @@ public:
         DesignCreateRecord record = Record(report.empty() ? nullptr : report.c_str(), report.empty() ? uint32_t{DSN_CREATE_NEW} : 0u);
         HMENU bar = dsnmenus::MakeMenuBar(record.commandIds);
         // As the program: the frame's title is the host's own.
-        record.titleProc = [](HWND design, HWND, uint32_t, uintptr_t, const char* file) {
-            SetWindowTextA(GetParent(design), (std::string("Designer program - ") + (file ? file : "")).c_str());
-        };
+        record.titleProc = ShowTitle;
         frame_ = CreateWindowExA(0, wc.lpszClassName, "Designer program", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 20, 20,
                                  800, 620, nullptr, bar, wc.hInstance, nullptr);
         ShowWindow(frame_, SW_SHOW);
@@ -126,21 +128,18 @@ HandStep Typed(const std::string& path) {
 }
 
 // The file dialog's question before it replaces a file, answered Yes.
+BOOL CALLBACK FindReplaceQuestion(HWND window, LPARAM found) {
+    char name[16] = {};
+    if (!IsWindowVisible(window) || !GetClassNameA(window, name, sizeof name) || std::strcmp(name, "#32770")) return TRUE;
+    if (TextOf(GetDlgItem(window, 0xFFFF)).find("already exists") == std::string::npos) return TRUE;
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+}
+
 HWND ReplaceQuestion() {
-    struct Found {
-        HWND box = nullptr;
-    } found;
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            char name[16] = {};
-            if (!IsWindowVisible(window) || !GetClassNameA(window, name, sizeof name) || std::strcmp(name, "#32770"))
-                return TRUE;
-            if (TextOf(GetDlgItem(window, 0xFFFF)).find("already exists") == std::string::npos) return TRUE;
-            reinterpret_cast<Found*>(data)->box = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found.box;
+    HWND found = nullptr;
+    EnumWindows(FindReplaceQuestion, reinterpret_cast<LPARAM>(&found));
+    return found;
 }
 
 HandStep Replace() {
@@ -325,26 +324,26 @@ void CheckLetters(HMENU menu, const std::string& where, std::vector<std::string>
 }
 
 // The menus of a module's resources.
+struct MenuWalk {
+    std::string name;
+    std::vector<std::string>* twice;
+    int* count;
+};
+
+BOOL CALLBACK CheckResourceMenu(HMODULE module, LPCSTR, LPSTR id, LONG_PTR data) {
+    auto* w = reinterpret_cast<MenuWalk*>(data);
+    HMENU menu = LoadMenuA(module, id);
+    if (!menu) return TRUE;
+    const std::string which = IS_INTRESOURCE(id) ? std::to_string(reinterpret_cast<uintptr_t>(id)) : id;
+    CheckLetters(menu, w->name + " menu " + which, w->twice);
+    ++*w->count;
+    DestroyMenu(menu);
+    return TRUE;
+}
+
 void CheckResourceMenus(HMODULE module, const std::string& name, std::vector<std::string>* twice, int* count) {
-    struct Walk {
-        HMODULE module;
-        std::string name;
-        std::vector<std::string>* twice;
-        int* count;
-    } walk = {module, name, twice, count};
-    EnumResourceNamesA(
-        module, reinterpret_cast<LPCSTR>(RT_MENU),
-        [](HMODULE m, LPCSTR, LPSTR id, LONG_PTR data) -> BOOL {
-            auto* w = reinterpret_cast<Walk*>(data);
-            HMENU menu = LoadMenuA(m, id);
-            if (!menu) return TRUE;
-            const std::string which = IS_INTRESOURCE(id) ? std::to_string(reinterpret_cast<uintptr_t>(id)) : id;
-            CheckLetters(menu, w->name + " menu " + which, w->twice);
-            ++*w->count;
-            DestroyMenu(menu);
-            return TRUE;
-        },
-        reinterpret_cast<LONG_PTR>(&walk));
+    MenuWalk walk = {name, twice, count};
+    EnumResourceNamesA(module, reinterpret_cast<LPCSTR>(RT_MENU), CheckResourceMenu, reinterpret_cast<LONG_PTR>(&walk));
 }
 
 std::string ProgramFolder() {
