@@ -468,6 +468,8 @@ int QuerySaveChanges(DesignerInstance* inst, bool quiet) {
             changed = true;
             text = IDS_DSN_SAVED_PREVIEW;
         }
+        // A report never saved was saved in no mode: it gets the plain question.
+        if (!inst->fileName[0]) text = IDS_DSN_SAVE_CHANGES;
     }
     if (!changed) return 1;
     char untitled[64] = "Untitled";

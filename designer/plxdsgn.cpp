@@ -36,17 +36,18 @@ void CopyOut(const char* text, WPARAM size, LPARAM buffer) {
 }
 
 void ApplyTitle(DesignerInstance* inst) {
-    if (inst->titleProc) {
-        inst->titleProc(inst->design, inst->engine, inst->report, inst->hostValue, inst->fileName);
-        return;
-    }
     char caption[128] = "VELMORA Fanteska", untitled[64] = "Untitled";
     LoadStringA(g_designer.module, IDS_DSN_CAPTION, caption, sizeof caption);
     LoadStringA(g_designer.module, IDS_DSN_UNTITLED, untitled, sizeof untitled);
     const char* name = inst->title[0] ? inst->title : inst->report ? untitled : kNoReport;
-    char text[DSN_NAME_SIZE + 160];
-    snprintf(text, sizeof text, "%s - %s", caption, name);
-    SetWindowTextA(inst->design, text);
+    // A host with a title of its own shows it; the print texts are the designer's either way.
+    if (inst->titleProc) {
+        inst->titleProc(inst->design, inst->engine, inst->report, inst->hostValue, inst->fileName);
+    } else {
+        char text[DSN_NAME_SIZE + 160];
+        snprintf(text, sizeof text, "%s - %s", caption, name);
+        SetWindowTextA(inst->design, text);
+    }
     // The print job takes the application's caption, the report's name (its document
     // name) and the name again as its third text. The fourth slot is the file the job
     // prints into: the word "Currently" there sent every print into a file of that
@@ -366,8 +367,7 @@ LRESULT OnDsnMessage(DesignerInstance* inst, UINT message, WPARAM wParam, LPARAM
     case WM_DSN_SETREPORTNAME: {
         const char* name = reinterpret_cast<const char*>(lParam);
         if (!name || !name[0]) return 0;
-        SetReportName(inst, name, name);
-        return RunCommand(inst, DSNCMD_SAVE);
+        return SaveReportTo(inst, name, name);
     }
     case WM_DSN_SETFIELDPICTURE: {
         const auto* record = reinterpret_cast<const DsnFieldPicture*>(lParam);

@@ -330,6 +330,12 @@ int CloseReport(DesignerInstance* inst);
 bool CallLoadHook(DesignerInstance* inst);
 LRESULT OpenReportDialog(DesignerInstance* inst);
 LRESULT SaveReport(DesignerInstance* inst, bool askName);
+// Where a file dialog for the report starts (Save As, Export): beside the report's file,
+// else beside the data file it is linked to, else in the user's documents.
+std::string SaveAsFolder(const DesignerInstance* inst);
+// Saves the report to the path (title: the name the designer shows); 1 once the file
+// holds it, when the report takes that name. A failed save changes nothing.
+LRESULT SaveReportTo(DesignerInstance* inst, const char* path, const char* title);
 
 // Clipboard, tabs, borders, colours and exports of the selection (plxcmds.cpp).
 LRESULT PasteClipboard(DesignerInstance* inst);
@@ -446,6 +452,8 @@ enum : UINT {
     IDS_DSN_ONE_GRAPH = 1074,
     IDS_DSN_FILTER = 1080,
     IDS_DSN_NOT_LOADED = 1081,
+    IDS_DSN_PAGES_PAST_END = 1082,
+    IDS_DSN_PAGES_NOT_WRITTEN = 1083,
     IDS_DSN_NO_REPORT = 1082,
     IDS_DSN_CSV_FILTER = 1083,
     IDS_DSN_CAPTION = 20400,

@@ -210,7 +210,8 @@ TEST_F(FileTest, AFileSaveReplacesTheTargetThroughATemporaryFile) {
     EXPECT_FALSE(Exists(temporary));
 }
 
-// Whatever fails, the previous file stays whole and the report is as it was.
+// Whatever fails, the previous file stays whole and the report is as it was: its file's
+// name, its changed flag and the mode it was saved in. The message names the file and why.
 TEST_F(FileTest, AFailedSaveLeavesTheOldFileWhole) {
     SmallReport r;
     const std::string path = folder.file("kept.hvl");
@@ -218,10 +219,12 @@ TEST_F(FileTest, AFailedSaveLeavesTheOldFileWhole) {
     char temporary[MAX_PATH];
     ASSERT_TRUE(GreTemporarySavePath(path.c_str(), r.engine.hwnd(), temporary, sizeof temporary));
     WriteBytes(path, old);
-    auto failedSave = [&](const char* message, bool readable) {
+    auto failedSave = [&](const std::string& target, const std::string& message, bool readable) {
         r.send(WM_GRE_SET_MODIFIED, 1);
         r.send(WM_GRE_SET_REPORT_FILE_NAME, 0, "C:\\before.hvl");
-        std::vector<Box> boxes = WatchBoxes([&] { EXPECT_EQ(r.send(WM_GRE_REPORT_SAVE, 1, path.c_str()), 0); });
+        // Last saved in preview, saved now in design (mode 1): the mode stays as it was.
+        r.ctx()->reportMode = 1;
+        std::vector<Box> boxes = WatchBoxes([&] { EXPECT_EQ(r.send(WM_GRE_REPORT_SAVE, 1, target.c_str()), 0); });
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].caption, "Report File");
         EXPECT_EQ(boxes[0].text, message);
@@ -230,15 +233,27 @@ TEST_F(FileTest, AFailedSaveLeavesTheOldFileWhole) {
         }
         EXPECT_EQ(r.send(WM_GRE_GET_MODIFIED), 1);
         EXPECT_STREQ(r.ctx()->reportFileName, "C:\\before.hvl");
+        EXPECT_EQ(r.send(WM_GRE_GET_REPORT_MODE) & 0xFFFF, 1);
     };
+    const std::string created = "RW_SAVECREAT: Unable to create temporary report file.\n\n";
+    const std::string renamed = "RW_SAVERENAM: Error renaming temporary report file.\n\n";
     // The temporary file cannot be made: a folder of its name is in the way.
     ASSERT_TRUE(CreateDirectoryA(temporary, nullptr));
-    failedSave("RW_SAVECREAT: Unable to create temporary report file.", true);
+    failedSave(path, created + path + ": writing in its folder is not allowed.", true);
     RemoveDirectoryA(temporary);
+    // A folder where none can be written; a path longer than the system takes.
+    failedSave("Z:\\proc\\kept.hvl", created + "Z:\\proc\\kept.hvl: writing in its folder is not allowed.", true);
+    const std::string tooLong = folder.file((std::string(300, 'n') + ".hvl").c_str());
+    failedSave(tooLong, renamed + tooLong + ": the path or a name in it is too long.", true);
+    // The target is a folder.
+    const std::string aFolder = folder.file("a-folder.hvl");
+    ASSERT_TRUE(CreateDirectoryA(aFolder.c_str(), nullptr));
+    failedSave(aFolder, renamed + aFolder + ": it is a folder.", true);
+    RemoveDirectoryA(aFolder.c_str());
     // The target cannot be replaced: another program holds it open.
     HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    failedSave("RW_SAVERENAM: Error renaming temporary report file.", false);
+    failedSave(path, renamed + path + ": another program holds it open.", false);
     CloseHandle(held);
     EXPECT_EQ(ReadBytes(path), old);
     EXPECT_FALSE(Exists(temporary)) << "no temporary file is left behind";
