@@ -95,27 +95,26 @@ private:
         return false;
     }
 
+    struct Over {
+        HWND host;
+        HWND found;
+    };
+    static BOOL CALLBACK findOver(HWND window, LPARAM data) {
+        auto* over = reinterpret_cast<Over*>(data);
+        if (window == over->host || !IsWindowVisible(window) || !IsWindowEnabled(window)) return TRUE;
+        for (HWND owner = GetWindow(window, GW_OWNER); owner; owner = GetWindow(owner, GW_OWNER))
+            if (owner == over->host) {
+                over->found = window;
+                return FALSE;
+            }
+        return TRUE;
+    }
     // The first shown, enabled window over the host, in the order of the screen: the
     // loop's window that a user goes on in.
     static HWND windowOver(HWND host) {
-        struct Find {
-            HWND host;
-            HWND found;
-        } find{host, nullptr};
-        EnumThreadWindows(
-            GetCurrentThreadId(),
-            [](HWND window, LPARAM data) -> BOOL {
-                auto* f = reinterpret_cast<Find*>(data);
-                if (window == f->host || !IsWindowVisible(window) || !IsWindowEnabled(window)) return TRUE;
-                for (HWND owner = GetWindow(window, GW_OWNER); owner; owner = GetWindow(owner, GW_OWNER))
-                    if (owner == f->host) {
-                        f->found = window;
-                        return FALSE;
-                    }
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&find));
-        return find.found;
+        Over over{host, nullptr};
+        EnumThreadWindows(GetCurrentThreadId(), &Loop::findOver, reinterpret_cast<LPARAM>(&over));
+        return over.found;
     }
 
     static void disableHeldHosts() {

@@ -210,7 +210,6 @@ void CALLBACK hostBoxOnTimer(HWND, UINT, UINT_PTR id, DWORD) {
 TEST(ControlLoopQuit, TheFormStaysDisabledUntilTheOutermostLoopEnds) {
     struct Nested {
         const char* name;
-        bool designer;
         std::function<void(QuitHost&, const DialogStep&)> outer;
         // The second window, opened from inside the first loop and ended there.
         std::function<void(QuitHost&)> inner;
@@ -221,26 +220,22 @@ TEST(ControlLoopQuit, TheFormStaysDisabledUntilTheOutermostLoopEnds) {
         SetTimer(nullptr, 0, 10, hostBoxOnTimer);
         for (int round = 0; round < 40 && !g_hostBoxShown; ++round) HandleWaitingMessages();
     };
+    const auto printDialogCall = [](QuitHost& h, const DialogStep& s) {
+        RunDialogs([&] {
+            HV_ReportPrintDialog(h.window, h.form, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                 nullptr);
+        }, {s});
+    };
     const std::vector<Nested> cases = {
-        {"the property sheet, the host's box", false,
+        {"the property sheet, the host's box",
          [](QuitHost& h, const DialogStep& s) { RunDialogs([&] { h.press(HVID_PAGESETUP); }, {s}); }, hostBox},
-        {"Go To Page, the host's box", false,
+        {"Go To Page, the host's box",
          [](QuitHost& h, const DialogStep& s) { RunDialogs([&] { h.press(HVID_GOTOPAGE); }, {s}); }, hostBox},
-        {"the host's print dialog call, the host's box", false,
-         [](QuitHost& h, const DialogStep& s) {
-             RunDialogs([&] {
-                 HV_ReportPrintDialog(h.window, h.form, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                      nullptr, nullptr);
-             }, {s});
-         },
+        {"the host's print dialog call, the host's box",
+         printDialogCall,
          hostBox},
-        {"the host's print dialog call, the control's sheet from the host's call", false,
-         [](QuitHost& h, const DialogStep& s) {
-             RunDialogs([&] {
-                 HV_ReportPrintDialog(h.window, h.form, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                      nullptr, nullptr);
-             }, {s});
-         },
+        {"the host's print dialog call, the control's sheet from the host's call",
+         printDialogCall,
          [](QuitHost& h) {
              RunDialogs([&] { HV_DoPropertyDialog(h.window, h.form, 2); },
                         {[](HWND sheet) { PostMessageA(sheet, WM_COMMAND, IDCANCEL, 0); }});
