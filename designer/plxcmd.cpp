@@ -13,6 +13,7 @@
 #include "plxribbon.h"
 #include "tmplopts.h"
 #include "wendrix.h"
+#include "modalloop.h"
 
 namespace {
 
@@ -479,7 +480,9 @@ int QuerySaveChanges(DesignerInstance* inst, bool quiet) {
     std::string whole = std::string(question) + (inst->fileName[0] ? inst->fileName : untitled);
     char caption[64] = "Save Report File";
     LoadStringA(inst->module, IDS_DSN_SAVE_CAPTION, caption, sizeof caption);
-    const int answer = MessageBoxA(inst->design, whole.c_str(), caption, MB_YESNOCANCEL | MB_ICONQUESTION);
+    const int answer = modalloop::Run(inst->design, IDCANCEL, [&] {
+        return MessageBoxA(inst->design, whole.c_str(), caption, MB_YESNOCANCEL | MB_ICONQUESTION);
+    });
     if (answer == IDCANCEL) return 0;
     if (answer == IDNO) return 1;
     if (quiet) return 2;

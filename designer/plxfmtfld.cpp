@@ -15,6 +15,7 @@
 #include "plxinst.h"
 #include "plxribbon.h"
 #include "wendrix.h"
+#include "modalloop.h"
 
 namespace {
 
@@ -798,8 +799,10 @@ int RunFieldsDialog(DesignerInstance* inst, uint32_t text) {
     if (Items(d.get()).empty()) return 0;
     std::string shown[kTypedCount];
     d->shown = shown;
-    const INT_PTR result = DialogBoxParamA(inst->module, text ? "PLXDLGEK" : "PLXDLGEI", inst->design, FieldsProc,
-                                           reinterpret_cast<LPARAM>(d.get()));
+    const INT_PTR result = modalloop::Run(inst->design, INT_PTR{0}, [&] {
+        return DialogBoxParamA(inst->module, text ? "PLXDLGEK" : "PLXDLGEI", inst->design, FieldsProc,
+                               reinterpret_cast<LPARAM>(d.get()));
+    });
     if (d->tabs) ToolsMemFree(d->tabs);
     if (d->sharedTabs) ToolsMemFree(d->sharedTabs);
     if (d->sampleFont) DeleteObject(d->sampleFont);

@@ -8,6 +8,7 @@
 #include "plxprev.h"
 #include "plxribbon.h"
 #include "wendrix.h"
+#include "modalloop.h"
 
 namespace {
 
@@ -110,7 +111,8 @@ bool OpenPreviewRun(DesignerInstance* inst) {
     char caption[64] = "Open Report Failed";
     LoadStringA(inst->module, IDS_DSN_OPEN_FAILED, caption, sizeof caption);
     result.text[sizeof result.text - 1] = 0;
-    MessageBoxA(inst->design, result.text, caption, MB_OK | MB_ICONEXCLAMATION);
+    modalloop::Run(inst->design, IDOK,
+                   [&] { return MessageBoxA(inst->design, result.text, caption, MB_OK | MB_ICONEXCLAMATION); });
     return false;
 }
 

@@ -16,9 +16,9 @@
 //               close box and Alt+F4), opened again as a command line gives it, and the
 //               saved report read back and run over the file
 //
-// Closing the frame (close box, Alt+F4, File > Exit) offers to save a changed report; Yes
-// saves it (Save As for a report without a file) and the program ends only once it is
-// saved. Save As starts beside the report's file or the CSV file it was made from.
+// Closing the frame (close box, Alt+F4, File > Exit), and the end of the session, offer
+// to save a changed report; Yes saves it (Save As for a report without a file) and the
+// program ends only once it is saved. Save As starts beside the report's file or the CSV file it was made from.
 #include <windows.h>
 #include <commdlg.h>
 
@@ -148,6 +148,11 @@ LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         if (!dsnhost::ReportMayClose(g_design)) return 0;
         DestroyWindow(window);
         return 0;
+    case WM_QUERYENDSESSION:
+        // The session's end would lose what a close would: the same question, and Cancel
+        // (there or in Save As) keeps the session. Only top-level windows are asked, so
+        // the Design window's own answer is never asked for.
+        return dsnhost::ReportMayClose(g_design) ? TRUE : FALSE;
     case WM_DESTROY:
         g_frame = nullptr;
         PostQuitMessage(0);

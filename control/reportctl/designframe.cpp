@@ -5,6 +5,7 @@
 #include "clfiledlg.h"
 #include "paperform.h"
 #include "reportctl.h"
+#include "modalloop.h"
 
 IMPLEMENT_DYNCREATE(CReportDoc, CDocument)
 IMPLEMENT_DYNCREATE(CReportFrame, CFrameWnd)
@@ -61,7 +62,9 @@ int CReportDoc::ask(UINT buttons, bool taskModal) {
     CView* view = GetFirstView();
     const HWND owner = taskModal || !view ? nullptr : view->m_hWnd;
     m_asking = true;
-    const int answer = MessageBoxA(owner, text, caption, buttons | MB_ICONQUESTION | (taskModal ? MB_TASKMODAL : 0));
+    const int answer = modalloop::Run(owner, modalloop::CancelledAnswer(buttons), [&] {
+        return MessageBoxA(owner, text, caption, buttons | MB_ICONQUESTION | (taskModal ? MB_TASKMODAL : 0));
+    });
     m_asking = false;
     return answer;
 }
@@ -167,6 +170,11 @@ void CReportFrame::OnClose() {
     // Without its control there is nothing left to update.
     if (m_controlGone) return;
     CFrameWnd::OnClose();  // asks the document, as every document frame does
+}
+
+bool CReportFrame::OnQueryEndSession() {
+    // Without its control there is nothing left to update.
+    return m_controlGone || CFrameWnd::OnQueryEndSession();
 }
 
 void CReportFrame::CloseForControl() {

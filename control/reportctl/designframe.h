@@ -82,6 +82,7 @@ protected:
     // The caption names the control: "Halvern Layout - " and the control's item name.
     int OnCreate(CREATESTRUCTA* create) override;
     void OnClose() override;
+    bool OnQueryEndSession() override;
     void OnHoldsEnded() override;
 
 private:

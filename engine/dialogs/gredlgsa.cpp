@@ -15,6 +15,7 @@
 #include "grehandlers.h"
 #include "quorvel.h"
 #include "wendrix.h"
+#include "modalloop.h"
 
 namespace {
 
@@ -217,7 +218,7 @@ int GreSaveOutputDialog(GreEngineContext* ctx, HWND owner, HWND engine, uint32_t
     ofn.lCustData = reinterpret_cast<LPARAM>(s.get());
     SaveDialog* previous = g_save;
     g_save = s.get();
-    const BOOL confirmed = GetSaveFileNameA(&ofn);
+    const BOOL confirmed = modalloop::Run(ofn.hwndOwner, FALSE, [&] { return GetSaveFileNameA(&ofn); });
     g_save = previous;
     if (!confirmed) return 0;
     request->allPages = s->allPages;

@@ -16,6 +16,7 @@
 #include "gresaveddc.h"
 #include "spm.h"
 #include "wendrix.h"
+#include "modalloop.h"
 
 namespace {
 
@@ -118,7 +119,9 @@ int ask(GreEngineContext* ctx, UINT textId, const std::string* inserts, int coun
             text += format[i];
         }
     }
-    return MessageBoxA(nullptr, text.c_str(), caption.c_str(), buttons | MB_ICONQUESTION | MB_TASKMODAL);
+    return modalloop::Run(nullptr, modalloop::CancelledAnswer(buttons), [&] {
+        return MessageBoxA(nullptr, text.c_str(), caption.c_str(), buttons | MB_ICONQUESTION | MB_TASKMODAL);
+    });
 }
 
 GrePrintJob* jobOf(void* data) { return static_cast<GrePrintJob*>(data); }

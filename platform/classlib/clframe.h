@@ -69,9 +69,13 @@ protected:
     // The close box and WM_CLOSE: the frame goes once the active document's
     // SaveModified lets it (a frame without a document goes at once).
     virtual void OnClose();
+    // The session is about to end (only top-level windows are told): true lets it,
+    // once the active document's SaveModified did; false keeps the session.
+    virtual bool OnQueryEndSession();
 
     LRESULT OnCreateMessage(WPARAM, LPARAM);
     LRESULT OnCloseMessage(WPARAM, LPARAM);
+    LRESULT OnQueryEndSessionMessage(WPARAM, LPARAM);
     LRESULT OnSize(WPARAM, LPARAM);
     LRESULT OnSetFocus(WPARAM, LPARAM);
     LRESULT OnActivate(WPARAM, LPARAM);

@@ -1,8 +1,10 @@
 // The print job: the spooler document, the printing dialog with its Cancel button,
 // copies and pages larger than the paper, all driven through the caller's procedures.
 #include <cstring>
+#include <memory>
 #include <string>
 
+#include "modalloop.h"
 #include "resources.h"
 #include "wendrix.h"
 
@@ -93,6 +95,8 @@ public:
         ShowWindow(dialog_, SW_SHOW);
         UpdateWindow(dialog_);
         if (owner_ && IsWindowEnabled(owner_)) {
+            // Another modal window over the owner that ends meanwhile leaves it disabled.
+            loop_ = std::make_unique<modalloop::Loop>(owner_);
             EnableWindow(owner_, FALSE);
             disabledOwner_ = true;
         }
@@ -100,6 +104,7 @@ public:
     ~PrintingDialog() {
         if (disabledOwner_) EnableWindow(owner_, TRUE);
         if (dialog_) DestroyWindow(dialog_);
+        loop_.reset();
     }
     PrintingDialog(const PrintingDialog&) = delete;
     PrintingDialog& operator=(const PrintingDialog&) = delete;
@@ -116,6 +121,7 @@ private:
     HWND owner_;
     HWND dialog_ = nullptr;
     bool disabledOwner_ = false;
+    std::unique_ptr<modalloop::Loop> loop_;
 };
 
 struct ActiveJobScope {
