@@ -2,6 +2,7 @@
 // character-stream devices and the plain-text export.
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -49,6 +50,20 @@ public:
         return static_cast<int32_t>(n);
     }
 
+    // Where a cut after `take` bytes may fall: never inside a number, which is shown
+    // whole or not at all, so a cut inside one moves to the number's end. A number here
+    // is a run of digits with the signs, separators and marks that a picture puts around
+    // them ("-1,234.50", "(12)", "45%", "2024-03-31"), or the "#" of one too wide.
+    uint32_t wholeNumbers(const char* text, uint32_t length, uint32_t take) const {
+        if (take == 0 || take >= length || !numberPart(text[take - 1]) || !numberPart(text[take])) return take;
+        uint32_t start = take, end = take;
+        while (start > 0 && numberPart(text[start - 1])) --start;
+        while (end < length && numberPart(text[end])) ++end;
+        const bool digits = std::any_of(text + start, text + end, [](char c) { return c >= '0' && c <= '9'; });
+        const bool hashes = std::all_of(text + start, text + end, [](char c) { return c == '#'; });
+        return digits || hashes ? end : take;
+    }
+
     // Bytes of the first character.
     int32_t first(const char* text, uint32_t length) const {
         if (length == 0) return 0;
@@ -72,6 +87,10 @@ public:
     }
 
 private:
+    static bool numberPart(char c) {
+        return (c >= '0' && c <= '9') || std::strchr(".,'+-()%#$", c) || c == '\x80' || c == '\xa3' || c == '\xa5';
+    }
+
     UINT codePage_;
 };
 
@@ -115,9 +134,11 @@ int32_t assignRows(std::vector<Placed>& runs, int32_t lineHeight) {
 // characters would reach the next such value (one longer than its field, or wider in
 // cells than on the page), or that runs into it on the page, is cut where that value
 // starts, with a blank between; it keeps at least its first character, and the value
-// then starts after that and the blank. Texts nearer than a cell to each other (fields
-// that flow one after the other) follow each other whole, with a blank between those
-// that were apart at all. A run never writes over the characters of one before it.
+// then starts after that and the blank. A number is never cut: it moves left into the
+// free cells before it as far as it needs and they allow, and what is left of its
+// reach moves the next value on. Texts nearer than a cell to each other (fields that
+// flow one after the other) follow each other whole, with a blank between those that
+// were apart at all. A run never writes over the characters of one before it.
 // Answers the widest row.
 int64_t assignColumns(std::vector<Placed>& runs, const Text& text, int32_t cellWidth) {
     std::stable_sort(runs.begin(), runs.end(),
@@ -133,8 +154,15 @@ int64_t assignColumns(std::vector<Placed>& runs, const Text& text, int32_t cellW
             const bool ownColumn = runsInto || -overlap >= cellWidth;
             if (ownColumn && before.column + before.take >= p.column) {
                 const int64_t room = p.column - 1 - before.column;
+                const char* shown = before.run->text;
                 const auto taken = static_cast<uint32_t>(before.take);
-                before.take = std::max(text.fitting(before.run->text, taken, room), text.first(before.run->text, taken));
+                const int32_t fits = std::max(text.fitting(shown, taken, room), text.first(shown, taken));
+                before.take = static_cast<int32_t>(text.wholeNumbers(shown, taken, static_cast<uint32_t>(fits)));
+                // Still reaching the value: the cells after the run before it are free.
+                const bool earlier = i > 1 && runs[i - 2].row == p.row;
+                const int64_t freeFrom = earlier ? runs[i - 2].column + runs[i - 2].take + 1 : 0;
+                const int64_t reach = before.column + before.take + 1 - p.column;
+                if (reach > 0) before.column -= std::min(reach, std::max<int64_t>(0, before.column - freeFrom));
             }
             const int64_t end = before.column + before.take;
             p.column = std::max(p.column, end + (runsInto || p.left > before.right ? 1 : 0));
@@ -177,7 +205,8 @@ bool GreBuildCharGrid(GreEngineContext* ctx, const RECT& page, int32_t cellWidth
             const int64_t below = top - r->y;
             if (below < 0 || below / lineHeight >= rows) continue;  // above or below the page
             if (onlyBlanks(r->text, r->length)) continue;         // nothing to show
-            const int32_t take = text.fitting(r->text, r->length, columns);
+            const auto take = static_cast<int32_t>(
+                text.wholeNumbers(r->text, r->length, static_cast<uint32_t>(text.fitting(r->text, r->length, columns))));
             if (take == 0) continue;
             int64_t column = floorDiv(r->x - left, cellWidth);
             const int64_t width = widthOf(r, cellWidth);

@@ -45,10 +45,12 @@ struct CrosstabReport : ListReport {
     uint32_t sales = 0, footer = 0;
 };
 
-// 24 names: the crosstab, shown in the report footer, has 25 text columns with the names'
-// heading, more than the 8 tab columns its field has on the page.
+// 24 names and every statistic: the crosstab, shown in the report footer, needs the
+// names' heading and 13 statistics side by side, more than the tab columns its field has
+// on the page.
 struct WideCrosstab : CrosstabReport {
     WideCrosstab() : CrosstabReport(24, 9) {
+        for (uint32_t stat = 0; stat < 13; ++stat) sendValues(WM_GRE_CROSSTAB_SET_STAT_SHOWN, sales, stat, 1);
         // The crosstab's own expression, which names it.
         GreFieldCreateRecord record = fieldRecord(footer, GreFindExpressionByText(ctx(), "Sales"));
         record.flags = GRE_FIELD_CREATE_CROSSTAB;
@@ -56,6 +58,11 @@ struct WideCrosstab : CrosstabReport {
         sendBlock(WM_GRE_FIELD_DEFAULT_TABS, table, 0);
     }
 };
+
+constexpr const char* kWideCrosstabBox =
+    "Crosstab, Sales, needs 14 tab columns side by side (its row headings and one column's statistics) and its "
+    "field has room for 9. Crosstab data will be truncated. To fit it, narrow its tab columns (Tab Settings), "
+    "widen the field, show fewer statistics or row headings, or turn the page to landscape.";
 
 // 300 names of 120 characters: the report footer shows the crosstab's row headings, which
 // are longer than a crosstab's text may be.
@@ -107,7 +114,7 @@ TEST(HeldMessages, FaultsOfAPageAreToldOnceAfterItWhateverFillsIt) {
         Box told;
     } faults[] = {
         {"a crosstab wider than its field", [] { return std::make_unique<WideCrosstab>(); },
-         {"Report", "Crosstab, Sales, has 25 columns and field has 8 tab columns. Crosstab data will be truncated."}},
+         {"Report", kWideCrosstabBox}},
         {"crosstab headings too long", [] { return std::make_unique<LongHeadings>(); },
          {"Report", "Crosstab results exceed maximum length."}},
     };
@@ -255,7 +262,7 @@ TEST(HeldMessages, AFaultIsToldAfterItsPageWhileAnotherEngineFillsOne) {
         const std::vector<Box> boxes = BoxesAfterThePage(1);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text,
-                  "Crosstab, Sales, has 25 columns and field has 8 tab columns. Crosstab data will be truncated.");
+                  kWideCrosstabBox);
     }
 }
 

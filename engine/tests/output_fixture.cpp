@@ -32,10 +32,8 @@ PagedList::PagedList(int pages, bool keepPages) {
     rows(values);
 }
 
-namespace {
-
 uint32_t ArialField(const ListReport& r, uint32_t line, uint32_t after, const char* formula, uint32_t left,
-                    uint32_t width, uint16_t adjust = GRE_ADJUST_LEFT, const char* picture = "") {
+                    uint32_t width, uint16_t adjust, const char* picture) {
     GreFieldCreateRecord record = Report::fieldRecord(line, r.formula(formula), left, width, after);
     record.adjust = adjust;
     std::strncpy(record.picture, picture, sizeof record.picture - 1);
@@ -46,8 +44,6 @@ uint32_t ArialField(const ListReport& r, uint32_t line, uint32_t after, const ch
     r.sendBlock(WM_GRE_FIELD_SET_FONT, made, reinterpret_cast<uintptr_t>(&font));
     return made;
 }
-
-}  // namespace
 
 const std::vector<CrowdedList::Row> CrowdedList::kRows = {{"Illinilli", "11", "11.00", "33.00"},
                                                           {"Bagorjo", "7", "7.00", "21.00"},

@@ -8,6 +8,10 @@
 
 #include "page_fixture.h"
 
+// A field of the formula in Arial 10 after the given one on the line, at a left and width.
+uint32_t ArialField(const ListReport& r, uint32_t line, uint32_t after, const char* formula, uint32_t left,
+                    uint32_t width, uint16_t adjust = GRE_ADJUST_LEFT, const char* picture = "");
+
 // Rows "Name 1" .. with amounts 10, 20, ...; three pages unless told otherwise. The
 // page header reads "Orders", the footer "Page" and the page number.
 struct PagedList : ListReport {
