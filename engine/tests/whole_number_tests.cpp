@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "gregee.h"
+#include "grergxtbrun.h"
 #include "output_fixture.h"
 #include "rtf_fixture.h"
 #include "unixshell.h"
@@ -200,4 +202,79 @@ TEST(WholeNumbers, EveryOutputShowsANumberWholeOrMarkedAsThePreviewDoes) {
     }
     DeleteFileA(text.c_str());
     DeleteFileA(rtf.c_str());
+}
+
+namespace {
+
+// Sums of two customers' amounts (10072.277, and 18578.853 from two rows) in a crosstab
+// of one row, shown in the report footer by a field in Arial 10 whose tab columns are the
+// row's heading and then a Sum column of the given width, over and over; no picture.
+struct SumsCrosstab : ListReport {
+    explicit SumsCrosstab(int16_t sumWidth) {
+        send(WM_GRE_OBJECT_DELETE, 0, static_cast<LPARAM>(detailLine));
+        rows({{"Ann", "10072.277"}, {"Bob", "18000.5"}, {"Bob", "578.353"}});
+        const uint32_t sales = crosstab("Sales");
+        uint32_t rowsBy[GRE_AXIS_LEVELS] = {formula("'Row'")}, columnsBy[GRE_AXIS_LEVELS] = {formula("Name")};
+        sendBlock(WM_GRE_CROSSTAB_SET_ROW_FORMULAS, sales, reinterpret_cast<uintptr_t>(rowsBy));
+        sendBlock(WM_GRE_CROSSTAB_SET_COLUMN_FORMULAS, sales, reinterpret_cast<uintptr_t>(columnsBy));
+        sendBlock(WM_GRE_CROSSTAB_SET_SERIES_OPTION, sales, formula("Amount"));
+        sendValues(WM_GRE_CROSSTAB_SET_STAT_SHOWN, sales, 10, 1);
+        sendValues(WM_GRE_CROSSTAB_SET_ROW_LEVEL_FLAGS, sales, 0, GRE_XTAB_LEVEL_SHOW);
+        sendValues(WM_GRE_CROSSTAB_SET_COLUMN_LEVEL_FLAGS, sales, 0, GRE_XTAB_LEVEL_SHOW);
+        group(GRE_GROUP_REPORT);
+        const uint32_t footer = line(block(GRE_GROUP_REPORT, GRE_SLOT_FOOTER));
+        // The crosstab's own expression, which names it, in Arial 10.
+        GreFieldCreateRecord record = fieldRecord(footer, GreFindExpressionByText(ctx(), "Sales"), 0, 6000);
+        record.flags = GRE_FIELD_CREATE_CROSSTAB;
+        const auto table = static_cast<uint32_t>(send(WM_GRE_FIELD_CREATE, 0, &record));
+        LOGFONTA font{};
+        font.lfHeight = 1000;  // hundredths of a point
+        std::strcpy(font.lfFaceName, "Arial");
+        sendBlock(WM_GRE_FIELD_SET_FONT, table, reinterpret_cast<uintptr_t>(&font));
+        send(WM_GRE_FIELD_SET_DROP_DOWN, static_cast<WPARAM>(-1), static_cast<LPARAM>(table));  // its lines grow
+        // The record: count, repeat, then the entries.
+        struct {
+            int16_t count = 2, repeat = 1;
+            GreTabEntry entries[2];
+        } tabs;
+        tabs.entries[0] = {0, 1000, GRE_ADJUST_LEFT, 0, 0};
+        tabs.entries[1] = {1000, sumWidth, GRE_ADJUST_RIGHT, 2, 1};
+        static_assert(sizeof tabs == 24);
+        sendBlock(WM_GRE_FIELD_SET_TABS, table, reinterpret_cast<uintptr_t>(&tabs));
+    }
+};
+
+// The words of the line that begins with the word, after it.
+std::vector<std::string> WordsAfter(const std::string& text, const std::string& first) {
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> words = Tokens(line);
+        if (!words.empty() && words[0] == first) return {words.begin() + 1, words.end()};
+    }
+    return {};
+}
+
+}  // namespace
+
+// A crosstab's cell shows its value rounded to the decimals its column has room for, at
+// most the amounts' own, the same in every cell; "#" filling the column where not even
+// the whole number fits. Never the value cut. In the preview and the text export.
+TEST(WholeNumbers, CrosstabCellsShowTheirValuesRoundedToWhatTheirColumnsHold) {
+    // Widths in thousandths of an inch of Arial 10's digits (0.077 inch) and point.
+    const struct {
+        int16_t width;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {720, {"10072.277", "18578.853"}}, {620, {"10072.28", "18578.85"}}, {540, {"10072.3", "18578.9"}},
+        {420, {"10072", "18579"}},         {300, {"###", "###"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        SumsCrosstab r(c.width);
+        ASSERT_EQ(r.open(), 1);
+        EXPECT_EQ(WordsAfter(PreviewText(r), "Row"), c.shown) << PreviewText(r);
+        const std::string path = TempPath("velmora-crosstab-sums.txt");
+        EXPECT_EQ(WordsAfter(Exported(r, GRE_OUTPUT_TEXT, path), "Row"), c.shown);
+        DeleteFileA(path.c_str());
+    }
 }
