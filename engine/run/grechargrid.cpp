@@ -2,13 +2,13 @@
 // character-stream devices and the plain-text export.
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 #include <vector>
 
 #include "grectx.h"
 #include "grepagestore.h"
 #include "gresaveddc.h"
+#include "numbertext.h"
 #include "spm.h"
 
 namespace {
@@ -35,7 +35,10 @@ struct Placed {
 
 class Text {
 public:
-    explicit Text(UINT codePage) : codePage_(codePage) {}
+    explicit Text(UINT codePage) : codePage_(codePage) {
+        CPINFO info{};
+        singleByte_ = !GetCPInfo(codePage, &info) || info.MaxCharSize == 1;
+    }
 
     bool lead(unsigned char byte) const { return byte >= 0x80 && IsDBCSLeadByteEx(codePage_, byte); }
 
@@ -51,17 +54,9 @@ public:
     }
 
     // Where a cut after `take` bytes may fall: never inside a number, which is shown
-    // whole or not at all, so a cut inside one moves to the number's end. A number here
-    // is a run of digits with the signs, separators and marks that a picture puts around
-    // them ("-1,234.50", "(12)", "45%", "2024-03-31"), or the "#" of one too wide.
+    // whole, so a cut inside one moves to the number's end.
     uint32_t wholeNumbers(const char* text, uint32_t length, uint32_t take) const {
-        if (take == 0 || take >= length || !numberPart(text[take - 1]) || !numberPart(text[take])) return take;
-        uint32_t start = take, end = take;
-        while (start > 0 && numberPart(text[start - 1])) --start;
-        while (end < length && numberPart(text[end])) ++end;
-        const bool digits = std::any_of(text + start, text + end, [](char c) { return c >= '0' && c <= '9'; });
-        const bool hashes = std::all_of(text + start, text + end, [](char c) { return c == '#'; });
-        return digits || hashes ? end : take;
+        return static_cast<uint32_t>(numbertext::WholeNumbers(std::string_view(text, length), take, singleByte_));
     }
 
     // Bytes of the first character.
@@ -87,11 +82,8 @@ public:
     }
 
 private:
-    static bool numberPart(char c) {
-        return (c >= '0' && c <= '9') || std::strchr(".,'+-()%#$", c) || c == '\x80' || c == '\xa3' || c == '\xa5';
-    }
-
     UINT codePage_;
+    bool singleByte_ = true;
 };
 
 bool onlyBlanks(const char* text, uint32_t length) {

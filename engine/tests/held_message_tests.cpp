@@ -31,14 +31,7 @@ struct CrosstabReport : ListReport {
             values.emplace_back(std::string(name).append(nameLength - 9, '.'), std::to_string(i * 100000 - 1234567));
         }
         rows(values);
-        sales = crosstab("Sales");
-        uint32_t names[GRE_AXIS_LEVELS] = {formula("Name")};
-        sendBlock(WM_GRE_CROSSTAB_SET_ROW_FORMULAS, sales, reinterpret_cast<uintptr_t>(names));
-        sendBlock(WM_GRE_CROSSTAB_SET_COLUMN_FORMULAS, sales, reinterpret_cast<uintptr_t>(names));
-        sendBlock(WM_GRE_CROSSTAB_SET_SERIES_OPTION, sales, formula("Amount"));
-        sendValues(WM_GRE_CROSSTAB_SET_STAT_SHOWN, sales, 10, 1);
-        sendValues(WM_GRE_CROSSTAB_SET_ROW_LEVEL_FLAGS, sales, 0, GRE_XTAB_LEVEL_SHOW);
-        sendValues(WM_GRE_CROSSTAB_SET_COLUMN_LEVEL_FLAGS, sales, 0, GRE_XTAB_LEVEL_SHOW);
+        sales = sumsCrosstab("Sales", "Name", "Name");
         group(GRE_GROUP_REPORT);
         footer = line(block(GRE_GROUP_REPORT, GRE_SLOT_FOOTER));
     }

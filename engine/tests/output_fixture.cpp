@@ -84,6 +84,16 @@ OverflowingList::OverflowingList() {
     rows(values);
 }
 
+GrePrintOptions PrintOptions(int32_t first, int32_t last, int32_t copies) {
+    GrePrintOptions options{};
+    options.allPages = first == 0 ? 1 : 0;
+    options.firstPage = first;
+    options.lastPage = last;
+    options.copies = copies;
+    options.flags = kUnattended;
+    return options;
+}
+
 std::string TempPath(const std::string& name) {
     char folder[MAX_PATH] = {};
     GetTempPathA(sizeof folder, folder);

@@ -46,6 +46,12 @@ struct OverflowingList : ListReport {
     static const std::vector<Row> kRows;
 };
 
+// What an unattended print of a range asks (first 0: all pages): no dialog, no box, no
+// question of paper or margins.
+constexpr uint32_t kUnattended =
+    GRE_PRINT_QUIET | GRE_PRINT_NO_PAPER_QUESTION | GRE_PRINT_NO_MARGIN_CHECK | GRE_PRINT_NO_FAILURE_BOX;
+GrePrintOptions PrintOptions(int32_t first = 0, int32_t last = 0, int32_t copies = 1);
+
 // A file name in the test's temporary folder, removed first.
 std::string TempPath(const std::string& name);
 // The whole content of a file ("" when it cannot be read).

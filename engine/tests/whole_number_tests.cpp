@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "gregee.h"
-#include "grergxtbrun.h"
 #include "output_fixture.h"
 #include "rtf_fixture.h"
 #include "unixshell.h"
@@ -156,10 +155,7 @@ std::string Copied(const Report& r) {
 std::string Printed(const Report& r) {
     const std::string token = UniqueJobTitle("velmorawhole");
     r.send(WM_GRE_SET_PRINT_TEXT_2, 0, token.c_str());
-    GrePrintOptions options{};
-    options.allPages = 1;
-    options.copies = 1;
-    options.flags = GRE_PRINT_QUIET | GRE_PRINT_NO_PAPER_QUESTION | GRE_PRINT_NO_MARGIN_CHECK | GRE_PRINT_NO_FAILURE_BOX;
+    GrePrintOptions options = PrintOptions();
     if (r.send(WM_GRE_PRINT, 0, &options) != 1 || options.result != GRE_PRINTED) return "";
     return ReadPrintedPdf(token).text;
 }
@@ -213,14 +209,7 @@ struct SumsCrosstab : ListReport {
     explicit SumsCrosstab(int16_t sumWidth) {
         send(WM_GRE_OBJECT_DELETE, 0, static_cast<LPARAM>(detailLine));
         rows({{"Ann", "10072.277"}, {"Bob", "18000.5"}, {"Bob", "578.353"}});
-        const uint32_t sales = crosstab("Sales");
-        uint32_t rowsBy[GRE_AXIS_LEVELS] = {formula("'Row'")}, columnsBy[GRE_AXIS_LEVELS] = {formula("Name")};
-        sendBlock(WM_GRE_CROSSTAB_SET_ROW_FORMULAS, sales, reinterpret_cast<uintptr_t>(rowsBy));
-        sendBlock(WM_GRE_CROSSTAB_SET_COLUMN_FORMULAS, sales, reinterpret_cast<uintptr_t>(columnsBy));
-        sendBlock(WM_GRE_CROSSTAB_SET_SERIES_OPTION, sales, formula("Amount"));
-        sendValues(WM_GRE_CROSSTAB_SET_STAT_SHOWN, sales, 10, 1);
-        sendValues(WM_GRE_CROSSTAB_SET_ROW_LEVEL_FLAGS, sales, 0, GRE_XTAB_LEVEL_SHOW);
-        sendValues(WM_GRE_CROSSTAB_SET_COLUMN_LEVEL_FLAGS, sales, 0, GRE_XTAB_LEVEL_SHOW);
+        sumsCrosstab("Sales", "'Row'", "Name");
         group(GRE_GROUP_REPORT);
         const uint32_t footer = line(block(GRE_GROUP_REPORT, GRE_SLOT_FOOTER));
         // The crosstab's own expression, which names it, in Arial 10.
