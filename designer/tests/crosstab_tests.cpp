@@ -522,68 +522,6 @@ std::string ReportLinkedTo(const std::string& csv) {
     return report;
 }
 
-}  // namespace
-
-// The crosstab tool pressed on the report footer's line: the wizard makes the crosstab,
-// a crosstab field names it, and a run over the linked rows shows its sums.
-TEST(CrosstabWizard, TheCrosstabToolPlacesARunningCrosstab) {
-    ASSERT_NE(dsntest::Library(), nullptr);
-    const std::string csv = dsntest::TempPath("dsn-xtab-rows.csv");
-    dsntest::WriteFileText(csv, "East,Ann,10,\r\nEast,Bob,5,\r\nWest,Ann,7,\r\nEast,Ann,3.5,\r\n");
-    const std::string report = ReportLinkedTo(csv);
-    Designer d(report.c_str(), true);
-    ASSERT_NE(d.engine, nullptr);
-    const uint32_t footer = dsntest::BlockOf(d.engine, kReportRow, GRE_SLOT_FOOTER);
-    ASSERT_NE(footer, 0u);
-    GreLineCreateRecord line = {};
-    line.block = footer;
-    ASSERT_NE(SendMessageA(d.engine, WM_GRE_LINE_CREATE, 0, reinterpret_cast<LPARAM>(&line)), 0);
-    dsntest::Pump();
-    HWND footerWindow = GetDlgItem(GetDlgItem(d.design, 1003), GRE_SLOT_FOOTER * 11 + kReportRow);
-    ASSERT_NE(footerWindow, nullptr);
-    SendMessageA(d.engine, WM_GRE_SET_GRID, 0, 0);
-    SendMessageA(d.design, WM_DSN_SELECTTOOL, DSN_TOOL_CROSSTAB, 0);
-    const size_t fields = dsntest::ObjectsOf(d.engine, GRE_KIND_FIELD).size();
-    std::vector<DialogStep> pages = NewCrosstabPages("Region", "Customer", "Amount", "Sales");
-    // Sum with one decimal, typed before Count is chosen and added beside it.
-    pages[3] = [](HWND page) {
-        Type(page, kStatFormat, "#,##0.0");
-        ChooseIndex(page, kStatistics, ListPositionOfStatistic(4));
-        Press(page, kAdd);
-        Press(page, kNext);
-    };
-    RunDialogs(
-        [&] {
-            SendMessageA(footerWindow, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40, 3));
-            SendMessageA(footerWindow, WM_LBUTTONUP, 0, MAKELPARAM(40, 3));
-        },
-        pages);
-    dsntest::Pump();
-    const uint32_t crosstab = static_cast<uint32_t>(SendMessageA(d.engine, WM_GRE_FIND_CROSSTAB, 0,
-                                                                 reinterpret_cast<LPARAM>("Sales")));
-    ASSERT_NE(crosstab, 0u);
-    const auto after = dsntest::ObjectsOf(d.engine, GRE_KIND_FIELD);
-    ASSERT_EQ(after.size(), fields + 1);
-    uint32_t placed = 0;
-    for (uint32_t field : after)
-        if (dsntest::FormulaText(d.engine, field) == "Sales") placed = field;
-    ASSERT_NE(placed, 0u);
-    EXPECT_TRUE(dsntest::FieldInfo(d.engine, placed).flags & GRE_FIELD_CREATE_CROSSTAB);
-
-    // The pages copied as text: the crosstab's headings and sums.
-    std::vector<dsntest::SeenDialog> seen;
-    dsntest::SendAnswered(d.design, WM_DSN_COMMAND, DSNCMD_EXPORTCOPY, 0, {{dsntest::Press, IDOK}, {dsntest::Press, IDOK}}, &seen);
-    for (const auto& box : seen) EXPECT_EQ(box.text.find("truncated"), std::string::npos) << box.text;
-    const std::string text = dsntest::ClipboardText(d.frame.hwnd());
-    for (const char* expected : {"East", "West", "Ann", "Bob", "Count", "13.5", "5.0", "7.0"})
-        EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
-    SendMessageA(d.engine, WM_GRE_SET_MODIFIED, 0, 0);
-    DestroyWindow(d.design);
-    DeleteFileA(report.c_str());
-    DeleteFileA(csv.c_str());
-}
-
-namespace {
 
 // The pages of a copy of the report, as text, and the message boxes that came up while
 // it was copied and read (a box of the pages' making comes once they are made).
@@ -620,7 +558,7 @@ std::vector<std::string> Words(const std::string& line) {
 
 // The crosstab tool pressed on the report footer's line and the wizard's pages answered:
 // rows by the first, columns by the second, the cell by the third, the statistics page
-// answered by `statistics`, the rest left as they are.
+// answered as given; the crosstab named "Sales", or 0.
 uint32_t PlaceCrosstab(Designer& d, std::vector<DialogStep> pages) {
     const uint32_t footer = dsntest::BlockOf(d.engine, kReportRow, GRE_SLOT_FOOTER);
     GreLineCreateRecord line = {};
@@ -642,6 +580,47 @@ uint32_t PlaceCrosstab(Designer& d, std::vector<DialogStep> pages) {
 }
 
 }  // namespace
+
+// The crosstab tool pressed on the report footer's line: the wizard makes the crosstab,
+// a crosstab field names it, and a run over the linked rows shows its sums.
+TEST(CrosstabWizard, TheCrosstabToolPlacesARunningCrosstab) {
+    ASSERT_NE(dsntest::Library(), nullptr);
+    const std::string csv = dsntest::TempPath("dsn-xtab-rows.csv");
+    dsntest::WriteFileText(csv, "East,Ann,10,\r\nEast,Bob,5,\r\nWest,Ann,7,\r\nEast,Ann,3.5,\r\n");
+    const std::string report = ReportLinkedTo(csv);
+    Designer d(report.c_str(), true);
+    ASSERT_NE(d.engine, nullptr);
+    const size_t fields = dsntest::ObjectsOf(d.engine, GRE_KIND_FIELD).size();
+    std::vector<DialogStep> pages = NewCrosstabPages("Region", "Customer", "Amount", "Sales");
+    // Sum with one decimal, typed before Count is chosen and added beside it.
+    pages[3] = [](HWND page) {
+        Type(page, kStatFormat, "#,##0.0");
+        ChooseIndex(page, kStatistics, ListPositionOfStatistic(4));
+        Press(page, kAdd);
+        Press(page, kNext);
+    };
+    ASSERT_NE(PlaceCrosstab(d, pages), 0u);
+    const auto after = dsntest::ObjectsOf(d.engine, GRE_KIND_FIELD);
+    ASSERT_EQ(after.size(), fields + 1);
+    uint32_t placed = 0;
+    for (uint32_t field : after)
+        if (dsntest::FormulaText(d.engine, field) == "Sales") placed = field;
+    ASSERT_NE(placed, 0u);
+    EXPECT_TRUE(dsntest::FieldInfo(d.engine, placed).flags & GRE_FIELD_CREATE_CROSSTAB);
+
+    // The pages copied as text: the crosstab's headings and sums.
+    std::vector<dsntest::SeenDialog> seen;
+    dsntest::SendAnswered(d.design, WM_DSN_COMMAND, DSNCMD_EXPORTCOPY, 0, {{dsntest::Press, IDOK}, {dsntest::Press, IDOK}}, &seen);
+    for (const auto& box : seen) EXPECT_EQ(box.text.find("truncated"), std::string::npos) << box.text;
+    const std::string text = dsntest::ClipboardText(d.frame.hwnd());
+    for (const char* expected : {"East", "West", "Ann", "Bob", "Count", "13.5", "5.0", "7.0"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+    SendMessageA(d.engine, WM_GRE_SET_MODIFIED, 0, 0);
+    DestroyWindow(d.design);
+    DeleteFileA(report.c_str());
+    DeleteFileA(csv.c_str());
+}
+
 
 // A crosstab made with the wizard's defaults over more customers than the page holds
 // side by side, Sum and Count: every customer is shown, in bands down the page, each
