@@ -22,23 +22,8 @@ namespace {
 
 constexpr int32_t kGap = 125;  // between fields, and the indent of each further row
 constexpr int32_t kWidest = 30000;
-// The rows of the data file that the fields are fitted to, and the most decimals a
-// fitted picture shows.
+// The rows of the data file that the fields are fitted to.
 constexpr uint32_t kFittedRows = 200;
-constexpr int kMostDecimals = 9;
-
-// The decimals of a number as the tools library's default form shows it (every
-// significant digit): the digits after the last character that is no digit, when that
-// is no sign; none in the scientific form.
-int decimalsOf(const unsigned char* cell) {
-    char text[GRE_FORMATTED_SIZE] = {};
-    if (!GreFormatText(cell, "", text, sizeof text)) return 0;
-    const size_t length = std::strlen(text);
-    size_t digits = 0;
-    while (digits < length && text[length - 1 - digits] >= '0' && text[length - 1 - digits] <= '9') ++digits;
-    if (digits == length || length - 1 - digits == 0 || std::strpbrk(text, "Ee")) return 0;
-    return static_cast<int>(std::min<size_t>(digits, kMostDecimals));
-}
 
 std::string loadString(const GreEngineContext* ctx, UINT id) {
     char text[128] = {};
@@ -98,9 +83,13 @@ std::vector<GreFittedInput> GreFitDataFile(GreEngineContext* ctx) {
         int decimals = 0;
         if (number)
             for (const auto& row : rows)
-                if (i < row.size() && !ToolsNumIsNull(row[i].data())) decimals = std::max(decimals, decimalsOf(row[i].data()));
+                if (i < row.size()) decimals = std::max(decimals, GreNumberDecimals(row[i].data()));
         // The same decimals on every value, so that the points stand in one column.
-        if (decimals) fitted[i].picture = "0." + std::string(static_cast<size_t>(decimals), '0');
+        if (decimals) {
+            char picture[GRE_PICTURE_SIZE] = {};
+            GreDecimalsPicture(decimals, picture, sizeof picture);
+            fitted[i].picture = picture;
+        }
         int32_t widest = 0;
         for (const auto& row : rows) {
             if (i >= row.size() || (number ? ToolsNumIsNull(row[i].data()) != FALSE : row[i][0] == 0)) continue;

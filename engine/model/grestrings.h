@@ -62,7 +62,7 @@
 #define IDS_MARGINS_BELOW_OFFSETS 4865  // the printer's four offsets: continue?
 #define IDS_PRINT_FAILED 5638
 #define IDS_PRINT_TO_FILE_PORT 20200  // "FILE:"
-#define IDS_XTAB_TRUNCATED 5650  // a crosstab wider than its field: name, its columns, the field's
+#define IDS_XTAB_TRUNCATED 5650  // a field too narrow for one band of a crosstab: name, columns needed, the field's
 #define IDS_XTAB_TOO_LONG 6425
 #define IDS_STAT_NAME_FIRST 6401  // statistic names 1 to 12 at 6400 + number
 #define IDS_STAT_VALUE 6413       // the name of statistic 0

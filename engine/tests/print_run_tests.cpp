@@ -23,19 +23,6 @@
 
 namespace {
 
-constexpr uint32_t kUnattended =
-    GRE_PRINT_QUIET | GRE_PRINT_NO_PAPER_QUESTION | GRE_PRINT_NO_MARGIN_CHECK | GRE_PRINT_NO_FAILURE_BOX;
-
-GrePrintOptions Options(int32_t first = 0, int32_t last = 0, int32_t copies = 1) {
-    GrePrintOptions options{};
-    options.allPages = first == 0 ? 1 : 0;
-    options.firstPage = first;
-    options.lastPage = last;
-    options.copies = copies;
-    options.flags = kUnattended;
-    return options;
-}
-
 // A document name of its own, so that its PDF is found among the others.
 std::string NameTheDocument(const Report& r) {
     const std::string token = UniqueJobTitle("velmoraprint");
@@ -74,7 +61,7 @@ TEST(PrintRun, ARangeWithCopiesReachesThePdfPrinterAndThePreviewKeepsItsPage) {
     const Zoom zoom = ZoomOf(r);
     const std::string token = NameTheDocument(r);
     r.log.seen.clear();
-    GrePrintOptions options = Options(2, 3, 2);
+    GrePrintOptions options = PrintOptions(2, 3, 2);
     EXPECT_EQ(r.send(WM_GRE_PRINT, 0, &options), 1);
     EXPECT_EQ(options.result, GRE_PRINTED);
     ASSERT_FALSE(r.log.seen.empty());
@@ -105,7 +92,7 @@ TEST(PrintRun, AllPagesStopWhereTheDataEndAndKeptPagesStayCurrent) {
     ASSERT_EQ(r.send(WM_GRE_RUN_FILL_NEXT_PAGE), 1);
     const PageTexts preview = CurrentPageTexts(r);
     const std::string token = NameTheDocument(r);
-    GrePrintOptions options = Options();
+    GrePrintOptions options = PrintOptions();
     EXPECT_EQ(r.send(WM_GRE_PRINT, 0, &options), 1);
     EXPECT_EQ(options.result, GRE_PRINTED);
     EXPECT_EQ(GreCurrentPageNumber(r.ctx()), 2);
@@ -133,10 +120,10 @@ TEST(PrintRun, RequestsThatCannotPrintSayWhy) {
         bool runOpen;
         uint16_t result;
     } cases[] = {
-        {"no run", Options(), false, GRE_PRINT_NO_RUN},
-        {"no copies", Options(1, 1, 0), true, GRE_PRINT_NO_COPIES},
-        {"first page 0", Options(0, 3), true, GRE_PRINT_BAD_RANGE},
-        {"first after last", Options(3, 2), true, GRE_PRINT_BAD_RANGE},
+        {"no run", PrintOptions(), false, GRE_PRINT_NO_RUN},
+        {"no copies", PrintOptions(1, 1, 0), true, GRE_PRINT_NO_COPIES},
+        {"first page 0", PrintOptions(0, 3), true, GRE_PRINT_BAD_RANGE},
+        {"first after last", PrintOptions(3, 2), true, GRE_PRINT_BAD_RANGE},
     };
     cases[2].options.allPages = 0;
     for (Case& c : cases) {
@@ -149,7 +136,7 @@ TEST(PrintRun, RequestsThatCannotPrintSayWhy) {
         EXPECT_EQ(ZoomOf(r), zoom);
     }
     EngineWindow bare;
-    GrePrintOptions options = Options();
+    GrePrintOptions options = PrintOptions();
     EXPECT_EQ(bare.send(WM_GRE_PRINT, 0, &options), 0);
     EXPECT_EQ(options.result, GRE_PRINT_NO_REPORT);
 }
@@ -169,8 +156,8 @@ TEST(PrintRun, AJobThatCannotPrintSaysWhyAndPrintsNothing) {
         const char* printer;  // a printer of another name, or null
         uint16_t result;
     } cases[] = {
-        {"no printer", Options(), "Velmora No Such Printer", GRE_PRINT_NO_PRINTER_DC},
-        {"pages after the last", Options(4, 5), nullptr, GRE_PRINT_BAD_RANGE},
+        {"no printer", PrintOptions(), "Velmora No Such Printer", GRE_PRINT_NO_PRINTER_DC},
+        {"pages after the last", PrintOptions(4, 5), nullptr, GRE_PRINT_BAD_RANGE},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -230,7 +217,7 @@ TEST(PrintRun, CollatedCopiesFromThePrintDialogComeOutACopyAtATime) {
         EXPECT_EQ(choice.collate, c.collate ? 1 : 0);
 
         // As a host prints what the dialog answered.
-        GrePrintOptions options = Options(choice.firstPage, choice.lastPage, choice.copies);
+        GrePrintOptions options = PrintOptions(choice.firstPage, choice.lastPage, choice.copies);
         options.printToFile = static_cast<uint32_t>(choice.printToFile);
         if (choice.collate) options.flags |= GRE_PRINT_COLLATE;
         const std::string token = NameTheDocument(r);
@@ -306,7 +293,7 @@ TEST(PrintRunChild, PrintsWhenLetGo) {
     ASSERT_TRUE(ready && go);
     ReleaseSemaphore(ready, 1, nullptr);
     ASSERT_EQ(WaitForSingleObject(go, 120000), WAIT_OBJECT_0) << "the others ready";
-    GrePrintOptions options = Options();
+    GrePrintOptions options = PrintOptions();
     EXPECT_EQ(r.send(WM_GRE_PRINT, 0, &options), 1);
     EXPECT_EQ(options.result, GRE_PRINTED);
     CloseHandle(ready);
@@ -382,7 +369,7 @@ TEST(PrintRun, ALetterReportPrintsOnLetterWithEveryTextWhereThePreviewHasIt) {
     const std::vector<Span> spans = PreviewSpans(r);
     ASSERT_GT(spans.size(), 20u);
     const std::string token = NameTheDocument(r);
-    GrePrintOptions options = Options(1, 1);
+    GrePrintOptions options = PrintOptions(1, 1);
     ASSERT_EQ(r.send(WM_GRE_PRINT, 0, &options), 1);
     const PrintedPdfWords pdf = ReadPrintedPdfWords(token);
     EXPECT_TRUE(Has(pdf.pageSize, "612 x 792")) << pdf.pageSize;
@@ -447,7 +434,7 @@ TEST(PrintRun, AReportPaperOfItsOwnIsTheJobsAndTheSettingsComeBackAlsoWhenTheJob
     char device[sizeof r.ctx()->deviceName];
     std::memcpy(device, r.ctx()->deviceName, sizeof device);
     lstrcpyA(r.ctx()->deviceName, "Velmora No Such Printer");
-    GrePrintOptions failing = Options();
+    GrePrintOptions failing = PrintOptions();
     EXPECT_EQ(r.send(WM_GRE_PRINT, 0, &failing), 0);
     EXPECT_EQ(failing.result, GRE_PRINT_NO_PRINTER_DC);
     std::memcpy(r.ctx()->deviceName, device, sizeof device);
@@ -456,7 +443,7 @@ TEST(PrintRun, AReportPaperOfItsOwnIsTheJobsAndTheSettingsComeBackAlsoWhenTheJob
     EXPECT_EQ(r.ctx()->printing, 0);
 
     const std::string token = NameTheDocument(r);
-    GrePrintOptions options = Options(1, 1);
+    GrePrintOptions options = PrintOptions(1, 1);
     EXPECT_EQ(r.send(WM_GRE_PRINT, 0, &options), 1);
     EXPECT_EQ(options.result, GRE_PRINTED);
     EXPECT_EQ(PaperOf(r.ctx()->devMode), before);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "numbertext.h"
+
 namespace gsw {
 
 std::vector<std::string> Wrapped(Painter& p, const FontSpec& font, const std::string& text, double room, int most) {
@@ -84,7 +86,7 @@ std::vector<std::string> FitApart(Painter& p, const FontSpec& font, const std::v
         out[i] = p.Fit(font, texts[i], room);
         // Shortened to a beginning that another name begins with too, it would read as
         // either: it keeps its end from where it parts from the nearest of them.
-        if (out[i] == texts[i] || out[i].size() < kMore.size()) continue;
+        if (out[i] == texts[i] || out[i].size() < kMore.size() || numbertext::IsNumberText(texts[i])) continue;
         const std::string head = out[i].substr(0, out[i].size() - kMore.size());
         size_t from = 0;
         bool rivalled = false;
