@@ -49,6 +49,7 @@ INT_PTR CALLBACK AboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
 }  // namespace
 
 int AboutDialog(DesignerInstance* inst) {
+    const LoopHold<DesignerInstance> loop(inst);
     DialogBoxParamA(inst->module, "PLXDLGAB", inst->design, AboutProc, reinterpret_cast<LPARAM>(inst));
     return 0;
 }

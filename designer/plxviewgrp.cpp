@@ -165,8 +165,9 @@ int ViewGroupsDialog(DesignerInstance* inst) {
     g->design = inst->design;
     g->engine = inst->engine;
     g->inst = inst;
+    const LoopHold<DesignerInstance> loop(inst);
     DialogBoxParamA(inst->module, "PLXDISPLAYSETTINGS", inst->design, GroupsProc, reinterpret_cast<LPARAM>(g.get()));
-    if (!g->changed) return 0;
+    if (!g->changed || loop.WindowGone()) return 0;
     StackBlocks(inst, true);
     SetScrollRanges(inst);
     RepaintCanvas(inst);
