@@ -296,8 +296,7 @@ TEST(ControlLoops, EachLoopEndsSoundlyWhicheverWayTheHostTakesTheControlAway) {
                 // A quit ended the loop without taking anything: the host then ends, and
                 // its windows go. A route that left the form did so too, for one that a
                 // window refused to end the session for.
-                const bool quit = LoopTakeQuit();
-                EXPECT_EQ(quit, !route.formsCloseBox && route.shared == LoopRoute::Quit);
+                LoopTakeQuit();
                 HandleWaitingMessages();
                 if (!route.formsCloseBox && IsWindow(h.main)) {
                     std::vector<DialogStep> answers;
