@@ -31,6 +31,20 @@ struct LoopHostWindows {
     HWND window;
 };
 
+// A host's window with a caption and its close box (owned by `owner` when given), shown.
+inline HWND LoopHostWindow(const char* title, HWND owner, int x, int y, int width, int height) {
+    static const ATOM kClass = [] {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
+        wc.lpszClassName = "LoopRoutesHost";
+        return RegisterClassA(&wc);
+    }();
+    return CreateWindowExA(0, MAKEINTATOM(kClass), title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, x, y, width, height, owner,
+                           nullptr, GetModuleHandleA(nullptr), nullptr);
+}
+
 // The close box of a window's caption in screen points, found along the caption's middle
 // by the window's own hit test; {-1, -1} when it has none.
 inline POINT LoopCloseBoxOf(HWND window) {

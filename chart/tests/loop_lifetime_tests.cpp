@@ -24,19 +24,6 @@
 
 namespace {
 
-HWND makeMainWindow() {
-    static const ATOM kClass = [] {
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
-        wc.lpszClassName = "ChartLoopsMain";
-        return RegisterClassA(&wc);
-    }();
-    return CreateWindowExA(0, MAKEINTATOM(kClass), "host main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 700, 520,
-                           nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-}
-
 enum class Ending { Ok, Cancel };
 enum class Target { HostWindow, ChartWindow };
 
@@ -52,7 +39,7 @@ struct LoopChart {
 
 struct ReportChart : LoopChart {
     ReportChart() : sheetHost(definition()) {
-        main = makeMainWindow();
+        main = LoopHostWindow("host main", nullptr, 0, 0, 700, 520);
         host = sheetHost.parent;
         chart = sheetHost.window;
         child = GetDlgItem(chart, REPGRAPH_CHART_ID);
@@ -72,7 +59,7 @@ struct ReportChart : LoopChart {
 
 struct PlainChart : LoopChart {
     PlainChart() {
-        main = makeMainWindow();
+        main = LoopHostWindow("host main", nullptr, 0, 0, 700, 520);
         host = chartHost.window;
         chart = child = chartHost.chart->GetSafeHwnd();
         SetWindowLongPtrA(host, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(main));

@@ -46,20 +46,6 @@ void CALLBACK destroyOnTimer(HWND, UINT, UINT_PTR id, DWORD) {
     DestroyWindow(g_timerTarget);
 }
 
-// The host's main window: a caption with its close box.
-HWND makeMainWindow(int x) {
-    static const ATOM kClass = [] {
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
-        wc.lpszClassName = "ControlLoopsMain";
-        return RegisterClassA(&wc);
-    }();
-    return CreateWindowExA(0, MAKEINTATOM(kClass), "host main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, x, 10, 820, 660,
-                           nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-}
-
 bool quitWaiting() {
     MSG message;
     return PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE) != 0;
@@ -75,7 +61,7 @@ int32_t leftMarginOf(CGREReport& report) {
 // report file, so that what the designer stores outlasts the control.
 struct LoopHost : ControlHost {
     LoopHost(const std::vector<uint8_t>& record, int x, int rowCount)
-        : ControlHost(true, record, {}), main(makeMainWindow(x)) {
+        : ControlHost(true, record, {}), main(LoopHostWindow("host main", nullptr, x, 10, 820, 660)) {
         rows = HostRowsOf(rowCount);
         SetWindowLongPtrA(form, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(main));
         SetWindowLongPtrA(form, GWL_STYLE, WS_OVERLAPPEDWINDOW | WS_VISIBLE);

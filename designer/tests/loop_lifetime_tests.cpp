@@ -24,19 +24,6 @@ namespace {
 
 constexpr char kSaveQuestion[] = "Save Report File";
 
-HWND makeMainWindow() {
-    static const ATOM kClass = [] {
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
-        wc.lpszClassName = "DesignerLoopsMain";
-        return RegisterClassA(&wc);
-    }();
-    return CreateWindowExA(0, MAKEINTATOM(kClass), "host main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 900, 700,
-                           nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-}
-
 std::string captionOf(HWND window) {
     char text[256] = {};
     GetWindowTextA(window, text, sizeof text);
@@ -46,7 +33,7 @@ std::string captionOf(HWND window) {
 // The host: its main window owns the frame; the frame holds a Design window over a copy
 // of the sample report, in design, and asks it before it closes.
 struct LoopHost {
-    LoopHost() : main(makeMainWindow()) {
+    LoopHost() : main(LoopHostWindow("host main", nullptr, 0, 0, 900, 700)) {
         SetWindowLongPtrA(frame.hwnd(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(main));
         SetWindowPos(frame.hwnd(), HWND_TOP, 60, 60, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
         const std::string copy = SampleCopy("designer-loops.hvl");

@@ -17,19 +17,6 @@
 
 namespace {
 
-HWND makeWindow(const char* title, HWND owner, int x) {
-    static const ATOM kClass = [] {
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
-        wc.lpszClassName = "EngineLoopsHost";
-        return RegisterClassA(&wc);
-    }();
-    return CreateWindowExA(0, MAKEINTATOM(kClass), title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, x, x, 640, 480, owner,
-                           nullptr, GetModuleHandleA(nullptr), nullptr);
-}
-
 struct EngineLoop {
     const char* name;
     // Opens the dialog over the owner.
@@ -73,8 +60,8 @@ TEST(EngineLoops, EachDialogEndsSoundlyWhicheverWayTheHostTakesItsOwnerOrEngineA
                 const std::string what = std::string(loop.name) + ", " + LoopRouteName(route) +
                                          (target == Target::Engine ? " (the engine window)" : "");
                 SCOPED_TRACE(what);
-                HWND main = makeWindow("host main", nullptr, 0);
-                HWND owner = makeWindow("host form", main, 40);
+                HWND main = LoopHostWindow("host main", nullptr, 0, 0, 640, 480);
+                HWND owner = LoopHostWindow("host form", main, 40, 40, 640, 480);
                 bool taken = false;
                 {
                     Report r;

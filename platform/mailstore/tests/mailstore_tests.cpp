@@ -563,13 +563,7 @@ TEST_F(MailStore, DialogsForLogonChoosingAndAddressing) {
 // logon, the choice between two people of one name and the address book. Each keeps what
 // it edits on its own stack, so the call answers soundly whichever way the dialog ends.
 TEST_F(MailStore, EachDialogEndsSoundlyWhicheverWayTheHostTakesItsOwnerAway) {
-    static const ATOM kClass = [] {
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "MailLoopsHost";
-        return RegisterClassA(&wc);
-    }();
+
     const LHANDLE session = mapi.Logon("carol", "c");
     ASSERT_NE(session, 0u);
     struct Loop {
@@ -605,10 +599,8 @@ TEST_F(MailStore, EachDialogEndsSoundlyWhicheverWayTheHostTakesItsOwnerAway) {
         for (const LoopRoute route : kLoopRoutes) {
             const std::string what = std::string(loop.name) + ", " + LoopRouteName(route);
             SCOPED_TRACE(what);
-            HWND main = CreateWindowExA(0, MAKEINTATOM(kClass), "host main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
-                                        600, 400, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-            HWND owner = CreateWindowExA(0, MAKEINTATOM(kClass), "host form", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40,
-                                         500, 300, main, nullptr, GetModuleHandleA(nullptr), nullptr);
+            HWND main = LoopHostWindow("host main", nullptr, 0, 0, 600, 400);
+            HWND owner = LoopHostWindow("host form", main, 40, 40, 500, 300);
             bool taken = false;
             ULONG code = 99;
             {
