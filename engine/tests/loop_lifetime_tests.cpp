@@ -1,6 +1,6 @@
 // The engine's dialogs under a host that takes their owner, or the engine window itself,
-// away while they are up: Format Totals (and the question over it), Page Setup, the
-// inputs' dialog, the print dialog and the save dialog of the output. The host's main
+// away while they are up: Format Totals (and the question over it), Page Setup, Print
+// Setup, the inputs' dialog, the print dialog and the save dialog of the output. The host's main
 // window owns the window that the dialogs are owned by. Freed memory is filled
 // meanwhile, so that a dialog returning into a freed engine faults.
 #include <gtest/gtest.h>
@@ -42,6 +42,8 @@ TEST(EngineLoops, EachDialogEndsSoundlyWhicheverWayTheHostTakesItsOwnerOrEngineA
              Press(dialog, IDC_TL_DELETE);
          }},
         {"Page Setup", [](Report& r, HWND owner) { r.send(WM_GRE_PAGE_SETUP_DIALOG, reinterpret_cast<WPARAM>(owner)); },
+         nullptr},
+        {"Print Setup", [](Report& r, HWND owner) { r.send(WM_GRE_PRINTER_SETUP_DIALOG, reinterpret_cast<WPARAM>(owner)); },
          nullptr},
         {"the inputs' dialog", [](Report& r, HWND owner) { r.send(WM_GRE_INPUTS_DIALOG, reinterpret_cast<WPARAM>(owner)); },
          nullptr},
