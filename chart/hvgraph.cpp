@@ -24,6 +24,11 @@ CHVGraph::CHVGraph(CZorvathGraph* owner) : m_owner(owner) {
     m_sample = 0;
 }
 
+LRESULT CHVGraph::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    const Held<CHVGraph> hold(this);
+    return CGraph::WindowProc(message, wParam, lParam);
+}
+
 bool CHVGraph::Create(const char* text, DWORD style, const RECT& rect, HWND parent, UINT id) {
     return CreateOfClass("Velmora:RepGraphChart", CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, text, style, rect, parent, id);
 }

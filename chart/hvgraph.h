@@ -1,17 +1,19 @@
 // The chart of a report chart: the chart window extended by the report binding. It
 // keeps its drawing properties in a 3055-byte settings record (no data), and lives as
-// the child of a report chart window (CZorvathGraph), whose events it passes on.
+// the child of a report chart window (CZorvathGraph), whose events it passes on. A chart
+// with a window deletes itself when the window goes, after the last hold on it.
 #pragma once
 #include <cstdint>
 
 #include "cgraph.h"
+#include "clkeepalive.h"
 
 class CZorvathGraph;
 
 constexpr uint32_t kChartRecordSize = 3055;
 constexpr uint16_t kChartRecordVersion = 2;
 
-class CHVGraph : public CGraph {
+class CHVGraph : public CGraph, public KeepAlive {
     DECLARE_DYNAMIC(CHVGraph)
 public:
     explicit CHVGraph(CZorvathGraph* owner = nullptr);
@@ -42,7 +44,10 @@ public:
     int32_t m_ownerBound = 0;
 
 protected:
-    void PostNcDestroy() override { delete this; }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void PostNcDestroy() override {
+        if (WindowWent()) delete this;
+    }
     LRESULT OnCreate(WPARAM, LPARAM);
     LRESULT OnPaint(WPARAM, LPARAM);
     LRESULT OnParentNotify(WPARAM, LPARAM);

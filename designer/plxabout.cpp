@@ -50,6 +50,7 @@ INT_PTR CALLBACK AboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
 }  // namespace
 
 int AboutDialog(DesignerInstance* inst) {
+    const LoopHold<DesignerInstance> loop(inst);
     modalloop::Run(inst->design, INT_PTR{0}, [&] {
         return DialogBoxParamA(inst->module, "PLXDLGAB", inst->design, AboutProc, reinterpret_cast<LPARAM>(inst));
     });

@@ -77,7 +77,9 @@ BOOL CALLBACK NoteAny(HWND, uint32_t, uint32_t, uintptr_t user) {
 
 // An engine dialog whose non-zero answer rebuilds the design.
 LRESULT EngineDialog(DesignerInstance* inst, UINT message) {
+    const LoopHold<DesignerInstance> loop(inst);
     const LRESULT result = SendEngine(inst, message, reinterpret_cast<WPARAM>(inst->design));
+    if (loop.WindowGone()) return 0;
     if (result) {
         RebuildBlockWindows(inst, true, true);
         RepaintCanvas(inst);
@@ -88,8 +90,10 @@ LRESULT EngineDialog(DesignerInstance* inst, UINT message) {
 LRESULT HeldDialog(DesignerInstance* inst, UINT message) {
     inst->rebuildPending = inst->rulerPending = 0;
     inst->holding = 1;
+    const LoopHold<DesignerInstance> loop(inst);
     const LRESULT result = SendEngine(inst, message, reinterpret_cast<WPARAM>(inst->design));
     inst->holding = 0;
+    if (loop.WindowGone()) return 0;
     if (inst->rebuildPending) RebuildBlockWindows(inst, true, true);
     if (inst->rulerPending) LayoutRuler(inst);
     inst->rebuildPending = inst->rulerPending = 0;
@@ -457,6 +461,10 @@ void UpdateDesignerMenu(DesignerInstance* inst, HMENU menu) {
 
 int QuerySaveChanges(DesignerInstance* inst, bool quiet) {
     if (!inst->engine || !inst->report) return 1;
+    // Asked while a question or dialog of the window is up (a close posted meanwhile, the
+    // session ending): refused without asking a second time over the first; the user
+    // answers the one that is up, and may close afterwards.
+    if (inst->InModalLoop()) return 0;
     PostHostEvent(inst, DSNEV_CLOSING);
     bool changed = SendEngine(inst, WM_GRE_GET_MODIFIED) != 0;
     UINT text = IDS_DSN_SAVE_CHANGES;
@@ -480,9 +488,15 @@ int QuerySaveChanges(DesignerInstance* inst, bool quiet) {
     std::string whole = std::string(question) + (inst->fileName[0] ? inst->fileName : untitled);
     char caption[64] = "Save Report File";
     LoadStringA(inst->module, IDS_DSN_SAVE_CAPTION, caption, sizeof caption);
-    const int answer = modalloop::Run(inst->design, IDCANCEL, [&] {
-        return MessageBoxA(inst->design, whole.c_str(), caption, MB_YESNOCANCEL | MB_ICONQUESTION);
-    });
+    int answer = IDCANCEL;
+    {
+        const LoopHold<DesignerInstance> loop(inst);
+        answer = modalloop::Run(inst->design, IDCANCEL, [&] {
+            return MessageBoxA(inst->design, whole.c_str(), caption, MB_YESNOCANCEL | MB_ICONQUESTION);
+        });
+        // The window went under the question: nothing is left to keep or save.
+        if (loop.WindowGone()) return 0;
+    }
     if (answer == IDCANCEL) return 0;
     if (answer == IDNO) return 1;
     if (quiet) return 2;

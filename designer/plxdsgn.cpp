@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <new>
 
 #include "plxpalette.h"
 #include "gregdi.h"
@@ -147,8 +148,10 @@ LRESULT OnCreate(HWND window, const CREATESTRUCTA* create) {
     if (caller) memcpy(&record, caller, sizeof record);
     SetWindowLongPtrA(window, 0, 0);
     if (!DesignerStarted()) return -1;
-    auto* inst = static_cast<DesignerInstance*>(ToolsMemAlloc(sizeof(DesignerInstance)));
+    auto* inst = new (std::nothrow) DesignerInstance();
     if (!inst) return -1;
+    // A host that hears an event of the creation may destroy the window meanwhile.
+    const Held<DesignerInstance> hold(inst);
     memcpy(inst->commandIds, record.commandIds, sizeof inst->commandIds);
     inst->module = g_designer.module;
     inst->design = window;
@@ -223,12 +226,15 @@ void OnNcDestroy(DesignerInstance* inst) {
             DestroyWindow(engine);
         }
     }
+    // A command whose loop still runs finds no engine or report of the window's any more.
+    inst->engine = nullptr;
+    inst->report = 0;
     FreeSelection(inst);
     ForgetLinkedData(inst);
     inst->printerIC = nullptr;  // the engine's own context
     ForgetNoticeTarget(inst->design);
     SetWindowLongPtrA(inst->design, 0, 0);
-    ToolsMemFree(inst);
+    if (inst->LetGo()) delete inst;
 }
 
 // The active pane scrolls for the paging and arrow keys.
@@ -515,6 +521,8 @@ void SetReportName(DesignerInstance* inst, const char* name, const char* title) 
 
 int MessageBoxString(const DesignerInstance* inst, HWND owner, UINT textId, UINT captionId, UINT style,
                      const char* insert) {
+    // The box's loop holds the instance; its callers look at nothing of the window after it.
+    const LoopHold<DesignerInstance> loop(const_cast<DesignerInstance*>(inst));
     return ToolsMessageBox(inst->module, owner, textId, captionId, insert, style);
 }
 
@@ -586,6 +594,7 @@ LRESULT CALLBACK ReportDesignWndProc(HWND window, UINT message, WPARAM wParam, L
     if (message == WM_CREATE) return OnCreate(window, reinterpret_cast<const CREATESTRUCTA*>(lParam));
     DesignerInstance* inst = InstanceOf(window);
     if (!inst) return DefWindowProcA(window, message, wParam, lParam);
+    const Held<DesignerInstance> hold(inst);
     if (message > WM_USER && message <= DSN_PRIVATE_MOVESELECTION) return OnDsnMessage(inst, message, wParam, lParam);
     switch (message) {
     case WM_DESTROY:

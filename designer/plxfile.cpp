@@ -123,7 +123,8 @@ LRESULT OpenReportDialog(DesignerInstance* inst) {
     // The next report is looked for beside the current one.
     const std::string folder = ReportFolder(inst);
     if (!folder.empty()) dialog.m_ofn.lpstrInitialDir = folder.c_str();
-    if (dialog.DoModal() != IDOK) return 0;
+    const LoopHold<DesignerInstance> loop(inst);
+    if (dialog.DoModal() != IDOK || loop.WindowGone()) return 0;
     if (inst->previewing) LeavePreview(inst);
     HCURSOR old = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
     const CString path = dialog.GetPathName();
@@ -208,6 +209,7 @@ LRESULT SaveReport(DesignerInstance* inst, bool askName) {
     dialog.m_ofn.lpTemplateName = MAKEINTRESOURCEA(kSaveTemplate);
     dialog.m_ofn.lpfnHook = CentreHook;
     dialog.m_ofn.Flags |= OFN_ENABLETEMPLATE | OFN_ENABLEHOOK;
-    if (dialog.DoModal() != IDOK) return 0;
+    const LoopHold<DesignerInstance> loop(inst);
+    if (dialog.DoModal() != IDOK || loop.WindowGone()) return 0;
     return SaveReportTo(inst, dialog.GetPathName(), dialog.GetFileName());
 }

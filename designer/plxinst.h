@@ -1,5 +1,9 @@
 // The designer instance: one per Design window, kept in its window word 0, and the
-// operations that the designer's modules call on one another.
+// operations that the designer's modules call on one another. The instance goes with its
+// window, after the last hold on it: the window's procedure holds it for every message,
+// and each command that runs a modal loop (a dialog, a box, a question) holds it as a
+// loop, so that what the command does after the loop finds the instance there and sees
+// whether its window went meanwhile.
 #pragma once
 #include <windows.h>
 
@@ -8,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "clkeepalive.h"
 #include "greproto.h"
 #include "plxdesign.h"
 
@@ -44,7 +49,10 @@ enum : uint32_t {
     DSN_NOTICE_LISTENING = 0x4,
 };
 
-struct DesignerInstance {
+struct DesignerInstance : KeepAlive {
+    // From the window's last message: true when nothing holds the instance any more.
+    bool LetGo() { return WindowWent(); }
+
     // 1
     HWND design;
     HWND engine;

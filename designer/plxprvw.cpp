@@ -111,6 +111,7 @@ bool OpenPreviewRun(DesignerInstance* inst) {
     char caption[64] = "Open Report Failed";
     LoadStringA(inst->module, IDS_DSN_OPEN_FAILED, caption, sizeof caption);
     result.text[sizeof result.text - 1] = 0;
+    const LoopHold<DesignerInstance> loop(inst);
     modalloop::Run(inst->design, IDOK,
                    [&] { return MessageBoxA(inst->design, result.text, caption, MB_OK | MB_ICONEXCLAMATION); });
     return false;

@@ -166,11 +166,12 @@ int ViewGroupsDialog(DesignerInstance* inst) {
     g->design = inst->design;
     g->engine = inst->engine;
     g->inst = inst;
+    const LoopHold<DesignerInstance> loop(inst);
     const bool quit = modalloop::Run(inst->design, true, [&] {
         DialogBoxParamA(inst->module, "PLXDISPLAYSETTINGS", inst->design, GroupsProc, reinterpret_cast<LPARAM>(g.get()));
         return false;
     });
-    if (quit || !g->changed) return 0;
+    if (quit || !g->changed || loop.WindowGone()) return 0;
     StackBlocks(inst, true);
     SetScrollRanges(inst);
     RepaintCanvas(inst);

@@ -158,10 +158,6 @@ LRESULT CReportFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return CFrameWnd::WindowProc(message, wParam, lParam);
 }
 
-void CReportFrame::PostNcDestroy() {
-    if (WindowWent()) CFrameWnd::PostNcDestroy();
-}
-
 void CReportFrame::OnHoldsEnded() {
     if (m_controlGone) PostMessage(WM_CLOSE_WHEN_FREE);
 }

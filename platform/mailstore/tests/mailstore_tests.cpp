@@ -6,10 +6,13 @@
 #include <mapi.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "../../../engine/tests/dialog_fixture.h"
+#include "../../../engine/tests/freed_memory.h"
+#include "looproutes.h"
 #include "mailstore.h"
 #include "storefixture.h"
 
@@ -552,6 +555,72 @@ TEST_F(MailStore, DialogsForLogonChoosingAndAddressing) {
     EXPECT_EQ(count, 0u);
     EXPECT_EQ(mapi.address(session, 0, nullptr, 5, nullptr, 0, nullptr, 0, 0, &count, &chosen),
               static_cast<ULONG>(MAPI_E_INVALID_EDITFIELDS));
+    mapi.logoff(session, 0, 0, 0);
+}
+
+
+// The store's dialogs under a host that takes their owner away while they are up: the
+// logon, the choice between two people of one name and the address book. Each keeps what
+// it edits on its own stack, so the call answers soundly whichever way the dialog ends.
+TEST_F(MailStore, EachDialogEndsSoundlyWhicheverWayTheHostTakesItsOwnerAway) {
+
+    const LHANDLE session = mapi.Logon("carol", "c");
+    ASSERT_NE(session, 0u);
+    struct Loop {
+        const char* name;
+        std::function<ULONG(HWND owner)> run;
+    };
+    const std::vector<Loop> loops = {
+        {"the logon", [&](HWND owner) {
+             LHANDLE opened = 0;
+             const ULONG code = mapi.logon(reinterpret_cast<ULONG_PTR>(owner), nullptr, nullptr, MAPI_LOGON_UI, 0, &opened);
+             if (opened) mapi.logoff(opened, 0, 0, 0);
+             return code;
+         }},
+        {"the choice of a recipient", [&](HWND owner) {
+             lpMapiRecipDesc r = nullptr;
+             const ULONG code =
+                 mapi.resolve(session, reinterpret_cast<ULONG_PTR>(owner), const_cast<char*>("Pat Doe"), MAPI_DIALOG, 0, &r);
+             if (r) mapi.freeBuffer(r);
+             return code;
+         }},
+        {"the address book", [&](HWND owner) {
+             MapiRecipDesc initial = {0, MAPI_TO, const_cast<char*>("Bob Baker"), const_cast<char*>("bob@velmora.test"), 0,
+                                      nullptr};
+             ULONG count = 0;
+             lpMapiRecipDesc chosen = nullptr;
+             const ULONG code = mapi.address(session, reinterpret_cast<ULONG_PTR>(owner), nullptr, 3, nullptr, 1,
+                                             &initial, 0, 0, &count, &chosen);
+             if (chosen) mapi.freeBuffer(chosen);
+             return code;
+         }},
+    };
+    for (const Loop& loop : loops) {
+        for (const LoopRoute route : kLoopRoutes) {
+            const std::string what = std::string(loop.name) + ", " + LoopRouteName(route);
+            SCOPED_TRACE(what);
+            HWND main = LoopHostWindow("host main", nullptr, 0, 0, 600, 400);
+            HWND owner = LoopHostWindow("host form", main, 40, 40, 500, 300);
+            bool taken = false;
+            ULONG code = 99;
+            {
+                FreedMemoryWatch watch(what, {"mapi32.dll"});
+                ASSERT_TRUE(watch.armed());
+                RunDialogs([&] { code = loop.run(owner); }, {[&](HWND dialog) {
+                               taken = true;
+                               TakeLoopRoute(route, {main, owner}, dialog);
+                               if (StillOpen(dialog)) Press(dialog, IDCANCEL);
+                           }});
+                LoopTakeQuit();
+                if (IsWindow(main)) DestroyWindow(main);
+                LoopHandleMessages(nullptr);
+                EXPECT_EQ(watch.overwritten(), 0u) << "freed memory was written to";
+            }
+            EXPECT_TRUE(taken) << "the dialog came up";
+            EXPECT_NE(code, 99u);
+            EXPECT_TRUE(HeapValidate(GetProcessHeap(), 0, nullptr));
+        }
+    }
     mapi.logoff(session, 0, 0, 0);
 }
 
