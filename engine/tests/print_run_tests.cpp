@@ -19,6 +19,7 @@
 #include "grepagestore.h"
 #include "dialog_fixture.h"
 #include "output_fixture.h"
+#include "programagain.h"
 #include "real_input.h"
 #include "unixshell.h"
 
@@ -270,8 +271,6 @@ TEST(PrintRun, ProgramsPrintingAtOnceAllGetTheirPages) {
         // Set once the program that dies has ended; at once when none does.
         const HANDLE midway = CreateEventA(nullptr, TRUE, !c.firstDies, (base + "midway").c_str());
         ASSERT_TRUE(ready && go && midway);
-        char path[MAX_PATH];
-        GetModuleFileNameA(nullptr, path, sizeof path);
         std::vector<std::string> tokens;
         std::vector<PROCESS_INFORMATION> programs;
         SetEnvironmentVariableA("VELMORA_PRINT_TOGETHER", base.c_str());
@@ -280,13 +279,8 @@ TEST(PrintRun, ProgramsPrintingAtOnceAllGetTheirPages) {
             tokens.push_back(base + "job" + std::to_string(i));
             SetEnvironmentVariableA("VELMORA_PRINT_CHILD", tokens.back().c_str());
             SetEnvironmentVariableA("VELMORA_PRINT_DIES", c.firstDies && i == 0 ? "1" : nullptr);
-            std::string command = std::string("\"") + path + "\" --gtest_filter=PrintRunChild.*";
-            STARTUPINFOA startup{};
-            startup.cb = sizeof startup;
-            PROCESS_INFORMATION process{};
-            if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                               &process))
-                programs.push_back(process);
+            PROCESS_INFORMATION process;
+            if (StartThisProgramAgain("PrintRunChild.*", process)) programs.push_back(process);
         }
         for (const char* name : {"VELMORA_PRINT_CHILD", "VELMORA_PRINT_TOGETHER", "VELMORA_PRINT_PATIENCE_MS",
                                  "VELMORA_PRINT_DIES"})

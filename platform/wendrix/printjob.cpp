@@ -5,6 +5,7 @@
 #include <string>
 
 #include "resources.h"
+#include "spoolturn.h"
 #include "wendrix.h"
 
 extern "C" IMAGE_DOS_HEADER __ImageBase;
@@ -138,17 +139,6 @@ int tiles(int32_t size, int32_t printable, bool tile) {
     return n > 32 ? 32 : n;
 }
 
-// Programs printing at once in one Wine prefix name their spool files alike (each its
-// first 00001.SPL, and on): the spooler refuses all documents but one with a sharing
-// violation, and trying again is no help, as the refused job is left in the program's
-// queue and later sent, with the other program's spool file. So a job spools only in
-// its turn, taken from a mutex of the prefix (of the session on Windows). A job waits
-// for its turn as long as the job that has it lives, however long its print takes; a
-// job that ended without giving the turn back (its program died) leaves the mutex
-// abandoned, and the turn passes. The printing dialog says that the job waits, and its
-// Cancel works meanwhile.
-constexpr const char* kSpoolTurnName = "Velmora:PrintJob:SpoolTurn";
-
 // How long a job in its turn keeps trying to start a document that the spooler refuses
 // for a file another job holds (a program that died while printing may hold its spool
 // file a while): two minutes, or the milliseconds that VELMORA_PRINT_PATIENCE_MS gives.
@@ -173,40 +163,19 @@ bool pauseWorking(Job& job, DWORD ms) {
     return true;
 }
 
-class SpoolTurn {
-public:
-    SpoolTurn() : mutex_(CreateMutexA(nullptr, FALSE, kSpoolTurnName)) {}
-    ~SpoolTurn() {
-        if (held_) ReleaseMutex(mutex_);
-        if (mutex_) CloseHandle(mutex_);
-    }
-    SpoolTurn(const SpoolTurn&) = delete;
-    SpoolTurn& operator=(const SpoolTurn&) = delete;
-
-    // Waits for the turn, saying so once it has to wait: false when the user cancelled
-    // meanwhile. Without the mutex the job goes as it would have alone.
-    bool take(Job& job, PrintingDialog& dialog) {
-        if (!mutex_) return true;
-        bool told = false;
-        for (;;) {
-            const DWORD waited = MsgWaitForMultipleObjects(1, &mutex_, FALSE, 100, QS_ALLINPUT);
-            if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED_0) {
-                held_ = true;
-                return true;
-            }
-            if (!told) {
-                dialog.showWaiting();
-                told = true;
-            }
-            pumpMessages(job);
-            if (job.cancelled) return false;
+// Waits for the job's turn to spool (spoolturn.h), the printing dialog saying so once it
+// has to wait and its Cancel working; false when the user cancelled meanwhile.
+bool takeTurn(SpoolTurn& turn, Job& job, PrintingDialog& dialog) {
+    bool told = false;
+    return turn.take([&] {
+        if (!told) {
+            dialog.showWaiting();
+            told = true;
         }
-    }
-
-private:
-    HANDLE mutex_;
-    bool held_ = false;
-};
+        pumpMessages(job);
+        return !job.cancelled;
+    });
+}
 
 // Starts the document in the job's turn. A refusal for a file another job holds is
 // tried again, the dialog saying that the job waits, until the patience runs out or the
@@ -277,7 +246,7 @@ BOOL WINAPI ToolsPrintJob(HWND owner, ToolsPrintRecord* r) {
     doc.lpszDocName = r->documentName;
     doc.lpszOutput = hasText(r->outputFile) ? r->outputFile : nullptr;
     SpoolTurn turn;
-    if (!turn.take(job, dialog)) {
+    if (!takeTurn(turn, job, dialog)) {
         // Cancelled while it waited: nothing was printed, as with a cancel later.
         r->status = TOOLS_JOB_CANCELLED;
         return TRUE;

@@ -12,6 +12,7 @@
 
 #include "../../../engine/tests/dialog_fixture.h"
 #include "mailstore.h"
+#include "programagain.h"
 #include "storefixture.h"
 
 namespace {
@@ -59,6 +60,27 @@ struct Mapi {
     LPMAPIRESOLVENAME resolve;
     MailStoreOpenBuffersProc openBuffers;
     MailStoreSessionsProc sessions;
+};
+
+// A message to Bob Baker with one file, placed nowhere in the note.
+struct ToBobWithAFile {
+    ToBobWithAFile(const std::string& path, const char* fileName, const char* subject = nullptr) {
+        to.ulRecipClass = MAPI_TO;
+        to.lpszName = const_cast<char*>("Bob Baker");
+        file.nPosition = static_cast<ULONG>(-1);
+        file.lpszPathName = const_cast<char*>(path.c_str());
+        file.lpszFileName = const_cast<char*>(fileName);
+        message.lpszSubject = const_cast<char*>(subject);
+        message.nRecipCount = 1;
+        message.lpRecips = &to;
+        message.nFileCount = 1;
+        message.lpFiles = &file;
+    }
+    ToBobWithAFile(const ToBobWithAFile&) = delete;
+    ToBobWithAFile& operator=(const ToBobWithAFile&) = delete;
+    MapiRecipDesc to = {};
+    MapiFileDesc file = {};
+    MapiMessage message = {};
 };
 
 class MailStore : public ::testing::Test {
@@ -396,19 +418,8 @@ TEST_F(MailStore, AnAttachmentOfAnyNameReadsBackAndGoesWithItsMessage) {
         SCOPED_TRACE(name + " (" + std::to_string(name.size()) + " characters)");
         const std::string bytes = "bytes of attachment " + std::to_string(i);
         ASSERT_TRUE(WriteFileBytes(source, bytes));
-        MapiRecipDesc to = {};
-        to.ulRecipClass = MAPI_TO;
-        to.lpszName = const_cast<char*>("Bob Baker");
-        MapiFileDesc file = {};
-        file.nPosition = static_cast<ULONG>(-1);
-        file.lpszPathName = const_cast<char*>(source.c_str());
-        file.lpszFileName = const_cast<char*>(name.c_str());
-        MapiMessage sent = {};
-        sent.nRecipCount = 1;
-        sent.lpRecips = &to;
-        sent.nFileCount = 1;
-        sent.lpFiles = &file;
-        ASSERT_EQ(mapi.send(alice, 0, &sent, 0, 0), 0u);
+        ToBobWithAFile sent(source, name.c_str());
+        ASSERT_EQ(mapi.send(alice, 0, &sent.message, 0, 0), 0u);
 
         char id[64] = {};
         ASSERT_EQ(mapi.findNext(bob, 0, nullptr, nullptr, 0, 0, id), 0u);
@@ -558,19 +569,12 @@ TEST_F(MailStore, SendersInSeveralProgramsAtOnceAllGetTheirMessagesStored) {
         const HANDLE ready = CreateSemaphoreA(nullptr, 0, senders, (base + "ready").c_str());
         const HANDLE go = CreateEventA(nullptr, TRUE, FALSE, (base + "go").c_str());
         ASSERT_TRUE(ready && go);
-        char path[MAX_PATH];
-        GetModuleFileNameA(nullptr, path, sizeof path);
         SetEnvironmentVariableA("VELMORA_MAIL_TOGETHER", base.c_str());
         std::vector<PROCESS_INFORMATION> programs;
         for (int i = 0; i < senders; ++i) {
             SetEnvironmentVariableA("VELMORA_MAIL_SENDER", std::to_string(i).c_str());
-            std::string command = std::string("\"") + path + "\" --gtest_filter=MailStoreSender.*";
-            STARTUPINFOA startup{};
-            startup.cb = sizeof startup;
-            PROCESS_INFORMATION process{};
-            if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                               &process))
-                programs.push_back(process);
+            PROCESS_INFORMATION process;
+            if (StartThisProgramAgain("MailStoreSender.*", process)) programs.push_back(process);
         }
         SetEnvironmentVariableA("VELMORA_MAIL_SENDER", nullptr);
         SetEnvironmentVariableA("VELMORA_MAIL_TOGETHER", nullptr);
@@ -638,19 +642,8 @@ TEST(MailStoreSender, SendsWhenLetGo) {
         std::string subject = "p";
         subject.append(index).append("-m").append(std::to_string(j));
         ASSERT_TRUE(WriteFileBytes(source, std::string("attachment of ").append(subject)));
-        MapiRecipDesc to = {};
-        to.ulRecipClass = MAPI_TO;
-        to.lpszName = const_cast<char*>("Bob Baker");
-        MapiFileDesc file = {};
-        file.nPosition = static_cast<ULONG>(-1);
-        file.lpszPathName = const_cast<char*>(source.c_str());
-        MapiMessage m = {};
-        m.lpszSubject = const_cast<char*>(subject.c_str());
-        m.nRecipCount = 1;
-        m.lpRecips = &to;
-        m.nFileCount = 1;
-        m.lpFiles = &file;
-        results += subject + "\t" + std::to_string(mapi.send(alice, 0, &m, 0, 0)) + "\n";
+        ToBobWithAFile m(source, nullptr, subject.c_str());
+        results += subject + "\t" + std::to_string(mapi.send(alice, 0, &m.message, 0, 0)) + "\n";
     }
     mapi.logoff(alice, 0, 0, 0);
     const std::string out = std::string(root) + "\\results-" + index + ".txt";
