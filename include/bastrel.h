@@ -206,6 +206,10 @@ BASTREL_API LONG WINAPI BastrelTestLiveStrings(void);
 BASTREL_API LONG WINAPI BastrelTestLiveArrays(void);
 // How many calls named an item that is gone (or never was): stale handles in callers.
 BASTREL_API LONG WINAPI BastrelTestDeadItemCalls(void);
+// The entries of the kit's outline tables: open outlines, items, and what is kept beside
+// items (data-source columns, control placements, document blocks). Back where it was
+// once what a test made is gone.
+BASTREL_API LONG WINAPI BastrelTestKitEntries(void);
 // The last command line BastrelProgramStart was given, and how often it was asked.
 BASTREL_API LONG WINAPI BastrelTestLastStart(HostString* command);
 

@@ -133,18 +133,21 @@ TEST(DefaultLayoutRun, FieldsHoldTheWidestValuesOfTheLinkedFileWithOneNumberOfDe
             EXPECT_GE(static_cast<int32_t>(fields[date ? 2 : 1].width), GreDefaultFontTextWidth(r.ctx(), s.c_str())) << s;
         }
 
-        // Each column's heading stands whole over its field.
+        // Each column's heading stands whole over its field: one heading a column.
         const uint32_t header = r.block(GRE_GROUP_PAGE, GRE_SLOT_HEADER);
+        size_t headings = 0;
         for (uint32_t line = r.blockInfo(header).firstLine; line; line = r.lineInfo(line).next)
             for (uint32_t f = r.lineInfo(line).firstField; f; f = r.fieldInfo(f).next) {
                 char text[256] = {};
                 GEEGetExpressionText(r.expressions(), GreHexp(r.fieldInfo(f).formula), sizeof text, text);
                 for (const std::string& name : c.names) {
                     if (text != "'" + name + "'") continue;
+                    ++headings;
                     EXPECT_GE(static_cast<int32_t>(r.fieldInfo(f).width), GreDefaultFontTextWidth(r.ctx(), name.c_str()))
                         << name;
                 }
             }
+        EXPECT_EQ(headings, c.names.size());
 
         const std::vector<std::string> texts = RunTexts(r);
         std::string all;

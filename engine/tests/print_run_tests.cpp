@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "grepagestore.h"
 #include "dialog_fixture.h"
 #include "output_fixture.h"
+#include "programagain.h"
 #include "real_input.h"
 #include "unixshell.h"
 
@@ -233,51 +235,71 @@ TEST(PrintRun, CollatedCopiesFromThePrintDialogComeOutACopyAtATime) {
 }
 
 // Programs printing at once in one Wine prefix, each its first print: every one gets
-// its pages. (The spooler names the first job of every process alike.) They are this
-// program again, each told to print by a test of its own below, all let go at once.
+// its pages. (The spooler names the first job of every process alike, so they take
+// turns.) They are this program again, each told to print by a test of its own below,
+// all let go at once: with a patience of a millisecond, each waits for its turn far
+// longer than that, as long as another job prints; and when one of them dies in the
+// middle of its print (exit(0) on its third page), the others still print whole.
 TEST(PrintRun, ProgramsPrintingAtOnceAllGetTheirPages) {
-    constexpr int kPrograms = 4;
-    const std::string base = UniqueJobTitle("velmoratogether");
-    const HANDLE ready = CreateSemaphoreA(nullptr, 0, kPrograms, (base + "ready").c_str());
-    const HANDLE go = CreateEventA(nullptr, TRUE, FALSE, (base + "go").c_str());
-    ASSERT_TRUE(ready && go);
-    char path[MAX_PATH];
-    GetModuleFileNameA(nullptr, path, sizeof path);
-    std::vector<std::string> tokens;
-    std::vector<PROCESS_INFORMATION> programs;
-    SetEnvironmentVariableA("VELMORA_PRINT_TOGETHER", base.c_str());
-    for (int i = 0; i < kPrograms; ++i) {
-        tokens.push_back(base + "job" + std::to_string(i));
-        SetEnvironmentVariableA("VELMORA_PRINT_CHILD", tokens.back().c_str());
-        std::string command = std::string("\"") + path + "\" --gtest_filter=PrintRunChild.*";
-        STARTUPINFOA startup{};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION process{};
-        if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-            programs.push_back(process);
-    }
-    SetEnvironmentVariableA("VELMORA_PRINT_CHILD", nullptr);
-    SetEnvironmentVariableA("VELMORA_PRINT_TOGETHER", nullptr);
-    ASSERT_EQ(programs.size(), static_cast<size_t>(kPrograms));
-    for (int i = 0; i < kPrograms; ++i)
-        ASSERT_EQ(WaitForSingleObject(ready, 120000), WAIT_OBJECT_0) << "program " << i << " ready to print";
-    SetEvent(go);
-    for (size_t i = 0; i < programs.size(); ++i) {
-        SCOPED_TRACE(tokens[i]);
-        const DWORD ended = WaitForSingleObject(programs[i].hProcess, 180000);
-        EXPECT_EQ(ended, WAIT_OBJECT_0) << "the program's print ended";
-        if (ended != WAIT_OBJECT_0) TerminateProcess(programs[i].hProcess, 2);
-        DWORD code = 1;
-        GetExitCodeProcess(programs[i].hProcess, &code);
-        EXPECT_EQ(code, 0u) << "its print answered printed";
-        CloseHandle(programs[i].hProcess);
-        CloseHandle(programs[i].hThread);
-        if (code == 0) {
-            EXPECT_EQ(ReadPrintedPdf(tokens[i]).pages, 3);
+    const struct {
+        const char* what;
+        int programs;
+        bool firstDies;
+        const char* patience;  // VELMORA_PRINT_PATIENCE_MS of the programs
+    } cases[] = {
+        {"four at once, each waiting past its patience", 4, false, "1"},
+        {"one dies while it prints", 3, true, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string base = UniqueJobTitle("velmoratogether");
+        const HANDLE ready = CreateSemaphoreA(nullptr, 0, c.programs, (base + "ready").c_str());
+        const HANDLE go = CreateEventA(nullptr, TRUE, FALSE, (base + "go").c_str());
+        // Set once the program that dies has ended; at once when none does.
+        const HANDLE midway = CreateEventA(nullptr, TRUE, !c.firstDies, (base + "midway").c_str());
+        ASSERT_TRUE(ready && go && midway);
+        std::vector<std::string> tokens;
+        std::vector<PROCESS_INFORMATION> programs;
+        SetEnvironmentVariableA("VELMORA_PRINT_TOGETHER", base.c_str());
+        SetEnvironmentVariableA("VELMORA_PRINT_PATIENCE_MS", c.patience);
+        for (int i = 0; i < c.programs; ++i) {
+            tokens.push_back(base + "job" + std::to_string(i));
+            SetEnvironmentVariableA("VELMORA_PRINT_CHILD", tokens.back().c_str());
+            SetEnvironmentVariableA("VELMORA_PRINT_DIES", c.firstDies && i == 0 ? "1" : nullptr);
+            PROCESS_INFORMATION process;
+            if (StartThisProgramAgain("PrintRunChild.*", process)) programs.push_back(process);
         }
+        for (const char* name : {"VELMORA_PRINT_CHILD", "VELMORA_PRINT_TOGETHER", "VELMORA_PRINT_PATIENCE_MS",
+                                 "VELMORA_PRINT_DIES"})
+            SetEnvironmentVariableA(name, nullptr);
+        ASSERT_EQ(programs.size(), static_cast<size_t>(c.programs));
+        for (int i = 0; i < c.programs; ++i)
+            ASSERT_EQ(WaitForSingleObject(ready, 120000), WAIT_OBJECT_0) << "program " << i << " ready to print";
+        SetEvent(go);
+        // The others print once the one that dies has ended in the middle of its print.
+        if (c.firstDies) {
+            EXPECT_EQ(WaitForSingleObject(programs[0].hProcess, 300000), WAIT_OBJECT_0) << "the program died";
+            SetEvent(midway);
+        }
+        for (size_t i = 0; i < programs.size(); ++i) {
+            SCOPED_TRACE(tokens[i]);
+            const DWORD ended = WaitForSingleObject(programs[i].hProcess, 300000);
+            EXPECT_EQ(ended, WAIT_OBJECT_0) << "the program's print ended";
+            if (ended != WAIT_OBJECT_0) TerminateProcess(programs[i].hProcess, 2);
+            DWORD code = 1;
+            GetExitCodeProcess(programs[i].hProcess, &code);
+            CloseHandle(programs[i].hProcess);
+            CloseHandle(programs[i].hThread);
+            if (c.firstDies && i == 0) continue;  // it ended in the middle, as it was told
+            EXPECT_EQ(code, 0u) << "its print answered printed";
+            if (code == 0) {
+                EXPECT_EQ(ReadPrintedPdf(tokens[i]).pages, 3);
+            }
+        }
+        CloseHandle(ready);
+        CloseHandle(go);
+        CloseHandle(midway);
     }
-    CloseHandle(ready);
-    CloseHandle(go);
 }
 
 TEST(PrintRunChild, PrintsWhenLetGo) {
@@ -285,19 +307,37 @@ TEST(PrintRunChild, PrintsWhenLetGo) {
     if (!GetEnvironmentVariableA("VELMORA_PRINT_CHILD", token, sizeof token) ||
         !GetEnvironmentVariableA("VELMORA_PRINT_TOGETHER", base, sizeof base))
         GTEST_SKIP() << "runs inside PrintRun.ProgramsPrintingAtOnceAllGetTheirPages";
-    PagedList r;
+    char dies[4] = {};
+    const bool willDie = GetEnvironmentVariableA("VELMORA_PRINT_DIES", dies, sizeof dies) > 0;
+    PagedList r(willDie ? 20 : 3);
     ASSERT_EQ(r.open(), 1);
     r.send(WM_GRE_SET_PRINT_TEXT_2, 0, token);
     const HANDLE ready = OpenSemaphoreA(SEMAPHORE_MODIFY_STATE, FALSE, (std::string(base) + "ready").c_str());
     const HANDLE go = OpenEventA(SYNCHRONIZE, FALSE, (std::string(base) + "go").c_str());
-    ASSERT_TRUE(ready && go);
+    const HANDLE midway = OpenEventA(SYNCHRONIZE, FALSE, (std::string(base) + "midway").c_str());
+    ASSERT_TRUE(ready && go && midway);
+    if (willDie) {
+        // On its third page, its document spooling, it ends as a program may: in the
+        // middle.
+        bool printing = false;
+        int details = 0;
+        r.log.react = [&](const Seen& s) {
+            if (s.action == GRE_NOTE_PRINT_BEGIN) printing = true;
+            if (!printing || s.action != GRE_NOTE_BLOCK_PHASE0 + static_cast<uint32_t>(GRE_OUT_DETAIL)) return;
+            if (++details == 2 * r.perPage + 1) std::exit(0);
+        };
+    }
     ReleaseSemaphore(ready, 1, nullptr);
     ASSERT_EQ(WaitForSingleObject(go, 120000), WAIT_OBJECT_0) << "the others ready";
+    if (!willDie) {
+        ASSERT_EQ(WaitForSingleObject(midway, 300000), WAIT_OBJECT_0) << "the dying program ended";
+    }
     GrePrintOptions options = PrintOptions();
     EXPECT_EQ(r.send(WM_GRE_PRINT, 0, &options), 1);
     EXPECT_EQ(options.result, GRE_PRINTED);
     CloseHandle(ready);
     CloseHandle(go);
+    CloseHandle(midway);
 }
 
 // A text run of the preview's page: its first and last words, where its text starts and
