@@ -79,13 +79,12 @@ public:
     Loop& operator=(const Loop&) = delete;
 
     // After the loop returned: whether a quit message ended it (its answer is then no
-    // answer of the user's), with the quit's exit code.
+    // answer of the user's), with the quit's exit code. A quit that came while the loop
+    // was being answered, and that the loop never took, leaves the answer the user's: it
+    // still waits for the host's own loop.
     bool EndedByQuit(int* code = nullptr) const {
-        if (m_quit) {
-            if (code) *code = m_quitCode;
-            return true;
-        }
-        return detail::QuitWaiting(code);
+        if (code) *code = m_quitCode;
+        return m_quit;
     }
 
 private:

@@ -60,7 +60,13 @@ int CReportDoc::ask(UINT buttons, bool taskModal) {
     text.LoadString(IDS_UPDATE_QUESTION);
     caption.LoadString(IDS_HALVERN);
     CView* view = GetFirstView();
-    const HWND owner = taskModal || !view ? nullptr : view->m_hWnd;
+    HWND owner = nullptr;
+    if (!taskModal && view) {
+        // Over the dialog the frame has up, if any (the session may end under one): the
+        // question then holds that dialog as well as the frame.
+        const HWND popup = GetLastActivePopup(GetAncestor(view->m_hWnd, GA_ROOT));
+        owner = popup && IsWindowEnabled(popup) ? popup : view->m_hWnd;
+    }
     m_asking = true;
     const int answer = modalloop::Run(owner, modalloop::CancelledAnswer(buttons), [&] {
         return MessageBoxA(owner, text, caption, buttons | MB_ICONQUESTION | (taskModal ? MB_TASKMODAL : 0));
