@@ -24,7 +24,7 @@ std::string withBounds(UINT id, const std::string& first, const std::string& sec
     return text;
 }
 
-// A length as the fields show it: centimetres or inches, three decimals.
+// A length as the fields show it: inches with three decimals, or metric text.
 std::string lengthText(int32_t value, int metric) {
     char text[TOOLS_FIXED_TEXT_SIZE] = {};
     if (metric)

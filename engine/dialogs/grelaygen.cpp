@@ -141,6 +141,12 @@ int32_t GreLayoutWriter::snapWide(int32_t value) const {
     return std::max(snapped, value);
 }
 
+int32_t GreLayoutWriter::snapBelow(int32_t value, bool on) const {
+    int32_t snapped = snap(value, on);
+    for (int32_t less = value; snapped > value && less >= value - 1000; less -= 62) snapped = snap(less, on);
+    return std::min(snapped, value);
+}
+
 uint32_t GreLayoutWriter::block(uint16_t row, uint16_t slot) const {
     return row < GRE_GROUP_ROWS && slot < GRE_BLOCK_COLUMNS ? ctx_->blocks[row][slot] : 0;
 }
@@ -246,7 +252,8 @@ bool GreLayoutWriter::pageNumberLine(bool snapHalf) {
     uint32_t line = GreBlockGetLastLine(ctx_, footer);
     if (!line) line = addLine(footer);
     if (!line) return false;
-    const int32_t half = snap(usableWidth() / 2, snapHalf);
+    const int32_t usable = usableWidth();
+    const int32_t half = snapBelow(usable / 2, snapHalf);
     uint32_t last = 0;  // the line's last field: the new ones follow it
     const auto* lineRec = GreRecordAs<GreLineHead>(ctx_, line, GRE_KIND_LINE);
     for (uint32_t h = lineRec ? lineRec->firstField : 0; h;) {
@@ -258,9 +265,35 @@ bool GreLayoutWriter::pageNumberLine(bool snapHalf) {
     if (!text) return false;
     Field number;
     number.left = half;
-    number.width = half;
+    number.width = usable - half;  // to the margin, whichever way the half was snapped
     number.formula = "PageNumber()";
     const std::string picture = loadString(ctx_, IDS_COUNT_PICTURE);
     number.picture = picture.c_str();
     return addField(line, text, number) != 0;
+}
+
+bool GreLayoutWriter::dateLine(uint32_t blockHandle, bool snapOn) {
+    const uint32_t line = addLine(blockHandle);
+    if (!line) return false;
+    char picture[GRE_FIELD_PICTURE_SIZE] = {};
+    GreDefaultDatePicture(picture, sizeof picture);
+    // The widest date of a year: every month, on a day of two digits, every weekday.
+    int32_t widest = 0;
+    for (WORD month = 1; month <= 12; ++month) {
+        const SYSTEMTIME day = {2088, month, 0, 28, 0, 0, 0, 0};
+        unsigned char cell[13] = {};
+        char text[GRE_FORMATTED_SIZE] = {};
+        if (GreDateCellFromClock(day, false, cell) && GreFormatDateValue(ctx_, cell, picture, text, sizeof text))
+            widest = std::max(widest, GreDefaultFontTextWidth(ctx_, text));
+    }
+    // A letter more, as for the values: the device may measure a little wider.
+    const int32_t usable = usableWidth();
+    const int32_t wanted = std::max(1000, widest + ctx_->letterWidth);
+    Field date;
+    date.width = std::min(snapOn && ctx_->gridOn ? snapWide(wanted) : wanted, usable);
+    date.left = std::max(snapBelow(usable - date.width, snapOn), 0);
+    date.adjust = 2;
+    date.formula = "CurrentDate()";
+    date.picture = picture;
+    return addField(line, 0, date) != 0;
 }

@@ -20,6 +20,11 @@
 #define IDS_DEFAULT_TIME_FORMAT 4369
 #define IDS_DEFAULT_FONT_HEIGHT 4370
 #define IDS_REPORT_OPTION 4371
+#define IDS_MARGINS_OFF_PAGE 4372  // a loaded report's margins put it off its page: each one, as stored and now
+#define IDS_MARGIN_LEFT 4373
+#define IDS_MARGIN_TOP 4374
+#define IDS_MARGIN_RIGHT 4375
+#define IDS_MARGIN_BOTTOM 4376
 #define IDS_FN_AVERAGE 4384
 #define IDS_FN_REPORT_AVERAGE 4385
 #define IDS_FN_COUNT 4386

@@ -4,9 +4,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "chart_stand_in.h"
+#include "engine_fixture.h"
+#include "grectx.h"
 #include "file_fixture.h"
 #include "grefile.h"
 #include "grefo103.h"
@@ -384,6 +388,56 @@ TEST_F(FileTest, UnknownRecordsAskWhetherToGoOn) {
                 EXPECT_EQ(engine.ctx()->report, 0u) << "no part of a report is kept";
             }
         }
+    }
+}
+
+// Margins stored off the page (below 0, past it: an older program took them) open
+// brought onto the page, in the engine's units; the user is told which, and the report
+// asks to be saved. Margins on the page open as stored, without a word.
+TEST_F(FileTest, MarginsStoredOffThePageOpenBroughtOntoItAndAreTold) {
+    Bytes stream;
+    {
+        SmallReport r;  // Letter: 1250 at either side, 1000 at top and bottom
+        stream = SaveToMemory(r.engine);
+    }
+    const struct {
+        const char* name;
+        int16_t stored[4];  // left, top, right, bottom
+        bool metric;
+        int32_t opened[4];
+        const char* told;
+    } cases[] = {
+        {"below 0 and past the page", {-1000, -5000, 1250, 15000}, false, {0, 0, 1250, 5437},
+         "\nLeft -1.000, now 0.000\nTop -5.000, now 0.000\nBottom 15.000, now 5.437"},
+        {"left and right past the page, in centimetres", {6000, 1000, 4000, 1000}, true, {4187, 1000, 4000, 1000},
+         "\nLeft 15.24, now 10.635"},
+        {"on the page", {0, 500, 8375, 10375}, false, {0, 500, 8375, 10375}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto records = Records(stream);
+        ASSERT_EQ(records[0].type, GRE_REC_HEADER);
+        for (int i = 0; i < 4; ++i) Put16(records[0].bytes, 20 + 2 * i, static_cast<uint16_t>(c.stored[i]));
+        EngineWindow engine;
+        engine.send(WM_GRE_SET_METRIC, c.metric ? 1 : 0);
+        LRESULT result = 0;
+        const std::vector<Box> boxes = WatchBoxes([&] { result = LoadFromMemory(engine, Join(records)); });
+        ASSERT_NE(result, 0);
+        const GreEngineContext* ctx = engine.ctx();
+        EXPECT_EQ(std::vector<int32_t>({ctx->marginLeft, ctx->marginTop, ctx->marginRight, ctx->marginBottom}),
+                  std::vector<int32_t>(std::begin(c.opened), std::end(c.opened)));
+        if (!c.told) {
+            EXPECT_TRUE(boxes.empty());
+            EXPECT_EQ(engine.send(WM_GRE_GET_MODIFIED), 0);
+            continue;
+        }
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, std::string("The margins stored in this report put it off its page. They were brought "
+                                             "onto the page:") + c.told + "\nSave the report to keep them.");
+        EXPECT_EQ(engine.send(WM_GRE_GET_MODIFIED), 1);
+        // Saved, the report keeps the margins it opened with.
+        const auto saved = Records(SaveToMemory(engine));
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(Get16(saved[0].bytes, 20 + 2 * i), c.opened[i]) << i;
     }
 }
 
