@@ -1,6 +1,7 @@
 #include "handover.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <limits>
@@ -135,9 +136,13 @@ int Values(CGraph& g, int S, int P, int N) {
                 else if ((type == 18 || type == 19) && s == 2) value = at(1, p) * 0.25;
                 else if ((type == 18 || type == 19) && s == 3) value = (at(1, p) + at(2, p)) * 0.5;
                 else value = RandomValue();
+            } else if (!std::isfinite(value)) {
+                // A value that is no number is the engine's missing point in every kind,
+                // an infinite one too: never the 0 that the kinds without negatives
+                // make of a negative number.
+                value = std::numeric_limits<double>::quiet_NaN();
             } else if (LogValues(g)) {
-                // A value that is not a number is the engine's missing point in every
-                // kind; the line kinds also read the mark of the extra data (below).
+                // The line kinds also read the mark of the extra data (below).
                 if (OffLogAxis(value)) value = std::numeric_limits<double>::quiet_NaN();
             } else if (N == 1 && value < 0) {
                 value = 0;

@@ -135,7 +135,7 @@ bool CPPAxis::saveAxis() {
     if (pos >= 0) m_pos[a] = pos;
     if (scale >= 0) m_scale[a] = scale;
     return ExchangeDouble(p, IDC_AXIS_MIN, m_min[a], true) && ExchangeDouble(p, IDC_AXIS_MAX, m_max[a], true) &&
-           ExchangeInt(p, IDC_AXIS_TICKS, m_axisTicks[a], true);
+           ExchangeIntIn(p, IDC_AXIS_TICKS, m_axisTicks[a], true, graphranges::AxisTicks);
 }
 
 void CPPAxis::chooseAxis(int axis) {

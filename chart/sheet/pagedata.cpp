@@ -3,6 +3,7 @@
 #include "cgraph.h"
 #include "chartmessages.h"
 #include "clddx.h"
+#include "cldialog.h"
 #include "clexcept.h"
 
 void ChartPrompt(const char* text) { ChartMessageBox(text, kGraphComponentTitle); }
@@ -41,6 +42,13 @@ void ExchangeRadio(HWND page, int firstId, int& value, bool save) {
 
 bool ExchangeInt(HWND page, int id, int& value, bool save) {
     return exchange(page, save, [&](CDataExchange* data) { DDX_Text(data, id, value); });
+}
+
+bool ExchangeIntIn(HWND page, int id, int& value, bool save, const GraphRange& range) {
+    return exchange(page, save, [&](CDataExchange* data) {
+        DDX_Text(data, id, value);
+        DDV_MinMaxInt(data, value, range.low, range.high);
+    });
 }
 
 bool ExchangeDouble(HWND page, int id, double& value, bool save) {

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "graphranges.h"
+
 // The chart's message box as the data exchange's prompt.
 void ChartPrompt(const char* text);
 
@@ -19,4 +21,7 @@ std::string ItemText(HWND page, int id);
 // value's radio and clears the others); -1 when none is checked.
 void ExchangeRadio(HWND page, int firstId, int& value, bool save);
 bool ExchangeInt(HWND page, int id, int& value, bool save);
+// A whole number of a property with a range: one outside it is refused with "Please
+// enter an integer between <low> and <high>." as a text that is no number is.
+bool ExchangeIntIn(HWND page, int id, int& value, bool save, const GraphRange& range);
 bool ExchangeDouble(HWND page, int id, double& value, bool save);
