@@ -445,15 +445,33 @@ const std::string& absent() {
     return text;
 }
 
-// A key's whole text, its parts joined; the fallback when the section lacks the key.
-std::string readValue(const char* section, const char* key, const std::string& fallback, const char* path) {
-    std::string text = readKey(section, key, absent(), path);
-    if (text == absent()) return fallback;
-    for (size_t part = 2;; ++part) {
-        const std::string more = readKey(section, partKey(key, part).c_str(), absent(), path);
-        if (more == absent()) return text;
-        text += more;
+// The names of a section's keys, read at once: each read of a profile key costs a look
+// at the whole file, and a chart's section names few of its keys.
+struct SectionKeys {
+    std::vector<std::string> names;
+    SectionKeys(const char* section, const char* path) {
+        std::vector<char> buffer(4096);
+        DWORD n = 0;
+        for (;;) {
+            n = GetPrivateProfileStringA(section, nullptr, "", buffer.data(), static_cast<DWORD>(buffer.size()), path);
+            if (n + 2 < buffer.size()) break;
+            buffer.resize(buffer.size() * 2);
+        }
+        for (const char* p = buffer.data(); p < buffer.data() + n && *p; p += std::strlen(p) + 1) names.emplace_back(p);
     }
+    // Key names are the same whatever their case.
+    bool Has(const std::string& key) const {
+        return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return lstrcmpiA(n.c_str(), key.c_str()) == 0; });
+    }
+};
+
+// A key's whole text, its parts joined; the fallback when the section lacks the key.
+std::string readValue(const char* section, const char* key, const std::string& fallback, const char* path,
+                      const SectionKeys& present) {
+    if (!present.Has(key)) return fallback;
+    std::string text = readKey(section, key, fallback, path);
+    for (size_t part = 2; present.Has(partKey(key, part)); ++part) text += readKey(section, partKey(key, part).c_str(), "", path);
+    return text;
 }
 
 // The parts of a text, each at most as long as a key takes. A profile line drops the
@@ -481,21 +499,21 @@ struct Written {
     bool whole = true;
 };
 
-void write(const char* section, const char* path, Written& written, const char* key, const std::string* text) {
+void write(const char* section, const char* path, const SectionKeys& before, Written& written, const char* key,
+           const std::string* text) {
     std::vector<std::string> parts;
     if (text) {
         parts = partsOf(*text);
         if (parts.empty()) written.whole = false, text = nullptr;
     }
-    WritePrivateProfileStringA(section, key, text ? parts[0].c_str() : nullptr, path);
+    // Each write of a profile key writes the whole file again: a key to be deleted that
+    // the section lacks is left alone.
+    if (text || before.Has(key)) WritePrivateProfileStringA(section, key, text ? parts[0].c_str() : nullptr, path);
     for (size_t i = 1; i < parts.size(); ++i)
         WritePrivateProfileStringA(section, partKey(key, i + 1).c_str(), parts[i].c_str(), path);
     // The parts of a longer text written before go.
-    for (size_t part = std::max<size_t>(parts.size(), 1) + 1;; ++part) {
-        const std::string name = partKey(key, part);
-        if (readKey(section, name.c_str(), absent(), path) == absent()) break;
-        WritePrivateProfileStringA(section, name.c_str(), nullptr, path);
-    }
+    for (size_t part = std::max<size_t>(parts.size(), 1) + 1; before.Has(partKey(key, part)); ++part)
+        WritePrivateProfileStringA(section, partKey(key, part).c_str(), nullptr, path);
     for (auto& [name, value] : written.keys)
         if (std::strcmp(name, key) == 0) {
             value = text ? std::optional<std::string>(*text) : std::nullopt;
@@ -508,8 +526,9 @@ void write(const char* section, const char* path, Written& written, const char* 
 // written, or a text that a profile line does not keep as it is (blanks around it),
 // fails here.
 bool readsBack(const char* section, const char* path, const Written& written) {
+    const SectionKeys present(section, path);
     for (const auto& [key, value] : written.keys)
-        if (readValue(section, key, absent(), path) != (value ? *value : absent())) return false;
+        if (readValue(section, key, absent(), path, present) != (value ? *value : absent())) return false;
     return written.whole;
 }
 
@@ -518,23 +537,28 @@ bool readsBack(const char* section, const char* path, const Written& written) {
 int CGraph::SaveGsp(const char* section, const char* path, bool withData) {
     const auto fresh = std::make_unique<CGraph>();
     const bool escaped = escapedTexts(*this);
+    const SectionKeys before(section, path);
     Written written;
     for (const Key& k : keys()) {
+        if (k.data) {
+            write(section, path, before, written, k.name, nullptr);
+            continue;
+        }
         const std::string mine = format(*this, k, escaped);
         const bool same = k.code == Code::Float ? this->*k.floatMember == fresh.get()->*k.floatMember
                                                 : mine == format(*fresh, k, escaped);
-        write(section, path, written, k.name, k.data || same ? nullptr : &mine);
+        write(section, path, before, written, k.name, same ? nullptr : &mine);
     }
     if (withData) {
         for (const char* name : kDataGroup)
             for (const Key& k : keys())
                 if (std::strcmp(k.name, name) == 0) {
                     const std::string mine = format(*this, k, escaped);
-                    write(section, path, written, k.name, mine == format(*fresh, k, escaped) ? nullptr : &mine);
+                    write(section, path, before, written, k.name, mine == format(*fresh, k, escaped) ? nullptr : &mine);
                 }
     }
     const std::string marker = "1";
-    write(section, path, written, kEscapedKey, escaped ? &marker : nullptr);
+    write(section, path, before, written, kEscapedKey, escaped ? &marker : nullptr);
     WritePrivateProfileStringA(nullptr, nullptr, nullptr, path);
     if (readsBack(section, path, written)) return 1;
     const std::string text = std::string("Not all of the chart's settings could be saved in ") + path + ".";
@@ -593,11 +617,12 @@ std::vector<std::string> CGraph::FitWithinRanges() {
 int CGraph::LoadGsp(const char* section, const char* path) {
     const auto fresh = std::make_unique<CGraph>();
     Reader r;
-    r.escaped = r.integer(readKey(section, kEscapedKey, "0", path)) != 0;
+    const SectionKeys present(section, path);
+    r.escaped = r.integer(readValue(section, kEscapedKey, "0", path, present)) != 0;
     std::vector<std::string> altered;
     for (const Key& k : keys()) {
         r.altered = r.none = false;
-        parse(*this, k, readValue(section, k.name, format(*fresh, k, r.escaped), path), r);
+        parse(*this, k, readValue(section, k.name, format(*fresh, k, r.escaped), path, present), r);
         const bool single = k.code == Code::Short || k.code == Code::Acting || k.code == Code::Random || k.code == Code::Float;
         if (single && r.none) copyKey(*this, *fresh, k);
         if (r.altered) altered.emplace_back(k.name);
@@ -607,7 +632,7 @@ int CGraph::LoadGsp(const char* section, const char* path) {
     // A section that says its values are the user's but holds none (a save that could not
     // write them) shows its points missing, never sample values in their place.
     const bool valuesLost = RandomData.value == 0 && GraphData.GetSize() == 0 &&
-                            readKey(section, "RandomData", absent(), path) != absent();
+                            present.Has("RandomData");
     if (valuesLost) {
         GraphData.Resize(static_cast<uint32_t>(NumSets), static_cast<uint32_t>(NumPoints));
         for (uint32_t s = 0; s < GraphData.GetSize(); ++s) GraphData.GetRow(s).Fill(std::numeric_limits<double>::quiet_NaN());

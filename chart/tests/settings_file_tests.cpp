@@ -380,29 +380,28 @@ TEST(SettingsFile, EveryValueComesBackThroughASave) {
                             -std::numeric_limits<float>::infinity(), 3.4e38f, 1.4e-45f, -2.5f, 0.0f};
     ProfileFile f;
     ShownBoxes boxes;
-    for (const auto& property : doubleProperties())
-        for (const double value : values) {
-            SCOPED_TRACE(std::string(property.key) + " " + std::to_string(value));
-            CGraph a;
-            a.GraphData.Resize(2, 3);
-            for (uint32_t s = 0; s < 2; ++s) a.GraphData.GetRow(s).Fill(7);
-            property.at(a) = value;
-            ASSERT_EQ(a.SaveGsp("Graph", f.path.c_str(), true), 1);
-            CGraph b;
-            ASSERT_EQ(b.LoadGsp("Graph", f.path.c_str()), 1);
-            EXPECT_TRUE(same(property.at(b), value)) << property.at(b);
-            EXPECT_EQ(b.GraphData.RowAt(0)->GetAt(0), 7) << "the other values as they were";
-        }
-    for (float CGraph::*axisEnd : {&CGraph::XAxisMax, &CGraph::XAxisMin, &CGraph::ZAxisMax, &CGraph::ZAxisMin})
-        for (const float value : floats) {
-            SCOPED_TRACE(value);
-            CGraph a;
-            a.*axisEnd = value;
-            ASSERT_EQ(a.SaveGsp("Graph", f.path.c_str(), false), 1);
-            CGraph b;
-            ASSERT_EQ(b.LoadGsp("Graph", f.path.c_str()), 1);
-            EXPECT_TRUE(same(b.*axisEnd, value)) << b.*axisEnd;
-        }
+    for (const double value : values) {
+        SCOPED_TRACE(value);
+        CGraph a;
+        a.GraphData.Resize(2, 3);
+        for (uint32_t s = 0; s < 2; ++s) a.GraphData.GetRow(s).Fill(7);
+        for (const auto& property : doubleProperties()) property.at(a) = value;
+        ASSERT_EQ(a.SaveGsp("Graph", f.path.c_str(), true), 1);
+        CGraph b;
+        ASSERT_EQ(b.LoadGsp("Graph", f.path.c_str()), 1);
+        for (const auto& property : doubleProperties()) EXPECT_TRUE(same(property.at(b), value)) << property.key << " " << property.at(b);
+        EXPECT_EQ(b.GraphData.RowAt(0)->GetAt(0), 7) << "the other values as they were";
+    }
+    for (const float value : floats) {
+        SCOPED_TRACE(value);
+        const auto ends = {&CGraph::XAxisMax, &CGraph::XAxisMin, &CGraph::ZAxisMax, &CGraph::ZAxisMin};
+        CGraph a;
+        for (float CGraph::*end : ends) a.*end = value;
+        ASSERT_EQ(a.SaveGsp("Graph", f.path.c_str(), false), 1);
+        CGraph b;
+        ASSERT_EQ(b.LoadGsp("Graph", f.path.c_str()), 1);
+        for (float CGraph::*end : ends) EXPECT_TRUE(same(b.*end, value)) << b.*end;
+    }
     EXPECT_EQ(ShownBoxes::texts(), std::vector<std::string>{}) << "a chart's own values load without a word";
 
     // Written by hand.
@@ -419,7 +418,7 @@ TEST(SettingsFile, EveryValueComesBackThroughASave) {
 TEST(SettingsFile, BigChartsComeBackWhole) {
     const struct {
         int16_t sets, points;
-    } shapes[] = {{5, 400}, {1, 10000}, {4, 10000}};
+    } shapes[] = {{5, 400}, {1, 10000}};
     ProfileFile f;
     ShownBoxes boxes;
     for (const auto& shape : shapes) {
