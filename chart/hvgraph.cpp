@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "graphdef.h"
+#include "graphranges.h"
 #include "zorvath.h"
 
 IMPLEMENT_DYNAMIC(CHVGraph, CGraph)
@@ -334,7 +335,9 @@ bool CHVGraph::LoadSettings(const uint8_t* record) {
     if (pages != 2) SetPropertyPages(pages);
     for (int i = 0; i < kGraphPageStates; ++i)
         SetPageState(r.saturated(kPageStatesAt + 4 * static_cast<size_t>(i)), i);
-    const int16_t drawMode = r.saturated(kDrawModeAt);
+    // A stored draw mode is one that draws or not, never an action (print, save, load).
+    const int16_t drawMode =
+        static_cast<int16_t>(FindGraphRange("DrawMode")->Within(r.saturated(kDrawModeAt), GRAPH_DRAW_BITMAP));
     SetDrawModeValue(m_ownerBound ? int16_t{GRAPH_DRAW_CAPTION} : drawMode);
     return true;
 }

@@ -187,6 +187,13 @@ TEST(AxisPage, ABadNumberIsRefusedAndThePageKept) {
                                             },
                                             [&] {
                                                 EXPECT_EQ(NotedBoxes::Texts().back(), "Please enter an integer.");
+                                                Type(ActivePage(sheet), IDC_AXIS_TICKS, "32767");
+                                                Press(sheet.GetSafeHwnd(), IDOK);
+                                            },
+                                            [&] {
+                                                // As many ticks as the settings file reads, no more.
+                                                EXPECT_EQ(NotedBoxes::Texts().back(), "Please enter an integer between 0 and 50.");
+                                                EXPECT_EQ(FocusId(ActivePage(sheet)), IDC_AXIS_TICKS);
                                                 Type(ActivePage(sheet), IDC_AXIS_TICKS, " 4 ");
                                                 Press(sheet.GetSafeHwnd(), IDOK);
                                             }});

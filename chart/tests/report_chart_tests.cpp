@@ -291,6 +291,8 @@ TEST(ChartRecord, LoadingChecksWhatItReads) {
          [](const CHVGraph& g) { EXPECT_EQ(std::string(g.GraphTitle), std::string(80, 'x')); }, 0},
         {"DrawMode 3 on an unbound chart", [](Bytes&) {}, [](const CHVGraph& g) { EXPECT_EQ(g.GetDrawMode(), 3); }, 0},
         {"DrawMode 1 on a bound chart", [](Bytes&) {}, [](const CHVGraph& g) { EXPECT_EQ(g.GetDrawMode(), 1); }, 1},
+        {"a stored action is no draw mode", [](Bytes& r) { Put32(r, 354, GRAPH_PRINT); },
+         [](const CHVGraph& g) { EXPECT_EQ(g.GetDrawMode(), GRAPH_DRAW_BITMAP); }, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
