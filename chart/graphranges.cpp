@@ -27,7 +27,7 @@ const R kRanges[] = {
     // Marks of single points: any whole number.
     between("ExtraData", INT32_MIN, INT32_MAX), choice("FontFamily", 0, 3), g::FontSize, choice("FontStyle", 0, 7),
     colour("Foreground"), choice("GridLineStyle", 0, 5), choice("GridStyle", 0, 3), onOff("Hot"),
-    between("LabelEvery", 1, kShortMax), choice("Labels", 0, 3), onOff("LabelStyle"), choice("LeftTitleStyle", 0, 2),
+    g::LabelEvery, choice("Labels", 0, 3), onOff("LabelStyle"), choice("LeftTitleStyle", 0, 2),
     choice("LegendPos", 0, 7), g::LegendSize, onOff("LegendStyle"), choice("LineStats", 0, 31),
     choice("MousePointer", 0, 6), choice("OverlayGraph", 0, 2), choice("OverlayGraphStyle", 0, 7),
     choice("OverlayGraphType", 0, kShortMax), between("OverlayNumSets", 1, kShortMax), colour("OverlayColor"),
@@ -36,7 +36,7 @@ const R kRanges[] = {
     g::Perspective, choice("PrintStyle", 0, 3), choice("PropertyPages", -32768, kShortMax), onOff("RandomData"),
     choice("RightTitleStyle", 0, 2), g::Rotation, onOff("SDKMouse"), onOff("SDKPaint"), onOff("SeeThru"),
     onOff("StatusBar"), colour("SurfaceColorMax"), colour("SurfaceColorMin"), colour("SurfaceWallColor"),
-    choice("SymbolData", 0, 13), g::SymbolSize, onOff("ThickLines"), between("TickEvery", 1, kShortMax),
+    choice("SymbolData", 0, 13), g::SymbolSize, onOff("ThickLines"), g::TickEvery,
     choice("Ticks", 0, 3), choice("Toolbar", 0, 3), choice("ToolStat", -32768, kShortMax), choice("True3D", 0, 2),
     g::True3DDepth, g::True3DXGap, g::True3DZGap, onOff("XAxisMinorTicks"), choice("XAxisPos", 0, 2),
     choice("XAxisStyle", 0, 2), same("XAxisTicks", g::AxisTicks), onOff("YAxisMinorTicks"), choice("YAxisPos", 0, 2),

@@ -50,6 +50,9 @@ inline constexpr GraphRange SymbolSize{"SymbolSize", 10, 500, GraphRange::Neares
 inline constexpr GraphRange LegendSize{"LegendSize", 0, 100, GraphRange::Nearest};
 inline constexpr GraphRange CurveSteps{"CurveSteps", 10, 1000, GraphRange::Nearest};
 inline constexpr GraphRange AxisTicks{"YAxisTicks", 0, 50, GraphRange::Nearest};
+// The X axis' ticks and labels every so many points.
+inline constexpr GraphRange TickEvery{"TickEvery", 1, 32767, GraphRange::Nearest};
+inline constexpr GraphRange LabelEvery{"LabelEvery", 1, 32767, GraphRange::Nearest};
 
 }  // namespace graphranges
 

@@ -1,10 +1,12 @@
 // The exchange of values between a page's controls and its members, through the class
 // library's data exchange. A text that does not read as a number shows "Please enter
-// an integer." or "Please enter a number." in the chart's message box, focuses its
-// control with the text selected, and the exchange answers false.
+// an integer." or "Please enter a number." (or why the number cannot be taken) in the
+// chart's message box, focuses its control with the text selected, and the exchange
+// answers false.
 #pragma once
 #include <windows.h>
 
+#include <cfloat>
 #include <string>
 
 #include "graphranges.h"
@@ -24,4 +26,9 @@ bool ExchangeInt(HWND page, int id, int& value, bool save);
 // A whole number of a property with a range: one outside it is refused with "Please
 // enter an integer between <low> and <high>." as a text that is no number is.
 bool ExchangeIntIn(HWND page, int id, int& value, bool save, const GraphRange& range);
-bool ExchangeDouble(HWND page, int id, double& value, bool save);
+// A whole number of which those above the range are refused as ExchangeIntIn refuses
+// them; lower ones are the caller's to take.
+bool ExchangeIntUpTo(HWND page, int id, int& value, bool save, const GraphRange& range);
+// A number shown and read as the user types it (ReadTypedNumber): one that is no number,
+// reads two ways or is larger in size than `largest` is refused saying so.
+bool ExchangeDouble(HWND page, int id, double& value, bool save, double largest = DBL_MAX);
