@@ -428,3 +428,39 @@ TEST(GraphDraw, ALongTitleShowsThatItWasCut) {
          }, "GswDrawText", {"2000, 1450, 3, 258, 0, " + argText(shown.c_str())}},
     });
 }
+
+// X and Z positions and error-bar data that are no numbers (missing, +inf, -inf) are
+// handed over as missing points, as values are: never as infinite figures.
+TEST(GraphDraw, PositionsAndErrorBarsThatAreNoNumbersAreMissing) {
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    auto row = [&](CGraphDoubleTable& table) {
+        const double figures[] = {-inf, inf, nan, 4};
+        for (uint32_t p = 0; p < 4; ++p) table.GetRow(0).SetAtGrow(p, figures[p]);
+        table.SetPointCount(4);
+    };
+    auto chart = [&](int type, const std::function<void(CGraph&)>& more) {
+        return [=](CGraph& g) {
+            g.GraphType = static_cast<int16_t>(type);
+            setData(g, {{1, 2, 3, 4}});
+            more(g);
+        };
+    };
+    expectCalls({
+        {"X positions of a scatter", chart(9, [&](CGraph& g) { row(g.XPosData); }), "GagSetXPositions",
+         {"4, [nan nan nan 4]"}},
+        {"Z positions of a 3-D scatter", chart(21, [&](CGraph& g) { row(g.ZPosData); }), "GagSetZPositions",
+         {"4, [nan nan nan 4]"}},
+        {"error bars of the values", chart(6, [&](CGraph& g) {
+             g.EBarSource.ElementAt(0) = 5;
+             row(g.EBarGraphDataPlus);
+             row(g.EBarGraphDataMinus);
+         }),
+         "GagSetErrorBarData", {"8, 1, [nan nan nan nan nan nan 4 4]"}},
+        {"error bars across X", chart(9, [&](CGraph& g) {
+             g.EBarSource.ElementAt(1) = 5;
+             row(g.EBarXPosDataPlus);
+             row(g.EBarXPosDataMinus);
+         }),
+         "GagSetErrorBarXPositions", {"8, 1, [nan nan nan nan nan nan 4 4]"}},
+    });
+}
