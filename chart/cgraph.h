@@ -123,6 +123,10 @@ public:
     // Every whole-number property brought within its range (graphranges.h), and the sets
     // within the values a chart of its kind draws; the keys of those changed.
     std::vector<std::string> FitWithinRanges();
+    // What the user is told of settings read within their ranges: "Some of the chart's
+    // settings in <where> were not values the chart can take, and were read within their
+    // ranges: <keys>."
+    static std::string FittedSettingsNote(const std::string& where, const std::vector<std::string>& keys);
     // DrawMode 9 to 11: the settings file named by the chart's settings members.
     int LoadSaveGsp(bool save, bool withData);
     // Every property (those the settings file names, data included) of another chart.

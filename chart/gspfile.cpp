@@ -639,18 +639,19 @@ int CGraph::LoadGsp(const char* section, const char* path) {
     }
     if (!altered.empty() || valuesLost) {
         std::string text;
-        if (!altered.empty()) {
-            text = std::string("Some of the chart's settings in ") + path +
-                   " were not values the chart can take, and were read within their ranges: ";
-            for (size_t i = 0; i < altered.size(); ++i) text += (i ? ", " : "") + altered[i];
-            text += ".";
-        }
+        if (!altered.empty()) text = FittedSettingsNote(path, altered);
         if (valuesLost)
             text += std::string(text.empty() ? "" : "\n") + "The chart's values are not in " + path +
                     ": its points are shown as missing.";
         ChartMessageBox(text.c_str(), kGraphComponentTitle);
     }
     return 1;
+}
+
+std::string CGraph::FittedSettingsNote(const std::string& where, const std::vector<std::string>& keys) {
+    std::string text = "Some of the chart's settings in " + where + " were not values the chart can take, and were read within their ranges: ";
+    for (size_t i = 0; i < keys.size(); ++i) text += (i ? ", " : "") + keys[i];
+    return text + ".";
 }
 
 void CGraph::CopyPropertiesFrom(const CGraph& o) {

@@ -326,8 +326,9 @@ bool CHVGraph::LoadSettings(const uint8_t* record) {
     NumSets = r.saturated(kNumSetsAt);
     Hot.value = r.saturated(kHotAt);
     MousePointer.value = r.saturated(kMousePointerAt);
-    // A damaged record makes no chart that cannot be drawn: each value within its range.
-    FitWithinRanges();
+    // A damaged record makes no chart that cannot be drawn: each value within its range,
+    // and what was read otherwise is noted for the user.
+    std::vector<std::string> fitted = FitWithinRanges();
     SetHot(Hot.value);
     SetMousePointer(MousePointer.value);
     // A stored "open the sheet" is no reason to open it while loading.
@@ -336,8 +337,10 @@ bool CHVGraph::LoadSettings(const uint8_t* record) {
     for (int i = 0; i < kGraphPageStates; ++i)
         SetPageState(r.saturated(kPageStatesAt + 4 * static_cast<size_t>(i)), i);
     // A stored draw mode is one that draws or not, never an action (print, save, load).
-    const int16_t drawMode =
-        static_cast<int16_t>(FindGraphRange("DrawMode")->Within(r.saturated(kDrawModeAt), GRAPH_DRAW_BITMAP));
+    const int16_t storedMode = r.saturated(kDrawModeAt);
+    const int16_t drawMode = static_cast<int16_t>(FindGraphRange("DrawMode")->Within(storedMode, GRAPH_DRAW_BITMAP));
+    if (drawMode != storedMode) fitted.emplace_back("DrawMode");
+    m_loadNote = fitted.empty() ? std::string() : FittedSettingsNote("the report", fitted);
     SetDrawModeValue(m_ownerBound ? int16_t{GRAPH_DRAW_CAPTION} : drawMode);
     return true;
 }

@@ -3,6 +3,7 @@
 // the child of a report chart window (CZorvathGraph), whose events it passes on.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "cgraph.h"
 
@@ -33,6 +34,9 @@ public:
     void SaveSettings(uint8_t* record) const;
     // Reads a record; false (nothing changed) for another version.
     bool LoadSettings(const uint8_t* record);
+    // What the last record loaded held that the chart cannot take, as the user is told
+    // it; empty when it was read as it stands.
+    const std::string& LoadNote() const { return m_loadNote; }
     // Labels back to 1 or 2, then the current DrawMode applied again; 1.
     int Redraw();
 
@@ -40,6 +44,7 @@ public:
     int32_t m_carried2 = 0;  // kept at record offset 1730
     CZorvathGraph* m_owner = nullptr;
     int32_t m_ownerBound = 0;
+    std::string m_loadNote;
 
 protected:
     void PostNcDestroy() override { delete this; }

@@ -353,3 +353,22 @@ TEST(ChartRecord, EveryValueComesBackThroughTheRecord) {
     const Bytes r = RecordOf(plain);
     for (size_t at = 910; at < 1350; ++at) ASSERT_EQ(r[at], 0) << "byte " << at;
 }
+
+// What a damaged record held that the chart cannot take is noted for the user, naming the
+// properties read within their ranges; a sound record, and a load after a damaged one,
+// note nothing.
+TEST(ChartRecord, ADamagedRecordNotesWhatWasReadOtherwise) {
+    CHVGraph source;
+    const Bytes sound = RecordOf(source);
+    Bytes damaged = sound;
+    Put32(damaged, 822, 40);     // GraphType
+    Put32(damaged, 1454, 32000);  // NumSets
+    Put32(damaged, 354, GRAPH_PRINT);  // DrawMode
+    CHVGraph g;
+    ASSERT_TRUE(g.LoadSettings(damaged.data()));
+    EXPECT_EQ(g.LoadNote(),
+              "Some of the chart's settings in the report were not values the chart can take, and were read within their "
+              "ranges: GraphType, NumSets, DrawMode.");
+    ASSERT_TRUE(g.LoadSettings(sound.data()));
+    EXPECT_EQ(g.LoadNote(), "");
+}
