@@ -4,6 +4,7 @@
 // with a window deletes itself when the window goes, after the last hold on it.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "cgraph.h"
 #include "clkeepalive.h"
@@ -35,6 +36,9 @@ public:
     void SaveSettings(uint8_t* record) const;
     // Reads a record; false (nothing changed) for another version.
     bool LoadSettings(const uint8_t* record);
+    // What the last record loaded held that the chart cannot take, as the user is told
+    // it; empty when it was read as it stands.
+    const std::string& LoadNote() const { return m_loadNote; }
     // Labels back to 1 or 2, then the current DrawMode applied again; 1.
     int Redraw();
 
@@ -42,6 +46,7 @@ public:
     int32_t m_carried2 = 0;  // kept at record offset 1730
     CZorvathGraph* m_owner = nullptr;
     int32_t m_ownerBound = 0;
+    std::string m_loadNote;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

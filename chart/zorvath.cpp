@@ -101,6 +101,7 @@ ON_MESSAGE(WM_RG_CLEAR_LABELS, CZorvathGraph::OnClearLabels)
 ON_MESSAGE(WM_RG_ADD_LABEL, CZorvathGraph::OnAddLabel)
 ON_MESSAGE(WM_RG_SET_CONTEXT, CZorvathGraph::OnSetContext)
 ON_MESSAGE(WM_RG_GET_HELP_ID, CZorvathGraph::OnGetHelpId)
+ON_MESSAGE(WM_RG_GET_LOAD_NOTE, CZorvathGraph::OnGetLoadNote)
 END_MESSAGE_MAP()
 
 CZorvathGraph::~CZorvathGraph() {

@@ -124,6 +124,7 @@ protected:
     LRESULT OnAddLabel(WPARAM, LPARAM);
     LRESULT OnSetContext(WPARAM, LPARAM);
     LRESULT OnGetHelpId(WPARAM, LPARAM);
+    LRESULT OnGetLoadNote(WPARAM size, LPARAM buffer);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "numbertext.h"
+#include "textapart.h"
 
 namespace gsw {
 
@@ -37,20 +38,11 @@ std::vector<std::string> Wrapped(Painter& p, const FontSpec& font, const std::st
 
 namespace {
 
-const std::string kMore = "...";
+using textapart::kMore;
 
-// Where a text parts from another that shares its beginning: the first character that
-// differs, moved back to the start of the number or word it falls in.
+// Where a text parts from another that shares its beginning.
 size_t partingAt(const std::string& text, const std::string& other) {
-    size_t at = 0;
-    while (at < text.size() && at < other.size() && text[at] == other[at]) ++at;
-    auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    if (at > 0 && digit(text[at - 1])) {
-        while (at > 0 && digit(text[at - 1])) --at;
-    } else {
-        while (at > 0 && text[at - 1] != ' ') --at;
-    }
-    return at;
+    return textapart::PartingAt(text, textapart::Shared(text, other));
 }
 
 // The text shortened to the room keeping its end from `from`: as much of its beginning

@@ -24,6 +24,9 @@ int namesShown(const std::vector<PageText>& texts, const std::vector<std::string
     return shown;
 }
 
+// Names made of it ("... in year 2021") part at their year, past the 80 characters that
+// a text handed over keeps.
+const std::string kPastEighty = "Quarterly revenue of the northern and western sales regions, all branches, in year 202";
 
 }  // namespace
 
@@ -121,6 +124,10 @@ TEST(GswNames, NamesSharingTheirBeginningAreToldApart) {
         {"department names beside 3-D bars across", kPoints, 4, GSW_F_HORIZONTAL, 8, "Department of Sales and Marketing number "},
         {"pie labels with percentages", kPie, 1, 0x1800, 8, "Northern Region Warehouse and Distribution Depot "},
         {"3-D pie labels with percentages", kPie, 2, 0x1800, 8, "Northern Region Warehouse and Distribution Depot "},
+        // Names that part only after the 80 characters a text keeps.
+        {"names parting past their 80th character in a legend", kSideLegend, 6, 0, 3, kPastEighty},
+        {"names parting past their 80th character as pie labels", kPie, 1, 0x1800, 3, kPastEighty},
+        {"names parting past their 80th character as 3-D pie labels", kPie, 2, 0x1800, 3, kPastEighty},
     };
     ChartWindow chart;
     for (const Case& c : cases) {
