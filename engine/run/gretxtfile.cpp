@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "csvtext.h"
@@ -252,14 +253,17 @@ void StartFields(TextSource& s) {
 }
 
 // A record whose quote is never closed ends with the line that opened the quote; what
-// followed it, and what the buffer still holds, are read again. False when out of
-// memory.
-bool EndUnclosed(TextSource& s) {
+// followed it (the line end taken from the buffer and not yet into the line, when one
+// was), and what the buffer still holds, are read again. At the file's end a quote
+// opened on the last line leaves that line whole; elsewhere (a record too long) a single
+// line too long is no record: false, as when out of memory.
+bool EndUnclosed(TextSource& s, bool atEnd, std::string_view lineEnd = {}) {
     s.quoteUnclosed = true;
     size_t cut = 0, next = 0;
-    if (!s.quotes.cutUnclosed(s.line.data(), s.lineLength, &cut, &next)) return true;
+    if (!s.quotes.cutUnclosed(s.line.data(), s.lineLength, &cut, &next)) return atEnd;
     try {
         std::string again(s.line.data() + next, s.lineLength - next);
+        again += lineEnd;
         again.append(s.buffer.get() + s.bufferPos, s.bufferEnd - s.bufferPos);
         again.append(s.again, s.againPos, std::string::npos);
         s.again = std::move(again);
@@ -302,7 +306,7 @@ int ReadLine(TextSource& s) {
                 // The end of the file: a last line without its line end is a line, and a
                 // quote still open is never closed.
                 if (quoteOpen()) {
-                    if (!EndUnclosed(s)) return fail();
+                    if (!EndUnclosed(s, true)) return fail();
                     break;
                 }
                 if (csvtext::IsBlankLine(s.line.data(), s.lineLength, s.decodes())) return 0;
@@ -316,7 +320,7 @@ int ReadLine(TextSource& s) {
         while (q < end && static_cast<unsigned char>(*q) >= 32) ++q;
         if (!Append(s, begin, static_cast<uint32_t>(q - begin))) {
             // Too long for a record: a quote still open is never closed.
-            if (!quoteOpen() || !EndUnclosed(s)) return fail();
+            if (!quoteOpen() || !EndUnclosed(s, false)) return fail();
             break;
         }
         s.bufferPos = static_cast<uint32_t>(q - s.buffer.get());
@@ -332,8 +336,9 @@ int ReadLine(TextSource& s) {
             }
             if (quoteOpen()) {
                 // Inside a quoted field the line end is the value's, as the file has it.
-                if (!Append(s, pair ? "\r\n" : &c, pair ? 2 : 1)) {
-                    if (!EndUnclosed(s)) return fail();
+                const std::string_view lineEnd(pair ? "\r\n" : &c, pair ? 2 : 1);
+                if (!Append(s, lineEnd.data(), static_cast<uint32_t>(lineEnd.size()))) {
+                    if (!EndUnclosed(s, false, lineEnd)) return fail();
                     break;
                 }
                 continue;

@@ -358,6 +358,45 @@ TEST(CsvFiles, BothReadersTakeEachFileAsItsUserWroteItAndTellWhatTheyChanged) {
     }
 }
 
+// One stray quote in a file longer than a record may be: the quote is never closed,
+// its field ends with its line, and every line after it is a row, in both readers.
+TEST(CsvFiles, AStrayQuoteInABigFileEndsWithItsLine) {
+    TempFolder folder("gre_csv_stray_quote");
+    const std::string path = folder.file("big.csv");
+    const size_t items = csvtext::kLongestRecord / 8 + 1000;
+    std::string csv = WithSeparator("name,amount\r\n\"Stray,1\r\n");
+    csv.reserve(csv.size() + items * 8 + 16);
+    for (size_t i = 0; i < items; ++i) csv += WithSeparator("Item,2\r\n");
+    csv += WithSeparator("Last,3\r\n");
+    WriteBytes(path, Bytes(csv.begin(), csv.end()));
+
+    std::string why;
+    std::vector<std::string> notices;
+    const std::vector<csvcols::Column> columns = csvcols::ReadColumns(path, GetListSeparator(), &why, &notices);
+    ASSERT_EQ(columns.size(), 2u) << why;
+    EXPECT_EQ(columns[1].type, N);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("line 2 is never closed"), std::string::npos) << notices[0];
+
+    Report r;
+    const uint32_t name = r.input("name", S);
+    r.input("amount", N, name);
+    GreFileDescription link = {};
+    lstrcpynA(link.path, path.c_str(), sizeof link.path);
+    r.send(WM_GRE_SET_FILE_DESC, 0, &link);
+    ASSERT_EQ(GreInputFileOpen(r.ctx()), 1);
+    r.take();
+    size_t rows = 0;
+    for (uint32_t mode = GRE_FETCH_FIRST; GreInputFilePosition(r.engine.hwnd(), r.handle, mode, 0); mode = GRE_FETCH_NEXT)
+        ++rows;
+    EXPECT_EQ(rows, items + 2);
+    std::vector<Seen> told;
+    for (const Seen& s : r.take())
+        if (s.action == GRE_NOTE_QUOTE_UNCLOSED || s.action == GRE_NOTE_DATA_ENDED_EARLY) told.push_back(s);
+    EXPECT_EQ(told, std::vector<Seen>{r.seen(0, GRE_NOTE_QUOTE_UNCLOSED, 1, name)});
+    GreInputFileClose(r.ctx());
+}
+
 // A run over a file that is no delimited text is refused with the reason.
 TEST(CsvFiles, ARunOverAFileThatIsNoTextIsRefusedSayingSo) {
     TempFolder folder("gre_csv_not_text");
