@@ -253,17 +253,17 @@ void StartFields(TextSource& s) {
 }
 
 // A record whose quote is never closed ends with the line that opened the quote; what
-// followed it (the line end taken from the buffer and not yet into the line, when one
-// was), and what the buffer still holds, are read again. At the file's end a quote
+// followed it (with the bytes taken from the buffer and not yet into the line, when
+// there are), and what the buffer still holds, are read again. At the file's end a quote
 // opened on the last line leaves that line whole; elsewhere (a record too long) a single
 // line too long is no record: false, as when out of memory.
-bool EndUnclosed(TextSource& s, bool atEnd, std::string_view lineEnd = {}) {
+bool EndUnclosed(TextSource& s, bool atEnd, std::string_view taken = {}) {
     s.quoteUnclosed = true;
     size_t cut = 0, next = 0;
     if (!s.quotes.cutUnclosed(s.line.data(), s.lineLength, &cut, &next)) return atEnd;
     try {
         std::string again(s.line.data() + next, s.lineLength - next);
-        again += lineEnd;
+        again += taken;
         again.append(s.buffer.get() + s.bufferPos, s.bufferEnd - s.bufferPos);
         again.append(s.again, s.againPos, std::string::npos);
         s.again = std::move(again);
@@ -351,7 +351,10 @@ int ReadLine(TextSource& s) {
         // A TAB is a blank; another control byte stays (the line's NUL excepted), and the
         // value that holds it is dropped when it is read.
         const char kept = c == '\t' ? ' ' : (c == '\0' ? csvtext::kControl : c);
-        if (!Append(s, &kept, 1)) return fail();
+        if (!Append(s, &kept, 1)) {
+            if (!quoteOpen() || !EndUnclosed(s, false, std::string_view(&kept, 1))) return fail();
+            break;
+        }
     }
     s.line[s.lineLength] = '\0';
     s.hasLine = true;
