@@ -214,9 +214,20 @@ public:
 private:
     void utf8(const unsigned char* p, size_t n, std::string& out) {
         for (const unsigned char* end = p + n; p < end; ++p) {
-            if (*p < 0x80 && !utf8_.inside()) {
-                character(*p);
-                continue;
+            if (!utf8_.inside()) {
+                // A run of ASCII without control bytes, most of most files, as it is.
+                const unsigned char* run = p;
+                while (p < end && *p >= 0x20 && *p < 0x80) ++p;
+                if (p != run) {
+                    const size_t at = wide_.size();
+                    wide_.resize(at + static_cast<size_t>(p - run));
+                    for (wchar_t* w = wide_.data() + at; run < p;) *w++ = *run++;
+                    if (p == end) break;
+                }
+                if (*p < 0x80) {
+                    character(*p);
+                    continue;
+                }
             }
             Utf8Reader::Step step = utf8_.take(*p);
             if (step == Utf8Reader::BrokenAgain) {
