@@ -303,9 +303,9 @@ public:
     // that the line end belongs to the record.
     bool open(const char* record, size_t from, size_t to) {
         for (size_t i = from; i < to;) {
-            const void* found = std::memchr(record + i, '"', to - i);
+            const char* found = findQuote(record + i, record + to);
             if (!found) break;
-            const size_t at = static_cast<size_t>(static_cast<const char*>(found) - record);
+            const size_t at = static_cast<size_t>(found - record);
             i = at + 1;
             if (open_) {
                 if (at + 1 < to && record[at + 1] == '"') ++i;  // "" stands for one
@@ -333,6 +333,19 @@ public:
     }
 
 private:
+    // The first quote from p on, eight bytes at a time: most lines hold none.
+    static const char* findQuote(const char* p, const char* end) {
+        constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+        for (; end - p >= 8; p += 8) {
+            uint64_t v;
+            std::memcpy(&v, p, sizeof v);
+            v ^= ones * '"';
+            if ((v - ones) & ~v & highs) break;
+        }
+        for (; p < end; ++p)
+            if (*p == '"') return p;
+        return nullptr;
+    }
     char separator_;
     bool open_ = false;
     size_t openedAt_ = 0;
