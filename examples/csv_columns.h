@@ -132,12 +132,16 @@ inline std::string InputName(const std::string& title, size_t index, std::unorde
     return name;
 }
 
-// The file's first lines that are rows (at most `most`), in the system's code page, by
-// the rule of csvtext.h. False, with the reason in `why`, when the file cannot be read
-// or is no delimited text; *decoded tells whether the lines came through the decoder;
-// `numbers`, when given, gets the number in the file (from 1) of each line kept.
+// The file's first records that are rows (at most `most`), in the system's code page,
+// by the rule of csvtext.h: a record is a line, or several when a quoted field holds
+// line ends; a quote never closed ends its field with its line. False, with the reason
+// in `why`, when the file cannot be read or is no delimited text; *decoded tells whether
+// the lines came through the decoder; `numbers`, when given, gets the number in the file
+// (from 1) of each record's first line, `unclosed` the numbers of the lines whose quote
+// is never closed.
 inline bool ReadLines(const std::string& path, size_t most, std::vector<std::string>& lines, bool* decoded,
-                      std::string* why, std::vector<size_t>* numbers = nullptr) {
+                      std::string* why, std::vector<size_t>* numbers = nullptr, char separator = ',',
+                      std::vector<size_t>* unclosed = nullptr) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         *why = "it cannot be opened";
@@ -160,31 +164,60 @@ inline bool ReadLines(const std::string& path, size_t most, std::vector<std::str
     in.clear();
     in.seekg(sniffer.markSize());
     csvtext::Decoder decoder(encoding);
+    csvtext::RecordQuotes quotes(separator);
     std::string text;
-    size_t start = 0, number = 0;
-    auto keep = [&](const std::string& line) {
-        ++number;
-        if (csvtext::IsBlankLine(line.data(), line.size(), *decoded)) return;
-        lines.push_back(line);
-        if (numbers) numbers->push_back(number);
-    };
-    for (bool end = false; !end && lines.size() < most;) {
-        const size_t got = read();
-        end = got == 0;
-        const auto* bytes = reinterpret_cast<const unsigned char*>(piece.data());
-        if (*decoded) decoder.decode(bytes, got, end, text);
-        else text.append(piece.data(), got);
-        // Whole lines: CR, LF or CR LF ends one (a CR at the text's end waits for what
-        // follows it, unless the file ends there).
-        for (size_t at; lines.size() < most && (at = text.find_first_of("\r\n", start)) != std::string::npos;) {
-            if (text[at] == '\r' && at + 1 == text.size() && !end) break;
-            const std::string line = text.substr(start, at - start);
-            start = at + (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1);
-            keep(line);
+    // The record at `start`; its quotes were looked at up to `taken` (from start), its
+    // line ends up to `search`.
+    size_t start = 0, taken = 0, search = 0, number = 1;
+    bool end = false;
+    // The record's length and where the next one begins, once the text holds it whole;
+    // false when more text must come first.
+    auto whole = [&](size_t& length, size_t& next, bool& open) {
+        for (;;) {
+            const size_t at = text.find_first_of("\r\n", search);
+            // A CR at the text's end waits for what follows it, unless the file ends there.
+            if (at == std::string::npos || (text[at] == '\r' && at + 1 == text.size() && !end)) {
+                if (!end) return false;
+                length = text.size() - start, next = text.size();
+                open = quotes.open(text.data() + start, taken, length);
+                break;
+            }
+            const size_t after = at + (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1);
+            length = at - start, next = after;
+            open = quotes.open(text.data() + start, taken, length);
+            taken = length, search = after;
+            if (!open) return true;
+            if (after - start > csvtext::kLongestRecord) break;  // never closed: one stray quote
         }
-        text.erase(0, start);
-        start = 0;
-        if (end && lines.size() < most && !text.empty()) keep(text);
+        // A quote never closed: its field ends with its line, and the next line is the
+        // next record.
+        size_t cut = 0, again = 0;
+        if (open && quotes.cutUnclosed(text.data() + start, text.size() - start, &cut, &again))
+            length = cut, next = start + again;
+        return true;
+    };
+    while (lines.size() < most && !(end && start == text.size())) {
+        size_t length = 0, next = 0;
+        bool open = false;
+        if (!whole(length, next, open)) {
+            text.erase(0, start);
+            search -= start, start = 0;
+            const size_t got = read();
+            end = got == 0;
+            if (*decoded) decoder.decode(reinterpret_cast<const unsigned char*>(piece.data()), got, end, text);
+            else text.append(piece.data(), got);
+            continue;
+        }
+        const std::string record = text.substr(start, length);
+        if (!csvtext::IsBlankLine(record.data(), record.size(), *decoded)) {
+            lines.push_back(record);
+            if (numbers) numbers->push_back(number);
+            if (open && unclosed) unclosed->push_back(number);
+        }
+        for (size_t i = start; i < next; ++i)
+            number += text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'));
+        start = search = next, taken = 0;
+        quotes.restart();
     }
     if (lines.empty()) {
         *why = "it holds no line";
@@ -241,21 +274,24 @@ inline std::string NumberHeadingNotice(const std::string& line, const std::vecto
 // text columns only) is data, and the columns are then named Column1 and on.
 // Empty when the file cannot be read, is empty, is no delimited text or has more than
 // kMostColumns columns; the reason in `why`. `notices`, when given, gets what a user
-// should hear of the file: values read with "?" or dropped for a control character,
-// and a first line that looks like names but is read as a row.
+// should hear of the file: quotes never closed, values read with "?" (bytes that are
+// no character, characters the code page cannot show) or dropped for a control
+// character, and a first line that looks like names but is read as a row.
 inline std::vector<Column> ReadColumns(const std::string& path, char separator, std::string* why,
                                        std::vector<std::string>* notices = nullptr) {
     std::vector<std::string> text;
+    std::vector<size_t> numbers, unclosed;
     bool decoded = false;
-    if (!ReadLines(path, kRowsRead + 1, text, &decoded, why)) return {};
+    if (!ReadLines(path, kRowsRead + 1, text, &decoded, why, &numbers, separator, &unclosed)) return {};
     std::vector<std::vector<std::string>> lines;
-    size_t count = 0, dropped = 0, unshown = 0;
+    size_t count = 0, dropped = 0, unshown = 0, broken = 0;
     for (const std::string& line : text) {
         lines.push_back(SplitLine(line, separator));
         for (std::string& value : lines.back()) {
             const uint32_t flags = csvtext::CleanValue(value, decoded);
             dropped += (flags & csvtext::VALUE_CONTROL) != 0;
-            unshown += (flags & csvtext::VALUE_UNSHOWN) != 0;
+            broken += (flags & csvtext::VALUE_BROKEN) != 0;
+            unshown += (flags & (csvtext::VALUE_UNSHOWN | csvtext::VALUE_BROKEN)) == csvtext::VALUE_UNSHOWN;
         }
         count = std::max(count, lines.back().size());
     }
@@ -291,6 +327,19 @@ inline std::vector<Column> ReadColumns(const std::string& path, char separator, 
         column.name = InputName(titled && c < lines[0].size() ? lines[0][c] : "", c, taken);
     }
     if (notices) {
+        auto values = [](size_t n, const char* what) {
+            return std::to_string(n) + (n > 1 ? " values of the first rows hold " : " value of the first rows holds ") + what;
+        };
+        if (!unclosed.empty()) {
+            std::string at;
+            for (size_t i = 0; i < unclosed.size(); ++i) at += (i ? ", " : "") + std::to_string(unclosed[i]);
+            notices->push_back((unclosed.size() > 1 ? "The quotes that open a field on lines " + at + " are"
+                                                    : "The quote that opens a field on line " + at + " is") +
+                               " never closed: such a field ends with its line, and the next line is the next row.");
+        }
+        if (broken)
+            notices->push_back(values(broken, "bytes that are no characters of the file's encoding (the file may be "
+                                              "damaged): they read as \"?\"."));
         if (unshown)
             notices->push_back(std::to_string(unshown) + (unshown > 1 ? " values of the first rows hold" : " value of the first rows holds") +
                                " characters that the report's character set cannot show: they read as \"?\".");
