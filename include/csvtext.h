@@ -18,7 +18,10 @@
 //   file's end, or within kLongestRecord bytes, ends its field with its line, and the
 //   next line is the next record. A record that is empty or holds blanks (and control
 //   bytes) alone is no row; a record of separators alone is a row of empty values.
-// - A TAB is a blank. A line end inside quotes is part of the value. Any other control
+// - Separator: the system's list separator, unless the file's first records split
+//   alike by another (",", ";" or TAB) and not by it (SeparatorOf).
+// - A TAB is a blank (unless it parts the fields). A line end inside quotes is part of
+//   the value. Any other control
 //   byte stays in the line, and the value that holds it is dropped (no value, never the
 //   bytes around it glued together).
 #pragma once
@@ -313,7 +316,7 @@ public:
                 continue;
             }
             size_t before = at;
-            while (before > 0 && (record[before - 1] == ' ' || record[before - 1] == '\t')) --before;
+            while (before > 0 && IsBlank(record[before - 1])) --before;
             if (before == 0 || record[before - 1] == separator_) open_ = true, openedAt_ = at;
         }
         return open_;
@@ -333,6 +336,8 @@ public:
     }
 
 private:
+    // A blank before a field, which a TAB is unless it parts the fields.
+    bool IsBlank(char c) const { return c == ' ' || (c == '\t' && separator_ != '\t'); }
     // The first quote from p on, eight bytes at a time: most lines hold none.
     static const char* findQuote(const char* p, const char* end) {
         constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
@@ -406,5 +411,84 @@ bool IsTitleLine(size_t columns, Cell&& cell) {
     }
     return typed;
 }
+
+// The separator of a file: the system's list separator, unless every record of the
+// file's start splits by another (",", ";" or TAB) into as many fields as the others,
+// two or more, and the list separator does not split them so: a file written where
+// another separator is the custom ("Alpha;10" while the list separator is a comma) is
+// read by what it uses. Every reader of a file asks this of the same start of it, so
+// that they agree.
+class SeparatorOf {
+public:
+    // Bytes of the file's start looked at, after its byte-order mark.
+    static constexpr size_t kSample = 64 * 1024;
+
+    // The file's first bytes after its mark (at most kSample are looked at); whole: the
+    // file ends within them, and its last record is whole.
+    static char guess(const unsigned char* bytes, size_t n, bool whole, Encoding encoding, char list) {
+        if (n > kSample) n = kSample, whole = false;
+        std::string text;
+        if (encoding == Encoding::Ansi || encoding == Encoding::NotText) {
+            text.assign(reinterpret_cast<const char*>(bytes), n);
+        } else {
+            Decoder decoder(encoding);
+            decoder.decode(bytes, n, whole, text);
+        }
+        const bool decoded = encoding != Encoding::Ansi;
+        size_t listFields = 0;
+        if (splitsAlike(text, whole, list, decoded, &listFields)) return list;
+        char best = list;
+        size_t most = 0;
+        for (const char candidate : {',', ';', '\t'}) {
+            size_t fields = 0;
+            if (candidate != list && splitsAlike(text, whole, candidate, decoded, &fields) && fields > most)
+                best = candidate, most = fields;
+        }
+        return best;
+    }
+
+private:
+    // Whether every record of the text that is a row splits by the separator into as
+    // many fields as the first, two or more (*fields). A record cut by the text's end
+    // (not whole), or whose quote is still open there, is not looked at.
+    static bool splitsAlike(const std::string& text, bool whole, char separator, bool decoded, size_t* fields) {
+        size_t count = 1, records = 0;
+        bool quoted = false, fieldStart = true, content = false;
+        const auto blankOf = [&](char c) { return c == ' ' || (c == '\t' && separator != '\t'); };
+        const auto endRecord = [&]() {
+            if (content) {
+                if (records++ == 0) *fields = count;
+                else if (count != *fields) return false;
+            }
+            count = 1, fieldStart = true, content = false;
+            return true;
+        };
+        for (size_t i = 0; i < text.size(); ++i) {
+            const char c = text[i];
+            if (quoted) {
+                if (c == '"') {
+                    if (i + 1 < text.size() && text[i + 1] == '"') ++i;
+                    else quoted = false;
+                }
+                continue;
+            }
+            if (c == '\r' || c == '\n') {
+                if (!endRecord()) return false;
+                continue;
+            }
+            const auto u = static_cast<unsigned char>(c);
+            if (u > ' ' || (decoded && (c == kUnshown || c == kBroken))) content = true;
+            if (c == separator) {
+                ++count, fieldStart = true;
+            } else if (c == '"' && fieldStart) {
+                quoted = true, fieldStart = false;
+            } else if (!blankOf(c)) {
+                fieldStart = false;
+            }
+        }
+        if (whole && !quoted && !endRecord()) return false;
+        return records != 0 && *fields >= 2;
+    }
+};
 
 }  // namespace csvtext

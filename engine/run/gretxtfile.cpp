@@ -72,7 +72,8 @@ uint32_t CutField(const char** position, const char* lineEnd, char separator, ch
     const auto* p = reinterpret_cast<const unsigned char*>(*position);
     const auto* end = reinterpret_cast<const unsigned char*>(lineEnd);
     uint32_t held = 0;
-    while (*p == ' ' || *p == '\t') ++p;
+    // Blanks before the field are no part of it (a TAB is one, unless it parts fields).
+    while (*p == ' ' || (*p == '\t' && sep != '\t')) ++p;
     const uint32_t room = (out && size) ? size - 1 : 0;
     uint32_t length = 0, copied = 0;
     bool full = false;
@@ -95,6 +96,12 @@ uint32_t CutField(const char** position, const char* lineEnd, char separator, ch
                 }
                 put(p, 1);
                 p += 2;
+                continue;
+            }
+            if (*p == '\t') {
+                // A TAB inside quotes in a file whose fields a TAB parts: a blank.
+                put(reinterpret_cast<const unsigned char*>(" "), 1);
+                ++p;
                 continue;
             }
             const int n = CharBytes(p, lead);
@@ -348,9 +355,9 @@ int ReadLine(TextSource& s) {
             taken = 0;
             continue;
         }
-        // A TAB is a blank; another control byte stays (the line's NUL excepted), and the
-        // value that holds it is dropped when it is read.
-        const char kept = c == '\t' ? ' ' : (c == '\0' ? csvtext::kControl : c);
+        // A TAB is a blank, unless it parts the fields; another control byte stays (the
+        // line's NUL excepted), and the value that holds it is dropped when it is read.
+        const char kept = c == '\t' ? (s.separator == '\t' ? c : ' ') : (c == '\0' ? csvtext::kControl : c);
         if (!Append(s, &kept, 1)) {
             if (!quoteOpen() || !EndUnclosed(s, false, std::string_view(&kept, 1))) return fail();
             break;
@@ -398,6 +405,24 @@ bool Sniff(TextSource& s) {
     s.encoding = sniffer.encoding();
     s.markSize = sniffer.markSize();
     if (s.decodes()) s.decoder = std::make_unique<csvtext::Decoder>(s.encoding);
+    // The separator, by the start of the file after its mark, as every reader takes it.
+    s.separator = GetListSeparator();
+    if (s.encoding != csvtext::Encoding::NotText) {
+        if (SetFilePointer(s.file, static_cast<LONG>(s.markSize), nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER &&
+            GetLastError() != NO_ERROR)
+            return false;
+        std::vector<unsigned char> start;
+        try {
+            start.resize(csvtext::SeparatorOf::kSample + 1);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        DWORD got = 0, total = 0;
+        while (total < start.size() &&
+               ReadFile(s.file, start.data() + total, static_cast<DWORD>(start.size() - total), &got, nullptr) && got)
+            total += got;
+        s.separator = csvtext::SeparatorOf::guess(start.data(), total, total < start.size(), s.encoding, s.separator);
+    }
     const LONG back = at == 0 && high == 0 ? static_cast<LONG>(s.markSize) : static_cast<LONG>(at);
     SetFilePointer(s.file, back, high ? &high : nullptr, FILE_BEGIN);
     return true;
@@ -623,7 +648,6 @@ HTEXTSRC TextFileOpen(HANDLE file, uint16_t columnCount, const uint16_t* columnT
         why = TEXT_OPEN_NOT_TEXT;
         return nullptr;
     }
-    s->separator = GetListSeparator();
     s->quotes = csvtext::RecordQuotes(s->separator);
     StartFields(*s);
     ToolsPictureInit(&s->request);

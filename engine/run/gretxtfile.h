@@ -1,5 +1,7 @@
 // Reader of delimited text files (".CSV"): one line of an open file kept in memory,
-// its fields split by the system's list separator and converted one column at a time
+// its fields split by the system's list separator (or by the ",", ";" or TAB that every
+// line of the file's start splits alike by, where the list separator does not: see
+// csvtext::SeparatorOf) and converted one column at a time
 // by the column's type. The engine's data file input and the designer's sample data
 // read their rows through it.
 //

@@ -118,6 +118,21 @@ FileCase ValuesThatDoNotRead() {
     return c;
 }
 
+// A column empty in the first rows and filled later is typed by the values it has.
+FileCase FilledLate() {
+    FileCase c{"a column filled after 60 empty rows", "name,late\r\n", {{"name", S}, {"late", N}}, "", {}, {}, "", {}};
+    for (int i = 0; i < 60; ++i) {
+        c.bytes += "Item,\r\n";
+        c.rows.push_back({"Item", ""});
+    }
+    for (int i = 0; i < 10; ++i) {
+        c.bytes += "Item,2.5\r\n";
+        c.rows.push_back({"Item", "2.5"});
+    }
+    c.total = "25 70";
+    return c;
+}
+
 const std::vector<FileCase>& Cases() {
     static const std::vector<FileCase> cases = [] {
         std::vector<FileCase> list = {
@@ -196,12 +211,30 @@ const std::vector<FileCase>& Cases() {
          {"region,city,2024,2025\n\nbut it is read as a row of values, as column 3 (\"2024\"), column 4 (\"2025\") hold "
           "numbers there"},
          {{"region", "city", "2024", "2025"}, {"North", "Oslo", "10.5", "20"}, {"South", "Rome", "3", "4.25"}}, "2037.5 3", {}},
+        // Over number columns alone, headings that count up as years do: said too.
+        {"years as headings over numbers alone", "2024,2025\n10.5,20\n3,4.25\n", {{"Column1", N}, {"Column2", N}}, "",
+         {"2024,2025\n\nbut it is read as a row of values, as column 1 (\"2024\"), column 2 (\"2025\") hold numbers there"},
+         {{"2024", "2025"}, {"10.5", "20"}, {"3", "4.25"}}, "2037.5 3", {}},
         // Lines that are rows by their look: nothing to tell.
         {"numbers alone", "1,2\n3,4\n", {{"Column1", N}, {"Column2", N}}, "", {}, {{"1", "2"}, {"3", "4"}}, "4 2", {}},
+        {"whole numbers alone", "7,3\n12,5\n", {{"Column1", N}, {"Column2", N}}, "", {}, {{"7", "3"}, {"12", "5"}}, "19 2", {}},
+        // Codes with leading zeros (postal codes, account numbers) are text, kept whole; a
+        // zero alone or before the point is a number.
+        {"leading zeros", "zip,account,amount\n02134,007,0.5\n10115,120,0\n", {{"zip", S}, {"account", S}, {"amount", N}}, "",
+         {}, {{"02134", "007", "0.5"}, {"10115", "120", "0"}}, "0.5 2", {}},
+        // Fields apart by what the file uses where no line splits alike by the list
+        // separator: ";" (a quoted field keeps its ";" and its line break), TAB (an empty
+        // field between two TABs is a field, a TAB inside quotes a blank).
+        {"semicolons", "name;note;amount\r\nAlpha;\"a;b\nc\";10\r\nBeta;;20\r\n", {{"name", S}, {"note", S}, {"amount", N}}, "",
+         {}, {{"Alpha", "a;b\nc", "10"}, {"Beta", "", "20"}}, "30 2", {}},
+        {"TABs", "name\tnote\tamount\r\nAlpha\t\"x\ty\"\t10\r\nBeta\t\t20\r\n \tGamma\t5\r\n",
+         {{"name", S}, {"note", S}, {"amount", N}}, "", {},
+         {{"Alpha", "x y", "10"}, {"Beta", "", "20"}, {"", "Gamma", "5"}}, "35 3", {}},
         {"a repeated text above whole numbers", "North,2024\nNorth,5\n", {{"Column1", S}, {"Column2", N}}, "", {},
          {{"North", "2024"}, {"North", "5"}}, "2029 2", {}},
         };
         list.push_back(ValuesThatDoNotRead());
+        list.push_back(FilledLate());
         return list;
     }();
     return cases;
