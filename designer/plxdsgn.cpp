@@ -602,7 +602,7 @@ LRESULT CALLBACK ReportDesignWndProc(HWND window, UINT message, WPARAM wParam, L
     DesignerInstance* inst = InstanceOf(window);
     if (!inst) return DefWindowProcA(window, message, wParam, lParam);
     const Held<DesignerInstance> hold(inst);
-    if (message > WM_USER && message <= DSN_PRIVATE_MOVESELECTION) return OnDsnMessage(inst, message, wParam, lParam);
+    if (message > WM_USER && message <= WM_DSN_SETDATANOTE) return OnDsnMessage(inst, message, wParam, lParam);
     switch (message) {
     case WM_DESTROY:
         RegisterEngineNotify(inst, false);

@@ -272,7 +272,7 @@ int g_otherEventsWithData = 0;
 void CALLBACK hearData(HGREEVENT event, LPARAM) {
     CGREDataNotice notice;
     std::memset(&notice, 0xAB, sizeof notice);
-    const LONG about = API(CGRE_EventGetDataNotice)(event, &notice);
+    const LONG about = CGRE_EventGetDataNotice(event, &notice);
     if (!about) {
         g_otherEventsWithData += notice.row != 0 || notice.text[0] != '\0';
         return;
@@ -286,6 +286,7 @@ void CALLBACK hearData(HGREEVENT event, LPARAM) {
 // as an event, and CGRE_EventGetDataNotice says what it is about: the row, the file's
 // column, the input, the value's text; a count of the values told of once the rows end.
 TEST(Events, EveryNoticeOfTheDataReachesTheHostWithWhatItIsAbout) {
+    ASSERT_NE(ApiProc("CGRE_EventGetDataNotice"), nullptr);
     ApiReport r;
     ScratchFile csv("evd");
     std::string text = "Name,Amount\r\nAlder,1\r\nBirch,n/a\r\nCe\x07" "dar,2\r\n\"Oak,3\r\n";

@@ -255,7 +255,8 @@ BOOL CALLBACK MakeNameAmountWithNote(HWND design, HWND engine, uint32_t report) 
 // the report reaches the user: a value that does not read, a control byte, a character
 // the code page lacks, a quote never closed, a line too long that ends the data. Each
 // comes once, in one box, whichever page read it; a count of the same fault comes once
-// more when the rows end; the program's own note on the file comes in that same box.
+// more when the rows end; the program's own note on the file comes in the box of the
+// first page.
 TEST(CsvReport, WhatTheRunToldOfTheRowsComesInOneBox) {
     auto rows = [](int count, const std::string& line) {
         std::string text;
@@ -282,8 +283,9 @@ TEST(CsvReport, WhatTheRunToldOfTheRowsComesInOneBox) {
          {{"The data ended early at row 9: the data file could not be read on"}}},
         {"the same fault on every row, counted once the rows end", "name,amount\r\n" + rows(120, "Item,n/a\r\n"),
          {{"amount: 20 values are no numbers"}, {"amount: 120 values are no numbers"}}},
-        {"the program's note with what the run told", head + "Item,n/a\r\n",
-         {{"A note of the program on the file.", "amount: 1 value is no number"}}, true},
+        {"the program's note with what the first page's run told", "name,amount\r\nItem,n/a\r\n" + rows(60, "Item,1.5\r\n"),
+         {{"A note of the program on the file.", "amount: 1 value is no number and is left out of the totals (row 1 \"n/a\")"}},
+         true},
         {"the program's note alone", head, {{"A note of the program on the file."}}, true},
         {"a clean file", head, {}},
     };
