@@ -181,7 +181,21 @@ LRESULT OnDesignCommand(DesignerInstance* inst, WPARAM wParam, LPARAM lParam) {
     return ExecuteDesignerCommand(inst, command, lParam);
 }
 
+namespace {
+LRESULT ExecuteCommandNow(DesignerInstance* inst, UINT command, LPARAM argument);
+}  // namespace
+
 LRESULT ExecuteDesignerCommand(DesignerInstance* inst, UINT command, LPARAM argument) {
+    const LRESULT result = ExecuteCommandNow(inst, command, argument);
+    // A command that ran the report (a preview, a page, a print, an export) tells what
+    // the run told of its data once it is done.
+    TellOfData(inst);
+    return result;
+}
+
+namespace {
+
+LRESULT ExecuteCommandNow(DesignerInstance* inst, UINT command, LPARAM argument) {
     if (command == DSNCMD_CLEAR || command == DSNCMD_COPY || command == DSNCMD_CUT || command == DSNCMD_PASTE ||
         command == DSNCMD_UNDO) {
         if (EditFieldRule(command)) return 1;
@@ -321,6 +335,8 @@ LRESULT ExecuteDesignerCommand(DesignerInstance* inst, UINT command, LPARAM argu
     default: return 1;
     }
 }
+
+}  // namespace
 
 // Enabled state (and checked, where a command has one) for menus and WM_DSN_QUERYCOMMAND.
 BOOL GetDesignerCommandState(DesignerInstance* inst, UINT command, UINT* checked) {

@@ -306,7 +306,14 @@ LRESULT OnDsnMessage(DesignerInstance* inst, UINT message, WPARAM wParam, LPARAM
         return 1;
     case WM_DSN_SELECTOBJECT: return SelectDesignObject(inst, static_cast<uint32_t>(lParam), wParam);
     case WM_DSN_GETENGINE: return reinterpret_cast<LRESULT>(inst->engine);
-    case WM_DSN_PRINT: return PrintReport(inst, reinterpret_cast<const DsnPrintOptions*>(lParam), wParam);
+    case WM_DSN_PRINT: {
+        const LRESULT printed = PrintReport(inst, reinterpret_cast<const DsnPrintOptions*>(lParam), wParam);
+        TellOfData(inst);
+        return printed;
+    }
+    case WM_DSN_SETDATANOTE:
+        inst->dataNote = lParam ? reinterpret_cast<const char*>(lParam) : "";
+        return 1;
     case WM_DSN_GETFILENAME: CopyOut(inst->fileName, wParam, lParam); return 1;
     case WM_DSN_GETUSERVALUE: return static_cast<LRESULT>(inst->hostValue);
     case WM_DSN_SETUSERVALUE: {
@@ -595,7 +602,7 @@ LRESULT CALLBACK ReportDesignWndProc(HWND window, UINT message, WPARAM wParam, L
     DesignerInstance* inst = InstanceOf(window);
     if (!inst) return DefWindowProcA(window, message, wParam, lParam);
     const Held<DesignerInstance> hold(inst);
-    if (message > WM_USER && message <= DSN_PRIVATE_MOVESELECTION) return OnDsnMessage(inst, message, wParam, lParam);
+    if (message > WM_USER && message <= WM_DSN_SETDATANOTE) return OnDsnMessage(inst, message, wParam, lParam);
     switch (message) {
     case WM_DESTROY:
         RegisterEngineNotify(inst, false);

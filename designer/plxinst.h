@@ -15,6 +15,7 @@
 #include "clkeepalive.h"
 #include "greproto.h"
 #include "plxdesign.h"
+#include "runnotices.h"
 
 // One block of the block table: row = the group type (0 detail, 1-8 break levels,
 // 9 report, 10 page), slot = 0 header, 1 detail, 2 footer, as the engine numbers them.
@@ -173,6 +174,14 @@ struct DesignerInstance : KeepAlive {
     HWND blockEventParent;
     uint16_t blockEventId;
     uint16_t blockEventTargetRead;
+    // What the runs told of the report's data (plxnotif.cpp), and the host's note on its
+    // data (WM_DSN_SETDATANOTE), shown together in one box after the command that ran
+    // the report; dataRunEnded: the run they came from has closed, and the next run's
+    // first notice starts afresh.
+    runnotes::Summary dataTold;
+    std::string dataNote;
+    bool dataRunEnded;
+    bool dataTelling;
 };
 
 DesignerInstance* InstanceOf(HWND design);
@@ -326,6 +335,9 @@ void SetPlacement(DesignerInstance* inst, uint32_t object);
 // Commands (plxcmd.cpp, plxcmds.cpp).
 UINT FindCommandNumber(const DesignerInstance* inst, UINT menuId);
 LRESULT ExecuteDesignerCommand(DesignerInstance* inst, UINT command, LPARAM argument);
+// After a command: what the runs told of the data since the last box, with the host's
+// note, in one box (plxnotif.cpp).
+void TellOfData(DesignerInstance* inst);
 LRESULT RunCommand(DesignerInstance* inst, UINT command, LPARAM argument = 0);
 int QuerySaveChanges(DesignerInstance* inst, bool quiet);
 BOOL GetDesignerCommandState(DesignerInstance* inst, UINT command, UINT* checked);

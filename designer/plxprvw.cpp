@@ -253,7 +253,10 @@ LRESULT PreviewBarNotify(DesignerInstance* inst, UINT code) {
     case PVBN_NEXTPAGE: return RunCommand(inst, DSNCMD_NEXTPAGE);
     case PVBN_LASTPAGE: return RunCommand(inst, DSNCMD_LASTPAGE);
     case PVBN_CLOSE: return RunCommand(inst, DSNCMD_CLOSEPREVIEW);
-    case PVBN_PRINT: PrintFromPreview(inst); return 1;
+    case PVBN_PRINT:
+        PrintFromPreview(inst);
+        TellOfData(inst);
+        return 1;
     case PVBN_PAINT: PaintPreviewPage(inst); return 1;
     case PVBN_ZOOM: return RunCommand(inst, inst->zoomState == 37 ? DSNCMD_ZOOMACTUAL : DSNCMD_ZOOMFIT);
     default: break;

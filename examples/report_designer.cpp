@@ -45,16 +45,10 @@ HWND g_design = nullptr;
 std::string g_pendingCsv;  // the file the next new report is made over
 char g_separator = ',';
 
-// What the user should know of the file the new report reads, in one message.
-void TellOfCsv(const std::string& path, const std::vector<std::string>& notices) {
-    if (notices.empty()) return;
-    std::string text = path + ":";
-    for (const std::string& notice : notices) text += "\n\n" + notice;
-    MessageBoxA(g_frame, text.c_str(), "New from CSV File", MB_ICONINFORMATION);
-}
-
 // A new report over the pending CSV file: its inputs, the link and the default layout.
-BOOL CALLBACK BuildFromCsv(HWND, HWND engine, uint32_t) {
+// What the user should know of the file goes to the Design window, which shows it in
+// one box with what the preview's run tells of the rows.
+BOOL CALLBACK BuildFromCsv(HWND design, HWND engine, uint32_t) {
     if (g_pendingCsv.empty()) return TRUE;
     const std::string path = g_pendingCsv;
     g_pendingCsv.clear();
@@ -67,7 +61,11 @@ BOOL CALLBACK BuildFromCsv(HWND, HWND engine, uint32_t) {
         return TRUE;
     }
     csvcols::MakeReport(engine, path, columns);
-    TellOfCsv(path, notices);
+    if (!notices.empty()) {
+        std::string text = path + ":";
+        for (const std::string& notice : notices) text += "\n\n" + notice;
+        SendMessageA(design, WM_DSN_SETDATANOTE, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    }
     return TRUE;
 }
 
