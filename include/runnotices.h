@@ -41,6 +41,9 @@ struct Told {
 inline bool HearFromEngine(HWND engine, uint32_t action, uint32_t kind, uint32_t parent, uint32_t parentId,
                            uint32_t detail, Told& told) {
     if (!IsDataNotice(action)) return false;
+    // A report run with no data source at all (a layout previewed on its own) has no rows
+    // to lose: its host hears of it, the user has nothing to be told.
+    if (action == GRE_NOTE_DATA_ENDED_EARLY && detail == GRE_ROW_NO_POSITIONER) return false;
     told = Told{};
     told.counted = action == GRE_NOTE_VALUES_COUNTED;
     told.action = told.counted ? parentId : action;
@@ -196,7 +199,6 @@ private:
         case GRE_ROW_GETTER_FAILED: return "the program could not give a value of the row";
         case GRE_ROW_TEXT_UNTERMINATED: return "a text of the row had no end";
         case GRE_ROW_NO_MEMORY: return "memory ran out";
-        case GRE_ROW_NO_POSITIONER: return "no rows could be asked for";
         default: return "a row could not be taken";
         }
     }

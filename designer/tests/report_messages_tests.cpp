@@ -174,7 +174,8 @@ TEST(ReportFileMessages, AReportThatLostAnInputTellsItsFormulasOnceAtOpening) {
     HWND design = start.design;
     ASSERT_TRUE(IsWindow(design));
 
-    // Previewed to its last page and copied: the pages are made without a word.
+    // Previewed to its last page: the pages are made, and what the data file's lines no
+    // longer fit (the lost input's column now meets the amounts' input) is told once.
     seen = dsntest::AnswerDialogs(
         [](void* d) {
             const HWND design = static_cast<HWND>(d);
@@ -186,8 +187,12 @@ TEST(ReportFileMessages, AReportThatLostAnInputTellsItsFormulasOnceAtOpening) {
                 Sleep(10);
             }
         },
-        design, {});
-    EXPECT_TRUE(seen.empty()) << Texts(seen);
+        design, {{dsntest::Press, IDOK}});
+    ASSERT_EQ(seen.size(), 1u) << Texts(seen);
+    EXPECT_EQ(seen[0].caption, "Report Data");
+    EXPECT_NE(seen[0].text.find("amount: 3 values are no numbers and are left out of the totals"), std::string::npos)
+        << seen[0].text;
+    EXPECT_NE(seen[0].text.find("3 lines hold fields past the report's inputs"), std::string::npos) << seen[0].text;
     SendMessageA(dsntest::EngineOf(design), WM_GRE_SET_MODIFIED, 0, 0);
     DestroyWindow(design);
     DeleteFileA(report.c_str());
