@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "classlib.h"
 #include "graphdata.h"
@@ -116,7 +117,16 @@ public:
     // each, in a section of a profile file. Save: 1, or 0 when the file does not read back
     // every key as written (the user is told; what could be written is kept). Load: 1.
     int SaveGsp(const char* section, const char* path, bool withData);
+    // Load: 1; the keys read otherwise than they stand (no numbers, values outside their
+    // property's range) are named to the user in one message.
     int LoadGsp(const char* section, const char* path);
+    // Every whole-number property brought within its range (graphranges.h), and the sets
+    // within the values a chart of its kind draws; the keys of those changed.
+    std::vector<std::string> FitWithinRanges();
+    // What the user is told of settings read within their ranges: "Some of the chart's
+    // settings in <where> were not values the chart can take, and were read within their
+    // ranges: <keys>."
+    static std::string FittedSettingsNote(const std::string& where, const std::vector<std::string>& keys);
     // DrawMode 9 to 11: the settings file named by the chart's settings members.
     int LoadSaveGsp(bool save, bool withData);
     // Every property (those the settings file names, data included) of another chart.

@@ -17,7 +17,13 @@ int contrast(int background) {
     return (background >= 0 && background <= 6) || background == 8 || background == 9 ? 15 : 0;
 }
 
-std::string first80(const CString& text) { return std::string(static_cast<const char*>(text)).substr(0, 80); }
+// A title as the engine takes it, at most 80 characters: a longer one is cut to 77 and
+// ends in "...", so that it shows that more was there.
+std::string shownTitle(const CString& text) {
+    constexpr size_t kMost = 80;
+    const std::string whole = static_cast<const char*>(text);
+    return whole.size() <= kMost ? whole : whole.substr(0, kMost - 3) + "...";
+}
 
 // Frame styles of areas: property values 1-4 to the engine's bits.
 int areaStyle(int value, const int (&bits)[4]) { return value >= 1 && value <= 4 ? bits[value - 1] : 0; }
@@ -180,7 +186,7 @@ int CGraph::DrawGraph() {
         double size = FontSize.GetAt(0);
         int colour = Foreground.GetAt(0);
         if (colour == 16) colour = contrast(Background.GetAt(0));
-        const std::string text = first80(GraphCaption);
+        const std::string text = shownTitle(GraphCaption);
         e.GswSelectFontByName(family, FontName.GetAt(0));
         e.GswSelectFont(family, style, static_cast<int>(size));
         double width = e.GswGetTextWidth(3, 2, text.c_str());
@@ -206,7 +212,7 @@ int CGraph::DrawGraph() {
     } titles[] = {{GraphTitle, e.GagSetMainTitle}, {BottomTitle, e.GagSetBottomTitle}, {LeftTitle, e.GagSetLeftTitle},
                   {RightTitle, e.GagSetRightTitle}};
     for (const auto& t : titles)
-        if (!t.text.IsEmpty()) t.call(first80(t.text).c_str());
+        if (!t.text.IsEmpty()) t.call(shownTitle(t.text).c_str());
 
     // Step 16: chart flags.
     int F = (Labels == 0 ? GSW_F_NO_LABELS : 0) + ((LegendStyle & 1) ? GSW_F_LEGEND_LINES : 0) +

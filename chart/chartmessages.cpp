@@ -1,4 +1,5 @@
 #include "chartmessages.h"
+#include "modalloop.h"
 
 #include <windows.h>
 
@@ -11,7 +12,7 @@ void ChartMessageBox(const char* text, const char* caption) {
         g_box(text, caption);
         return;
     }
-    MessageBoxA(nullptr, text, caption, MB_OK | MB_ICONSTOP | MB_TASKMODAL);
+    modalloop::Run(nullptr, IDOK, [&] { return MessageBoxA(nullptr, text, caption, MB_OK | MB_ICONSTOP | MB_TASKMODAL); });
 }
 
 ChartMessageBoxFunction SetChartMessageBox(ChartMessageBoxFunction function) {

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <type_traits>
 #include <vector>
+
+#include "textapart.h"
 
 #if defined(__i386__)
 static_assert(sizeof(CGraphIntArray) == 20, "object, data, size, maxSize, growBy");
@@ -40,17 +43,23 @@ P** pointerSlots(uint32_t n) {
     return slots;
 }
 
-// Texts packed behind their pointer table: table entry i leads to text i.
+// Texts packed behind their pointer table: table entry i leads to text i. A text longer
+// than the engine takes is cut so that the cut shows and the texts of the block still
+// read apart: names that part only after their 80th character keep their telling ends.
 void* packTexts(const std::vector<const CString*>& texts) {
     if (texts.empty()) return nullptr;
-    size_t bytes = sizeof(char*) * texts.size();
-    for (const CString* t : texts) bytes += std::min<size_t>(t ? t->GetLength() : 0, kPackedText) + 1;
+    std::vector<std::string> cut;
+    cut.reserve(texts.size());
+    for (const CString* t : texts) cut.emplace_back(t ? static_cast<const char*>(*t) : "");
+    textapart::CutApart(cut, kPackedText);
+    size_t bytes = sizeof(char*) * cut.size();
+    for (const std::string& t : cut) bytes += t.size() + 1;
     auto* block = static_cast<char*>(lockedBlock(bytes));
     auto** table = reinterpret_cast<char**>(block);
-    char* at = block + sizeof(char*) * texts.size();
-    for (size_t i = 0; i < texts.size(); ++i) {
-        const size_t n = std::min<size_t>(texts[i] ? texts[i]->GetLength() : 0, kPackedText);
-        if (n) std::memcpy(at, static_cast<const char*>(*texts[i]), n);
+    char* at = block + sizeof(char*) * cut.size();
+    for (size_t i = 0; i < cut.size(); ++i) {
+        const size_t n = cut[i].size();
+        if (n) std::memcpy(at, cut[i].data(), n);
         at[n] = 0;
         table[i] = at;
         at += n + 1;

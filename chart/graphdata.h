@@ -65,7 +65,8 @@ public:
     void CopyFrom(const char* const* buffer);
     void CopyOf(const CGraphStringArray& other);
     // The pointer table (pointer-sized entries) and the texts, each cut to 80
-    // characters; null for an empty array.
+    // characters so that the cut shows and the texts still read apart (names that part
+    // past it keep their ends); null for an empty array.
     void* Pack() const;
 
 private:

@@ -4,7 +4,9 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "clddx.h"
 
@@ -40,4 +42,115 @@ bool ReadGraphNumber(const std::string& text, const GraphPunctuation& punctuatio
     const double begun = std::strtod(plain.c_str() + start, nullptr);
     if (std::isfinite(begun)) value = begun;
     return false;
+}
+
+std::string GraphPunctuation::Written(const std::string& plain) const {
+    std::string out = plain;
+    for (char& c : out)
+        if (c == '.') c = decimal;
+    return out;
+}
+
+namespace {
+
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\xA0'; }
+bool digit(char c) { return c >= '0' && c <= '9'; }
+
+// A number of plain C form, or +-inf past a double's range.
+double plainValue(const std::string& plain) { return std::strtod(plain.c_str(), nullptr); }
+
+}  // namespace
+
+TypedNumber ReadTypedNumber(const std::string& typed, const GraphPunctuation& p) {
+    TypedNumber read;
+    const size_t first = typed.find_first_not_of(" \t\xA0");
+    if (first == std::string::npos) return read;
+    const std::string text = typed.substr(first, typed.find_last_not_of(" \t\xA0") - first + 1);
+    read.kind = TypedNumber::NotANumber;
+    // A blank thousand character stands for any blank; a point is read before the
+    // decimals wherever the system's punctuation has no use for it.
+    const bool blankThousand = blank(p.thousand);
+    const bool hasThousand = p.thousand != p.decimal && p.thousand != 0;
+    const bool pointDecimal = p.decimal == '.' || (p.thousand != '.');
+    auto isThousand = [&](char c) { return hasThousand && (blankThousand ? blank(c) : c == p.thousand); };
+    auto isDecimal = [&](char c) { return c == p.decimal || (c == '.' && pointDecimal); };
+    size_t at = 0;
+    std::string sign;
+    if (text[at] == '+' || text[at] == '-') sign = text[at++];
+    // The figures: whole part (its groups apart by thousand characters), decimals.
+    std::vector<std::string> groups(1);
+    std::string decimals, exponent;
+    bool decimalSeen = false, thousandAfterDecimal = false;
+    for (; at < text.size() && text[at] != 'e' && text[at] != 'E'; ++at) {
+        const char c = text[at];
+        if (digit(c)) {
+            (decimalSeen ? decimals : groups.back()) += c;
+        } else if (isDecimal(c) && !isThousand(c)) {
+            if (decimalSeen) return read;
+            decimalSeen = true;
+        } else if (isThousand(c)) {
+            if (decimalSeen) thousandAfterDecimal = true;
+            groups.emplace_back();
+        } else {
+            return read;
+        }
+    }
+    if (at < text.size()) {
+        exponent = text.substr(at + 1);
+        size_t e = exponent[0] == '+' || exponent[0] == '-' ? 1 : 0;
+        if (e >= exponent.size()) return read;
+        for (; e < exponent.size(); ++e)
+            if (!digit(exponent[e])) return read;
+        exponent = "e" + exponent;
+    }
+    std::string whole;
+    for (const auto& g : groups) whole += g;
+    if (whole.empty() && decimals.empty()) return read;
+    bool grouped = !thousandAfterDecimal;
+    for (size_t g = 0; grouped && g < groups.size() && groups.size() > 1; ++g)
+        grouped = g == 0 ? !groups[g].empty() && groups[g].size() <= 3 : groups[g].size() == 3;
+    auto settle = [&](double value) {
+        read.value = value;
+        read.kind = std::isfinite(value) ? TypedNumber::Number : TypedNumber::TooLarge;
+        return read;
+    };
+    if (grouped) return settle(plainValue(sign + whole + "." + decimals + exponent));
+    // A thousand "," or "." out of its place: a decimal character of other settings too,
+    // where it stands alone without one of the system's.
+    if (groups.size() != 2 || decimalSeen || thousandAfterDecimal || (p.thousand != ',' && p.thousand != '.'))
+        return read;
+    const double one = plainValue(sign + whole + exponent);
+    const double other = plainValue(sign + groups[0] + "." + groups[1] + exponent);
+    if (!std::isfinite(one) || !std::isfinite(other)) return settle(one);
+    if (one == other) return settle(one);
+    read.kind = TypedNumber::TwoWays;
+    read.one = one;
+    read.other = other;
+    return read;
+}
+
+std::string TypedNumberText(double value, const GraphPunctuation& punctuation) {
+    return punctuation.Written(ClNumberText(value));
+}
+
+std::string TypedNumberRefusal(const std::string& text, const TypedNumber& read, const GraphPunctuation& punctuation,
+                               double largest) {
+    switch (read.kind) {
+    case TypedNumber::Number:
+        if (std::fabs(read.value) <= largest) return {};
+        [[fallthrough]];
+    case TypedNumber::TooLarge: {
+        // A whole bound in its every figure; a double's or a float's rounded down.
+        char bound[32];
+        if (largest < 1e15 && largest == std::floor(largest)) std::snprintf(bound, sizeof bound, "%.0f", largest);
+        else std::snprintf(bound, sizeof bound, "%g", largest);
+        const std::string b = punctuation.Written(bound);
+        return "The number is too large. Please enter a number between -" + b + " and " + b + ".";
+    }
+    case TypedNumber::TwoWays:
+        return "\"" + text + "\" can be read as " + TypedNumberText(read.one, punctuation) + " or as " +
+               TypedNumberText(read.other, punctuation) + ": please type it again with \"" +
+               std::string(1, punctuation.decimal) + "\" before its decimals.";
+    default: return "Please enter a number.";
+    }
 }

@@ -4,11 +4,14 @@
 // a chart of any size; what the file cannot take back as it was written is told to the
 // user, and the rest is saved.
 #include <algorithm>
+#include <cctype>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +21,7 @@
 #include "chartmessages.h"
 #include "clddx.h"
 #include "graphnumbers.h"
+#include "graphranges.h"
 
 namespace {
 
@@ -131,35 +135,76 @@ std::string fiveDecimals(double value) {
     return std::string(buffer, n);
 }
 
+// A value that is no number (a missing point) is written as a word that reads back as
+// it: "nan", "inf" or "-inf".
+const char* nonNumberText(double value) {
+    if (std::isnan(value)) return "nan";
+    if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
+    return nullptr;
+}
+
+std::optional<double> nonNumber(const std::string& field) {
+    const size_t start = field.find_first_not_of(" \t"), end = field.find_last_not_of(" \t");
+    if (start == std::string::npos) return std::nullopt;
+    std::string word = field.substr(start, end - start + 1);
+    for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (word == "nan") return std::numeric_limits<double>::quiet_NaN();
+    if (word == "inf" || word == "+inf") return std::numeric_limits<double>::infinity();
+    if (word == "-inf") return -std::numeric_limits<double>::infinity();
+    return std::nullopt;
+}
+
 // A number keeps its every digit: the five-decimal text where it reads back as the same
 // value (as every file has it that was written before) in at most 30 characters, else
 // the fewest digits that do.
 template <typename Number>
 std::string numberText(Number value) {
-    if (!std::isfinite(value)) return "0";
+    if (const char* word = nonNumberText(value)) return word;
     const std::string text = fiveDecimals(value);
     if (text.size() <= 30 && static_cast<Number>(std::strtod(text.c_str(), nullptr)) == value) return text;
     return ClNumberText(value);
 }
 
-// Numbers are written with "." and read with the system's punctuation besides.
+// Numbers are written with "." and read with the system's punctuation besides. A field
+// that does not read as it stands (no number, a fraction for a whole number, a number
+// past what its property holds) marks the key as read otherwise than written; an empty
+// field is the format's own 0.
 struct Reader {
     GraphPunctuation punctuation = GraphPunctuation::System();
     bool escaped = false;
+    mutable bool altered = false;
+    // A field that holds text but begins with no number: the property's default stands
+    // for a value of one number.
+    mutable bool none = false;
     double real(const std::string& field) const {
+        if (const auto word = nonNumber(field)) return *word;
         double value = 0;
-        ReadGraphNumber(field, punctuation, value);
+        if (ReadGraphNumber(field, punctuation, value)) return value;
+        const size_t start = field.find_first_not_of(" \t");
+        if (start == std::string::npos) return value;
+        altered = true;
+        const size_t digit = field[start] == '+' || field[start] == '-' ? start + 1 : start;
+        if (digit >= field.size() || !(std::isdigit(static_cast<unsigned char>(field[digit])) || field[digit] == '.'))
+            none = true;
         return value;
-    }
-    int32_t integer(const std::string& field) const {
-        return static_cast<int32_t>(std::clamp(std::trunc(real(field)), -2147483648.0, 2147483647.0));
     }
     // A number past a float's range is none, as one past a double's is: not an infinite
     // axis end.
     float single(const std::string& field) const {
         const double value = real(field);
-        return std::fabs(value) <= FLT_MAX ? static_cast<float>(value) : 0.0f;
+        if (!std::isfinite(value) || std::fabs(value) <= FLT_MAX) return static_cast<float>(value);
+        altered = true;
+        return 0.0f;
     }
+    int32_t whole(const std::string& field, double low, double high) const {
+        const double value = real(field);
+        if (std::isnan(value)) return altered = none = true, 0;
+        const double kept = std::clamp(std::trunc(value), low, high);
+        if (kept != value) altered = true;
+        return static_cast<int32_t>(kept);
+    }
+    int32_t integer(const std::string& field) const { return whole(field, INT32_MIN, INT32_MAX); }
+    int16_t shortInt(const std::string& field) const { return static_cast<int16_t>(whole(field, INT16_MIN, INT16_MAX)); }
 };
 
 // Texts -------------------------------------------------------------------------------------
@@ -302,9 +347,9 @@ std::string format(const CGraph& g, const Key& k, bool escaped) {
 
 void parse(CGraph& g, const Key& k, const std::string& text, const Reader& r) {
     switch (k.code) {
-    case Code::Short: g.*k.shortMember = static_cast<int16_t>(r.integer(text)); break;
-    case Code::Acting: (g.*k.acting).value = static_cast<int16_t>(r.integer(text)); break;
-    case Code::Random: g.RandomData.value = static_cast<int16_t>(r.integer(text)); break;
+    case Code::Short: g.*k.shortMember = r.shortInt(text); break;
+    case Code::Acting: (g.*k.acting).value = r.shortInt(text); break;
+    case Code::Random: g.RandomData.value = r.shortInt(text); break;
     case Code::Float: g.*k.floatMember = r.single(text); break;
     case Code::Text: g.*k.text = unescaped(text, r.escaped).c_str(); break;
     case Code::IntList: {
@@ -350,13 +395,33 @@ void parse(CGraph& g, const Key& k, const std::string& text, const Reader& r) {
         for (int i = 0; i < kGraphPageStates; ++i) g.SetPageState(i == 14 ? 1 : 0, i);
         const auto f = listFields(text, false);
         for (size_t i = 0; i < f.size() && i < static_cast<size_t>(kGraphPageStates); ++i)
-            g.SetPageState(static_cast<int16_t>(std::atoi(f[i].c_str())), static_cast<int>(i));
+            g.SetPageState(r.shortInt(f[i]), static_cast<int>(i));
         break;
     }
     }
 }
 
-// A key's text of any length, or the default when the section lacks it.
+// One key's property of another chart.
+void copyKey(CGraph& to, const CGraph& o, const Key& k) {
+    switch (k.code) {
+    case Code::Short: to.*k.shortMember = o.*k.shortMember; break;
+    case Code::Acting: (to.*k.acting).value = (o.*k.acting).value; break;
+    case Code::Random: to.RandomData.value = o.RandomData.value; break;
+    case Code::Float: to.*k.floatMember = o.*k.floatMember; break;
+    case Code::Text: to.*k.text = o.*k.text; break;
+    case Code::IntList: (to.*k.ints).CopyOf(o.*k.ints); break;
+    case Code::DoubleList: (to.*k.doubles).CopyOf(o.*k.doubles); break;
+    case Code::StringList: (to.*k.strings).CopyOf(o.*k.strings); break;
+    case Code::IntTable: (to.*k.intTable).CopyOf(o.*k.intTable); break;
+    case Code::DoubleTable: (to.*k.doubleTable).CopyOf(o.*k.doubleTable); break;
+    case Code::StringTable: (to.*k.stringTable).CopyOf(o.*k.stringTable); break;
+    case Code::States:
+        for (int i = 0; i < kGraphPageStates; ++i) to.SetPageState(o.GetPageState(i), i);
+        break;
+    }
+}
+
+// A key's text of any length, or the fallback when the section lacks it.
 std::string readKey(const char* section, const char* key, const std::string& fallback, const char* path) {
     std::vector<char> buffer(2048);
     for (;;) {
@@ -368,8 +433,64 @@ std::string readKey(const char* section, const char* key, const std::string& fal
 }
 
 // The profile functions pass a value on as a counted wide string of at most 65535 bytes:
-// a longer value is not written at all.
+// a longer value is not written at all. A longer one goes on in keys of the key's name
+// with ".2", ".3" and on after it, read back joined; files written before have none.
 constexpr size_t kMaxValueText = 32766;
+
+std::string partKey(const char* key, size_t part) { return std::string(key) + "." + std::to_string(part); }
+
+// A default that no text of the chart's can be: a missing key reads as it.
+const std::string& absent() {
+    static const std::string text(1, '\x7f');
+    return text;
+}
+
+// The names of a section's keys, read at once: each read of a profile key costs a look
+// at the whole file, and a chart's section names few of its keys.
+struct SectionKeys {
+    std::vector<std::string> names;
+    SectionKeys(const char* section, const char* path) {
+        std::vector<char> buffer(4096);
+        DWORD n = 0;
+        for (;;) {
+            n = GetPrivateProfileStringA(section, nullptr, "", buffer.data(), static_cast<DWORD>(buffer.size()), path);
+            if (n + 2 < buffer.size()) break;
+            buffer.resize(buffer.size() * 2);
+        }
+        for (const char* p = buffer.data(); p < buffer.data() + n && *p; p += std::strlen(p) + 1) names.emplace_back(p);
+    }
+    // Key names are the same whatever their case.
+    bool Has(const std::string& key) const {
+        return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return lstrcmpiA(n.c_str(), key.c_str()) == 0; });
+    }
+};
+
+// A key's whole text, its parts joined; the fallback when the section lacks the key.
+std::string readValue(const char* section, const char* key, const std::string& fallback, const char* path,
+                      const SectionKeys& present) {
+    if (!present.Has(key)) return fallback;
+    std::string text = readKey(section, key, fallback, path);
+    for (size_t part = 2; present.Has(partKey(key, part)); ++part) text += readKey(section, partKey(key, part).c_str(), "", path);
+    return text;
+}
+
+// The parts of a text, each at most as long as a key takes. A profile line drops the
+// blanks around its value and the quotes that enclose it, so no part begins or ends
+// with one where the text does not; empty when the text cannot be so cut.
+std::vector<std::string> partsOf(const std::string& text) {
+    auto loose = [](char c) { return c == ' ' || c == '\t' || c == '"' || c == '\''; };
+    std::vector<std::string> parts;
+    size_t at = 0;
+    while (text.size() - at > kMaxValueText) {
+        size_t cut = at + kMaxValueText;
+        while (cut > at && (loose(text[cut - 1]) || loose(text[cut]))) --cut;
+        if (cut == at) return {};
+        parts.push_back(text.substr(at, cut - at));
+        at = cut;
+    }
+    parts.push_back(text.substr(at));
+    return parts;
+}
 
 // The section as written: each key's text, or null for a key deleted; whether every key
 // could be written.
@@ -378,12 +499,21 @@ struct Written {
     bool whole = true;
 };
 
-void write(const char* section, const char* path, Written& written, const char* key, const std::string* text) {
-    if (text && text->size() > kMaxValueText) {
-        written.whole = false;
-        text = nullptr;
+void write(const char* section, const char* path, const SectionKeys& before, Written& written, const char* key,
+           const std::string* text) {
+    std::vector<std::string> parts;
+    if (text) {
+        parts = partsOf(*text);
+        if (parts.empty()) written.whole = false, text = nullptr;
     }
-    WritePrivateProfileStringA(section, key, text ? text->c_str() : nullptr, path);
+    // Each write of a profile key writes the whole file again: a key to be deleted that
+    // the section lacks is left alone.
+    if (text || before.Has(key)) WritePrivateProfileStringA(section, key, text ? parts[0].c_str() : nullptr, path);
+    for (size_t i = 1; i < parts.size(); ++i)
+        WritePrivateProfileStringA(section, partKey(key, i + 1).c_str(), parts[i].c_str(), path);
+    // The parts of a longer text written before go.
+    for (size_t part = std::max<size_t>(parts.size(), 1) + 1; before.Has(partKey(key, part)); ++part)
+        WritePrivateProfileStringA(section, partKey(key, part).c_str(), nullptr, path);
     for (auto& [name, value] : written.keys)
         if (std::strcmp(name, key) == 0) {
             value = text ? std::optional<std::string>(*text) : std::nullopt;
@@ -396,10 +526,9 @@ void write(const char* section, const char* path, Written& written, const char* 
 // written, or a text that a profile line does not keep as it is (blanks around it),
 // fails here.
 bool readsBack(const char* section, const char* path, const Written& written) {
-    // A default that no text of the chart's can be: a deleted key reads as it.
-    const std::string absent(1, '\x7f');
+    const SectionKeys present(section, path);
     for (const auto& [key, value] : written.keys)
-        if (readKey(section, key, absent, path) != (value ? *value : absent)) return false;
+        if (readValue(section, key, absent(), path, present) != (value ? *value : absent())) return false;
     return written.whole;
 }
 
@@ -408,23 +537,28 @@ bool readsBack(const char* section, const char* path, const Written& written) {
 int CGraph::SaveGsp(const char* section, const char* path, bool withData) {
     const auto fresh = std::make_unique<CGraph>();
     const bool escaped = escapedTexts(*this);
+    const SectionKeys before(section, path);
     Written written;
     for (const Key& k : keys()) {
+        if (k.data) {
+            write(section, path, before, written, k.name, nullptr);
+            continue;
+        }
         const std::string mine = format(*this, k, escaped);
         const bool same = k.code == Code::Float ? this->*k.floatMember == fresh.get()->*k.floatMember
                                                 : mine == format(*fresh, k, escaped);
-        write(section, path, written, k.name, k.data || same ? nullptr : &mine);
+        write(section, path, before, written, k.name, same ? nullptr : &mine);
     }
     if (withData) {
         for (const char* name : kDataGroup)
             for (const Key& k : keys())
                 if (std::strcmp(k.name, name) == 0) {
                     const std::string mine = format(*this, k, escaped);
-                    write(section, path, written, k.name, mine == format(*fresh, k, escaped) ? nullptr : &mine);
+                    write(section, path, before, written, k.name, mine == format(*fresh, k, escaped) ? nullptr : &mine);
                 }
     }
     const std::string marker = "1";
-    write(section, path, written, kEscapedKey, escaped ? &marker : nullptr);
+    write(section, path, before, written, kEscapedKey, escaped ? &marker : nullptr);
     WritePrivateProfileStringA(nullptr, nullptr, nullptr, path);
     if (readsBack(section, path, written)) return 1;
     const std::string text = std::string("Not all of the chart's settings could be saved in ") + path + ".";
@@ -432,39 +566,96 @@ int CGraph::SaveGsp(const char* section, const char* path, bool withData) {
     return 0;
 }
 
+std::vector<std::string> CGraph::FitWithinRanges() {
+    const auto fresh = std::make_unique<CGraph>();
+    std::vector<std::string> changed;
+    auto note = [&](const char* key) {
+        if (std::find(changed.begin(), changed.end(), key) == changed.end()) changed.emplace_back(key);
+    };
+    auto fit = [&](const GraphRange& range, int32_t value, int32_t fallback) {
+        const int32_t kept = range.Within(value, fallback);
+        if (kept != value) note(range.key);
+        return kept;
+    };
+    for (const Key& k : keys()) {
+        const GraphRange* range = FindGraphRange(k.name);
+        if (!range) continue;
+        switch (k.code) {
+        case Code::Short: {
+            int16_t& value = this->*k.shortMember;
+            value = static_cast<int16_t>(fit(*range, value, fresh.get()->*k.shortMember));
+            break;
+        }
+        case Code::Acting: {
+            int16_t& value = (this->*k.acting).value;
+            value = static_cast<int16_t>(fit(*range, value, (fresh.get()->*k.acting).value));
+            break;
+        }
+        case Code::Random: RandomData.value = static_cast<int16_t>(fit(*range, RandomData.value, fresh->RandomData.value)); break;
+        case Code::IntList: {
+            auto& a = this->*k.ints;
+            const auto& defaults = fresh.get()->*k.ints;
+            // An entry a fresh chart lacks has the range's nearer end for its default.
+            for (uint32_t i = 0; i < a.GetSize(); ++i) {
+                const int32_t value = a.GetAt(i);
+                a.ElementAt(i) = fit(*range, value, i < defaults.GetSize() ? defaults.GetAt(i) : std::clamp(value, range->low, range->high));
+            }
+            break;
+        }
+        default: break;
+        }
+    }
+    // The values a chart of the kind draws: past them the sets go.
+    const int32_t most = graphranges::MaxValues(GraphType);
+    if (NumPoints * NumSets > most) {
+        NumSets = static_cast<int16_t>(std::max<int32_t>(1, most / NumPoints));
+        note("NumSets");
+    }
+    return changed;
+}
+
 int CGraph::LoadGsp(const char* section, const char* path) {
     const auto fresh = std::make_unique<CGraph>();
     Reader r;
-    r.escaped = r.integer(readKey(section, kEscapedKey, "0", path)) != 0;
-    for (const Key& k : keys()) parse(*this, k, readKey(section, k.name, format(*fresh, k, r.escaped), path), r);
-    // What a chart cannot draw is not taken from a file.
-    if (NumPoints < 1) NumPoints = 1;
-    if (NumSets < 1) NumSets = 1;
-    if (GraphType < 0 || GraphType > 22) GraphType = fresh->GraphType;
-    for (uint32_t i = 0; i < FontFamily.GetSize(); ++i)
-        if (FontFamily.GetAt(i) < 0 || FontFamily.GetAt(i) > 3) FontFamily.ElementAt(i) = fresh->FontFamily.GetAt(i);
+    const SectionKeys present(section, path);
+    r.escaped = r.integer(readValue(section, kEscapedKey, "0", path, present)) != 0;
+    std::vector<std::string> altered;
+    for (const Key& k : keys()) {
+        r.altered = r.none = false;
+        parse(*this, k, readValue(section, k.name, format(*fresh, k, r.escaped), path, present), r);
+        const bool single = k.code == Code::Short || k.code == Code::Acting || k.code == Code::Random || k.code == Code::Float;
+        if (single && r.none) copyKey(*this, *fresh, k);
+        if (r.altered) altered.emplace_back(k.name);
+    }
+    for (const std::string& key : FitWithinRanges())
+        if (std::find(altered.begin(), altered.end(), key) == altered.end()) altered.push_back(key);
+    // A section that says its values are the user's but holds none (a save that could not
+    // write them) shows its points missing, never sample values in their place.
+    const bool valuesLost = RandomData.value == 0 && GraphData.GetSize() == 0 &&
+                            present.Has("RandomData");
+    if (valuesLost) {
+        GraphData.Resize(static_cast<uint32_t>(NumSets), static_cast<uint32_t>(NumPoints));
+        for (uint32_t s = 0; s < GraphData.GetSize(); ++s) GraphData.GetRow(s).Fill(std::numeric_limits<double>::quiet_NaN());
+    }
+    if (!altered.empty() || valuesLost) {
+        std::string text;
+        if (!altered.empty()) text = FittedSettingsNote(path, altered);
+        if (valuesLost)
+            text += std::string(text.empty() ? "" : "\n") + "The chart's values are not in " + path +
+                    ": its points are shown as missing.";
+        ChartMessageBox(text.c_str(), kGraphComponentTitle);
+    }
     return 1;
 }
 
+std::string CGraph::FittedSettingsNote(const std::string& where, const std::vector<std::string>& keys) {
+    std::string text = "Some of the chart's settings in " + where + " were not values the chart can take, and were read within their ranges: ";
+    for (size_t i = 0; i < keys.size(); ++i) text += (i ? ", " : "") + keys[i];
+    return text + ".";
+}
+
 void CGraph::CopyPropertiesFrom(const CGraph& o) {
-    for (const Key& k : keys()) {
-        switch (k.code) {
-        case Code::Short: this->*k.shortMember = o.*k.shortMember; break;
-        case Code::Acting: (this->*k.acting).value = (o.*k.acting).value; break;
-        case Code::Random: RandomData.value = o.RandomData.value; break;
-        case Code::Float: this->*k.floatMember = o.*k.floatMember; break;
-        case Code::Text: this->*k.text = o.*k.text; break;
-        case Code::IntList: (this->*k.ints).CopyOf(o.*k.ints); break;
-        case Code::DoubleList: (this->*k.doubles).CopyOf(o.*k.doubles); break;
-        case Code::StringList: (this->*k.strings).CopyOf(o.*k.strings); break;
-        case Code::IntTable: (this->*k.intTable).CopyOf(o.*k.intTable); break;
-        case Code::DoubleTable: (this->*k.doubleTable).CopyOf(o.*k.doubleTable); break;
-        case Code::StringTable: (this->*k.stringTable).CopyOf(o.*k.stringTable); break;
-        case Code::States:
-            for (int i = 0; i < kGraphPageStates; ++i) SetPageState(o.GetPageState(i), i);
-            break;
-        }
-    }
+    for (const Key& k : keys()) copyKey(*this, o, k);
     RandomData.changed = o.RandomData.changed;
     m_paintWindow = o.m_paintWindow;
     m_paintMessage = o.m_paintMessage;

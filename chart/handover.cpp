@@ -1,6 +1,7 @@
 #include "handover.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <limits>
@@ -21,6 +22,17 @@ struct Packed {
     Packed(const Packed&) = delete;
     Packed& operator=(const Packed&) = delete;
 };
+
+// A figure that is no number (NaN, +inf, -inf), whatever it stands for (a value, an X or
+// Z position, an error bar), is handed over as the engine's missing point: never an
+// infinite figure, never 0.
+double missingIfNoNumber(double v) { return std::isfinite(v) ? v : std::numeric_limits<double>::quiet_NaN(); }
+
+// The cells of a packed block of doubles, each a number or missing.
+void missingWhereNoNumber(void* block, size_t count) {
+    auto* v = static_cast<double*>(block);
+    for (size_t i = 0; v && i < count; ++i) v[i] = missingIfNoNumber(v[i]);
+}
 
 // Integers in a moveable global block, handed over and freed.
 void sendInts(const std::vector<int32_t>& values, int (WINAPI* call)(int, const void*)) {
@@ -82,8 +94,8 @@ int errorBars(CGraph& g, int S, int P, const CGraphDoubleTable& plus, const CGra
             const size_t at = (static_cast<size_t>(p) * S + s) * 2;
             const auto* pr = plus.RowAt(static_cast<uint32_t>(s));
             const auto* mr = minus.RowAt(static_cast<uint32_t>(s));
-            records[at] = pr ? pr->GetAt(static_cast<uint32_t>(p)) : 0;
-            records[at + 1] = mr ? mr->GetAt(static_cast<uint32_t>(p)) : 0;
+            records[at] = missingIfNoNumber(pr ? pr->GetAt(static_cast<uint32_t>(p)) : 0);
+            records[at + 1] = missingIfNoNumber(mr ? mr->GetAt(static_cast<uint32_t>(p)) : 0);
         }
     call(2 * P, S, records);
     GlobalUnlock(handle);
@@ -135,9 +147,12 @@ int Values(CGraph& g, int S, int P, int N) {
                 else if ((type == 18 || type == 19) && s == 2) value = at(1, p) * 0.25;
                 else if ((type == 18 || type == 19) && s == 3) value = (at(1, p) + at(2, p)) * 0.5;
                 else value = RandomValue();
+            } else if (!std::isfinite(value)) {
+                // In every kind: never the 0 that the kinds without negatives make of a
+                // negative number.
+                value = missingIfNoNumber(value);
             } else if (LogValues(g)) {
-                // A value that is not a number is the engine's missing point in every
-                // kind; the line kinds also read the mark of the extra data (below).
+                // The line kinds also read the mark of the extra data (below).
                 if (OffLogAxis(value)) value = std::numeric_limits<double>::quiet_NaN();
             } else if (N == 1 && value < 0) {
                 value = 0;
@@ -168,6 +183,7 @@ int XPositionsTable(CGraph& g, int S, int P) {
     CGraphDoubleTable table;
     copyTable(table, g.XPosData, r, P);
     Packed packed(table.Pack());
+    missingWhereNoNumber(packed.block, static_cast<size_t>(P) * r);
     ChartEngine().GagSetXPositions(P * r, packed.block);
     return 0;
 }
@@ -186,6 +202,7 @@ int ZPositionsTable(CGraph& g, int S, int P) {
     CGraphDoubleTable table;
     copyTable(table, g.ZPosData, S, P);
     Packed packed(table.Pack());
+    missingWhereNoNumber(packed.block, static_cast<size_t>(S) * P);
     ChartEngine().GagSetZPositions(S * P, packed.block);
     return 0;
 }

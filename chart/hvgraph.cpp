@@ -2,9 +2,13 @@
 // messages it passes to its owner.
 #include "hvgraph.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "graphdef.h"
+#include "graphranges.h"
 #include "zorvath.h"
 
 IMPLEMENT_DYNAMIC(CHVGraph, CGraph)
@@ -22,6 +26,11 @@ CHVGraph::CHVGraph(CZorvathGraph* owner) : m_owner(owner) {
     SetDrawModeValue(GRAPH_DRAW_BITMAP);
     Toolbar = 3;
     m_sample = 0;
+}
+
+LRESULT CHVGraph::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    const Held<CHVGraph> hold(this);
+    return CGraph::WindowProc(message, wParam, lParam);
 }
 
 bool CHVGraph::Create(const char* text, DWORD style, const RECT& rect, HWND parent, UINT id) {
@@ -132,7 +141,10 @@ struct RecordReader {
         std::memcpy(&f, r + at, 4);
         return f;
     }
-    void i16(size_t at, int16_t& v) const { v = static_cast<int16_t>(i32(at)); }
+    // A 16-bit property takes its slot's number, or the nearer end of its 16 bits (the
+    // ranges read afterwards bring it within its property's).
+    int16_t saturated(size_t at) const { return static_cast<int16_t>(std::clamp<int32_t>(i32(at), INT16_MIN, INT16_MAX)); }
+    void i16(size_t at, int16_t& v) const { v = saturated(at); }
     void text(size_t at, CString& v) const { v = SlotText(r + at, kText); }
     void list(size_t at, CGraphIntArray& a) const {
         int32_t n = i32(at);
@@ -255,7 +267,21 @@ void walkRecord(const Io& io, Chart& g) {
 constexpr size_t kCarried1At = 0, kVersionAt = 4, kDrawModeAt = 354, kFontFamilyAt = 366, kGraphTypeAt = 822;
 constexpr size_t kMousePointerAt = 1446, kNumPointsAt = 1450, kNumSetsAt = 1454, kHotAt = 1726, kCarried2At = 1730;
 constexpr size_t kPageStatesAt = 1734, kPropertyPagesAt = 2894;
-constexpr int16_t kLastGraphType = 22;
+
+// The Y axis ends and the error-bar values are doubles that the record keeps as floats.
+// Where one of them is not a float's value (1e300, 1e-300, 0.1), the six go whole into
+// bytes no other field uses, behind a word of 1; readers before them read the floats.
+constexpr size_t kExactAt = 910, kExactValuesAt = 914;
+constexpr int32_t kExactMark = 1;
+
+template <class Each>
+void eachExact(Each each) {
+    size_t at = kExactValuesAt;
+    for (CGraphDoubleArray CGraph::*array : {&CGraph::YAxisMax, &CGraph::YAxisMin, &CGraph::EBarValue})
+        for (uint32_t i = 0; i < 2; ++i, at += sizeof(double)) each(array, i, at);
+}
+
+bool heldByFloat(double v) { return std::isnan(v) || static_cast<double>(static_cast<float>(v)) == v; }
 
 }  // namespace
 
@@ -276,6 +302,14 @@ void CHVGraph::SaveSettings(uint8_t* record) const {
     for (int i = 0; i < kGraphPageStates; ++i) w.i32(kPageStatesAt + 4 * static_cast<size_t>(i), GetPageState(i));
     w.i32(kPropertyPagesAt, PropertyPages.value);
     walkRecord(w, *this);
+    bool exact = false;
+    eachExact([&](CGraphDoubleArray CGraph::*array, uint32_t i, size_t) { exact = exact || !heldByFloat((this->*array).GetAt(i)); });
+    if (!exact) return;
+    w.i32(kExactAt, kExactMark);
+    eachExact([&](CGraphDoubleArray CGraph::*array, uint32_t i, size_t at) {
+        const double v = (this->*array).GetAt(i);
+        std::memcpy(record + at, &v, sizeof v);
+    });
 }
 
 bool CHVGraph::LoadSettings(const uint8_t* record) {
@@ -286,25 +320,32 @@ bool CHVGraph::LoadSettings(const uint8_t* record) {
     m_carried1 = r.i32(kCarried1At);
     m_carried2 = r.i32(kCarried2At);
     walkRecord(r, *this);
+    if (r.i32(kExactAt) == kExactMark)
+        eachExact([&](CGraphDoubleArray CGraph::*array, uint32_t i, size_t at) {
+            std::memcpy(&(this->*array).ElementAt(i), record + at, sizeof(double));
+        });
     FontFamily.SetSize(4);
-    for (uint32_t i = 0; i < 4; ++i) {
-        const int32_t family = r.i32(kFontFamilyAt + 4 * i);
-        if (family >= 0 && family <= 3) FontFamily.ElementAt(i) = family;
-    }
-    const auto type = static_cast<int16_t>(r.i32(kGraphTypeAt));
-    if (type >= 0 && type <= kLastGraphType) GraphType = type;
-    const auto points = static_cast<int16_t>(r.i32(kNumPointsAt));
-    const auto sets = static_cast<int16_t>(r.i32(kNumSetsAt));
-    NumPoints = points < 1 ? int16_t{1} : points;
-    NumSets = sets < 1 ? int16_t{1} : sets;
-    SetHot(static_cast<int16_t>(r.i32(kHotAt)));
-    SetMousePointer(static_cast<int16_t>(r.i32(kMousePointerAt)));
+    for (uint32_t i = 0; i < 4; ++i) FontFamily.ElementAt(i) = r.i32(kFontFamilyAt + 4 * i);
+    GraphType = r.saturated(kGraphTypeAt);
+    NumPoints = r.saturated(kNumPointsAt);
+    NumSets = r.saturated(kNumSetsAt);
+    Hot.value = r.saturated(kHotAt);
+    MousePointer.value = r.saturated(kMousePointerAt);
+    // A damaged record makes no chart that cannot be drawn: each value within its range,
+    // and what was read otherwise is noted for the user.
+    std::vector<std::string> fitted = FitWithinRanges();
+    SetHot(Hot.value);
+    SetMousePointer(MousePointer.value);
     // A stored "open the sheet" is no reason to open it while loading.
-    const auto pages = static_cast<int16_t>(r.i32(kPropertyPagesAt));
+    const int16_t pages = r.saturated(kPropertyPagesAt);
     if (pages != 2) SetPropertyPages(pages);
     for (int i = 0; i < kGraphPageStates; ++i)
-        SetPageState(static_cast<int16_t>(r.i32(kPageStatesAt + 4 * static_cast<size_t>(i))), i);
-    const auto drawMode = static_cast<int16_t>(r.i32(kDrawModeAt));
+        SetPageState(r.saturated(kPageStatesAt + 4 * static_cast<size_t>(i)), i);
+    // A stored draw mode is one that draws or not, never an action (print, save, load).
+    const int16_t storedMode = r.saturated(kDrawModeAt);
+    const int16_t drawMode = static_cast<int16_t>(FindGraphRange("DrawMode")->Within(storedMode, GRAPH_DRAW_BITMAP));
+    if (drawMode != storedMode) fitted.emplace_back("DrawMode");
+    m_loadNote = fitted.empty() ? std::string() : FittedSettingsNote("the report", fitted);
     SetDrawModeValue(m_ownerBound ? int16_t{GRAPH_DRAW_CAPTION} : drawMode);
     return true;
 }

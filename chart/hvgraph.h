@@ -1,17 +1,20 @@
 // The chart of a report chart: the chart window extended by the report binding. It
 // keeps its drawing properties in a 3055-byte settings record (no data), and lives as
-// the child of a report chart window (CZorvathGraph), whose events it passes on.
+// the child of a report chart window (CZorvathGraph), whose events it passes on. A chart
+// with a window deletes itself when the window goes, after the last hold on it.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "cgraph.h"
+#include "clkeepalive.h"
 
 class CZorvathGraph;
 
 constexpr uint32_t kChartRecordSize = 3055;
 constexpr uint16_t kChartRecordVersion = 2;
 
-class CHVGraph : public CGraph {
+class CHVGraph : public CGraph, public KeepAlive {
     DECLARE_DYNAMIC(CHVGraph)
 public:
     explicit CHVGraph(CZorvathGraph* owner = nullptr);
@@ -33,6 +36,9 @@ public:
     void SaveSettings(uint8_t* record) const;
     // Reads a record; false (nothing changed) for another version.
     bool LoadSettings(const uint8_t* record);
+    // What the last record loaded held that the chart cannot take, as the user is told
+    // it; empty when it was read as it stands.
+    const std::string& LoadNote() const { return m_loadNote; }
     // Labels back to 1 or 2, then the current DrawMode applied again; 1.
     int Redraw();
 
@@ -40,9 +46,13 @@ public:
     int32_t m_carried2 = 0;  // kept at record offset 1730
     CZorvathGraph* m_owner = nullptr;
     int32_t m_ownerBound = 0;
+    std::string m_loadNote;
 
 protected:
-    void PostNcDestroy() override { delete this; }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void PostNcDestroy() override {
+        if (WindowWent()) delete this;
+    }
     LRESULT OnCreate(WPARAM, LPARAM);
     LRESULT OnPaint(WPARAM, LPARAM);
     LRESULT OnParentNotify(WPARAM, LPARAM);

@@ -101,6 +101,7 @@ ON_MESSAGE(WM_RG_CLEAR_LABELS, CZorvathGraph::OnClearLabels)
 ON_MESSAGE(WM_RG_ADD_LABEL, CZorvathGraph::OnAddLabel)
 ON_MESSAGE(WM_RG_SET_CONTEXT, CZorvathGraph::OnSetContext)
 ON_MESSAGE(WM_RG_GET_HELP_ID, CZorvathGraph::OnGetHelpId)
+ON_MESSAGE(WM_RG_GET_LOAD_NOTE, CZorvathGraph::OnGetLoadNote)
 END_MESSAGE_MAP()
 
 CZorvathGraph::~CZorvathGraph() {
@@ -179,9 +180,17 @@ LRESULT CZorvathGraph::OnSize(WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
+LRESULT CZorvathGraph::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    const Held<CZorvathGraph> hold(this);
+    return CWnd::WindowProc(message, wParam, lParam);
+}
+
 LRESULT CZorvathGraph::OnDestroy(WPARAM wParam, LPARAM lParam) {
     Notify(RG_NOTIFY_DESTROYING);
-    m_chart = nullptr;  // the child goes with its window and deletes itself
+    // The child goes with its window and deletes itself once nothing holds it; one that a
+    // loop of its own still holds has no owner any more.
+    if (m_chart) m_chart->m_owner = nullptr;
+    m_chart = nullptr;
     return DefWindowProc(WM_DESTROY, wParam, lParam);
 }
 

@@ -1,19 +1,21 @@
 // The report chart window object: made when a window of the report chart class is
 // created, it owns the chart child (CHVGraph), the chart's binding definition and the
 // lists the property pages offer, answers the report chart messages (repgraph.h) and
-// tells its creator of events.
+// tells its creator of events. It deletes itself when its window goes, after the last
+// hold on it (a message it is handling, a modal loop of its chart's).
 #pragma once
 #include <windows.h>
 
 #include <cstdint>
 
+#include "clkeepalive.h"
 #include "exvoral.h"
 #include "graphdata.h"
 #include "graphdef.h"
 #include "hvgraph.h"
 #include "repgraph.h"
 
-class CZorvathGraph : public CWnd {
+class CZorvathGraph : public CWnd, public KeepAlive {
     DECLARE_DYNAMIC(CZorvathGraph)
 public:
     CZorvathGraph() = default;
@@ -68,7 +70,10 @@ public:
     int32_t m_helpId = 0;
 
 protected:
-    void PostNcDestroy() override { delete this; }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void PostNcDestroy() override {
+        if (WindowWent()) delete this;
+    }
     LRESULT OnCreate(WPARAM, LPARAM);
     LRESULT OnSize(WPARAM, LPARAM);
     LRESULT OnPaint(WPARAM, LPARAM);
@@ -119,6 +124,7 @@ protected:
     LRESULT OnAddLabel(WPARAM, LPARAM);
     LRESULT OnSetContext(WPARAM, LPARAM);
     LRESULT OnGetHelpId(WPARAM, LPARAM);
+    LRESULT OnGetLoadNote(WPARAM size, LPARAM buffer);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -1,7 +1,9 @@
 // The report chart window's messages (repgraph.h): titles, labels, legends, the size
 // and values of the data, the lists the property pages offer, selection and binding,
 // the block and the picture.
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "zorvath.h"
@@ -286,3 +288,12 @@ LRESULT CZorvathGraph::OnSetContext(WPARAM, LPARAM context) {
 }
 
 LRESULT CZorvathGraph::OnGetHelpId(WPARAM, LPARAM) { return m_helpId; }
+
+LRESULT CZorvathGraph::OnGetLoadNote(WPARAM size, LPARAM buffer) {
+    const std::string note = m_chart ? m_chart->LoadNote() : std::string();
+    if (note.empty() || !buffer || size == 0) return 0;
+    const size_t n = std::min<size_t>(note.size(), size - 1);
+    std::memcpy(reinterpret_cast<char*>(buffer), note.data(), n);
+    reinterpret_cast<char*>(buffer)[n] = 0;
+    return static_cast<LRESULT>(n);
+}

@@ -7,6 +7,7 @@
 #include "plxdlgs.h"
 #include "plxinst.h"
 #include "wendrix.h"
+#include "modalloop.h"
 
 namespace {
 
@@ -49,6 +50,9 @@ INT_PTR CALLBACK AboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
 }  // namespace
 
 int AboutDialog(DesignerInstance* inst) {
-    DialogBoxParamA(inst->module, "PLXDLGAB", inst->design, AboutProc, reinterpret_cast<LPARAM>(inst));
+    const LoopHold<DesignerInstance> loop(inst);
+    modalloop::Run(inst->design, INT_PTR{0}, [&] {
+        return DialogBoxParamA(inst->module, "PLXDLGAB", inst->design, AboutProc, reinterpret_cast<LPARAM>(inst));
+    });
     return 0;
 }

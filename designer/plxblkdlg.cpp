@@ -10,6 +10,7 @@
 #include "plxdlgs.h"
 #include "plxinst.h"
 #include "wendrix.h"
+#include "modalloop.h"
 
 namespace {
 
@@ -226,8 +227,12 @@ int FormatBlockDialog(DesignerInstance* inst, uint32_t block, LPARAM callerValue
     d->picker.noneId = IDS_DSN_NONE;
     d->picker.object = block;
     d->picker.options = GRE_PICKER_NONE | GRE_PICKER_TOTALS;
-    const INT_PTR result = DialogBoxParamA(inst->module, templateName, inst->design, BlockProc,
-                                           reinterpret_cast<LPARAM>(d.get()));
+    const LoopHold<DesignerInstance> loop(inst);
+    const INT_PTR result = modalloop::Run(inst->design, INT_PTR{0}, [&] {
+        return DialogBoxParamA(inst->module, templateName, inst->design, BlockProc, reinterpret_cast<LPARAM>(d.get()));
+    });
+    // A window that went took its engine's picker with it.
+    if (loop.WindowGone()) return 0;
     GreDlgPicker(inst->engine, &d->picker, GRE_PICKER_RELEASE);
     return result > 0 ? 1 : 0;
 }

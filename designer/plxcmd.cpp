@@ -13,6 +13,7 @@
 #include "plxribbon.h"
 #include "tmplopts.h"
 #include "wendrix.h"
+#include "modalloop.h"
 
 namespace {
 
@@ -76,7 +77,9 @@ BOOL CALLBACK NoteAny(HWND, uint32_t, uint32_t, uintptr_t user) {
 
 // An engine dialog whose non-zero answer rebuilds the design.
 LRESULT EngineDialog(DesignerInstance* inst, UINT message) {
+    const LoopHold<DesignerInstance> loop(inst);
     const LRESULT result = SendEngine(inst, message, reinterpret_cast<WPARAM>(inst->design));
+    if (loop.WindowGone()) return 0;
     if (result) {
         RebuildBlockWindows(inst, true, true);
         RepaintCanvas(inst);
@@ -87,8 +90,10 @@ LRESULT EngineDialog(DesignerInstance* inst, UINT message) {
 LRESULT HeldDialog(DesignerInstance* inst, UINT message) {
     inst->rebuildPending = inst->rulerPending = 0;
     inst->holding = 1;
+    const LoopHold<DesignerInstance> loop(inst);
     const LRESULT result = SendEngine(inst, message, reinterpret_cast<WPARAM>(inst->design));
     inst->holding = 0;
+    if (loop.WindowGone()) return 0;
     if (inst->rebuildPending) RebuildBlockWindows(inst, true, true);
     if (inst->rulerPending) LayoutRuler(inst);
     inst->rebuildPending = inst->rulerPending = 0;
@@ -176,7 +181,21 @@ LRESULT OnDesignCommand(DesignerInstance* inst, WPARAM wParam, LPARAM lParam) {
     return ExecuteDesignerCommand(inst, command, lParam);
 }
 
+namespace {
+LRESULT ExecuteCommandNow(DesignerInstance* inst, UINT command, LPARAM argument);
+}  // namespace
+
 LRESULT ExecuteDesignerCommand(DesignerInstance* inst, UINT command, LPARAM argument) {
+    const LRESULT result = ExecuteCommandNow(inst, command, argument);
+    // A command that ran the report (a preview, a page, a print, an export) tells what
+    // the run told of its data once it is done.
+    TellOfData(inst);
+    return result;
+}
+
+namespace {
+
+LRESULT ExecuteCommandNow(DesignerInstance* inst, UINT command, LPARAM argument) {
     if (command == DSNCMD_CLEAR || command == DSNCMD_COPY || command == DSNCMD_CUT || command == DSNCMD_PASTE ||
         command == DSNCMD_UNDO) {
         if (EditFieldRule(command)) return 1;
@@ -322,6 +341,8 @@ LRESULT ExecuteDesignerCommand(DesignerInstance* inst, UINT command, LPARAM argu
     }
 }
 
+}  // namespace
+
 // Enabled state (and checked, where a command has one) for menus and WM_DSN_QUERYCOMMAND.
 BOOL GetDesignerCommandState(DesignerInstance* inst, UINT command, UINT* checked) {
     if (checked) *checked = 0;
@@ -462,6 +483,10 @@ void UpdateDesignerMenu(DesignerInstance* inst, HMENU menu) {
 
 int QuerySaveChanges(DesignerInstance* inst, bool quiet) {
     if (!inst->engine || !inst->report) return 1;
+    // Asked while a question or dialog of the window is up (a close posted meanwhile, the
+    // session ending): refused without asking a second time over the first; the user
+    // answers the one that is up, and may close afterwards.
+    if (inst->InModalLoop()) return 0;
     PostHostEvent(inst, DSNEV_CLOSING);
     bool changed = SendEngine(inst, WM_GRE_GET_MODIFIED) != 0;
     UINT text = IDS_DSN_SAVE_CHANGES;
@@ -474,6 +499,8 @@ int QuerySaveChanges(DesignerInstance* inst, bool quiet) {
             changed = true;
             text = IDS_DSN_SAVED_PREVIEW;
         }
+        // A report never saved was saved in no mode: it gets the plain question.
+        if (!inst->fileName[0]) text = IDS_DSN_SAVE_CHANGES;
     }
     if (!changed) return 1;
     char untitled[64] = "Untitled";
@@ -483,7 +510,15 @@ int QuerySaveChanges(DesignerInstance* inst, bool quiet) {
     std::string whole = std::string(question) + (inst->fileName[0] ? inst->fileName : untitled);
     char caption[64] = "Save Report File";
     LoadStringA(inst->module, IDS_DSN_SAVE_CAPTION, caption, sizeof caption);
-    const int answer = MessageBoxA(inst->design, whole.c_str(), caption, MB_YESNOCANCEL | MB_ICONQUESTION);
+    int answer = IDCANCEL;
+    {
+        const LoopHold<DesignerInstance> loop(inst);
+        answer = modalloop::Run(inst->design, IDCANCEL, [&] {
+            return MessageBoxA(inst->design, whole.c_str(), caption, MB_YESNOCANCEL | MB_ICONQUESTION);
+        });
+        // The window went under the question: nothing is left to keep or save.
+        if (loop.WindowGone()) return 0;
+    }
     if (answer == IDCANCEL) return 0;
     if (answer == IDNO) return 1;
     if (quiet) return 2;

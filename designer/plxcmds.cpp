@@ -2,10 +2,13 @@
 // dialogs or the clipboard: Paste, Paste From, Tabs, Borders and Colors; and the two
 // exports of a report's pages.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "ferrity.h"
+#include "grefile.h"
 #include "itemwnd.h"
 #include "plxinst.h"
 #include "plxribbon.h"
@@ -409,6 +412,29 @@ LRESULT EditSelectedColors(DesignerInstance* inst) {
     return 1;
 }
 
+namespace {
+
+// An export that wrote nothing says why: a range that begins after the last page, or the
+// file and the reason it could not be written.
+void TellNothingWritten(const DesignerInstance* inst, const GreOutputRequest& request, DWORD error) {
+    char text[256] = {}, caption[64] = "VELMORA Fanteska";
+    LoadStringA(inst->module, IDS_DSN_CAPTION, caption, sizeof caption);
+    std::string message;
+    if (request.result == GRE_OUTPUT_BAD_RANGE) {
+        char format[128] = {};
+        LoadStringA(inst->module, IDS_DSN_PAGES_PAST_END, format, sizeof format);
+        std::snprintf(text, sizeof text, format, static_cast<int>(request.firstPage));
+        message = text;
+    } else {
+        LoadStringA(inst->module, IDS_DSN_PAGES_NOT_WRITTEN, text, sizeof text);
+        const std::string file(request.fileName, strnlen(request.fileName, sizeof request.fileName));
+        message = std::string(text) + "\n\n" + GreFileFaultText(file.c_str(), error);
+    }
+    MessageBoxA(inst->design, message.c_str(), caption, MB_OK | MB_ICONEXCLAMATION);
+}
+
+}  // namespace
+
 // 75: the pages as a rich or plain text file; 76: the pages on the clipboard. In design
 // mode the run is opened after the dialog: a run opened before it has no page yet, and
 // the dialogs then offered (and for 76 chose) "current page" 0, which wrote nothing.
@@ -419,7 +445,9 @@ LRESULT ExportCommand(DesignerInstance* inst, UINT command) {
     if (command == DSNCMD_EXPORTTEXT) {
         GreSaveOutputRequest choice = {};
         choice.allPages = 1;
-        lstrcpynA(choice.fileName, inst->fileName, sizeof choice.fileName);
+        // The dialog starts where Save As starts, with the report's name.
+        const std::string suggested = SaveAsFolder(inst) + "\\" + (inst->title[0] ? inst->title : "");
+        lstrcpynA(choice.fileName, suggested.c_str(), sizeof choice.fileName);
         if (!SendEngine(inst, WM_GRE_SAVE_OUTPUT_DIALOG, reinterpret_cast<WPARAM>(inst->design),
                         reinterpret_cast<LPARAM>(&choice)))
             return 0;
@@ -429,7 +457,12 @@ LRESULT ExportCommand(DesignerInstance* inst, UINT command) {
         request.format = choice.format;
         lstrcpynA(request.fileName, choice.fileName, sizeof request.fileName);
         OutputRun run(inst);
-        return run.ok() ? SendEngine(inst, WM_GRE_SAVE_OUTPUT, 0, reinterpret_cast<LPARAM>(&request)) : 0;
+        if (!run.ok()) return 0;
+        SetLastError(NO_ERROR);
+        const LRESULT written = SendEngine(inst, WM_GRE_SAVE_OUTPUT, 0, reinterpret_cast<LPARAM>(&request));
+        const DWORD error = GetLastError();
+        if (!written) TellNothingWritten(inst, request, error);
+        return written;
     }
     GreCopyPagesRecord choice = {};
     if (!SendEngine(inst, WM_GRE_COPY_PAGES_DIALOG, reinterpret_cast<WPARAM>(inst->design),

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <new>
 
 #include "plxpalette.h"
 #include "gregdi.h"
@@ -36,17 +37,18 @@ void CopyOut(const char* text, WPARAM size, LPARAM buffer) {
 }
 
 void ApplyTitle(DesignerInstance* inst) {
-    if (inst->titleProc) {
-        inst->titleProc(inst->design, inst->engine, inst->report, inst->hostValue, inst->fileName);
-        return;
-    }
     char caption[128] = "VELMORA Fanteska", untitled[64] = "Untitled";
     LoadStringA(g_designer.module, IDS_DSN_CAPTION, caption, sizeof caption);
     LoadStringA(g_designer.module, IDS_DSN_UNTITLED, untitled, sizeof untitled);
     const char* name = inst->title[0] ? inst->title : inst->report ? untitled : kNoReport;
-    char text[DSN_NAME_SIZE + 160];
-    snprintf(text, sizeof text, "%s - %s", caption, name);
-    SetWindowTextA(inst->design, text);
+    // A host with a title of its own shows it; the print texts are the designer's either way.
+    if (inst->titleProc) {
+        inst->titleProc(inst->design, inst->engine, inst->report, inst->hostValue, inst->fileName);
+    } else {
+        char text[DSN_NAME_SIZE + 160];
+        snprintf(text, sizeof text, "%s - %s", caption, name);
+        SetWindowTextA(inst->design, text);
+    }
     // The print job takes the application's caption, the report's name (its document
     // name) and the name again as its third text. The fourth slot is the file the job
     // prints into: the word "Currently" there sent every print into a file of that
@@ -146,8 +148,10 @@ LRESULT OnCreate(HWND window, const CREATESTRUCTA* create) {
     if (caller) memcpy(&record, caller, sizeof record);
     SetWindowLongPtrA(window, 0, 0);
     if (!DesignerStarted()) return -1;
-    auto* inst = static_cast<DesignerInstance*>(ToolsMemAlloc(sizeof(DesignerInstance)));
+    auto* inst = new (std::nothrow) DesignerInstance();
     if (!inst) return -1;
+    // A host that hears an event of the creation may destroy the window meanwhile.
+    const Held<DesignerInstance> hold(inst);
     memcpy(inst->commandIds, record.commandIds, sizeof inst->commandIds);
     inst->module = g_designer.module;
     inst->design = window;
@@ -222,12 +226,15 @@ void OnNcDestroy(DesignerInstance* inst) {
             DestroyWindow(engine);
         }
     }
+    // A command whose loop still runs finds no engine or report of the window's any more.
+    inst->engine = nullptr;
+    inst->report = 0;
     FreeSelection(inst);
     ForgetLinkedData(inst);
     inst->printerIC = nullptr;  // the engine's own context
     ForgetNoticeTarget(inst->design);
     SetWindowLongPtrA(inst->design, 0, 0);
-    ToolsMemFree(inst);
+    if (inst->LetGo()) delete inst;
 }
 
 // The active pane scrolls for the paging and arrow keys.
@@ -299,7 +306,14 @@ LRESULT OnDsnMessage(DesignerInstance* inst, UINT message, WPARAM wParam, LPARAM
         return 1;
     case WM_DSN_SELECTOBJECT: return SelectDesignObject(inst, static_cast<uint32_t>(lParam), wParam);
     case WM_DSN_GETENGINE: return reinterpret_cast<LRESULT>(inst->engine);
-    case WM_DSN_PRINT: return PrintReport(inst, reinterpret_cast<const DsnPrintOptions*>(lParam), wParam);
+    case WM_DSN_PRINT: {
+        const LRESULT printed = PrintReport(inst, reinterpret_cast<const DsnPrintOptions*>(lParam), wParam);
+        TellOfData(inst);
+        return printed;
+    }
+    case WM_DSN_SETDATANOTE:
+        inst->dataNote = lParam ? reinterpret_cast<const char*>(lParam) : "";
+        return 1;
     case WM_DSN_GETFILENAME: CopyOut(inst->fileName, wParam, lParam); return 1;
     case WM_DSN_GETUSERVALUE: return static_cast<LRESULT>(inst->hostValue);
     case WM_DSN_SETUSERVALUE: {
@@ -366,8 +380,7 @@ LRESULT OnDsnMessage(DesignerInstance* inst, UINT message, WPARAM wParam, LPARAM
     case WM_DSN_SETREPORTNAME: {
         const char* name = reinterpret_cast<const char*>(lParam);
         if (!name || !name[0]) return 0;
-        SetReportName(inst, name, name);
-        return RunCommand(inst, DSNCMD_SAVE);
+        return SaveReportTo(inst, name, name);
     }
     case WM_DSN_SETFIELDPICTURE: {
         const auto* record = reinterpret_cast<const DsnFieldPicture*>(lParam);
@@ -515,6 +528,8 @@ void SetReportName(DesignerInstance* inst, const char* name, const char* title) 
 
 int MessageBoxString(const DesignerInstance* inst, HWND owner, UINT textId, UINT captionId, UINT style,
                      const char* insert) {
+    // The box's loop holds the instance; its callers look at nothing of the window after it.
+    const LoopHold<DesignerInstance> loop(const_cast<DesignerInstance*>(inst));
     return ToolsMessageBox(inst->module, owner, textId, captionId, insert, style);
 }
 
@@ -586,7 +601,8 @@ LRESULT CALLBACK ReportDesignWndProc(HWND window, UINT message, WPARAM wParam, L
     if (message == WM_CREATE) return OnCreate(window, reinterpret_cast<const CREATESTRUCTA*>(lParam));
     DesignerInstance* inst = InstanceOf(window);
     if (!inst) return DefWindowProcA(window, message, wParam, lParam);
-    if (message > WM_USER && message <= DSN_PRIVATE_MOVESELECTION) return OnDsnMessage(inst, message, wParam, lParam);
+    const Held<DesignerInstance> hold(inst);
+    if (message > WM_USER && message <= WM_DSN_SETDATANOTE) return OnDsnMessage(inst, message, wParam, lParam);
     switch (message) {
     case WM_DESTROY:
         RegisterEngineNotify(inst, false);

@@ -59,6 +59,8 @@ std::string FolderOf(std::string folder) {
 // The folder of the current report's file; empty without a file.
 std::string ReportFolder(const DesignerInstance* inst) { return FolderOf(inst->fileName); }
 
+}  // namespace
+
 // Where Save As starts: beside the report's file; for a report without one, beside the
 // data file it is linked to (a report just made over a CSV file); else in the user's
 // documents, never wherever the program happens to run.
@@ -70,8 +72,6 @@ std::string SaveAsFolder(const DesignerInstance* inst) {
     if (SUCCEEDED(SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, SHGFP_TYPE_CURRENT, documents))) return documents;
     return {};
 }
-
-}  // namespace
 
 // Closes the report; the designer then shows "No Report".
 int CloseReport(DesignerInstance* inst) {
@@ -123,7 +123,8 @@ LRESULT OpenReportDialog(DesignerInstance* inst) {
     // The next report is looked for beside the current one.
     const std::string folder = ReportFolder(inst);
     if (!folder.empty()) dialog.m_ofn.lpstrInitialDir = folder.c_str();
-    if (dialog.DoModal() != IDOK) return 0;
+    const LoopHold<DesignerInstance> loop(inst);
+    if (dialog.DoModal() != IDOK || loop.WindowGone()) return 0;
     if (inst->previewing) LeavePreview(inst);
     HCURSOR old = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
     const CString path = dialog.GetPathName();
@@ -179,16 +180,25 @@ bool NewReport(DesignerInstance* inst) {
     return true;
 }
 
+LRESULT SaveReportTo(DesignerInstance* inst, const char* path, const char* title) {
+    if (!inst->report || !path || !path[0]) return 0;
+    // Copies: the name may be the report's own, which a successful save sets again.
+    const std::string file = path, shown = title ? title : path;
+    PostHostEvent(inst, DSNEV_SAVING);
+    if (inst->saveHook) inst->saveHook(inst->design, inst->engine, inst->report);
+    HCURSOR old = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+    const LRESULT saved = SendEngine(inst, WM_GRE_REPORT_SAVE, 0, reinterpret_cast<LPARAM>(file.c_str()));
+    SetCursor(old);
+    // The report takes the name only once the file holds it: a save that failed leaves
+    // the name as it was, so that a report without a file is asked for one again.
+    if (!saved) return 0;
+    SetReportName(inst, file.c_str(), shown.c_str());
+    return 1;
+}
+
 LRESULT SaveReport(DesignerInstance* inst, bool askName) {
     if (!inst->report) return 0;
-    if (!askName && inst->fileName[0]) {
-        PostHostEvent(inst, DSNEV_SAVING);
-        if (inst->saveHook) inst->saveHook(inst->design, inst->engine, inst->report);
-        HCURSOR old = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
-        const LRESULT saved = SendEngine(inst, WM_GRE_REPORT_SAVE, 0, reinterpret_cast<LPARAM>(inst->fileName));
-        SetCursor(old);
-        return saved ? 1 : 0;
-    }
+    if (!askName && inst->fileName[0]) return SaveReportTo(inst, inst->fileName, inst->title);
     const std::string filter = Filter(inst), title = DialogTitle(inst);
     CFileDialog dialog(FALSE, "hvl", inst->fileName, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter.c_str(),
                        inst->design);
@@ -199,11 +209,7 @@ LRESULT SaveReport(DesignerInstance* inst, bool askName) {
     dialog.m_ofn.lpTemplateName = MAKEINTRESOURCEA(kSaveTemplate);
     dialog.m_ofn.lpfnHook = CentreHook;
     dialog.m_ofn.Flags |= OFN_ENABLETEMPLATE | OFN_ENABLEHOOK;
-    if (dialog.DoModal() != IDOK) return 0;
-    PostHostEvent(inst, DSNEV_SAVING);
-    if (inst->saveHook) inst->saveHook(inst->design, inst->engine, inst->report);
-    const CString path = dialog.GetPathName();
-    const CString name = dialog.GetFileName();
-    SetReportName(inst, path, name);
-    return SendEngine(inst, WM_GRE_REPORT_SAVE, 0, reinterpret_cast<LPARAM>(inst->fileName)) ? 1 : 0;
+    const LoopHold<DesignerInstance> loop(inst);
+    if (dialog.DoModal() != IDOK || loop.WindowGone()) return 0;
+    return SaveReportTo(inst, dialog.GetPathName(), dialog.GetFileName());
 }

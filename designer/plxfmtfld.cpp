@@ -15,6 +15,7 @@
 #include "plxinst.h"
 #include "plxribbon.h"
 #include "wendrix.h"
+#include "modalloop.h"
 
 namespace {
 
@@ -798,11 +799,15 @@ int RunFieldsDialog(DesignerInstance* inst, uint32_t text) {
     if (Items(d.get()).empty()) return 0;
     std::string shown[kTypedCount];
     d->shown = shown;
-    const INT_PTR result = DialogBoxParamA(inst->module, text ? "PLXDLGEK" : "PLXDLGEI", inst->design, FieldsProc,
-                                           reinterpret_cast<LPARAM>(d.get()));
+    const LoopHold<DesignerInstance> loop(inst);
+    const INT_PTR result = modalloop::Run(inst->design, INT_PTR{0}, [&] {
+        return DialogBoxParamA(inst->module, text ? "PLXDLGEK" : "PLXDLGEI", inst->design, FieldsProc,
+                               reinterpret_cast<LPARAM>(d.get()));
+    });
     if (d->tabs) ToolsMemFree(d->tabs);
     if (d->sharedTabs) ToolsMemFree(d->sharedTabs);
     if (d->sampleFont) DeleteObject(d->sampleFont);
+    if (loop.WindowGone()) return 0;
     d->picker.current = 0;  // the items own their visibility formula now
     GreDlgPicker(inst->engine, &d->picker, GRE_PICKER_RELEASE);
     if (result > 0) {

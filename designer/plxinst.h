@@ -1,5 +1,9 @@
 // The designer instance: one per Design window, kept in its window word 0, and the
-// operations that the designer's modules call on one another.
+// operations that the designer's modules call on one another. The instance goes with its
+// window, after the last hold on it: the window's procedure holds it for every message,
+// and each command that runs a modal loop (a dialog, a box, a question) holds it as a
+// loop, so that what the command does after the loop finds the instance there and sees
+// whether its window went meanwhile.
 #pragma once
 #include <windows.h>
 
@@ -8,8 +12,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "clkeepalive.h"
 #include "greproto.h"
 #include "plxdesign.h"
+#include "runnotices.h"
 
 // One block of the block table: row = the group type (0 detail, 1-8 break levels,
 // 9 report, 10 page), slot = 0 header, 1 detail, 2 footer, as the engine numbers them.
@@ -44,7 +50,10 @@ enum : uint32_t {
     DSN_NOTICE_LISTENING = 0x4,
 };
 
-struct DesignerInstance {
+struct DesignerInstance : KeepAlive {
+    // From the window's last message: true when nothing holds the instance any more.
+    bool LetGo() { return WindowWent(); }
+
     // 1
     HWND design;
     HWND engine;
@@ -165,6 +174,14 @@ struct DesignerInstance {
     HWND blockEventParent;
     uint16_t blockEventId;
     uint16_t blockEventTargetRead;
+    // What the runs told of the report's data (plxnotif.cpp), and the host's note on its
+    // data (WM_DSN_SETDATANOTE), shown together in one box after the command that ran
+    // the report; dataRunEnded: the run they came from has closed, and the next run's
+    // first notice starts afresh.
+    runnotes::Summary dataTold;
+    std::string dataNote;
+    bool dataRunEnded;
+    bool dataTelling;
 };
 
 DesignerInstance* InstanceOf(HWND design);
@@ -318,6 +335,9 @@ void SetPlacement(DesignerInstance* inst, uint32_t object);
 // Commands (plxcmd.cpp, plxcmds.cpp).
 UINT FindCommandNumber(const DesignerInstance* inst, UINT menuId);
 LRESULT ExecuteDesignerCommand(DesignerInstance* inst, UINT command, LPARAM argument);
+// After a command: what the runs told of the data since the last box, with the host's
+// note, in one box (plxnotif.cpp).
+void TellOfData(DesignerInstance* inst);
 LRESULT RunCommand(DesignerInstance* inst, UINT command, LPARAM argument = 0);
 int QuerySaveChanges(DesignerInstance* inst, bool quiet);
 BOOL GetDesignerCommandState(DesignerInstance* inst, UINT command, UINT* checked);
@@ -330,6 +350,12 @@ int CloseReport(DesignerInstance* inst);
 bool CallLoadHook(DesignerInstance* inst);
 LRESULT OpenReportDialog(DesignerInstance* inst);
 LRESULT SaveReport(DesignerInstance* inst, bool askName);
+// Where a file dialog for the report starts (Save As, Export): beside the report's file,
+// else beside the data file it is linked to, else in the user's documents.
+std::string SaveAsFolder(const DesignerInstance* inst);
+// Saves the report to the path (title: the name the designer shows); 1 once the file
+// holds it, when the report takes that name. A failed save changes nothing.
+LRESULT SaveReportTo(DesignerInstance* inst, const char* path, const char* title);
 
 // Clipboard, tabs, borders, colours and exports of the selection (plxcmds.cpp).
 LRESULT PasteClipboard(DesignerInstance* inst);
@@ -446,6 +472,8 @@ enum : UINT {
     IDS_DSN_ONE_GRAPH = 1074,
     IDS_DSN_FILTER = 1080,
     IDS_DSN_NOT_LOADED = 1081,
+    IDS_DSN_PAGES_PAST_END = 1084,
+    IDS_DSN_PAGES_NOT_WRITTEN = 1085,
     IDS_DSN_NO_REPORT = 1082,
     IDS_DSN_CSV_FILTER = 1083,
     IDS_DSN_CAPTION = 20400,

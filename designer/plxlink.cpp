@@ -224,7 +224,8 @@ int ChooseLinkedDataFile(DesignerInstance* inst) {
                        inst->design);
     dialog.m_ofn.lpstrTitle = caption.c_str();
     dialog.m_ofn.lCustData = kHookData;
-    if (dialog.DoModal() != IDOK) return 0;
+    const LoopHold<DesignerInstance> loop(inst);
+    if (dialog.DoModal() != IDOK || loop.WindowGone()) return 0;
     const CString path = dialog.GetPathName();
     HANDLE file = OpenDataFile(path);
     if (!file) {

@@ -9,6 +9,7 @@
 #include "greheld.h"
 #include "itemwnd.h"
 #include "plxribbon.h"
+#include "modalloop.h"
 
 void InternalError(const char* source, int line) {
     char text[128];
@@ -162,6 +163,14 @@ void CALLBACK DesignerNotifyProc(uintptr_t user, HWND engine, uint32_t object, u
     DesignerInstance* inst = NoticeInstance(reinterpret_cast<HWND>(user));
     if (!inst || inst->engine != engine) return;
     if (!IsBlockOutput(action)) inst->blockEventTargetRead = 0;
+    if (object == 0 && runnotes::IsDataNotice(action)) {
+        // What the run tells of its data, gathered for one box after the command.
+        if (inst->dataRunEnded) inst->dataTold.clear(), inst->dataRunEnded = false;
+        runnotes::Told told;
+        if (runnotes::HearFromEngine(engine, action, kind, parent, parentId, detail, told)) inst->dataTold.take(told);
+        return;
+    }
+    if (action == GRE_NOTE_RUN_CLOSED) inst->dataRunEnded = true;
     switch (action) {
     case GRE_NOTE_CREATED:
     case GRE_NOTE_DELETED:
@@ -355,6 +364,31 @@ UINT HostEventOf(uint32_t action, uint32_t level) {
 
 void ForgetNoticeTarget(HWND design) {
     if (g_noticeTarget.design == design) g_noticeTarget = {};
+}
+
+void TellOfData(DesignerInstance* inst) {
+    if (!inst || inst->dataTelling || inst->WindowGone() || !IsWindow(inst->design)) return;
+    // The host's note waits for the first run that shows the data.
+    const bool note = !inst->dataNote.empty() && inst->previewing;
+    if (!inst->dataTold.news() && !note) return;
+    std::string text = note ? inst->dataNote : std::string();
+    if (!inst->dataTold.empty()) {
+        // Only the rows read so far have told: a preview reads its rows page by page; and
+        // a column that no field or formula uses is not read at all.
+        const char* scope = inst->previewing
+                                ? "The rows read for the pages made so far (a column that no field or formula of the "
+                                  "report uses is not read):"
+                                : "The report's rows (a column that no field or formula of the report uses is not read):";
+        text += (text.empty() ? "" : "\n\n") + inst->dataTold.text(scope);
+    }
+    inst->dataTold.shown();
+    inst->dataNote.clear();
+    inst->dataTelling = true;
+    HWND top = GetAncestor(inst->design, GA_ROOT);
+    HWND owner = top ? top : inst->design;
+    const LoopHold<DesignerInstance> loop(inst);
+    modalloop::Run(owner, IDOK, [&] { return MessageBoxA(owner, text.c_str(), "Report Data", MB_OK | MB_ICONINFORMATION); });
+    inst->dataTelling = false;
 }
 
 LRESULT PostHostEvent(const DesignerInstance* inst, UINT code) {

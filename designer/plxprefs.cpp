@@ -5,6 +5,7 @@
 
 #include "plxinst.h"
 #include "wendrix.h"
+#include "modalloop.h"
 
 namespace {
 
@@ -101,8 +102,11 @@ int ShowPreferences(DesignerInstance* inst, const char* templateName) {
     p.pageOutline = GetReportSetting(DSN_SET_PAGEOUTLINE);
     p.defaultValue = GetReportSetting(DSN_SET_DEFAULTREPORT);
     p.initialMode = GetReportSetting(DSN_SET_INITIALMODE);
-    const INT_PTR result = DialogBoxParamA(inst->module, templateName, inst->design, PreferencesProc,
-                                           reinterpret_cast<LPARAM>(&p));
+    const LoopHold<DesignerInstance> loop(inst);
+    const INT_PTR result = modalloop::Run(inst->design, INT_PTR{0}, [&] {
+        return DialogBoxParamA(inst->module, templateName, inst->design, PreferencesProc, reinterpret_cast<LPARAM>(&p));
+    });
+    if (loop.WindowGone()) return 0;
     const bool gapsChanged = GetReportSetting(DSN_SET_BLOCKGAPS) != p.blockGaps;
     const bool outlineChanged = GetReportSetting(DSN_SET_PAGEOUTLINE) != p.pageOutline;
     if (gapsChanged || outlineChanged) {

@@ -8,6 +8,7 @@
 #include "plxprev.h"
 #include "plxribbon.h"
 #include "wendrix.h"
+#include "modalloop.h"
 
 namespace {
 
@@ -110,7 +111,9 @@ bool OpenPreviewRun(DesignerInstance* inst) {
     char caption[64] = "Open Report Failed";
     LoadStringA(inst->module, IDS_DSN_OPEN_FAILED, caption, sizeof caption);
     result.text[sizeof result.text - 1] = 0;
-    MessageBoxA(inst->design, result.text, caption, MB_OK | MB_ICONEXCLAMATION);
+    const LoopHold<DesignerInstance> loop(inst);
+    modalloop::Run(inst->design, IDOK,
+                   [&] { return MessageBoxA(inst->design, result.text, caption, MB_OK | MB_ICONEXCLAMATION); });
     return false;
 }
 
@@ -250,7 +253,10 @@ LRESULT PreviewBarNotify(DesignerInstance* inst, UINT code) {
     case PVBN_NEXTPAGE: return RunCommand(inst, DSNCMD_NEXTPAGE);
     case PVBN_LASTPAGE: return RunCommand(inst, DSNCMD_LASTPAGE);
     case PVBN_CLOSE: return RunCommand(inst, DSNCMD_CLOSEPREVIEW);
-    case PVBN_PRINT: PrintFromPreview(inst); return 1;
+    case PVBN_PRINT:
+        PrintFromPreview(inst);
+        TellOfData(inst);
+        return 1;
     case PVBN_PAINT: PaintPreviewPage(inst); return 1;
     case PVBN_ZOOM: return RunCommand(inst, inst->zoomState == 37 ? DSNCMD_ZOOMACTUAL : DSNCMD_ZOOMFIT);
     default: break;

@@ -370,8 +370,11 @@ std::string ControlText(HWND control) {
 // the focus in the box and refuses (answer 0).
 LRESULT AskToIgnore(DesignerInstance* inst, HWND control, const std::string& text) {
     const std::string shown = text.substr(0, 80);
+    const LoopHold<DesignerInstance> loop(inst);
     const int answer = ToolsMessageBox(inst->module, inst->design, IDS_DSN_INPUT_ERROR, IDS_DSN_CAPTION,
                                        shown.c_str(), MB_YESNO | MB_ICONEXCLAMATION);
+    // The ribbon went with its window under the question: nothing is left to drop.
+    if (loop.WindowGone()) return 0;
     RibbonState* s = StateOf(inst);
     if (answer == IDNO) {
         SetFocus(EditOf(control));
@@ -444,10 +447,12 @@ LRESULT CommitSize(DesignerInstance* inst, HWND control) {
     int32_t size = 0;
     switch (CheckPointSize(text.c_str(), &size)) {
     case 0: break;
-    case 1:
+    case 1: {
+        const LoopHold<DesignerInstance> loop(inst);
         ToolsMessageBox(inst->module, inst->design, IDS_RIB_BAD_SIZE, IDS_DSN_CAPTION, nullptr, MB_OK | MB_ICONINFORMATION);
-        SetFocus(EditOf(control));
+        if (!loop.WindowGone()) SetFocus(EditOf(control));
         return 0;
+    }
     default: return AskToIgnore(inst, control, text);
     }
     s->setDirty(RIB_SIZE, false);
@@ -516,7 +521,9 @@ LRESULT CommitFormat(DesignerInstance* inst, HWND control) {
     const std::string picture = ControlText(control);
     const auto type = static_cast<int>(GetWindowLongPtrA(control, GWLP_USERDATA));
     switch (CheckFormatPicture(inst, inst->design, type, picture.c_str())) {
-    case FORMAT_RETRY: SetFocus(EditOf(control)); return 0;
+    case FORMAT_RETRY:
+        if (!inst->WindowGone()) SetFocus(EditOf(control));
+        return 0;
     case FORMAT_DROPPED:
         s->setDirty(RIB_FORMAT, false);
         RefreshRibbon(inst);
@@ -1277,9 +1284,12 @@ bool FormatPictureHolds(int dataType, const char* picture) {
 
 int CheckFormatPicture(DesignerInstance* inst, HWND owner, int dataType, const char* picture) {
     if (FormatPictureHolds(dataType, picture)) return FORMAT_HOLDS;
+    const LoopHold<DesignerInstance> loop(inst);
     const int answer =
         ToolsMessageBox(inst->module, owner, dataType == GEE_TYPE_NUMBER ? IDS_RIB_BAD_NUMBER_PICTURE : IDS_RIB_BAD_DATE_PICTURE,
                         IDS_RIB_FORMAT_CAPTION, nullptr, MB_RETRYCANCEL | MB_ICONSTOP);
+    // A window that went under the question keeps what it had: nothing is applied.
+    if (loop.WindowGone()) return FORMAT_RETRY;
     return answer == IDRETRY ? FORMAT_RETRY : FORMAT_DROPPED;
 }
 

@@ -603,8 +603,10 @@ int PrintCommand(DesignerInstance* inst, UINT command) {
     switch (command) {
     case DSNCMD_PRINT: {
         GrePrintDialogResult choice = {};
+        const LoopHold<DesignerInstance> loop(inst);
         if (SendEngine(inst, WM_GRE_PRINT_DIALOG, reinterpret_cast<WPARAM>(inst->design),
-                       reinterpret_cast<LPARAM>(&choice))) {
+                       reinterpret_cast<LPARAM>(&choice)) &&
+            !loop.WindowGone()) {
             DsnPrintOptions w = {{static_cast<uint32_t>(choice.allPages), static_cast<uint32_t>(choice.firstPage),
                                   static_cast<uint32_t>(choice.lastPage), 0, static_cast<uint32_t>(choice.copies),
                                   static_cast<uint32_t>(choice.printToFile)}};

@@ -7,6 +7,7 @@
 #include "plxdlgs.h"
 #include "plxinst.h"
 #include "wendrix.h"
+#include "modalloop.h"
 
 namespace {
 
@@ -165,8 +166,12 @@ int ViewGroupsDialog(DesignerInstance* inst) {
     g->design = inst->design;
     g->engine = inst->engine;
     g->inst = inst;
-    DialogBoxParamA(inst->module, "PLXDISPLAYSETTINGS", inst->design, GroupsProc, reinterpret_cast<LPARAM>(g.get()));
-    if (!g->changed) return 0;
+    const LoopHold<DesignerInstance> loop(inst);
+    const bool quit = modalloop::Run(inst->design, true, [&] {
+        DialogBoxParamA(inst->module, "PLXDISPLAYSETTINGS", inst->design, GroupsProc, reinterpret_cast<LPARAM>(g.get()));
+        return false;
+    });
+    if (quit || !g->changed || loop.WindowGone()) return 0;
     StackBlocks(inst, true);
     SetScrollRanges(inst);
     RepaintCanvas(inst);

@@ -757,10 +757,12 @@ uint32_t RunCrosstabWizard(DesignerInstance* inst, HWND owner, uint32_t crosstab
         FillCarrierList(s, i);
     }
     ToolsWizard w = {owner, s, inst->module, templates, *procs.p, XTAB_PAGES, 0, 0, 0};
+    const LoopHold<DesignerInstance> loop(inst);
     ToolsRunWizard(&w);
     for (HWND list : s->lists)
-        if (list) DestroyWindow(list);
+        if (list && IsWindow(list)) DestroyWindow(list);
     if (s->picture) DeleteObject(s->picture);
     if (s->font) DeleteObject(s->font);
-    return s->crosstab;
+    // A window that went has no crosstab for its caller to place.
+    return loop.WindowGone() ? 0 : s->crosstab;
 }

@@ -8,6 +8,7 @@
 #include "plxinst.h"
 #include "plxxtab.h"
 #include "wendrix.h"
+#include "modalloop.h"
 
 namespace {
 
@@ -138,8 +139,10 @@ int FormatCrosstabsDialog(DesignerInstance* inst, HWND owner) {
     d->picture = LoadBitmapA(inst->module, "xtab");
     BITMAP bm = {};
     if (d->picture && GetObjectA(d->picture, sizeof bm, &bm)) d->pictureSize = {bm.bmWidth, bm.bmHeight};
-    const INT_PTR result = DialogBoxParamA(inst->module, "PLXDLGXT", d->owner, CrosstabsProc,
-                                           reinterpret_cast<LPARAM>(d.get()));
+    const LoopHold<DesignerInstance> loop(inst);
+    const INT_PTR result = modalloop::Run(d->owner, INT_PTR{0}, [&] {
+        return DialogBoxParamA(inst->module, "PLXDLGXT", d->owner, CrosstabsProc, reinterpret_cast<LPARAM>(d.get()));
+    });
     if (d->picture) DeleteObject(d->picture);
-    return result == 1 ? 1 : 0;
+    return result == 1 && !loop.WindowGone() ? 1 : 0;
 }

@@ -9,6 +9,7 @@
 #include "plxprev.h"
 #include "quorvel.h"
 #include "wendrix.h"
+#include "modalloop.h"
 
 namespace {
 
@@ -442,7 +443,11 @@ void UpdatePreviewBar(DesignerInstance* inst) {
 }
 
 int AskGoToPage(DesignerInstance* inst) {
-    return static_cast<int>(DialogBoxParamA(inst->module, "PLXDLGGG", inst->design, GoToPageDlgProc, 0));
+    const LoopHold<DesignerInstance> loop(inst);
+    const auto page = static_cast<int>(modalloop::Run(inst->design, INT_PTR{0}, [&] {
+        return DialogBoxParamA(inst->module, "PLXDLGGG", inst->design, GoToPageDlgProc, 0);
+    }));
+    return loop.WindowGone() ? 0 : page;
 }
 
 int PreviewMovePage(DesignerInstance* inst, int kind) {
@@ -482,10 +487,13 @@ int PreviewMovePage(DesignerInstance* inst, int kind) {
     HWND design = inst->design;
     int result = 1;
     if (dialog) {
-        result = static_cast<int>(DialogBoxParamA(inst->module, "PLXDLGGO", design, PreviewProgressDlgProc,
-                                                  reinterpret_cast<LPARAM>(inst)));
+        const LoopHold<DesignerInstance> loop(inst);
+        result = static_cast<int>(modalloop::Run(design, INT_PTR{0}, [&] {
+            return DialogBoxParamA(inst->module, "PLXDLGGO", design, PreviewProgressDlgProc,
+                                   reinterpret_cast<LPARAM>(inst));
+        }));
         // The host may have closed the designer while pages were filled.
-        if (!IsWindow(design) || InstanceOf(design) != inst) return 0;
+        if (loop.WindowGone()) return 0;
         if (result < 0) result = 0;
     } else {
         HCURSOR old = SetCursor(LoadCursorA(nullptr, IDC_WAIT));

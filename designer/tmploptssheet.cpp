@@ -11,13 +11,16 @@ LRESULT TemplateOptionsSheet(DesignerInstance* inst) {
     }
     CGREReport report;
     if (!report.AttachWindow(inst->engine, inst->report)) return 0;
+    bool gone = false;
     {
         CTemplateOptionsPage page(TPL_IDS_PAGE_TITLE, &report);
         CPropertySheet sheet(TPL_IDS_TITLE);
         sheet.m_parentWindow = inst->design;
         sheet.AddPage(&page);
+        const LoopHold<DesignerInstance> loop(inst);
         sheet.DoModal();
+        gone = loop.WindowGone();
     }
     report.DetachWindow();
-    return 1;
+    return gone ? 0 : 1;
 }

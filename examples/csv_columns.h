@@ -1,7 +1,7 @@
 // The columns of a user's CSV file, as a new report takes them for its inputs: the
-// names of the title line and the type that the first rows show in each column
-// (number, date or text), read the way the library's delimited text reader reads the
-// file (the list separator, quoted fields, ISO and short dates), by the one rule of
+// names of the title line and the type that each column's values show (number, date or
+// text), read the way the library's delimited text reader reads the file (the list
+// separator or the one the file uses, quoted fields, ISO and short dates), by the one rule of
 // csvtext.h (encodings, empty lines, control bytes, the title line).
 #pragma once
 #include <windows.h>
@@ -20,7 +20,8 @@
 
 namespace csvcols {
 
-// The rows read for the types, after the title line.
+// The first rows looked at whole, after the first line: for the title line and what
+// the user hears of the values.
 constexpr size_t kRowsRead = 50;
 // A new report takes at most this many columns: each is an input and a field of the
 // layout, and a file of more is refused, saying so, rather than laid out for minutes.
@@ -41,12 +42,12 @@ struct Column {
 
 // The fields of one line: a field that begins with a double quote ends at the next lone
 // one ("" stands for one quote); any other field ends at the separator. Blanks before
-// a field are no part of it.
+// a field are no part of it (a TAB is one, unless it is the separator).
 inline std::vector<std::string> SplitLine(const std::string& line, char separator) {
     std::vector<std::string> fields;
     size_t i = 0;
     for (;;) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        while (i < line.size() && (line[i] == ' ' || (line[i] == '\t' && separator != '\t'))) ++i;
         std::string field;
         if (i < line.size() && line[i] == '"') {
             for (++i; i < line.size(); ++i) {
@@ -132,59 +133,138 @@ inline std::string InputName(const std::string& title, size_t index, std::unorde
     return name;
 }
 
-// The file's first lines that are rows (at most `most`), in the system's code page, by
-// the rule of csvtext.h. False, with the reason in `why`, when the file cannot be read
-// or is no delimited text; *decoded tells whether the lines came through the decoder;
-// `numbers`, when given, gets the number in the file (from 1) of each line kept.
-inline bool ReadLines(const std::string& path, size_t most, std::vector<std::string>& lines, bool* decoded,
-                      std::string* why, std::vector<size_t>* numbers = nullptr) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *why = "it cannot be opened";
-        return false;
-    }
-    std::vector<char> piece(64 * 1024);
-    auto read = [&] {
-        in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
-        return static_cast<size_t>(in.gcount());
-    };
-    csvtext::Sniffer sniffer;
-    for (size_t got; !sniffer.decided() && (got = read()) != 0;)
-        sniffer.feed(reinterpret_cast<const unsigned char*>(piece.data()), got);
-    const csvtext::Encoding encoding = sniffer.encoding();
-    if (encoding == csvtext::Encoding::NotText) {
-        *why = "it is not a delimited text file";
-        return false;
-    }
-    *decoded = encoding != csvtext::Encoding::Ansi;
-    in.clear();
-    in.seekg(sniffer.markSize());
-    csvtext::Decoder decoder(encoding);
-    std::string text;
-    size_t start = 0, number = 0;
-    auto keep = [&](const std::string& line) {
-        ++number;
-        if (csvtext::IsBlankLine(line.data(), line.size(), *decoded)) return;
-        lines.push_back(line);
-        if (numbers) numbers->push_back(number);
-    };
-    for (bool end = false; !end && lines.size() < most;) {
-        const size_t got = read();
-        end = got == 0;
-        const auto* bytes = reinterpret_cast<const unsigned char*>(piece.data());
-        if (*decoded) decoder.decode(bytes, got, end, text);
-        else text.append(piece.data(), got);
-        // Whole lines: CR, LF or CR LF ends one (a CR at the text's end waits for what
-        // follows it, unless the file ends there).
-        for (size_t at; lines.size() < most && (at = text.find_first_of("\r\n", start)) != std::string::npos;) {
-            if (text[at] == '\r' && at + 1 == text.size() && !end) break;
-            const std::string line = text.substr(start, at - start);
-            start = at + (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1);
-            keep(line);
+// The records of a file that are rows, one after the other, in the system's code page,
+// by the rule of csvtext.h: a record is a line, or several when a quoted field holds
+// line ends; a quote never closed ends its field with its line; the fields are apart by
+// the separator csvtext::SeparatorOf finds.
+class RecordReader {
+public:
+    // False, with the reason in `why`, when the file cannot be read or is no delimited
+    // text. list: the system's list separator.
+    bool open(const std::string& path, char list, std::string* why) {
+        in_.open(path, std::ios::binary);
+        if (!in_) {
+            *why = "it cannot be opened";
+            return false;
         }
-        text.erase(0, start);
-        start = 0;
-        if (end && lines.size() < most && !text.empty()) keep(text);
+        piece_.resize(64 * 1024);
+        csvtext::Sniffer sniffer;
+        for (size_t got; !sniffer.decided() && (got = read()) != 0;)
+            sniffer.feed(reinterpret_cast<const unsigned char*>(piece_.data()), got);
+        encoding_ = sniffer.encoding();
+        if (encoding_ == csvtext::Encoding::NotText) {
+            *why = "it is not a delimited text file";
+            return false;
+        }
+        decoded_ = encoding_ != csvtext::Encoding::Ansi;
+        // The separator, by the file's start after its mark, as the engine's reader takes it.
+        std::vector<char> start(csvtext::SeparatorOf::kSample + 1);
+        in_.clear();
+        in_.seekg(sniffer.markSize());
+        in_.read(start.data(), static_cast<std::streamsize>(start.size()));
+        const auto got = static_cast<size_t>(in_.gcount());
+        separator_ = csvtext::SeparatorOf::guess(reinterpret_cast<const unsigned char*>(start.data()), got,
+                                                 got < start.size(), encoding_, list);
+        quotes_ = csvtext::RecordQuotes(separator_);
+        decoder_ = csvtext::Decoder(encoding_);
+        in_.clear();
+        in_.seekg(sniffer.markSize());
+        return true;
+    }
+    char separator() const { return separator_; }
+    // The lines came through the decoder (their marks of characters read as "?").
+    bool decoded() const { return decoded_; }
+    // The next record that is a row; `number` the number in the file (from 1) of its
+    // first line, `unclosed` whether its quote is never closed. False at the file's end.
+    bool next(std::string& record, size_t& number, bool& unclosed) {
+        while (!(end_ && start_ == text_.size())) {
+            size_t length = 0, next = 0;
+            bool open = false;
+            if (!whole(length, next, open)) {
+                text_.erase(0, start_);
+                search_ -= start_, start_ = 0;
+                const size_t got = read();
+                end_ = got == 0;
+                if (decoded_) decoder_.decode(reinterpret_cast<const unsigned char*>(piece_.data()), got, end_, text_);
+                else text_.append(piece_.data(), got);
+                continue;
+            }
+            const bool row = !csvtext::IsBlankLine(text_.data() + start_, length, decoded_);
+            if (row) record.assign(text_, start_, length), number = number_, unclosed = open;
+            for (size_t i = start_; i < next; ++i)
+                number_ += text_[i] == '\n' || (text_[i] == '\r' && (i + 1 == text_.size() || text_[i + 1] != '\n'));
+            start_ = search_ = next, taken_ = 0;
+            quotes_.restart();
+            if (row) return true;
+        }
+        return false;
+    }
+
+private:
+    size_t read() {
+        in_.read(piece_.data(), static_cast<std::streamsize>(piece_.size()));
+        return static_cast<size_t>(in_.gcount());
+    }
+    // The record's length and where the next one begins, once the text holds it whole;
+    // false when more text must come first.
+    bool whole(size_t& length, size_t& next, bool& open) {
+        for (;;) {
+            const size_t at = text_.find_first_of("\r\n", search_);
+            // A CR at the text's end waits for what follows it, unless the file ends there.
+            if (at == std::string::npos || (text_[at] == '\r' && at + 1 == text_.size() && !end_)) {
+                if (!end_) return false;
+                length = text_.size() - start_, next = text_.size();
+                open = quotes_.open(text_.data() + start_, taken_, length);
+                break;
+            }
+            const size_t after = at + (text_[at] == '\r' && at + 1 < text_.size() && text_[at + 1] == '\n' ? 2 : 1);
+            length = at - start_, next = after;
+            open = quotes_.open(text_.data() + start_, taken_, length);
+            taken_ = length, search_ = after;
+            if (!open) return true;
+            if (after - start_ > csvtext::kLongestRecord) break;  // never closed: one stray quote
+        }
+        // A quote never closed: its field ends with its line, and the next line is the
+        // next record.
+        size_t cut = 0, again = 0;
+        if (open && quotes_.cutUnclosed(text_.data() + start_, text_.size() - start_, &cut, &again))
+            length = cut, next = start_ + again;
+        return true;
+    }
+    std::ifstream in_;
+    std::vector<char> piece_;
+    csvtext::Encoding encoding_ = csvtext::Encoding::Ansi;
+    bool decoded_ = false;
+    char separator_ = ',';
+    csvtext::RecordQuotes quotes_{','};
+    csvtext::Decoder decoder_{csvtext::Encoding::Utf8};
+    std::string text_;
+    // The record at start_; its quotes were looked at up to taken_ (from start_), its
+    // line ends up to search_.
+    size_t start_ = 0, taken_ = 0, search_ = 0, number_ = 1;
+    bool end_ = false;
+};
+
+// The file's first records that are rows (at most `most`), as RecordReader reads them.
+// False, with the reason in `why`, when the file cannot be read, is no delimited text or
+// holds no row; *decoded tells whether the lines came through the decoder; `numbers`,
+// when given, gets the number in the file (from 1) of each record's first line,
+// `unclosed` the numbers of the lines whose quote is never closed; `separator` the
+// separator the fields are apart by (list: the system's list separator).
+inline bool ReadLines(const std::string& path, size_t most, std::vector<std::string>& lines, bool* decoded,
+                      std::string* why, std::vector<size_t>* numbers = nullptr, char list = ',',
+                      std::vector<size_t>* unclosed = nullptr, char* separator = nullptr) {
+    RecordReader reader;
+    if (!reader.open(path, list, why)) return false;
+    *decoded = reader.decoded();
+    if (separator) *separator = reader.separator();
+    std::string record;
+    size_t number = 0;
+    bool open = false;
+    while (lines.size() < most && reader.next(record, number, open)) {
+        lines.push_back(record);
+        if (numbers) numbers->push_back(number);
+        if (open && unclosed) unclosed->push_back(number);
     }
     if (lines.empty()) {
         *why = "it holds no line";
@@ -193,11 +273,30 @@ inline bool ReadLines(const std::string& path, size_t most, std::vector<std::str
     return true;
 }
 
+// The whole numbers of a row's number columns count up by one from column to column,
+// two or more of them ("2024,2025", "1,2,3,4"), as years and quarters do when they
+// head columns.
+inline bool CountsUp(const std::vector<std::string>& row, const std::vector<Column>& columns) {
+    long long last = 0;
+    size_t counted = 0;
+    for (size_t c = 0; c < columns.size(); ++c) {
+        if (columns[c].type != GRE_TYPE_NUMBER) continue;
+        const std::string value = c < row.size() ? row[c] : "";
+        if (!IsWholeNumber(value) || value.size() > 15) return false;
+        const long long n = std::stoll(value);
+        if (counted++ && n != last + 1) return false;
+        last = n;
+    }
+    return counted >= 2;
+}
+
 // The notice for a first line that looks like the columns' names but is read as a row,
-// as a number column holds a whole number there ("region,city,2024,2025"); empty when
-// it does not look so. It looks so when some column below is text and every text column
-// holds a text there that appears nowhere below, every date column a text that is no
-// date, and every number column a text that is no number or a whole number.
+// as a number column holds a whole number there ("region,city,2024,2025", "2024,2025");
+// empty when it does not look so. It looks so when every date column holds a text there
+// that is no date, every number column a text that is no number or a whole number, and
+// either some column below is text and every text column holds a text there that
+// appears nowhere below, or there is no text column and the whole numbers count up by
+// one across the line as no line below does.
 inline std::string NumberHeadingNotice(const std::string& line, const std::vector<std::vector<std::string>>& rows,
                                        const std::vector<Column>& columns) {
     bool text = false;
@@ -225,7 +324,12 @@ inline std::string NumberHeadingNotice(const std::string& line, const std::vecto
             }
         }
     }
-    if (!text || numbers.empty()) return "";
+    if (numbers.empty()) return "";
+    if (!text) {
+        if (!CountsUp(rows[0], columns)) return "";
+        for (size_t r = 1; r < rows.size(); ++r)
+            if (CountsUp(rows[r], columns)) return "";
+    }
     return "The first line looks like the columns' names:\n\n    " + line + "\n\nbut it is read as a row of values, as " +
            numbers + (found > 1 ? " hold numbers" : " holds a number") +
            " there, and a number is no name. Give " + (found > 1 ? "those columns headings" : "that column a heading") +
@@ -234,49 +338,129 @@ inline std::string NumberHeadingNotice(const std::string& line, const std::vecto
            "inputs, and is no row.";
 }
 
-// The columns of the file: the names of its title line and the types of the first rows
-// (a column is a number or a date when every value of those rows that is not empty is
-// one, and some value is). The first line is a title line by csvtext::IsTitleLine, as
-// the library's reader takes it; any other first line (and the first line of a file of
-// text columns only) is data, and the columns are then named Column1 and on.
+// A number written with a leading zero ("02134", "007", "-0042"): a code (a postal code,
+// an account number) that would lose its zeros as a number.
+inline bool HasLeadingZero(const std::string& text) {
+    const size_t at = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    return text.size() > at + 1 && text[at] == '0' && std::isdigit(static_cast<unsigned char>(text[at + 1]));
+}
+
+// What a column's values are, as far as they were looked at.
+struct ColumnTally {
+    size_t values = 0;  // not empty
+    bool numbers = true, dates = true, codes = false;
+    void take(const std::string& value) {
+        if (value.empty()) return;
+        ++values;
+        const bool number = IsNumber(value);
+        // A code with leading zeros is text: as a number (or a date, which digits alone
+        // also read as) it would show without them.
+        codes = codes || (number && HasLeadingZero(value));
+        numbers = numbers && number;
+        dates = dates && IsDate(value);
+    }
+    uint16_t type() const {
+        if (!values || codes) return GRE_TYPE_STRING;
+        return numbers ? GRE_TYPE_NUMBER : dates ? GRE_TYPE_DATE : GRE_TYPE_STRING;
+    }
+};
+
+// The values a column is typed by: its first this many that are not empty, as the
+// default layout measures its fields by the first rows.
+constexpr size_t kTypedValues = 200;
+
+// What the user should hear of values read: quotes never closed (the numbers of their
+// lines), values read with "?" for bytes that are no character or characters the code
+// page cannot show, values dropped for a control character. `where`: which values were
+// looked at ("of the first rows").
+struct ValueTally {
+    std::vector<size_t> unclosed;
+    size_t dropped = 0, unshown = 0, broken = 0;
+    void take(uint32_t flags) {
+        dropped += (flags & csvtext::VALUE_CONTROL) != 0;
+        broken += (flags & csvtext::VALUE_BROKEN) != 0;
+        unshown += (flags & (csvtext::VALUE_UNSHOWN | csvtext::VALUE_BROKEN)) == csvtext::VALUE_UNSHOWN;
+    }
+    void tell(std::vector<std::string>& notices, const std::string& where) const {
+        auto values = [&](size_t n) {
+            return std::to_string(n) + (n > 1 ? " values " : " value ") + where + (n > 1 ? " hold " : " holds ");
+        };
+        if (!unclosed.empty()) {
+            std::string at;
+            for (size_t i = 0; i < unclosed.size(); ++i) at += (i ? ", " : "") + std::to_string(unclosed[i]);
+            notices.push_back((unclosed.size() > 1 ? "The quotes that open a field on lines " + at + " are"
+                                                   : "The quote that opens a field on line " + at + " is") +
+                              " never closed: such a field ends with its line, and the next line is the next row.");
+        }
+        if (broken)
+            notices.push_back(values(broken) + "bytes that are no characters of the file's encoding (the file may be "
+                                               "damaged): they read as \"?\".");
+        if (unshown)
+            notices.push_back(values(unshown) + "characters that the report's character set cannot show: they read as \"?\".");
+        if (dropped) notices.push_back(values(dropped) + "control characters: the report leaves such values empty.");
+    }
+};
+
+// The columns of the file: the names of its title line and the types of its values (a
+// column is a number or a date when every value of its first kTypedValues that are not
+// empty is one, and some value is; a number with a leading zero makes it text). The
+// first line is a title line by csvtext::IsTitleLine, as the library's reader takes it;
+// any other first line (and the first line of a file of text columns only) is data, and
+// the columns are then named Column1 and on. The fields are apart by the separator the
+// engine's reader finds too (csvtext::SeparatorOf; list: the system's list separator).
 // Empty when the file cannot be read, is empty, is no delimited text or has more than
 // kMostColumns columns; the reason in `why`. `notices`, when given, gets what a user
-// should hear of the file: values read with "?" or dropped for a control character,
-// and a first line that looks like names but is read as a row.
-inline std::vector<Column> ReadColumns(const std::string& path, char separator, std::string* why,
+// should hear of the file's first rows: quotes never closed, values read with "?"
+// (bytes that are no character, characters the code page cannot show) or dropped for a
+// control character, and a first line that looks like names but is read as a row.
+inline std::vector<Column> ReadColumns(const std::string& path, char list, std::string* why,
                                        std::vector<std::string>* notices = nullptr) {
+    RecordReader reader;
+    if (!reader.open(path, list, why)) return {};
+    const char separator = reader.separator();
+    const bool decoded = reader.decoded();
+    // The first rows, whole, for the title line and the notices.
     std::vector<std::string> text;
-    bool decoded = false;
-    if (!ReadLines(path, kRowsRead + 1, text, &decoded, why)) return {};
     std::vector<std::vector<std::string>> lines;
-    size_t count = 0, dropped = 0, unshown = 0;
-    for (const std::string& line : text) {
-        lines.push_back(SplitLine(line, separator));
-        for (std::string& value : lines.back()) {
-            const uint32_t flags = csvtext::CleanValue(value, decoded);
-            dropped += (flags & csvtext::VALUE_CONTROL) != 0;
-            unshown += (flags & csvtext::VALUE_UNSHOWN) != 0;
-        }
+    ValueTally told;
+    std::string record;
+    size_t number = 0, count = 0;
+    bool unclosed = false;
+    while (text.size() < kRowsRead + 1 && reader.next(record, number, unclosed)) {
+        text.push_back(record);
+        if (unclosed) told.unclosed.push_back(number);
+        lines.push_back(SplitLine(record, separator));
+        for (std::string& value : lines.back()) told.take(csvtext::CleanValue(value, decoded));
         count = std::max(count, lines.back().size());
+    }
+    if (text.empty()) {
+        *why = "it holds no line";
+        return {};
     }
     if (count > kMostColumns) {
         *why = "it has " + std::to_string(count) + " columns, and a new report takes at most " +
                std::to_string(kMostColumns);
         return {};
     }
-    std::vector<Column> columns(count);
-    auto typeOf = [&](size_t c, size_t from) {
-        bool any = false, numbers = true, dates = true;
-        for (size_t r = from; r < lines.size(); ++r) {
-            const std::string& value = c < lines[r].size() ? lines[r][c] : std::string();
-            if (value.empty()) continue;
-            any = true;
-            numbers = numbers && IsNumber(value);
-            dates = dates && IsDate(value);
+    // The values below the first line, each column's first kTypedValues: a column empty
+    // in the first rows is typed by the rows that fill it.
+    std::vector<ColumnTally> tally(count);
+    size_t wanting = count;
+    auto take = [&](const std::vector<std::string>& row) {
+        for (size_t c = 0; c < count && c < row.size(); ++c) {
+            if (tally[c].values >= kTypedValues) continue;
+            tally[c].take(row[c]);
+            wanting -= tally[c].values == kTypedValues;
         }
-        return !any ? GRE_TYPE_STRING : numbers ? GRE_TYPE_NUMBER : dates ? GRE_TYPE_DATE : GRE_TYPE_STRING;
     };
-    for (size_t c = 0; c < count; ++c) columns[c].type = static_cast<uint16_t>(typeOf(c, 1));
+    for (size_t r = 1; r < lines.size(); ++r) take(lines[r]);
+    while (wanting && reader.next(record, number, unclosed)) {
+        std::vector<std::string> row = SplitLine(record, separator);
+        for (std::string& value : row) csvtext::CleanValue(value, decoded);
+        take(row);
+    }
+    std::vector<Column> columns(count);
+    for (size_t c = 0; c < count; ++c) columns[c].type = tally[c].type();
     const bool titled = lines.size() > 1 && csvtext::IsTitleLine(count, [&](size_t c) {
         const std::string first = c < lines[0].size() ? lines[0][c] : "";
         const uint16_t type = columns[c].type;
@@ -287,16 +471,16 @@ inline std::vector<Column> ReadColumns(const std::string& path, char separator, 
     std::unordered_set<std::string> taken;
     for (size_t c = 0; c < count; ++c) {
         Column& column = columns[c];
-        column.type = static_cast<uint16_t>(typeOf(c, titled ? 1 : 0));
+        if (!titled && c < lines[0].size()) {
+            // The first line is a row: its values type the columns too.
+            ColumnTally withFirst = tally[c];
+            withFirst.take(lines[0][c]);
+            column.type = withFirst.type();
+        }
         column.name = InputName(titled && c < lines[0].size() ? lines[0][c] : "", c, taken);
     }
     if (notices) {
-        if (unshown)
-            notices->push_back(std::to_string(unshown) + (unshown > 1 ? " values of the first rows hold" : " value of the first rows holds") +
-                               " characters that the report's character set cannot show: they read as \"?\".");
-        if (dropped)
-            notices->push_back(std::to_string(dropped) + (dropped > 1 ? " values of the first rows hold" : " value of the first rows holds") +
-                               " control characters: the report leaves such values empty.");
+        told.tell(*notices, "of the first rows");
         if (!heading.empty()) notices->push_back(heading);
     }
     return columns;

@@ -14,13 +14,13 @@ namespace orders {
 constexpr const char* kOrderColumns = "region,city,order_date,customer,quantity,unit_price,amount";
 constexpr size_t kOrderFieldCount = 7;
 
-// The fields of the line (its carriage return dropped; a trailing comma ends an empty
-// last field); false for an empty line, which holds no order.
-inline bool OrderFields(std::string line, std::vector<std::string>& cells) {
+// The fields of the line (its carriage return dropped; a trailing separator ends an
+// empty last field); false for an empty line, which holds no order.
+inline bool OrderFields(std::string line, std::vector<std::string>& cells, char separator = ',') {
     cells.clear();
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty()) return false;
-    cells = csvcols::SplitLine(line, ',');
+    cells = csvcols::SplitLine(line, separator);
     return true;
 }
 

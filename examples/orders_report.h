@@ -19,6 +19,7 @@
 #include "order_fields.h"
 #include "greproto.h"
 #include "repgraph.h"
+#include "runnotices.h"
 
 namespace orders {
 
@@ -53,25 +54,31 @@ struct Order {
 // is the line of the columns' names, and no order. An empty number is no value. The
 // orders, or none with the reason in *why: the file cannot be opened, a line is not an
 // order (not 7 fields, a number field that is no number), or there is no order at all.
-inline std::vector<Order> ReadOrders(const Api& api, const std::string& path, std::string* why = nullptr) {
+// `told`, when given, gets what was read otherwise than the file holds it, by the rule
+// of csvtext.h: quotes never closed, values read with "?", values left empty for a
+// control character.
+inline std::vector<Order> ReadOrders(const Api& api, const std::string& path, std::string* why = nullptr,
+                                     std::vector<std::string>* told = nullptr) {
     std::vector<Order> rows;
     auto fail = [&](const std::string& reason) {
         if (why) *why = reason;
         return std::vector<Order>{};
     };
     // The file by the one rule of delimited text (a byte-order mark, UTF-8 and UTF-16,
-    // empty lines), its lines numbered as the file numbers them.
+    // empty lines, the separator), its lines numbered as the file numbers them.
     std::vector<std::string> lines;
     std::vector<size_t> lineNumbers;
     bool decoded = false;
     std::string unread;
-    if (!csvcols::ReadLines(path, SIZE_MAX, lines, &decoded, &unread, &lineNumbers))
+    csvcols::ValueTally tally;
+    char separator = ',';
+    if (!csvcols::ReadLines(path, SIZE_MAX, lines, &decoded, &unread, &lineNumbers, ',', &tally.unclosed, &separator))
         return fail(unread == "it holds no line" ? "it holds no orders (the columns: " + std::string(kOrderColumns) + ")" : unread);
     for (size_t i = 0; i < lines.size(); ++i) {
         const size_t number = lineNumbers[i];
         std::vector<std::string> cells;
-        if (!OrderFields(lines[i], cells)) continue;
-        for (std::string& cell : cells) csvtext::CleanValue(cell, decoded);
+        if (!OrderFields(lines[i], cells, separator)) continue;
+        for (std::string& cell : cells) tally.take(csvtext::CleanValue(cell, decoded));
         const std::string at = "line " + std::to_string(number);
         if (cells.size() != kOrderFieldCount) return fail(FieldCountFault(static_cast<int>(number), cells.size()));
         Order o;
@@ -95,6 +102,7 @@ inline std::vector<Order> ReadOrders(const Api& api, const std::string& path, st
     }
     if (rows.empty()) return fail("it holds no orders (the columns: " + std::string(kOrderColumns) + ")");
     if (why) why->clear();
+    if (told) tally.tell(*told, "of the file");
     return rows;
 }
 
@@ -144,12 +152,15 @@ inline bool OrdersFrom(const Api& api, const std::string& csv, int count, std::v
         return true;
     }
     std::string why;
-    rows = ReadOrders(api, csv, &why);
+    std::vector<std::string> told;
+    rows = ReadOrders(api, csv, &why, &told);
     if (rows.empty()) {
         std::fprintf(stderr, "the orders file %s gives no orders: %s\n", csv.c_str(), why.c_str());
         return false;
     }
     std::printf("%zu orders from %s\n", rows.size(), csv.c_str());
+    // What was read otherwise than the file holds it, on one line.
+    if (!told.empty()) std::printf("%s\n", runnotes::OneLine("the orders file " + csv, told).c_str());
     return true;
 }
 
@@ -198,13 +209,19 @@ class Report {
 public:
     explicit Report(const Api& api) : api_(api) {
         window_ = CreateWindowA("Velmora:Report:Engine", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        if (window_) send(WM_GRE_ADD_LISTENER, reinterpret_cast<WPARAM>(this), reinterpret_cast<LPARAM>(&Hear));
     }
     ~Report() {
         if (window_) {
             send(WM_GRE_RUN_CLOSE);
+            send(WM_GRE_REMOVE_LISTENER, reinterpret_cast<WPARAM>(this));
             DestroyWindow(window_);
         }
+        // What the runs told of the rows, once, on one line of the program's output.
+        if (!told_.empty()) std::printf("%s\n", told_.line("The report's rows:").c_str());
     }
+    // What the runs told of the rows so far.
+    const runnotes::Summary& told() const { return told_; }
     Report(const Report&) = delete;
     Report& operator=(const Report&) = delete;
     HWND window() const { return window_; }
@@ -409,6 +426,13 @@ public:
     }
 
 private:
+    static void CALLBACK Hear(uintptr_t user, HWND engine, uint32_t object, uint32_t action, uint32_t kind,
+                              uint32_t parent, uint32_t parentId, uint32_t detail) {
+        runnotes::Told told;
+        if (object == 0 && runnotes::HearFromEngine(engine, action, kind, parent, parentId, detail, told))
+            reinterpret_cast<Report*>(user)->told_.take(told);
+    }
+    runnotes::Summary told_;
     const Api& api_;
     HWND window_ = nullptr;
 };

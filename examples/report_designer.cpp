@@ -16,9 +16,9 @@
 //               close box and Alt+F4), opened again as a command line gives it, and the
 //               saved report read back and run over the file
 //
-// Closing the frame (close box, Alt+F4, File > Exit) offers to save a changed report; Yes
-// saves it (Save As for a report without a file) and the program ends only once it is
-// saved. Save As starts beside the report's file or the CSV file it was made from.
+// Closing the frame (close box, Alt+F4, File > Exit), and the end of the session, offer
+// to save a changed report; Yes saves it (Save As for a report without a file) and the
+// program ends only once it is saved. Save As starts beside the report's file or the CSV file it was made from.
 #include <windows.h>
 #include <commdlg.h>
 
@@ -29,76 +29,15 @@
 
 #include "csv_columns.h"
 #include "designer_close.h"
+#include "designer_menus.h"
 #include "designer_play.h"
 #include "output_folder.h"
 #include "plxdesign.h"
 
 namespace {
 
-constexpr UINT kMenuBase = 1000;
-constexpr UINT kNewFromCsv = 900;
-
-struct MenuItem {
-    UINT command;  // 0: a separator
-    const char* text;
-};
-struct Menu {
-    const char* title;
-    std::vector<MenuItem> items;
-};
-
-// Every command a user can give, under the menu a user looks for it in. Help has no
-// entry: the designer's help commands call a help file that does not exist here.
-const std::vector<Menu>& Menus() {
-    static const std::vector<Menu> menus = {
-        {"&File",
-         {{DSNCMD_NEW, "&New"}, {kNewFromCsv, "New from &CSV File..."}, {DSNCMD_OPEN, "&Open..."},
-          {DSNCMD_SAVE, "&Save"}, {DSNCMD_SAVEAS, "Save &As..."}, {DSNCMD_CLOSE, "&Close Report"}, {0, nullptr},
-          {DSNCMD_LINKDATA, "&Link Data File..."}, {DSNCMD_UNLINKDATA, "&Unlink Data File"}, {0, nullptr},
-          {DSNCMD_PRINT, "&Print..."}, {DSNCMD_PRINTDIRECT, "Print &Directly"}, {DSNCMD_PRINTSETUP, "Print Set&up..."},
-          {DSNCMD_EXPORTTEXT, "&Export..."}, {DSNCMD_EXPORTCOPY, "Export a Cop&y..."}, {0, nullptr},
-          {DSNCMD_EXIT, "E&xit"}}},
-        {"&Edit",
-         {{DSNCMD_UNDO, "&Undo"}, {0, nullptr}, {DSNCMD_CUT, "Cu&t"}, {DSNCMD_COPY, "&Copy"}, {DSNCMD_PASTE, "&Paste"},
-          {DSNCMD_PASTEFROM, "Paste &From..."}, {DSNCMD_PASTETABS, "Paste Ta&b Settings"}, {DSNCMD_CLEAR, "Cl&ear"},
-          {DSNCMD_SELECTALL, "&Select All"}, {0, nullptr}, {DSNCMD_INSERTLINE, "I&nsert Line"},
-          {DSNCMD_LINKFIELDS, "Lin&k Fields"}, {DSNCMD_UNLINKFIELDS, "&Unlink Fields"}, {0, nullptr},
-          {DSNCMD_ALIGNLEFT, "Align L&eft Sides"}, {DSNCMD_ALIGNCENTERS, "Align &Centers"},
-          {DSNCMD_ALIGNRIGHT, "Align &Right Sides"}, {DSNCMD_ALIGNTOGRID, "Align to Gri&d"}, {0, nullptr},
-          {DSNCMD_LINKS, "Lin&ks..."}}},
-        {"&View",
-         {{DSNCMD_CLOSEPREVIEW, "&Design"}, {DSNCMD_PREVIEW, "Pre&view"}, {0, nullptr},
-          {DSNCMD_FIRSTPAGE, "&First Page"}, {DSNCMD_PREVPAGE, "P&revious Page"}, {DSNCMD_NEXTPAGE, "&Next Page"},
-          {DSNCMD_LASTPAGE, "&Last Page"}, {DSNCMD_GOTOPAGE, "&Go To Page..."}, {DSNCMD_ZOOMACTUAL, "&Actual Size"},
-          {DSNCMD_ZOOMFIT, "Fit &Page"}, {0, nullptr}, {DSNCMD_RULER, "R&uler"}, {DSNCMD_TABRULER, "&Tab Ruler"},
-          {DSNCMD_RULERZERO, "Ruler &Zero"}, {DSNCMD_PALETTE, "Tool &Palette"}, {DSNCMD_GRIDON, "Gr&id On"},
-          {0, nullptr}, {DSNCMD_COLLAPSEALL, "&Collapse All Blocks"}, {DSNCMD_EXPANDALL, "&Expand All Blocks"},
-          {DSNCMD_GROUPS, "Gr&oups..."}}},
-        {"&Insert",
-         {{DSNCMD_SELECTORTOOL, "&Selector Tool"}, {DSNCMD_FIELDTOOL, "&Field"}, {DSNCMD_TEXTTOOL, "Bac&kground Text"},
-          {DSNCMD_LINETOOL, "&Line"}, {DSNCMD_BOXTOOL, "&Box"}, {DSNCMD_PICTURETOOL, "&Picture"},
-          {DSNCMD_GRAPHTOOL, "&Graph"}, {DSNCMD_CROSSTABTOOL, "&Crosstab"}, {0, nullptr},
-          {DSNCMD_AUTOSELECTOR, "&Auto Selector"}}},
-        {"F&ormat",
-         {{DSNCMD_FORMATFIELDS, "&Fields..."}, {DSNCMD_FORMATTEXT, "Back&ground Text..."}, {DSNCMD_FORMATLINE, "&Line..."},
-          {DSNCMD_FORMATBLOCK, "&Block..."}, {DSNCMD_FORMATBOX, "Bo&x..."}, {DSNCMD_FORMATPICTURE, "Pic&ture..."},
-          {DSNCMD_FORMATGRAPH, "&Graph..."}, {DSNCMD_CROSSTABS, "&Crosstabs..."}, {0, nullptr},
-          {DSNCMD_TABS, "T&abs..."}, {DSNCMD_BORDERS, "B&orders..."}, {DSNCMD_COLORS, "Colo&rs..."}, {0, nullptr},
-          {DSNCMD_BOLD, "Bol&d"}, {DSNCMD_ITALIC, "&Italic"}, {DSNCMD_UNDERLINE, "&Underline"},
-          {DSNCMD_STRIKEOUT, "&Strikeout"}, {DSNCMD_JUSTIFYLEFT, "Align Left"}, {DSNCMD_JUSTIFYCENTER, "Centre"},
-          {DSNCMD_JUSTIFYRIGHT, "Align Right"}, {DSNCMD_EXPRESSIONEDITOR, "&Expression Editor..."}, {0, nullptr},
-          {DSNCMD_FOCUSFONT, "Font Bo&x"}, {DSNCMD_FOCUSSIZE, "Si&ze Box"}, {DSNCMD_FOCUSXPOS, "X Position Box"},
-          {DSNCMD_FOCUSYPOS, "Y Position Box"}, {DSNCMD_FOCUSFORMAT, "For&mat Box"},
-          {DSNCMD_FOCUSCONTENT, "Co&ntent Box"}}},
-        {"&Report",
-         {{DSNCMD_INPUTS, "&Inputs..."}, {DSNCMD_BREAKGROUPS, "Break &Groups..."}, {DSNCMD_TOTALS, "&Totals..."},
-          {DSNCMD_VARIABLES, "&Variables..."}, {0, nullptr}, {DSNCMD_DEFAULTLAYOUT, "Def&ault Layout"},
-          {DSNCMD_RELAYOUT, "&Lay Out Again"}, {DSNCMD_FORMATREPORT, "Re&port..."}, {DSNCMD_TEMPLATE, "Te&mplate..."},
-          {DSNCMD_PREFERENCES, "Pr&eferences..."}, {DSNCMD_LAYOUTPREFERENCES, "La&yout Preferences..."},
-          {0, nullptr}, {DSNCMD_ABOUT, "&About..."}}},
-    };
-    return menus;
-}
+using dsnmenus::kMenuBase;
+using dsnmenus::kNewFromCsv;
 
 constexpr char kFrameClass[] = "VelmoraReportDesignerFrame";
 
@@ -107,16 +46,10 @@ HWND g_design = nullptr;
 std::string g_pendingCsv;  // the file the next new report is made over
 char g_separator = ',';
 
-// What the user should know of the file the new report reads, in one message.
-void TellOfCsv(const std::string& path, const std::vector<std::string>& notices) {
-    if (notices.empty()) return;
-    std::string text = path + ":";
-    for (const std::string& notice : notices) text += "\n\n" + notice;
-    MessageBoxA(g_frame, text.c_str(), "New from CSV File", MB_ICONINFORMATION);
-}
-
 // A new report over the pending CSV file: its inputs, the link and the default layout.
-BOOL CALLBACK BuildFromCsv(HWND, HWND engine, uint32_t) {
+// What the user should know of the file goes to the Design window, which shows it in
+// one box with what the preview's run tells of the rows.
+BOOL CALLBACK BuildFromCsv(HWND design, HWND engine, uint32_t) {
     if (g_pendingCsv.empty()) return TRUE;
     const std::string path = g_pendingCsv;
     g_pendingCsv.clear();
@@ -129,7 +62,11 @@ BOOL CALLBACK BuildFromCsv(HWND, HWND engine, uint32_t) {
         return TRUE;
     }
     csvcols::MakeReport(engine, path, columns);
-    TellOfCsv(path, notices);
+    if (!notices.empty()) {
+        std::string text = path + ":";
+        for (const std::string& notice : notices) text += "\n\n" + notice;
+        SendMessageA(design, WM_DSN_SETDATANOTE, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    }
     return TRUE;
 }
 
@@ -210,6 +147,11 @@ LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         if (!dsnhost::ReportMayClose(g_design)) return 0;
         DestroyWindow(window);
         return 0;
+    case WM_QUERYENDSESSION:
+        // The session's end would lose what a close would: the same question, and Cancel
+        // (there or in Save As) keeps the session. Only top-level windows are asked, so
+        // the Design window's own answer is never asked for.
+        return dsnhost::ReportMayClose(g_design) ? TRUE : FALSE;
     case WM_DESTROY:
         g_frame = nullptr;
         PostQuitMessage(0);
@@ -253,21 +195,7 @@ std::string GivenFile(const std::string& given) {
 // report), shown; false when the Design window could not be made.
 bool OpenFrame(const std::string& given) {
     DesignCreateRecord record = {};
-    HMENU bar = CreateMenu();
-    for (const Menu& m : Menus()) {
-        HMENU popup = CreatePopupMenu();
-        for (const MenuItem& item : m.items) {
-            if (!item.command) {
-                AppendMenuA(popup, MF_SEPARATOR, 0, nullptr);
-            } else if (item.command == kNewFromCsv) {
-                AppendMenuA(popup, MF_STRING, kNewFromCsv, item.text);
-            } else {
-                AppendMenuA(popup, MF_STRING, kMenuBase + item.command, item.text);
-                record.commandIds[item.command] = static_cast<uint16_t>(kMenuBase + item.command);
-            }
-        }
-        AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(popup), m.title);
-    }
+    HMENU bar = dsnmenus::MakeMenuBar(record.commandIds);
     const HINSTANCE module = GetModuleHandleA(nullptr);
     g_frame = CreateWindowExA(0, kFrameClass, "Velmora Report Designer", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                               CW_USEDEFAULT, CW_USEDEFAULT, 1000, 740, nullptr, bar, module, nullptr);

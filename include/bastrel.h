@@ -111,6 +111,8 @@ BASTREL_API BOOL WINAPI BastrelItemDelete(HostOutline outline, HostItem item);
 BASTREL_API BOOL WINAPI BastrelItemGetData(HostOutline outline, HostItem item, LPCSTR name, HostString* data);
 BASTREL_API BOOL WINAPI BastrelItemSetData(HostOutline outline, HostItem item, LPCSTR name, const void* bytes,
                                            LONG size);
+// Removes the named data; FALSE when the item has none under the name.
+BASTREL_API BOOL WINAPI BastrelItemDeleteData(HostOutline outline, HostItem item, LPCSTR name);
 // The numeric property `property` (the inline part of that type read as a decimal
 // number); `missing` when the item has no such part. *kind must be 5 (a long value).
 BASTREL_API LONG WINAPI BastrelItemGetNumber(HostOutline outline, HostItem item, LONG property, LONG missing,
@@ -204,6 +206,10 @@ BASTREL_API LONG WINAPI BastrelTestLiveStrings(void);
 BASTREL_API LONG WINAPI BastrelTestLiveArrays(void);
 // How many calls named an item that is gone (or never was): stale handles in callers.
 BASTREL_API LONG WINAPI BastrelTestDeadItemCalls(void);
+// The entries of the kit's outline tables: open outlines, items, and what is kept beside
+// items (data-source columns, control placements, document blocks). Back where it was
+// once what a test made is gone.
+BASTREL_API LONG WINAPI BastrelTestKitEntries(void);
 // The last command line BastrelProgramStart was given, and how often it was asked.
 BASTREL_API LONG WINAPI BastrelTestLastStart(HostString* command);
 

@@ -58,9 +58,18 @@ enum {
     // opening when the run reads its rows ahead for totals.
     CGRE_EVENT_DATA_ENDED_EARLY = 42,
     // A value of a row was taken as no value (a number or date whose bytes are no
-    // decimal number): the row is output with that value blank and left out of the
-    // totals, and the data go on. It comes when the row is read, as the event above.
+    // decimal number; of a data file, a text that does not read, a control character,
+    // fields past the inputs): the row is output with that value blank and left out of
+    // the totals, and the data go on. It comes when the row is read, as the event above.
     CGRE_EVENT_VALUE_DROPPED = 43,
+    // A text of the data file held characters the code page cannot show, or bytes that
+    // are no character of the file's encoding: read as "?" each.
+    CGRE_EVENT_VALUE_UNSHOWN = 44,
+    // A quote of the data file is never closed: its field ends with its line.
+    CGRE_EVENT_QUOTE_UNCLOSED = 45,
+    // More values of one kind were told of than one by one: how many in all, told once
+    // the rows end (CGRE_EventGetDataNotice: the count and the first one).
+    CGRE_EVENT_VALUES_COUNTED = 46,
     // The blocks' offsets from a phase's base.
     CGRE_BLOCK_PAGE_HEADER = 0,
     CGRE_BLOCK_PAGE_FOOTER = 1,
@@ -94,6 +103,19 @@ static_assert(sizeof(CGREValue) == 24 && offsetof(CGREValue, number) == 2 && off
 static_assert(sizeof(CGREValue) == 32 && offsetof(CGREValue, number) == 2 && offsetof(CGREValue, text) == 16 &&
               offsetof(CGREValue, object) == 24);
 #endif
+// What an event about the data is about (CGRE_EventGetDataNotice). The same bytes on
+// both widths.
+typedef struct CGREDataNotice {
+    DWORD event;   // the event; of CGRE_EVENT_VALUES_COUNTED, the event it counts
+    DWORD detail;  // why (GreRowFault of greproto.h: 3 wrong type, 9 no number, 10 no date, ...)
+    DWORD row;     // from 1; of a count, the first row told of
+    DWORD input;   // the input's item, 0 for none (fields past the inputs)
+    DWORD column;  // the data file's column, from 1; 0 for a host's rows
+    DWORD count;   // 1, or how many a count counts
+    CHAR input_name[68];  // the input's name, empty for none
+    CHAR text[256];       // the value as the data file holds it (cut to 255 bytes), empty for a host's rows
+} CGREDataNotice;
+static_assert(sizeof(CGREDataNotice) == 348, "data notice");
 typedef BOOL(CALLBACK* CGREROWPROC)(HGREREPORT report, LONG mode, LPARAM user);
 typedef BOOL(CALLBACK* CGREVALUEPROC)(HGREREPORT report, DWORD input, LONG index, CGREValue* value, LPARAM user);
 // A listener of the report object told of every event; the event handle is valid
@@ -177,6 +199,9 @@ CGRE_API LONG WINAPI CGRE_ReportSetPrinter(HGREREPORT report, LPCSTR device, LPC
 CGRE_API WORD WINAPI CGRE_EventGetEvent(HGREEVENT event);
 CGRE_API WORD WINAPI CGRE_EventGetBreakGroup(HGREEVENT event);  // 1-8 for break blocks, else 0
 CGRE_API HGREREPORT WINAPI CGRE_EventGetReport(HGREEVENT event);
+// What an event about the data (CGRE_EVENT_DATA_ENDED_EARLY to CGRE_EVENT_VALUES_COUNTED)
+// is about, into the record: 1; 0 (the record zeroed) for any other event.
+CGRE_API LONG WINAPI CGRE_EventGetDataNotice(HGREEVENT event, CGREDataNotice* notice);
 
 // Any item ------------------------------------------------------------------------
 

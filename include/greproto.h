@@ -1,4 +1,4 @@
-// The report engine's window protocol: the private messages WM_USER+1 to WM_USER+349
+// The report engine's window protocol: the private messages WM_USER+1 to WM_USER+350
 // of an engine window ("Velmora:Report:Engine"), their parameter blocks, the object
 // kinds, data types and value cell of the report model, and the change notices that
 // the engine sends to its listeners.
@@ -135,8 +135,21 @@ enum GreNoticeAction : uint32_t {
     GRE_NOTE_DATA_ENDED_EARLY = 42,  // object 0: a row was refused (see the host fetch protocol)
     GRE_NOTE_VALUE_DROPPED = 43,     // object 0: a value of a row was taken as no value (the same)
     GRE_NOTE_VALUE_UNSHOWN = 44,     // object 0: a text of the data file held characters the code page
-                                     // cannot show, read as "?" each (the same)
+                                     // cannot show, read as "?" each (the same); detail 0, or
+                                     // GRE_ROW_BROKEN_BYTES for bytes that are no character of the
+                                     // file's encoding
+    GRE_NOTE_QUOTE_UNCLOSED = 45,    // object 0: a quote of the data file is never closed: its field
+                                     // ends with its line, and the next line is the next row; kind = the
+                                     // row, parent = the input of that field (0 past the inputs)
+    GRE_NOTE_VALUES_COUNTED = 46,    // object 0: more values of one kind were told of than one by one:
+                                     // kind = how many in all, parent = the input (0 past the inputs),
+                                     // parentId = the action of those notices, detail = their detail;
+                                     // told once the data file's rows end, or the run closes before;
+                                     // GRE_VALUES_TOLD_ONE_BY_ONE of each kind and input come one by one
 };
+// Values of the data file of one kind (one action and detail) in one input that a run
+// tells one by one; any more are counted (GRE_NOTE_VALUES_COUNTED).
+constexpr uint32_t GRE_VALUES_TOLD_ONE_BY_ONE = 20;
 // Details of the change notices of fields: what changed (a field told of a change of
 // another field's place gets GRE_DETAIL_MOVED, or GRE_DETAIL_PLACE after a move).
 enum GreFieldDetail : uint32_t {
@@ -970,7 +983,27 @@ enum GreRowFault : uint32_t {
     GRE_ROW_NO_MEMORY = 6,
     GRE_ROW_READ_FAILED = 7,  // the report's data file could not be read on (a failed read, an over-long line)
     GRE_ROW_CONTROL_BYTE = 8, // a value of the data file held a control byte (GRE_NOTE_VALUE_DROPPED only)
+    GRE_ROW_NOT_A_NUMBER = 9, // a number column of the data file holds a text that is no number (the same)
+    GRE_ROW_NOT_A_DATE = 10,  // a date column of the data file holds a text that is no date (the same)
+    GRE_ROW_EXTRA_FIELDS = 11, // a line of the data file holds fields past the report's inputs (the same,
+                               // parent 0)
+    GRE_ROW_BROKEN_BYTES = 12, // a value of the data file held bytes that are no character of its
+                               // encoding, read as "?" (GRE_NOTE_VALUE_UNSHOWN only)
 };
+// The data file's values that its notices are about (GRE_NOTE_VALUE_DROPPED,
+// GRE_NOTE_VALUE_UNSHOWN, GRE_NOTE_QUOTE_UNCLOSED and GRE_NOTE_VALUES_COUNTED of a run
+// over the report's data file), asked for with WM_GRE_GET_VALUE_NOTICE while a
+// listener is told of one. The same bytes on both widths.
+struct GreValueNoticeText {
+    uint32_t row;     // the row (from 1); of a count, the first row told of
+    uint32_t column;  // the file's column (from 1); of fields past the inputs, the first that holds one
+    uint32_t count;   // 1, or how many a count counts
+    uint32_t length;  // the whole length of the text, which may be cut below
+    char text[256];   // the value as the file holds it (fields past the inputs: the rest of the line),
+                      // in the system's code page, at most 255 bytes of whole characters and a NUL;
+                      // a control character stands as "?"
+};
+static_assert(sizeof(GreValueNoticeText) == 272, "value notice text");
 
 // Creation record of an engine window (the create parameter of CreateWindow).
 struct GreEngineCreateRecord {
@@ -1435,3 +1468,4 @@ constexpr UINT WM_GRE_MEM_REALLOC = WM_USER + 346;  // lParam {at 8 block, at 12
 constexpr UINT WM_GRE_MEM_FREE = WM_USER + 347;  // lParam block -> 0
 constexpr UINT WM_GRE_MEM_SIZE = WM_USER + 348;  // lParam block -> size; 0 for no block
 constexpr UINT WM_GRE_GET_DEVICE_MODE = WM_USER + 349;  // no parameters -> fresh copy of the printer settings block, or 0
+constexpr UINT WM_GRE_GET_VALUE_NOTICE = WM_USER + 350;  // lParam GreValueNoticeText -> 1 while a listener is told of a notice about a value of the data file, else 0 (the record zeroed)

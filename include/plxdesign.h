@@ -1,5 +1,5 @@
 // The report designer's window protocol: the Design window ("Velmora:Report:Design"),
-// the record its host creates it with, the messages WM_USER+1 to WM_USER+70 that a host
+// the record its host creates it with, the messages WM_USER+1 to WM_USER+72 that a host
 // sends it, the designer command numbers and the events it reports to its host.
 //
 // A host's first step after creating the window: WM_DSN_COMMAND with DSNCMD_CLOSEPREVIEW
@@ -163,6 +163,10 @@ constexpr UINT WM_DSN_GETREPORT = WM_USER + 70;         // -> the report handle
 
 // Moving the selection by a packed delta (item windows to their Design window).
 constexpr UINT DSN_PRIVATE_MOVESELECTION = WM_USER + 71;
+// A host's note on the report's data (what it found in the file it made the report
+// from): shown once, in the one box that tells what the next preview's run told of the
+// data. lParam text (copied), or 0 for none; 1.
+constexpr UINT WM_DSN_SETDATANOTE = WM_USER + 72;
 
 #pragma pack(push, 1)
 // WM_DSN_SETFIELDPICTURE.

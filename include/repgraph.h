@@ -69,6 +69,11 @@ constexpr UINT WM_RG_CLEAR_LABELS = WM_USER + 140;       // wParam 1 number pict
 constexpr UINT WM_RG_ADD_LABEL = WM_USER + 141;          // wParam as above; lParam text
 constexpr UINT WM_RG_SET_CONTEXT = WM_USER + 142;        // lParam expression context -> 1
 constexpr UINT WM_RG_GET_HELP_ID = WM_USER + 143;
+// What the last settings record loaded (a block or the creation record) held that the
+// chart cannot take, and read within its ranges, as the user is told it: wParam the
+// buffer's size; lParam buffer -> the text's length, 0 when the record was read as it
+// stands.
+constexpr UINT WM_RG_GET_LOAD_NOTE = WM_USER + 144;
 
 // Title numbers of WM_RG_SET_TITLE and WM_RG_GET_TITLE.
 enum RepGraphTitle : WPARAM { RG_TITLE_MAIN = 0, RG_TITLE_LEFT = 1, RG_TITLE_BOTTOM = 2 };

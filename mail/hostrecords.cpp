@@ -7,6 +7,7 @@
 #include "hostout.h"
 #include "mailcodes.h"
 #include "mestrel.h"
+#include "notepadding.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ long MessageFromHostRecord(const BYTE* record, CGMapiMessage& message) {
 
 long MessageToHostRecord(CGMapiMessage& message, BYTE* record) {
     WriteWord(record + kHostMailSubject, NewHostString(message.GetSubject()));
-    WriteWord(record + kHostMailNote, NewHostString(message.GetNoteText()));
+    WriteWord(record + kHostMailNote, NewHostString(NoteAsWritten(message)));
     WriteWord(record + kHostMailType, NewHostString(message.GetMessageType()));
     WriteWord(record + kHostMailConversation, NewHostString(message.GetConversationID()));
     ULONG flags = 0;

@@ -3,10 +3,11 @@
 // messaging system does not offer.
 #include <windows.h>
 
-#include "hostarray.h"
 #include "hostout.h"
+#include "listtext.h"
 #include "mailsessions.h"
 #include "mestrel.h"
+#include "recipnames.h"
 
 namespace {
 
@@ -14,36 +15,37 @@ namespace {
 const char* const kTags[] = {"To: ", "CC: ", "BCC: "};
 const char* const kTagNames[] = {"TO", "CC", "BCC"};
 
-// Resolves a name with the dialog for ambiguous names allowed and appends it with the
-// class given (0: the class resolution gave); a name that does not resolve is left out.
-void AppendResolved(CGMapi& session, const char* name, ULONG recipClass, FLAGS flags, HWND window,
-                    CGMapiRecip& list) {
-    CGMapiRecip one;
-    if (session.ResolveName(name, flags | MAPI_DIALOG, one, window) != 0) return;
-    if (recipClass) one.SetCurrentOrThrow(0).SetRecipClass(recipClass);
-    list += one;
+// The text without the blanks and tabs around it.
+CString Trimmed(const char* begin, const char* end) {
+    while (begin < end && (*begin == ' ' || *begin == '\t')) ++begin;
+    while (end > begin && (end[-1] == ' ' || end[-1] == '\t')) --end;
+    return CString(begin, static_cast<int>(end - begin));
 }
 
-// Entries "tag:name" separated by ';'; an entry not of two pieces is skipped.
-void RecipListFromAddressString(CGMapi& session, const char* text, CGMapiRecip& list, FLAGS flags) {
-    CHostArray entries;
-    const LONG count = entries.Tokenize(text, ";", ";");
-    for (LONG i = 0; i < count; ++i) {
-        CHostArray pieces;
-        if (pieces.Tokenize(entries.ElementAt(i), "", ":") != 2) continue;
-        const CHostString tag = pieces.ElementAt(0);
+// Entries "tag: name" separated by ';', read back as this library writes them ("To: a;CC:
+// b") and as it lists recipients ("TO: a; CC: b; "): blanks around a tag or a name are
+// no part of it, and an empty entry is none. An unknown tag, or an entry without one,
+// keeps the class that resolution gives. The first name that does not resolve answers
+// its code.
+long RecipListFromAddressString(CGMapi& session, const char* text, CGMapiRecip& list, FLAGS flags) {
+    for (const CString& entry : SplitList(text)) {
+        const char* begin = entry;
+        const char* end = begin + entry.GetLength();
+        const char* colon = begin;
+        while (colon < end && *colon != ':') ++colon;
         ULONG recipClass = 0;
-        for (ULONG c = 0; c < 3; ++c)
-            if (lstrcmpiA(tag, kTagNames[c]) == 0) recipClass = c + 1;
-        AppendResolved(session, pieces.ElementAt(1), recipClass, flags, nullptr, list);
+        CString name = Trimmed(begin, end);
+        if (colon < end) {
+            const CString tag = Trimmed(begin, colon);
+            for (ULONG c = 0; c < 3; ++c)
+                if (lstrcmpiA(tag, kTagNames[c]) == 0) recipClass = c + 1;
+            name = Trimmed(colon + 1, end);
+        }
+        if (name.IsEmpty()) continue;
+        if (const long code = AppendResolvedName(session, name, recipClass, flags | MAPI_DIALOG, nullptr, list))
+            return code;
     }
-}
-
-void RecipListFromAddressStrings(CGMapi& session, const char* text, CGMapiRecip& list, FLAGS flags,
-                                 ULONG recipClass, HWND parent) {
-    CHostArray names;
-    const LONG count = names.Tokenize(text, ";", ";");
-    for (LONG i = 0; i < count; ++i) AppendResolved(session, names.ElementAt(i), recipClass, flags, parent, list);
+    return 0;
 }
 
 CString RecipListToAddressString(CGMapiRecip& list) {
@@ -83,7 +85,7 @@ LONG WINAPI MailAddress(DWORD session, LPCSTR caption, DWORD editFields, LPCSTR 
         CGMapi* s = MailSessions().Lookup(session);
         if (!s) return kMailUnknown;
         CGMapiRecip initial, result;
-        RecipListFromAddressString(*s, text, initial, flags);
+        if (const long code = RecipListFromAddressString(*s, text, initial, flags)) return code;
         const ULONG code = s->Address(caption, editFields, labels, initial, flags, result, WindowOfHandle(parent));
         if (code == 0) PutHostString(recipients, RecipListToAddressString(result));
         return static_cast<long>(code);
@@ -99,7 +101,9 @@ LONG WINAPI MailAddressEx(DWORD session, LPCSTR caption, DWORD editFields, LPCST
         if (!s) return kMailUnknown;
         const HWND window = WindowOfHandle(parent);
         CGMapiRecip initial, result;
-        for (ULONG c = 0; c < 3; ++c) RecipListFromAddressStrings(*s, texts[c], initial, flags, c + 1, window);
+        for (ULONG c = 0; c < 3; ++c)
+            if (const long code = AppendResolvedNames(*s, texts[c], c + 1, flags | MAPI_DIALOG, window, initial))
+                return code;
         const ULONG code = s->Address(caption, editFields, labels, initial, flags, result, window);
         if (code == 0) {
             CString sorted[3];

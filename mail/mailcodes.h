@@ -8,6 +8,7 @@ constexpr long kMailTooManyFiles = 9;
 constexpr long kMailTooManyRecipients = 10;
 constexpr long kMailAttachmentNotFound = 11;
 constexpr long kMailNoMessages = 16;
+constexpr long kMailInvalidMessage = 17;
 constexpr long kMailInvalidSession = 19;
 constexpr long kMailNotSupported = 26;
 constexpr long kMailNoRecord = 97;         // an object has no record or array yet

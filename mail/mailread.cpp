@@ -8,6 +8,7 @@
 #include "hostrecords.h"
 #include "mailsessions.h"
 #include "mestrel.h"
+#include "notepadding.h"
 
 namespace {
 
@@ -85,19 +86,26 @@ LONG WINAPI MailToArray(DWORD session, HostMailArray subjects, HostMailArray ids
         CGMapi* s = MailSessions().Lookup(session);
         if (!s) return kMailUnknown;
         CString seed, id;
+        bool invalid = false;
         for (;;) {
             // Only "no further message" ends the list; any other answer is the result.
             const ULONG found = s->FindNext(id, type, flags, seed);
             if (found == kMailNoMessages) break;
             if (found) return static_cast<long>(found);
+            seed = id;
             CGMapiMessage message;
-            if (const ULONG read = s->ReadMail(id, MAPI_ENVELOPE_ONLY | MAPI_PEEK, message))
-                return static_cast<long>(read);
+            const ULONG read = s->ReadMail(id, MAPI_ENVELOPE_ONLY | MAPI_PEEK, message);
+            // A message that cannot be read whole is left out of the arrays, and the
+            // listing goes on to the others; the result then says that one was left out.
+            if (read == kMailInvalidMessage) {
+                invalid = true;
+                continue;
+            }
+            if (read) return static_cast<long>(read);
             if (subjectArray.Add(CHostString(message.GetSubject())) < 0 || idArray.Add(CHostString(id)) < 0)
                 return kMailUnknown;
-            seed = id;
         }
-        return subjectArray.GetCount();
+        return invalid ? kMailInvalidMessage : subjectArray.GetCount();
     }));
 }
 
@@ -134,13 +142,21 @@ LONG WINAPI MailGetNextMessage(DWORD session, LPCSTR type, HostString* date, Hos
         const HWND window = GetActiveWindow();
         if (const ULONG code = s->FindNext(idText, type, findFlags, seedText, window)) return static_cast<long>(code);
         seedText = idText;
-        if (const ULONG code = s->ReadMail(idText, MAPI_PEEK | MAPI_SUPPRESS_ATTACH, message, window))
+        if (const ULONG code = s->ReadMail(idText, MAPI_PEEK | MAPI_SUPPRESS_ATTACH, message, window)) {
+            // A message that cannot be read whole is told by its id, and the walk goes on
+            // past it at the next call.
+            if (code == kMailInvalidMessage) {
+                PutHostString(idOut, idText);
+                PutHostString(seed, seedText);
+                PutHostString(id, idText);
+            }
             return static_cast<long>(code);
+        }
         ULONG flags = 0;
         message.GetFlags(flags);
         CString received;
         message.GetDateReceived(received);
-        const CString subjectText = message.GetSubject(), noteText = message.GetNoteText(),
+        const CString subjectText = message.GetSubject(), noteText = NoteAsWritten(message),
                       from = OriginatorName(message.GetOriginator()),
                       to = RecipientsText(message.GetRecipients()),
                       files = AttachmentsText(message.GetAttachments());

@@ -9,22 +9,10 @@
 #include "listtext.h"
 #include "mailsessions.h"
 #include "mestrel.h"
+#include "notepadding.h"
+#include "recipnames.h"
 
 namespace {
-
-// The names of a list text, each resolved and given the list's class, in order; the
-// first that does not resolve answers its code.
-long RecipListFromNames(CGMapi& session, const char* text, ULONG recipClass, FLAGS flags, HWND window,
-                        CGMapiRecip& list) {
-    for (const CString& name : SplitList(text)) {
-        CGMapiRecip one;
-        if (const ULONG code = session.ResolveName(name, flags, one, window)) return static_cast<long>(code);
-        ThrowIfFailed(one.SetCurrent(0));
-        ThrowIfFailed(one.SetRecipClass(recipClass));
-        list += one;
-    }
-    return 0;
-}
 
 // One attachment a path, placed one character apart after the note text.
 void FileListFromPaths(const char* text, ULONG noteLength, CGMapiFile& list) {
@@ -68,8 +56,8 @@ LONG WINAPI MailSend(DWORD session, LPCSTR type, LPCSTR subject, LPCSTR note, LP
         CGMapiRecip lists[3];
         const char* texts[3] = {to, cc, bcc};
         for (int i = 0; i < 3; ++i)
-            if (const long code = RecipListFromNames(*s, texts[i], static_cast<ULONG>(i + 1),
-                                                     flags | MAPI_DIALOG, window, lists[i]))
+            if (const long code = AppendResolvedNames(*s, texts[i], static_cast<ULONG>(i + 1), flags | MAPI_DIALOG,
+                                                      window, lists[i]))
                 return code;
         lists[0] += lists[1];
         lists[0] += lists[2];
@@ -78,10 +66,7 @@ LONG WINAPI MailSend(DWORD session, LPCSTR type, LPCSTR subject, LPCSTR note, LP
         CGMapiFile attachments;
         FileListFromPaths(files, noteLength, attachments);
         ThrowIfFailed(message.SetAttachments(attachments));
-        // Blanks after the note, so that every attachment's place lies inside it.
-        CString padded(note);
-        for (ULONG i = 0; i <= attachments.GetCount(); ++i) padded += " ";
-        ThrowIfFailed(message.SetNoteText(padded));
+        ThrowIfFailed(message.SetNoteText(PaddedNote(note, attachments.GetCount())));
         const ULONG value = flags | (receipt ? MAPI_RECEIPT_REQUESTED : 0);
         ThrowIfFailed(message.SetFlags(value));
         return static_cast<long>(s->SendMail(message, value, window));

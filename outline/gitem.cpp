@@ -315,6 +315,8 @@ LONG CGItem::SetNamedData(const char* name, const void* buffer, LONG size) {
     return BastrelItemSetData(m_outline, m_item, name, buffer, size);
 }
 
+LONG CGItem::DeleteNamedData(const char* name) { return BastrelItemDeleteData(m_outline, m_item, name); }
+
 LONG CGItem::SetNamedNumber(const char* name, LONG value) {
     return BastrelItemSetData(m_outline, m_item, name, &value, sizeof value);
 }

@@ -97,6 +97,8 @@ public:
     // Size 0 stores the zero-terminated buffer with its terminator.
     LONG SetNamedData(const char* name, const void* buffer, LONG size);
     LONG SetNamedNumber(const char* name, LONG value);
+    // Removes the named data: 0 when there was none.
+    LONG DeleteNamedData(const char* name);
     // The 4-byte number stored under the name; missing when there is none.
     LONG GetNamedNumber(const char* name, LONG missing) const;
 

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "hostarray.h"
+
 namespace {
 
 bool isIdentifierChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
@@ -81,4 +83,13 @@ CString ReplaceWindowUses(const char* text, const char* name, const char* replac
     }
     result += text + done;
     return result;
+}
+
+std::vector<CHostString> SplitItems(const char* itemList) {
+    std::vector<CHostString> split;
+    if (!itemList) return split;
+    CHostArray items;
+    const LONG count = items.Tokenize(itemList, ",", ",");
+    for (LONG n = 0; n < count; ++n) split.push_back(items.ElementAt(n));
+    return split;
 }

@@ -6,6 +6,7 @@
 
 #include "actionblock.h"
 #include "clstring.h"
+#include "hoststring.h"
 
 // One line to write, nested depth levels below the first line of its group.
 struct CodeLine {
@@ -28,8 +29,27 @@ int FindIdentifier(const char* text, const char* name, int from = 0);
 std::vector<int> WindowUsesIn(const char* text, const char* name, bool setLine);
 // The text with the window's own uses of its name replaced.
 CString ReplaceWindowUses(const char* text, const char* name, const char* replacement, bool setLine);
-// The line type of a Set line in the outline.
+// The line types of an Else If line and a Set line in the outline.
+constexpr LONG kElseIfLineType = 301;
 constexpr LONG kSetLineType = 304;
+
+// The data items (or commands) of a comma-separated list, in its order; none for null.
+std::vector<CHostString> SplitItems(const char* itemList);
+
+// A generated line that uses a window by name: whether it is a Set of the window itself
+// (so that a rename rewrites the assigned name too), and the mark that tells whose it
+// is while two windows hold one name (empty for the one window the name's unmarked
+// lines belong to).
+struct NamingLine {
+    CGItem line;
+    bool assigns;
+    CHostString owner;
+};
+using NamingLines = std::vector<NamingLine>;
+// The owner mark of a generated line or of a window; empty for none.
+CHostString OwnerMarkOf(const CGItem& item);
+// Sets the mark; an empty one takes it away.
+void SetOwnerMark(CGItem& item, const char* owner);
 
 // Runs the operation; an exception of any kind answers 0.
 template <typename Operation>

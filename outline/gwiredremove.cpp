@@ -1,91 +1,19 @@
 // Taking generated lines out again and giving them a window's new name: only inside
 // the generated functions that hold windows' lines (and, for a removal, the window's
 // marked "SAM_Create" block, which goes whole), and only where a line uses the window
-// itself (a member of it, its handle, a Set of it where the writer assigns windows), so
-// the user's own lines, the writer's own lines that share a window's name, the lines of
-// a window whose name merely begins the same way, and other windows' lines that name a
+// itself (a member of it, its handle, a Set of it where the writer assigns windows) and
+// is the window's own while another window holds its name (gwiredowners.cpp), so the
+// user's own lines, the writer's own lines that share a window's name, the lines of a
+// window whose name merely begins the same way, and other windows' lines that name a
 // data item of the same name stay. No generated function is a window's own: an "Enable"
 // function belongs to a data item or command and serves every window that shows or
-// runs it, so a removal takes only the window's lines out of it.
-#include <cstring>
-#include <vector>
-
+// runs it, so a removal takes only the window's lines out of it, and the function when
+// it then serves none.
 #include "gcode.h"
 #include "gwired.h"
 #include "gwiredlines.h"
 #include "gwiredsource.h"
 #include "walkers.h"
-
-namespace {
-
-bool isSetLine(const CGItem& line) { return line.GetItemType() == kSetLineType; }
-
-// The one generated function with lines that set a window itself ("Set df1 = A"). A Set
-// line elsewhere is the writer's own ("Set bEnabled = bEnable", "Set nCount = ...",
-// "Set m_bIsWired = TRUE") even when a window bears that name.
-constexpr char kAssigningFunction[] = "VisualizerRefresh";
-
-// Generated functions whose lines name no window at all: "Return cCorvalet._ksConstruct()"
-// is the writer's own line whatever the windows are called.
-bool namesNoWindow(const char* function) {
-    for (const char* own : {"_ksConstruct", "SetupSqlHandle"})
-        if (std::strcmp(function, own) == 0) return true;
-    return false;
-}
-
-// Collects the lines under the start item (not the start itself) that use the window
-// of that name; a Set line counts as a use only where the writer assigns windows.
-class CGIdentifierCollector : public CGItemVisitor {
-public:
-    CGIdentifierCollector(const CGItem& start, const char* name, bool assigning, CGObjectList& target,
-                          std::vector<bool>* assigns)
-        : m_start(start.GetItem()), m_name(name), m_assigning(assigning), m_target(&target), m_assigns(assigns) {}
-    int Visit(CGItem& item) override {
-        const bool setLine = m_assigning && isSetLine(item);
-        if (item.GetItem() != m_start && !WindowUsesIn(item.GetText(), m_name, setLine).empty()) {
-            m_target->AddTail(new CGItem(item));
-            if (m_assigns) m_assigns->push_back(setLine);
-        }
-        return 0;
-    }
-
-private:
-    HostItem m_start;
-    CHostString m_name;
-    bool m_assigning;
-    CGObjectList* m_target;
-    std::vector<bool>* m_assigns;
-};
-
-void collectUnder(const CGItem& start, const char* name, bool assigning, CGObjectList& lines,
-                  std::vector<bool>* assigns) {
-    CGIdentifierCollector collector(start, name, assigning, lines, assigns);
-    CGTreeWalker walker(start, collector);
-    walker.Walk();
-}
-
-}  // namespace
-
-void CGWiredSource::collectNamingLines(const char* name, CGObjectList& lines, std::vector<bool>* assigns) {
-    CGItem section;
-    if (!GetContentsSection() || !FindChildOfType(GetContentsSection(), section, 1)) return;
-    CGItem child;
-    for (int more = section.GetFirstChild(child); more; more = child.GetNextSibling(child)) {
-        CGFunction function;
-        CGActionBlock actions;
-        if (!function.Attach(m_outline, child.GetItem()) || !function.GetActions(actions, 1))
-            continue;
-        // The generated functions carry the comment; an "Enable" function the writer
-        // found without it is one with the Items block's end marker.
-        CGItem marker(actions);
-        const bool generated = function.GetNoteText() == kGeneratedFunctionComment ||
-                               (std::strncmp(function.GetTrimmedText(), "Enable", 6) == 0 &&
-                                marker.FindText("Items Block Ends", 1, 1, 0));
-        const CHostString functionName = function.GetTrimmedText();
-        if (generated && !namesNoWindow(functionName))
-            collectUnder(actions, name, functionName == kAssigningFunction, lines, assigns);
-    }
-}
 
 int CGWiredSource::recordedTarget(const CGItem& window, CGWiredSource& target) {
     const CHostString name = GetPropertyText(window, "WIREDSOURCE");
@@ -100,6 +28,11 @@ int CGWiredSource::recordedTarget(const CGItem& window, CGWiredSource& target) {
     return container.FindChildWindow(name, target);
 }
 
+int CGWiredSource::isRecordedHere(const CGWiredChild& window) {
+    CGWiredSource target;
+    return window.IsRecorded() && recordedTarget(window, target) && target.GetItem() == GetItem() ? 1 : 0;
+}
+
 int CGWiredSource::removeCode(CGWiredChild& window, const char* recordedKey) {
     if (GetPropertyText(window, recordedKey).IsEmpty()) return 1;
     CGWiredSource target;
@@ -107,17 +40,23 @@ int CGWiredSource::removeCode(CGWiredChild& window, const char* recordedKey) {
     const CHostString name = GetPropertyText(window, "WIREDNAME");
     if (!name.IsEmpty()) {
         CGObjectList lines;
-        target.collectNamingLines(name, lines);
+        for (const NamingLine& l : target.ownLines(name, OwnerMarkOf(window))) lines.AddTail(new CGItem(l.line));
         // Nested lines go with the line above them, never through a handle already gone.
         DeleteCollectedItems(lines);
     }
-    CGMessageAction action;
-    if (window.FindMessageAction("SAM_Create", action)) {
-        CGActionBlock actions;
-        action.GetActionBlock(actions);
-        actions.DeleteBetweenMarkers(kGeneratedBeginText, kGeneratedEndText);
-    }
+    SetOwnerMark(window, nullptr);
+    if (!name.IsEmpty()) target.settleName(name);
+    deleteCreateBlock(window);
+    target.tidyItemCode(window);
     return 1;
+}
+
+void CGWiredSource::deleteCreateBlock(CGWindow& window) {
+    CGMessageAction action;
+    if (!window.FindMessageAction("SAM_Create", action)) return;
+    CGActionBlock actions;
+    action.GetActionBlock(actions);
+    actions.DeleteBetweenMarkers(kGeneratedBeginText, kGeneratedEndText);
 }
 
 int CGWiredSource::RemoveGeneratedCode(CGWiredVisualizer& visualizer) {
@@ -139,32 +78,39 @@ int CGWiredSource::renameWindowLines(CGWindow& window, const char* old, const ch
     if (!recordedTarget(window, target)) target = *this;
     // The window's "SAM_Create" block names its source, never the window itself: it
     // keeps its lines.
-    CGObjectList lines;
-    std::vector<bool> assigns;
-    target.collectNamingLines(old, lines, &assigns);
-    size_t n = 0;
-    for (CObject* element : lines) {
-        auto* line = static_cast<CGItem*>(element);
-        const CHostString text = line->GetText();
-        const bool setLine = assigns[n++];
-        // Left as the recorded name says when a line cannot be written: a later call
-        // renames the rest.
-        if (!WindowUsesIn(text, old, setLine).empty() && !line->SetText(ReplaceWindowUses(text, old, now, setLine)))
+    NamingLines lines = target.ownLines(old, OwnerMarkOf(window));
+    // Unmarked lines that use the new name are another window's: this one's take a mark
+    // (or keep theirs) while both hold the name, and lose it when the name is its alone.
+    bool held = false;
+    for (const NamingLine& l : target.collectNamingLines(now)) held = held || l.owner.IsEmpty();
+    CHostString owner = OwnerMarkOf(window);
+    if (!held) owner = CHostString();
+    else if (owner.IsEmpty()) owner = target.newOwnerMark();
+    // Marked first (which cannot fail), so that a rename cut short by a line that cannot
+    // be written is finished by the next call, which finds the rest under the old name.
+    for (NamingLine& l : lines) SetOwnerMark(l.line, owner);
+    SetOwnerMark(window, owner);
+    for (NamingLine& l : lines) {
+        const CHostString text = l.line.GetText();
+        if (!WindowUsesIn(text, old, l.assigns).empty() && !l.line.SetText(ReplaceWindowUses(text, old, now, l.assigns)))
             return 0;
     }
+    target.settleName(old);
     return 1;
 }
 
 int CGWiredSource::updateSymbolName(CGWindow& window) {
-    // A window without "SYMBOLNAME" (a picture) was written under its wired name.
-    CHostString old;
-    const bool symbol = window.GetNamedData("SYMBOLNAME", old) != 0;
-    if (!symbol) old = GetPropertyText(window, "WIREDNAME");
-    if (!symbol && old.IsEmpty()) return 0;
+    // The lines were written under the wired name, which every rename keeps up to date;
+    // "SYMBOLNAME" follows a text set through the window's own PutText, which may hold
+    // the new name already. A window never wired has no lines to rename.
+    const bool symbol = HasProperty(window, "SYMBOLNAME") != 0;
+    const bool wired = HasProperty(window, "WIREDNAME") != 0;
+    if (!symbol && !wired) return 0;
+    const CHostString old = GetPropertyText(window, "WIREDNAME");
     const CHostString now = window.GetTrimmedText();
     if (!old.IsEmpty() && old != now && !renameWindowLines(window, old, now)) return 0;
     if (symbol && !SetPropertyText(window, "SYMBOLNAME", now)) return 0;
-    return !HasProperty(window, "WIREDNAME") || SetPropertyText(window, "WIREDNAME", now) ? 1 : 0;
+    return !wired || SetPropertyText(window, "WIREDNAME", now) ? 1 : 0;
 }
 
 int CGWiredSource::UpdateCommanderName(CGWiredCommander& commander) {

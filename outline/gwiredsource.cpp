@@ -6,6 +6,7 @@
 #include "gcode.h"
 #include "gwired.h"
 #include "gwiredlines.h"
+#include "walkers.h"
 
 IMPLEMENT_DYNAMIC(CGWiredSource, CGContainer)
 
@@ -71,6 +72,12 @@ std::set<HostItem> childrenOf(const CGItem& item, LONG section) {
          c = BastrelItemGetNextSibling(parent.GetOutline(), c))
         children.insert(c);
     return children;
+}
+
+// The window is not wired (any more): what its wiring recorded goes.
+void forgetWiring(CGItem& window) {
+    for (const char* key : {"WIREDITEM", "WIREDCOMMAND", "WIREDSOURCE", "WIREDNAME"}) window.DeleteNamedData(key);
+    SetOwnerMark(window, nullptr);
 }
 
 // Deletes the children of the section that were not there before.
@@ -147,33 +154,12 @@ int CGWiredSource::wireChildren() {
     const LONG contents = GetContentsSection();
     const std::set<HostItem> functionsBefore = childrenOf(*this, contents);
     if (!generateFunctions()) return 0;
-    CGWindow found;
-    if (!FindContainer(found, 1)) return 1;
-    CGContainer top;
-    top.Adopt(found);
     CGObjectList windows;
-    top.CollectChildWindows(windows, 1);
+    if (!formWindows(windows)) return 1;
     std::vector<std::set<HostItem>> actionsBefore;
     for (CObject* element : windows)
         actionsBefore.push_back(childrenOf(*static_cast<CGItem*>(element), kSectionMessageActions));
-
-    bool wired = true;
-    for (CObject* element : windows) {
-        auto* window = static_cast<CGItem*>(element);
-        CHostString value;
-        if (window->IsDerivedFrom("cksDataCommander")) {
-            CGWiredCommander commander;
-            if (commander.Attach(window->GetOutline(), window->GetItem()) && commander.GetNamedData("COMMAND", value))
-                wired = wireCommander(value, commander) != 0;
-        } else if (window->IsDerivedFrom("cksDataVisualizer")) {
-            CGWiredVisualizer visualizer(window->GetOutline(), window->GetItem());
-            if (visualizer.Attach(window->GetOutline(), window->GetItem()) &&
-                visualizer.GetNamedData("ITEM", value))
-                wired = wireVisualizer(value, visualizer) != 0;
-        }
-        if (!wired) break;
-    }
-    if (wired) return 1;
+    if (wireWindows(windows, nullptr, nullptr, nullptr)) return 1;
     // Nothing half-written stays: the functions and message actions this call added go,
     // and the source is not wired, so the next call writes it all again.
     deleteAddedChildren(*this, contents, functionsBefore);
@@ -184,41 +170,159 @@ int CGWiredSource::wireChildren() {
     return 0;
 }
 
+int CGWiredSource::wireWindows(const CGObjectList& windows, const CGItem* changed, const char* value,
+                               int* changedResult) {
+    for (CObject* element : windows) {
+        auto* window = static_cast<CGItem*>(element);
+        const bool isChanged = changed && changed->GetItem() == window->GetItem();
+        int result = kWired;
+        if (window->IsDerivedFrom("cksDataCommander")) {
+            CGWiredCommander commander;
+            const CHostString command = isChanged ? CHostString(value) : GetPropertyText(*window, "COMMAND");
+            // A window without its value is passed over, and so is a refused commander,
+            // whose block says why.
+            if (commander.Attach(window->GetOutline(), window->GetItem()) && !command.IsEmpty())
+                result = wireCommander(command, commander);
+        } else if (window->IsDerivedFrom("cksDataVisualizer")) {
+            CGWiredVisualizer visualizer(window->GetOutline(), window->GetItem());
+            const CHostString items = isChanged ? CHostString(value) : GetPropertyText(*window, "ITEM");
+            if (visualizer.Attach(window->GetOutline(), window->GetItem()) && !SplitItems(items).empty())
+                result = wireVisualizer(items, visualizer);
+        }
+        if (isChanged && changedResult) *changedResult = result;
+        if (result == kWireFailed) return 0;
+    }
+    return 1;
+}
+
+void CGWiredSource::unwireWindow(const CGItem& window, std::vector<CHostString>& names) {
+    CGWindow wired(window.GetOutline(), window.GetItem());
+    CGWiredSource target;
+    const bool recorded = HasProperty(wired, "WIREDITEM") || HasProperty(wired, "WIREDCOMMAND");
+    if (!recorded || !recordedTarget(wired, target) || target.GetItem() != GetItem()) return;
+    names.push_back(GetPropertyText(wired, "WIREDNAME"));
+    deleteCreateBlock(wired);
+    forgetWiring(wired);
+}
+
+int CGWiredSource::rewireForm(CGWiredChild& changed, const char* value) {
+    CGObjectList windows;
+    formWindows(windows);
+    bool listed = false;
+    // Every window's lines out first, then each written again in the form's order: the
+    // code is what a fresh wiring makes, whatever was wired, renamed or changed before.
+    std::vector<CHostString> names;
+    for (CObject* element : windows) {
+        listed = listed || static_cast<CGItem*>(element)->GetItem() == changed.GetItem();
+        unwireWindow(*static_cast<CGItem*>(element), names);
+    }
+    if (!listed) unwireWindow(changed, names);
+    CGObjectList lines;
+    for (const NamingLine& l : collectNamingLines(names)) lines.AddTail(new CGItem(l.line));
+    DeleteCollectedItems(lines);
+    tidyItemCode(changed);
+
+    int result = kWireFailed;
+    if (!wireWindows(windows, &changed, value, &result)) return 0;
+    if (!listed) {
+        CGObjectList alone;
+        alone.AddTail(new CGItem(changed));
+        if (!wireWindows(alone, &changed, value, &result)) return 0;
+    }
+    return result == kWired ? 1 : 0;
+}
+
 int CGWiredSource::WireVisualizer(const char* itemList, CGWiredVisualizer& visualizer) {
-    return GuardedWrite([&] { return wireVisualizer(itemList, visualizer); });
+    return GuardedWrite([&] {
+        if (SplitItems(itemList).empty()) return 0;
+        if (IsWired() && (isRecordedHere(visualizer) || meetsCommandFunction(itemList)))
+            return rewireForm(visualizer, itemList);
+        return wireVisualizer(itemList, visualizer);
+    });
 }
 
 int CGWiredSource::wireVisualizer(const char* itemList, CGWiredVisualizer& visualizer) {
-    if (!visualizer.IsDerivedFrom("cksDataVisualizer")) return 1;
+    if (!visualizer.IsDerivedFrom("cksDataVisualizer")) return kWired;
+    if (SplitItems(itemList).empty()) return kWireFailed;
     if (visualizer.IsRecorded() && visualizer.WiringChanged()) removeCode(visualizer, "WIREDITEM");
     visualizer.RecordWiring();
     const bool masterTable = HasProperty(*this, "MASTER TABLE") != 0;
+    std::vector<HostItem> before;
+    const CHostString owner = claimName(visualizer, before);
     if (visualizer.GetStoredType() == 13) {
         if (!WriteClear(itemList, visualizer) || !WriteOnPopulate(itemList, visualizer) ||
             !WriteIsDataValid(itemList, visualizer) || !WriteEnableVisualizer(itemList, visualizer) ||
             !WriteEnableFunctions(itemList, visualizer))
-            return 0;
+            return kWireFailed;
     } else if (!WriteRefresh(itemList, visualizer) || !WriteClear(itemList, visualizer) ||
                !WriteOnPopulate(itemList, visualizer) || !WriteIsDataValid(itemList, visualizer) ||
                !WriteEnableVisualizer(itemList, visualizer) || !WriteEnableFunctions(itemList, visualizer) ||
                !generateCreateBlock(visualizer)) {
-        return 0;
+        return kWireFailed;
     }
-    return masterTable ? WriteDisableLinks(itemList, visualizer) : 1;
+    if (masterTable && !WriteDisableLinks(itemList, visualizer)) return kWireFailed;
+    markNewLines(visualizer.GetName(), before, owner);
+    return kWired;
 }
 
 int CGWiredSource::WireCommander(const char* command, CGWiredCommander& commander) {
-    return GuardedWrite([&] { return wireCommander(command, commander); });
+    return GuardedWrite([&] {
+        if (!command || !*command) return 0;
+        if (IsWired() && isRecordedHere(commander)) return rewireForm(commander, command);
+        return wireCommander(command, commander) == kWired ? 1 : 0;
+    });
 }
 
 int CGWiredSource::wireCommander(const char* command, CGWiredCommander& commander) {
+    if (!command || !*command) return kWireFailed;
     if (commander.IsRecorded() && commander.WiringChanged()) removeCode(commander, "WIREDCOMMAND");
+    const CString function = CString("Enable") + command;
+    CGFunction existing;
+    bool counted = false;
+    if (isDataItem(command) || (findEnableFunction(function, existing, &counted) && counted)) {
+        // The data item's Enable function would enable the commander too, and the data
+        // item's windows with it: the commander stays unwired, and its block says why.
+        const CString why = CString("! Not wired: ") + command + " is a data item of " + GetTrimmedText() +
+                            " as well, and one function " + function +
+                            " cannot enable both; give the command or the data item another name";
+        forgetWiring(commander);
+        return writeCreateBlock(commander, {CString("! ") + kGeneratedBeginText, why,
+                                            CString("! ") + kGeneratedEndText})
+                   ? kWireRefused
+                   : kWireFailed;
+    }
+    std::vector<HostItem> before;
+    const CHostString owner = claimName(commander, before);
     CGActionBlock actions;
-    if (!enableFunctionActions(CString("Enable") + command, false, actions)) return 0;
+    if (!enableFunctionActions(function, false, actions)) return kWireFailed;
     const CString line = CString("Call ") + commander.GetName() + "._SetEnabled(bEnable)";
-    if (!actions.AddLineAfterNext(line) || !generateCreateBlock(commander)) return 0;
+    if (!actions.AddLineAfterNext(line) || !generateCreateBlock(commander)) return kWireFailed;
     commander.RecordWiring();
-    return 1;
+    markNewLines(commander.GetName(), before, owner);
+    return kWired;
+}
+
+int CGWiredSource::isDataItem(const char* name) {
+    CGItem item;
+    if (FindChildWindow(name, item)) return 1;
+    CGObjectList windows;
+    formWindows(windows);
+    for (CObject* element : windows) {
+        auto* window = static_cast<CGItem*>(element);
+        if (!window->IsDerivedFrom("cksDataVisualizer")) continue;
+        for (const CHostString& shown : SplitItems(GetPropertyText(*window, "ITEM")))
+            if (lstrcmpiA(shown, name) == 0) return 1;
+    }
+    return 0;
+}
+
+int CGWiredSource::meetsCommandFunction(const char* itemList) {
+    for (const CHostString& item : SplitItems(itemList)) {
+        CGFunction function;
+        bool counted = false;
+        if (findEnableFunction(CString("Enable") + item, function, &counted) && !counted) return 1;
+    }
+    return 0;
 }
 
 // ---------------------------------------------------------------------------------
@@ -235,6 +339,11 @@ int CGWiredSource::generateCreateBlock(CGWiredChild& window) {
         if (!window.FindContainer(container, 0)) return 0;
         source = container.GetTrimmedText();
     }
+    return writeCreateBlock(window, {CString("! ") + kGeneratedBeginText, CString("Set m_hWndSource = ") + source,
+                                     "Call SalSendClassMessage( SAM_Create, 0 , 0 )", CString("! ") + kGeneratedEndText});
+}
+
+int CGWiredSource::writeCreateBlock(CGWiredChild& window, const std::vector<CString>& lines) {
     CGMessageAction action;
     bool added = false;
     if (!window.FindMessageAction("SAM_Create", action)) {
@@ -246,14 +355,12 @@ int CGWiredSource::generateCreateBlock(CGWiredChild& window) {
     // One block: an earlier one is replaced.
     actions.DeleteBetweenMarkers(kGeneratedBeginText, kGeneratedEndText);
     actions.SetPosition(0);
-    const CString lines[] = {CString("! ") + kGeneratedBeginText, CString("Set m_hWndSource = ") + source,
-                             "Call SalSendClassMessage( SAM_Create, 0 , 0 )", CString("! ") + kGeneratedEndText};
     std::vector<HostItem> written;
     for (const CString& line : lines) {
         if (!actions.AddLine(line)) break;
         written.push_back(actions.GetCurrentLine());
     }
-    if (written.size() == 4) return 1;
+    if (written.size() == lines.size()) return 1;
     // A begin marker without its end would take the user's lines with it later.
     for (HostItem line : written) BastrelItemDelete(m_outline, line);
     if (added) action.Delete();

@@ -5,8 +5,10 @@
 #pragma once
 #include <vector>
 #include "gcontainer.h"
+#include "gwiredlines.h"
 
 class CGActionBlock;
+class CGFunction;
 class CGWiredChild;
 class CGWiredCommander;
 class CGWiredVisualizer;
@@ -28,6 +30,11 @@ public:
     int AcceptsType(LONG type) const override;
 
     // Virtual operations added, in their order.
+    // Wiring a window already wired to this source writes the whole form again, so that
+    // its code is what a fresh wiring under the present names and values makes; a new
+    // window's lines are added. A null or empty command or item list answers 0 with
+    // nothing written; so does a command that is the name of a data item of the source
+    // (one Enable function cannot serve both), whose "SAM_Create" block then says so.
     virtual int WireCommander(const char* command, CGWiredCommander& commander);
     virtual int WireVisualizer(const char* itemList, CGWiredVisualizer& visualizer);
     // The class functions, each with the generated comment; "WIRED" is set once all of
@@ -43,10 +50,14 @@ public:
     // records it as "SYMBOLNAME" and "WIREDNAME".
     virtual int UpdateSymbolName(CGWindow& window);
     // Deletes the lines that use the visualizer inside the generated functions, and its
-    // "SAM_Create" block; the user's own lines and other windows' lines stay.
+    // "SAM_Create" block; the user's own lines and other windows' lines stay. What then
+    // serves no window goes too: an item's branches, its Enable function and the calls
+    // of it.
     virtual int RemoveGeneratedCode(CGWiredVisualizer& visualizer);
     // Wires the source and every visualizer and commander of its form; a failure takes
-    // out what this call wrote and answers 0, so that a later call wires it whole.
+    // out what this call wrote and answers 0, so that a later call wires it whole. A
+    // window whose value is empty is passed over, and so is a commander refused as
+    // WireCommander refuses it.
     virtual int WireChildren();
 
     // A commander's generated lines given its new name: the name recorded as
@@ -60,30 +71,79 @@ public:
     int WriteIsDataValid(const char* itemList, CGWiredVisualizer& visualizer);
     int WriteEnableVisualizer(const char* itemList, CGWiredVisualizer& visualizer);
     int WriteEnableFunctions(const char* itemList, CGWiredVisualizer& visualizer);
+    // A linked item list's items disabled, one call each, and the visualizer marked.
     int WriteDisableLinks(const char* itemList, CGWiredVisualizer& visualizer);
     // The window's "SAM_Create" block, all four lines or none, in place of an earlier one.
     int GenerateCreateBlock(CGWiredChild& window);
 
 private:
+    // What wiring one window came to.
+    enum WireResult { kWireFailed = 0, kWired = 1, kWireRefused = 2 };
+
     int wireChildren();
     int generateFunctions();
+    // Wires the windows in their order as WireChildren does; the changed window (when
+    // given) with the value given. 0 at the first failure; the changed window's own
+    // result in changedResult.
+    int wireWindows(const CGObjectList& windows, const CGItem* changed, const char* value, int* changedResult);
+    // Every window's lines out and the form wired again; the changed window's result.
+    int rewireForm(CGWiredChild& changed, const char* value);
+    // When the window was wired to this source: its "SAM_Create" block out and its
+    // records gone, its name added to names.
+    void unwireWindow(const CGItem& window, std::vector<CHostString>& names);
+    // The window's "SAM_Create" block out.
+    static void deleteCreateBlock(CGWindow& window);
     int wireVisualizer(const char* itemList, CGWiredVisualizer& visualizer);
     int wireCommander(const char* command, CGWiredCommander& commander);
+    // Whether the window's recorded wiring is into this source.
+    int isRecordedHere(const CGWiredChild& window);
     int removeCode(CGWiredChild& window, const char* recordedKey);
     int updateSymbolName(CGWindow& window);
     // The window's own uses of the old name in the generated lines become the new name.
     int renameWindowLines(CGWindow& window, const char* old, const char* now);
     int generateCreateBlock(CGWiredChild& window);
+    // The window's "SAM_Create" block with these lines between the markers.
+    int writeCreateBlock(CGWiredChild& window, const std::vector<CString>& lines);
     // The actions of the "Enable" function of the name, made when missing (with a use
-    // count when counted), with the cursor on its Items block's end marker.
+    // count when counted), with the cursor on its Items block's end marker. 0 when the
+    // function there is of the other kind: a data item's is counted, a command's not.
     int enableFunctionActions(const char* name, bool counted, CGActionBlock& actions);
+    // The "Enable" function of the name, and whether it is counted (a data item's).
+    int findEnableFunction(const char* name, CGFunction& function, bool* counted);
+    // Whether the name is one of the source's data items: a window of the source, or an
+    // item a visualizer of the form shows (without regard to case, as the host finds
+    // functions).
+    int isDataItem(const char* name);
+    // Whether the item list names an item whose "Enable" function is a command's.
+    int meetsCommandFunction(const char* itemList);
     // The actions of the named function of this source.
     int actionsOf(const char* function, CGActionBlock& block);
     // The source the window's lines were written into ("WIREDSOURCE"): this one, or the
     // window of that name beside it.
     int recordedTarget(const CGItem& window, CGWiredSource& target);
+    // Whether "MASTER LINKS" links the item list.
+    int isLinked(const char* itemList);
+
+    // Which window a generated line is.
     // The lines of the generated functions (and of the "Enable" functions the writer
-    // writes into) that use the window of that name; assigns gets, line by line, whether
-    // the line is a Set of the window itself.
-    void collectNamingLines(const char* name, CGObjectList& lines, std::vector<bool>* assigns = nullptr);
+    // writes into) that use the window of that name.
+    NamingLines collectNamingLines(const char* name);
+    // The lines that use a window of any of the names.
+    NamingLines collectNamingLines(const std::vector<CHostString>& names);
+    // Those of them that carry the owner mark.
+    NamingLines ownLines(const char* name, const char* owner);
+    // The windows of the source's form, nested containers included.
+    int formWindows(CGObjectList& windows);
+    // A mark no window or line of the form carries yet.
+    CHostString newOwnerMark();
+    // Before a window's lines are written: the lines already using its name (into
+    // before), and the window's mark, which it needs when unmarked lines use its name.
+    CHostString claimName(CGWiredChild& window, std::vector<HostItem>& before);
+    // After: the window's new lines take its mark.
+    void markNewLines(const char* name, const std::vector<HostItem>& before, const char* owner);
+    // Once one window alone uses the name, its lines and it lose their mark.
+    void settleName(const char* name);
+    // After a window's lines went: the item branches, Enable functions, their calls and
+    // the disabled links that no wired window (but the leaving one) needs any more.
+    void tidyItemCode(const CGItem& leaving);
 };

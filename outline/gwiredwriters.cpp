@@ -12,15 +12,6 @@ namespace {
 
 enum : LONG { kDateTime = 58, kLongString = 154, kNumber = 172, kBoolean = 37, kSectionStatics = 281 };
 
-// The data items of a list, in its order.
-std::vector<CHostString> splitItems(const char* itemList) {
-    CHostArray items;
-    const LONG count = items.Tokenize(itemList, ",", ",");
-    std::vector<CHostString> split;
-    for (LONG n = 0; n < count; ++n) split.push_back(items.ElementAt(n));
-    return split;
-}
-
 // Before the end marker of the Items block.
 int intoItemsBlock(CGActionBlock& block, const CodeLines& lines) {
     return block.FindText("Items Block Ends", 1, 1, 0) && WriteCodeLines(block, lines, true) ? 1 : 0;
@@ -39,7 +30,7 @@ int intoItemBranch(CGActionBlock& block, const char* item, const CodeLines& line
 // The same lines once in the Items block and in every item's branch.
 int writeForItems(CGActionBlock& block, const char* itemList, const CodeLines& lines) {
     if (!intoItemsBlock(block, lines)) return 0;
-    for (const CHostString& item : splitItems(itemList))
+    for (const CHostString& item : SplitItems(itemList))
         if (!intoItemBranch(block, item, lines)) return 0;
     return 1;
 }
@@ -76,7 +67,7 @@ int CGWiredSource::WriteEnableVisualizer(const char* itemList, CGWiredVisualizer
     return GuardedWrite([&] {
         CGActionBlock block;
         if (!actionsOf("EnableVisualizer", block)) return 0;
-        for (const CHostString& item : splitItems(itemList)) {
+        for (const CHostString& item : SplitItems(itemList)) {
             const CString line = CString("Call Enable") + item + "(bEnable)";
             // An item whose enabling is written anywhere here already is left alone.
             if (block.FindText(line, 1, 1, 1)) continue;
@@ -92,7 +83,7 @@ int CGWiredSource::WriteRefresh(const char* itemList, CGWiredVisualizer& visuali
         if (!actionsOf("VisualizerRefresh", block)) return 0;
         const CString name = visualizer.GetName();
         const bool assigned = visualizer.GetStoredType() == 4 || visualizer.GetStoredType() == 5;
-        const std::vector<CHostString> items = splitItems(itemList);
+        const std::vector<CHostString> items = SplitItems(itemList);
         // Every item's refresh line first: an item that names no window writes nothing.
         std::vector<CString> refreshes;
         bool longData = false;
@@ -123,10 +114,23 @@ int CGWiredSource::WriteRefresh(const char* itemList, CGWiredVisualizer& visuali
     });
 }
 
+int CGWiredSource::findEnableFunction(const char* name, CGFunction& function, bool* counted) {
+    if (!FindFunction(name, function)) return 0;
+    CGItem count;
+    *counted = function.FindLocal("nCount", count, kSectionStatics) != 0;
+    return 1;
+}
+
 int CGWiredSource::enableFunctionActions(const char* name, bool counted, CGActionBlock& actions) {
     CGFunction function;
-    if (FindFunction(name, function))
-        return function.GetActions(actions, 1) && actions.FindText("Items Block Ends", 1, 1, 0) ? 1 : 0;
+    bool countedThere = false;
+    if (findEnableFunction(name, function, &countedThere)) {
+        // One function cannot enable a data item's windows and a command's as well.
+        return countedThere == counted && function.GetActions(actions, 1) &&
+                       actions.FindText("Items Block Ends", 1, 1, 0)
+                   ? 1
+                   : 0;
+    }
     if (!AddFunction(name, function, kGeneratedFunctionComment) ||
         !function.AddParameter(kBoolean, "bEnable", nullptr) ||
         !function.AddLocal(kBoolean, "bEnabled", nullptr, kSectionStatics) ||
@@ -149,7 +153,7 @@ int CGWiredSource::enableFunctionActions(const char* name, bool counted, CGActio
 int CGWiredSource::WriteEnableFunctions(const char* itemList, CGWiredVisualizer& visualizer) {
     return GuardedWrite([&] {
         const CString line = CString("Call ") + visualizer.GetName() + "._SetEnabled(bEnable)";
-        for (const CHostString& item : splitItems(itemList)) {
+        for (const CHostString& item : SplitItems(itemList)) {
             CGActionBlock actions;
             if (!enableFunctionActions(CString("Enable") + item, true, actions) || !actions.AddLineAfterNext(line))
                 return 0;
@@ -158,26 +162,38 @@ int CGWiredSource::WriteEnableFunctions(const char* itemList, CGWiredVisualizer&
     });
 }
 
+int CGWiredSource::isLinked(const char* itemList) {
+    CHostString links;
+    if (!itemList || !GetNamedData("MASTER LINKS", links)) return 0;
+    CHostArray lines;
+    const LONG count = lines.Tokenize(links, "", "\n");
+    CHostArray fields;
+    for (LONG n = 0; n < count; ++n) {
+        // A line of fewer than two fields names no item list; the array is emptied
+        // for each line, so nothing of one line is read for the next.
+        if (fields.Tokenize(lines.ElementAt(n), "", "\t") >= 2 && fields.ElementAt(1) == itemList) return 1;
+    }
+    return 0;
+}
+
 int CGWiredSource::WriteDisableLinks(const char* itemList, CGWiredVisualizer& visualizer) {
     return GuardedWrite([&] {
-        CHostString links;
-        if (!GetNamedData("MASTER LINKS", links)) return 0;
-        CHostArray lines;
-        const LONG count = lines.Tokenize(links, "", "\n");
-        CHostArray fields;
-        bool linked = false;
-        for (LONG n = 0; n < count && !linked; ++n) {
-            // A line of fewer than two fields names no item list; the array is emptied
-            // for each line, so nothing of one line is read for the next.
-            linked = fields.Tokenize(lines.ElementAt(n), "", "\t") >= 2 && fields.ElementAt(1) == itemList;
-        }
-        if (!linked) return 1;
+        if (!HasProperty(*this, "MASTER LINKS")) return 0;
+        if (!isLinked(itemList)) return 1;
         CGActionBlock block;
-        if (!actionsOf("DisableLinks", block) || !block.FindText("Items Block Ends", 1, 1, 0)) return 0;
-        const CString enable = CString("Call Enable") + itemList + "(FALSE)";
-        if (!block.FindText(enable, 1, 1, 1) && !block.AddLineAfterNext(enable)) return 0;
+        if (!actionsOf("DisableLinks", block)) return 0;
+        // One call per item: the host reads "Call EnableA,B(FALSE)" as no call at all.
+        for (const CHostString& item : SplitItems(itemList)) {
+            const CString enable = CString("Call Enable") + item + "(FALSE)";
+            if (!block.FindText(enable, 1, 1, 1) &&
+                !(block.FindText("Items Block Ends", 1, 1, 0) && block.AddLineAfterNext(enable)))
+                return 0;
+        }
+        // Once for the visualizer: the line of another window of its name is not its own.
         const CString disabled = CString("Set ") + visualizer.GetName() + ".m_bUserDisabled = TRUE";
-        if (!block.FindText(disabled, 1, 1, 1) && !block.AddLine(disabled)) return 0;
-        return 1;
+        const CHostString owner = OwnerMarkOf(visualizer);
+        for (const NamingLine& l : ownLines(visualizer.GetName(), owner))
+            if (CString("Set ") + l.line.GetText() == disabled && l.line.GetItemType() == kSetLineType) return 1;
+        return block.FindText("Items Block Ends", 1, 1, 0) && block.AddLineAfterNext(disabled) ? 1 : 0;
     });
 }

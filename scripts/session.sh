@@ -109,3 +109,8 @@ if ! grep -q '"ShowCrashDialog"=dword:00000000' "$WINEPREFIX/user.reg" 2>/dev/nu
   "$root/scripts/wine-run" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
     >/dev/null 2>&1 </dev/null
 fi
+# VELMORA_HEAP_CHECK=1 (scripts/test --heap-check): the programs run from here on run
+# under Wine's heap checking, which checks every block that the heaps hand out and take
+# back and poisons freed memory, so that a damaged heap or a use after free shows where
+# it happens ("err:heap" or "warn:heap" in a program's output, which fails its test).
+if [ "${VELMORA_HEAP_CHECK:-0}" = 1 ]; then export WINEDEBUG=-all,warn+heap; fi

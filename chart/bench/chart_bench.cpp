@@ -1,10 +1,13 @@
 // Charts a second: a 12-point, 4-set chart defined, drawn on the page of a hidden chart
 // window and taken as a metafile, for a 2-D bar, a line with a curve fit, a pie and a
-// 3-D bar. Prints its figures; checks nothing.
+// 3-D bar; and settings files a second: a line of 10 000 points saved with its data and
+// loaded again. Prints its figures; checks nothing.
 #include <windows.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "benchtiming.h"
 #include "cgraph.h"
@@ -51,5 +54,21 @@ int main() {
         std::printf("%-28s %8.0f charts/s\n", c.name, perSecond);
         BenchFigure(c.name, perSecond, "charts/s", c.target);
     }
+
+    char folder[MAX_PATH];
+    GetTempPathA(MAX_PATH, folder);
+    const std::string path = std::string(folder) + "velmora-chart-bench.gsp";
+    CGraph big;
+    big.GraphType = 6;
+    big.NumPoints = 10000;
+    for (uint32_t p = 0; p < 10000; ++p) big.GraphData.GetRow(0).SetAtGrow(p, 1000.0 / (p + 3));
+    const double perSecond = BenchPerSecond(5, [&](int) {
+        DeleteFileA(path.c_str());
+        CGraph loaded;
+        if (big.SaveGsp("Graph", path.c_str(), true) != 1 || loaded.LoadGsp("Graph", path.c_str()) != 1) std::exit(1);
+    });
+    DeleteFileA(path.c_str());
+    std::printf("%-28s %8.2f files/s\n", "settings file 10 000 points", perSecond);
+    BenchFigure("settings file 10 000 points", perSecond, "files/s", ">= 0.5");
     return 0;
 }

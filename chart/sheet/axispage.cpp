@@ -1,5 +1,7 @@
 #include "axispage.h"
 
+#include <cfloat>
+
 #include "pagedata.h"
 #include "sheetids.h"
 
@@ -114,11 +116,12 @@ bool CPPAxis::saveAxis() {
     m_minor[a] = IsChecked(p, IDC_AXIS_TICKS_MINOR) ? 1 : 0;
     const bool ticks = IsChecked(p, IDC_AXIS_TICKS_SHOW), labels = IsChecked(p, IDC_AXIS_LABELS_SHOW);
     if (a == kX) {
+        // Past the 16 bits of the property a count is refused; one below 2 is every point.
         int every = 1;
-        if (!ExchangeInt(p, IDC_AXIS_TICK_EVERY, every, true)) return false;
+        if (!ExchangeIntUpTo(p, IDC_AXIS_TICK_EVERY, every, true, graphranges::TickEvery)) return false;
         m_ticks = withX(m_ticks, ticks);
         m_tickEvery = every > 1 ? every : 1;
-        if (!ExchangeInt(p, IDC_AXIS_LABEL_EVERY, every, true)) return false;
+        if (!ExchangeIntUpTo(p, IDC_AXIS_LABEL_EVERY, every, true, graphranges::LabelEvery)) return false;
         m_labels = withX(m_labels, labels);
         m_labelStyle = IsChecked(p, IDC_AXIS_LABELS_VERTICAL) ? 1 : 0;
         m_labelEvery = every > 1 ? every : 1;
@@ -134,8 +137,10 @@ bool CPPAxis::saveAxis() {
     ExchangeRadio(p, IDC_AXIS_ZERO, scale, true);
     if (pos >= 0) m_pos[a] = pos;
     if (scale >= 0) m_scale[a] = scale;
-    return ExchangeDouble(p, IDC_AXIS_MIN, m_min[a], true) && ExchangeDouble(p, IDC_AXIS_MAX, m_max[a], true) &&
-           ExchangeInt(p, IDC_AXIS_TICKS, m_axisTicks[a], true);
+    // The X and Z axis ends are floats in the chart, the Y axes' doubles.
+    const double largest = a == kX || a == kZ ? FLT_MAX : DBL_MAX;
+    return ExchangeDouble(p, IDC_AXIS_MIN, m_min[a], true, largest) && ExchangeDouble(p, IDC_AXIS_MAX, m_max[a], true, largest) &&
+           ExchangeIntIn(p, IDC_AXIS_TICKS, m_axisTicks[a], true, graphranges::AxisTicks);
 }
 
 void CPPAxis::chooseAxis(int axis) {

@@ -3,6 +3,7 @@
 #include <commdlg.h>
 
 #include "clwnd.h"
+#include "graphranges.h"
 #include "pagedata.h"
 #include "sheetids.h"
 
@@ -119,7 +120,7 @@ bool CPPBackground::ExchangeValues(bool save) {
         checkOne(p, kLegendPositions, m_legendPos);
         FillComboBox(Item(IDC_BACK_BACKDROP_STYLE), IDS_BACKDROP_STYLES, m_backdropStyle);
         SetDlgItemTextA(p, IDC_BACK_FILE, m_backdrop.c_str());
-        SetScrollRange(Item(IDC_BACK_LEGEND_SIZE), SB_CTL, 0, 100, FALSE);
+        SetScrollRange(Item(IDC_BACK_LEGEND_SIZE), SB_CTL, graphranges::LegendSize.low, graphranges::LegendSize.high, FALSE);
         SetScrollPos(Item(IDC_BACK_LEGEND_SIZE), SB_CTL, m_legendSize, TRUE);
         m_textCombo.Fill(m_chart);
         m_backCombo.Fill(m_chart);

@@ -1,6 +1,7 @@
 #include "dataeditor.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -187,7 +188,7 @@ std::string CEditPropPage::chartText(int row, int col) const {
     if (const CGraphDoubleTable* numbers = numberTable(g, m_kind)) {
         const auto [held, value] = cellOf(*numbers, row, col);
         const std::string text = held ? FormatGridNumber(value) : "";
-        return text == "0" ? "" : text;
+        return text == "0" ? "" : GraphPunctuation::System().Written(text);
     }
     if (const CGraphIntTable* ints = intTable(g, m_kind)) {
         const auto [held, value] = cellOf(*ints, row, col);
@@ -266,16 +267,24 @@ std::vector<double> CEditPropPage::numbersOf(CDataExchange* exchange, const std:
     std::vector<double> out(texts.size(), 0.0);
     if (!numbers()) return out;
     const GraphPunctuation punctuation = GraphPunctuation::System();
+    // Marks of single points are whole numbers of 32 bits.
+    const double largest = intTable(*m_chart, m_kind) ? 2147483647.0 : DBL_MAX;
     for (size_t i = 0; i < texts.size(); ++i) {
         const bool written = m_cleared || texts[i] != m_shown[i];
+        if (!written) continue;
         // An empty cell is 0.
-        if (!written || texts[i].find_first_not_of(" \t") == std::string::npos) continue;
-        if (ReadGraphNumber(texts[i], punctuation, out[i])) continue;
+        const TypedNumber read = ReadTypedNumber(texts[i], punctuation);
+        const std::string refusal = read.kind == TypedNumber::Empty ? std::string() : TypedNumberRefusal(texts[i], read, punctuation, largest);
+        if (refusal.empty()) {
+            out[i] = read.value;
+            continue;
+        }
         CGrid& grid = Grid();
         grid.EditCell(static_cast<int>(i) / m_cols, static_cast<int>(i) % m_cols);
         exchange->m_hWndLastControl = grid.Editor().GetSafeHwnd();
         exchange->m_prompt = ChartPrompt;
-        ClRefuseNumber(exchange);
+        exchange->Prompt(refusal.c_str());
+        exchange->Fail();
     }
     return out;
 }

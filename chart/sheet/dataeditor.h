@@ -1,9 +1,10 @@
 // The data-sheet editor: a modal dialog in which the user types one group of the
 // chart's data (its numbers or its texts, chosen by a data kind) in the data grid. OK and
 // "&Apply" write the grid's region back into the chart's container of the kind and
-// redraw the chart; what lies outside the region stays as it was. Numbers are read as the
-// settings file reads them (the system's thousand character left out); a cell that is no
-// number is refused with a message and kept open for correction, and nothing is written.
+// redraw the chart; what lies outside the region stays as it was. Numbers are shown and
+// read by the system's punctuation (ReadTypedNumber); a cell that is no number, reads two
+// ways or is too large is refused with a message saying so and kept open for
+// correction, and nothing is written.
 #pragma once
 #include <windows.h>
 

@@ -4,16 +4,12 @@
 
 #include "cldialog.h"
 #include "dataids.h"
+#include "graphranges.h"
 #include "pagedata.h"
 #include "sheetmodule.h"
 
 namespace {
 
-// Points times sets.
-constexpr int kMaxValues = 128000;
-constexpr int kMaxSurfaceValues = 64000;
-// NumPoints and NumSets are 16-bit.
-constexpr int kMaxCount = 32767;
 
 // The editor buttons with the data kind each opens.
 struct EditorButton {
@@ -30,7 +26,7 @@ bool oneOf(int type, std::initializer_list<int> types) { return std::find(types.
 
 CPPData::CPPData(CGraph* chart, HWND owner) : CEditorOpeningPage(chart, owner, IDD_DATA, IDD_DATA, IDD_DATA) {}
 
-int CPPData::ValueLimit(int type) { return type == 20 ? kMaxSurfaceValues : kMaxValues; }
+int CPPData::ValueLimit(int type) { return graphranges::MaxValues(type); }
 
 int CPPData::ForcedSets(int type, int sets) {
     switch (type) {
@@ -127,13 +123,13 @@ void CPPData::showCount(int id, int count) {
 }
 
 void CPPData::takePoints(int points) {
-    if (points >= 1 && points <= kMaxCount && static_cast<long long>(points) * m_sets <= ValueLimit(m_type)) m_points = points;
+    if (graphranges::NumPoints.Holds(points) && static_cast<long long>(points) * m_sets <= ValueLimit(m_type)) m_points = points;
     showCount(IDC_DATA_POINTS, m_points);
 }
 
 void CPPData::takeSets(int sets) {
     sets = ForcedSets(m_type, sets);
-    if (sets >= 1 && sets <= kMaxCount && static_cast<long long>(m_points) * sets <= ValueLimit(m_type)) m_sets = sets;
+    if (graphranges::NumSets.Holds(sets) && static_cast<long long>(m_points) * sets <= ValueLimit(m_type)) m_sets = sets;
     showCount(IDC_DATA_SETS, m_sets);
 }
 
@@ -180,7 +176,7 @@ bool CPPData::ExchangeValues(bool save) {
         ExchangeInt(p, IDC_DATA_POINTS, m_points, false);
         ExchangeInt(p, IDC_DATA_SETS, m_sets, false);
         for (int id : {IDC_DATA_POINTS_SPIN, IDC_DATA_SETS_SPIN}) {
-            SetScrollRange(Item(id), SB_CTL, 0, kMaxValues, FALSE);
+            SetScrollRange(Item(id), SB_CTL, 0, graphranges::kMaxValues, FALSE);
             SetScrollPos(Item(id), SB_CTL, 0, TRUE);
         }
         SetChecked(p, IDC_DATA_LABELS_ON, m_dataLabels != 0);

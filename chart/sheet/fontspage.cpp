@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "graphranges.h"
 #include "pagedata.h"
 #include "sheetids.h"
 
@@ -54,7 +55,7 @@ void CPPFonts::loadTarget() {
     HWND p = GetSafeHwnd();
     const int t = m_target;
     SetChecked(p, IDC_FONT_SMART, m_smart[t] != 0);
-    SetScrollRange(Item(IDC_FONT_SIZE), SB_CTL, 50, 500, FALSE);
+    SetScrollRange(Item(IDC_FONT_SIZE), SB_CTL, graphranges::FontSize.low, graphranges::FontSize.high, FALSE);
     SetScrollPos(Item(IDC_FONT_SIZE), SB_CTL, m_size[t], TRUE);
     SetChecked(p, IDC_FONT_ITALIC, m_style[t] & 1);
     SetChecked(p, IDC_FONT_BOLD, m_style[t] & 2);

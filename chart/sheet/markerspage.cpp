@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "graphranges.h"
 #include "pagedata.h"
 #include "sheetids.h"
 
@@ -263,7 +264,7 @@ bool CPPMarkers::ExchangeValues(bool save) {
         m_lineStyle.Fill(m_chart);
         m_symbol.Fill(m_chart);
         enableByType();
-        SetScrollRange(Item(IDC_MARK_SIZE), SB_CTL, 10, 500, FALSE);
+        SetScrollRange(Item(IDC_MARK_SIZE), SB_CTL, graphranges::SymbolSize.low, graphranges::SymbolSize.high, FALSE);
         SetScrollPos(Item(IDC_MARK_SIZE), SB_CTL, m_sample->SymbolSize, TRUE);
         CGraph& s = *m_sample;
         if (!s.GetSafeHwnd()) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "graphranges.h"
 #include "pagedata.h"
 #include "sheetids.h"
 
@@ -11,14 +12,17 @@ struct BarRule {
     int id;
     int line, page;      // the step of line and page down/right (up/left is the opposite)
     bool reversed;       // the value grows to the left (rotation) or upward (elevation)
-    int low, high;       // limits kept by the steps
+    const GraphRange& range;  // limits kept by the steps
     bool track;          // the thumb's track moves the value too
 };
 
 const BarRule kBars[] = {
-    {IDC_3D_ROTATION, 1, 10, true, -180, 180, true},  {IDC_3D_ELEVATION, 1, 10, true, -60, 90, true},
-    {IDC_3D_PERSPECTIVE_BAR, 1, 10, false, 0, 100, true}, {IDC_3D_DEPTH, 5, 20, false, 10, 1000, false},
-    {IDC_3D_XGAP, 1, 10, false, 0, 95, false},         {IDC_3D_ZGAP, 1, 10, false, 0, 95, false},
+    {IDC_3D_ROTATION, 1, 10, true, graphranges::Rotation, true},
+    {IDC_3D_ELEVATION, 1, 10, true, graphranges::Elevation, true},
+    {IDC_3D_PERSPECTIVE_BAR, 1, 10, false, graphranges::Perspective, true},
+    {IDC_3D_DEPTH, 5, 20, false, graphranges::True3DDepth, false},
+    {IDC_3D_XGAP, 1, 10, false, graphranges::True3DXGap, false},
+    {IDC_3D_ZGAP, 1, 10, false, graphranges::True3DZGap, false},
 };
 
 // The scroll position of a value, and back: rotation runs mirrored, elevation from 30.
@@ -82,7 +86,7 @@ void CPP3D::setScrollPositions() {
     const int* values[6] = {&m_rotation, &m_elevation, &m_perspective, &m_depth, &m_xGap, &m_zGap};
     for (int i = 0; i < 6; ++i) {
         const BarRule& b = kBars[i];
-        const int a = positionOf(b.id, b.low), z = positionOf(b.id, b.high);
+        const int a = positionOf(b.id, b.range.low), z = positionOf(b.id, b.range.high);
         SetScrollRange(Item(b.id), SB_CTL, std::min(a, z), std::max(a, z), FALSE);
         SetScrollPos(Item(b.id), SB_CTL, positionOf(b.id, *values[i]), TRUE);
     }
@@ -139,7 +143,7 @@ void CPP3D::onScroll(HWND bar, int code, int position) {
     default: break;
     }
     // A step past the limits is not taken.
-    if (next >= b.low && next <= b.high) value = next;
+    if (b.range.Holds(next)) value = next;
     SetScrollPos(bar, SB_CTL, positionOf(id, value), TRUE);
     if (!m_sample) return;
     CGraph& s = *m_sample;

@@ -2,7 +2,9 @@
 
 #include "cgraph.h"
 #include "chartmessages.h"
+#include "graphnumbers.h"
 #include "clddx.h"
+#include "cldialog.h"
 #include "clexcept.h"
 
 void ChartPrompt(const char* text) { ChartMessageBox(text, kGraphComponentTitle); }
@@ -43,6 +45,32 @@ bool ExchangeInt(HWND page, int id, int& value, bool save) {
     return exchange(page, save, [&](CDataExchange* data) { DDX_Text(data, id, value); });
 }
 
-bool ExchangeDouble(HWND page, int id, double& value, bool save) {
-    return exchange(page, save, [&](CDataExchange* data) { DDX_Text(data, id, value); });
+bool ExchangeIntIn(HWND page, int id, int& value, bool save, const GraphRange& range) {
+    return exchange(page, save, [&](CDataExchange* data) {
+        DDX_Text(data, id, value);
+        DDV_MinMaxInt(data, value, range.low, range.high);
+    });
+}
+
+bool ExchangeIntUpTo(HWND page, int id, int& value, bool save, const GraphRange& range) {
+    return exchange(page, save, [&](CDataExchange* data) {
+        DDX_Text(data, id, value);
+        if (value > range.high) DDV_MinMaxInt(data, value, range.low, range.high);
+    });
+}
+
+bool ExchangeDouble(HWND page, int id, double& value, bool save, double largest) {
+    return exchange(page, save, [&](CDataExchange* data) {
+        HWND control = data->PrepareEditCtrl(id);
+        const GraphPunctuation punctuation = GraphPunctuation::System();
+        if (!save) return (void)SetWindowTextA(control, TypedNumberText(value, punctuation).c_str());
+        const std::string text = ItemText(page, id);
+        const TypedNumber read = ReadTypedNumber(text, punctuation);
+        const std::string refusal = TypedNumberRefusal(text, read, punctuation, largest);
+        if (!refusal.empty()) {
+            data->Prompt(refusal.c_str());
+            data->Fail();
+        }
+        value = read.value;
+    });
 }

@@ -9,6 +9,7 @@
 #include "sheetids.h"
 #include "clwnd.h"
 #include "sheetmodule.h"
+#include "modalloop.h"
 
 namespace {
 
@@ -637,6 +638,8 @@ bool CGraphPropertySheet::pumpMessage() {
 
 INT_PTR CGraphPropertySheet::DoModal() {
     m_modeless = 0;
+    // Another modal window over the host that ends meanwhile leaves it disabled.
+    const modalloop::Loop loop(m_owner);
     HWND topLevel = m_owner && IsWindow(m_owner) ? GetAncestor(m_owner, GA_ROOT) : nullptr;
     const bool topDisabled = topLevel && IsWindowEnabled(topLevel);
     if (topDisabled) EnableWindow(topLevel, FALSE);

@@ -81,14 +81,21 @@ void CHVGraph::EditProperties(CHVGraph* chart, int page, int flag, HWND parent) 
 void CHVGraph::ShowPropertySheet(int page) {
     CZorvathGraph* window = m_owner;
     if (!window) return;
+    // The host may take the chart window, its parent or its owner away while the sheet
+    // is up: both objects stay until the sheet is done, and then nothing of them is used.
+    const LoopHold<CZorvathGraph> windowHold(window);
+    const LoopHold<CHVGraph> chartHold(this);
     window->m_editDefinition = window->m_definition;
     window->m_currentSource = window->m_definition.GetName();
     for (uint16_t code : {RG_NOTIFY_SHEET_OPENING, RG_NOTIFY_FILL_ROWS, RG_NOTIFY_FILL_SERIES, RG_NOTIFY_FILL_VALUES,
-                          RG_NOTIFY_FILL_STATS, RG_NOTIFY_FILL_NUMBER_PICTURES, RG_NOTIFY_FILL_DATE_PICTURES})
+                          RG_NOTIFY_FILL_STATS, RG_NOTIFY_FILL_NUMBER_PICTURES, RG_NOTIFY_FILL_DATE_PICTURES}) {
         window->Notify(code);
+        if (windowHold.WindowGone()) return;
+    }
     // Only what this sheet changes is told afterwards.
     m_modified = 0;
     EditProperties(this, page, 1, nullptr);
+    if (windowHold.WindowGone() || chartHold.WindowGone()) return;
     window->m_editDefinition.EmptyLists();
     window->m_rowFields.RemoveAll();
     window->m_seriesFields.RemoveAll();

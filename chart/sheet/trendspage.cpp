@@ -1,5 +1,6 @@
 #include "trendspage.h"
 
+#include "graphranges.h"
 #include "pagedata.h"
 #include "sheetids.h"
 
@@ -81,7 +82,7 @@ bool CPPTrends::ExchangeValues(bool save) {
         for (int i = 0; i < 5; ++i) SetChecked(p, kBoxes[i], m_lineStats & (1 << i));
         FillComboBox(Item(IDC_TREND_FIT_TYPE), IDS_CURVE_TYPES, m_curveType);
         ExchangeInt(p, IDC_TREND_ORDER, m_curveOrder, false);
-        SetScrollRange(Item(IDC_TREND_STEPS), SB_CTL, 10, 1000, FALSE);
+        SetScrollRange(Item(IDC_TREND_STEPS), SB_CTL, graphranges::CurveSteps.low, graphranges::CurveSteps.high, FALSE);
         SetScrollPos(Item(IDC_TREND_STEPS), SB_CTL, m_curveSteps, TRUE);
         for (int i = 0; i < 5; ++i) {
             m_colors[i].Fill(m_chart);

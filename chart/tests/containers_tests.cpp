@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "graphdata.h"
 
@@ -120,4 +121,53 @@ TEST(GraphContainers, TextsPackBehindTheirPointers) {
     EXPECT_STREQ(cells[3], "");
     EXPECT_EQ(cells[2], cells[0] + 2) << "row 0's texts first";
     GraphFreePacked(cells);
+}
+
+// Texts longer than the 80 characters the engine takes are cut so that the cut shows and
+// names that part only past it keep their telling ends: in lists and in tables (data
+// labels), whatever the order, with a long word or a difference in the middle; texts
+// that fit are handed over as they are.
+TEST(GraphContainers, LongTextsAreCutApart) {
+    const std::string stem = "Quarterly revenue of the northern and western sales regions, all branches, fiscal ";
+    const std::string word(100, 'x');
+    struct Case {
+        const char* name;
+        std::vector<std::string> texts;
+        std::vector<std::string> kept;  // what each packed text holds (a part of it), in order
+    } cases[] = {
+        {"years past the 80th character", {stem + "2023", stem + "2024", stem + "2025"}, {"2023", "2024", "2025"}},
+        {"the same, another order, a short name between",
+         {stem + "2025", "Total", stem + "2023", stem + "2024"}, {"2025", "Total", "2023", "2024"}},
+        {"a difference in the middle of long names",
+         {stem + "north " + std::string(60, '-'), stem + "south " + std::string(60, '-')}, {"north", "south"}},
+        {"a long word parting late", {word + "A", word + "B"}, {"...A", "...B"}},
+        {"one long title alone", {std::string(60, 'a') + " " + std::string(60, 'b')}, {std::string(60, 'a')}},
+        {"texts that fit", {std::string(80, 'c'), "", "Region 1"}, {std::string(80, 'c'), "", "Region 1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CGraphStringArray list;
+        CGraphStringTable table;
+        table.Resize(1, static_cast<uint32_t>(c.texts.size()));
+        for (size_t i = 0; i < c.texts.size(); ++i) {
+            list.Add(c.texts[i].c_str());
+            table.GetRow(0).ElementAt(static_cast<uint32_t>(i)) = c.texts[i].c_str();
+        }
+        for (auto* block : {static_cast<char**>(list.Pack()), static_cast<char**>(table.Pack())}) {
+            ASSERT_NE(block, nullptr);
+            for (size_t i = 0; i < c.texts.size(); ++i) {
+                const std::string packed = block[i];
+                EXPECT_LE(packed.size(), 80u) << packed;
+                EXPECT_NE(packed.find(c.kept[i]), std::string::npos) << packed;
+                if (c.texts[i].size() <= 80) {
+                    EXPECT_EQ(packed, c.texts[i]);
+                    continue;
+                }
+                EXPECT_NE(packed.find("..."), std::string::npos) << "the cut shows: " << packed;
+                EXPECT_EQ(packed.substr(0, 8), c.texts[i].substr(0, 8)) << "its beginning first: " << packed;
+                for (size_t j = 0; j < i; ++j) EXPECT_NE(packed, std::string(block[j])) << "read apart";
+            }
+            GraphFreePacked(block);
+        }
+    }
 }

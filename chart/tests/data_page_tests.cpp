@@ -287,7 +287,7 @@ TEST(ErrorBarPage, RefusesAValueThatIsNoNumber) {
         PageEnd::Ok);
     EXPECT_EQ(run.result, IDCANCEL) << "OK was refused; the sheet was cancelled";
     ASSERT_EQ(NotedBoxes::Texts().size(), 1u);
-    EXPECT_EQ(NotedBoxes::Texts()[0], "Please enter a number.");
+    EXPECT_EQ(NotedBoxes::Texts()[0], "\"2,5\" can be read as 25 or as 2.5: please type it again with \".\" before its decimals.");
     EXPECT_EQ(host.chart->EBarSource.GetAt(0), 0);
 }
 

@@ -7,7 +7,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "graph_fixture.h"
 
@@ -372,4 +375,92 @@ TEST(GraphDraw, PaletteAndOptionRules) {
     ASSERT_EQ(entries.size(), 16u);
     EXPECT_EQ(entries[0], "0, 15, 15, 15");
     EXPECT_EQ(entries[15], "15, 255, 255, 255");
+}
+
+// A value that is no number (missing, +inf, -inf) is handed over as a missing point in
+// every kind, before the kinds without negatives make 0 of a negative number.
+TEST(GraphDraw, ValuesThatAreNoNumbersAreMissingPointsInEveryKind) {
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        int type, style;
+        const char* negative;  // what -3 becomes
+    } kinds[] = {{1, 0, "0"},   {2, 0, "0"},  {3, 0, "-3"},  {3, 2, "0"},    {3, 4, "0"},    {4, 0, "-3"},
+                 {4, 2, "0"},   {4, 4, "0"},  {5, 0, "0"},   {6, 0, "-3"},   {7, 0, "nan"},  {8, 0, "0"},
+                 {8, 2, "0"},   {9, 0, "-3"}, {10, 0, "0"},  {11, 0, "-3"},  {12, 0, "0"},   {13, 0, "-3"},
+                 {14, 1, "0"},  {15, 0, "nan"}, {16, 0, "-3"}, {17, 0, "-3"}, {18, 0, "-3"}, {19, 0, "-3"},
+                 {20, 0, "-3"}, {21, 0, "-3"}, {22, 0, "-3"}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE("type " + std::to_string(k.type) + " style " + std::to_string(k.style));
+        const auto values = valuesOf([&](CGraph& g) {
+            g.GraphType = static_cast<int16_t>(k.type);
+            g.GraphStyle = static_cast<int16_t>(k.style);
+            setData(g, {{-inf, inf, nan, -3, 5}});
+        });
+        ASSERT_EQ(values.size(), 1u);
+        int points = 0, sets = 0;
+        ASSERT_EQ(std::sscanf(values[0].c_str(), "%d, %d", &points, &sets), 2);
+        std::istringstream list(values[0].substr(values[0].find('[') + 1));
+        std::vector<std::string> handed;
+        for (std::string v; list >> v;) handed.push_back(v.back() == ']' ? v.substr(0, v.size() - 1) : v);
+        ASSERT_EQ(handed.size(), static_cast<size_t>(points * sets));
+        // The first set's points stand at p x sets.
+        for (int p = 0; p < 3; ++p) EXPECT_EQ(handed[static_cast<size_t>(p * sets)], "nan") << "point " << p;
+        EXPECT_EQ(handed[static_cast<size_t>(3 * sets)], k.negative) << "a negative number as the kind takes it";
+        EXPECT_EQ(handed[static_cast<size_t>(4 * sets)], "5");
+    }
+}
+
+// A title longer than the 80 characters the engine takes shows that it was cut.
+TEST(GraphDraw, ALongTitleShowsThatItWasCut) {
+    const std::string title = "Quarterly revenue of the northern region " + std::string(250, 'x') + " 2025";
+    const std::string shown = title.substr(0, 77) + "...";
+    const std::string exact(80, 'y');
+    expectCalls({
+        {"main title", [&](CGraph& g) { g.GraphTitle = title.c_str(); }, "GagSetMainTitle", {argText(shown.c_str())}},
+        {"bottom title", [&](CGraph& g) { g.BottomTitle = title.c_str(); }, "GagSetBottomTitle", {argText(shown.c_str())}},
+        {"left title", [&](CGraph& g) { g.LeftTitle = title.c_str(); }, "GagSetLeftTitle", {argText(shown.c_str())}},
+        {"right title", [&](CGraph& g) { g.RightTitle = title.c_str(); }, "GagSetRightTitle", {argText(shown.c_str())}},
+        {"80 characters stand whole", [&](CGraph& g) { g.GraphTitle = exact.c_str(); }, "GagSetMainTitle",
+         {argText(exact.c_str())}},
+        {"the caption alone", [&](CGraph& g) {
+             g.GraphCaption = title.c_str();
+             g.SetDrawModeValue(GRAPH_DRAW_CAPTION);
+         }, "GswDrawText", {"2000, 1450, 3, 258, 0, " + argText(shown.c_str())}},
+    });
+}
+
+// X and Z positions and error-bar data that are no numbers (missing, +inf, -inf) are
+// handed over as missing points, as values are: never as infinite figures.
+TEST(GraphDraw, PositionsAndErrorBarsThatAreNoNumbersAreMissing) {
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    auto row = [&](CGraphDoubleTable& table) {
+        const double figures[] = {-inf, inf, nan, 4};
+        for (uint32_t p = 0; p < 4; ++p) table.GetRow(0).SetAtGrow(p, figures[p]);
+        table.SetPointCount(4);
+    };
+    auto chart = [&](int type, const std::function<void(CGraph&)>& more) {
+        return [=](CGraph& g) {
+            g.GraphType = static_cast<int16_t>(type);
+            setData(g, {{1, 2, 3, 4}});
+            more(g);
+        };
+    };
+    expectCalls({
+        {"X positions of a scatter", chart(9, [&](CGraph& g) { row(g.XPosData); }), "GagSetXPositions",
+         {"4, [nan nan nan 4]"}},
+        {"Z positions of a 3-D scatter", chart(21, [&](CGraph& g) { row(g.ZPosData); }), "GagSetZPositions",
+         {"4, [nan nan nan 4]"}},
+        {"error bars of the values", chart(6, [&](CGraph& g) {
+             g.EBarSource.ElementAt(0) = 5;
+             row(g.EBarGraphDataPlus);
+             row(g.EBarGraphDataMinus);
+         }),
+         "GagSetErrorBarData", {"8, 1, [nan nan nan nan nan nan 4 4]"}},
+        {"error bars across X", chart(9, [&](CGraph& g) {
+             g.EBarSource.ElementAt(1) = 5;
+             row(g.EBarXPosDataPlus);
+             row(g.EBarXPosDataMinus);
+         }),
+         "GagSetErrorBarXPositions", {"8, 1, [nan nan nan nan nan nan 4 4]"}},
+    });
 }

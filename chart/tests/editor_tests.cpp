@@ -106,6 +106,56 @@ TEST(GraphNumbers, ReadWithTheSystemsPunctuation) {
     }
 }
 
+// A number as its user types it, read by the system's punctuation alone: thousands only
+// between groups of three of the whole part, a text two readings could mean refused,
+// and a number shown to the user reading back as the same value under every setting.
+TEST(GraphNumbers, TypedNumbersReadOneWayOrAreRefused) {
+    const GraphPunctuation english, german{'.', ','}, french{'\xA0', ','};
+    using K = TypedNumber;
+    const struct {
+        const char* text;
+        const GraphPunctuation& punctuation;
+        TypedNumber::Kind kind;
+        double value;  // of a number; of a text read two ways, the reading without the mark
+    } cases[] = {
+        {"1,234.5", english, K::Number, 1234.5},       {"12,345,678", english, K::Number, 12345678},
+        {"1,234", english, K::Number, 1234},           {"-.5", english, K::Number, -0.5},
+        {"2.5e-3", english, K::Number, 0.0025},        {"1e-400", english, K::Number, 0},
+        {"2,5", english, K::TwoWays, 25},              {"1,2345", english, K::TwoWays, 12345},
+        {"1234,5", english, K::TwoWays, 12345},        {"1,23,456", english, K::NotANumber, 0},
+        {"1.234,5", english, K::NotANumber, 0},        {"1,234.5.6", english, K::NotANumber, 0},
+        {"1.234,5", german, K::Number, 1234.5},        {"12.345.678", german, K::Number, 12345678},
+        {"1.234", german, K::Number, 1234},            {",5", german, K::Number, 0.5},
+        {"1,5e3", german, K::Number, 1500},            {"1.5", german, K::TwoWays, 15},
+        {"0.25", german, K::TwoWays, 25},              {"1,234.5", german, K::NotANumber, 0},
+        {"12 345,25", french, K::Number, 12345.25},    {"12\xA0" "345,25", french, K::Number, 12345.25},
+        {"2.5", french, K::Number, 2.5},               {"1 2 3", french, K::NotANumber, 0},
+        {"1e400", english, K::TooLarge, 0},            {"-1,5e400", german, K::TooLarge, 0},
+        {"", english, K::Empty, 0},                    {"  ", german, K::Empty, 0},
+        {"abc", english, K::NotANumber, 0},            {"inf", english, K::NotANumber, 0},
+        {"0x10", english, K::NotANumber, 0},           {"12 kg", english, K::NotANumber, 0},
+        {"1e", english, K::NotANumber, 0},             {"$12", english, K::NotANumber, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const TypedNumber read = ReadTypedNumber(c.text, c.punctuation);
+        EXPECT_EQ(read.kind, c.kind);
+        if (c.kind == K::Number) {
+            EXPECT_EQ(read.value, c.value);
+        }
+        if (c.kind == K::TwoWays) {
+            EXPECT_EQ(read.one, c.value);
+        }
+    }
+    for (const GraphPunctuation* p : {&english, &german, &french})
+        for (double v : {1234.5, 1.0 / 3, -2.5e-300, 1e40, 0.0, -0.1, 1e21}) {
+            const std::string shown = TypedNumberText(v, *p);
+            const TypedNumber read = ReadTypedNumber(shown, *p);
+            EXPECT_EQ(read.kind, K::Number) << shown;
+            EXPECT_EQ(read.value, v) << shown;
+        }
+}
+
 TEST(DataEditor, RowsAndColumnsShownByKindAndType) {
     struct Case {
         const char* what;
@@ -377,9 +427,10 @@ TEST(DataEditor, CaptionAndPositionLabel) {
               IDS_CAP_RADIAL);
 }
 
-// Numbers typed with real keys as users type them: read with the system's punctuation,
-// or refused with a message, the cell open again with its text selected for correction
-// and nothing stored until every cell reads.
+// Numbers typed with real keys as users type them: read by the system's punctuation, or
+// refused with a message that says why (no number, two readings, too large), the cell
+// open again with its text selected for correction and nothing stored until every cell
+// reads.
 TEST(DataEditor, TypedNumbersAreReadOrRefusedForCorrection) {
     struct Case {
         const char* what;
@@ -390,11 +441,26 @@ TEST(DataEditor, TypedNumbersAreReadOrRefusedForCorrection) {
         int button;                      // OK or "&Apply"
         int refused;                     // the column refused, -1 none
         std::vector<double> stored;      // the first row afterwards (after "42" typed over a refusal)
+        std::string message = "Please enter a number.";  // of a refusal
     };
+    const std::string tooLarge = "The number is too large. Please enter a number between -1.79769e+308 and 1.79769e+308.";
     const Case cases[] = {
         {"thousands and a decimal point", 1, ",", ".", {"1,234.5", "-1,000,000", " 12 ", "2.5e3"}, IDOK, -1,
          {1234.5, -1e6, 12, 2500}},
         {"the system's own punctuation", 1, ".", ",", {"1234,5", "0,25", "7"}, IDOK, -1, {1234.5, 0.25, 7}},
+        {"thousands by German settings", 1, ".", ",", {"1.234,5", "12.345.678", "1.234", "-1,5e3"}, IDOK, -1,
+         {1234.5, 12345678, 1234, -1500}},
+        {"blanks between thousands, a point where the system has no use for it", 1, " ", ",", {"12 345,25", "2.5"}, IDOK,
+         -1, {12345.25, 2.5}},
+        {"a decimal comma under English settings", 1, ",", ".", {"7", "2,5"}, IDOK, 1, {7, 42},
+         "\"2,5\" can be read as 25 or as 2.5: please type it again with \".\" before its decimals."},
+        {"a decimal point under German settings", 1, ".", ",", {"1.5"}, IDC_EDITOR_APPLY, 0, {42},
+         "\"1.5\" can be read as 15 or as 1,5: please type it again with \",\" before its decimals."},
+        {"German thousands under English settings", 1, ",", ".", {"1.234,5"}, IDOK, 0, {42}},
+        {"a number past a double's range", 1, ",", ".", {"3", "1e400"}, IDOK, 1, {3, 42}, tooLarge},
+        {"a loss past a double's range", 19, ",", ".", {"-2e308"}, IDOK, 0, {42}, tooLarge},
+        {"a mark past 32 bits", 3, ",", ".", {"3000000000"}, IDOK, 0, {42},
+         "The number is too large. Please enter a number between -2147483647 and 2147483647."},
         {"a word", 1, ",", ".", {"abc", "7"}, IDOK, 0, {42, 7}},
         {"a number with a unit, left of a good one", 1, ",", ".", {"12 kg", "3"}, IDOK, 0, {42, 3}},
         {"a currency sign", 1, ",", ".", {"5", "$12"}, IDC_EDITOR_APPLY, 1, {5, 42}},
@@ -409,10 +475,14 @@ TEST(DataEditor, TypedNumbersAreReadOrRefusedForCorrection) {
         valuesChart(g, 6, 2, 4);
         g.ExtraData.Resize(2, 4);
         g.ExtraData.GetRow(0).Fill(2);
+        g.OverlayGraph = 1;
+        g.OverlayNumSets = 1;
+        fillValues(g.OverlayData, 1, 4);
         auto chartRow = [&] {
             std::vector<double> row;
             for (uint32_t p = 0; p < 4; ++p)
-                row.push_back(c.kind == 3 ? g.ExtraData.RowAt(0)->GetAt(p) : valueAt(g.GraphData, 0, static_cast<int>(p)));
+                row.push_back(c.kind == 3 ? g.ExtraData.RowAt(0)->GetAt(p)
+                                          : valueAt(c.kind == 19 ? g.OverlayData : g.GraphData, 0, static_cast<int>(p)));
             return row;
         };
         const std::vector<double> before = chartRow();
@@ -448,9 +518,30 @@ TEST(DataEditor, TypedNumbersAreReadOrRefusedForCorrection) {
                 ClickControl(box, IDOK);
             });
         RunDialogs([&] { editor.DoModal(); }, steps);
-        EXPECT_EQ(boxText, c.refused >= 0 ? "Please enter a number." : "");
+        EXPECT_EQ(boxText, c.refused >= 0 ? c.message : "");
         std::vector<double> expected = before;
         std::copy(c.stored.begin(), c.stored.end(), expected.begin());
         EXPECT_EQ(chartRow(), expected);
     }
+}
+
+// The cells show the chart's numbers as the user types them, with the system's decimal
+// character, so that a number shown and typed again reads as itself.
+TEST(DataEditor, CellsShowNumbersAsTheUserTypesThem) {
+    IntlSetting intl(".", ",");
+    ChartHost host;
+    CGraph& g = *host.chart;
+    valuesChart(g, 6, 1, 3);
+    g.GraphData.GetRow(0).ElementAt(1) = 1234.5;
+    g.GraphData.GetRow(0).ElementAt(2) = -0.25;
+    runEditor(g, 1, {[&](CEditPropPage& editor, HWND dialog) {
+        EXPECT_EQ(editor.Grid().CellText(0, 0), "0,33333");
+        EXPECT_EQ(editor.Grid().CellText(0, 1), "1234,5");
+        EXPECT_EQ(editor.Grid().CellText(0, 2), "-0,25");
+        typeCell(editor, 0, 2, "-0,5");
+        Press(dialog, IDOK);
+    }});
+    EXPECT_EQ(valueAt(g.GraphData, 0, 0), 1.0 / 3) << "untouched, every digit kept";
+    EXPECT_EQ(valueAt(g.GraphData, 0, 1), 1234.5);
+    EXPECT_EQ(valueAt(g.GraphData, 0, 2), -0.5);
 }

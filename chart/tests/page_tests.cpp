@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "axispage.h"
+#include "dataids.h"
+#include "errorbarpage.h"
 #include "fontspage.h"
+#include "intl_setting.h"
 #include "markerspage.h"
 #include "page3d.h"
 #include "pictures.h"
@@ -187,6 +190,13 @@ TEST(AxisPage, ABadNumberIsRefusedAndThePageKept) {
                                             },
                                             [&] {
                                                 EXPECT_EQ(NotedBoxes::Texts().back(), "Please enter an integer.");
+                                                Type(ActivePage(sheet), IDC_AXIS_TICKS, "32767");
+                                                Press(sheet.GetSafeHwnd(), IDOK);
+                                            },
+                                            [&] {
+                                                // As many ticks as the settings file reads, no more.
+                                                EXPECT_EQ(NotedBoxes::Texts().back(), "Please enter an integer between 0 and 50.");
+                                                EXPECT_EQ(FocusId(ActivePage(sheet)), IDC_AXIS_TICKS);
                                                 Type(ActivePage(sheet), IDC_AXIS_TICKS, " 4 ");
                                                 Press(sheet.GetSafeHwnd(), IDOK);
                                             }});
@@ -600,4 +610,85 @@ TEST(MarkersPage, AClickOnTheSamplePicksTheItem) {
                          EXPECT_EQ(TextOf(ActivePage(sheet), IDC_MARK_POINT), "3");
                          EXPECT_EQ(Selection(ActivePage(sheet), IDC_MARK_COLOR), CColorCombo::PositionOfColor(12));
                      }});
+}
+
+// The numbers typed on the sheet's pages are read as the data sheet reads them, by the
+// system's punctuation: a number in the user's own form is taken, one that reads two ways,
+// one too large for its property (a float's range for the X and Z axis ends) and a count
+// past its 16 bits are refused saying why, and nothing is stored.
+TEST(SheetNumbers, TypedAsTheUserWritesThem) {
+    struct Case {
+        const char* what;
+        PageMaker page;
+        const char* thousand;
+        const char* decimal;
+        std::vector<std::function<void(HWND)>> edits;
+        std::string refusal;  // empty: taken
+        std::function<void(const CGraph&)> after;
+    };
+    auto yMax = [](const char* text) {
+        return [text](HWND p) {
+            Press(p, IDC_AXIS_USER);
+            Type(p, IDC_AXIS_MAX, text);
+        };
+    };
+    auto onX = [](int id, const char* text, bool user) {
+        return [=](HWND p) {
+            Press(p, IDC_AXIS_X);
+            if (user) Press(p, IDC_AXIS_USER);
+            Type(p, id, text);
+        };
+    };
+    const std::string floatTooLarge = "The number is too large. Please enter a number between -3.40282e+38 and 3.40282e+38.";
+    const Case cases[] = {
+        {"German thousands and decimals in an axis end", Make<CPPAxis>(), ".", ",", {yMax("1.234,5")}, "",
+         [](const CGraph& g) { EXPECT_EQ(g.YAxisMax.GetAt(0), 1234.5); }},
+        {"a decimal comma under English settings", Make<CPPAxis>(), ",", ".", {yMax("2,5")},
+         "\"2,5\" can be read as 25 or as 2.5: please type it again with \".\" before its decimals.",
+         [](const CGraph& g) { EXPECT_EQ(g.YAxisMax.GetAt(0), 0); }},
+        {"a Y axis end past a double's range", Make<CPPAxis>(), ",", ".", {yMax("1e400")},
+         "The number is too large. Please enter a number between -1.79769e+308 and 1.79769e+308.",
+         [](const CGraph& g) { EXPECT_EQ(g.YAxisMax.GetAt(0), 0); }},
+        {"an X axis end past a float's range", Make<CPPAxis>(), ",", ".", {onX(IDC_AXIS_MAX, "1e39", true)}, floatTooLarge,
+         [](const CGraph& g) { EXPECT_EQ(g.XAxisMax, 0); }},
+        {"ticks every 40000 points", Make<CPPAxis>(), ",", ".", {onX(IDC_AXIS_TICK_EVERY, "40000", false)},
+         "Please enter an integer between 1 and 32767.", [](const CGraph& g) { EXPECT_EQ(g.TickEvery, 1); }},
+        {"labels every 70000 points", Make<CPPAxis>(), ",", ".", {onX(IDC_AXIS_LABEL_EVERY, "70000", false)},
+         "Please enter an integer between 1 and 32767.", [](const CGraph& g) { EXPECT_EQ(g.LabelEvery, 1); }},
+        {"labels every 32767 points, ticks every 0", Make<CPPAxis>(), ",", ".",
+         {onX(IDC_AXIS_LABEL_EVERY, "32767", false), [](HWND p) { Type(p, IDC_AXIS_TICK_EVERY, "0"); }}, "",
+         [](const CGraph& g) {
+             EXPECT_EQ(g.LabelEvery, 32767);
+             EXPECT_EQ(g.TickEvery, 1);
+         }},
+        {"an error bar's value with a German decimal comma", Make<CPPErrorBar>(), ".", ",",
+         {[](HWND p) {
+             Press(p, IDC_EBAR_FIXED);
+             Type(p, IDC_EBAR_FIXED_VALUE, "1,5");
+         }},
+         "", [](const CGraph& g) { EXPECT_EQ(g.EBarValue.GetAt(0), 1.5); }},
+        {"an error bar's percent past a double's range", Make<CPPErrorBar>(), ",", ".",
+         {[](HWND p) {
+             Press(p, IDC_EBAR_PERCENT_SOURCE);
+             Type(p, IDC_EBAR_PERCENT, "2e308");
+         }},
+         "The number is too large. Please enter a number between -1.79769e+308 and 1.79769e+308.",
+         [](const CGraph& g) { EXPECT_EQ(g.EBarSource.GetAt(0), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        IntlSetting intl(c.thousand, c.decimal);
+        NotedBoxes boxes;
+        ChartHost host;
+        const PageRun run = RunPage(host, c.page, [](CGraph& g) { g.GraphType = 9; }, c.edits, PageEnd::Ok);
+        if (c.refusal.empty()) {
+            EXPECT_EQ(run.result, IDOK);
+            EXPECT_EQ(NotedBoxes::Texts().size(), 0u);
+        } else {
+            EXPECT_EQ(run.result, IDCANCEL) << "OK was refused; the sheet was cancelled";
+            ASSERT_EQ(NotedBoxes::Texts().size(), 1u);
+            EXPECT_EQ(NotedBoxes::Texts()[0], c.refusal);
+        }
+        c.after(*host.chart);
+    }
 }

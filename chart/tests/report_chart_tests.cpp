@@ -2,8 +2,10 @@
 // and the damaged input they refuse.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -228,7 +230,7 @@ TEST(ChartRecord, EveryRecordedPropertyComesBackAndDataStays) {
     CHVGraph a;
     FillRecorded(a);
     const Bytes r = RecordOf(a);
-    EXPECT_EQ(I32(r, 2206), -7);
+    EXPECT_EQ(I32(r, 362), -20) << "Elevation widened with its sign";
     for (size_t i = 0; i < 7; ++i) EXPECT_EQ(I32(r, 2178 + 4 * i), a.BackgroundStyle.GetAt(static_cast<uint32_t>(i)))
         << "all seven background styles are kept";
     EXPECT_EQ(F32(r, 1678), -1.25f);
@@ -265,18 +267,32 @@ TEST(ChartRecord, LoadingChecksWhatItReads) {
          [](const CHVGraph& g) { EXPECT_EQ(g.ColorData.GetSize(), 20u); }, 0},
         {"a negative count as none", [](Bytes& r) { Put32(r, 1462, -1); },
          [](const CHVGraph& g) { EXPECT_EQ(g.PatternData.GetSize(), 0u); }, 0},
-        {"NumPoints 70000 as its low 16 bits", [](Bytes& r) { Put32(r, 1450, 70000); },
-         [](const CHVGraph& g) { EXPECT_EQ(g.NumPoints, 70000 & 0xFFFF); }, 0},
+        {"NumPoints 70000 as the most a chart has, not its low 16 bits", [](Bytes& r) { Put32(r, 1450, 70000); },
+         [](const CHVGraph& g) { EXPECT_EQ(g.NumPoints, 32767); }, 0},
+        {"values outside their property's range within it", [](Bytes& r) {
+             Put32(r, 702, -30000), Put32(r, 706, 99999), Put32(r, 2170, 32767), Put32(r, 1558, 400), Put32(r, 1454, 32000);
+         },
+         [](const CHVGraph& g) {
+             EXPECT_EQ(g.FontSize.GetAt(0), -500);
+             EXPECT_EQ(g.FontSize.GetAt(1), 500);
+             EXPECT_EQ(g.YAxisTicks.GetAt(0), 50);
+             EXPECT_EQ(g.Rotation, 180);
+             EXPECT_EQ(g.NumSets, 128000 / 5) << "no more values than a chart draws";
+         }, 0},
         {"sizes of at least 1", [](Bytes& r) { Put32(r, 1450, 0), Put32(r, 1454, -3); },
          [](const CHVGraph& g) { EXPECT_EQ(g.NumPoints, 1); EXPECT_EQ(g.NumSets, 1); }, 0},
         {"families 0 to 3 only", [](Bytes& r) { Put32(r, 366, 9), Put32(r, 370, 2); },
          [](const CHVGraph& g) { EXPECT_EQ(g.FontFamily.GetAt(0), 0); EXPECT_EQ(g.FontFamily.GetAt(1), 2); }, 0},
-        {"graph types 0 to 22 only", [](Bytes& r) { Put32(r, 822, 40); },
+        {"graph types 1 to 22 only", [](Bytes& r) { Put32(r, 822, 40); },
+         [](const CHVGraph& g) { EXPECT_EQ(g.GraphType, 4); }, 0},
+        {"type 0 draws nothing: the default", [](Bytes& r) { Put32(r, 822, 0); },
          [](const CHVGraph& g) { EXPECT_EQ(g.GraphType, 4); }, 0},
         {"a text without its end stays in its slot", [](Bytes& r) { std::memset(r.data() + 742, 'x', 80); },
          [](const CHVGraph& g) { EXPECT_EQ(std::string(g.GraphTitle), std::string(80, 'x')); }, 0},
         {"DrawMode 3 on an unbound chart", [](Bytes&) {}, [](const CHVGraph& g) { EXPECT_EQ(g.GetDrawMode(), 3); }, 0},
         {"DrawMode 1 on a bound chart", [](Bytes&) {}, [](const CHVGraph& g) { EXPECT_EQ(g.GetDrawMode(), 1); }, 1},
+        {"a stored action is no draw mode", [](Bytes& r) { Put32(r, 354, GRAPH_PRINT); },
+         [](const CHVGraph& g) { EXPECT_EQ(g.GetDrawMode(), GRAPH_DRAW_BITMAP); }, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -298,4 +314,61 @@ TEST(ChartRecord, LoadingChecksWhatItReads) {
     EXPECT_EQ(g.m_carried1, 0);
     EXPECT_EQ(std::string(g.Backdrop), "");
     EXPECT_EQ(g.ColorData.GetSize(), 0u);
+}
+
+// Every value the record keeps comes back from a report's save as it was: the axis ends
+// and error-bar values, missing (no number, +inf, -inf), big, tiny, negative or zero. The
+// doubles a float does not hold go whole into the record besides their floats.
+TEST(ChartRecord, EveryValueComesBackThroughTheRecord) {
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    const double doubles[] = {nan, inf, -inf, 1e300, 1e-300, 0.1, -2.5, 0};
+    const float floats[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity(), 3.4e38f, 1.4e-45f, -2.5f, 0.0f};
+    auto same = [](double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; };
+    for (CGraphDoubleArray CGraph::*array : {&CGraph::YAxisMax, &CGraph::YAxisMin, &CGraph::EBarValue})
+        for (uint32_t i = 0; i < 2; ++i)
+            for (const double value : doubles) {
+                SCOPED_TRACE(std::to_string(i) + " " + std::to_string(value));
+                CHVGraph a;
+                (a.*array).ElementAt(i) = value;
+                (a.*array).ElementAt(1 - i) = 0.25;
+                CHVGraph b;
+                ASSERT_TRUE(b.LoadSettings(RecordOf(a).data()));
+                EXPECT_TRUE(same((b.*array).GetAt(i), value)) << (b.*array).GetAt(i);
+                EXPECT_EQ((b.*array).GetAt(1 - i), 0.25);
+            }
+    for (float CGraph::*axisEnd : {&CGraph::XAxisMax, &CGraph::XAxisMin, &CGraph::ZAxisMax, &CGraph::ZAxisMin})
+        for (const float value : floats) {
+            SCOPED_TRACE(value);
+            CHVGraph a;
+            a.*axisEnd = value;
+            CHVGraph b;
+            ASSERT_TRUE(b.LoadSettings(RecordOf(a).data()));
+            EXPECT_TRUE(same(b.*axisEnd, value)) << b.*axisEnd;
+        }
+    // Values a float holds leave the bytes after the floats as every record had them.
+    CHVGraph plain;
+    plain.YAxisMax.ElementAt(0) = 2.5;
+    plain.EBarValue.ElementAt(1) = nan;
+    const Bytes r = RecordOf(plain);
+    for (size_t at = 910; at < 1350; ++at) ASSERT_EQ(r[at], 0) << "byte " << at;
+}
+
+// What a damaged record held that the chart cannot take is noted for the user, naming the
+// properties read within their ranges; a sound record, and a load after a damaged one,
+// note nothing.
+TEST(ChartRecord, ADamagedRecordNotesWhatWasReadOtherwise) {
+    CHVGraph source;
+    const Bytes sound = RecordOf(source);
+    Bytes damaged = sound;
+    Put32(damaged, 822, 40);     // GraphType
+    Put32(damaged, 1454, 32000);  // NumSets
+    Put32(damaged, 354, GRAPH_PRINT);  // DrawMode
+    CHVGraph g;
+    ASSERT_TRUE(g.LoadSettings(damaged.data()));
+    EXPECT_EQ(g.LoadNote(),
+              "Some of the chart's settings in the report were not values the chart can take, and were read within their "
+              "ranges: GraphType, NumSets, DrawMode.");
+    ASSERT_TRUE(g.LoadSettings(sound.data()));
+    EXPECT_EQ(g.LoadNote(), "");
 }

@@ -2,8 +2,10 @@
 // section, the numbers' texts, lists and tables, and round trips of charts of any size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <functional>
 #include <map>
 #include <string>
@@ -12,6 +14,7 @@
 #include "chart_fill.h"
 #include "graph_fixture.h"
 #include "intl_setting.h"
+#include "pictures.h"
 
 namespace {
 
@@ -86,7 +89,10 @@ TEST(SettingsFile, NumbersListsTablesAndStatesHaveTheirTexts) {
     f.write("XPosData", "16777217");
     f.write("ToolStat", "3~4");
     f.write("GraphType", "12.7");
+    ShownBoxes boxes;
     ASSERT_EQ(g.LoadGsp("Graph", f.path.c_str()), 1);
+    ASSERT_EQ(ShownBoxes::texts().size(), 1u);
+    EXPECT_NE(ShownBoxes::texts()[0].find(": GraphType."), std::string::npos) << "a fraction for a whole number is told";
     ASSERT_EQ(g.ExtraData.GetSize(), 3u);
     EXPECT_EQ(g.ExtraData.RowAt(0)->GetSize(), 2u);
     EXPECT_EQ(g.ExtraData.RowAt(1)->GetSize(), 1u);
@@ -108,6 +114,7 @@ TEST(SettingsFile, NumbersListsTablesAndStatesHaveTheirTexts) {
 
 TEST(SettingsFile, EveryKeyComesBackAndMissingKeysAreDefaults) {
     ProfileFile f;
+    ShownBoxes boxes;
     CHVGraph a;
     FillRecorded(a);
     a.SetDrawModeValue(GRAPH_DRAW_CAPTION);
@@ -140,6 +147,7 @@ TEST(SettingsFile, EveryKeyComesBackAndMissingKeysAreDefaults) {
     ASSERT_EQ(b.LoadGsp("Missing", f.path.c_str()), 1);
     ASSERT_EQ(b.SaveGsp("Fresh", f.path.c_str(), true), 1);
     EXPECT_EQ(f.read("Fresh"), Section{});
+    EXPECT_EQ(ShownBoxes::texts(), std::vector<std::string>{}) << "values within their ranges load without a word";
 }
 
 // A round trip through the file gives back every value with its every digit and every
@@ -152,6 +160,7 @@ TEST(SettingsFile, ARoundTripKeepsEveryValueAndText) {
     const float floats[] = {2.5f, 0.1f, 1e-6f, -3.4e38f};
     constexpr uint32_t kSets = 30, kPoints = 40;  // 1200 values
     ProfileFile f;
+    ShownBoxes boxes;
     CGraph a;
     a.NumSets = kSets, a.NumPoints = kPoints;
     a.GraphData.Resize(kSets, kPoints);
@@ -222,11 +231,9 @@ TEST(SettingsFile, ASaveThatDoesNotReadBackIsToldAndTheRestKept) {
         Section kept;  // keys of the section afterwards, as read back
     } cases[] = {
         {"a file in a folder that is not there", [](CGraph&) {}, missingFolder, {}},
-        {"3000 values of many digits", [](CGraph& g) {
-             g.NumPoints = 100, g.NumSets = 30;
-             g.GraphData.Resize(30, 100);
-             for (uint32_t s = 0; s < 30; ++s) g.GraphData.GetRow(s).Fill(1.0 / 3);
-         }, f.path, {{"GraphType", "6"}, {"NumPoints", "100"}, {"NumSets", "30"}, {"RandomData", "0"}}},
+        {"a text too long for a key, with no place to cut it between blanks",
+         [](CGraph& g) { g.LabelText.Add(("x" + std::string(40000, ' ') + "x").c_str()); }, f.path,
+         {{"GraphType", "6"}, {"RandomData", "0"}}},
         {"a title with blanks around it", [](CGraph& g) { g.GraphTitle = "  Sales  "; }, f.path,
          {{"GraphType", "6"}, {"GraphTitle", "Sales"}, {"RandomData", "0"}}},
     };
@@ -254,17 +261,19 @@ TEST(SettingsFile, ASaveThatDoesNotReadBackIsToldAndTheRestKept) {
 TEST(SettingsFile, NumbersReadTheSameWhateverTheSystemPunctuation) {
     ProfileFile f;
     f.write("EBarValue", "1.5~1,234");
-    f.write("CurveSteps", "1,234");
+    f.write("CurveSteps", "1,000");
     f.write("NumPoints", "0");
     f.write("GraphType", "40");
     f.write("FontFamily", "0~9~2~3");
     {
         IntlSetting comma(",", ".");
         CGraph g;
+        ShownBoxes boxes;
         ASSERT_EQ(g.LoadGsp("Graph", f.path.c_str()), 1);
+        EXPECT_EQ(ShownBoxes::texts().size(), 1u) << "the values out of range told once";
         EXPECT_EQ(g.EBarValue.GetAt(0), 1.5);
         EXPECT_EQ(g.EBarValue.GetAt(1), 1234);
-        EXPECT_EQ(g.CurveSteps, 1234);
+        EXPECT_EQ(g.CurveSteps, 1000);
         EXPECT_EQ(g.NumPoints, 1) << "at least one point";
         EXPECT_EQ(g.GraphType, 4) << "a type the chart does not know is the default";
         EXPECT_EQ(g.FontFamily.GetAt(1), 1);
@@ -273,6 +282,7 @@ TEST(SettingsFile, NumbersReadTheSameWhateverTheSystemPunctuation) {
         // Where the system's thousand character is the point, a stored 1.5 stays 1.5.
         IntlSetting dot(".", ",");
         CGraph g;
+        ShownBoxes boxes;
         ASSERT_EQ(g.LoadGsp("Graph", f.path.c_str()), 1);
         EXPECT_EQ(g.EBarValue.GetAt(0), 1.5);
         g.EBarValue.ElementAt(0) = 2.75;
@@ -292,7 +302,12 @@ TEST(SettingsFile, NumbersPastWhatTheirPropertyHoldsReadAsNone) {
     f.write("YAxisMax", "1e999~2.5");
     f.write("GraphData", "1e400~-1e400~7");
     CGraph g;
+    ShownBoxes boxes;
     ASSERT_EQ(g.LoadGsp("Graph", f.path.c_str()), 1);
+    ASSERT_EQ(ShownBoxes::texts().size(), 1u);
+    EXPECT_EQ(ShownBoxes::texts()[0], "Some of the chart's settings in " + f.path +
+                                          " were not values the chart can take, and were read within their ranges: "
+                                          "GraphData, XAxisMax, YAxisMax, ZAxisMax, ZAxisMin.");
     EXPECT_EQ(g.XAxisMax, 0.0f);
     EXPECT_EQ(g.XAxisMin, -3e38f) << "within a float's range, kept";
     EXPECT_EQ(g.ZAxisMax, 0.0f);
@@ -320,4 +335,271 @@ TEST(SettingsFile, DrawModeRequestsUseTheChartsSettingsMembers) {
     g.GraphType = 3;
     g.SetDrawMode(GRAPH_LOAD);
     EXPECT_EQ(g.GraphType, 8);
+}
+
+namespace {
+
+bool same(double a, double b) { return (std::isnan(a) && std::isnan(b)) || (a == b && std::signbit(a) == std::signbit(b)) || (a == 0 && b == 0); }
+
+// The double properties of a chart that the settings file keeps, each read at one place.
+struct DoubleProperty {
+    const char* key;
+    std::function<double&(CGraph&)> at;
+};
+
+const std::vector<DoubleProperty>& doubleProperties() {
+    static const std::vector<DoubleProperty> all = [] {
+        std::vector<DoubleProperty> out;
+        for (auto [key, table] : std::initializer_list<std::pair<const char*, CGraphDoubleTable CGraph::*>>{
+                 {"GraphData", &CGraph::GraphData}, {"OverlayData", &CGraph::OverlayData}, {"XPosData", &CGraph::XPosData},
+                 {"ZPosData", &CGraph::ZPosData}, {"EBarGraphDataMinus", &CGraph::EBarGraphDataMinus},
+                 {"EBarGraphDataPlus", &CGraph::EBarGraphDataPlus}, {"EBarXPosDataMinus", &CGraph::EBarXPosDataMinus},
+                 {"EBarXPosDataPlus", &CGraph::EBarXPosDataPlus}})
+            out.push_back({key, [table](CGraph& g) -> double& {
+                               auto& row = (g.*table).GetRow(1);
+                               if (row.GetSize() < 3) row.SetAtGrow(2, 0);
+                               return row.ElementAt(2);
+                           }});
+        for (auto [key, array] : std::initializer_list<std::pair<const char*, CGraphDoubleArray CGraph::*>>{
+                 {"EBarValue", &CGraph::EBarValue}, {"YAxisMax", &CGraph::YAxisMax}, {"YAxisMin", &CGraph::YAxisMin}})
+            out.push_back({key, [array](CGraph& g) -> double& { return (g.*array).ElementAt(1); }});
+        return out;
+    }();
+    return all;
+}
+
+}  // namespace
+
+// Every value of a chart comes back from a save as it was: missing points (no number,
+// +inf, -inf) as missing points, not zeros; big, tiny, negative and zero values with
+// their every digit. A value written by hand as such a word reads as it too.
+TEST(SettingsFile, EveryValueComesBackThroughASave) {
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    const double values[] = {nan, inf, -inf, 1.7976931348623157e308, 4.9e-324, 1e-300, -2.5, 0, -0.0};
+    const float floats[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity(), 3.4e38f, 1.4e-45f, -2.5f, 0.0f};
+    ProfileFile f;
+    ShownBoxes boxes;
+    for (const double value : values) {
+        SCOPED_TRACE(value);
+        CGraph a;
+        a.GraphData.Resize(2, 3);
+        for (uint32_t s = 0; s < 2; ++s) a.GraphData.GetRow(s).Fill(7);
+        for (const auto& property : doubleProperties()) property.at(a) = value;
+        ASSERT_EQ(a.SaveGsp("Graph", f.path.c_str(), true), 1);
+        CGraph b;
+        ASSERT_EQ(b.LoadGsp("Graph", f.path.c_str()), 1);
+        for (const auto& property : doubleProperties()) EXPECT_TRUE(same(property.at(b), value)) << property.key << " " << property.at(b);
+        EXPECT_EQ(b.GraphData.RowAt(0)->GetAt(0), 7) << "the other values as they were";
+    }
+    for (const float value : floats) {
+        SCOPED_TRACE(value);
+        const auto ends = {&CGraph::XAxisMax, &CGraph::XAxisMin, &CGraph::ZAxisMax, &CGraph::ZAxisMin};
+        CGraph a;
+        for (float CGraph::*end : ends) a.*end = value;
+        ASSERT_EQ(a.SaveGsp("Graph", f.path.c_str(), false), 1);
+        CGraph b;
+        ASSERT_EQ(b.LoadGsp("Graph", f.path.c_str()), 1);
+        for (float CGraph::*end : ends) EXPECT_TRUE(same(b.*end, value)) << b.*end;
+    }
+    EXPECT_EQ(ShownBoxes::texts(), std::vector<std::string>{}) << "a chart's own values load without a word";
+
+    // Written by hand.
+    f.write("GraphData", "nan~ NaN ~inf~+INF~-inf~1");
+    CGraph g;
+    ASSERT_EQ(g.LoadGsp("Graph", f.path.c_str()), 1);
+    const double expected[] = {nan, nan, inf, inf, -inf, 1};
+    for (uint32_t p = 0; p < std::size(expected); ++p) EXPECT_TRUE(same(g.GraphData.RowAt(0)->GetAt(p), expected[p])) << p;
+    EXPECT_EQ(ShownBoxes::texts(), std::vector<std::string>{});
+}
+
+// A chart of any size is saved whole, its values over as many keys as they take, and
+// comes back equal; a later, smaller save leaves no part of the longer one behind.
+TEST(SettingsFile, BigChartsComeBackWhole) {
+    const struct {
+        int16_t sets, points;
+    } shapes[] = {{5, 400}, {1, 10000}};
+    ProfileFile f;
+    ShownBoxes boxes;
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(std::to_string(shape.sets) + " x " + std::to_string(shape.points));
+        CGraph a;
+        a.GraphType = 6;
+        a.NumSets = shape.sets, a.NumPoints = shape.points;
+        a.GraphData.Resize(static_cast<uint32_t>(shape.sets), static_cast<uint32_t>(shape.points));
+        for (uint32_t s = 0; s < a.GraphData.GetSize(); ++s)
+            for (uint32_t p = 0; p < a.GraphData.GetPointCount(); ++p)
+                a.GraphData.GetRow(s).ElementAt(p) = p % 97 == 5 ? std::numeric_limits<double>::quiet_NaN() : (s + 1) * 1000.0 / (p + 3);
+        ASSERT_EQ(a.SaveGsp("Graph", f.path.c_str(), true), 1);
+        const Section saved = f.read();
+        EXPECT_EQ(saved.count("GraphData.2"), 1u) << "more than one key takes";
+        CGraph b;
+        ASSERT_EQ(b.LoadGsp("Graph", f.path.c_str()), 1);
+        ASSERT_EQ(b.GraphData.GetSize(), a.GraphData.GetSize());
+        for (uint32_t s = 0; s < a.GraphData.GetSize(); ++s) {
+            ASSERT_EQ(b.GraphData.RowAt(s)->GetSize(), a.GraphData.GetPointCount());
+            for (uint32_t p = 0; p < a.GraphData.GetPointCount(); ++p)
+                ASSERT_TRUE(same(b.GraphData.RowAt(s)->GetAt(p), a.GraphData.RowAt(s)->GetAt(p))) << s << ", " << p;
+        }
+        // Drawn, the chart hands over the user's values, not sample ones.
+        RecordingEngine engine;
+        auto drawn = MakeChart(engine, false);
+        drawn->CopyPropertiesFrom(b);
+        drawn->DrawGraph();
+        const auto handed = engine.Calls("GagSetValues");
+        ASSERT_EQ(handed.size(), 1u);
+        const double* first = a.GraphData.RowAt(0)->GetData();
+        EXPECT_EQ(handed[0].substr(0, handed[0].find(' ', handed[0].find('[')) + 1),
+                  std::to_string(shape.points) + ", " + std::to_string(shape.sets) + ", [" + argNumber(first[0]) + " ");
+    }
+    CGraph small;
+    small.GraphData.Resize(1, 3);
+    ASSERT_EQ(small.SaveGsp("Graph", f.path.c_str(), true), 1);
+    const Section saved = f.read();
+    EXPECT_EQ(saved.count("GraphData.2"), 0u) << "the parts of the longer values go";
+    EXPECT_EQ(saved.at("GraphData"), "0~0~0");
+    EXPECT_EQ(ShownBoxes::texts(), std::vector<std::string>{});
+}
+
+// A section that says its values are the user's but holds none (what a save that could
+// not write them left) shows its points missing, and says so: never sample values.
+TEST(SettingsFile, AFileWithoutTheChartsValuesShowsThemMissing) {
+    ProfileFile f;
+    f.write("GraphType", "6");
+    f.write("NumPoints", "400");
+    f.write("NumSets", "5");
+    f.write("RandomData", "0");
+    ShownBoxes boxes;
+    RecordingEngine engine;
+    auto chart = MakeChart(engine, false);
+    CGraph& g = *chart;
+    ASSERT_EQ(g.LoadGsp("Graph", f.path.c_str()), 1);
+    ASSERT_EQ(ShownBoxes::texts().size(), 1u);
+    EXPECT_EQ(ShownBoxes::texts()[0], "The chart's values are not in " + f.path + ": its points are shown as missing.");
+    g.DrawGraph();
+    const auto handed = engine.Calls("GagSetValues");
+    ASSERT_EQ(handed.size(), 1u);
+    EXPECT_EQ(handed[0].substr(0, 20), "400, 5, [nan nan nan");
+    EXPECT_EQ(handed[0].find_first_of("123456789", 8), std::string::npos) << "no sample value";
+
+    // A section saved without data has sample values, as it always had.
+    ShownBoxes::texts().clear();
+    f.write("RandomData", nullptr);
+    CGraph sample;
+    ASSERT_EQ(sample.LoadGsp("Graph", f.path.c_str()), 1);
+    EXPECT_EQ(ShownBoxes::texts().size(), 0u);
+    EXPECT_EQ(sample.GraphData.GetSize(), 0u);
+}
+
+// Keys edited by hand: each value read within its property's range (the nearest end of
+// a size, count or angle; the default of a type, a style or a text that is no number),
+// and the load says once which keys it read otherwise.
+TEST(SettingsFile, HandEditedKeysAreReadWithinRangeAndToldOnce) {
+    const struct {
+        const char* key;
+        const char* text;
+        std::function<void(const CGraph&)> check;
+    } cases[] = {
+        {"GraphType", "zz", [](const CGraph& g) { EXPECT_EQ(g.GraphType, 4); }},
+        {"GraphType", "0", [](const CGraph& g) { EXPECT_EQ(g.GraphType, 4); }},
+        {"GraphType", "23", [](const CGraph& g) { EXPECT_EQ(g.GraphType, 4); }},
+        {"NumPoints", "70000", [](const CGraph& g) { EXPECT_EQ(g.NumPoints, 32767); }},
+        {"NumPoints", "many", [](const CGraph& g) { EXPECT_EQ(g.NumPoints, 5); }},
+        {"NumSets", "32000", [](const CGraph& g) { EXPECT_EQ(g.NumSets, 128000 / 5) << "no more values than a chart draws"; }},
+        {"FontSize", "-30000~99999~0~100", [](const CGraph& g) {
+             EXPECT_EQ(g.FontSize.GetAt(0), -500) << "a fixed size stays fixed";
+             EXPECT_EQ(g.FontSize.GetAt(1), 500);
+             EXPECT_EQ(g.FontSize.GetAt(2), 50);
+             EXPECT_EQ(g.FontSize.GetAt(3), 100);
+         }},
+        {"YAxisTicks", "32767~-4", [](const CGraph& g) {
+             EXPECT_EQ(g.YAxisTicks.GetAt(0), 50);
+             EXPECT_EQ(g.YAxisTicks.GetAt(1), 0);
+         }},
+        {"Rotation", "400", [](const CGraph& g) { EXPECT_EQ(g.Rotation, 180); }},
+        {"Elevation", "-1e9", [](const CGraph& g) { EXPECT_EQ(g.Elevation, -60); }},
+        {"True3DDepth", "5", [](const CGraph& g) { EXPECT_EQ(g.True3DDepth, 10); }},
+        {"LegendSize", "300", [](const CGraph& g) { EXPECT_EQ(g.LegendSize, 100); }},
+        {"Palette", "99", [](const CGraph& g) { EXPECT_EQ(g.Palette, 0); }},
+        {"Background", "200~5", [](const CGraph& g) {
+             EXPECT_EQ(g.Background.GetAt(0), 7);
+             EXPECT_EQ(g.Background.GetAt(1), 5);
+         }},
+        {"CurveSteps", "nan", [](const CGraph& g) { EXPECT_EQ(g.CurveSteps, 50); }},
+        {"XAxisTicks", "12 ticks", [](const CGraph& g) { EXPECT_EQ(g.XAxisTicks, 12); }},
+    };
+    ProfileFile f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.text);
+        DeleteFileA(f.path.c_str());
+        f.write(c.key, c.text);
+        f.write("LegendText", "North~South");
+        ShownBoxes boxes;
+        CGraph g;
+        ASSERT_EQ(g.LoadGsp("Graph", f.path.c_str()), 1);
+        c.check(g);
+        EXPECT_EQ(std::string(g.LegendText.GetAt(1)), "South") << "the rest read as it stands";
+        ASSERT_EQ(ShownBoxes::texts().size(), 1u);
+        EXPECT_EQ(ShownBoxes::texts()[0], "Some of the chart's settings in " + f.path +
+                                              " were not values the chart can take, and were read within their ranges: " +
+                                              c.key + ".");
+    }
+
+    // Many at once: one message naming them all.
+    DeleteFileA(f.path.c_str());
+    f.write("GraphType", "zz");
+    f.write("NumSets", "32000");
+    f.write("FontSize", "-30000~99999");
+    f.write("YAxisTicks", "32767");
+    ShownBoxes boxes;
+    CGraph g;
+    ASSERT_EQ(g.LoadGsp("Graph", f.path.c_str()), 1);
+    ASSERT_EQ(ShownBoxes::texts().size(), 1u);
+    EXPECT_NE(ShownBoxes::texts()[0].find("ranges: GraphType, FontSize, YAxisTicks, NumSets."), std::string::npos)
+        << ShownBoxes::texts()[0];
+}
+
+// A line with a missing point, drawn by the real engine before a save and after the load:
+// a gap both times, never a dip to the frame's zero line.
+TEST(SettingsFile, AGapStaysAGapAfterALoad) {
+    constexpr int kWidth = 480, kHeight = 360;
+    ProfileFile f;
+    ShownBoxes boxes;
+    auto setUp = [](CGraph& g) {
+        g.GraphType = 6;
+        g.ColorData.SetAtGrow(0, 12);  // red
+        g.NumSets = 1, g.NumPoints = 5;
+    };
+    // Columns that show the line's red, in runs; the lowest row of red.
+    auto look = [&](CGraph& g, const char* name) {
+        EXPECT_TRUE(g.Create("chart", WS_POPUP | WS_VISIBLE, RECT{10, 10, 10 + kWidth, 10 + kHeight}, nullptr, 0));
+        const gswtest::Image image = gswtest::Screen(g.InnerWindow());
+        image.Save(gswtest::PictureFolder() + "/settings-gap-" + name + ".png");
+        int runs = 0, lowest = -1;
+        bool inRun = false;
+        for (int x = 0; x < image.width; ++x) {
+            const auto rows = image.RowsOf(x, RGB(255, 0, 0));
+            if (!rows.empty()) lowest = std::max(lowest, rows.back());
+            if (!rows.empty() && !inRun) ++runs;
+            inRun = !rows.empty();
+        }
+        return std::make_pair(runs, lowest * 1.0 / image.height);
+    };
+    for (const double missing : {std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(missing);
+        CGraph a;
+        setUp(a);
+        const double values[] = {60, 70, missing, 75, 80};
+        for (uint32_t p = 0; p < 5; ++p) a.GraphData.GetRow(0).SetAtGrow(p, values[p]);
+        const auto before = look(a, "before");
+        EXPECT_EQ(before.first, 2) << "two pieces of line";
+        EXPECT_LT(before.second, 0.5) << "the line stays high";
+        ASSERT_EQ(a.SaveGsp("Graph", f.path.c_str(), true), 1);
+        CGraph b;
+        ASSERT_EQ(b.LoadGsp("Graph", f.path.c_str()), 1);
+        const auto after = look(b, "after");
+        EXPECT_EQ(after.first, 2) << "still two pieces";
+        EXPECT_LT(after.second, 0.5) << "no dip to the zero line";
+    }
+    EXPECT_EQ(ShownBoxes::texts(), std::vector<std::string>{});
 }

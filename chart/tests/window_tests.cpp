@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "cgraph.h"
@@ -200,4 +201,40 @@ TEST(GraphWindow, BubbleSizesFollowTheirPositions) {
     // Areas as the sizes: radii in proportion to their square roots (0.2, 1, 0.5).
     EXPECT_NEAR(red[0].width / double(blue[0].width), 0.2, 0.06);
     EXPECT_NEAR(green[0].width / double(blue[0].width), 0.5, 0.06);
+}
+
+// A chart whose values leave its kind nothing to draw (losses on an area or stacked bars,
+// which take no negatives; nothing above zero on a log axis or a polar chart) says "No
+// values to show" in the middle of its plot, as a pie of losses does: dark letters stand
+// where the frame was empty.
+TEST(GraphWindow, NothingToDrawIsSaid) {
+    const struct {
+        const char* what;
+        int type, style;
+        std::vector<double> values;
+    } cases[] = {
+        {"area of losses", 8, 0, {-5, -12, -7, -3}},
+        {"3-D area of losses", 14, 0, {-5, -12, -7, -3}},
+        {"stacked bars of losses", 3, 2, {-5, -12, -7, -3}},
+        {"polar of losses", 10, 0, {-5, -12, -7, -3}},
+        {"log line of nothing above zero", 7, 0, {-5, 0, -7, -3}},
+        {"log-log line of nothing above zero", 15, 0, {-5, 0, -7, -3}},
+        {"pie of losses", 1, 0, {-5, -12, -7, -3}},
+    };
+    for (const auto& c : cases) {
+        CGraph chart;
+        rows(chart.GraphData, {c.values});
+        chart.GraphType = static_cast<int16_t>(c.type);
+        chart.GraphStyle = static_cast<int16_t>(c.style);
+        chart.NumSets = 1;
+        chart.NumPoints = static_cast<int16_t>(c.values.size());
+        ASSERT_TRUE(chart.Create("chart", WS_POPUP | WS_VISIBLE, RECT{10, 10, 490, 370}, nullptr, 0));
+        pump();
+        const Image image = gswtest::Screen(chart.InnerWindow());
+        image.Save(gswtest::PictureFolder() + "/chart-nothing-" + std::to_string(c.type) + ".png");
+        int dark = 0;
+        for (int y = image.height * 2 / 5; y < image.height * 3 / 5; ++y)
+            for (int x = image.width * 3 / 10; x < image.width * 7 / 10; ++x) dark += Similar(image.At(x, y), RGB(0, 0, 0), 60);
+        EXPECT_GT(dark, 40) << c.what << ": the words in the middle";
+    }
 }

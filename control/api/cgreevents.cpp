@@ -39,6 +39,9 @@ bool IsReportEvent(uint32_t action) {
     case GRE_NOTE_PRINT_END:
     case GRE_NOTE_DATA_ENDED_EARLY:
     case GRE_NOTE_VALUE_DROPPED:
+    case GRE_NOTE_VALUE_UNSHOWN:
+    case GRE_NOTE_QUOTE_UNCLOSED:
+    case GRE_NOTE_VALUES_COUNTED:
         return true;
     default:
         return (action >= GRE_NOTE_BLOCK_PHASE0 && action <= GRE_NOTE_RENDER_END) ||
@@ -131,8 +134,8 @@ int CGREReportEventSink::Deliver(uint32_t action, uint32_t kind) {
     return 1;
 }
 
-void CALLBACK GreApiNotifyProc(uintptr_t user, HWND, uint32_t, uint32_t action, uint32_t kind, uint32_t, uint32_t,
-                               uint32_t) {
+void CALLBACK GreApiNotifyProc(uintptr_t user, HWND engine, uint32_t object, uint32_t action, uint32_t kind,
+                               uint32_t parent, uint32_t parentId, uint32_t detail) {
     auto* registration = reinterpret_cast<CGREReportEventSink* const*>(user);
     CGREReportEventSink* sink = registration ? *registration : nullptr;
     if (!sink || !IsReportEvent(action)) return;
@@ -141,6 +144,9 @@ void CALLBACK GreApiNotifyProc(uintptr_t user, HWND, uint32_t, uint32_t action, 
     // A listener may close the report while it is told: the report goes once the
     // engine has finished with the message that raised the notice.
     report->BeginUse();
+    // What a notice about the data is about, asked while the engine tells it.
+    runnotes::Told told;
+    if (object == 0 && runnotes::HearFromEngine(engine, action, kind, parent, parentId, detail, told)) sink->SetTold(told);
     sink->Deliver(action, kind);
     report->EndUseInEngine();
 }

@@ -8,6 +8,7 @@
 #include "cgreapi.h"
 #include "classlib.h"
 #include "greproto.h"
+#include "runnotices.h"
 
 class CGREReport;
 class CGREEventSource;
@@ -48,6 +49,9 @@ public:
     virtual void SetReport(CGREReport* report);
 
     uint32_t GetEventCode() const { return m_eventCode; }
+    // What the event being told is about, when it is about the data.
+    const runnotes::Told& GetTold() const { return m_told; }
+    void SetTold(const runnotes::Told& told) { m_told = told; }
     uint32_t GetBreakLevel() const { return m_breakLevel; }
     // The handle that hosts hold, and the live sink that it names (null for any
     // other value).
@@ -68,6 +72,7 @@ public:
 private:
     uint32_t m_eventCode = 0;
     uint32_t m_breakLevel = 0;
+    runnotes::Told m_told;
     GreListenerProc m_engineCallback = nullptr;
     CGREReport* m_report = nullptr;
     void** m_registration = nullptr;  // holds the sink's address; its address is the engine's user value

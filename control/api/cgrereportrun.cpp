@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "globalblock.h"
+#include "modalloop.h"
 
 namespace {
 
@@ -150,7 +151,8 @@ int CGREReport::PrintDialog(HWND owner, GrePrintRequest* request, CString& devic
         // A global copy of the report's printer settings, the dialog's to change or replace.
         dialog.hDevMode = GetDeviceMode();
     }
-    const BOOL accepted = PrintDlgA(&dialog);
+    // A quit that ends the dialog is no OK: the dialog's TRUE is then not the user's.
+    const BOOL accepted = modalloop::Run(owner, FALSE, [&] { return PrintDlgA(&dialog); });
     // The dialog may have replaced the blocks: those it hands back go in both cases.
     GlobalBlock names(dialog.hDevNames), mode(dialog.hDevMode);
     if (!accepted) return 0;

@@ -11,6 +11,7 @@
 #include "plxstart.h"
 #include "reportctl.h"
 #include "wendrix.h"
+#include "modalloop.h"
 
 BOOL ReportTextIsDbcs = FALSE;
 HBRUSH ReportNullBrush = nullptr;
@@ -90,5 +91,8 @@ void CReportCtlApp::OnAppExit() {
 void CReportCtlApp::OnContextHelp() {
     CString caption;
     caption.LoadString(1131);
-    MessageBoxA(GetActiveWindow(), "Sorry, the help on this topic is not available yet.", caption, MB_OK);
+    const HWND owner = GetActiveWindow();
+    modalloop::Run(owner, IDOK, [&] {
+        return MessageBoxA(owner, "Sorry, the help on this topic is not available yet.", caption, MB_OK);
+    });
 }

@@ -60,6 +60,11 @@ LRESULT CGReportWnd::QueryCommand(UINT command, uint32_t* checked) {
     return SendMessage(WM_DSN_QUERYCOMMAND, LOWORD(command), reinterpret_cast<LPARAM>(checked));
 }
 
+LRESULT CGReportWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    const Held<CGReportWnd> hold(this);
+    return CWnd::WindowProc(message, wParam, lParam);
+}
+
 void CGReportWnd::PostNcDestroy() {
     if (m_ownsReport && m_report) {
         m_report->DetachWindow();
@@ -68,7 +73,7 @@ void CGReportWnd::PostNcDestroy() {
     }
     m_report = nullptr;
     m_ownsReport = 0;
-    delete this;
+    if (WindowWent()) delete this;
 }
 
 LRESULT CALLBACK CGReportWnd::DesignerEventProc(HWND design, UINT code) {

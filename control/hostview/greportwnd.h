@@ -12,7 +12,7 @@
 
 class CGREReport;
 
-class CGReportWnd : public CWnd {
+class CGReportWnd : public CWnd, public KeepAlive {
     DECLARE_DYNAMIC(CGReportWnd)
 public:
     CGReportWnd() = default;
@@ -43,6 +43,8 @@ public:
 
     // An owned report object lets the designer's engine window and report go without
     // destroying them; then the object deletes itself.
+    // Its own messages hold the object; it goes with its window after the last hold.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void PostNcDestroy() override;
 
     const DesignCreateRecord* m_record = nullptr;

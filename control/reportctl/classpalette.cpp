@@ -7,6 +7,7 @@
 #include "cgrereport.h"
 #include "grefile.h"
 #include "reportctl.h"
+#include "modalloop.h"
 
 namespace {
 
@@ -262,7 +263,8 @@ int AttachPaletteDesign(HostOutline outline, HostItem item) {
     HWND window = BastrelItemGetWindow(outline, item);
     if (!window || !IsWindow(window)) {
         const CString text = loadText(HVIDS_NOT_ON_FORM);
-        MessageBoxA(GetActiveWindow(), text, loadText(HVIDS_CAPTION), MB_OK);
+        const HWND owner = GetActiveWindow();
+        modalloop::Run(owner, IDOK, [&] { return MessageBoxA(owner, text, loadText(HVIDS_CAPTION), MB_OK); });
         return 0;
     }
     const Held<CReportCtl> control(CReportCtl::FromWindow(window));

@@ -5,6 +5,7 @@
 #include "clfiledlg.h"
 #include "paperform.h"
 #include "reportctl.h"
+#include "modalloop.h"
 
 IMPLEMENT_DYNCREATE(CReportDoc, CDocument)
 IMPLEMENT_DYNCREATE(CReportFrame, CFrameWnd)
@@ -59,9 +60,17 @@ int CReportDoc::ask(UINT buttons, bool taskModal) {
     text.LoadString(IDS_UPDATE_QUESTION);
     caption.LoadString(IDS_HALVERN);
     CView* view = GetFirstView();
-    const HWND owner = taskModal || !view ? nullptr : view->m_hWnd;
+    HWND owner = nullptr;
+    if (!taskModal && view) {
+        // Over the dialog the frame has up, if any (the session may end under one): the
+        // question then holds that dialog as well as the frame.
+        const HWND popup = GetLastActivePopup(GetAncestor(view->m_hWnd, GA_ROOT));
+        owner = popup && IsWindowEnabled(popup) ? popup : view->m_hWnd;
+    }
     m_asking = true;
-    const int answer = MessageBoxA(owner, text, caption, buttons | MB_ICONQUESTION | (taskModal ? MB_TASKMODAL : 0));
+    const int answer = modalloop::Run(owner, modalloop::CancelledAnswer(buttons), [&] {
+        return MessageBoxA(owner, text, caption, buttons | MB_ICONQUESTION | (taskModal ? MB_TASKMODAL : 0));
+    });
     m_asking = false;
     return answer;
 }
@@ -155,10 +164,6 @@ LRESULT CReportFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return CFrameWnd::WindowProc(message, wParam, lParam);
 }
 
-void CReportFrame::PostNcDestroy() {
-    if (WindowWent()) CFrameWnd::PostNcDestroy();
-}
-
 void CReportFrame::OnHoldsEnded() {
     if (m_controlGone) PostMessage(WM_CLOSE_WHEN_FREE);
 }
@@ -167,6 +172,11 @@ void CReportFrame::OnClose() {
     // Without its control there is nothing left to update.
     if (m_controlGone) return;
     CFrameWnd::OnClose();  // asks the document, as every document frame does
+}
+
+bool CReportFrame::OnQueryEndSession() {
+    // Without its control there is nothing left to update.
+    return m_controlGone || CFrameWnd::OnQueryEndSession();
 }
 
 void CReportFrame::CloseForControl() {

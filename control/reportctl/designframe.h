@@ -63,7 +63,7 @@ private:
 
 // The frame keeps its object while its own messages run, and is not closed under its
 // own dialogs: those return into it.
-class CReportFrame : public CFrameWnd, public KeepAlive {
+class CReportFrame : public CFrameWnd {
     DECLARE_DYNCREATE(CReportFrame)
 public:
     // Whatever it is asked, the frame shows the layer's default way.
@@ -76,12 +76,12 @@ public:
     void AskBeforeControlGoes();
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    void PostNcDestroy() override;
 
 protected:
     // The caption names the control: "Halvern Layout - " and the control's item name.
     int OnCreate(CREATESTRUCTA* create) override;
     void OnClose() override;
+    bool OnQueryEndSession() override;
     void OnHoldsEnded() override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "clfiledlg.h"
 #include "hvctl.h"
+#include "modalloop.h"
 
 namespace {
 int flagOf(const CReportCtlProperties* p, uint32_t flag) { return (p->m_flags & flag) ? 1 : 0; }
@@ -53,8 +54,8 @@ BOOL CGeneralPage::OnKillActive() {
         char caption[64] = "Halvern", text[128] = "Enter File Name.";
         LoadStringA(ClModuleInstance(), HVIDS_CAPTION, caption, sizeof caption);
         LoadStringA(ClModuleInstance(), HVIDS_ENTER_FILE_NAME, text, sizeof text);
-        MessageBoxA(m_pSheet && m_pSheet->m_hWnd ? m_pSheet->m_hWnd : m_hWnd, text, caption,
-                    MB_OK | MB_ICONINFORMATION);
+        const HWND owner = m_pSheet && m_pSheet->m_hWnd ? m_pSheet->m_hWnd : m_hWnd;
+        modalloop::Run(owner, IDOK, [&] { return MessageBoxA(owner, text, caption, MB_OK | MB_ICONINFORMATION); });
         ::SetFocus(m_fileName.m_hWnd);
         return FALSE;
     }

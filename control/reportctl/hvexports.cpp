@@ -93,8 +93,10 @@ HV_API LONG WINAPI HV_GetShowToolBarButton(HWND window, LONG button) {
 
 HV_API LONG WINAPI HV_ReplaceReport(HWND window, HGREREPORT handle) {
     return withControl(window, [&](CReportCtl&, CReportCtlProperties& p) -> LONG {
-        if (CGREReport* report = CGREReport::FromApiHandle(handle)) p.SaveReportDesign(report);
-        return 1;
+        // No report changes nothing; a save that failed (the engine has said why) answers 0.
+        CGREReport* report = CGREReport::FromApiHandle(handle);
+        if (!report) return 1;
+        return p.SaveReportDesign(report) ? 1 : 0;
     });
 }
 
@@ -109,9 +111,10 @@ HV_API LONG WINAPI HV_SaveReportToFile(HWND window, LPCSTR path) {
         if (!p.LoadReportDesign(&report)) return 0;
         const CString former = p.m_file;
         p.m_file = path;
-        p.SaveReportDesign(&report);
+        // A save that failed (the engine has said why) answers 0.
+        const int saved = p.SaveReportDesign(&report);
         p.m_file = former;
-        return 1;
+        return saved ? 1 : 0;
     });
 }
 

@@ -5,11 +5,13 @@
 
 #include "hvctl.h"
 #include "wendrix.h"
+#include "modalloop.h"
 
 namespace {
 void showHalvern(CDataExchange* exchange, const std::string& text) {
     const CString caption = ClLoadString(HVIDS_CAPTION);
-    MessageBoxA(exchange->m_pDlgWnd->m_hWnd, text.c_str(), caption, MB_OK | MB_ICONEXCLAMATION);
+    const HWND owner = exchange->m_pDlgWnd->m_hWnd;
+    modalloop::Run(owner, IDOK, [&] { return MessageBoxA(owner, text.c_str(), caption, MB_OK | MB_ICONEXCLAMATION); });
 }
 
 // The message with %1 and %2 put in.
@@ -22,7 +24,7 @@ std::string withBounds(UINT id, const std::string& first, const std::string& sec
     return text;
 }
 
-// A length as the fields show it: centimetres or inches, three decimals.
+// A length as the fields show it: inches with three decimals, or metric text.
 std::string lengthText(int32_t value, int metric) {
     char text[TOOLS_FIXED_TEXT_SIZE] = {};
     if (metric)

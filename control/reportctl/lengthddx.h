@@ -1,5 +1,5 @@
-// The exchange of lengths (thousandths of an inch shown as inches, or as centimetres
-// when metric, with three decimals) and of whole-number counts with the controls of the
+// The exchange of lengths (thousandths of an inch shown as inches with three decimals,
+// or as the tools library's metric text when metric) and of whole-number counts with the controls of the
 // control's pages. A refusal shows its message captioned "Halvern" and stops the
 // exchange with the focus on the control; a length's bounds are named in the unit its
 // field shows.

@@ -113,14 +113,16 @@ void CPageSizePage::DoDataExchange(CDataExchange* dx) {
     auto atLeast0 = [](int32_t v) { return v < 0 ? 0 : v; };
     DDX_Length(dx, HVC_DETAIL_HEIGHT, m_detailHeight, m_metric);
     DDV_LengthRange(dx, m_detailHeight, 0, atLeast0(m_pageHeight - m_top - m_bottom), m_metric);
+    // Each margin leaves the report room on the page, as the engine requires: at least
+    // the narrowest column between it and the opposite one, across and down.
     dx->PrepareEditCtrl(HVC_TOP);
-    DDV_LengthRange(dx, m_top, 0, atLeast0(m_pageHeight - m_bottom), m_metric);
+    DDV_LengthRange(dx, m_top, 0, atLeast0(m_pageHeight - m_bottom - kNarrowest), m_metric);
     dx->PrepareEditCtrl(HVC_BOTTOM);
-    DDV_LengthRange(dx, m_bottom, 0, atLeast0(m_pageHeight - m_top), m_metric);
+    DDV_LengthRange(dx, m_bottom, 0, atLeast0(m_pageHeight - m_top - kNarrowest), m_metric);
     dx->PrepareEditCtrl(HVC_LEFT);
-    DDV_LengthRange(dx, m_left, 0, atLeast0(m_pageWidth - m_right), m_metric);
+    DDV_LengthRange(dx, m_left, 0, atLeast0(m_pageWidth - m_right - kNarrowest), m_metric);
     dx->PrepareEditCtrl(HVC_RIGHT);
-    DDV_LengthRange(dx, m_right, 0, atLeast0(m_pageWidth - m_left), m_metric);
+    DDV_LengthRange(dx, m_right, 0, atLeast0(m_pageWidth - m_left - kNarrowest), m_metric);
     dx->PrepareEditCtrl(HVC_GUTTER);
     DDV_LengthRange(dx, m_gutter, 0u, uint32_t(m_pageWidth - m_left - m_right - kNarrowest), m_metric);
     dx->PrepareEditCtrl(HVC_COLUMNS);
@@ -185,8 +187,14 @@ int ApplyPageSetup(CReportCtlProperties* properties, CGREReport* report, CPageSi
     } else {
         return 1;
     }
-    report->SetPageSize(&size);
-    report->SetPageMargins(&margins);
+    // The engine refuses a page that the old margins would leave no room on, and margins
+    // that the old page has no room for: the other order then.
+    if (report->SetPageSize(&size)) {
+        report->SetPageMargins(&margins);
+    } else {
+        report->SetPageMargins(&margins);
+        report->SetPageSize(&size);
+    }
     report->SetColumns(columns);
     report->SetColumnsGutter(gutter);
     CGREBlock detail = detailBlock(report);

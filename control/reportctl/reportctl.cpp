@@ -7,6 +7,7 @@
 #include "gotopagedlg.h"
 #include "bastrelhost.h"
 #include "hoststring.h"
+#include "modalloop.h"
 
 IMPLEMENT_DYNAMIC(CReportCtl, CReportWnd)
 
@@ -16,6 +17,7 @@ ON_MESSAGE(WM_DESTROY, CReportCtl::OnDestroy)
 ON_MESSAGE(WM_SIZE, CReportCtl::OnSize)
 ON_MESSAGE(WM_ENTERIDLE, CReportCtl::OnEnterIdle)
 ON_MESSAGE(WM_HVCTL_REFRESH, CReportCtl::OnRefresh)
+ON_MESSAGE(WM_HVCTL_TELLDATA, CReportCtl::OnTellData)
 ON_COMMAND(HVID_DATASOURCE, CReportCtl::OnDataSourceCmd)
 ON_COMMAND(HVID_PAGESETUP, CReportCtl::OnPageSetupCmd)
 ON_COMMAND(HVID_FORMS, CReportCtl::OnFormsCmd)
@@ -211,6 +213,20 @@ LRESULT CReportCtl::OnRefresh(WPARAM, LPARAM) {
 
 void CReportCtl::PostReportCtlRefresh() { PostMessage(WM_HVCTL_REFRESH); }
 
+LRESULT CReportCtl::OnTellData(WPARAM, LPARAM) {
+    m_dataTellPosted = false;
+    // One box for what came since the last one: a kind of notice told once more on later
+    // pages brings none.
+    if (!m_dataTold.news()) return 0;
+    const std::string text = m_dataTold.text("The report's rows read so far:");
+    m_dataTold.shown();
+    char caption[64] = "Halvern";
+    LoadStringA(ClModuleInstance(), HVIDS_CAPTION, caption, sizeof caption);
+    const HWND owner = GetAncestor(m_hWnd, GA_ROOT);
+    modalloop::Run(owner, IDOK, [&] { return MessageBoxA(owner, text.c_str(), caption, MB_OK | MB_ICONINFORMATION); });
+    return 0;
+}
+
 bool CReportCtl::pageCommandsActive() const {
     return m_properties && (m_properties->m_flags & HVF_RUNMODE) && (m_properties->m_flags & HVF_PREVIEW);
 }
@@ -288,6 +304,8 @@ void CReportCtl::OnHelp() { OpenLibraryHelp(m_hWnd); }
 
 ReportEventSink::ReportEventSink(CReportCtl* control, CGREReport* report)
     : m_control(control), m_report(report), m_sink(&report->GetEventSink()) {
+    // A new run: what the last one told is no news of this one.
+    m_control->m_dataTold.clear();
     m_sink->AddListener(this);
 }
 
@@ -297,6 +315,12 @@ void ReportEventSink::OnEvent(CGREEventSource* source) {
     if (source != m_sink || !m_control->m_hWnd) return;
     const uint32_t code = m_sink->GetEventCode();
     if (!IsReportEvent(code)) return;
+    if (runnotes::IsDataNotice(code)) {
+        // Told to the user once the engine is done with the rows it reads.
+        m_control->m_dataTold.take(m_sink->GetTold());
+        if (!m_control->m_dataTellPosted)
+            m_control->m_dataTellPosted = m_control->PostMessage(WM_HVCTL_TELLDATA);
+    }
     // Paging a long report raises several events a block. The control has no handling of
     // its own for them: only a procedure that the host put in front of ours hears them, so
     // without one there is nothing to do, and with one it is called directly rather than

@@ -134,6 +134,11 @@ public:
 
     CGREReport m_report;
     std::unique_ptr<ReportEventSink> m_eventSink;
+    // What the run told of its data (values not taken as they stand, the data ended
+    // early), told in one box once the message that read the rows is done.
+    runnotes::Summary m_dataTold;
+    bool m_dataTellPosted = false;
+    friend class ReportEventSink;
     uint32_t m_inputsBound = 0;
     uint16_t m_propVersion = 0;
     int32_t m_currentRow = 0;
@@ -172,6 +177,7 @@ protected:
     LRESULT OnSize(WPARAM, LPARAM);
     LRESULT OnEnterIdle(WPARAM, LPARAM);
     LRESULT OnRefresh(WPARAM, LPARAM);
+    LRESULT OnTellData(WPARAM, LPARAM);
     void OnPrint();
     void OnHelp();
     // Commands 1221 to 1225: the sheet at their page, owned by the control.

@@ -6,6 +6,7 @@
 #include "cgrereport.h"
 #include "grefile.h"
 #include "hvctl.h"
+#include "modalloop.h"
 
 void SourceInputList::RemoveAll() {
     for (CObject* record : m_records) delete record;
@@ -51,7 +52,8 @@ uint32_t FindInputByName(CGREReport* report, const CPtrList& inputs, const char*
 void HalvernMessage(const char* text) {
     char caption[64] = "Halvern";
     LoadStringA(ClModuleInstance(), HVIDS_CAPTION, caption, sizeof caption);
-    MessageBoxA(GetActiveWindow(), text, caption, MB_OK | MB_ICONEXCLAMATION);
+    const HWND owner = GetActiveWindow();
+    modalloop::Run(owner, IDOK, [&] { return MessageBoxA(owner, text, caption, MB_OK | MB_ICONEXCLAMATION); });
 }
 
 void HalvernMessageId(UINT id) {

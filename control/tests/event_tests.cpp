@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "api_fixture.h"
@@ -46,7 +48,7 @@ TEST(Events, OnlyRunPagePrintDrawClipboardBlockAndDataNoticesAreEvents) {
     sink.AddListener(&recorder);
     ASSERT_TRUE(sink.IsRegistered());
     const auto user = reinterpret_cast<uintptr_t>(sink.GetRegistration());
-    for (uint32_t action = 1; action <= 45; ++action)
+    for (uint32_t action = 1; action <= 47; ++action)
         GreApiNotifyProc(user, report.GetEngineWindow(), 0, action, 3, 0, 0, 0);
     std::vector<Heard> expected;
     for (uint32_t action : {6, 7, 8, 13, 14}) expected.push_back({static_cast<WORD>(action), 0});
@@ -57,6 +59,9 @@ TEST(Events, OnlyRunPagePrintDrawClipboardBlockAndDataNoticesAreEvents) {
     }
     expected.push_back({42, 0});
     expected.push_back({43, 0});  // a value of a row taken as no value
+    expected.push_back({44, 0});  // a text of the data file read with "?"
+    expected.push_back({45, 0});  // a quote of the data file never closed
+    expected.push_back({46, 0});  // a count of values told of
     std::sort(expected.begin(), expected.end(), [](Heard a, Heard b) { return a.code < b.code; });
     EXPECT_EQ(recorder.heard, expected);
 
@@ -248,4 +253,64 @@ TEST(Events, AReportClosedWithItsRunOpenGoesAtOnceAndLeavesNothingBehind) {
     EXPECT_FALSE(takeThreadTimer()) << "a report already gone was queued to be closed again";
     EXPECT_TRUE(heapsValid());
     EXPECT_EQ(CGREReport::FromApiHandle(handle), nullptr);
+}
+
+namespace {
+
+// What a host heard of the data through CGRE_EventGetDataNotice.
+struct HeardData {
+    DWORD event, detail, row, column, count;
+    std::string input, text;
+    bool operator==(const HeardData&) const = default;
+};
+void PrintTo(const HeardData& h, std::ostream* os) {
+    *os << "{" << h.event << " detail " << h.detail << " row " << h.row << " column " << h.column << " count " << h.count
+        << " " << h.input << " \"" << h.text << "\"}";
+}
+std::vector<HeardData> g_data;
+int g_otherEventsWithData = 0;
+void CALLBACK hearData(HGREEVENT event, LPARAM) {
+    CGREDataNotice notice;
+    std::memset(&notice, 0xAB, sizeof notice);
+    const LONG about = CGRE_EventGetDataNotice(event, &notice);
+    if (!about) {
+        g_otherEventsWithData += notice.row != 0 || notice.text[0] != '\0';
+        return;
+    }
+    g_data.push_back({notice.event, notice.detail, notice.row, notice.column, notice.count, notice.input_name, notice.text});
+}
+
+}  // namespace
+
+// A report over a linked data file: every kind of notice about its values reaches a host
+// as an event, and CGRE_EventGetDataNotice says what it is about: the row, the file's
+// column, the input, the value's text; a count of the values told of once the rows end.
+TEST(Events, EveryNoticeOfTheDataReachesTheHostWithWhatItIsAbout) {
+    ASSERT_NE(ApiProc("CGRE_EventGetDataNotice"), nullptr);
+    ApiReport r;
+    ScratchFile csv("evd");
+    std::string text = "Name,Amount\r\nAlder,1\r\nBirch,n/a\r\nCe\x07" "dar,2\r\n\"Oak,3\r\n";
+    for (int i = 0; i < 25; ++i) text += "Pine,x\r\n";
+    csv.write(std::vector<unsigned char>(text.begin(), text.end()));
+    GreFileDescription link = {};
+    lstrcpynA(link.path, csv.path(), sizeof link.path);
+    SendMessageA(r.engine, WM_GRE_SET_FILE_DESC, 0, reinterpret_cast<LPARAM>(&link));
+    const auto local = LocalCopy(r);
+    ASSERT_EQ(local->AddHostListener(hearData, 0), 1);
+    g_data.clear();
+    g_otherEventsWithData = 0;
+    ASSERT_EQ(local->OpenRun(), 1);
+    ASSERT_NE(local->FirstPage(), 0);
+    local->LastPage();
+    ASSERT_EQ(local->CloseRun(), 1);
+    std::vector<HeardData> expected = {
+        {CGRE_EVENT_VALUE_DROPPED, GRE_ROW_NOT_A_NUMBER, 2, 2, 1, "Amount", "n/a"},
+        {CGRE_EVENT_VALUE_DROPPED, GRE_ROW_CONTROL_BYTE, 3, 1, 1, "Name", "Ce?dar"},
+        {CGRE_EVENT_QUOTE_UNCLOSED, 0, 4, 1, 1, "Name", "Oak,3"},
+    };
+    for (DWORD row = 5; row < 5 + 19; ++row) expected.push_back({CGRE_EVENT_VALUE_DROPPED, GRE_ROW_NOT_A_NUMBER, row, 2, 1, "Amount", "x"});
+    expected.push_back({CGRE_EVENT_VALUE_DROPPED, GRE_ROW_NOT_A_NUMBER, 2, 2, 26, "Amount", "n/a"});
+    ASSERT_GE(g_data.size(), expected.size());
+    EXPECT_EQ(std::vector<HeardData>(g_data.begin(), g_data.begin() + static_cast<long>(expected.size())), expected);
+    EXPECT_EQ(g_otherEventsWithData, 0) << "other events are about no value";
 }

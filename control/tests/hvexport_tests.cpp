@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cgreapi.h"
 #include "control_host.h"
 #include "dialog_fixture.h"
 #include "hoststring.h"
@@ -108,6 +109,37 @@ TEST(ControlExports, ReportsAttachedReplacedAndSavedToAFile) {
     // The design storage says why, once for each of the two calls on the empty control.
     EXPECT_EQ(shown, "A data source has not been associated with this Halvern."
                      "A data source has not been associated with this Halvern.");
+}
+
+// The control's save calls over a path that cannot be written: each answers 0 and the
+// message names the file and why; the next good path saves.
+TEST(ControlExports, ASaveThatFailsAnswersZeroAndSaysWhy) {
+    char temp[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, temp);
+    const std::string folder = std::string(temp) + "velmora-hv-folder.hvl", held = std::string(temp) + "velmora-hv-held.hvl",
+                      good = std::string(temp) + "velmora-hv-good.hvl";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    HANDLE holder = CreateFileA(held.c_str(), GENERIC_READ, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    std::string shown;
+    RunDialogs([&] {
+        ControlHost host(false, PropRecord101(kShowAll), HostReportDesign());
+        HGREREPORT report = HV_AttachReport(host.window);
+        ASSERT_NE(report, nullptr);
+        EXPECT_EQ(HV_SaveReportToFile(host.window, folder.c_str()), 0);
+        EXPECT_EQ(CGRE_ReportSaveToFile(report, held.c_str()), 0);
+        EXPECT_EQ(CGRE_ReportSaveToFile(report, good.c_str()), 1);
+        EXPECT_EQ(HV_SaveReportToFile(host.window, good.c_str()), 1);
+        EXPECT_EQ(HV_DetachReport(nullptr, report), 1);
+    }, {[&](HWND box) { shown += BoxText(box) + "|"; Press(box, IDOK); },
+        [&](HWND box) { shown += BoxText(box) + "|"; Press(box, IDOK); }});
+    CloseHandle(holder);
+    EXPECT_NE(shown.find(folder + ": it is a folder.|"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(held + ": another program holds it open.|"), std::string::npos) << shown;
+    EXPECT_NE(GetFileAttributesA(good.c_str()), INVALID_FILE_ATTRIBUTES);
+    RemoveDirectoryA(folder.c_str());
+    DeleteFileA(held.c_str());
+    DeleteFileA(good.c_str());
 }
 
 TEST(ControlExports, ThePropertyDialogOpensAtTheHostsPage) {

@@ -358,6 +358,19 @@ TEST(ReportProperties, SettingsReadBackAndOutOfRangeValuesAreRefused) {
     EXPECT_EQ(width, 8000);
     EXPECT_EQ(length, 10000);
 
+    // Margins that put the report off its page are refused, and so is a page that the
+    // margins leave no room on; the report keeps what it had.
+    EXPECT_NE(API(CGRE_ReportSetPageMargins)(h, 1000, 750, 1000, 750), 0);
+    const LONG offPage[][4] = {{-1000, 750, 1000, 750}, {1000, -5000, 1000, 15000}, {1000, 5000, 1000, 4900},
+                               {4000, 750, 3900, 750}};
+    for (const auto& m : offPage) EXPECT_EQ(API(CGRE_ReportSetPageMargins)(h, m[0], m[1], m[2], m[3]), 0) << m[0];
+    EXPECT_EQ(API(CGRE_ReportSetPageSize)(h, 8000, 1500), 0);
+    LONG margins[4] = {};
+    EXPECT_EQ(API(CGRE_ReportGetPageMargins)(h, &margins[0], &margins[1], &margins[2], &margins[3]), 1);
+    EXPECT_EQ(std::vector<LONG>(margins, margins + 4), (std::vector<LONG>{1000, 750, 1000, 750}));
+    EXPECT_EQ(API(CGRE_ReportGetPageSize)(h, &width, &length), 1);
+    EXPECT_EQ(length, 10000);
+
     // The host's data block: a buffer smaller than the data gets as much as fits.
     const char data[] = "0123456789";
     EXPECT_NE(API(CGRE_ReportSetDataHeader)(h, 7, 10, data), 0);

@@ -2,10 +2,11 @@
 // the property sheet, the print dialog and the printing of the tool bar, Go To Page, a
 // message box of the host's preview call, the host's own print dialog call, and the
 // in-place designer with its dialogs (Break Groups, Template Options, Save Copy As) and
-// its question. A host main window owns the form that holds the control; the form goes
-// by its own close box (which the loop holds), by its owner's close box, by a posted
-// WM_CLOSE and by DestroyWindow from a timer. Freed memory is filled meanwhile, so that
-// a loop returning into a freed control faults.
+// its question. A host main window owns the form that holds the control; the form's own
+// close box is clicked (the loop holds the form), and the routes of every loop table are
+// taken: the owner's close box, a posted WM_CLOSE, DestroyWindow from a timer, a quit
+// message and the session's end. Freed memory is filled meanwhile, so that a loop
+// returning into a freed control faults.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -20,6 +21,7 @@
 #include "dialog_fixture.h"
 #include "freed_memory.h"
 #include "key_input.h"
+#include "looproutes.h"
 #include "output_files.h"
 
 namespace {
@@ -28,46 +30,20 @@ constexpr uint32_t kShowAll = HVR_SCROLLBARS | HVR_TOOLBAR | HVR_PREVIEW;
 // Format > Break Groups and File > Save Copy As in the design frame's menu.
 constexpr UINT kBreakGroupsMenuId = 12, kSaveCopyAsMenuId = 0xE104;
 
-enum class Route { FormsCloseBox, OwnersCloseBox, PostedClose, DestroyFromTimer };
+// The form's own close box, or one of the routes of every loop table.
+struct Route {
+    bool formsCloseBox;
+    LoopRoute shared;
+};
 
-const char* nameOf(Route route) {
-    switch (route) {
-        case Route::FormsCloseBox: return "the form's own close box";
-        case Route::OwnersCloseBox: return "the owner's close box";
-        case Route::PostedClose: return "WM_CLOSE posted to the form";
-        default: return "DestroyWindow from a timer";
-    }
-}
-
-// The close box of a window's caption, in screen points: found along the caption's
-// middle by the window's own hit test.
-POINT closeBoxOf(HWND window) {
-    RECT frame;
-    GetWindowRect(window, &frame);
-    const int y = frame.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
-    for (int x = frame.right - 1; x > frame.left; --x)
-        if (SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE) return {x - 4, y};
-    return {-1, -1};
+const char* nameOf(const Route& route) {
+    return route.formsCloseBox ? "the form's own close box" : LoopRouteName(route.shared);
 }
 
 HWND g_timerTarget = nullptr;
 void CALLBACK destroyOnTimer(HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
     DestroyWindow(g_timerTarget);
-}
-
-// The host's main window: a caption with its close box.
-HWND makeMainWindow(int x) {
-    static const ATOM kClass = [] {
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
-        wc.lpszClassName = "ControlLoopsMain";
-        return RegisterClassA(&wc);
-    }();
-    return CreateWindowExA(0, MAKEINTATOM(kClass), "host main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, x, 10, 820, 660,
-                           nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
 }
 
 bool quitWaiting() {
@@ -85,7 +61,7 @@ int32_t leftMarginOf(CGREReport& report) {
 // report file, so that what the designer stores outlasts the control.
 struct LoopHost : ControlHost {
     LoopHost(const std::vector<uint8_t>& record, int x, int rowCount)
-        : ControlHost(true, record, {}), main(makeMainWindow(x)) {
+        : ControlHost(true, record, {}), main(LoopHostWindow("host main", nullptr, x, 10, 820, 660)) {
         rows = HostRowsOf(rowCount);
         SetWindowLongPtrA(form, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(main));
         SetWindowLongPtrA(form, GWL_STYLE, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
@@ -118,20 +94,16 @@ struct LoopHost : ControlHost {
     void takeAway(Route route, HWND dialog) {
         routeTaken = true;
         engine = c().m_report.GetEngineWindow();
-        if (route == Route::FormsCloseBox || route == Route::OwnersCloseBox) {
-            const POINT box = closeBoxOf(route == Route::FormsCloseBox ? form : main);
-            ASSERT_GE(box.x, 0) << "the window has a close box";
-            ClickAtScreen(box);
-        } else if (route == Route::PostedClose) {
-            PostMessageA(form, WM_CLOSE, 0, 0);
-        } else {
-            g_timerTarget = form;
-            SetTimer(nullptr, 0, 20, destroyOnTimer);
+        if (!route.formsCloseBox) {
+            TakeLoopRoute(route.shared, {main, form}, dialog);
+            return;
         }
-        // Bounded: the form goes within a few rounds of the loop, or it stays.
-        for (int round = 0; round < 40 && IsWindow(form) && route != Route::FormsCloseBox; ++round)
-            HandleWaitingMessages(IsWindow(dialog) ? dialog : nullptr);
+        const POINT box = LoopCloseBoxOf(form);
+        ASSERT_GE(box.x, 0) << "the window has a close box";
+        ClickAtScreen(box);
         HandleWaitingMessages(IsWindow(dialog) ? dialog : nullptr);
+        formDisabledUnderLoop = !IsWindowEnabled(form);
+        loopStayedUp = !dialog || StillOpen(dialog);
     }
 
     // The route, then the dialog left as a user leaves it when the route left it up.
@@ -174,6 +146,7 @@ struct LoopHost : ControlHost {
 
     HWND main;
     bool routeTaken = false;
+    bool formDisabledUnderLoop = false, loopStayedUp = false;
     HWND engine = nullptr;
     HWND designFrame = nullptr;
     int32_t changedMargin = 0;
@@ -212,10 +185,10 @@ std::function<void(LoopHost&, Route)> designerDialog(UINT command) {
                         PressKeyIn(dialog, {}, VK_ESCAPE);
                     },
                     h.answerQuestion(IDYES, [&](HWND) { waited = !IsWindowEnabled(open); })});
-        if (r == Route::FormsCloseBox) {
+        if (r.formsCloseBox) {
             // The designer held the form: it is closed as usual.
             RunDialogs([&] { h.frame()->SendMessage(WM_CLOSE); }, {h.answerQuestion(IDYES)});
-        } else {
+        } else if (!IsWindow(h.form) && r.shared != LoopRoute::Quit) {
             EXPECT_TRUE(waited) << "the question holds the designer's dialog as well";
         }
     };
@@ -268,7 +241,7 @@ TEST(ControlLoops, EachLoopEndsSoundlyWhicheverWayTheHostTakesTheControlAway) {
                  for (int round = 0; round < 40 && IsWindow(h.main); ++round) HandleWaitingMessages(box);
              };
              RunDialogs([&] { h.takeAway(r, nullptr); }, {h.answerQuestion(IDYES, mainGoes)});
-             if (r == Route::FormsCloseBox) {
+             if (r.formsCloseBox) {
                  // The designer held the form: it is closed as usual.
                  RunDialogs([&] { h.frame()->SendMessage(WM_CLOSE); }, {h.answerQuestion(IDYES)});
              }
@@ -285,7 +258,8 @@ TEST(ControlLoops, EachLoopEndsSoundlyWhicheverWayTheHostTakesTheControlAway) {
          },
          true},
     };
-    const Route routes[] = {Route::FormsCloseBox, Route::OwnersCloseBox, Route::PostedClose, Route::DestroyFromTimer};
+    std::vector<Route> routes = {{true, LoopRoute::OwnersCloseBox}};
+    for (const LoopRoute route : kLoopRoutes) routes.push_back({false, route});
 
     int shift = 0;
     for (const LoopCase& loop : loops) {
@@ -305,18 +279,31 @@ TEST(ControlLoops, EachLoopEndsSoundlyWhicheverWayTheHostTakesTheControlAway) {
                 FreedMemoryWatch watch(what);
                 ASSERT_TRUE(watch.armed());
                 loop.run(h, route);
+                // A quit ended the loop without taking anything: the host then ends, and
+                // its windows go. A route that left the form did so too, for one that a
+                // window refused to end the session for.
+                LoopTakeQuit();
                 HandleWaitingMessages();
+                if (!route.formsCloseBox && IsWindow(h.main)) {
+                    std::vector<DialogStep> answers;
+                    if (loop.designer) answers.push_back(h.answerQuestion(IDYES));
+                    RunDialogs([&] { DestroyWindow(h.main); }, answers);
+                    HandleWaitingMessages();
+                }
                 EXPECT_EQ(watch.overwritten(), 0u) << "freed memory was written to";
             }
             ASSERT_TRUE(h.routeTaken) << "the loop came up";
             EXPECT_TRUE(HeapValidate(GetProcessHeap(), 0, nullptr));
-            if (route == Route::FormsCloseBox) {
-                // The loop held the form: the click closed nothing, and the form is back.
+            if (route.formsCloseBox) {
+                // The loop held the form: while it was up the form stayed disabled and
+                // the loop stayed up; the click closed nothing, and the form is back.
+                EXPECT_TRUE(h.formDisabledUnderLoop) << "the form stays disabled while the loop is up";
+                EXPECT_TRUE(h.loopStayedUp) << "the loop stays up";
                 ASSERT_TRUE(IsWindow(h.form));
                 EXPECT_TRUE(IsWindow(h.window));
                 EXPECT_TRUE(IsWindowEnabled(h.form));
                 Sleep(GetDoubleClickTime() + 50);  // so that the next click is no double-click
-                ClickAtScreen(closeBoxOf(h.form));
+                ClickAtScreen(LoopCloseBoxOf(h.form));
                 EXPECT_FALSE(IsWindow(h.form)) << "without a loop over it the close box closes the form";
             } else {
                 EXPECT_FALSE(IsWindow(h.form)) << "the route took the form";
@@ -371,8 +358,8 @@ bool handleUntilGone(HWND window) {
 // host posts at its main window's WM_DESTROY: the question's own loop would end on that
 // quit before the user could answer.
 TEST(ControlLoops, TheDesignersQuestionComesBeforeAQuittingHostsQuit) {
-    for (const Route route : {Route::PostedClose, Route::DestroyFromTimer}) {
-        SCOPED_TRACE(nameOf(route));
+    for (const LoopRoute route : {LoopRoute::PostedClose, LoopRoute::DestroyFromTimer}) {
+        SCOPED_TRACE(LoopRouteName(route));
         ScratchFile file("quitting");
         file.write(HostReportDesign());
         ControlHost host(true, PropRecord101(kShowAll, HV_BUTTON_MASK_ALL, "", file.path()), {});
@@ -390,7 +377,7 @@ TEST(ControlLoops, TheDesignersQuestionComesBeforeAQuittingHostsQuit) {
         bool quitAtQuestion = true, formShownAtQuestion = false, quit = false;
         const int boxes = RunDialogs(
             [&] {
-                if (route == Route::PostedClose) {
+                if (route == LoopRoute::PostedClose) {
                     PostMessageA(host.form, WM_CLOSE, 0, 0);
                 } else {
                     g_timerTarget = host.form;

@@ -137,18 +137,18 @@ TEST(PageSize, TheFirstFailingCheckIsShownWithItsFieldFocused) {
         {{{HVC_PAGE_WIDTH, "abc"}}, "Please enter a number.", HVC_PAGE_WIDTH},
         {{{HVC_PAGE_WIDTH, "31"}}, "Please enter a number between 0.000 and 30.000.", HVC_PAGE_WIDTH},
         {{{HVC_DETAIL_HEIGHT, "9.5"}}, "Please enter a number between 0.000 and 9.000.", HVC_DETAIL_HEIGHT},
-        {{{HVC_DETAIL_HEIGHT, "0"}, {HVC_TOP, "10.5"}}, "Please enter a number between 0.000 and 10.000.", HVC_TOP},
-        {{{HVC_DETAIL_HEIGHT, "0"}, {HVC_LEFT, "8"}}, "Please enter a number between 0.000 and 7.250.", HVC_LEFT},
+        {{{HVC_DETAIL_HEIGHT, "0"}, {HVC_TOP, "10.5"}}, "Please enter a number between 0.000 and 9.875.", HVC_TOP},
+        {{{HVC_DETAIL_HEIGHT, "0"}, {HVC_LEFT, "8"}}, "Please enter a number between 0.000 and 7.125.", HVC_LEFT},
         {{{HVC_GUTTER, "6"}}, "Please enter a number between 0.000 and 5.875.", HVC_GUTTER},
         {{{HVC_PAGE_WIDTH, "8.5"}, {HVC_LEFT, "1.25"}, {HVC_RIGHT, "1.25"}, {HVC_GUTTER, "0"}, {HVC_COLUMNS, "49"}},
          "Please enter an integer between 1 and 48.",
          HVC_COLUMNS},
         // Centimetres: the fixed bound of 30 inches, one from the page's height less its
-        // margins, and the gutter's (compared without sign), rounded to the hundredth of
-        // a millimetre.
-        {{{HVC_PAGE_WIDTH, "80"}}, "Please enter a number between 0.000 and 76.200.", HVC_PAGE_WIDTH, true},
-        {{{HVC_DETAIL_HEIGHT, "23"}}, "Please enter a number between 0.000 and 22.860.", HVC_DETAIL_HEIGHT, true},
-        {{{HVC_GUTTER, "15"}}, "Please enter a number between 0.000 and 14.923.", HVC_GUTTER, true},
+        // margins, and the gutter's (compared without sign), with two decimals where
+        // they give the same length back, else three.
+        {{{HVC_PAGE_WIDTH, "80"}}, "Please enter a number between 0.00 and 76.20.", HVC_PAGE_WIDTH, true},
+        {{{HVC_DETAIL_HEIGHT, "23"}}, "Please enter a number between 0.00 and 22.86.", HVC_DETAIL_HEIGHT, true},
+        {{{HVC_GUTTER, "15"}}, "Please enter a number between 0.00 and 14.923.", HVC_GUTTER, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -191,7 +191,7 @@ TEST(PageSize, TheFieldsShowAndTakeLengthsInTheSettingsUnit) {
         const char* top;          // typed: 0.75 in
     } cases[] = {
         {false, "8.500", "1.000", "2.625", "0.75"},
-        {true, "21.590", "2.540", "6.668", "1.905"},
+        {true, "21.59", "2.54", "6.668", "1.905"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.metric ? "centimetres" : "inches");

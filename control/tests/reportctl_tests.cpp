@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "api_fixture.h"
 #include "control_host.h"
 #include "dialog_fixture.h"
 #include "dib_capture.h"
@@ -734,4 +735,38 @@ TEST(ReportControl, APrintCancelledInItsDialogLeavesNoRunItOpened) {
 
     ControlHost design(false, PropRecord101(kShowAll), HostReportDesign());
     EXPECT_FALSE(design.control()->IsCommandEnabled(HVID_PRINT)) << "printing is for run mode";
+}
+
+// A report of the control linked to a data file: what its run tells of the file's
+// values comes to the user in one box once the page is shown, with the row, the input
+// and the text; a page that brings nothing new brings no box.
+TEST(ReportControl, WhatTheRunToldOfItsDataComesInOneBox) {
+    ScratchFile file("ctl");
+    const std::string csv = file.path();
+    std::string text = "Name,Amount\r\nAlder,1\r\nCe\x07" "dar,2\r\n\"Oak,3\r\n";
+    for (int i = 0; i < 200; ++i) text += "Pine\x01,4\r\n";
+    file.write(std::vector<unsigned char>(text.begin(), text.end()));
+    const std::vector<uint8_t> design = HostReportDesignWith([&](CGREReport& report) {
+        GreFileDescription link = {};
+        lstrcpynA(link.path, csv.c_str(), sizeof link.path);
+        report.SendEngineMessage(WM_GRE_SET_FILE_DESC, 0, reinterpret_cast<LPARAM>(&link));
+    });
+    ControlHost host(true, PropRecord101(kShowAll), design);
+    std::vector<std::string> boxes;
+    const auto pump = [] {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+    };
+    const DialogStep read = [&](HWND box) {
+        boxes.push_back(BoxText(box));
+        Press(box, IDOK);
+    };
+    RunDialogs([&] { HV_PreviewReport(host.window, 1), pump(); }, {read, read});
+    ASSERT_EQ(boxes.size(), 1u);
+    // Both inputs are text: the first line is a row too.
+    for (const char* part : {"Name: ", " values hold control characters and are left empty (row 3 \"Ce?dar\", row 5 "
+                             "\"Pine?\", row 6 \"Pine?\", ...)", "1 quote that opens a field is never closed", "(row 4 \"Oak,3\")"})
+        EXPECT_NE(boxes[0].find(part), std::string::npos) << part << " in " << boxes[0];
+    RunDialogs([&] { HV_DoCommand(host.window, HVCMD_NEXTPAGE), pump(); }, {read});
+    EXPECT_EQ(boxes.size(), 1u) << "the same fault on the next page is no news";
 }

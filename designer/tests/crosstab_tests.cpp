@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <iterator>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -518,6 +522,63 @@ std::string ReportLinkedTo(const std::string& csv) {
     return report;
 }
 
+
+// The pages of a copy of the report, as text, and the message boxes that came up while
+// it was copied and read (a box of the pages' making comes once they are made).
+std::string CopiedText(Designer& d, std::vector<dsntest::SeenDialog>* seen) {
+    dsntest::SendAnswered(d.design, WM_DSN_COMMAND, DSNCMD_EXPORTCOPY, 0, {{dsntest::Press, IDOK}}, seen);
+    struct Read {
+        HWND owner;
+        std::string text;
+    } read{d.frame.hwnd(), {}};
+    const auto later = dsntest::AnswerDialogs(
+        [](void* context) {
+            auto* r = static_cast<Read*>(context);
+            r->text = dsntest::ClipboardText(r->owner);
+            for (int i = 0; i < 10; ++i) {
+                dsntest::Pump();
+                Sleep(20);
+            }
+        },
+        &read, {{dsntest::Press, IDOK}, {dsntest::Press, IDOK}});
+    seen->insert(seen->end(), later.begin(), later.end());
+    return read.text;
+}
+
+std::vector<std::string> Words(const std::string& line) {
+    std::vector<std::string> out;
+    size_t at = 0;
+    while ((at = line.find_first_not_of(' ', at)) != std::string::npos) {
+        const size_t end = std::min(line.find(' ', at), line.size());
+        out.push_back(line.substr(at, end - at));
+        at = end;
+    }
+    return out;
+}
+
+// The crosstab tool pressed on the report footer's line and the wizard's pages answered:
+// rows by the first, columns by the second, the cell by the third, the statistics page
+// answered as given; the crosstab named "Sales", or 0.
+uint32_t PlaceCrosstab(Designer& d, std::vector<DialogStep> pages) {
+    const uint32_t footer = dsntest::BlockOf(d.engine, kReportRow, GRE_SLOT_FOOTER);
+    GreLineCreateRecord line = {};
+    line.block = footer;
+    if (!footer || !SendMessageA(d.engine, WM_GRE_LINE_CREATE, 0, reinterpret_cast<LPARAM>(&line))) return 0;
+    dsntest::Pump();
+    HWND footerWindow = GetDlgItem(GetDlgItem(d.design, 1003), GRE_SLOT_FOOTER * 11 + kReportRow);
+    if (!footerWindow) return 0;
+    SendMessageA(d.engine, WM_GRE_SET_GRID, 0, 0);
+    SendMessageA(d.design, WM_DSN_SELECTTOOL, DSN_TOOL_CROSSTAB, 0);
+    RunDialogs(
+        [&] {
+            SendMessageA(footerWindow, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40, 3));
+            SendMessageA(footerWindow, WM_LBUTTONUP, 0, MAKELPARAM(40, 3));
+        },
+        std::move(pages));
+    dsntest::Pump();
+    return static_cast<uint32_t>(SendMessageA(d.engine, WM_GRE_FIND_CROSSTAB, 0, reinterpret_cast<LPARAM>("Sales")));
+}
+
 }  // namespace
 
 // The crosstab tool pressed on the report footer's line: the wizard makes the crosstab,
@@ -529,16 +590,6 @@ TEST(CrosstabWizard, TheCrosstabToolPlacesARunningCrosstab) {
     const std::string report = ReportLinkedTo(csv);
     Designer d(report.c_str(), true);
     ASSERT_NE(d.engine, nullptr);
-    const uint32_t footer = dsntest::BlockOf(d.engine, kReportRow, GRE_SLOT_FOOTER);
-    ASSERT_NE(footer, 0u);
-    GreLineCreateRecord line = {};
-    line.block = footer;
-    ASSERT_NE(SendMessageA(d.engine, WM_GRE_LINE_CREATE, 0, reinterpret_cast<LPARAM>(&line)), 0);
-    dsntest::Pump();
-    HWND footerWindow = GetDlgItem(GetDlgItem(d.design, 1003), GRE_SLOT_FOOTER * 11 + kReportRow);
-    ASSERT_NE(footerWindow, nullptr);
-    SendMessageA(d.engine, WM_GRE_SET_GRID, 0, 0);
-    SendMessageA(d.design, WM_DSN_SELECTTOOL, DSN_TOOL_CROSSTAB, 0);
     const size_t fields = dsntest::ObjectsOf(d.engine, GRE_KIND_FIELD).size();
     std::vector<DialogStep> pages = NewCrosstabPages("Region", "Customer", "Amount", "Sales");
     // Sum with one decimal, typed before Count is chosen and added beside it.
@@ -548,16 +599,7 @@ TEST(CrosstabWizard, TheCrosstabToolPlacesARunningCrosstab) {
         Press(page, kAdd);
         Press(page, kNext);
     };
-    RunDialogs(
-        [&] {
-            SendMessageA(footerWindow, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40, 3));
-            SendMessageA(footerWindow, WM_LBUTTONUP, 0, MAKELPARAM(40, 3));
-        },
-        pages);
-    dsntest::Pump();
-    const uint32_t crosstab = static_cast<uint32_t>(SendMessageA(d.engine, WM_GRE_FIND_CROSSTAB, 0,
-                                                                 reinterpret_cast<LPARAM>("Sales")));
-    ASSERT_NE(crosstab, 0u);
+    ASSERT_NE(PlaceCrosstab(d, pages), 0u);
     const auto after = dsntest::ObjectsOf(d.engine, GRE_KIND_FIELD);
     ASSERT_EQ(after.size(), fields + 1);
     uint32_t placed = 0;
@@ -573,6 +615,135 @@ TEST(CrosstabWizard, TheCrosstabToolPlacesARunningCrosstab) {
     const std::string text = dsntest::ClipboardText(d.frame.hwnd());
     for (const char* expected : {"East", "West", "Ann", "Bob", "Count", "13.5", "5.0", "7.0"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+    SendMessageA(d.engine, WM_GRE_SET_MODIFIED, 0, 0);
+    DestroyWindow(d.design);
+    DeleteFileA(report.c_str());
+    DeleteFileA(csv.c_str());
+}
+
+
+// A crosstab made with the wizard's defaults over more customers than the page holds
+// side by side, Sum and Count: every customer is shown, in bands down the page, each
+// with the sum (to the decimals of the amounts) and the count of its rows.
+TEST(CrosstabWizard, EveryColumnOfTheDataIsShownWithItsSumAndCount) {
+    ASSERT_NE(dsntest::Library(), nullptr);
+    const std::vector<std::string> regions = {"North", "South"};
+    const std::vector<std::string> cities = {"Amsterdam", "Barcelona", "Copenhagen", "Dublin", "Edinburgh",
+                                             "Frankfurt", "Geneva",    "Helsinki",   "Istanbul"};
+    // Rows for every region and city, amounts with three decimals, one negative.
+    std::string rows;
+    std::map<std::pair<std::string, std::string>, std::pair<int64_t, int>> expected;  // thousandths, rows
+    int n = 0;
+    for (const std::string& region : regions)
+        for (size_t c = 0; c < cities.size(); ++c)
+            for (int k = 0; k <= static_cast<int>(c % 3); ++k) {
+                ++n;
+                const int64_t thousandths = (n % 7 == 0 ? -1 : 1) * (1000000 + int64_t{7919} * n * (n + 3));
+                char amount[32];
+                std::snprintf(amount, sizeof amount, "%s%lld.%03lld", thousandths < 0 ? "-" : "",
+                              static_cast<long long>(std::llabs(thousandths) / 1000),
+                              static_cast<long long>(std::llabs(thousandths) % 1000));
+                rows += region + "," + cities[c] + "," + amount + ",\r\n";
+                auto& cell = expected[{region, cities[c]}];
+                cell.first += thousandths;
+                ++cell.second;
+            }
+    const std::string csv = dsntest::TempPath("dsn-xtab-cities.csv");
+    dsntest::WriteFileText(csv, rows);
+    const std::string report = ReportLinkedTo(csv);
+    Designer d(report.c_str(), true);
+    ASSERT_NE(d.engine, nullptr);
+    std::vector<DialogStep> pages = NewCrosstabPages("Region", "Customer", "Amount", "Sales");
+    pages[3] = [](HWND page) {
+        ChooseIndex(page, kStatistics, ListPositionOfStatistic(4));  // Count beside the Sum
+        Press(page, kAdd);
+        Press(page, kNext);
+    };
+    ASSERT_NE(PlaceCrosstab(d, pages), 0u);
+
+    std::vector<dsntest::SeenDialog> seen;
+    const std::string text = CopiedText(d, &seen);
+    for (const auto& box : seen) EXPECT_EQ(box.text.find("truncated"), std::string::npos) << box.text;
+    // Bands: a line of customers, then each region's line of a sum and a count under
+    // each of them.
+    std::map<std::pair<std::string, std::string>, std::pair<std::string, std::string>> shown;
+    std::vector<std::string> band;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::vector<std::string> words = Words(line);
+        // A heading narrower than its name shows the name's beginning.
+        const auto city = [&](const std::string& w) {
+            return std::find_if(cities.begin(), cities.end(), [&](const std::string& c) {
+                return w.size() >= 5 && c.compare(0, w.size(), w) == 0;
+            });
+        };
+        if (!words.empty() && std::all_of(words.begin(), words.end(), [&](const std::string& w) {
+                return city(w) != cities.end();
+            })) {
+            band.clear();
+            for (const std::string& w : words) band.push_back(*city(w));
+            continue;
+        }
+        if (words.size() != 1 + 2 * band.size() ||
+            std::find(regions.begin(), regions.end(), words[0]) == regions.end())
+            continue;
+        for (size_t c = 0; c < band.size(); ++c) shown[{words[0], band[c]}] = {words[1 + 2 * c], words[2 + 2 * c]};
+    }
+    // Every sum shows the same decimals (at most the amounts' three), rounded.
+    const std::string& first = shown.begin()->second.first;
+    const size_t point = first.find('.');
+    const int decimals = point == std::string::npos ? 0 : static_cast<int>(first.size() - point - 1);
+    EXPECT_GE(decimals, 1) << first;
+    EXPECT_LE(decimals, 3) << first;
+    int64_t unit = 1;
+    for (int i = decimals; i < 3; ++i) unit *= 10;
+    for (const auto& [key, cell] : expected) {
+        SCOPED_TRACE(key.first + " " + key.second);
+        const int64_t rounded = (std::llabs(cell.first) + unit / 2) / unit;
+        int64_t whole = rounded, fraction = 0, scale = 1;
+        for (int i = 0; i < decimals; ++i) scale *= 10;
+        whole = rounded / scale;
+        fraction = rounded % scale;
+        char sum[40];
+        std::snprintf(sum, sizeof sum, "%s%lld.%0*lld", cell.first < 0 ? "-" : "", static_cast<long long>(whole),
+                      decimals, static_cast<long long>(fraction));
+        ASSERT_EQ(shown.count(key), 1u) << text;
+        EXPECT_EQ(shown[key].first, decimals ? std::string(sum) : std::string(sum, std::strchr(sum, '.')));
+        EXPECT_EQ(shown[key].second, std::to_string(cell.second));
+    }
+    SendMessageA(d.engine, WM_GRE_SET_MODIFIED, 0, 0);
+    DestroyWindow(d.design);
+    DeleteFileA(report.c_str());
+    DeleteFileA(csv.c_str());
+}
+
+// A crosstab whose row headings and one customer's statistics are wider than the page:
+// the message says what it needs and how to make it fit.
+TEST(CrosstabWizard, ACrosstabThatCannotFitSaysHowToFitIt) {
+    ASSERT_NE(dsntest::Library(), nullptr);
+    const std::string csv = dsntest::TempPath("dsn-xtab-wide.csv");
+    dsntest::WriteFileText(csv, "East,Ann,10,\r\nEast,Bob,5,\r\nWest,Ann,7,\r\n");
+    const std::string report = ReportLinkedTo(csv);
+    Designer d(report.c_str(), true);
+    ASSERT_NE(d.engine, nullptr);
+    std::vector<DialogStep> pages = NewCrosstabPages("Region", "Customer", "Amount", "Sales");
+    // Every statistic.
+    pages[3] = [](HWND page) {
+        for (int stat = 0; stat < XTAB_STATS; ++stat) {
+            ChooseIndex(page, kStatistics, ListPositionOfStatistic(stat));
+            Press(page, kAdd);
+        }
+        Press(page, kNext);
+    };
+    ASSERT_NE(PlaceCrosstab(d, pages), 0u);
+    std::vector<dsntest::SeenDialog> seen;
+    CopiedText(d, &seen);
+    const auto box = std::find_if(seen.begin(), seen.end(),
+                                  [](const dsntest::SeenDialog& s) { return s.text.find("Sales") != std::string::npos; });
+    ASSERT_NE(box, seen.end());
+    EXPECT_NE(box->text.find("To fit it, narrow its tab columns"), std::string::npos) << box->text;
+    EXPECT_NE(box->text.find("landscape"), std::string::npos) << box->text;
     SendMessageA(d.engine, WM_GRE_SET_MODIFIED, 0, 0);
     DestroyWindow(d.design);
     DeleteFileA(report.c_str());

@@ -367,3 +367,82 @@ TEST(CsvReport, ReportInputsFromThePreviewListsTheColumnsAndAChangeThereHolds) {
     DestroyWindow(design);
     DeleteFileA(g_csv.c_str());
 }
+
+namespace {
+
+// A report over the file of a text and a number input, as the program makes one.
+BOOL CALLBACK MakeNameAmount(HWND, HWND engine, uint32_t) {
+    csvcols::MakeReport(engine, g_csv, {{"name", GRE_TYPE_STRING}, {"amount", GRE_TYPE_NUMBER}});
+    return TRUE;
+}
+// The same, with a note of the program's on the file.
+BOOL CALLBACK MakeNameAmountWithNote(HWND design, HWND engine, uint32_t report) {
+    MakeNameAmount(design, engine, report);
+    SendMessageA(design, WM_DSN_SETDATANOTE, 0, reinterpret_cast<LPARAM>("A note of the program on the file."));
+    return TRUE;
+}
+
+}  // namespace
+
+// What a preview's run tells of the rows past those the program looked at when it made
+// the report reaches the user: a value that does not read, a control byte, a character
+// the code page lacks, a quote never closed, a line too long that ends the data. Each
+// comes once, in one box, whichever page read it; a count of the same fault comes once
+// more when the rows end; the program's own note on the file comes in the box of the
+// first page.
+TEST(CsvReport, WhatTheRunToldOfTheRowsComesInOneBox) {
+    auto rows = [](int count, const std::string& line) {
+        std::string text;
+        for (int i = 0; i < count; ++i) text += line;
+        return text;
+    };
+    const std::string head = "name,amount\r\n" + rows(60, "Item,1.5\r\n");
+    const struct {
+        const char* what;
+        std::string csv;
+        std::vector<std::vector<std::string>> boxes;  // parts of each box's text, in order
+        bool note = false;
+    } cases[] = {
+        {"a number that does not read past row 50", head + "Item,n/a\r\n" + rows(60, "Item,2\r\n"),
+         {{"amount: 1 value is no number and is left out of the totals (row 61 \"n/a\")."}}},
+        {"a control byte past row 50", head + "It\x07" "em,2\r\n",
+         {{"name: 1 value holds control characters and is left empty (row 61 \"It?em\")."}}},
+        {"a character the code page lacks past row 50", head + "Party \xF0\x9F\x8E\x89,2\r\n",
+         {{"name: 1 value holds characters that the report's character set cannot show, read as \"?\" (row 61 \"Party ?\")."}}},
+        {"a quote never closed past row 50", head + "\"Beta,20\r\nGamma,3\r\n",
+         {{"1 quote that opens a field is never closed"}}},
+        {"a line longer than a record may be", "name,amount\r\n" + rows(8, "Item,1.5\r\n") + "Long," +
+                                                    std::string(size_t{17} << 20, 'x') + "\r\nItem,2\r\n",
+         {{"The data ended early at row 9: the data file could not be read on"}}},
+        {"the same fault on every row, counted once the rows end", "name,amount\r\n" + rows(120, "Item,n/a\r\n"),
+         {{"amount: 20 values are no numbers"}, {"amount: 120 values are no numbers"}}},
+        {"the program's note with what the first page's run told", "name,amount\r\nItem,n/a\r\n" + rows(60, "Item,1.5\r\n"),
+         {{"A note of the program on the file.", "amount: 1 value is no number and is left out of the totals (row 1 \"n/a\")"}},
+         true},
+        {"the program's note alone", head, {{"A note of the program on the file."}}, true},
+        {"a clean file", head, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_csv = TempPath("dsn-csv-told.csv");
+        WriteFileText(g_csv, c.csv);
+        HostFrame host;
+        DesignCreateRecord record = Record(nullptr, DSN_CREATE_NEW);
+        record.linkSampleData = 1;
+        record.loadHook = c.note ? MakeNameAmountWithNote : MakeNameAmount;
+        const HWND design = CreateDesign(host.hwnd(), &record);
+        ASSERT_TRUE(design);
+        std::vector<SeenDialog> seen, more;
+        SendAnswered(design, WM_DSN_COMMAND, DSNCMD_PREVIEW, 0, {{Press, IDOK}}, &seen);
+        SendAnswered(design, WM_DSN_COMMAND, DSNCMD_LASTPAGE, 0, {{Press, IDOK}}, &more);
+        seen.insert(seen.end(), more.begin(), more.end());
+        std::vector<SeenDialog> boxes;
+        for (const SeenDialog& s : seen)
+            if (s.caption == "Report Data") boxes.push_back(s);
+        ASSERT_EQ(boxes.size(), c.boxes.size()) << (boxes.empty() ? "" : boxes[0].text);
+        for (size_t i = 0; i < boxes.size(); ++i)
+            for (const std::string& part : c.boxes[i]) EXPECT_NE(boxes[i].text.find(part), std::string::npos) << boxes[i].text;
+        DestroyWindow(design);
+        DeleteFileA(g_csv.c_str());
+    }
+}

@@ -1,8 +1,9 @@
 // The crosstab that Quick Crosstabs makes over a date column of a user's CSV file, in a
 // report with break groups that was saved and opened again: previewed to its last page
-// with the preview's own button and copied as text, its cells the sums of the file's rows.
-// A fault of the page (the crosstab wider than its field) is told once, after the page is
-// drawn, in a box that the frame owns.
+// with the preview's own button and copied as text, every year's cells the sums of the
+// file's rows, in bands down the page. A fault of the page (a crosstab whose headings and
+// one year's statistics are wider than its field) is told once, after the page is drawn,
+// in a box that the frame owns.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -107,27 +108,34 @@ std::vector<BoxSeen> Watch(const std::function<void()>& action) {
     return seen;
 }
 
-// The numbers after the region's name on its line of the crosstab (below the line of
-// the statistics' labels), or none.
-std::vector<double> NumbersOf(const std::string& text, const std::string& region) {
+// A number as the crosstab shows it, and half of its last shown digit.
+struct Shown {
+    double value;
+    double half;
+};
+
+// The numbers after the region's name on its lines of the crosstab (below the lines of
+// the statistics' labels), band after band.
+std::vector<Shown> NumbersOf(const std::string& text, const std::string& region) {
     std::istringstream lines(text);
     bool table = false;
+    std::vector<Shown> numbers;
     for (std::string line; std::getline(lines, line);) {
         std::istringstream words(line);
         std::string first;
         if (!(words >> first)) continue;
         table = table || first == "Sum";
         if (!table || first != region) continue;
-        std::vector<double> numbers;
         for (std::string word; words >> word;) {
             std::string digits;
             for (char c : word)
                 if (c != ',') digits += c;
-            numbers.push_back(std::strtod(digits.c_str(), nullptr));
+            const size_t point = digits.find('.');
+            const size_t decimals = point == std::string::npos ? 0 : digits.size() - point - 1;
+            numbers.push_back({std::strtod(digits.c_str(), nullptr), 0.5 * std::pow(10.0, -double(decimals)) + 1e-9});
         }
-        if (!numbers.empty()) return numbers;
     }
-    return {};
+    return numbers;
 }
 
 TEST(DateCrosstab, TheWizardsCrosstabOverADateColumnPreviewsWithItsSums) {
@@ -189,41 +197,63 @@ TEST(DateCrosstab, TheWizardsCrosstabOverADateColumnPreviewsWithItsSums) {
     ASSERT_NE(SendMessageA(engine, WM_GRE_FIND_CROSSTAB, 0, reinterpret_cast<LPARAM>("Sales")), 0);
 
     // View > Preview, then the preview's last-page button clicked.
-    HWND bar = GetDlgItem(design, PREVIEW_BAR_ID);
-    ASSERT_NE(bar, nullptr);
-    std::vector<BoxSeen> seen = Watch([&] { SendMessageA(design, WM_DSN_COMMAND, DSNCMD_PREVIEW, 0); });
+    const auto lastPage = [&] {
+        HWND bar = GetDlgItem(design, PREVIEW_BAR_ID);
+        HWND last = bar ? GetDlgItem(bar, PVB_ID_LASTPAGE) : nullptr;
+        if (!last) {
+            ADD_FAILURE() << "no preview bar";
+            return std::vector<BoxSeen>{};
+        }
+        std::vector<BoxSeen> seen = Watch([&] { SendMessageA(design, WM_DSN_COMMAND, DSNCMD_PREVIEW, 0); });
+        EXPECT_TRUE(seen.empty()) << seen.front().text;
+        g_paints = 0;
+        g_barProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(bar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountPaints)));
+        RECT button;
+        GetClientRect(last, &button);
+        seen = Watch([&] { dsntest::ClickAt(last, {button.right / 2, button.bottom / 2}); });
+        SetWindowLongPtrA(bar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_barProc));
+        EXPECT_GE(g_paints, 1) << "the last page was drawn";
+        return seen;
+    };
+    // Fourteen years and the regions' heading: wider than the field, shown in bands.
+    std::vector<BoxSeen> seen = lastPage();
     EXPECT_TRUE(seen.empty()) << seen.front().text;
-    HWND last = GetDlgItem(bar, PVB_ID_LASTPAGE);
-    ASSERT_NE(last, nullptr);
-    g_paints = 0;
-    g_barProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(bar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CountPaints)));
-    RECT button;
-    GetClientRect(last, &button);
-    seen = Watch([&] { dsntest::ClickAt(last, {button.right / 2, button.bottom / 2}); });
-    SetWindowLongPtrA(bar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_barProc));
-    EXPECT_GE(g_paints, 1) << "the last page was drawn";
-    // Fourteen years and the regions' heading: wider than the field. Said once, after the
-    // page was drawn, by a box of the frame.
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].text, "Crosstab, Sales, has 15 columns and field has 7 tab columns. Crosstab data will be truncated.");
-    EXPECT_GE(seen[0].paints, 1) << "the box came before the page was drawn";
-    EXPECT_EQ(GetAncestor(seen[0].owner, GA_ROOT), frame.hwnd());
 
-    // The last page copied as text: the columns that fit, each cell the sum of its rows.
+    // The last page copied as text: every year, each cell the sum of its rows.
     std::vector<dsntest::SeenDialog> dialogs;
     dsntest::SendAnswered(design, WM_DSN_COMMAND, DSNCMD_EXPORTCOPY, 0, {{dsntest::Press, IDOK}}, &dialogs);
     seen = Watch([&] {
         const std::string text = dsntest::ClipboardText(frame.hwnd());
         for (const char* region : kRegions) {
             SCOPED_TRACE(region);
-            const std::vector<double> cells = NumbersOf(text, region);
-            ASSERT_EQ(cells.size(), 6u) << text;
+            const std::vector<Shown> cells = NumbersOf(text, region);
+            ASSERT_EQ(cells.size(), static_cast<size_t>(kLastYear - kFirstYear + 1)) << text;
             for (size_t k = 0; k < cells.size(); ++k)
-                EXPECT_NEAR(cells[k], sums[region][kFirstYear + static_cast<int>(k)], 0.005) << kFirstYear + k;
+                EXPECT_NEAR(cells[k].value, sums[region][kFirstYear + static_cast<int>(k)], cells[k].half)
+                    << kFirstYear + k;
         }
-        EXPECT_NE(text.find("2012"), std::string::npos);
+        for (int year = kFirstYear; year <= kLastYear; ++year)
+            EXPECT_NE(text.find(std::to_string(year)), std::string::npos) << year;
     });
-    EXPECT_TRUE(seen.empty()) << "told once in the run";
+    EXPECT_TRUE(seen.empty());
+
+    // Every statistic shown: the regions' heading and one year's statistics are wider than
+    // the field. Said once, after the page was drawn, by a box of the frame, with how to
+    // make it fit.
+    SendMessageA(design, WM_DSN_COMMAND, DSNCMD_CLOSEPREVIEW, 0);
+    const auto crosstab = static_cast<uint32_t>(SendMessageA(engine, WM_GRE_FIND_CROSSTAB, 0, reinterpret_cast<LPARAM>("Sales")));
+    for (uint32_t stat = 0; stat < 13; ++stat) {
+        struct {
+            uint32_t crosstab, stat, shown;
+        } values = {crosstab, stat, 1};
+        SendMessageA(engine, WM_GRE_CROSSTAB_SET_STAT_SHOWN, 0, reinterpret_cast<LPARAM>(&values));
+    }
+    seen = lastPage();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text.rfind("Crosstab, Sales, needs 14 tab columns side by side", 0), 0u) << seen[0].text;
+    EXPECT_NE(seen[0].text.find("To fit it, narrow its tab columns"), std::string::npos) << seen[0].text;
+    EXPECT_GE(seen[0].paints, 1) << "the box came before the page was drawn";
+    EXPECT_EQ(GetAncestor(seen[0].owner, GA_ROOT), frame.hwnd());
 
     SendMessageA(engine, WM_GRE_SET_MODIFIED, 0, 0);
     DestroyWindow(design);

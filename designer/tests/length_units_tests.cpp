@@ -52,8 +52,8 @@ TEST(LengthUnits, ShownAndTypedInTheChosenUnitsInTheRibbonAndEachDialog) {
     ASSERT_NE(dsntest::Library(), nullptr);
     const Lengths cases[] = {
         {"inches", false, "0.250", "2.750", "0.500", "2", 2000},
-        {"centimetres", true, "0.635", "6.985", "1.270", "2", 787},
-        {"centimetres, a fraction", true, "0.635", "6.985", "1.270", "1.27", 500},
+        {"centimetres", true, "0.635", "6.985", "1.27", "2", 787},
+        {"centimetres, a fraction", true, "0.635", "6.985", "1.27", "1.27", 500},
     };
     SampleDesign d;
     const uint32_t detail = d.Block(GRE_GROUP_DETAIL, GRE_SLOT_DETAIL);

@@ -1,6 +1,8 @@
 // The printer's paper: its size and orientation, matching a page size against the
 // printer's papers, and the report's orientation in a device mode.
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 #include "grectx.h"
 #include "grergprt.h"
@@ -8,8 +10,18 @@
 
 namespace {
 
-constexpr int32_t kPaperTolerance = 50;  // thousandths of an inch
+constexpr int32_t kPaperTolerance = GRE_PAPER_TOLERANCE;
 constexpr uint16_t kCustomPaper = DMPAPER_USER;
+
+// The papers that Format Report names, in its order, at their own sizes to the nearest
+// thousandth of an inch: a printer lists them in whole tenths of a millimetre, or from
+// whole points, a little off (A4 as 209.9 mm wide).
+constexpr GreStandardPaper kStandardPapers[] = {
+    {DMPAPER_LETTER, 8500, 11000}, {DMPAPER_LEGAL, 8500, 14000}, {DMPAPER_A3, 11693, 16535},
+    {DMPAPER_A4, 8268, 11693},     {DMPAPER_A5, 5827, 8268},     {DMPAPER_B5, 6929, 9843},
+    {DMPAPER_TABLOID, 11000, 17000}};
+
+bool within(int32_t a, int32_t b) { return std::abs(a - b) <= kPaperTolerance; }
 
 // The size of a paper code in the printer's list (portrait, tenths of a millimetre):
 // exact, where the paper's pixels on the device are rounded.
@@ -35,7 +47,36 @@ bool listedSize(const char* device, const char* driver, const char* port, const 
 }  // namespace
 
 int32_t GrePaperToThousandths(int32_t tenthsOfMillimetre) {
-    return static_cast<int32_t>((tenthsOfMillimetre / 0.25406 + 5) / 10) * 10;
+    // 254 tenths of a millimetre make 1000 thousandths; to the nearest, half away from 0.
+    const int64_t scaled = static_cast<int64_t>(tenthsOfMillimetre) * 1000;
+    return static_cast<int32_t>((scaled + (scaled < 0 ? -127 : 127)) / 254);
+}
+
+const GreStandardPaper* GreStandardPapers(size_t* count) {
+    if (count) *count = std::size(kStandardPapers);
+    return kStandardPapers;
+}
+
+const GreStandardPaper* GreStandardPaperOfCode(uint16_t code) {
+    for (const GreStandardPaper& p : kStandardPapers)
+        if (p.code == code) return &p;
+    return nullptr;
+}
+
+const GreStandardPaper* GreStandardPaperOfSize(int32_t width, int32_t height) {
+    const int32_t shorter = std::min(width, height), longer = std::max(width, height);
+    for (const GreStandardPaper& p : kStandardPapers)
+        if (within(p.width, shorter) && within(p.height, longer)) return &p;
+    return nullptr;
+}
+
+SIZE GrePaperFromTenths(POINT tenths) {
+    SIZE size = {GrePaperToThousandths(tenths.x), GrePaperToThousandths(tenths.y)};
+    // A printer's paper that is a standard paper gets that paper's own size, in the
+    // printer's orientation: the size a user typed or chose for it, not a rounding of it.
+    if (const GreStandardPaper* p = GreStandardPaperOfSize(size.cx, size.cy))
+        size = size.cx <= size.cy ? SIZE{p->width, p->height} : SIZE{p->height, p->width};
+    return size;
 }
 
 int GreGetPrinterPaper(GreEngineContext* ctx, SIZE* size, int* landscape, uint16_t* paperCode) {
@@ -50,7 +91,7 @@ int GreGetPrinterPaper(GreEngineContext* ctx, SIZE* size, int* landscape, uint16
         POINT listed = {metrics.paperWidth, metrics.paperHeight};
         if (code && code != kCustomPaper)
             listedSize(ctx->deviceName, ctx->driverName, ctx->portName, mode, code, &listed);
-        paper = {GrePaperToThousandths(listed.x), GrePaperToThousandths(listed.y)};
+        paper = GrePaperFromTenths(listed);
         across = mode && (mode->dmFields & DM_ORIENTATION) ? mode->dmOrientation != DMORIENT_PORTRAIT
                                                            : paper.cy < paper.cx;
         // The size in the paper's orientation: its long side across when landscape.
@@ -67,9 +108,8 @@ int GreMatchPaperInList(const uint16_t* codes, const POINT* sizes, int32_t count
     if (!codes || !sizes || !size) return 0;
     const uint16_t preferred = paperCode ? *paperCode : 0;
     auto matches = [&](int32_t i) {
-        const SIZE paper = {GrePaperToThousandths(sizes[i].x), GrePaperToThousandths(sizes[i].y)};
-        return codes[i] != kCustomPaper && std::abs(paper.cx - size->cx) <= kPaperTolerance &&
-               std::abs(paper.cy - size->cy) <= kPaperTolerance;
+        const SIZE paper = GrePaperFromTenths(sizes[i]);
+        return codes[i] != kCustomPaper && within(paper.cx, size->cx) && within(paper.cy, size->cy);
     };
     int32_t found = -1;
     // A printer may list one size under several codes: the report's own code wins, then
@@ -82,7 +122,7 @@ int GreMatchPaperInList(const uint16_t* codes, const POINT* sizes, int32_t count
     for (int32_t i = 0; i < count && found < 0; ++i)
         if (matches(i)) found = i;
     if (found < 0) return 0;
-    *size = {GrePaperToThousandths(sizes[found].x), GrePaperToThousandths(sizes[found].y)};
+    *size = GrePaperFromTenths(sizes[found]);
     if (paperCode) *paperCode = codes[found];
     return 1;
 }

@@ -11,6 +11,7 @@
 #include "grenotif.h"
 #include "grergprt.h"
 #include "wendrix.h"
+#include "modalloop.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ int GrePrinterSetupDialog(GreEngineContext* ctx, HWND owner) {
     if (pd.hDevMode) GreApplyDevMode(ctx, pd.hDevMode, orientationOf(ctx));
     pd.Flags = PD_PRINTSETUP;
     pd.hInstance = ctx->resourceInstance;
-    if (!PrintDlgA(&pd)) {
+    if (!modalloop::Run(owner, FALSE, [&] { return PrintDlgA(&pd); })) {
         // Cancelled: the report keeps the settings it had.
         if (pd.hDevMode) GlobalFree(pd.hDevMode);
         if (pd.hDevNames) GlobalFree(pd.hDevNames);
@@ -134,7 +135,7 @@ int GrePrintDialog(HWND owner, HWND engine, uint32_t, GrePrintDialogResult* resu
     const auto* ctx = GreContextOf(engine);
     pd.hInstance = ctx ? ctx->resourceInstance : nullptr;
     pd.Flags = PD_USEDEVMODECOPIES | (pages < 1 ? PD_NOSELECTION : 0);
-    const BOOL answer = PrintDlgA(&pd);
+    const BOOL answer = modalloop::Run(owner, FALSE, [&] { return PrintDlgA(&pd); });
     if (answer) {
         if (pd.Flags & PD_PAGENUMS) {
             result->allPages = 0;

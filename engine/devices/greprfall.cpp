@@ -8,6 +8,7 @@
 #include "grergprt.h"
 #include "grestrings.h"
 #include "wendrix.h"
+#include "modalloop.h"
 
 namespace {
 
@@ -35,7 +36,8 @@ void changedPrinterMessage(GreEngineContext* ctx, const char* device, const char
             text[used++] = *p;
         }
     }
-    MessageBoxA(ctx->owner, text, caption, MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
+    modalloop::Run(ctx->owner, IDOK,
+                   [&] { return MessageBoxA(ctx->owner, text, caption, MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL); });
 }
 
 // A settings block for the bound printer that takes the given device mode's paper,

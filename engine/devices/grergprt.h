@@ -4,6 +4,7 @@
 #pragma once
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 
 #include "greproto.h"
@@ -55,8 +56,23 @@ int GreMatchPaperInList(const uint16_t* codes, const POINT* sizes, int32_t count
 // no paper matches keeps its size, upright, with paper code 0, which the print job
 // gives the printer as a size of its own. 1 when a paper matched.
 int GrePaperForPage(GreEngineContext* ctx);
-// Tenths of a millimetre in thousandths of an inch, to the nearest hundredth of an inch.
+// Tenths of a millimetre in thousandths of an inch, to the nearest thousandth.
 int32_t GrePaperToThousandths(int32_t tenthsOfMillimetre);
+// Two papers within this many thousandths of an inch on both sides are one paper.
+constexpr int32_t GRE_PAPER_TOLERANCE = 50;
+// A paper that Format Report names: its code and portrait size in thousandths of an inch.
+struct GreStandardPaper {
+    uint16_t code;
+    int32_t width, height;
+};
+// Letter, Legal, A3, A4, A5, B5, Tabloid, in that order.
+const GreStandardPaper* GreStandardPapers(size_t* count);
+const GreStandardPaper* GreStandardPaperOfCode(uint16_t code);
+// The standard paper of that size either way round, within the tolerance; null for none.
+const GreStandardPaper* GreStandardPaperOfSize(int32_t width, int32_t height);
+// A printer's paper size (tenths of a millimetre, as the printer lists or measures it) in
+// thousandths of an inch: a standard paper's own size when it is one, else the nearest.
+SIZE GrePaperFromTenths(POINT tenths);
 // Puts the orientation (1 portrait, 2 landscape) into the device mode. 1, or 0 for no
 // device mode or another orientation.
 int GreApplyDevMode(GreEngineContext* ctx, HGLOBAL devMode, int orientation);

@@ -55,8 +55,10 @@ LRESULT GreOpBuildLayout(GreEngineContext* ctx, WPARAM, LPARAM lParam) {
     LOGFONTA defaultFont{};
     send(ctx, WM_GRE_GET_DEFAULT_FONT, 0, &defaultFont);
     w.oneColumn();
+    // The items where they will stand, snapped when asked.
     int32_t rightmost = 0;
-    for (uint32_t i = 0; i < r->itemCount; ++i) rightmost = std::max(rightmost, r->items[i].left + r->items[i].width);
+    for (uint32_t i = 0; i < r->itemCount; ++i)
+        rightmost = std::max(rightmost, w.snap(r->items[i].left, snapAll) + w.snap(r->items[i].width, snapAll));
     w.widen(ctx->marginLeft + ctx->marginRight + rightmost);
     const int32_t usable = w.usableWidth();
 
@@ -68,19 +70,7 @@ LRESULT GreOpBuildLayout(GreEngineContext* ctx, WPARAM, LPARAM lParam) {
         const uint32_t line = w.addLine(header);
         if (!line || !w.addText(line, 0, title, 0, usable, 1)) return 1;
     }
-    if (r->options & GRE_LAYOUT_DATE) {
-        const uint32_t line = w.addLine(header);
-        if (!line) return 1;
-        char datePicture[GRE_FIELD_PICTURE_SIZE] = {};
-        GreDefaultDatePicture(datePicture, sizeof datePicture);
-        GreLayoutWriter::Field date;
-        date.left = w.snap(usable - 1000, snapAll);
-        date.width = w.snap(1000, snapAll);
-        date.adjust = 2;
-        date.formula = "CurrentDate()";
-        date.picture = datePicture;
-        if (!w.addField(line, 0, date)) return 1;
-    }
+    if ((r->options & GRE_LAYOUT_DATE) && !w.dateLine(header, snapAll)) return 1;
 
     // 5. The captions, then an empty line.
     const uint32_t captionLine = w.addLine(header);

@@ -55,7 +55,8 @@ bool flow(GreLayoutWriter& w, uint32_t block, const std::vector<Input>& inputs, 
     uint32_t line = 0, last = 0;
     for (const Input& input : inputs) {
         const int32_t width = input.fitted ? w.snapWide(input.width) : w.snap(input.width);
-        if (x + width > usable) {
+        // Where the field would stand once snapped: its right edge stays inside the margin.
+        if (w.snap(x) + width > usable) {
             newLine = true;
             x = indent;
         }
@@ -66,7 +67,9 @@ bool flow(GreLayoutWriter& w, uint32_t block, const std::vector<Input>& inputs, 
             indent += kGap;
             newLine = false;
         }
-        const int32_t left = w.snap(x);
+        int32_t left = w.snap(x);
+        // A field that is wider than the rest of its own line keeps to the margin.
+        if (left + width > usable) left = std::max(w.snapBelow(usable - width), 0);
         if (const uint32_t field = make(line, last, input, left, width)) last = field;
         x = width + left + kGap;
     }
@@ -97,17 +100,7 @@ LRESULT GreOpDefaultLayout(GreEngineContext* ctx, WPARAM wParam, LPARAM) {
     LoadStringA(ctx->resourceInstance, IDS_LAYOUT_TITLE, title, sizeof title);
     const uint32_t titleLine = w.addLine(header);
     if (!titleLine || !w.addText(titleLine, 0, title, 0, usable, 1)) return 1;
-    const uint32_t dateLine = w.addLine(header);
-    if (!dateLine) return 1;
-    char datePicture[GRE_FIELD_PICTURE_SIZE] = {};
-    GreDefaultDatePicture(datePicture, sizeof datePicture);
-    GreLayoutWriter::Field date;
-    date.left = w.snap(usable - 1000);
-    date.width = w.snap(1000);
-    date.adjust = 2;
-    date.formula = "CurrentDate()";
-    date.picture = datePicture;
-    if (!w.addField(dateLine, 0, date)) return 1;
+    if (!w.dateLine(header, true)) return 1;
 
     // 3. The captions between two empty lines.
     if (!w.addLine(header)) return 1;

@@ -10,6 +10,7 @@
 #include "grestrings.h"
 #include "quorvel.h"
 #include "wendrix.h"
+#include "modalloop.h"
 
 HINSTANCE GreDialogInstance(const GreEngineContext* ctx) {
     return ctx && ctx->resourceInstance ? ctx->resourceInstance : GreModuleInstance;
@@ -47,8 +48,10 @@ INT_PTR CALLBACK guardedProcedure(HWND dialog, UINT message, WPARAM wParam, LPAR
 
 int GreRunDialog(const GreEngineContext* ctx, const char* templateName, HWND owner, DLGPROC procedure, void* record) {
     GuardedDialog guarded{procedure, record};
-    const INT_PTR result = DialogBoxParamA(GreDialogInstance(ctx), templateName, owner, guardedProcedure,
-                                           reinterpret_cast<LPARAM>(&guarded));
+    const INT_PTR result = modalloop::Run(owner, INT_PTR{0}, [&] {
+        return DialogBoxParamA(GreDialogInstance(ctx), templateName, owner, guardedProcedure,
+                               reinterpret_cast<LPARAM>(&guarded));
+    });
     return result < 0 ? 0 : static_cast<int>(result);
 }
 

@@ -12,6 +12,7 @@
 #include "grehandlers.h"
 #include "quorvel.h"
 #include "wendrix.h"
+#include "modalloop.h"
 
 COLORREF GreCustomColors[16];
 
@@ -128,7 +129,7 @@ void chooseCustom(HWND dialog, Group group) {
     choose.Flags = CC_RGBINIT | CC_ENABLEHOOK;
     choose.lCustData = forText() ? GRE_HELP_TEXT_COLORS : GRE_HELP_LINE_COLORS;
     choose.lpfnHook = GreColorChooserHook;
-    if (!ChooseColorA(&choose)) return;
+    if (!modalloop::Run(choose.hwndOwner, FALSE, [&] { return ChooseColorA(&choose); })) return;
     g_state.lists[group][kCustom].colour = choose.rgbResult;
     working(group) = choose.rgbResult;
     g_state.changed = 1;

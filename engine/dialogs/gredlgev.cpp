@@ -10,6 +10,7 @@
 #include "greerror.h"
 #include "grehandlers.h"
 #include "wendrix.h"
+#include "modalloop.h"
 
 namespace {
 
@@ -39,14 +40,18 @@ bool check(HWND dialog, HWND engine, uintptr_t expressions, const std::vector<Gr
         if (static_cast<int>(i) != except && GreSameName(working[i].name, name))
             return GreDlgRefuse(dialog, IDS_VARIABLE_EXISTS);
     if (name.empty() || !GEEValidName(reinterpret_cast<HEC>(expressions), name.c_str(), 0)) {
-        MessageBoxA(dialog, "Invalid Variable name.", "GREDLGEV Error...", MB_OK | MB_ICONEXCLAMATION);
+        modalloop::Run(dialog, IDOK, [&] {
+            return MessageBoxA(dialog, "Invalid Variable name.", "GREDLGEV Error...", MB_OK | MB_ICONEXCLAMATION);
+        });
         return false;
     }
     return true;
 }
 
 bool askAdd(HWND dialog) {
-    return MessageBoxA(dialog, "Add the defined variable?", "GREDLGEV Question...", MB_YESNO | MB_ICONQUESTION) == IDYES;
+    return modalloop::Run(dialog, IDNO, [&] {
+               return MessageBoxA(dialog, "Add the defined variable?", "GREDLGEV Question...", MB_YESNO | MB_ICONQUESTION);
+           }) == IDYES;
 }
 
 // Leading white space is not part of the name: the name checked is the name kept.

@@ -2,6 +2,7 @@
 // designer's grid and four report switches. Only values that differ from those read
 // are written, in a fixed order.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "gredlg.h"
@@ -10,6 +11,7 @@
 #include "grectx.h"
 #include "grehandlers.h"
 #include "grereport.h"
+#include "grergprt.h"
 #include "quorvel.h"
 #include "wendrix.h"
 
@@ -22,9 +24,10 @@ struct PaperRadio {
     int id;
     uint16_t code;
 };
-// The fallback table's order: Letter, Legal, A3, A4, A5, B5, Tabloid.
-constexpr PaperRadio kRadios[] = {{IDC_PS_LETTER, 1}, {IDC_PS_LEGAL, 5}, {IDC_PS_A3, 8},     {IDC_PS_A4, 9},
-                                  {IDC_PS_A5, 11},    {IDC_PS_B5, 13},   {IDC_PS_TABLOID, 3}};
+// The standard papers' order: Letter, Legal, A3, A4, A5, B5, Tabloid.
+constexpr PaperRadio kRadios[] = {{IDC_PS_LETTER, DMPAPER_LETTER}, {IDC_PS_LEGAL, DMPAPER_LEGAL}, {IDC_PS_A3, DMPAPER_A3},
+                                  {IDC_PS_A4, DMPAPER_A4},         {IDC_PS_A5, DMPAPER_A5},       {IDC_PS_B5, DMPAPER_B5},
+                                  {IDC_PS_TABLOID, DMPAPER_TABLOID}};
 constexpr int kEditIds[] = {IDC_PS_COLUMNS, IDC_PS_SPACING, IDC_PS_BOTTOM, IDC_PS_LEFT,
                             IDC_PS_RIGHT,   IDC_PS_TOP,     IDC_PS_WIDTH};
 
@@ -40,6 +43,7 @@ struct PageSetupDialog {
     int32_t paperHeightRead, paperHeightChosen;
     int32_t landscape;
     uint16_t code;
+    uint16_t codeShown;  // the paper found for the page at open: a paper still chosen is not sent again
     int32_t widthRead, heightRead;
     int32_t widthShown, heightShown;
     char paperSize[41];
@@ -116,7 +120,7 @@ void fill(HWND dialog, PageSetupDialog* d) {
     GreDlgSetLength(dialog, IDC_PS_TOP, d->top, d->metric);
     GreDlgSetLength(dialog, IDC_PS_RIGHT, d->right, d->metric);
     GreDlgSetLength(dialog, IDC_PS_BOTTOM, d->bottom, d->metric);
-    d->code = GrePaperCodeFromSize(&d->papers, d->widthRead, d->heightRead);
+    d->code = d->codeShown = GrePaperCodeFromSize(&d->papers, d->widthRead, d->heightRead);
     int radio = IDC_PS_CUSTOM;
     for (const PaperRadio& r : kRadios)
         if (r.code == d->code) radio = r.id;
@@ -165,13 +169,18 @@ bool apply(HWND dialog, PageSetupDialog* d, bool* wrote) {
         int32_t* value;
     } lengths[] = {{IDC_PS_SPACING, &gutter}, {IDC_PS_LEFT, &left}, {IDC_PS_TOP, &top}, {IDC_PS_RIGHT, &right},
                    {IDC_PS_BOTTOM, &bottom}};
+    // A margin or a spacing below 0 would put the report off the paper or its columns
+    // over each other.
     for (const auto& l : lengths)
-        if (!GreDlgGetLength(dialog, l.id, d->metric, l.value)) return beep(d, l.id), false;
+        if (!GreDlgGetLength(dialog, l.id, d->metric, l.value) || *l.value < 0) return beep(d, l.id), false;
     if (!readSize(dialog, d, &width, &height)) return false;
     if (width < 0 || width > kWidest) return beep(d, IDC_PS_WIDTH), false;
     if (height < 0 || height > kWidest) return beep(d, custom(dialog) ? IDC_PS_CUSTOM_HEIGHT : IDC_PS_PAPER_HEIGHT), false;
-    if (left + right >= width) return beep(d, left > right ? IDC_PS_LEFT : IDC_PS_RIGHT), false;
-    if (top + bottom >= height) return beep(d, top > bottom ? IDC_PS_TOP : IDC_PS_BOTTOM), false;
+    // Margins that leave the report no room on the paper, across or down: the larger
+    // of the two takes the blame. The engine keeps the same rule.
+    if (!GreMarginsLeaveRoom(width, left, right)) return beep(d, left > right ? IDC_PS_LEFT : IDC_PS_RIGHT), false;
+    if (!GreMarginsLeaveRoom(height, top, bottom)) return beep(d, top > bottom ? IDC_PS_TOP : IDC_PS_BOTTOM), false;
+    const GreMargins margins{left, top, right, bottom};
     if (width - left - right <= gutter) return beep(d, IDC_PS_SPACING), false;
     if (columns <= 0 ||
         GreComputeColumnWidth(width, height, left, top, right, bottom, columns, gutter) < GRE_MIN_COLUMN_WIDTH)
@@ -189,17 +198,22 @@ bool apply(HWND dialog, PageSetupDialog* d, bool* wrote) {
     if (cache != d->cache) send(WM_GRE_SET_CACHE_PAGES, cache, 0);
     if (draft != d->draft) send(WM_GRE_SET_DRAFT, draft, 0);
     if (landscape != d->landscape) send(WM_GRE_SET_ORIENTATION, landscape, 0);
-    GreMargins margins{left, top, right, bottom};
     if (left != d->left || top != d->top || right != d->right || bottom != d->bottom)
         send(WM_GRE_REPORT_SET_MARGINS, 0, reinterpret_cast<LPARAM>(&margins));
     const uint16_t reportCode = d->ctx ? d->ctx->paperCode : GRE_PAPER_CUSTOM;
-    const bool forced = d->code != reportCode &&
+    // The report's code may be the printer's own for the paper shown (284 for B5): a
+    // paper is sent again only when another was chosen.
+    const bool forced = d->code != d->codeShown && d->code != reportCode &&
                         (d->code == GRE_PAPER_CUSTOM || GrePaperListed(&d->papers, d->code) || reportCode != GRE_PAPER_CUSTOM);
     if (forced || width != d->widthRead || height != d->heightRead) {
+        // A paper goes to the printer under the printer's code for it when the printer
+        // lists it under another than the system's.
         uint16_t code = d->code;
         if (!forced) {
-            code = GrePaperCodeFromSize(&d->papers, width, height);
+            code = GrePaperCodeForPrinter(&d->papers, GrePaperCodeFromSize(&d->papers, width, height), width, height);
             if (!GrePaperListed(&d->papers, code)) code = GRE_PAPER_CUSTOM;
+        } else if (code != GRE_PAPER_CUSTOM) {
+            code = GrePaperCodeForPrinter(&d->papers, code, width, height);
         }
         GrePageSize size{width, height};
         send(WM_GRE_REPORT_SET_PAGE_SIZE, code, reinterpret_cast<LPARAM>(&size));
@@ -309,21 +323,6 @@ INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lPar
 
 // Papers --------------------------------------------------------------------------------
 
-namespace {
-struct Fallback {
-    uint16_t code;
-    int32_t width, height;
-};
-constexpr Fallback kFallback[] = {{1, 8500, 11000}, {5, 8500, 14000}, {8, 11690, 16530}, {9, 8270, 11690},
-                                  {11, 5820, 8260}, {13, 6920, 9840},  {3, 11000, 17000}};
-constexpr int32_t kTolerance = 50;
-
-int32_t thousandths(int32_t tenthsOfMillimetre) {
-    return static_cast<int32_t>((tenthsOfMillimetre * 3.9360780917893408 + 5) * 0.1) * 10;
-}
-bool within(int32_t a, int32_t b) { return a - b <= kTolerance && b - a <= kTolerance; }
-}  // namespace
-
 bool GrePaperListed(const GrePaperList* list, uint16_t code) {
     for (int32_t i = 0; list && i < list->count; ++i)
         if (list->codes[i] == code) return true;
@@ -332,34 +331,48 @@ bool GrePaperListed(const GrePaperList* list, uint16_t code) {
 
 uint16_t GrePaperCodeFromSize(const GrePaperList* list, int32_t width, int32_t height) {
     const int32_t shorter = std::min(width, height), longer = std::max(width, height);
-    // The system's own paper codes first: a driver may list the same paper again under a
-    // code of its own (above 256), which no paper choice of the dialog stands for.
-    for (const bool driverCodes : {false, true})
+    const auto listedMatch = [&](bool driverCodes) -> uint16_t {
         for (int32_t i = 0; list && i < list->count; ++i) {
             const uint16_t code = list->codes[i];
             if (code == GRE_PAPER_CUSTOM || (code > GRE_PAPER_CUSTOM) != driverCodes) continue;
-            const int32_t w = thousandths(list->sizes[i].x), h = thousandths(list->sizes[i].y);
-            if (within(std::min(w, h), shorter) && within(std::max(w, h), longer)) return code;
+            const SIZE paper = GrePaperFromTenths(list->sizes[i]);
+            if (std::abs(std::min(paper.cx, paper.cy) - shorter) <= GRE_PAPER_TOLERANCE &&
+                std::abs(std::max(paper.cx, paper.cy) - longer) <= GRE_PAPER_TOLERANCE)
+                return code;
         }
-    for (const Fallback& f : kFallback)
-        if (within(f.width, shorter) && within(f.height, longer)) return f.code;
+        return 0;
+    };
+    // The papers that the dialog names first, then the printer's others of the system's
+    // codes, then those of its own: a printer lists a named paper again under another
+    // code (Tabloid turned as "Ledger", 4; B5 as "B5 (ISO)", 284), which no paper choice
+    // stands for.
+    if (const GreStandardPaper* paper = GreStandardPaperOfSize(width, height)) return paper->code;
+    if (const uint16_t code = listedMatch(false)) return code;
+    if (const uint16_t code = listedMatch(true)) return code;
     return GRE_PAPER_CUSTOM;
 }
 
 bool GrePaperSizeOfCode(const GrePaperList* list, uint16_t code, int32_t* width, int32_t* height) {
     for (int32_t i = 0; list && i < list->count; ++i)
         if (list->codes[i] == code) {
-            *width = thousandths(list->sizes[i].x);
-            *height = thousandths(list->sizes[i].y);
+            const SIZE paper = GrePaperFromTenths(list->sizes[i]);
+            *width = paper.cx;
+            *height = paper.cy;
             return true;
         }
-    for (const Fallback& f : kFallback)
-        if (f.code == code) {
-            *width = f.width;
-            *height = f.height;
-            return true;
-        }
+    if (const GreStandardPaper* paper = GreStandardPaperOfCode(code)) {
+        *width = paper->width;
+        *height = paper->height;
+        return true;
+    }
     return false;
+}
+
+uint16_t GrePaperCodeForPrinter(const GrePaperList* list, uint16_t code, int32_t width, int32_t height) {
+    if (GrePaperListed(list, code) || !list || list->count <= 0) return code;
+    SIZE paper = {std::min(width, height), std::max(width, height)};
+    uint16_t listed = code;
+    return GreMatchPaperInList(list->codes, list->sizes, list->count, &paper, &listed) ? listed : code;
 }
 
 int GrePageSetupDialog(GreEngineContext* ctx, HWND owner, HWND engine, uint32_t report) {

@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <commdlg.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -14,6 +15,7 @@
 #include "grehandlers.h"
 #include "quorvel.h"
 #include "wendrix.h"
+#include "modalloop.h"
 
 namespace {
 
@@ -180,7 +182,15 @@ int GreSaveOutputDialog(GreEngineContext* ctx, HWND owner, HWND engine, uint32_t
     s->engine = engine;
     s->report = report;
     s->ctx = ctx;
-    const std::string suggested(request->fileName, strnlen(request->fileName, sizeof request->fileName));
+    std::string suggested(request->fileName, strnlen(request->fileName, sizeof request->fileName));
+    // A suggested name with a folder: the dialog starts in that folder, the name alone
+    // in its name box.
+    std::string folder;
+    const size_t slash = suggested.find_last_of("\\/");
+    if (slash != std::string::npos) {
+        folder = suggested.substr(0, slash == 2 && suggested[1] == ':' ? slash + 1 : slash);
+        suggested.erase(0, slash + 1);
+    }
     const std::string start =
         GreOutputFileName(suggested.empty() ? GreDlgString(owner, IDS_UNTITLED) : suggested, kExtensions[0], true);
     char file[GRE_OUTPUT_NAME_SIZE] = {};
@@ -199,6 +209,7 @@ int GreSaveOutputDialog(GreEngineContext* ctx, HWND owner, HWND engine, uint32_t
     ofn.lpstrFile = file;
     ofn.nMaxFile = sizeof file;
     ofn.lpstrFileTitle = title;
+    if (!folder.empty()) ofn.lpstrInitialDir = folder.c_str();
     ofn.nMaxFileTitle = sizeof title;
     ofn.Flags = OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE;
     ofn.lpTemplateName = "GREDLGSA";
@@ -207,7 +218,7 @@ int GreSaveOutputDialog(GreEngineContext* ctx, HWND owner, HWND engine, uint32_t
     ofn.lCustData = reinterpret_cast<LPARAM>(s.get());
     SaveDialog* previous = g_save;
     g_save = s.get();
-    const BOOL confirmed = GetSaveFileNameA(&ofn);
+    const BOOL confirmed = modalloop::Run(ofn.hwndOwner, FALSE, [&] { return GetSaveFileNameA(&ofn); });
     g_save = previous;
     if (!confirmed) return 0;
     request->allPages = s->allPages;
@@ -215,7 +226,17 @@ int GreSaveOutputDialog(GreEngineContext* ctx, HWND owner, HWND engine, uint32_t
     request->lastPage = s->lastPage;
     request->format = static_cast<uint16_t>(ofn.nFilterIndex == 2 ? 2 : 1);
     file[sizeof file - 1] = '\0';
-    std::memcpy(request->fileName, file, sizeof request->fileName);
+    // The path the user typed holds: where the dialog answers a name without its
+    // folder, the typed one (with its folder) is taken, and a name left without one is
+    // made whole in the folder the dialog was in.
+    std::string chosen = file;
+    const auto hasFolder = [](const std::string& name) { return name.find_first_of("\\/:") != std::string::npos; };
+    if (!hasFolder(chosen) && hasFolder(s->fileName)) chosen = s->fileName;
+    char whole[GRE_OUTPUT_NAME_SIZE] = {};
+    const DWORD n = GetFullPathNameA(chosen.c_str(), sizeof whole, whole, nullptr);
+    if (n && n < sizeof whole) chosen = whole;
+    std::memset(request->fileName, 0, sizeof request->fileName);
+    std::memcpy(request->fileName, chosen.c_str(), std::min(chosen.size(), sizeof request->fileName - 1));
     return 1;
 }
 

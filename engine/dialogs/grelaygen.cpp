@@ -22,23 +22,8 @@ namespace {
 
 constexpr int32_t kGap = 125;  // between fields, and the indent of each further row
 constexpr int32_t kWidest = 30000;
-// The rows of the data file that the fields are fitted to, and the most decimals a
-// fitted picture shows.
+// The rows of the data file that the fields are fitted to.
 constexpr uint32_t kFittedRows = 200;
-constexpr int kMostDecimals = 9;
-
-// The decimals of a number as the tools library's default form shows it (every
-// significant digit): the digits after the last character that is no digit, when that
-// is no sign; none in the scientific form.
-int decimalsOf(const unsigned char* cell) {
-    char text[GRE_FORMATTED_SIZE] = {};
-    if (!GreFormatText(cell, "", text, sizeof text)) return 0;
-    const size_t length = std::strlen(text);
-    size_t digits = 0;
-    while (digits < length && text[length - 1 - digits] >= '0' && text[length - 1 - digits] <= '9') ++digits;
-    if (digits == length || length - 1 - digits == 0 || std::strpbrk(text, "Ee")) return 0;
-    return static_cast<int>(std::min<size_t>(digits, kMostDecimals));
-}
 
 std::string loadString(const GreEngineContext* ctx, UINT id) {
     char text[128] = {};
@@ -98,9 +83,13 @@ std::vector<GreFittedInput> GreFitDataFile(GreEngineContext* ctx) {
         int decimals = 0;
         if (number)
             for (const auto& row : rows)
-                if (i < row.size() && !ToolsNumIsNull(row[i].data())) decimals = std::max(decimals, decimalsOf(row[i].data()));
+                if (i < row.size()) decimals = std::max(decimals, GreNumberDecimals(row[i].data()));
         // The same decimals on every value, so that the points stand in one column.
-        if (decimals) fitted[i].picture = "0." + std::string(static_cast<size_t>(decimals), '0');
+        if (decimals) {
+            char picture[GRE_PICTURE_SIZE] = {};
+            GreDecimalsPicture(decimals, picture, sizeof picture);
+            fitted[i].picture = picture;
+        }
         int32_t widest = 0;
         for (const auto& row : rows) {
             if (i >= row.size() || (number ? ToolsNumIsNull(row[i].data()) != FALSE : row[i][0] == 0)) continue;
@@ -150,6 +139,12 @@ int32_t GreLayoutWriter::snapWide(int32_t value) const {
     // The grid is at most an inch: a step of a sixteenth of it finds the next line.
     for (int32_t more = value; snapped < value && more <= value + 1000; more += 62) snapped = snap(more);
     return std::max(snapped, value);
+}
+
+int32_t GreLayoutWriter::snapBelow(int32_t value, bool on) const {
+    int32_t snapped = snap(value, on);
+    for (int32_t less = value; snapped > value && less >= value - 1000; less -= 62) snapped = snap(less, on);
+    return std::min(snapped, value);
 }
 
 uint32_t GreLayoutWriter::block(uint16_t row, uint16_t slot) const {
@@ -257,7 +252,8 @@ bool GreLayoutWriter::pageNumberLine(bool snapHalf) {
     uint32_t line = GreBlockGetLastLine(ctx_, footer);
     if (!line) line = addLine(footer);
     if (!line) return false;
-    const int32_t half = snap(usableWidth() / 2, snapHalf);
+    const int32_t usable = usableWidth();
+    const int32_t half = snapBelow(usable / 2, snapHalf);
     uint32_t last = 0;  // the line's last field: the new ones follow it
     const auto* lineRec = GreRecordAs<GreLineHead>(ctx_, line, GRE_KIND_LINE);
     for (uint32_t h = lineRec ? lineRec->firstField : 0; h;) {
@@ -269,9 +265,35 @@ bool GreLayoutWriter::pageNumberLine(bool snapHalf) {
     if (!text) return false;
     Field number;
     number.left = half;
-    number.width = half;
+    number.width = usable - half;  // to the margin, whichever way the half was snapped
     number.formula = "PageNumber()";
     const std::string picture = loadString(ctx_, IDS_COUNT_PICTURE);
     number.picture = picture.c_str();
     return addField(line, text, number) != 0;
+}
+
+bool GreLayoutWriter::dateLine(uint32_t blockHandle, bool snapOn) {
+    const uint32_t line = addLine(blockHandle);
+    if (!line) return false;
+    char picture[GRE_FIELD_PICTURE_SIZE] = {};
+    GreDefaultDatePicture(picture, sizeof picture);
+    // The widest date of a year: every month, on a day of two digits, every weekday.
+    int32_t widest = 0;
+    for (WORD month = 1; month <= 12; ++month) {
+        const SYSTEMTIME day = {2088, month, 0, 28, 0, 0, 0, 0};
+        unsigned char cell[13] = {};
+        char text[GRE_FORMATTED_SIZE] = {};
+        if (GreDateCellFromClock(day, false, cell) && GreFormatDateValue(ctx_, cell, picture, text, sizeof text))
+            widest = std::max(widest, GreDefaultFontTextWidth(ctx_, text));
+    }
+    // A letter more, as for the values: the device may measure a little wider.
+    const int32_t usable = usableWidth();
+    const int32_t wanted = std::max(1000, widest + ctx_->letterWidth);
+    Field date;
+    date.width = std::min(snapOn && ctx_->gridOn ? snapWide(wanted) : wanted, usable);
+    date.left = std::max(snapBelow(usable - date.width, snapOn), 0);
+    date.adjust = 2;
+    date.formula = "CurrentDate()";
+    date.picture = picture;
+    return addField(line, 0, date) != 0;
 }

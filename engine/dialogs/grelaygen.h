@@ -46,6 +46,9 @@ public:
     int32_t snap(int32_t value, bool on = true) const;
     // A width snapped, never below the value (a field made to hold a text).
     int32_t snapWide(int32_t value) const;
+    // A place snapped, never beyond the value (a field's left edge that must keep its
+    // right edge inside the margin).
+    int32_t snapBelow(int32_t value, bool on = true) const;
     uint32_t block(uint16_t row, uint16_t slot) const;
     // A line after the block's last one; 0 when it cannot be made.
     uint32_t addLine(uint32_t block);
@@ -79,6 +82,11 @@ public:
     bool breakGroups(int32_t step, bool snapOn);
     // "Page " and the page number in the page footer's last line.
     bool pageNumberLine(bool snapHalf);
+    // The current date at the right margin of a new line of the block, as wide as the
+    // report's default date picture shows any date in the default font (an inch at
+    // least), snapped when snapOn but never past the margin. false when it cannot be
+    // made.
+    bool dateLine(uint32_t block, bool snapOn);
 
 private:
     bool breakGroup(uint16_t level, uint32_t input, int32_t indent);

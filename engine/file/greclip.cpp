@@ -2,6 +2,7 @@
 #include "greclip.h"
 
 #include "grectx.h"
+#include "modalloop.h"
 
 int GreSetModified(GreEngineContext* ctx, int modified) {
     if (!ctx) return 0;
@@ -20,9 +21,12 @@ void GreFreeClipboardData(GreEngineContext* ctx, int ask) {
     if (!ctx || ctx->clipboardRendering) return;
     if (ctx->clipboardFormat && GetClipboardOwner() == ctx->window &&
         IsClipboardFormatAvailable(ctx->clipboardFormat)) {
-        const bool keep = ask && MessageBoxA(ctx->window,
-                                             "The clipboard contains copied pages, do you want to save before continuing.",
-                                             "Report Save Clipboard Data", MB_YESNO | MB_ICONQUESTION) == IDYES;
+        const bool keep = ask && modalloop::Run(ctx->window, IDNO, [&] {
+                                     return MessageBoxA(
+                                         ctx->window,
+                                         "The clipboard contains copied pages, do you want to save before continuing.",
+                                         "Report Save Clipboard Data", MB_YESNO | MB_ICONQUESTION);
+                                 }) == IDYES;
         if (OpenClipboard(ctx->window)) {
             if (keep)
                 SendMessageA(ctx->window, WM_GRE_RENDER_ALL_FORMATS, 0, 0);

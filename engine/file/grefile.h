@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 
 #include "grefilex.h"
 
@@ -42,6 +43,18 @@ int GreTemporarySavePath(const char* target, HWND window, char* path, size_t siz
 using GreStreamWriter = int (*)(void* user, const GreFileOps* ops, GreStream stream);
 int GreSaveThroughTemporary(GreEngineContext* ctx, const GreFileOps* ops, const char* target, const char* temporary,
                             GreStreamWriter writer, void* user);
+
+// Why a file could not be made or written, from the system's error and what the path is
+// (a folder, a read-only file, a file held open, a path too long): "it is a folder", "another program
+// holds it open". The text alone, and the path with it: "C:\r\x.hvl: it is a folder."
+std::string GreFileFaultReason(const char* path, DWORD error);
+std::string GreFileFaultText(const char* path, DWORD error);
+
+// A report file's message box (under "Report File", hand icon, task-modal): the text of
+// the string, then the file and the reason (above) when a path is given.
+void GreFileMessage(GreEngineContext* ctx, UINT textId, const char* path, DWORD error);
+// The target of the file save that runs on this thread; null outside a save.
+const char* GreFileSaveTarget();
 
 LRESULT GreOnReportLoad(GreEngineContext* ctx, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT GreOnReportLoadMemory(GreEngineContext* ctx, UINT message, WPARAM wParam, LPARAM lParam);

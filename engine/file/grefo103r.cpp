@@ -249,6 +249,7 @@ int GreOpenReportFile(GreEngineContext* ctx, const GreFileOps* ops, const char* 
         GreNoteMissingItems(ctx, &reader);
         GreTellFormulaFaults(ctx, &reader);
         ctx->modified = reader.modifiedAfter;
+        GreTellMarginsMended(ctx, &reader);
     } else if (ctx->report) {
         // Never a part of a report taken for the whole: what was built goes.
         GreReportDestroy(ctx);
@@ -272,7 +273,18 @@ uint32_t GreRecordExpression(GreEngineContext* ctx, GreRecordIn& record, uint16_
 // Report-level records -------------------------------------------------------------
 
 int GreReadHeader(GreEngineContext* ctx, GreReportReader* reader, GreRecordIn& r) {
-    const GreReportCreateRecord page = {r.u16(16), r.u16(18), r.u16(20), r.u16(22), r.u16(24), r.u16(26)};
+    // A margin keeps its low 16 bits: one stored below 0 reads back below 0.
+    GreReportCreateRecord page = {r.u16(16), r.u16(18), r.s16(20), r.s16(22), r.s16(24), r.s16(26)};
+    const GreMargins stored{page.left, page.top, page.right, page.bottom};
+    if (!GreMarginsOnPage(page.pageWidth, page.pageHeight, stored)) {
+        const GreMargins onPage = GreMarginsOntoPage(page.pageWidth, page.pageHeight, stored);
+        page.left = onPage.left;
+        page.top = onPage.top;
+        page.right = onPage.right;
+        page.bottom = onPage.bottom;
+        reader->marginsMended = true;
+        reader->marginsStored = stored;
+    }
     if (!GreReportCreate(ctx, &page)) {
         GreOutOfMemoryMessage(ctx->owner);
         return GRE_READ_FAILED;

@@ -39,6 +39,10 @@ struct GreReportReader {
     int modifiedAfter = 0;
     // Formulas that show no value, told once when the load ends (greformulafaults.cpp).
     std::vector<std::string> formulaFaults;
+    // Margins stored off the page, as stored: the report takes them brought onto the
+    // page, told once when the load ends.
+    bool marginsMended = false;
+    GreMargins marginsStored = {};
 };
 
 // Formulas that show no value after a load: the error procedure of the stored formulas
@@ -59,6 +63,9 @@ private:
 BOOL WINAPI GreNoteFormulaFault(const GEEERROR* error, LPCSTR text);
 void GreNoteMissingItems(GreEngineContext* ctx, GreReportReader* reader);
 void GreTellFormulaFaults(GreEngineContext* ctx, const GreReportReader* reader);
+// After a load whose stored margins put the report off its page: says which margins
+// were brought onto it, and leaves the report changed so that closing asks to save.
+void GreTellMarginsMended(GreEngineContext* ctx, const GreReportReader* reader);
 
 // Reads the next record into the reader's buffer: 1 when one is there, 0 at a clean
 // end of the stream, -1 for a record cut short or out of bounds (or no memory). With

@@ -5,6 +5,7 @@
 
 #include "exvoral.h"
 #include "grectx.h"
+#include "grefile.h"
 #include "grefo103w.h"
 #include "gregee.h"
 #include "grescan.h"
@@ -157,8 +158,8 @@ int writeDatePicture(GreEngineContext* ctx, const GreFileOps* ops, GreStream str
 }  // namespace
 
 void GreWriteErrorMessage(GreEngineContext* ctx) {
-    ToolsMessageBox(ctx->resourceInstance, ctx->owner, IDS_SAVE_WRITE, IDS_REPORT_FILE, nullptr,
-                    MB_OK | MB_ICONHAND | MB_TASKMODAL);
+    // A file save names its file and why; a memory block has no name to give.
+    GreFileMessage(ctx, IDS_SAVE_WRITE, GreFileSaveTarget(), GetLastError());
 }
 
 int GreWriteRecord(GreEngineContext* ctx, const GreFileOps* ops, GreStream stream, GreRecordOut& record) {

@@ -2,6 +2,7 @@
 // when it is complete, or into a caller's memory block.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "grectx.h"
 #include "grefile.h"
@@ -11,15 +12,39 @@
 
 namespace {
 
-void setReportMode(GreEngineContext* ctx, uint32_t mode) {
-    const uint16_t wanted = mode == 1 ? 0 : mode == 2 ? 1 : (ctx->runOpen ? 1 : 0);
-    if (ctx->reportMode != wanted) ctx->reportMode = wanted;
-}
+// The target of the file save that runs on this thread, for the record writer's message.
+thread_local const char* t_savingTo = nullptr;
 
-void fileMessage(GreEngineContext* ctx, UINT textId) {
-    ToolsMessageBox(ctx->resourceInstance, ctx->owner, textId, IDS_REPORT_FILE, nullptr,
-                    MB_OK | MB_ICONHAND | MB_TASKMODAL);
-}
+struct SavingTo {
+    explicit SavingTo(const char* target) : previous_(t_savingTo) { t_savingTo = target; }
+    ~SavingTo() { t_savingTo = previous_; }
+    SavingTo(const SavingTo&) = delete;
+    SavingTo& operator=(const SavingTo&) = delete;
+
+private:
+    const char* previous_;
+};
+
+// The report mode that a save records: set for the save, and put back when the save
+// fails, so that a failed save leaves the report as it was.
+class SaveMode {
+public:
+    SaveMode(GreEngineContext* ctx, uint32_t mode) : ctx_(ctx), before_(ctx->reportMode) {
+        const uint16_t wanted = mode == 1 ? 0 : mode == 2 ? 1 : (ctx->runOpen ? 1 : 0);
+        if (ctx->reportMode != wanted) ctx->reportMode = wanted;
+    }
+    ~SaveMode() {
+        if (!kept_) ctx_->reportMode = before_;
+    }
+    SaveMode(const SaveMode&) = delete;
+    SaveMode& operator=(const SaveMode&) = delete;
+    void keep() { kept_ = true; }
+
+private:
+    GreEngineContext* ctx_;
+    uint16_t before_;
+    bool kept_ = false;
+};
 
 int writeReport(void* user, const GreFileOps* ops, GreStream stream) {
     return GreWriteReportRecords(static_cast<GreEngineContext*>(user), ops, stream);
@@ -41,13 +66,26 @@ int GreTemporarySavePath(const char* target, HWND window, char* path, size_t siz
     return 1;
 }
 
+void GreFileMessage(GreEngineContext* ctx, UINT textId, const char* path, DWORD error) {
+    char text[256] = {}, caption[64] = {};
+    LoadStringA(ctx->resourceInstance, textId, text, sizeof text);
+    LoadStringA(ctx->resourceInstance, IDS_REPORT_FILE, caption, sizeof caption);
+    std::string message = text;
+    // The file and why, so that a user knows what to mend.
+    if (path && *path) message += "\n\n" + GreFileFaultText(path, error);
+    MessageBoxA(ctx->owner, message.c_str(), caption, MB_OK | MB_ICONHAND | MB_TASKMODAL);
+}
+
+const char* GreFileSaveTarget() { return t_savingTo; }
+
 int GreSaveThroughTemporary(GreEngineContext* ctx, const GreFileOps* ops, const char* target, const char* temporary,
                             GreStreamWriter writer, void* user) {
     const GreStream stream = ops->open(temporary, GENERIC_WRITE, 0, CREATE_ALWAYS);
     if (stream == GRE_NO_STREAM) {
-        fileMessage(ctx, IDS_SAVE_CREATE);
+        GreFileMessage(ctx, IDS_SAVE_CREATE, target, GetLastError());
         return 0;
     }
+    const SavingTo saving(target);
     const int written = writer(user, ops, stream);
     ops->close(stream);
     if (written <= 0) {
@@ -57,8 +95,9 @@ int GreSaveThroughTemporary(GreEngineContext* ctx, const GreFileOps* ops, const 
     // One step replaces the old file with the new one, so that whatever fails, one
     // of them is there whole.
     if (!MoveFileExA(temporary, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        fileMessage(ctx, IDS_SAVE_RENAME);
+        const DWORD error = GetLastError();
         DeleteFileA(temporary);
+        GreFileMessage(ctx, IDS_SAVE_RENAME, target, error);
         return 0;
     }
     return 1;
@@ -66,15 +105,17 @@ int GreSaveThroughTemporary(GreEngineContext* ctx, const GreFileOps* ops, const 
 
 int GreEngineSaveReport(GreEngineContext* ctx, uint32_t mode, const char* target) {
     if (!ctx || !ctx->report || !target || !*target) return 0;
-    setReportMode(ctx, mode);
+    // A save that fails changes nothing: not the mode, the file's name or the changed flag.
+    SaveMode recorded(ctx, mode);
     GreFileOps ops;
     GreGetFileOps(GRE_STREAM_FILE, &ops);
     char temporary[MAX_PATH];
     if (!GreTemporarySavePath(target, ctx->window, temporary, sizeof temporary)) {
-        fileMessage(ctx, IDS_SAVE_CREATE);
+        GreFileMessage(ctx, IDS_SAVE_CREATE, target, ERROR_FILENAME_EXCED_RANGE);
         return 0;
     }
     if (!GreSaveThroughTemporary(ctx, &ops, target, temporary, writeReport, ctx)) return 0;
+    recorded.keep();
     // The report names its file once the file holds it.
     ToolsStrCopyN(ctx->reportFileName, target, sizeof ctx->reportFileName);
     ctx->modified = 0;
@@ -83,13 +124,14 @@ int GreEngineSaveReport(GreEngineContext* ctx, uint32_t mode, const char* target
 
 int GreEngineSaveReportToMemory(GreEngineContext* ctx, uint32_t mode, HGLOBAL* block) {
     if (!ctx || !ctx->report || !block) return 0;
-    setReportMode(ctx, mode);
+    SaveMode recorded(ctx, mode);
     GreFileOps ops;
     GreGetFileOps(GRE_STREAM_MEMORY, &ops);
     const GreStream stream = ops.open(block, GENERIC_WRITE, 0, CREATE_ALWAYS);
     if (stream == GRE_NO_STREAM) return 0;
     const int result = GreWriteReportRecords(ctx, &ops, stream);
     ops.close(stream);
+    if (result > 0) recorded.keep();
     return result > 0 ? 1 : 0;
 }
 

@@ -7,6 +7,7 @@
 
 #include "greerror.h"
 #include "wendrix.h"
+#include "modalloop.h"
 
 namespace {
 
@@ -17,7 +18,10 @@ const int32_t* entries(const GreArray* array) { return reinterpret_cast<const in
 
 uint32_t bytesFor(int32_t capacity) { return sizeof(GreArray) + 4u * static_cast<uint32_t>(capacity); }
 
-void lowMemory() { MessageBoxA(nullptr, "Low Memory", "GRE-Array", MB_OK | MB_ICONHAND | MB_SYSTEMMODAL); }
+void lowMemory() {
+    modalloop::Run(nullptr, IDOK,
+                   [] { return MessageBoxA(nullptr, "Low Memory", "GRE-Array", MB_OK | MB_ICONHAND | MB_SYSTEMMODAL); });
+}
 
 }  // namespace
 

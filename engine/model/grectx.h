@@ -16,6 +16,7 @@ struct GreQueuedNotice;
 struct GreHeldMessages;
 struct GrePageObject;
 struct TextSource;
+struct GreDataFileNotes;
 struct Gman;
 struct GreBlockCache;
 struct GrePrefetchCache;
@@ -239,6 +240,8 @@ struct GreEngineContext {
     // closed, and the reader null too for a report without inputs).
     HANDLE dataFile;
     TextSource* dataReader;
+    GreDataFileNotes* dataNotes;  // what the run's listeners were told of its values
+    const GreValueNoticeText* valueNotice;  // what the notice being told is about, else null
     char reportFileName[MAX_PATH];
     int32_t paletteShown1;
     int32_t paletteRect1[4];

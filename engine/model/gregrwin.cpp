@@ -5,6 +5,7 @@
 #include "gregdi.h"
 #include "gregee.h"
 #include "gregraph.h"
+#include "greheld.h"
 #include "grergxtb.h"
 #include "greproto.h"
 #include "repgraph.h"
@@ -49,6 +50,11 @@ uint32_t GreGraphFillControl(GreEngineContext* ctx, uint32_t handle) {
         GlobalFree(block);
         return 0;
     }
+    // A damaged chart record is drawn within its ranges; the user is told so once in a
+    // run, after the page is made.
+    char note[1024] = {};
+    if (SendMessageA(chart, WM_RG_GET_LOAD_NOTE, sizeof note, reinterpret_cast<LPARAM>(note)) > 0)
+        GreMessageBox(ctx->window, note, "Report", MB_OK | MB_ICONEXCLAMATION, note);
     if (!graph->crosstab || !GreGraphFillFromCrosstab(ctx, handle, chart)) {
         SendMessageA(chart, WM_RG_SET_HAS_DATA, 0, 0);
     } else {

@@ -8,6 +8,7 @@
 
 #include "grectx.h"
 #include "gremain.h"
+#include "modalloop.h"
 
 struct GreHeldMessages {
     struct Box {
@@ -59,7 +60,11 @@ GreHoldMessages::~GreHoldMessages() {
 
 int GreMessageBox(HWND owner, const char* text, const char* caption, UINT style, const char* key) {
     GreEngineContext* ctx = t_holding;
-    if (!ctx) return MessageBoxA(owner ? owner : GetActiveWindow(), text, caption, style);
+    if (!ctx) {
+        const HWND shown = owner ? owner : GetActiveWindow();
+        return modalloop::Run(shown, modalloop::CancelledAnswer(style),
+                              [&] { return MessageBoxA(shown, text, caption, style); });
+    }
     if (GreHeldMessages* held = heldOf(ctx)) {
         std::string k = key ? std::string(key) : std::string(caption ? caption : "") + '\n' + (text ? text : "");
         if (held->known.insert(k).second)
@@ -88,8 +93,10 @@ void GreShowHeldMessages(GreEngineContext* ctx) {
     while (!held->waiting.empty() && !ctx->destroyed) {
         GreHeldMessages::Box box = std::move(held->waiting.front());
         held->waiting.erase(held->waiting.begin());
-        MessageBoxA(shownOwner(ctx, box.owner), box.text.c_str(), box.caption.empty() ? nullptr : box.caption.c_str(),
-                    box.style);
+        const HWND shown = shownOwner(ctx, box.owner);
+        modalloop::Run(shown, modalloop::CancelledAnswer(box.style), [&] {
+            return MessageBoxA(shown, box.text.c_str(), box.caption.empty() ? nullptr : box.caption.c_str(), box.style);
+        });
     }
     held->showing = false;
 }

@@ -90,6 +90,17 @@ void takePrinterPaper(GreEngineContext* ctx) {
     }
 }
 
+// Margins that the record gives must keep the report on its page: the record's page,
+// or without one the printer's paper that the report will take. None at all (a record
+// of zeros) is a report without margins.
+bool marginsFit(GreEngineContext* ctx, const GreReportCreateRecord& r) {
+    const GreMargins margins{r.left, r.top, r.right, r.bottom};
+    if (!r.left && !r.top && !r.right && !r.bottom) return true;
+    SIZE page = {r.pageWidth, r.pageHeight};
+    if ((page.cx <= 0 || page.cy <= 0) && ctx->printerSelected) GreGetPrinterPaper(ctx, &page, nullptr, nullptr);
+    return GreMarginsOnPage(page.cx, page.cy, margins);
+}
+
 }  // namespace
 
 uint32_t GreReportCreate(GreEngineContext* ctx, const GreReportCreateRecord* record) {
@@ -106,6 +117,7 @@ uint32_t GreReportCreate(GreEngineContext* ctx, const GreReportCreateRecord* rec
 uint32_t GreReportRec(GreEngineContext* ctx, const GreReportCreateRecord* record) {
     if (!ctx || ctx->report) return 0;
     const GreReportCreateRecord r = record ? *record : GreReportCreateRecord{};
+    if (!marginsFit(ctx, r)) return 0;
 
     GoomClientInfo info = {};
     std::strcpy(info.documentName, "Untitled");

@@ -30,6 +30,15 @@ int32_t GreComputeColumnWidth(int32_t pageWidth, int32_t pageHeight, int32_t lef
 // Every setter of the page geometry refuses (0, nothing stored) a change that leaves
 // a column narrower than this, in thousandths of an inch.
 constexpr int32_t GRE_MIN_COLUMN_WIDTH = 125;
+// Margins keep the report on its page when none is below 0 and they leave at least
+// the narrowest column between them, across and down; every setter of the page
+// geometry refuses a change that breaks it.
+bool GreMarginsOnPage(int32_t pageWidth, int32_t pageHeight, const GreMargins& margins);
+// Whether two margins of one direction leave that room on a page so long.
+bool GreMarginsLeaveRoom(int32_t page, int32_t before, int32_t after);
+// The margins brought onto the page: one below 0 becomes 0, and where a pair leaves too
+// little room each of the two is cut to half the page less that room.
+GreMargins GreMarginsOntoPage(int32_t pageWidth, int32_t pageHeight, const GreMargins& margins);
 // Notice details of the page geometry.
 constexpr uint32_t GRE_PAGE_MARGINS = 1;
 constexpr uint32_t GRE_PAGE_PAPER = 2;
@@ -44,8 +53,6 @@ int GreReportSetColumns(GreEngineContext* ctx, int32_t columns);
 int GreReportSetColumnsGutter(GreEngineContext* ctx, int32_t gutter);
 // (step << 16) | on. Answers 1.
 int GreReportSetGrid(GreEngineContext* ctx, uint32_t value);
-// Tenths of a millimetre to thousandths of an inch, rounded to hundredths.
-int32_t GrePaperTenthsToInches(int32_t tenths);
 
 int GreReportSetData(GreEngineContext* ctx, const GreReportData* data);
 int GreReportGetData(GreEngineContext* ctx, GreReportData* data);

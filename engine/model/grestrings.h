@@ -20,6 +20,11 @@
 #define IDS_DEFAULT_TIME_FORMAT 4369
 #define IDS_DEFAULT_FONT_HEIGHT 4370
 #define IDS_REPORT_OPTION 4371
+#define IDS_MARGINS_OFF_PAGE 4372  // a loaded report's margins put it off its page: each one, as stored and now
+#define IDS_MARGIN_LEFT 4373
+#define IDS_MARGIN_TOP 4374
+#define IDS_MARGIN_RIGHT 4375
+#define IDS_MARGIN_BOTTOM 4376
 #define IDS_FN_AVERAGE 4384
 #define IDS_FN_REPORT_AVERAGE 4385
 #define IDS_FN_COUNT 4386
@@ -62,7 +67,7 @@
 #define IDS_MARGINS_BELOW_OFFSETS 4865  // the printer's four offsets: continue?
 #define IDS_PRINT_FAILED 5638
 #define IDS_PRINT_TO_FILE_PORT 20200  // "FILE:"
-#define IDS_XTAB_TRUNCATED 5650  // a crosstab wider than its field: name, its columns, the field's
+#define IDS_XTAB_TRUNCATED 5650  // a field too narrow for one band of a crosstab: name, columns needed, the field's
 #define IDS_XTAB_TOO_LONG 6425
 #define IDS_STAT_NAME_FIRST 6401  // statistic names 1 to 12 at 6400 + number
 #define IDS_STAT_VALUE 6413       // the name of statistic 0

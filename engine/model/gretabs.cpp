@@ -5,11 +5,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "greobj.h"
 #include "grectx.h"
 #include "gregee.h"
 #include "greitems.h"
+#include "grelength.h"
 #include "gremain.h"
 #include "grerec.h"
 #include "grestrings.h"
@@ -52,11 +54,6 @@ bool repeatOf(const GreTabSettings* tabs, int32_t* count, int64_t* length) {
 
 GreFieldRec* fieldOf(GreEngineContext* ctx, uint32_t handle) {
     return GreRecordAs<GreFieldRec>(ctx, handle, GRE_KIND_FIELD);
-}
-
-void lengthText(GreEngineContext* ctx, int32_t value, char* buffer) {
-    if (ctx->metric) ToolsMetricToText(value, 0, buffer);
-    else ToolsFixedToText(value, 0, buffer, 3);
 }
 
 // Walks the records of a table; false when one runs past its end.
@@ -237,15 +234,13 @@ int GreFillTabList(GreEngineContext* ctx, HWND list, const GreTabSettings* tabs)
     SendMessageA(list, LB_RESETCONTENT, 0, 0);
     for (int32_t i = 0; tabs && i < tabs->count; ++i) {
         const GreTabEntry& e = tabs->entries[i];
-        char position[TOOLS_FIXED_TEXT_SIZE] = {}, width[TOOLS_FIXED_TEXT_SIZE] = {};
-        lengthText(ctx, e.position, position);
-        lengthText(ctx, e.width, width);
+        const std::string position = GreLengthText(ctx, e.position), width = GreLengthText(ctx, e.width);
         const UINT alignId = e.alignment == 1 ? IDS_ALIGN_CENTER : e.alignment == 2 ? IDS_ALIGN_RIGHT : IDS_ALIGN_LEFT;
         char align[32] = {}, repeat[16] = {};
         LoadStringA(ctx->resourceInstance, alignId, align, sizeof align);
         LoadStringA(ctx->resourceInstance, e.repeat ? IDS_YES : IDS_NO, repeat, sizeof repeat);
         char line[128];
-        wsprintfA(line, "%s\t%s\t%s\t%s", position, width, align, repeat);
+        wsprintfA(line, "%s\t%s\t%s\t%s", position.c_str(), width.c_str(), align, repeat);
         ToolsListAddString(list, line);
     }
     return 1;

@@ -72,6 +72,30 @@ int GreFormatText(const unsigned char* number, const char* picture, char* output
     return ToolsPictureFormatNumber(&r) ? 1 : 0;
 }
 
+int GreNumberDecimals(const unsigned char* number) {
+    char text[GRE_FORMATTED_SIZE] = {};
+    if (!number || !GreFormatText(number, "", text, sizeof text)) return 0;
+    const size_t length = std::strlen(text);
+    size_t digits = 0;
+    while (digits < length && text[length - 1 - digits] >= '0' && text[length - 1 - digits] <= '9') ++digits;
+    // Digits alone, or after a sign only, are a whole number.
+    if (digits == length || length - 1 - digits == 0 || std::strpbrk(text, "Ee")) return 0;
+    return static_cast<int>(digits < GRE_MOST_DECIMALS ? digits : GRE_MOST_DECIMALS);
+}
+
+void GreDecimalsPicture(int decimals, char* picture, int32_t size) {
+    if (!picture || size < 2) return;
+    if (decimals > GRE_MOST_DECIMALS) decimals = GRE_MOST_DECIMALS;
+    if (decimals > size - 3) decimals = size - 3;
+    int32_t at = 0;
+    picture[at++] = '0';
+    if (decimals > 0) {
+        picture[at++] = '.';
+        for (int i = 0; i < decimals; ++i) picture[at++] = '0';
+    }
+    picture[at] = '\0';
+}
+
 int GreFormatDateValue(const GreEngineContext* ctx, const unsigned char* date, const char* picture, char* output,
                        int32_t outputSize) {
     if (!prepareOutput(date, output, outputSize)) return 0;

@@ -22,6 +22,14 @@ constexpr int32_t GRE_FORMATTED_SIZE = 256;
 // A 13-byte number cell by a number picture; null or empty picture: the tools
 // library's default number form.
 int GreFormatText(const unsigned char* number, const char* picture, char* output, int32_t outputSize);
+// The decimals of a number as the tools library's default form shows it (every
+// significant digit), at most GRE_MOST_DECIMALS: the digits after the point; none for a
+// null, a whole number or the scientific form.
+constexpr int GRE_MOST_DECIMALS = 9;
+int GreNumberDecimals(const unsigned char* number);
+// The default form's picture with a fixed count of decimals (at most GRE_MOST_DECIMALS),
+// so that the points of a column stand one under the other: "0", "0.0", "0.00" and on.
+void GreDecimalsPicture(int decimals, char* picture, int32_t size);
 // A 13-byte date cell by a date picture; null or empty picture: the report's
 // default date picture, else the system's forms (GreFormatDateDefault).
 int GreFormatDateValue(const GreEngineContext* ctx, const unsigned char* date, const char* picture, char* output,

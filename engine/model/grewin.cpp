@@ -4,6 +4,7 @@
 #include "greclip.h"
 #include "grectx.h"
 #include "greheld.h"
+#include "greinfile.h"
 #include "greinit.h"
 #include "gremain.h"
 #include "grenotif.h"
@@ -62,6 +63,8 @@ LRESULT serve(GreEngineContext* ctx, HWND window, UINT message, WPARAM wParam, L
         return GreAddListener(ctx, wParam, reinterpret_cast<GreListenerProc>(lParam));
     case WM_GRE_REMOVE_LISTENER:
         return GreRemoveListener(ctx, wParam);
+    case WM_GRE_GET_VALUE_NOTICE:
+        return GreGetValueNotice(ctx, lParam);
     default:
         return GreEngineDispatch(window, message, wParam, lParam);
     }

@@ -10,12 +10,14 @@
 #include "grenotif.h"
 #include "grepagefill.h"
 #include "grepageobj.h"
+#include "grelength.h"
 #include "grepagestore.h"
 #include "grergprt.h"
 #include "grestrings.h"
 #include "gresaveddc.h"
 #include "spm.h"
 #include "wendrix.h"
+#include "modalloop.h"
 
 namespace {
 
@@ -91,19 +93,6 @@ std::string loadString(GreEngineContext* ctx, UINT id) {
     return n > 0 ? std::string(text, static_cast<size_t>(n)) : std::string();
 }
 
-// A length as the user reads it: inches with three decimals, or centimetres.
-std::string lengthText(GreEngineContext* ctx, int32_t thousandths) {
-    char text[TOOLS_FIXED_TEXT_SIZE] = {};
-    if (ctx->metric)
-        ToolsMetricToText(thousandths, 0, text);
-    else
-        ToolsFixedToText(thousandths, 0, text, 3);
-    return text;
-}
-
-// Tenths of a millimetre in thousandths of an inch, to ten thousandths.
-int32_t toThousandths(int32_t tenths) { return static_cast<int32_t>((tenths / 0.25406 + 5) / 10) * 10; }
-
 // A question whose text takes the inserts in order; 0 when the text cannot be loaded.
 int ask(GreEngineContext* ctx, UINT textId, const std::string* inserts, int count, UINT buttons) {
     const std::string format = loadString(ctx, textId), caption = loadString(ctx, IDS_REPORT);
@@ -118,7 +107,9 @@ int ask(GreEngineContext* ctx, UINT textId, const std::string* inserts, int coun
             text += format[i];
         }
     }
-    return MessageBoxA(nullptr, text.c_str(), caption.c_str(), buttons | MB_ICONQUESTION | MB_TASKMODAL);
+    return modalloop::Run(nullptr, modalloop::CancelledAnswer(buttons), [&] {
+        return MessageBoxA(nullptr, text.c_str(), caption.c_str(), buttons | MB_ICONQUESTION | MB_TASKMODAL);
+    });
 }
 
 GrePrintJob* jobOf(void* data) { return static_cast<GrePrintJob*>(data); }
@@ -174,12 +165,12 @@ int GreCheckPaper(GreEngineContext* ctx, HDC dc, int32_t* tile, SIZE* paper, int
     const bool landscape = mode && (mode->dmFields & DM_ORIENTATION) && mode->dmOrientation == DMORIENT_LANDSCAPE;
     if (mode) GlobalUnlock(ctx->devMode);
     if (!known) return 1;
-    SIZE size{toThousandths(metrics.paperWidth), toThousandths(metrics.paperHeight)};
+    SIZE size = GrePaperFromTenths({metrics.paperWidth, metrics.paperHeight});
     if (landscape) std::swap(size.cx, size.cy);
     if (paper) *paper = size;
 
     if (!skipPaperQuestion && (ctx->pageWidth > size.cx || ctx->pageHeight > size.cy)) {
-        const std::string inserts[2] = {lengthText(ctx, size.cx), lengthText(ctx, size.cy)};
+        const std::string inserts[2] = {GreLengthText(ctx, size.cx), GreLengthText(ctx, size.cy)};
         switch (ask(ctx, IDS_PAGE_EXCEEDS_PAPER, inserts, 2, MB_YESNOCANCEL)) {
             case IDCANCEL: return 0;
             case IDNO: *tile = 0; break;
@@ -187,8 +178,8 @@ int GreCheckPaper(GreEngineContext* ctx, HDC dc, int32_t* tile, SIZE* paper, int
         }
     }
     if (!skipMarginCheck) {
-        int32_t offsets[4] = {toThousandths(metrics.offsetLeft), toThousandths(metrics.offsetTop),
-                              toThousandths(metrics.offsetRight), toThousandths(metrics.offsetBottom)};
+        int32_t offsets[4] = {GrePaperToThousandths(metrics.offsetLeft), GrePaperToThousandths(metrics.offsetTop),
+                              GrePaperToThousandths(metrics.offsetRight), GrePaperToThousandths(metrics.offsetBottom)};
         if (landscape) {
             // The paper turned: its left edge is the portrait paper's bottom.
             const int32_t portrait[4] = {offsets[0], offsets[1], offsets[2], offsets[3]};
@@ -199,8 +190,8 @@ int GreCheckPaper(GreEngineContext* ctx, HDC dc, int32_t* tile, SIZE* paper, int
         }
         if (ctx->marginLeft < offsets[0] || ctx->marginTop < offsets[1] || ctx->marginRight < offsets[2] ||
             ctx->marginBottom < offsets[3]) {
-            const std::string inserts[4] = {lengthText(ctx, offsets[0]), lengthText(ctx, offsets[1]),
-                                            lengthText(ctx, offsets[2]), lengthText(ctx, offsets[3])};
+            const std::string inserts[4] = {GreLengthText(ctx, offsets[0]), GreLengthText(ctx, offsets[1]),
+                                            GreLengthText(ctx, offsets[2]), GreLengthText(ctx, offsets[3])};
             if (ask(ctx, IDS_MARGINS_BELOW_OFFSETS, inserts, 4, MB_YESNO) == IDNO) return 0;
         }
     }

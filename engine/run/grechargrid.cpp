@@ -8,6 +8,7 @@
 #include "grectx.h"
 #include "grepagestore.h"
 #include "gresaveddc.h"
+#include "numbertext.h"
 #include "spm.h"
 
 namespace {
@@ -34,7 +35,10 @@ struct Placed {
 
 class Text {
 public:
-    explicit Text(UINT codePage) : codePage_(codePage) {}
+    explicit Text(UINT codePage) : codePage_(codePage) {
+        CPINFO info{};
+        singleByte_ = !GetCPInfo(codePage, &info) || info.MaxCharSize == 1;
+    }
 
     bool lead(unsigned char byte) const { return byte >= 0x80 && IsDBCSLeadByteEx(codePage_, byte); }
 
@@ -47,6 +51,12 @@ public:
             n += size;
         }
         return static_cast<int32_t>(n);
+    }
+
+    // Where a cut after `take` bytes may fall: never inside a number, which is shown
+    // whole, so a cut inside one moves to the number's end.
+    uint32_t wholeNumbers(const char* text, uint32_t length, uint32_t take) const {
+        return static_cast<uint32_t>(numbertext::WholeNumbers(std::string_view(text, length), take, singleByte_));
     }
 
     // Bytes of the first character.
@@ -73,6 +83,7 @@ public:
 
 private:
     UINT codePage_;
+    bool singleByte_ = true;
 };
 
 bool onlyBlanks(const char* text, uint32_t length) {
@@ -115,9 +126,11 @@ int32_t assignRows(std::vector<Placed>& runs, int32_t lineHeight) {
 // characters would reach the next such value (one longer than its field, or wider in
 // cells than on the page), or that runs into it on the page, is cut where that value
 // starts, with a blank between; it keeps at least its first character, and the value
-// then starts after that and the blank. Texts nearer than a cell to each other (fields
-// that flow one after the other) follow each other whole, with a blank between those
-// that were apart at all. A run never writes over the characters of one before it.
+// then starts after that and the blank. A number is never cut: it moves left into the
+// free cells before it as far as it needs and they allow, and what is left of its
+// reach moves the next value on. Texts nearer than a cell to each other (fields that
+// flow one after the other) follow each other whole, with a blank between those that
+// were apart at all. A run never writes over the characters of one before it.
 // Answers the widest row.
 int64_t assignColumns(std::vector<Placed>& runs, const Text& text, int32_t cellWidth) {
     std::stable_sort(runs.begin(), runs.end(),
@@ -133,8 +146,15 @@ int64_t assignColumns(std::vector<Placed>& runs, const Text& text, int32_t cellW
             const bool ownColumn = runsInto || -overlap >= cellWidth;
             if (ownColumn && before.column + before.take >= p.column) {
                 const int64_t room = p.column - 1 - before.column;
+                const char* shown = before.run->text;
                 const auto taken = static_cast<uint32_t>(before.take);
-                before.take = std::max(text.fitting(before.run->text, taken, room), text.first(before.run->text, taken));
+                const int32_t fits = std::max(text.fitting(shown, taken, room), text.first(shown, taken));
+                before.take = static_cast<int32_t>(text.wholeNumbers(shown, taken, static_cast<uint32_t>(fits)));
+                // Still reaching the value: the cells after the run before it are free.
+                const bool earlier = i > 1 && runs[i - 2].row == p.row;
+                const int64_t freeFrom = earlier ? runs[i - 2].column + runs[i - 2].take + 1 : 0;
+                const int64_t reach = before.column + before.take + 1 - p.column;
+                if (reach > 0) before.column -= std::min(reach, std::max<int64_t>(0, before.column - freeFrom));
             }
             const int64_t end = before.column + before.take;
             p.column = std::max(p.column, end + (runsInto || p.left > before.right ? 1 : 0));
@@ -177,7 +197,8 @@ bool GreBuildCharGrid(GreEngineContext* ctx, const RECT& page, int32_t cellWidth
             const int64_t below = top - r->y;
             if (below < 0 || below / lineHeight >= rows) continue;  // above or below the page
             if (onlyBlanks(r->text, r->length)) continue;         // nothing to show
-            const int32_t take = text.fitting(r->text, r->length, columns);
+            const auto take = static_cast<int32_t>(
+                text.wholeNumbers(r->text, r->length, static_cast<uint32_t>(text.fitting(r->text, r->length, columns))));
             if (take == 0) continue;
             int64_t column = floorDiv(r->x - left, cellWidth);
             const int64_t width = widthOf(r, cellWidth);

@@ -4,14 +4,31 @@
 
 #include <cstring>
 #include <new>
+#include <unordered_map>
 #include <vector>
 
 #include "csvtext.h"
 #include "grectx.h"
 #include "grefetch.h"
 #include "greinput.h"
+#include "gremsgargs.h"
+#include "grenotif.h"
 #include "gretxtfile.h"
 #include "wendrix.h"
+
+// What a run's listeners were told of the data file's values: each kind (an action and
+// its detail in one input) told one by one up to GRE_VALUES_TOLD_ONE_BY_ONE, then
+// counted, the count told once the rows end.
+struct GreDataFileNotes {
+    struct Kind {
+        uint32_t action, input, detail, count;
+        GreValueNoticeText first;  // what the first was about
+    };
+    std::vector<Kind> kinds;  // in the order first told
+    std::unordered_map<uint64_t, size_t> index;
+    uint32_t row = 0;     // the row of the current line (from 1)
+    bool onLine = false;  // the reader stands on that row's line
+};
 
 namespace {
 
@@ -53,18 +70,107 @@ bool ColumnTypes(GreEngineContext* ctx, std::vector<uint16_t>& types) {
 // into their block.
 constexpr uint32_t kShortText = 256;
 
-// The listeners hear of a value that held a control byte (the reader dropped it) or
-// characters the code page cannot show; true when the value was dropped.
-bool TellOfValue(GreEngineContext* ctx, TextSource* reader, uint32_t index) {
+// The listeners hear of a value of the current row: the action and detail, its column
+// (from 1; the input of that column, none past the inputs) and its text, which a
+// listener asks for with WM_GRE_GET_VALUE_NOTICE while it is told. Past
+// GRE_VALUES_TOLD_ONE_BY_ONE of a kind the value is counted only.
+void Tell(GreEngineContext* ctx, uint32_t action, uint32_t detail, uint32_t column, const char* text,
+          uint32_t length) {
+    GreDataFileNotes* notes = ctx->dataNotes;
+    if (!notes) return;
+    const uint32_t input = column <= ctx->inputCount ? GreInputFromIndex(ctx, column) : 0;
+    GreValueNoticeText about = {notes->row, column, 1, length, {}};
+    // Control characters would garble a message that shows the text: each is a "?",
+    // a line end inside a quoted value a blank.
+    for (size_t i = 0; text[i] && i + 1 < sizeof about.text; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        about.text[i] = c == '\r' || c == '\n' ? ' ' : c < 32 ? '?' : static_cast<char>(c);
+    }
+    GreDataFileNotes::Kind* kind = nullptr;
+    try {
+        const uint64_t key = uint64_t{input} << 32 | action << 16 | detail;
+        const auto [at, added] = notes->index.try_emplace(key, notes->kinds.size());
+        if (added) notes->kinds.push_back({action, input, detail, 0, about});
+        kind = &notes->kinds[at->second];
+    } catch (const std::bad_alloc&) {
+        kind = nullptr;  // told, though not counted
+    }
+    if (kind && ++kind->count > GRE_VALUES_TOLD_ONE_BY_ONE) return;
+    const GreValueNoticeText* outer = ctx->valueNotice;
+    ctx->valueNotice = &about;
+    GreNotify(ctx, 0, action, about.row, input, 0, detail);
+    ctx->valueNotice = outer;
+}
+
+// The counts of the kinds told more often than one by one, each once.
+void TellCounts(GreEngineContext* ctx) {
+    GreDataFileNotes* notes = ctx->dataNotes;
+    if (!notes) return;
+    std::vector<GreDataFileNotes::Kind> kinds;
+    kinds.swap(notes->kinds);
+    notes->index.clear();
+    for (GreDataFileNotes::Kind& kind : kinds) {
+        if (kind.count <= GRE_VALUES_TOLD_ONE_BY_ONE) continue;
+        kind.first.count = kind.count;
+        const GreValueNoticeText* outer = ctx->valueNotice;
+        ctx->valueNotice = &kind.first;
+        GreNotify(ctx, 0, GRE_NOTE_VALUES_COUNTED, kind.count, kind.input, kind.action, kind.detail);
+        ctx->valueNotice = outer;
+    }
+}
+
+// A column's field of the current line, for a notice.
+void TellOfField(GreEngineContext* ctx, TextSource* reader, uint32_t action, uint32_t detail, uint16_t column) {
+    char text[sizeof GreValueNoticeText::text];
+    const uint32_t length = TextFileFieldText(reader, column, text, sizeof text);
+    Tell(ctx, action, detail, column, text, length);
+}
+
+// The listeners hear of a value that held a control byte (the reader dropped it), a
+// number or date that does not read (dropped: no value), or characters the code page
+// cannot show or bytes that are none (read as "?"); true when the value was dropped.
+// unread: the number or date did not read (GRE_ROW_NOT_A_NUMBER or GRE_ROW_NOT_A_DATE),
+// which an empty field is not told as.
+bool TellOfValue(GreEngineContext* ctx, TextSource* reader, uint16_t column, uint32_t unread = 0) {
     const uint32_t flags = TextFileValueFlags(reader);
-    if (!flags) return false;
-    const uint32_t input = GreInputFromIndex(ctx, index);
     if (flags & csvtext::VALUE_CONTROL) {
-        GreValueNotice(ctx, GRE_NOTE_VALUE_DROPPED, input, GRE_ROW_CONTROL_BYTE);
+        TellOfField(ctx, reader, GRE_NOTE_VALUE_DROPPED, GRE_ROW_CONTROL_BYTE, column);
         return true;
     }
-    GreValueNotice(ctx, GRE_NOTE_VALUE_UNSHOWN, input, 0);
+    if (unread && TextFileFieldLength(reader, column)) {
+        TellOfField(ctx, reader, GRE_NOTE_VALUE_DROPPED, unread, column);
+        return true;
+    }
+    if (flags & csvtext::VALUE_BROKEN)
+        TellOfField(ctx, reader, GRE_NOTE_VALUE_UNSHOWN, GRE_ROW_BROKEN_BYTES, column);
+    else if (flags & csvtext::VALUE_UNSHOWN)
+        TellOfField(ctx, reader, GRE_NOTE_VALUE_UNSHOWN, 0, column);
     return false;
+}
+
+// Fields of the current line past the inputs, which no value takes: told once the
+// line's values were read, when the reader knows where its last column ends.
+void TellOfExtraFields(GreEngineContext* ctx, TextSource* reader) {
+    char text[sizeof GreValueNoticeText::text];
+    uint32_t column = 0;
+    const uint32_t length = TextFileExtraField(reader, &column, text, sizeof text);
+    if (column) Tell(ctx, GRE_NOTE_VALUE_DROPPED, GRE_ROW_EXTRA_FIELDS, column, text, length);
+}
+
+// A quote of the current line that is never closed: its field ended with the line.
+void TellOfUnclosedQuote(GreEngineContext* ctx, TextSource* reader) {
+    char text[sizeof GreValueNoticeText::text];
+    uint32_t column = 0;
+    const uint32_t length = TextFileUnclosedField(reader, &column, text, sizeof text);
+    if (column) Tell(ctx, GRE_NOTE_QUOTE_UNCLOSED, 0, column, text, length);
+}
+
+// The line being left: what it held past the inputs.
+void LeaveLine(GreEngineContext* ctx, TextSource* reader) {
+    GreDataFileNotes* notes = ctx->dataNotes;
+    if (!notes || !notes->onLine) return;
+    notes->onLine = false;
+    TellOfExtraFields(ctx, reader);
 }
 
 }  // namespace
@@ -88,6 +194,11 @@ int GreInputFileOpen(GreEngineContext* ctx, bool* notText) {
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return 0;
     TextSource* reader = nullptr;
+    GreDataFileNotes* notes = new (std::nothrow) GreDataFileNotes;
+    if (!notes) {
+        CloseHandle(file);
+        return 0;
+    }
     if (ctx->inputCount) {
         std::vector<uint16_t> types;
         TextOpenFault fault = TEXT_OPEN_NO_MEMORY;
@@ -95,12 +206,14 @@ int GreInputFileOpen(GreEngineContext* ctx, bool* notText) {
             reader = TextFileOpen(file, static_cast<uint16_t>(types.size()), types.data(), FALSE, &fault);
         if (!reader) {
             if (notText) *notText = fault == TEXT_OPEN_NOT_TEXT;
+            delete notes;
             CloseHandle(file);
             return 0;
         }
     }
     ctx->dataFile = file;
     ctx->dataReader = reader;
+    ctx->dataNotes = notes;
     // Codes 4 and 5 are always taken.
     SendMessageA(ctx->window, WM_GRE_SET_FETCH_CALLBACK, 5, reinterpret_cast<LPARAM>(&GreInputFilePosition));
     SendMessageA(ctx->window, WM_GRE_SET_FETCH_CALLBACK, 4, reinterpret_cast<LPARAM>(&GreInputFileGetValue));
@@ -138,6 +251,11 @@ std::vector<std::vector<GreSampleCell>> GreSampleDataFile(GreEngineContext* ctx,
 
 int GreInputFileClose(GreEngineContext* ctx) {
     if (!ctx) return 1;
+    // A run closed before the rows ended: what was read is told all the same.
+    if (ctx->dataReader) LeaveLine(ctx, ctx->dataReader);
+    TellCounts(ctx);
+    delete ctx->dataNotes;
+    ctx->dataNotes = nullptr;
     if (ctx->dataReader) TextFileClose(ctx->dataReader);
     ctx->dataReader = nullptr;
     if (ctx->dataFile) CloseHandle(ctx->dataFile);
@@ -160,7 +278,19 @@ BOOL GreInputFileRow(GreEngineContext* ctx, uint32_t mode) {
     TextSource* reader = ctx->dataReader;
     mode &= 0xFFFF;
     if (!reader || (mode != 1 && mode != 2)) return FALSE;
-    if (TextFileRewind(reader, mode == 2)) return TRUE;
+    LeaveLine(ctx, reader);
+    GreDataFileNotes* notes = ctx->dataNotes;
+    if (mode == 1) {
+        // A new pass over the rows counts afresh.
+        TellCounts(ctx);
+        if (notes) notes->row = 0;
+    }
+    if (TextFileRewind(reader, mode == 2)) {
+        if (notes) ++notes->row, notes->onLine = true;
+        TellOfUnclosedQuote(ctx, reader);
+        return TRUE;
+    }
+    TellCounts(ctx);
     // A file that cannot be read on has not ended: the rows after are lost, and the
     // host must hear of it.
     if (TextFileFailed(reader)) GreRowRefused(ctx, 0, GRE_ROW_READ_FAILED);
@@ -178,7 +308,7 @@ BOOL GreInputFileValue(GreEngineContext* ctx, GreValueCell* cell, uint32_t index
         BOOL cut = FALSE;
         const uint32_t width = TextFileGetField(reader, column, sizeof local, local, &cut);
         if (!width) return FALSE;  // a column the reader does not have
-        if (TellOfValue(ctx, reader, index)) {
+        if (TellOfValue(ctx, reader, column)) {
             std::memset(value, 0, sizeof cell->value);  // no value
             return TRUE;
         }
@@ -194,20 +324,31 @@ BOOL GreInputFileValue(GreEngineContext* ctx, GreValueCell* cell, uint32_t index
     }
     if (!TextFileFieldWidth(reader, column)) return FALSE;  // a column the reader does not have
     switch (cell->type) {
-    case GRE_TYPE_DATE:
-        // An empty or unreadable date leaves the 13 zero bytes of the null date.
-        TextFileReadRow(reader, column, sizeof cell->value, value);
-        TellOfValue(ctx, reader, index);
+    case GRE_TYPE_DATE: {
+        // An empty or unreadable date leaves the 13 zero bytes of the null date; one
+        // that does not read is told.
+        const bool read = TextFileReadRow(reader, column, sizeof cell->value, value) != 0;
+        TellOfValue(ctx, reader, column, read ? 0u : uint32_t{GRE_ROW_NOT_A_DATE});
         return TRUE;
-    case GRE_TYPE_NUMBER:
+    }
+    case GRE_TYPE_NUMBER: {
         // Straight into the decimal cell: a double would lose digits.
-        if (!TextFileReadRow(reader, column, sizeof cell->value, value)) ToolsNumSetNull(value);
-        TellOfValue(ctx, reader, index);
+        const bool read = TextFileReadRow(reader, column, sizeof cell->value, value) != 0;
+        if (!read) ToolsNumSetNull(value);
+        TellOfValue(ctx, reader, column, read ? 0u : uint32_t{GRE_ROW_NOT_A_NUMBER});
         return TRUE;
+    }
     case GRE_TYPE_OBJECT:
         std::memset(value, 0, sizeof cell->value);
         return TRUE;
     default:
         return FALSE;
     }
+}
+
+LRESULT GreGetValueNotice(GreEngineContext* ctx, LPARAM lParam) {
+    if (!ctx || !GreArgIsPointer(lParam)) return 0;
+    auto* about = reinterpret_cast<GreValueNoticeText*>(lParam);
+    *about = ctx->valueNotice ? *ctx->valueNotice : GreValueNoticeText{};
+    return ctx->valueNotice ? 1 : 0;
 }

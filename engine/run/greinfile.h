@@ -25,11 +25,17 @@ int GreInputFileOpen(GreEngineContext* ctx, bool* notText = nullptr);
 // (zero for the others). Empty when the report reads no data file or it cannot be read.
 using GreSampleCell = std::array<unsigned char, 13>;
 std::vector<std::vector<GreSampleCell>> GreSampleDataFile(GreEngineContext* ctx, uint32_t rows);
-// Closes the reader and the file. 1.
+// Closes the reader and the file, after the listeners heard what was left to tell of
+// the values read (the counts of GRE_NOTE_VALUES_COUNTED). 1.
 int GreInputFileClose(GreEngineContext* ctx);
+// WM_GRE_GET_VALUE_NOTICE: while a listener is told of a value of the data file, what
+// the notice is about into the record: 1; else the record zeroed and 0.
+LRESULT GreGetValueNotice(GreEngineContext* ctx, LPARAM lParam);
 
 // The row positioner: mode (low 16 bits) 1 the file's first line, 2 the next line.
-// Non-zero when the reader stands on a line.
+// Non-zero when the reader stands on a line. The listeners hear of a quote never closed
+// as the line is read, of fields past the inputs as it is left, and of the counts
+// (GRE_NOTE_VALUES_COUNTED) when the rows end.
 BOOL CALLBACK GreInputFilePosition(HWND engine, uint32_t report, uint32_t mode, uintptr_t user);
 // The same for a context in hand: the run calls these while they are in place.
 BOOL GreInputFileRow(GreEngineContext* ctx, uint32_t mode);
@@ -38,6 +44,9 @@ BOOL GreInputFileValue(GreEngineContext* ctx, GreValueCell* cell, uint32_t index
 // cell, by the cell's type: dates and numbers straight into their 13-byte cell (an
 // empty or unreadable field is the null value), a string as a new block of the tools
 // allocator holding the whole field (the run owns it), an object as 0. 0 for another
-// type, a column the reader lacks, or no memory for the string.
+// type, a column the reader lacks, or no memory for the string. The listeners hear of
+// a value dropped (a control byte, a number or date that does not read) and of one
+// read with "?" (GRE_NOTE_VALUE_DROPPED, GRE_NOTE_VALUE_UNSHOWN), with its row, its
+// column and its text (WM_GRE_GET_VALUE_NOTICE).
 BOOL CALLBACK GreInputFileGetValue(HWND engine, uint32_t report, uint32_t input, GreValueCell* cell,
                                    uint32_t index, uint32_t hostWord, uintptr_t user);

@@ -1,10 +1,12 @@
 // The report's page geometry (paper, margins, page columns) and its grid.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 #include "greblock.h"
 #include "grectx.h"
 #include "grenotif.h"
+#include "grergprt.h"
 #include "grereport.h"
 #include "wendrix.h"
 
@@ -19,11 +21,12 @@ Geometry current(const GreEngineContext* ctx) {
             ctx->marginRight, ctx->marginBottom, ctx->columns,    ctx->gutter};
 }
 
-// The rule of every geometry setter: a change that leaves a column narrower than the
-// minimum is refused and nothing is stored; an accepted one lays the blocks out again
+// The rule of every geometry setter: a change that puts the report off its page or
+// leaves a column narrower than the minimum is refused and nothing is stored; an accepted one lays the blocks out again
 // and tells the listeners which part changed.
 int apply(GreEngineContext* ctx, const Geometry& g, uint32_t detail) {
     if (!ctx || !ctx->report) return 0;
+    if (!GreMarginsOnPage(g.width, g.height, {g.left, g.top, g.right, g.bottom})) return 0;
     const int32_t width = GreComputeColumnWidth(g.width, g.height, g.left, g.top, g.right, g.bottom, g.columns,
                                                 g.gutter);
     if (width < GRE_MIN_COLUMN_WIDTH) return 0;
@@ -79,8 +82,28 @@ int32_t GreComputeColumnWidth(int32_t pageWidth, int32_t, int32_t left, int32_t,
     return width < 1 || width > 32767 ? -1 : static_cast<int32_t>(width);
 }
 
-int32_t GrePaperTenthsToInches(int32_t tenths) {
-    return static_cast<int32_t>((tenths * 3.9360780917893408 + 5) * 0.1) * 10;
+bool GreMarginsLeaveRoom(int32_t page, int32_t before, int32_t after) {
+    return static_cast<int64_t>(page) - before - after >= GRE_MIN_COLUMN_WIDTH;
+}
+
+bool GreMarginsOnPage(int32_t pageWidth, int32_t pageHeight, const GreMargins& m) {
+    if (m.left < 0 || m.top < 0 || m.right < 0 || m.bottom < 0) return false;
+    return GreMarginsLeaveRoom(pageWidth, m.left, m.right) && GreMarginsLeaveRoom(pageHeight, m.top, m.bottom);
+}
+
+GreMargins GreMarginsOntoPage(int32_t pageWidth, int32_t pageHeight, const GreMargins& margins) {
+    const auto pair = [](int32_t page, int32_t& a, int32_t& b) {
+        a = std::max(a, 0);
+        b = std::max(b, 0);
+        if (GreMarginsLeaveRoom(page, a, b)) return;
+        const int32_t most = std::max((page - GRE_MIN_COLUMN_WIDTH) / 2, 0);
+        a = std::min(a, most);
+        b = std::min(b, most);
+    };
+    GreMargins m = margins;
+    pair(pageWidth, m.left, m.right);
+    pair(pageHeight, m.top, m.bottom);
+    return m;
 }
 
 int GreReportSetPageMargins(GreEngineContext* ctx, const GreMargins* margins) {
@@ -106,8 +129,9 @@ int GreReportSetPaperSize(GreEngineContext* ctx, uint16_t paperCode, const GrePa
         const BOOL read = ToolsGetPrinterMetrics(ctx->driverName, ctx->deviceName, ctx->portName, mode, &metrics);
         if (mode) GlobalUnlock(ctx->devMode);
         if (!read) return 0;
-        g.width = GrePaperTenthsToInches(metrics.paperWidth);
-        g.height = GrePaperTenthsToInches(metrics.paperHeight);
+        const SIZE paper = GrePaperFromTenths({metrics.paperWidth, metrics.paperHeight});
+        g.width = paper.cx;
+        g.height = paper.cy;
     }
     const uint16_t oldCode = ctx->paperCode;
     ctx->paperCode = paperCode;

@@ -510,7 +510,8 @@ GreBlockInstance* GreFormatBlockInstance(GreEngineContext* ctx, GreBlockRec* blo
             const uint16_t adjust = field->adjust <= GRE_ADJUST_RIGHT ? field->adjust : uint16_t{GRE_ADJUST_LEFT};
             if (xtab) {
                 std::vector<GreTextChain> chains(columns);
-                if (GreCrosstabFormatText(ctx, xtab, columns, chains.data())) {
+                const GreCrosstabRoom room{fi.realized, field->tabs};
+                if (GreCrosstabFormatText(ctx, xtab, columns, chains.data(), &room)) {
                     for (uint32_t c = 0; c < columns; ++c) {
                         GreTabColumn& col = fi.columns[c];
                         uint32_t need = GreTextChainLength(&chains[c]) + 1;
@@ -556,11 +557,8 @@ GreBlockInstance* GreFormatBlockInstance(GreEngineContext* ctx, GreBlockRec* blo
 
             // A number too wide for its fixed field shows as "#" filling the width.
             if (fi.valueType == 0 && !flexible && field->dropDown == 0 && columns == 1 && fi.columns[0].length &&
-                fi.realized &&
-                SpmGetTextSize(fi.realized, fi.columns[0].text, static_cast<int32_t>(fi.columns[0].length),
-                               nullptr) > textWidth) {
-                const int32_t hash = std::max(1, SpmGetTextSize(fi.realized, "#", 1, nullptr));
-                const uint32_t count = static_cast<uint32_t>(std::max(0, textWidth / hash));
+                fi.realized && !GreTextFits(fi.realized, fi.columns[0].text, fi.columns[0].length, textWidth)) {
+                const uint32_t count = GreHashCount(fi.realized, textWidth);
                 if (ensureBuffer(ctx, fi, count + 1)) {
                     std::memset(fi.buffer, '#', count);
                     fi.buffer[count] = '\0';

@@ -241,6 +241,12 @@ bool GreSplitTabText(const char* text, uint32_t length, uint32_t columns, GreSpl
 // The number of tab columns of a field's text in a width; without a text, of the field.
 uint32_t GreCountTabColumns(const GreTabSettings* tabs, int32_t fieldWidth, const char* text, uint32_t length);
 
+// A number wider than its place shows as "#" filling the width instead: how many "#"
+// fill it in the realized font (at least one).
+uint32_t GreHashCount(uint32_t realized, int32_t width);
+// Whether a text fits a width in the realized font (without a font, it fits).
+bool GreTextFits(uint32_t realized, const char* text, uint32_t length, int32_t width);
+
 // Suppression of repeated values --------------------------------------------------------
 
 // 1 when the field's text is a repeat to hide, 0 to show it.

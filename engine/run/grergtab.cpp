@@ -1,11 +1,12 @@
-// Tab columns of a field: how many a field's text takes, and the text split over
-// them at TAB and CR.
+// Tab columns of a field: how many a field's text takes, the text split over them at
+// TAB and CR, and what fits a column's width.
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "grergrec.h"
 #include "gretabs.h"
+#include "spm.h"
 
 uint32_t GreCountTabColumns(const GreTabSettings* tabs, int32_t fieldWidth, const char* text, uint32_t length) {
     if (!tabs || tabs->count <= 0) return 1;
@@ -80,4 +81,14 @@ bool GreSplitTabText(const char* text, uint32_t length, uint32_t columns, GreSpl
         }
     }
     return true;
+}
+
+uint32_t GreHashCount(uint32_t realized, int32_t width) {
+    const int32_t hash = std::max(1, realized ? SpmGetTextSize(realized, "#", 1, nullptr) : 1);
+    return static_cast<uint32_t>(std::max(1, width / hash));
+}
+
+bool GreTextFits(uint32_t realized, const char* text, uint32_t length, int32_t width) {
+    if (!realized || !text || length == 0) return true;
+    return SpmGetTextSize(realized, text, static_cast<int32_t>(length), nullptr) <= width;
 }

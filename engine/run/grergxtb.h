@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "greproto.h"
 #include "grerec.h"
 
 struct GreEngineContext;
@@ -63,11 +64,23 @@ void GreTextChainFree(GreTextChain* chain);
 uint32_t GreTextChainLength(const GreTextChain* chain);
 uint32_t GreTextChainCopy(const GreTextChain* chain, char* buffer, uint32_t capacity);
 
-// Writes the whole table into a field's text columns: text column k of the table into
-// chains[k] (TAB-separated cells become one chain each, lines within a chain are
-// separated by CR LF). A table wider than the field's columns is cut (with the
-// message that says so). 1; 0 when the text could not be made (the message was shown).
-int GreCrosstabFormatText(GreEngineContext* ctx, GreCrosstabRec* rec, uint32_t columns, GreTextChain* chains);
+// The room of a field's text columns, which numbers must fit: the field's realized
+// font and its tab settings. Without it every text fits.
+struct GreCrosstabRoom {
+    uint32_t realized = 0;
+    const GreTabSettings* tabs = nullptr;
+};
+
+// Writes the whole table into a field's `columns` text columns: text column k into
+// chains[k] (lines within a chain are separated by CR LF). A table wider than the field
+// goes on in bands below, each band the row headings and as many categories' columns as
+// the field holds, a blank line between bands; only a field too narrow for the headings
+// and one category's columns cuts it, with the message that says how to make it fit.
+// A statistic without a picture shows the decimals of the series' values; a number
+// that does not fit its column (by the room given) shows as "#" filling it. 1; 0 when
+// the text could not be made (the message was shown).
+int GreCrosstabFormatText(GreEngineContext* ctx, GreCrosstabRec* rec, uint32_t columns, GreTextChain* chains,
+                          const GreCrosstabRoom* room = nullptr);
 
 // Loads a graph's data from its crosstab's results into the chart window: 1, or 0 when
 // there are none.

@@ -156,7 +156,10 @@ void GreCrosstabTotalStat(const GreCrosstabSpan& line, const GreCrosstabSpan& ta
                           unsigned char* out);
 // Whether a statistic counts (or is a ratio): it is a plain number, 0 for a missing cell.
 bool GreCrosstabStatCounts(uint32_t stat);
+// Whether a statistic is a ratio (a plain fraction that its picture may show as a percentage).
+bool GreCrosstabStatIsRatio(uint32_t stat);
 // A statistic's value as text by its picture: counts and ratios as numbers, the
-// others as the series' data type says.
+// others as the series' data type says. A number without a picture shows `decimals`
+// decimals, rounded (the default form when below 0).
 void GreCrosstabFormatStat(const GreEngineContext* ctx, const GreCrosstabRec* rec, int16_t seriesType, uint32_t stat,
-                           const unsigned char* value, char* out, int32_t size);
+                           const unsigned char* value, int decimals, char* out, int32_t size);

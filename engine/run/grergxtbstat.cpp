@@ -174,13 +174,23 @@ bool GreCrosstabStatCounts(uint32_t stat) {
     }
 }
 
+bool GreCrosstabStatIsRatio(uint32_t stat) {
+    return GreCrosstabStatCounts(stat) && stat != GRE_STAT_COUNT_RECORDS && stat != GRE_STAT_COUNT_UNIQUE;
+}
+
 void GreCrosstabFormatStat(const GreEngineContext* ctx, const GreCrosstabRec* rec, int16_t seriesType, uint32_t stat,
-                           const unsigned char* value, char* out, int32_t size) {
+                           const unsigned char* value, int decimals, char* out, int32_t size) {
     out[0] = '\0';
     if (stat >= GRE_STAT_COUNT) return;
     const char* picture = rec->statFormats[stat];
-    if (!GreCrosstabStatCounts(stat) && seriesType == GEE_TYPE_DATETIME)
+    if (!GreCrosstabStatCounts(stat) && seriesType == GEE_TYPE_DATETIME) {
         GreFormatDateValue(ctx, value, picture, out, size);
-    else
-        GreFormatText(value, picture, out, size);
+        return;
+    }
+    char ownDecimals[GRE_PICTURE_SIZE];
+    if (!picture[0] && decimals >= 0) {
+        GreDecimalsPicture(decimals, ownDecimals, sizeof ownDecimals);
+        picture = ownDecimals;
+    }
+    GreFormatText(value, picture, out, size);
 }

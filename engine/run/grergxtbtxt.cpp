@@ -1,14 +1,19 @@
 // Crosstab results as text: the headings of one level for the expression functions,
-// the size of the table, and the whole table written into a field's text columns.
+// the size of the table, and the whole table written into a field's text columns, in
+// bands down the field where it is wider than the field.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
+#include "exvoral.h"
 #include "grectx.h"
 #include "greheld.h"
 #include "gremain.h"
+#include "grergrec.h"
 #include "grergxtb.h"
 #include "grergxtbrun.h"
 #include "grestrings.h"
+#include "gretabs.h"
 #include "grevalue.h"
 #include "grextab.h"
 #include "wendrix.h"
@@ -95,26 +100,92 @@ uint32_t buildHeadings(GreEngineContext* ctx, uint32_t crosstab, bool columns, i
 
 // The table -------------------------------------------------------------------------------
 
-// Lines of cells into the text chains, one chain per text column.
+// Lines of cells into the text chains, one chain per text column of the field. The
+// table's own columns are its heading levels, then one per shown statistic under each
+// column category and under the total column: a group of columns each. A table wider
+// than the field is written in bands down the field, each band the heading columns and
+// as many groups as the field holds beside them, a blank line between bands, so that
+// every group is shown. Only a field too narrow for the headings and one group cuts
+// the table.
 class TableWriter {
 public:
-    TableWriter(GreEngineContext* ctx, GreCrosstabRun* run, GreTextChain* chains, uint32_t columns, uint32_t width,
-                uint32_t chunkSize)
-        : ctx_(ctx), run_(run), chains_(chains), columns_(columns), width_(width), chunkSize_(chunkSize) {}
+    TableWriter(GreEngineContext* ctx, GreCrosstabRun* run, GreTextChain* chains, uint32_t columns, uint32_t headings,
+                uint32_t stats, const GreCrosstabRoom* room, uint32_t chunkSize)
+        : ctx_(ctx), run_(run), chains_(chains), columns_(columns), headings_(headings), stats_(stats), room_(room),
+          chunkSize_(chunkSize) {}
 
     bool failed() const { return failed_; }
 
+    // The groups that the lines show from now on: count of them from first (from 0).
+    // Every band's lines are as wide as the first band's.
+    void band(uint32_t first, uint32_t count) {
+        first_ = first;
+        count_ = count;
+        if (!width_) width_ = std::min<uint64_t>(columns_, headings_ + uint64_t{count} * stats_);
+    }
+
     void cell(const char* text) {
-        if (!failed_ && column_ < columns_) append(chains_[column_], text);
-        ++column_;
+        const uint32_t at = place(logical_++);
+        if (at < width_) put(at, text);
+    }
+    // A number's text: "#" filling its column where it does not fit.
+    void number(const char* text) {
+        const uint32_t at = place(logical_);
+        if (at >= width_ || fits(text)) {
+            cell(text);
+            return;
+        }
+        char hashes[GRE_FORMATTED_SIZE];
+        const uint32_t count = std::min<uint32_t>(GreHashCount(room_->realized, columnWidth(at)), sizeof hashes - 1);
+        std::memset(hashes, '#', count);
+        hashes[count] = '\0';
+        cell(hashes);
+    }
+    // Whether a text fits the column of the next cell, or the column that a table's
+    // column takes in its band (any text fits a column the field does not show, or one
+    // of no known size).
+    bool fits(const char* text) const { return fitsAt(place(logical_), text); }
+    bool fitsInBand(uint32_t logical, const char* text) const {
+        if (logical < headings_ || !stats_ || !count_) return fitsAt(logical, text);
+        const uint32_t group = (logical - headings_) / stats_;
+        return fitsAt(headings_ + (group % count_) * stats_ + (logical - headings_) % stats_, text);
     }
     // Every line has a cell in every column, so that the columns' lines stay together.
     void endLine() {
-        while (column_ < width_) cell("");
-        column_ = 0;
+        while (next_ < width_) put(next_, "");
+        logical_ = next_ = 0;
     }
 
 private:
+    static constexpr uint32_t kNowhere = UINT32_MAX;
+
+    // The field's column of the table's column, kNowhere when the band leaves it out.
+    uint32_t place(uint32_t logical) const {
+        if (logical < headings_) return logical;
+        if (stats_ == 0) return kNowhere;
+        const uint32_t group = (logical - headings_) / stats_;
+        if (group < first_ || group - first_ >= count_) return kNowhere;
+        return headings_ + (group - first_) * stats_ + (logical - headings_) % stats_;
+    }
+
+    bool fitsAt(uint32_t at, const char* text) const {
+        if (!room_ || !room_->realized || !room_->tabs || at >= width_) return true;
+        return GreTextFits(room_->realized, text, static_cast<uint32_t>(std::strlen(text)), columnWidth(at));
+    }
+
+    int32_t columnWidth(uint32_t column) const {
+        int32_t position = 0, width = 0;
+        uint16_t alignment = 0;
+        GreTabsColumnPosition(room_->tabs, static_cast<int32_t>(column), &position, &width, &alignment);
+        return width;
+    }
+
+    void put(uint32_t at, const char* text) {
+        while (next_ < at) put(next_, "");
+        if (!failed_) append(chains_[at], text);
+        next_ = at + 1;
+    }
+
     void append(GreTextChain& chain, const char* text) {
         const auto length = static_cast<uint32_t>(std::strlen(text));
         if (GreTextChunk* last = chain.last; last && last->used + 2 + length <= last->capacity) {
@@ -150,9 +221,15 @@ private:
     GreCrosstabRun* run_;
     GreTextChain* chains_;
     uint32_t columns_;
-    uint32_t width_;
+    uint32_t headings_;
+    uint32_t stats_;
+    const GreCrosstabRoom* room_;
     uint32_t chunkSize_;
-    uint32_t column_ = 0;
+    uint32_t first_ = 0;
+    uint32_t count_ = UINT32_MAX;
+    uint32_t width_ = 0;
+    uint32_t logical_ = 0;  // the table's column of the next cell
+    uint32_t next_ = 0;     // the field's column that the line has reached
     bool failed_ = false;
 };
 
@@ -165,7 +242,8 @@ public:
     }
     ~TableText() { ToolsMemFree(columnSpans_); }
 
-    bool write() {
+    // The table in bands of perBand groups (every group in one band when 0).
+    bool write(uint32_t perBand) {
         GreCrosstabSpanOver(run_, nullptr, GreCrosstabSpanOf::Table, 0, &table_);
         if (run_->head.columnCount) {
             columnSpans_ = static_cast<GreCrosstabSpan*>(ToolsMemAlloc(run_->head.columnCount * sizeof(GreCrosstabSpan)));
@@ -177,15 +255,104 @@ public:
                 if (c->index < run_->head.columnCount)
                     GreCrosstabSpanOver(run_, c, GreCrosstabSpanOf::Column, 0, &columnSpans_[c->index]);
         }
-        columnHeadings();
-        labels();
-        for (const GreCrosstabCategory* row = run_->firstRow, *before = nullptr; row; before = row, row = row->next)
-            rowLine(row, before);
-        if (hasTotalRow(rec_)) totalRow();
+        const uint32_t groups = run_->head.columnCount + (hasTotalColumn(rec_) ? 1 : 0);
+        if (perBand == 0) perBand = std::max<uint32_t>(groups, 1);
+        out_.band(0, perBand);
+        const int dataDecimals = seriesDecimals();
+        for (uint32_t s = 0; s < statCount_; ++s) decimals_[s] = shownDecimals(s, dataDecimals);
+        for (uint32_t first = 0; first == 0 || first < groups; first += perBand) {
+            if (first > 0) out_.endLine();  // a blank line between bands
+            out_.band(first, perBand);
+            columnHeadings();
+            labels();
+            for (const GreCrosstabCategory* row = run_->firstRow, *before = nullptr; row; before = row, row = row->next)
+                rowLine(row, before);
+            if (hasTotalRow(rec_)) totalRow();
+        }
         return !out_.failed();
     }
 
 private:
+    // The most decimals of the first series' values that the cells gathered (their
+    // smallest, largest, last and sum): what a statistic of those values shows without
+    // a picture of its own.
+    int seriesDecimals() const {
+        if (seriesType_ != GEE_TYPE_NUMBER) return 0;
+        int decimals = 0;
+        for (const GreCrosstabCategory* c = run_->firstColumn; c; c = c->next)
+            for (const GreCrosstabCell* cell = c->firstCell; cell; cell = cell->nextInColumn) {
+                const GreCrosstabAccumulator& acc = GreCellSeries(cell)[0];
+                for (const unsigned char* value : {acc.minimum, acc.maximum, acc.last, acc.sum})
+                    decimals = std::max(decimals, GreNumberDecimals(value));
+            }
+        return decimals;
+    }
+
+    // Every value that the shown statistic s takes in the table, cells and totals, with
+    // the table's column it stands in.
+    template <typename Visit>
+    void eachValue(uint32_t s, Visit&& visit) const {
+        const uint32_t stat = stats_[s];
+        const auto column = [&](uint32_t group) { return headingColumns() + group * statCount_ + s; };
+        GreNumber value;
+        for (const GreCrosstabCategory* row = run_->firstRow; row; row = row->next) {
+            GreCrosstabSpan rowSpan;
+            GreCrosstabSpanOver(run_, row, GreCrosstabSpanOf::Row, 0, &rowSpan);
+            for (const GreCrosstabCell* cell = row->firstCell; cell; cell = cell->nextInRow) {
+                GreCrosstabCellStat(cell, 0, stat, columnSpans_[cell->column->index], rowSpan, table_, value);
+                visit(column(cell->column->index), value);
+            }
+            if (rec_->totalOptions & GRE_XTAB_TOTAL_COLUMN) {
+                GreCrosstabTotalStat(rowSpan, table_, stat, false, value);
+                visit(column(run_->head.columnCount), value);
+            }
+        }
+        if (!hasTotalRow(rec_)) return;
+        for (const GreCrosstabCategory* c = run_->firstColumn; c; c = c->next) {
+            GreCrosstabTotalStat(columnSpans_[c->index], table_, stat, false, value);
+            visit(column(c->index), value);
+        }
+        if (rec_->totalOptions & GRE_XTAB_GRAND_TOTALS) {
+            GreCrosstabTotalStat(table_, table_, stat, true, value);
+            visit(column(run_->head.columnCount), value);
+        }
+    }
+
+    uint32_t headingColumns() const { return shownLevels(rec_->rowLevels, run_->rows.levels); }
+
+    // The decimals that the shown statistic s shows when it has no picture of its own
+    // (-1: its picture decides): for the series' values their own decimals, for a
+    // ratio its values' most, for a count none; fewer where its columns cannot hold
+    // that many, so that every value of the statistic shows the same decimals.
+    int shownDecimals(uint32_t s, int dataDecimals) const {
+        const uint32_t stat = stats_[s];
+        const bool counts = GreCrosstabStatCounts(stat);
+        if (rec_->statFormats[stat][0] || (!counts && seriesType_ != GEE_TYPE_NUMBER)) return -1;
+        int decimals = counts ? 0 : dataDecimals;
+        if (GreCrosstabStatIsRatio(stat))
+            eachValue(s, [&](uint32_t, const unsigned char* value) {
+                decimals = std::max(decimals, GreNumberDecimals(value));
+            });
+        char picture[GRE_PICTURE_SIZE], text[GRE_FORMATTED_SIZE];
+        for (; decimals > 0; --decimals) {
+            GreDecimalsPicture(decimals, picture, sizeof picture);
+            bool fit = true;
+            eachValue(s, [&](uint32_t column, const unsigned char* value) {
+                fit = fit && GreFormatText(value, picture, text, sizeof text) && out_.fitsInBand(column, text);
+            });
+            if (fit) break;
+        }
+        return decimals;
+    }
+
+    // A heading value: a number keeps its digits ("#" where it does not fit).
+    void headingCell(int16_t type) {
+        if (type == GEE_TYPE_NUMBER)
+            out_.number(text_);
+        else
+            out_.cell(text_);
+    }
+
     void emptyHeadingCells() {
         for (uint32_t k = 0; k < run_->rows.levels; ++k)
             if (rec_->rowLevels[k] & GRE_XTAB_LEVEL_SHOW) out_.cell("");
@@ -203,7 +370,10 @@ private:
                 for (uint32_t s = 0; s < statCount_; ++s) {
                     const bool blank = (option & GRE_XTAB_LEVEL_SUPPRESS) &&
                                        (s > 0 || repeats(c, before, run_->columns, rec_->columnLevels, k));
-                    out_.cell(blank ? "" : text_);
+                    if (blank)
+                        out_.cell("");
+                    else
+                        headingCell(run_->columns.types[k]);
                 }
             }
             if (hasTotalColumn(rec_))
@@ -231,7 +401,7 @@ private:
                 continue;
             }
             GreCrosstabFormatValue(ctx_, run_->rows.types[k], row->values[k], rec_->rowHeadings[k], text_, sizeof text_);
-            out_.cell(text_);
+            headingCell(run_->rows.types[k]);
         }
         GreCrosstabSpan rowSpan;
         GreCrosstabSpanOver(run_, row, GreCrosstabSpanOf::Row, 0, &rowSpan);
@@ -250,7 +420,7 @@ private:
                     out_.cell("");
                     continue;
                 }
-                statCell(stat, value);
+                statCell(s, value);
             }
         }
         if (rec_->totalOptions & GRE_XTAB_TOTAL_COLUMN) totals(rowSpan, false);
@@ -273,13 +443,15 @@ private:
         for (uint32_t s = 0; s < statCount_; ++s) {
             GreNumber value;
             GreCrosstabTotalStat(line, table_, stats_[s], grand, value);
-            statCell(stats_[s], value);
+            statCell(s, value);
         }
     }
 
-    void statCell(uint32_t stat, const unsigned char* value) {
-        GreCrosstabFormatStat(ctx_, rec_, seriesType_, stat, value, text_, sizeof text_);
-        out_.cell(text_);
+    // The shown statistic s rounded to the decimals it shows; "#" where even so it does
+    // not fit its column.
+    void statCell(uint32_t s, const unsigned char* value) {
+        GreCrosstabFormatStat(ctx_, rec_, seriesType_, stats_[s], value, decimals_[s], text_, sizeof text_);
+        out_.number(text_);
     }
 
     GreEngineContext* ctx_;
@@ -289,19 +461,22 @@ private:
     uint32_t stats_[GRE_STAT_COUNT] = {};
     uint32_t statCount_ = 0;
     int16_t seriesType_ = 0;
+    int decimals_[GRE_STAT_COUNT] = {};
     GreCrosstabSpan table_ = {};
     GreCrosstabSpan* columnSpans_ = nullptr;
     char text_[GRE_FORMATTED_SIZE] = {};
 };
 
-void truncationMessage(GreEngineContext* ctx, const GreCrosstabRec* rec, uint32_t textColumns, uint32_t columns) {
-    char format[256] = {};
+// A field too narrow for the headings and one group beside them: the table is cut, and
+// the message says what it needs and how to make room.
+void truncationMessage(GreEngineContext* ctx, const GreCrosstabRec* rec, uint32_t needed, uint32_t columns) {
+    char format[512] = {};
     char caption[81] = {};
     if (!LoadStringA(ctx->resourceInstance, IDS_XTAB_TRUNCATED, format, sizeof format) ||
         !LoadStringA(ctx->resourceInstance, IDS_REPORT, caption, sizeof caption))
         return;
     char text[sizeof format + GRE_XTAB_TEXT_SIZE + 32];
-    std::snprintf(text, sizeof text, format, rec->link.name, static_cast<int>(textColumns), static_cast<int>(columns));
+    std::snprintf(text, sizeof text, format, rec->link.name, static_cast<int>(needed), static_cast<int>(columns));
     GreMessageBox(ctx->window, text, caption, MB_OK | MB_ICONHAND | MB_TASKMODAL);
 }
 
@@ -338,15 +513,23 @@ uint32_t GreCrosstabTextRows(const GreCrosstabRec* rec) {
     return run->head.rowCount + 1 + (hasTotalRow(rec) ? 1 : 0) + shownLevels(rec->columnLevels, run->columns.levels);
 }
 
-int GreCrosstabFormatText(GreEngineContext* ctx, GreCrosstabRec* rec, uint32_t columns, GreTextChain* chains) {
+int GreCrosstabFormatText(GreEngineContext* ctx, GreCrosstabRec* rec, uint32_t columns, GreTextChain* chains,
+                          const GreCrosstabRoom* room) {
     GreCrosstabRun* run = GreCrosstabRunOf(rec);
     if (!ctx || !run || !chains || columns == 0) return 1;
-    const uint32_t textColumns = GreCrosstabTextColumns(rec);
-    if (textColumns > columns) truncationMessage(ctx, rec, textColumns, columns);
+    uint32_t stats[GRE_STAT_COUNT];
+    const uint32_t statCount = GreCrosstabShownStats(rec, stats);
+    const uint32_t headings = shownLevels(rec->rowLevels, run->rows.levels);
+    // Groups beside the headings in the field; none: the table is cut where the field ends.
+    uint32_t perBand = 0;
+    if (GreCrosstabTextColumns(rec) > columns) {
+        if (statCount && columns > headings) perBand = (columns - headings) / statCount;
+        if (!perBand) truncationMessage(ctx, rec, headings + std::max<uint32_t>(statCount, 1), columns);
+    }
     uint32_t chunkSize = run->head.rowCount > GRE_XTAB_TEXT_LIMIT / 8 ? GRE_XTAB_TEXT_LIMIT : run->head.rowCount * 8;
     if (chunkSize < kMinimumChunk) chunkSize = kMinimumChunk;
-    TableWriter out(ctx, run, chains, columns, textColumns, chunkSize);
-    return TableText(ctx, rec, run, out).write() ? 1 : 0;
+    TableWriter out(ctx, run, chains, columns, headings, statCount, room, chunkSize);
+    return TableText(ctx, rec, run, out).write(perBand) ? 1 : 0;
 }
 
 void GreTextChainFree(GreTextChain* chain) {

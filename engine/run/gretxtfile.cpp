@@ -2,17 +2,21 @@
 // separator, values converted by the tools library's number and date reading.
 #include "gretxtfile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "csvtext.h"
 #include "diclave.h"
 #include "numcore.h"
 #include "wendrix.h"
+
+static_assert(TEXT_LINE_LIMIT == csvtext::kLongestRecord, "a record is as long in every reader");
 
 namespace {
 
@@ -58,8 +62,8 @@ inline bool HasByte(uint64_t v, uint8_t b) { return HasZero(v ^ (kOnes * b)); }
 
 // Cuts the field at *position of a line that ends (with its NUL) at end. *flags gets
 // what the field held besides its text (csvtext::ValueFlags; decoded: the line came
-// through the decoder, whose mark of a character the code page cannot show is copied
-// as "?").
+// through the decoder, whose marks of a character the code page cannot show and of
+// bytes that are none are copied as "?").
 uint32_t CutField(const char** position, const char* lineEnd, char separator, char* out, uint32_t size,
                   uint32_t* flags = nullptr, bool decoded = false) {
     const LeadBytes& leads = Leads();
@@ -68,7 +72,8 @@ uint32_t CutField(const char** position, const char* lineEnd, char separator, ch
     const auto* p = reinterpret_cast<const unsigned char*>(*position);
     const auto* end = reinterpret_cast<const unsigned char*>(lineEnd);
     uint32_t held = 0;
-    while (*p == ' ' || *p == '\t') ++p;
+    // Blanks before the field are no part of it (a TAB is one, unless it parts fields).
+    while (*p == ' ' || (*p == '\t' && sep != '\t')) ++p;
     const uint32_t room = (out && size) ? size - 1 : 0;
     uint32_t length = 0, copied = 0;
     bool full = false;
@@ -91,6 +96,12 @@ uint32_t CutField(const char** position, const char* lineEnd, char separator, ch
                 }
                 put(p, 1);
                 p += 2;
+                continue;
+            }
+            if (*p == '\t') {
+                // A TAB inside quotes in a file whose fields a TAB parts: a blank.
+                put(reinterpret_cast<const unsigned char*>(" "), 1);
+                ++p;
                 continue;
             }
             const int n = CharBytes(p, lead);
@@ -125,9 +136,9 @@ uint32_t CutField(const char** position, const char* lineEnd, char separator, ch
     if (*p == sep && *p) ++p;
     if (out && size) {
         out[copied] = '\0';
-        if (held & csvtext::VALUE_UNSHOWN)
+        if (held & (csvtext::VALUE_UNSHOWN | csvtext::VALUE_BROKEN))
             for (uint32_t i = 0; i < copied; ++i)
-                if (out[i] == csvtext::kUnshown) out[i] = '?';
+                if (out[i] == csvtext::kUnshown || out[i] == csvtext::kBroken) out[i] = '?';
     }
     if (flags) *flags = held;
     *position = reinterpret_cast<const char*>(p);
@@ -158,6 +169,13 @@ struct TextSource {
     std::unique_ptr<char[]> buffer;
     uint32_t bufferPos = 0;
     uint32_t bufferEnd = 0;
+    // Where a record's quoted fields stand: a line end inside one is part of the record.
+    csvtext::RecordQuotes quotes{','};
+    // The current line's quote is never closed: its field ends with the line.
+    bool quoteUnclosed = false;
+    // What followed the line of a quote never closed, read again before the buffer.
+    std::string again;
+    size_t againPos = 0;
 
     // Where the fields were last cut: field fieldIndex starts at fieldStart, and the
     // next one at nextStart when that is known.
@@ -185,6 +203,14 @@ constexpr uint32_t kBufferSize = kReadSize + 16;
 int Fill(TextSource& s) {
     DWORD got = 0;
     s.bufferPos = s.bufferEnd = 0;
+    if (s.againPos < s.again.size()) {
+        const size_t n = std::min<size_t>(kReadSize, s.again.size() - s.againPos);
+        std::memcpy(s.buffer.get(), s.again.data() + s.againPos, n);
+        s.againPos += n;
+        if (s.againPos == s.again.size()) std::string().swap(s.again), s.againPos = 0;
+        s.bufferEnd = static_cast<uint32_t>(n);
+        return 1;
+    }
     if (!s.decodes()) {
         if (!ReadFile(s.file, s.buffer.get(), kReadSize, &got, nullptr)) return -1;
         s.bufferEnd = got;
@@ -233,11 +259,39 @@ void StartFields(TextSource& s) {
     s.nextStart = nullptr;
 }
 
-// Reads the next line that is a row: an empty line, or one of blanks alone, is none.
+// A record whose quote is never closed ends with the line that opened the quote; what
+// followed it (with the bytes taken from the buffer and not yet into the line, when
+// there are), and what the buffer still holds, are read again. At the file's end a quote
+// opened on the last line leaves that line whole; elsewhere (a record too long) a single
+// line too long is no record: false, as when out of memory.
+bool EndUnclosed(TextSource& s, bool atEnd, std::string_view taken = {}) {
+    s.quoteUnclosed = true;
+    size_t cut = 0, next = 0;
+    if (!s.quotes.cutUnclosed(s.line.data(), s.lineLength, &cut, &next)) return atEnd;
+    try {
+        std::string again(s.line.data() + next, s.lineLength - next);
+        again += taken;
+        again.append(s.buffer.get() + s.bufferPos, s.bufferEnd - s.bufferPos);
+        again.append(s.again, s.againPos, std::string::npos);
+        s.again = std::move(again);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    s.againPos = 0;
+    s.bufferPos = s.bufferEnd = 0;
+    s.lineLength = static_cast<uint32_t>(cut);
+    return true;
+}
+
+// Reads the next record that is a row: an empty line, or one of blanks alone, is none.
+// A line end inside a quoted field is part of the record.
 int ReadLine(TextSource& s) {
     s.hasLine = false;
+    s.quoteUnclosed = false;
     s.lineLength = 0;
     s.line[0] = '\0';
+    s.quotes.restart();
+    uint32_t taken = 0;  // bytes of the record whose quotes were looked at
     StartFields(s);
     if (s.failed) return -1;
     auto fail = [&s] {
@@ -246,12 +300,22 @@ int ReadLine(TextSource& s) {
         s.line[0] = '\0';
         return -1;
     };
+    auto quoteOpen = [&s, &taken] {
+        const bool open = s.quotes.open(s.line.data(), taken, s.lineLength);
+        taken = s.lineLength;
+        return open;
+    };
     for (;;) {
         if (s.bufferPos == s.bufferEnd) {
             const int got = Fill(s);
             if (got < 0) return fail();
             if (got == 0) {
-                // The end of the file: a last line without its line end is a line.
+                // The end of the file: a last line without its line end is a line, and a
+                // quote still open is never closed.
+                if (quoteOpen()) {
+                    if (!EndUnclosed(s, true)) return fail();
+                    break;
+                }
                 if (csvtext::IsBlankLine(s.line.data(), s.lineLength, s.decodes())) return 0;
                 break;
             }
@@ -261,25 +325,43 @@ int ReadLine(TextSource& s) {
         const char* q = begin;
         while (q + 8 <= end && !HasLess(Load8(reinterpret_cast<const unsigned char*>(q)), 32)) q += 8;
         while (q < end && static_cast<unsigned char>(*q) >= 32) ++q;
-        if (!Append(s, begin, static_cast<uint32_t>(q - begin))) return fail();
+        if (!Append(s, begin, static_cast<uint32_t>(q - begin))) {
+            // Too long for a record: a quote still open is never closed.
+            if (!quoteOpen() || !EndUnclosed(s, false)) return fail();
+            break;
+        }
         s.bufferPos = static_cast<uint32_t>(q - s.buffer.get());
         if (q == end) continue;
         const char c = *q;
         ++s.bufferPos;
         if (c == '\n' || c == '\r') {
             // CR LF is one line end: the LF is taken when it follows, else left.
+            bool pair = false;
             if (c == '\r') {
                 if (s.bufferPos == s.bufferEnd && Fill(s) < 0) return fail();
-                if (s.bufferPos < s.bufferEnd && s.buffer[s.bufferPos] == '\n') ++s.bufferPos;
+                if (s.bufferPos < s.bufferEnd && s.buffer[s.bufferPos] == '\n') ++s.bufferPos, pair = true;
+            }
+            if (quoteOpen()) {
+                // Inside a quoted field the line end is the value's, as the file has it.
+                const std::string_view lineEnd(pair ? "\r\n" : &c, pair ? 2 : 1);
+                if (!Append(s, lineEnd.data(), static_cast<uint32_t>(lineEnd.size()))) {
+                    if (!EndUnclosed(s, false, lineEnd)) return fail();
+                    break;
+                }
+                continue;
             }
             if (!csvtext::IsBlankLine(s.line.data(), s.lineLength, s.decodes())) break;
             s.lineLength = 0;
+            taken = 0;
             continue;
         }
-        // A TAB is a blank; another control byte stays (the line's NUL excepted), and the
-        // value that holds it is dropped when it is read.
-        const char kept = c == '\t' ? ' ' : (c == '\0' ? csvtext::kControl : c);
-        if (!Append(s, &kept, 1)) return fail();
+        // A TAB is a blank, unless it parts the fields; another control byte stays (the
+        // line's NUL excepted), and the value that holds it is dropped when it is read.
+        const char kept = c == '\t' ? (s.separator == '\t' ? c : ' ') : (c == '\0' ? csvtext::kControl : c);
+        if (!Append(s, &kept, 1)) {
+            if (!quoteOpen() || !EndUnclosed(s, false, std::string_view(&kept, 1))) return fail();
+            break;
+        }
     }
     s.line[s.lineLength] = '\0';
     s.hasLine = true;
@@ -289,6 +371,8 @@ int ReadLine(TextSource& s) {
 
 bool Rewind(TextSource& s) {
     s.bufferPos = s.bufferEnd = 0;
+    std::string().swap(s.again);
+    s.againPos = 0;
     s.failed = false;
     if (s.decodes()) {
         s.decoder = std::make_unique<csvtext::Decoder>(s.encoding);
@@ -321,6 +405,24 @@ bool Sniff(TextSource& s) {
     s.encoding = sniffer.encoding();
     s.markSize = sniffer.markSize();
     if (s.decodes()) s.decoder = std::make_unique<csvtext::Decoder>(s.encoding);
+    // The separator, by the start of the file after its mark, as every reader takes it.
+    s.separator = GetListSeparator();
+    if (s.encoding != csvtext::Encoding::NotText) {
+        if (SetFilePointer(s.file, static_cast<LONG>(s.markSize), nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER &&
+            GetLastError() != NO_ERROR)
+            return false;
+        std::vector<unsigned char> start;
+        try {
+            start.resize(csvtext::SeparatorOf::kSample + 1);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        DWORD got = 0, total = 0;
+        while (total < start.size() &&
+               ReadFile(s.file, start.data() + total, static_cast<DWORD>(start.size() - total), &got, nullptr) && got)
+            total += got;
+        s.separator = csvtext::SeparatorOf::guess(start.data(), total, total < start.size(), s.encoding, s.separator);
+    }
     const LONG back = at == 0 && high == 0 ? static_cast<LONG>(s.markSize) : static_cast<LONG>(at);
     SetFilePointer(s.file, back, high ? &high : nullptr, FILE_BEGIN);
     return true;
@@ -546,7 +648,7 @@ HTEXTSRC TextFileOpen(HANDLE file, uint16_t columnCount, const uint16_t* columnT
         why = TEXT_OPEN_NOT_TEXT;
         return nullptr;
     }
-    s->separator = GetListSeparator();
+    s->quotes = csvtext::RecordQuotes(s->separator);
     StartFields(*s);
     ToolsPictureInit(&s->request);
     s->plainDecimals = std::strcmp(s->request.decimalSep, ".") == 0 || s->request.decimalSep[0] == '\0';
@@ -567,8 +669,9 @@ int TextFileClose(HTEXTSRC source) {
     if (!source) return 0;
     // Bytes read ahead and not taken go back to the file (a decoded file's bytes are
     // not those of its buffer: it stays where the reading left it).
-    if (!source->decodes() && source->bufferEnd > source->bufferPos)
-        SetFilePointer(source->file, -static_cast<LONG>(source->bufferEnd - source->bufferPos), nullptr, FILE_CURRENT);
+    const size_t ahead = source->bufferEnd - source->bufferPos + (source->again.size() - source->againPos);
+    if (!source->decodes() && ahead)
+        SetFilePointer(source->file, -static_cast<LONG>(ahead), nullptr, FILE_CURRENT);
     delete source;
     return 1;
 }
@@ -637,6 +740,82 @@ uint32_t TextFileReadRow(HTEXTSRC source, uint16_t column, uint32_t size, void* 
 }
 
 uint32_t TextFileValueFlags(HTEXTSRC source) { return source ? source->valueFlags : 0; }
+
+namespace {
+
+// Copies the bytes from p to end as a field's text is copied: whole characters, at most
+// size - 1 bytes and a NUL, the decoder's marks as "?". Answers the whole length.
+uint32_t CopyText(const TextSource& s, const char* p, const char* end, char* out, uint32_t size) {
+    const auto length = static_cast<uint32_t>(end - p);
+    if (!out || !size) return length;
+    const bool* lead = Leads().lead;
+    uint32_t copied = 0;
+    for (const auto* c = reinterpret_cast<const unsigned char*>(p); c < reinterpret_cast<const unsigned char*>(end);) {
+        const uint32_t n = lead[*c] && c + 1 < reinterpret_cast<const unsigned char*>(end) ? 2 : 1;
+        if (copied + n > size - 1) break;
+        for (uint32_t i = 0; i < n; ++i, ++c) {
+            const uint32_t flag = csvtext::ValueFlagOf(*c, s.decodes());
+            out[copied++] = flag == csvtext::VALUE_UNSHOWN || flag == csvtext::VALUE_BROKEN ? '?' : static_cast<char>(*c);
+        }
+    }
+    out[copied] = '\0';
+    return length;
+}
+
+}  // namespace
+
+uint32_t TextFileFieldText(HTEXTSRC source, uint16_t column, char* out, uint32_t size) {
+    if (!HasColumn(source, column)) {
+        if (out && size) out[0] = '\0';
+        return 0;
+    }
+    const char* p = FieldAt(*source, column);
+    return CutField(&p, source->lineEnd(), source->separator, out, size, nullptr, source->decodes());
+}
+
+uint32_t TextFileUnclosedField(HTEXTSRC source, uint32_t* column, char* out, uint32_t size) {
+    if (column) *column = 0;
+    if (out && size) out[0] = '\0';
+    if (!source || !source->hasLine || !source->quoteUnclosed) return 0;
+    // The field whose quote is never closed runs to the line's end: it is the last.
+    const char* end = source->lineEnd();
+    const char* p = source->line.data();
+    const char* last = p;
+    uint32_t count = 0;
+    do {
+        last = p;
+        ++count;
+        CutField(&p, end, source->separator, nullptr, 0);
+    } while (p < end && p != last);
+    if (column) *column = count;
+    return CutField(&last, end, source->separator, out, size, nullptr, source->decodes());
+}
+
+uint32_t TextFileExtraField(HTEXTSRC source, uint32_t* column, char* out, uint32_t size) {
+    if (column) *column = 0;
+    if (out && size) out[0] = '\0';
+    if (!source || !source->hasLine || source->types.empty()) return 0;
+    const auto columns = static_cast<uint16_t>(source->types.size());
+    const char* end = source->lineEnd();
+    // Past the last column: where the cursor knows it after the column was read, else
+    // cut again.
+    const char* p = source->fieldIndex == columns ? source->nextStart : nullptr;
+    if (!p) {
+        p = FieldAt(*source, columns);
+        CutField(&p, end, source->separator, nullptr, 0);
+    }
+    for (uint32_t n = uint32_t{columns} + 1; p < end; ++n) {
+        const char* start = p;
+        if (CutField(&p, end, source->separator, nullptr, 0) == 0) {
+            if (p == start) break;
+            continue;
+        }
+        while (*start == ' ') ++start;
+        if (column) *column = n;
+        return CopyText(*source, start, end, out, size);
+    }
+    return 0;
+}
 
 const char* TextOpenFaultText(TextOpenFault fault) {
     switch (fault) {

@@ -1,5 +1,7 @@
 // Reader of delimited text files (".CSV"): one line of an open file kept in memory,
-// its fields split by the system's list separator and converted one column at a time
+// its fields split by the system's list separator (or by the ",", ";" or TAB that every
+// line of the file's start splits alike by, where the list separator does not: see
+// csvtext::SeparatorOf) and converted one column at a time
 // by the column's type. The engine's data file input and the designer's sample data
 // read their rows through it.
 //
@@ -12,11 +14,13 @@
 // unreadable values are the null value. A reader whose columns are all text cannot
 // tell names from values, so it reads every line as a row.
 //
-// The file's bytes follow the rule of csvtext.h: a UTF-8 or UTF-16 file (by its mark, or
-// valid UTF-8 beyond ASCII) is read in the system's code page, a character it cannot
-// show as "?"; a file with NUL bytes that is not UTF-16 is refused; an empty line (or
-// one of blanks) is no row; a TAB is a blank, and a value that held another control
-// byte is dropped.
+// The file's bytes follow the rule of csvtext.h: a UTF-8 or UTF-16 file (by its mark, by
+// UTF-8 beyond ASCII that is valid but for a few spots, by the NULs of UTF-16 text) is
+// read in the system's code page, a character it cannot show as "?", and so bytes that
+// are no character; a file with NUL bytes that is not UTF-16 is refused; a line end
+// inside a quoted field is part of the value, and a quote never closed ends its field
+// with its line; an empty line (or one of blanks) is no row; a TAB is a blank, and a
+// value that held another control byte is dropped.
 #pragma once
 #include <windows.h>
 
@@ -35,7 +39,8 @@ enum TextColumnType : uint16_t {
     TEXT_COLUMN_TIME = 5,      // the same, read as a time of day alone
 };
 
-// Lines hold at most this many bytes; a longer one is a read error.
+// Lines hold at most this many bytes; a longer one is a read error, unless a quote
+// still open there is taken as never closed.
 constexpr uint32_t TEXT_LINE_LIMIT = 16u << 20;
 // A number field longer than this many characters is not a number.
 constexpr uint32_t TEXT_NUMBER_FIELD = 79;
@@ -96,11 +101,24 @@ uint32_t TextFileReadRow(HTEXTSRC source, uint16_t column, uint32_t size, void* 
 // What the value that TextFileGetField (or TextFileReadRow) read last held besides its
 // text, csvtext::ValueFlags: VALUE_CONTROL, a control byte (the value was dropped: the
 // empty text, the null number or date); VALUE_UNSHOWN, characters that the code page
-// cannot show (read as "?").
+// cannot show, and VALUE_BROKEN, bytes that are no character of the file's encoding
+// (both read as "?").
 uint32_t TextFileValueFlags(HTEXTSRC source);
+// The text of a column's field (from 1) on the current line whatever the column's type,
+// as a text column reads it (control bytes stay). Answers the whole length.
+uint32_t TextFileFieldText(HTEXTSRC source, uint16_t column, char* out, uint32_t size);
+// A quote of the current line that is never closed: *column gets its field's column
+// (from 1; the line's last field, which ends with the line), out its text; 0 for a line
+// whose quotes close. Answers the field's whole length.
+uint32_t TextFileUnclosedField(HTEXTSRC source, uint32_t* column, char* out, uint32_t size);
+// Fields of the current line past the reader's columns that hold something: *column
+// gets the first one's column (from 1), out the rest of the line from it; 0 when there
+// is none (an empty field past the columns is nothing). Answers the rest's whole length.
+uint32_t TextFileExtraField(HTEXTSRC source, uint32_t* column, char* out, uint32_t size);
 
 // The steps of the reader.
-// Reads the next line that is a row into the source's line (empty lines passed over):
+// Reads the next record that is a row into the source's line (empty lines passed over;
+// a record of several lines when a quoted field holds line ends):
 // 1 a line, 0 none (end of file), -1 an error (out of memory, a line over
 // TEXT_LINE_LIMIT, a failed read).
 int TextFileReadLine(HTEXTSRC source);

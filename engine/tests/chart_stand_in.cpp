@@ -12,6 +12,12 @@ ChartStandIn* g_current = nullptr;
 std::vector<ChartCall> g_calls;
 
 LRESULT CALLBACK ChartProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_RG_GET_LOAD_NOTE && g_current) {
+        const std::string& note = g_current->loadNote;
+        if (note.empty() || !lParam || wParam <= note.size()) return 0;
+        std::memcpy(reinterpret_cast<char*>(lParam), note.c_str(), note.size() + 1);
+        return static_cast<LRESULT>(note.size());
+    }
     if (message < WM_USER + 100 || message > WM_USER + 143 || !g_current)
         return DefWindowProcA(window, message, wParam, lParam);
     ChartCall call{message, wParam, lParam, {}, {}, 0};

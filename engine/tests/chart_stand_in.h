@@ -46,6 +46,7 @@ public:
     LRESULT loadAnswer = 1;       // WM_RG_LOAD_BLOCK
     LRESULT renderAnswer = 0x51;  // WM_RG_RENDER_PICTURE: the new object
     std::vector<uint8_t> saved;   // WM_RG_SAVE_BLOCK: a new block of these bytes; none when empty
+    std::string loadNote;         // WM_RG_GET_LOAD_NOTE: what the last load read otherwise
 
 private:
     LibraryChartClassAside aside_;

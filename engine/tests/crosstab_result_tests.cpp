@@ -314,16 +314,36 @@ TEST_F(CrosstabResultTest, TheTableAsAFieldsText) {
     got = format(x, 8);
     EXPECT_EQ(got[0], "\r\n\r\ne\r\ne\r\nw\r\nAll");
     EXPECT_EQ(got[3], "x\r\nCnt\r\n2\r\n0\r\n0\r\n2");
-    // A narrower field keeps the first columns and says so, each time it is filled.
+    // A narrower field shows the table in bands down the field, as many column groups
+    // beside the headings as it holds, a blank line between bands: every group is there.
     int answer = 0;
-    const auto boxes = WatchBoxes([&] { got = format(x, 5, &answer); });
+    EXPECT_TRUE(WatchBoxes([&] { got = format(x, 5, &answer); }).empty());
+    EXPECT_EQ(answer, 1);
+    const auto bands = [](std::vector<std::string> lines) {
+        std::string text;
+        for (const std::string& line : lines) text += (text.empty() ? "" : "\r\n\r\n") + line;
+        return text;
+    };
+    EXPECT_EQ(got, (std::vector<std::string>{
+                       bands({"\r\n\r\ne\r\ne\r\nw\r\nAll", "\r\n\r\ne\r\ne\r\nw\r\nAll", "\r\n\r\ne\r\ne\r\nw\r\nAll"}),
+                       bands({"\r\n\r\n1\r\n2\r\n1\r\n", "\r\n\r\n1\r\n2\r\n1\r\n", "\r\n\r\n1\r\n2\r\n1\r\n"}),
+                       bands({"x\r\nSum\r\n12.0\r\n\r\n\r\n12.0", "y\r\nSum\r\n\r\n5.0\r\n7.0\r\n12.0",
+                              "Both\r\nSum\r\n12.0\r\n5.0\r\n7.0\r\n24.0"}),
+                       bands({"x\r\nCnt\r\n2\r\n0\r\n0\r\n2", "y\r\nCnt\r\n0\r\n1\r\n1\r\n2",
+                              "Both\r\nCnt\r\n2\r\n1\r\n1\r\n4"}),
+                       ""}));
+    // A field too narrow for the headings and one group keeps the first columns and says
+    // what it needs and how to make room, each time it is filled.
+    const auto boxes = WatchBoxes([&] { got = format(x, 3, &answer); });
     EXPECT_EQ(answer, 1);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "Report");
     EXPECT_EQ(boxes[0].text,
-              "Crosstab, Sales, has 8 columns and field has 5 tab columns. Crosstab data will be truncated.");
-    EXPECT_EQ(got[4], "y\r\nSum\r\n\r\n5.0\r\n7.0\r\n12.0");
-    EXPECT_EQ(WatchBoxes([&] { format(x, 5); }).size(), 1u);
+              "Crosstab, Sales, needs 4 tab columns side by side (its row headings and one column's statistics) and "
+              "its field has room for 3. Crosstab data will be truncated. To fit it, narrow its tab columns (Tab "
+              "Settings), widen the field, show fewer statistics or row headings, or turn the page to landscape.");
+    EXPECT_EQ(got[2], "x\r\nSum\r\n12.0\r\n\r\n\r\n12.0");
+    EXPECT_EQ(WatchBoxes([&] { format(x, 3); }).size(), 1u);
 }
 
 TEST_F(CrosstabResultTest, LongTablesGoOnInFurtherChunksAndHeadingsHaveALimit) {

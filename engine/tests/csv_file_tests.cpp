@@ -1,10 +1,12 @@
 // A user's CSV files as everyday tools write them, read by both readers of such files:
-// the engine's reader of a report's data file (the rows and values a run takes, and
-// what its listeners hear) and the designer program's reader of a file's columns (the
-// inputs it names and types, and what it tells the user).
+// the engine's reader of a report's data file (the rows and values a run takes, the
+// totals it makes of them, and what its listeners hear) and the designer program's
+// reader of a file's columns (the inputs it names and types, and what it tells the
+// user).
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,8 +14,10 @@
 #include "csvtext.h"
 #include "file_fixture.h"
 #include "greinfile.h"
+#include "grergput.h"
 #include "gretxtfile.h"
 #include "report_fixture.h"
+#include "run_fixture.h"
 #include "wendrix.h"
 
 namespace {
@@ -23,84 +27,216 @@ struct Column {
     uint16_t type;
     bool operator==(const Column&) const = default;
 };
-// What the engine's listeners heard of a value: the action, the column (from 0) and
-// the detail.
+// What the engine's listeners heard of a value of the file, with what
+// WM_GRE_GET_VALUE_NOTICE told of it: the action, the row and the file's column (from
+// 1), the detail, the text, and for a count how many and the action counted.
 struct Heard {
-    uint32_t action, column, detail;
+    uint32_t action, row, column, detail;
+    std::string text;
+    uint32_t count = 1, of = 0;
     bool operator==(const Heard&) const = default;
 };
 
 void PrintTo(const Column& c, std::ostream* os) { *os << c.name << "/" << c.type; }
-void PrintTo(const Heard& h, std::ostream* os) { *os << "{" << h.action << "," << h.column << "," << h.detail << "}"; }
+void PrintTo(const Heard& h, std::ostream* os) {
+    *os << "{" << h.action << " row " << h.row << " column " << h.column << " detail " << h.detail << " \"" << h.text
+        << "\" count " << h.count << " of " << h.of << "}";
+}
+
+Heard Dropped(uint32_t row, uint32_t column, uint32_t why, std::string text) {
+    return {GRE_NOTE_VALUE_DROPPED, row, column, why, std::move(text)};
+}
+Heard Unshown(uint32_t row, uint32_t column, std::string text, uint32_t detail = 0) {
+    return {GRE_NOTE_VALUE_UNSHOWN, row, column, detail, std::move(text)};
+}
+Heard Unclosed(uint32_t row, uint32_t column, std::string text) {
+    return {GRE_NOTE_QUOTE_UNCLOSED, row, column, 0, std::move(text)};
+}
+// The count of values of the first one's kind, told after the file's last row.
+Heard Counted(const Heard& first, uint32_t count) {
+    return {GRE_NOTE_VALUES_COUNTED, first.row, first.column, first.detail, first.text, count, first.action};
+}
 
 struct FileCase {
-    const char* what;
+    std::string what;
     std::string bytes;
-    std::vector<Column> columns;               // the designer's inputs; none: refused
-    std::string refused;                       // then, the reason both readers give
-    std::vector<std::string> told;             // parts of the designer's notices, one each
+    std::vector<Column> columns;                 // the designer's inputs; none: refused
+    std::string refused;                         // then, the reason both readers give
+    std::vector<std::string> told;               // parts of the designer's notices, one each
     std::vector<std::vector<std::string>> rows;  // the values the engine reads ("" none)
-    std::vector<Heard> heard;                  // the engine's value notices, in order
+    std::string total;                           // a run's sum of the first number column and count of rows
+    std::vector<Heard> heard;                    // what a run's listeners heard of the values, in order
 };
 
-std::string Utf16(const std::string& latin1, bool little) {
-    std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
-    for (unsigned char c : latin1) {
-        const char pair[2] = {static_cast<char>(little ? c : 0), static_cast<char>(little ? 0 : c)};
+// UTF-16 of the text, with or without its byte-order mark.
+std::string Utf16(const std::u16string& text, bool little, bool mark = true) {
+    std::string out;
+    auto unit = [&](char16_t u) {
+        const char pair[2] = {static_cast<char>(little ? u & 0xFF : u >> 8), static_cast<char>(little ? u >> 8 : u & 0xFF)};
         out.append(pair, 2);
-    }
+    };
+    if (mark) unit(0xFEFF);
+    for (char16_t u : text) unit(u);
     return out;
 }
 
-constexpr uint16_t N = GRE_TYPE_NUMBER, S = GRE_TYPE_STRING;
-const Heard kDroppedCity{GRE_NOTE_VALUE_DROPPED, 0, GRE_ROW_CONTROL_BYTE};
-const Heard kDroppedAmount{GRE_NOTE_VALUE_DROPPED, 1, GRE_ROW_CONTROL_BYTE};
+constexpr uint16_t N = GRE_TYPE_NUMBER, S = GRE_TYPE_STRING, D = GRE_TYPE_DATE;
+
+// 200 orders that read, then what spreadsheets put in number and date columns that
+// does not: each value left out is told with its row, column and text, one by one up
+// to a count and then counted; a field past the columns is told, an empty one is not.
+FileCase ValuesThatDoNotRead() {
+    FileCase c{"values that do not read after 200 that do", "item,ordered,amount\r\n",
+               {{"item", S}, {"ordered", D}, {"amount", N}}, "", {}, {}, "", {}};
+    const std::string day = "45296";  // 2024-01-05
+    auto row = [&](const std::string& line, std::vector<std::string> values) {
+        c.bytes += line + "\r\n";
+        c.rows.push_back(std::move(values));
+    };
+    for (int i = 0; i < 200; ++i) row("Item,2024-01-05,1.5", {"Item", day, "1.5"});
+    row("Item,2024-01-05,n/a", {"Item", day, ""});
+    row("Item,2024-01-05,12%", {"Item", day, ""});
+    row("Item,2024-01-05,\"1.234,5\"", {"Item", day, ""});
+    row("Item,2024-02-30,2", {"Item", "", "2"});
+    row("Item,31/03/2024,2", {"Item", "", "2"});
+    row("Item,2024-01-05,3,a note past the columns", {"Item", day, "3"});
+    row("Item,2024-01-05,4,", {"Item", day, "4"});
+    const Heard first = Dropped(201, 3, GRE_ROW_NOT_A_NUMBER, "n/a");
+    c.heard = {first,
+               Dropped(202, 3, GRE_ROW_NOT_A_NUMBER, "12%"),
+               Dropped(203, 3, GRE_ROW_NOT_A_NUMBER, "1.234,5"),
+               Dropped(204, 2, GRE_ROW_NOT_A_DATE, "2024-02-30"),
+               Dropped(205, 2, GRE_ROW_NOT_A_DATE, "31/03/2024"),
+               Dropped(206, 4, GRE_ROW_EXTRA_FIELDS, "a note past the columns")};
+    uint32_t told = 3, bad = 3;
+    for (uint32_t r = 208; r < 228; ++r, ++bad) {
+        row("Item,2024-01-05,n/a", {"Item", day, ""});
+        if (told++ < GRE_VALUES_TOLD_ONE_BY_ONE) c.heard.push_back(Dropped(r, 3, GRE_ROW_NOT_A_NUMBER, "n/a"));
+    }
+    c.heard.push_back(Counted(first, bad));
+    c.total = "311 227";
+    return c;
+}
+
+// A column empty in the first rows and filled later is typed by the values it has.
+FileCase FilledLate() {
+    FileCase c{"a column filled after 60 empty rows", "name,late\r\n", {{"name", S}, {"late", N}}, "", {}, {}, "", {}};
+    for (int i = 0; i < 60; ++i) {
+        c.bytes += "Item,\r\n";
+        c.rows.push_back({"Item", ""});
+    }
+    for (int i = 0; i < 10; ++i) {
+        c.bytes += "Item,2.5\r\n";
+        c.rows.push_back({"Item", "2.5"});
+    }
+    c.total = "25 70";
+    return c;
+}
 
 const std::vector<FileCase>& Cases() {
-    static const std::vector<FileCase> cases = {
+    static const std::vector<FileCase> cases = [] {
+        std::vector<FileCase> list = {
         // A UTF-8 mark is no part of the first value, and the line stays a row.
         {"a UTF-8 mark without a title line", "\xEF\xBB\xBF" "10.5,North\r\n-3.25,North\r\n7,South\r\n",
          {{"Column1", N}, {"Column2", S}}, "", {},
-         {{"10.5", "North"}, {"-3.25", "North"}, {"7", "South"}}, {}},
+         {{"10.5", "North"}, {"-3.25", "North"}, {"7", "South"}}, "14.25 3", {}},
         {"a UTF-8 mark before the title line", "\xEF\xBB\xBF" "amount,region\r\n10.5,North\r\n",
-         {{"amount", N}, {"region", S}}, "", {}, {{"10.5", "North"}}, {}},
+         {{"amount", N}, {"region", S}}, "", {}, {{"10.5", "North"}}, "10.5 1", {}},
         // An empty line, or one of blanks, is no row; a line of separators is a row of
         // empty values.
         {"empty lines", "region,amount\r\nNorth,100\r\n\r\nNorth,25.5\r\n \t \r\n,\r\nSouth,959.75\r\n\r\n\r\n",
          {{"region", S}, {"amount", N}}, "", {},
-         {{"North", "100"}, {"North", "25.5"}, {"", ""}, {"South", "959.75"}}, {}},
-        // UTF-8 by its bytes alone, UTF-16 by its mark: the texts in the code page, what
-        // it cannot show as "?".
+         {{"North", "100"}, {"North", "25.5"}, {"", ""}, {"South", "959.75"}}, "1085.25 4", {}},
+        // UTF-8 by its bytes alone, UTF-16 by its mark or by its NULs: the texts in the
+        // code page, what it cannot show as "?", one for each character.
         {"UTF-8 without a mark", "name,amount\nC\xC3\xA9line,1\n\xC5\x81\xC3\xB3\x64\xC5\xBA,2\n",
          {{"name", S}, {"amount", N}}, "", {"1 value of the first rows holds characters that the report's character set cannot show"},
-         {{"C\xE9line", "1"}, {"?\xF3\x64?", "2"}}, {{GRE_NOTE_VALUE_UNSHOWN, 0, 0}}},
-        {"UTF-16 little-endian with its mark", Utf16("region,amount\r\nC\xE9line,12.5\r\n", true),
-         {{"region", S}, {"amount", N}}, "", {}, {{"C\xE9line", "12.5"}}, {}},
-        {"UTF-16 big-endian with its mark", Utf16("region,amount\r\nC\xE9line,12.5\r\n", false),
-         {{"region", S}, {"amount", N}}, "", {}, {{"C\xE9line", "12.5"}}, {}},
-        {"the system's code page (no UTF-8)", "name,amount\nC\xE9line,3\n", {{"name", S}, {"amount", N}}, "", {},
-         {{"C\xE9line", "3"}}, {}},
-        // NUL bytes without a UTF-16 mark: no delimited text, refused by both.
+         {{"C\xE9line", "1"}, {"?\xF3\x64?", "2"}}, "3 2", {Unshown(2, 1, "?\xF3\x64?")}},
+        {"UTF-16 little-endian with its mark", Utf16(u"region,amount\r\nC\u00E9line,12.5\r\n", true),
+         {{"region", S}, {"amount", N}}, "", {}, {{"C\xE9line", "12.5"}}, "12.5 1", {}},
+        {"UTF-16 big-endian with its mark", Utf16(u"region,amount\r\nC\u00E9line,12.5\r\n", false),
+         {{"region", S}, {"amount", N}}, "", {}, {{"C\xE9line", "12.5"}}, "12.5 1", {}},
+        {"UTF-16 little-endian without its mark", Utf16(u"region,amount\r\nC\u00E9line,12.5\r\n", true, false),
+         {{"region", S}, {"amount", N}}, "", {}, {{"C\xE9line", "12.5"}}, "12.5 1", {}},
+        {"UTF-16 big-endian without its mark", Utf16(u"region,amount\r\nC\u00E9line,12.5\r\n", false, false),
+         {{"region", S}, {"amount", N}}, "", {}, {{"C\xE9line", "12.5"}}, "12.5 1", {}},
+        {"an emoji in UTF-8", "name,amount\nParty \xF0\x9F\x8E\x89,5\n", {{"name", S}, {"amount", N}}, "",
+         {"1 value of the first rows holds characters that the report's character set cannot show"},
+         {{"Party ?", "5"}}, "5 1", {Unshown(1, 1, "Party ?")}},
+        {"an emoji in UTF-16", Utf16(u"name,amount\r\nParty \U0001F389,5\r\n", true), {{"name", S}, {"amount", N}}, "",
+         {"1 value of the first rows holds characters that the report's character set cannot show"},
+         {{"Party ?", "5"}}, "5 1", {Unshown(1, 1, "Party ?")}},
+        // UTF-8 but for a few bytes (a stray byte of another code page, a byte lost
+        // before a comma, a file cut in its last character): UTF-8, each bad spot a "?".
+        {"UTF-8 with a byte of another code page",
+         "city,amount\nZ\xC3\xBCrich,10\nM\xC3\xBCnchen,20\nGen\xC3\xA8ve,30\nK\xF6ln,40\n",
+         {{"city", S}, {"amount", N}}, "", {"1 value of the first rows holds bytes that are no characters of the file's encoding"},
+         {{"Z\xFCrich", "10"}, {"M\xFCnchen", "20"}, {"Gen\xE8ve", "30"}, {"K?ln", "40"}}, "100 4",
+         {Unshown(4, 1, "K?ln", GRE_ROW_BROKEN_BYTES)}},
+        {"UTF-8 with bytes lost and a file cut in its last character",
+         "city,amount\r\nZ\xC3\xBCrich,5\r\nMalm\xC3,6\r\n\xFFGen\xC3\xA8ve,7\r\nS\xC3\xA3o Paul\xC3",
+         {{"city", S}, {"amount", N}}, "", {"3 values of the first rows hold bytes that are no characters of the file's encoding"},
+         {{"Z\xFCrich", "5"}, {"Malm?", "6"}, {"?Gen\xE8ve", "7"}, {"S\xE3o Paul?", ""}}, "18 4",
+         {Unshown(2, 1, "Malm?", GRE_ROW_BROKEN_BYTES), Unshown(3, 1, "?Gen\xE8ve", GRE_ROW_BROKEN_BYTES),
+          Unshown(4, 1, "S\xE3o Paul?", GRE_ROW_BROKEN_BYTES)}},
+        {"the system's code page (no UTF-8)", "name,amount\nC\xE9line,3\nZ\xFCrich,4\n", {{"name", S}, {"amount", N}}, "", {},
+         {{"C\xE9line", "3"}, {"Z\xFCrich", "4"}}, "7 2", {}},
+        // NUL bytes that are no UTF-16: no delimited text, refused by both.
         {"a picture file", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10", 20), {}, "it is not a delimited text file",
-         {}, {}, {}},
+         {}, {}, "", {}},
         {"a NUL inside a number", std::string("amount,city\n12\0" "34,Oslo\n", 23), {}, "it is not a delimited text file",
-         {}, {}, {}},
+         {}, {}, "", {}},
         // A TAB is a blank; a value with another control byte is dropped, and told.
         {"a TAB and control bytes in values", "city,amount\nNew\tYork,5\nNew\x07York,6\nOslo,6\x01\n",
          {{"city", S}, {"amount", N}}, "", {"2 values of the first rows hold control characters"},
-         {{"New York", "5"}, {"", "6"}, {"Oslo", ""}}, {kDroppedCity, kDroppedAmount}},
+         {{"New York", "5"}, {"", "6"}, {"Oslo", ""}}, "11 3",
+         {Dropped(2, 1, GRE_ROW_CONTROL_BYTE, "New?York"), Dropped(3, 2, GRE_ROW_CONTROL_BYTE, "6?")}},
+        // A cell of two lines, as spreadsheets export it (LF inside, CR LF between rows),
+        // is one value of one row.
+        {"line breaks inside quotes",
+         "name,note,amount\r\nAlpha,\"first line\nsecond line\",10\r\nBeta,plain,20\r\n"
+         "Gamma,\"a \"\"quoted\"\" word\r\non two lines\",30\r\n",
+         {{"name", S}, {"note", S}, {"amount", N}}, "", {},
+         {{"Alpha", "first line\nsecond line", "10"}, {"Beta", "plain", "20"}, {"Gamma", "a \"quoted\" word\r\non two lines", "30"}},
+         "60 3", {}},
+        // A quote never closed: its field ends with its line, as it would without line
+        // breaks inside quotes, the rows after it are rows, and it is told.
+        {"a quote never closed", "name,amount\nAlpha,10\n\"Beta,20\nGamma,30\n", {{"name", S}, {"amount", N}}, "",
+         {"line 3 is never closed"}, {{"Alpha", "10"}, {"Beta,20", ""}, {"Gamma", "30"}}, "40 3",
+         {Unclosed(2, 1, "Beta,20")}},
         // Headings that are numbers: the line is a row, as the rule reads it, and the
         // designer program says why and what to change.
         {"numbers as headings", "region,city,2024,2025\nNorth,Oslo,10.5,20\nSouth,Rome,3,4.25\n",
          {{"Column1", S}, {"Column2", S}, {"Column3", N}, {"Column4", N}}, "",
          {"region,city,2024,2025\n\nbut it is read as a row of values, as column 3 (\"2024\"), column 4 (\"2025\") hold "
           "numbers there"},
-         {{"region", "city", "2024", "2025"}, {"North", "Oslo", "10.5", "20"}, {"South", "Rome", "3", "4.25"}}, {}},
+         {{"region", "city", "2024", "2025"}, {"North", "Oslo", "10.5", "20"}, {"South", "Rome", "3", "4.25"}}, "2037.5 3", {}},
+        // Over number columns alone, headings that count up as years do: said too.
+        {"years as headings over numbers alone", "2024,2025\n10.5,20\n3,4.25\n", {{"Column1", N}, {"Column2", N}}, "",
+         {"2024,2025\n\nbut it is read as a row of values, as column 1 (\"2024\"), column 2 (\"2025\") hold numbers there"},
+         {{"2024", "2025"}, {"10.5", "20"}, {"3", "4.25"}}, "2037.5 3", {}},
         // Lines that are rows by their look: nothing to tell.
-        {"numbers alone", "1,2\n3,4\n", {{"Column1", N}, {"Column2", N}}, "", {}, {{"1", "2"}, {"3", "4"}}, {}},
+        {"numbers alone", "1,2\n3,4\n", {{"Column1", N}, {"Column2", N}}, "", {}, {{"1", "2"}, {"3", "4"}}, "4 2", {}},
+        {"whole numbers alone", "7,3\n12,5\n", {{"Column1", N}, {"Column2", N}}, "", {}, {{"7", "3"}, {"12", "5"}}, "19 2", {}},
+        // Codes with leading zeros (postal codes, account numbers) are text, kept whole; a
+        // zero alone or before the point is a number.
+        {"leading zeros", "zip,account,amount\n02134,007,0.5\n10115,120,0\n", {{"zip", S}, {"account", S}, {"amount", N}}, "",
+         {}, {{"02134", "007", "0.5"}, {"10115", "120", "0"}}, "0.5 2", {}},
+        // Fields apart by what the file uses where no line splits alike by the list
+        // separator: ";" (a quoted field keeps its ";" and its line break), TAB (an empty
+        // field between two TABs is a field, a TAB inside quotes a blank).
+        {"semicolons", "name;note;amount\r\nAlpha;\"a;b\nc\";10\r\nBeta;;20\r\n", {{"name", S}, {"note", S}, {"amount", N}}, "",
+         {}, {{"Alpha", "a;b\nc", "10"}, {"Beta", "", "20"}}, "30 2", {}},
+        {"TABs", "name\tnote\tamount\r\nAlpha\t\"x\ty\"\t10\r\nBeta\t\t20\r\n \tGamma\t5\r\n",
+         {{"name", S}, {"note", S}, {"amount", N}}, "", {},
+         {{"Alpha", "x y", "10"}, {"Beta", "", "20"}, {"", "Gamma", "5"}}, "35 3", {}},
         {"a repeated text above whole numbers", "North,2024\nNorth,5\n", {{"Column1", S}, {"Column2", N}}, "", {},
-         {{"North", "2024"}, {"North", "5"}}, {}},
-    };
+         {{"North", "2024"}, {"North", "5"}}, "2029 2", {}},
+        };
+        list.push_back(ValuesThatDoNotRead());
+        list.push_back(FilledLate());
+        return list;
+    }();
     return cases;
 }
 
@@ -122,7 +258,8 @@ std::string ValueText(const GreValueCell& cell) {
         ToolsMemFree(text);
         return t;
     }
-    case GRE_TYPE_NUMBER: {
+    case GRE_TYPE_NUMBER:
+    case GRE_TYPE_DATE: {
         if (ToolsNumIsNull(cell.value)) return "";
         char text[40];
         std::snprintf(text, sizeof text, "%.10g", ToolsNumToDouble(cell.value));
@@ -130,6 +267,77 @@ std::string ValueText(const GreValueCell& cell) {
     }
     default: return "?";
     }
+}
+
+// The values of each row as the engine's value getter reads them.
+std::vector<std::vector<std::string>> RowsRead(Report& r, const std::vector<uint32_t>& inputs,
+                                               const std::vector<uint16_t>& types) {
+    std::vector<std::vector<std::string>> rows;
+    const HWND engine = r.engine.hwnd();
+    for (uint32_t mode = GRE_FETCH_FIRST; GreInputFilePosition(engine, r.handle, mode, 0) && rows.size() < 300;
+         mode = GRE_FETCH_NEXT) {
+        rows.emplace_back();
+        for (size_t i = 0; i < inputs.size(); ++i) {
+            GreValueCell cell = {};
+            cell.type = types[i];
+            EXPECT_TRUE(GreInputFileGetValue(engine, r.handle, inputs[i], &cell, static_cast<uint32_t>(i + 1), 0, 0));
+            rows.back().push_back(ValueText(cell));
+        }
+    }
+    return rows;
+}
+
+// A run of the report over its file, as a host's page requests drive one, every input
+// in the detail: the sum of the number input and the count of rows at the report's
+// footer ("none" for no sum), and what the listeners heard of the file's values, with
+// what the engine says of each.
+std::string RunTotal(Report& r, const std::vector<Column>& columns, const std::vector<uint32_t>& inputs,
+                     std::vector<Heard>& heard) {
+    std::string number;
+    r.group(GRE_GROUP_DETAIL);
+    const uint32_t detail = r.line(r.block(GRE_GROUP_DETAIL, GRE_SLOT_DETAIL));
+    for (const Column& c : columns) {
+        if (c.type == N && number.empty()) number = c.name;
+        r.field(detail, r.formula(c.name.c_str()));
+    }
+    const std::string sum = "ReportSum(" + number + ")";
+    r.group(GRE_GROUP_REPORT);
+    const uint32_t footer = r.block(GRE_GROUP_REPORT, GRE_SLOT_FOOTER);
+    r.field(r.line(footer), r.formula(sum.c_str()));
+    std::string total = "<no report footer>";
+    r.log.react = [&](const Seen& s) {
+        if (BlockLabel(s) == "RF") {
+            const std::optional<double> value = NumberOf(r, sum.c_str());
+            char text[64];
+            std::snprintf(text, sizeof text, "%.10g %.10g", value.value_or(-1), NumberOf(r, "ReportCount()").value_or(-1));
+            total = value ? text : "none";
+        }
+        const bool told = s.action == GRE_NOTE_VALUE_DROPPED || s.action == GRE_NOTE_VALUE_UNSHOWN ||
+                          s.action == GRE_NOTE_QUOTE_UNCLOSED || s.action == GRE_NOTE_VALUES_COUNTED;
+        if (!told || s.object != 0) return;
+        GreValueNoticeText about = {};
+        EXPECT_EQ(r.send(WM_GRE_GET_VALUE_NOTICE, 0, &about), 1);
+        const bool count = s.action == GRE_NOTE_VALUES_COUNTED;
+        EXPECT_EQ(count ? about.count : about.row, s.kind);
+        EXPECT_EQ(s.parent, about.column >= 1 && about.column <= inputs.size() ? inputs[about.column - 1] : 0u);
+        EXPECT_EQ(about.length, std::strlen(about.text));
+        heard.push_back({s.action, about.row, about.column, s.detail, about.text, about.count, count ? s.parentId : 0});
+    };
+    GreRunOpenResult result = {};
+    if (r.send(WM_GRE_RUN_OPEN, 0, &result) == 1) {
+        EXPECT_EQ(GreRunAllRecords(r.ctx()), 1);
+        EXPECT_EQ(r.send(WM_GRE_RUN_CLOSE), 1);
+    } else {
+        total = std::string("<not opened: ") + result.text + ">";
+    }
+    r.log.react = nullptr;
+    // Told only while a listener hears of a value.
+    GreValueNoticeText after;
+    std::memset(&after, 0xAB, sizeof after);
+    EXPECT_EQ(r.send(WM_GRE_GET_VALUE_NOTICE, 0, &after), 0);
+    EXPECT_EQ(after.row, 0u);
+    EXPECT_EQ(after.text[0], '\0');
+    return total;
 }
 
 TEST(CsvFiles, BothReadersTakeEachFileAsItsUserWroteItAndTellWhatTheyChanged) {
@@ -149,8 +357,9 @@ TEST(CsvFiles, BothReadersTakeEachFileAsItsUserWroteItAndTellWhatTheyChanged) {
         for (const csvcols::Column& col : read) columns.push_back({col.name, col.type});
         EXPECT_EQ(columns, c.columns);
         EXPECT_EQ(why, c.refused);
-        ASSERT_EQ(notices.size(), c.told.size()) << (notices.empty() ? "" : notices[0]);
-        for (size_t i = 0; i < notices.size(); ++i) EXPECT_NE(notices[i].find(c.told[i]), std::string::npos) << notices[i];
+        EXPECT_EQ(notices.size(), c.told.size()) << (notices.empty() ? "" : notices[0]);
+        for (size_t i = 0; i < notices.size() && i < c.told.size(); ++i)
+            EXPECT_NE(notices[i].find(c.told[i]), std::string::npos) << notices[i];
 
         // The engine's reader, over inputs of the types the designer gave (text and a
         // number for a refused file).
@@ -171,29 +380,54 @@ TEST(CsvFiles, BothReadersTakeEachFileAsItsUserWroteItAndTellWhatTheyChanged) {
         EXPECT_EQ(opened, c.refused.empty() ? 1 : 0);
         EXPECT_EQ(notText, !c.refused.empty());
         if (!opened) continue;
-        r.take();
-        std::vector<std::vector<std::string>> rows;
-        const HWND engine = r.engine.hwnd();
-        for (uint32_t mode = GRE_FETCH_FIRST; GreInputFilePosition(engine, r.handle, mode, 0) && rows.size() < 20;
-             mode = GRE_FETCH_NEXT) {
-            rows.emplace_back();
-            for (size_t i = 0; i < inputs.size(); ++i) {
-                GreValueCell cell = {};
-                cell.type = types[i];
-                EXPECT_TRUE(GreInputFileGetValue(engine, r.handle, inputs[i], &cell, static_cast<uint32_t>(i + 1), 0, 0));
-                rows.back().push_back(ValueText(cell));
-            }
-        }
-        EXPECT_EQ(rows, c.rows);
-        std::vector<Heard> heard;
-        for (const Seen& s : r.take()) {
-            for (size_t i = 0; i < inputs.size(); ++i)
-                if (s.parent == inputs[i] && (s.action == GRE_NOTE_VALUE_DROPPED || s.action == GRE_NOTE_VALUE_UNSHOWN))
-                    heard.push_back({s.action, static_cast<uint32_t>(i), s.detail});
-        }
-        EXPECT_EQ(heard, c.heard);
+        EXPECT_EQ(RowsRead(r, inputs, types), c.rows);
         GreInputFileClose(r.ctx());
+        r.take();
+
+        // A run over the file: its totals, and what its listeners hear.
+        std::vector<Heard> heard;
+        EXPECT_EQ(RunTotal(r, c.columns, inputs, heard), c.total);
+        EXPECT_EQ(heard, c.heard);
     }
+}
+
+// One stray quote in a file longer than a record may be: the quote is never closed,
+// its field ends with its line, and every line after it is a row, in both readers.
+TEST(CsvFiles, AStrayQuoteInABigFileEndsWithItsLine) {
+    TempFolder folder("gre_csv_stray_quote");
+    const std::string path = folder.file("big.csv");
+    const size_t items = csvtext::kLongestRecord / 8 + 1000;
+    std::string csv = WithSeparator("name,amount\r\n\"Stray,1\r\n");
+    csv.reserve(csv.size() + items * 8 + 16);
+    for (size_t i = 0; i < items; ++i) csv += WithSeparator("Item,2\r\n");
+    csv += WithSeparator("Last,3\r\n");
+    WriteBytes(path, Bytes(csv.begin(), csv.end()));
+
+    std::string why;
+    std::vector<std::string> notices;
+    const std::vector<csvcols::Column> columns = csvcols::ReadColumns(path, GetListSeparator(), &why, &notices);
+    ASSERT_EQ(columns.size(), 2u) << why;
+    EXPECT_EQ(columns[1].type, N);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("line 2 is never closed"), std::string::npos) << notices[0];
+
+    Report r;
+    const uint32_t name = r.input("name", S);
+    r.input("amount", N, name);
+    GreFileDescription link = {};
+    lstrcpynA(link.path, path.c_str(), sizeof link.path);
+    r.send(WM_GRE_SET_FILE_DESC, 0, &link);
+    ASSERT_EQ(GreInputFileOpen(r.ctx()), 1);
+    r.take();
+    size_t rows = 0;
+    for (uint32_t mode = GRE_FETCH_FIRST; GreInputFilePosition(r.engine.hwnd(), r.handle, mode, 0); mode = GRE_FETCH_NEXT)
+        ++rows;
+    EXPECT_EQ(rows, items + 2);
+    std::vector<Seen> told;
+    for (const Seen& s : r.take())
+        if (s.action == GRE_NOTE_QUOTE_UNCLOSED || s.action == GRE_NOTE_DATA_ENDED_EARLY) told.push_back(s);
+    EXPECT_EQ(told, std::vector<Seen>{r.seen(0, GRE_NOTE_QUOTE_UNCLOSED, 1, name)});
+    GreInputFileClose(r.ctx());
 }
 
 // A run over a file that is no delimited text is refused with the reason.

@@ -11,6 +11,7 @@ HWND g_runner = nullptr;
 std::deque<DialogStep>* g_steps = nullptr;
 std::vector<HWND> g_seen;
 int g_ran = 0;
+bool g_leftToLoop = false;
 constexpr UINT kRunStep = WM_APP + 1;
 
 bool isDialog(HWND window) {
@@ -48,7 +49,9 @@ LRESULT CALLBACK runnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         // The modal loop shows its dialog once it first goes idle; a user sees it first.
         ShowWindow(dialog, SW_SHOWNORMAL);
         UpdateWindow(dialog);
+        g_leftToLoop = false;
         step(dialog);
+        if (g_leftToLoop) return 0;
         // A step that left its dialog up has failed already; it is closed so the test ends.
         if (StillOpen(dialog)) PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
         return 0;
@@ -168,6 +171,19 @@ std::string BoxText(HWND box) {
     std::string text;
     EnumChildWindows(box, longestStatic, reinterpret_cast<LPARAM>(&text));
     return text;
+}
+
+DialogStep QuitStep(int exitCode, DialogStep first) {
+    return [exitCode, first = std::move(first)](HWND dialog) {
+        if (first) first(dialog);
+        PostQuitMessage(exitCode);
+        g_leftToLoop = true;
+    };
+}
+
+int TakeQuit() {
+    MSG message;
+    return PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) ? static_cast<int>(message.wParam) : -1;
 }
 
 bool StillOpen(HWND dialog) { return IsWindow(dialog) && IsWindowVisible(dialog); }

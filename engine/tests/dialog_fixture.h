@@ -16,6 +16,13 @@ using DialogStep = std::function<void(HWND dialog)>;
 // dialog and leaves it alone: one that the program ends itself, as a progress dialog.
 int RunDialogs(const std::function<void()>& action, std::vector<DialogStep> steps);
 
+// A step that posts the host's quit (with its exit code) and leaves its dialog to the
+// dialog's own loop, which the quit then ends: nothing cancels it. `first` runs before,
+// with the dialog.
+DialogStep QuitStep(int exitCode, DialogStep first = nullptr);
+// The quit waiting for this thread's loop, taken: its exit code, or -1 when none waits.
+int TakeQuit();
+
 // A button pressed (its click, as the mouse gives it); a disabled button does nothing.
 void Press(HWND dialog, int id);
 // Text typed into an edit (or a combo box's edit): the control gets the focus first.

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "chart_stand_in.h"
@@ -10,6 +12,7 @@
 #include "gredlgps.h"
 #include <functional>
 #include "gredlgids.h"
+#include "real_input.h"
 #include "report_fixture.h"
 #include "wendrix.h"
 
@@ -426,6 +429,67 @@ TEST(PageSetupDialog, MetricUnitsShowMetricTextAndStillWriteThousandthsOfAnInch)
     EXPECT_EQ(r.pageInfo().left, 1000);
 }
 
+// Margins typed with the keys on two papers: a set that keeps the report on the paper is
+// taken; one below 0, or a pair that leaves less than an eighth of an inch between them
+// across or down, is refused with a beep and the focus on that margin (the larger of the
+// pair), and nothing changes.
+TEST(PageSetupDialog, MarginsThatPutTheReportOffThePaperAreRefused) {
+    constexpr GreReportCreateRecord kA5 = {5827, 8268, 500, 500, 500, 500};
+    const struct {
+        const char* what;
+        const GreReportCreateRecord* paper;
+        const char* margins[4];  // left, top, right, bottom
+        int focus;               // 0: taken
+    } cases[] = {
+        {"Letter, left below 0", &kLetter, {"-1", "1", "1.25", "1"}, IDC_PS_LEFT},
+        {"Letter, top below 0, bottom past the page", &kLetter, {"1.25", "-5", "1.25", "15"}, IDC_PS_TOP},
+        {"Letter, bottom a thousandth below 0", &kLetter, {"1.25", "1", "1.25", "-0.001"}, IDC_PS_BOTTOM},
+        {"Letter, top and bottom leave 0.124", &kLetter, {"1.25", "5", "1.25", "5.876"}, IDC_PS_BOTTOM},
+        {"Letter, top and bottom leave 0.125", &kLetter, {"1.25", "5", "1.25", "5.875"}, 0},
+        {"Letter, left and right fill the page", &kLetter, {"4.25", "1", "4.25", "1"}, IDC_PS_RIGHT},
+        {"Letter, none", &kLetter, {"0", "0", "0", "0"}, 0},
+        {"A5, left and right leave 0.327", &kA5, {"2.8", "1", "2.7", "1"}, 0},
+        {"A5, left and right past the page", &kA5, {"3.5", "1", "3", "1"}, IDC_PS_LEFT},
+        {"A5, top past the page", &kA5, {"0.5", "9", "0.5", "0"}, IDC_PS_TOP},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Report r(*c.paper);
+        r.send(WM_GRE_REPORT_NEW_LAYOUT);
+        r.send(WM_GRE_SET_MODIFIED, 0);
+        const GrePageInfo before = r.pageInfo();
+        bool open = true;
+        int focus = 0;
+        LRESULT result = -1;
+        RunDialogs([&] { result = r.send(WM_GRE_PAGE_SETUP_DIALOG); },
+                   {[&](HWND d) {
+                       const int ids[] = {IDC_PS_LEFT, IDC_PS_TOP, IDC_PS_RIGHT, IDC_PS_BOTTOM};
+                       for (int i = 0; i < 4; ++i) {
+                           SelectAllOf(d, ids[i]);
+                           TypeKeys(c.margins[i]);
+                       }
+                       ClickControl(d, IDOK);
+                       open = StillOpen(d);
+                       focus = FocusId(d);
+                       if (open) ClickControl(d, IDCANCEL);
+                   }});
+        const GrePageInfo after = r.pageInfo();
+        if (c.focus) {
+            EXPECT_TRUE(open);
+            EXPECT_EQ(focus, c.focus);
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(r.send(WM_GRE_GET_MODIFIED), 0);
+            EXPECT_EQ(std::make_tuple(after.left, after.top, after.right, after.bottom),
+                      std::make_tuple(before.left, before.top, before.right, before.bottom));
+        } else {
+            EXPECT_FALSE(open);
+            EXPECT_GE(after.pageWidth - after.left - after.right, 125);
+            EXPECT_GE(after.pageHeight - after.top - after.bottom, 125);
+            EXPECT_GE(std::min({after.left, after.top, after.right, after.bottom}), 0);
+        }
+    }
+}
+
 TEST(PageSetupDialog, WithARunOpenItCanOnlyBeLookedAt) {
     PageSetup r;
     r.ctx()->runOpen = 1;
@@ -440,7 +504,7 @@ TEST(PageSetupDialog, WithARunOpenItCanOnlyBeLookedAt) {
     r.ctx()->runOpen = 0;
 }
 
-TEST(PaperSizes, APaperIsFoundFromItsSizeInThePrintersListFirstThenAmongTheStandardOnes) {
+TEST(PaperSizes, APaperIsFoundFromItsSizeAmongTheNamedOnesFirstThenInThePrintersList) {
     // A printer that lists A4 (210 x 297 mm), a custom entry and Letter.
     const uint16_t codes[] = {256, 9, 1};
     const POINT sizes[] = {{2159, 2794}, {2100, 2970}, {2159, 2794}};
@@ -450,6 +514,14 @@ TEST(PaperSizes, APaperIsFoundFromItsSizeInThePrintersListFirstThenAmongTheStand
     const uint16_t driverCodes[] = {257, 1};
     const POINT driverSizes[] = {{2159, 2794}, {2159, 2794}};
     const GrePaperList driver{2, driverCodes, driverSizes};
+    // The session's PDF printer: B5 only under a code of its own, "B5 (ISO)".
+    const uint16_t isoCodes[] = {284, 290};
+    const POINT isoSizes[] = {{1756, 2497}, {1827, 2564}};
+    const GrePaperList iso{2, isoCodes, isoSizes};
+    // It lists Tabloid turned as "Ledger" first.
+    const uint16_t ledgerCodes[] = {4, 3};
+    const POINT ledgerSizes[] = {{4318, 2794}, {2794, 4318}};
+    const GrePaperList ledger{2, ledgerCodes, ledgerSizes};
     const struct {
         const GrePaperList* list;
         int32_t width, height;
@@ -459,15 +531,23 @@ TEST(PaperSizes, APaperIsFoundFromItsSizeInThePrintersListFirstThenAmongTheStand
         {&none, 8270, 11690, 9},   {&none, 11000, 17000, 3}, {&none, 8500, 14000, 5},   {&printer, 8270, 11690, 9},
         {&printer, 8500, 11000, 1},  // the custom entry of the same size is passed over
         {&driver, 8500, 11000, 1},   // and so is the driver's own
+        {&iso, 6929, 9843, 13},      // B5, not the driver's name for it
+        {&iso, 7193, 10094, 290},    // a paper that only the driver names
+        {&ledger, 11000, 17000, 3},  {&ledger, 17000, 11000, 3},
     };
     for (const auto& c : cases)
         EXPECT_EQ(GrePaperCodeFromSize(c.list, c.width, c.height), c.code) << c.width << " x " << c.height;
     int32_t width = 0, height = 0;
     ASSERT_TRUE(GrePaperSizeOfCode(&printer, 9, &width, &height));
-    EXPECT_EQ(width, 8270);
-    EXPECT_EQ(height, 11690);
+    EXPECT_EQ(width, 8268);  // A4's own size
+    EXPECT_EQ(height, 11693);
     ASSERT_TRUE(GrePaperSizeOfCode(&none, 11, &width, &height));
-    EXPECT_EQ(width, 5820);
+    EXPECT_EQ(width, 5827);
+    // A paper chosen goes to the printer under the printer's code for it.
+    EXPECT_EQ(GrePaperCodeForPrinter(&iso, 13, 6929, 9843), 284);
+    EXPECT_EQ(GrePaperCodeForPrinter(&iso, 13, 9843, 6929), 284);
+    EXPECT_EQ(GrePaperCodeForPrinter(&printer, 9, 8268, 11693), 9);
+    EXPECT_EQ(GrePaperCodeForPrinter(&iso, 9, 8268, 11693), 9);  // not listed at all
     EXPECT_FALSE(GrePaperSizeOfCode(&none, 70, &width, &height));
     EXPECT_FALSE(GrePaperListed(&none, 1));
     EXPECT_TRUE(GrePaperListed(&printer, 9));

@@ -12,6 +12,7 @@
 #include "grectx.h"
 #include "grefetch.h"
 #include "grergput.h"
+#include "heapgrowth.h"
 #include "run_fixture.h"
 #include "wendrix.h"
 
@@ -484,14 +485,13 @@ TEST(FetchStrings, TextsDoNotPileUpRowAfterRow) {
             ASSERT_EQ(r.send(WM_GRE_RUN_OPEN), 1);
             ASSERT_EQ(GreRunAllRecords(r.ctx()), 1);
             ASSERT_EQ(r.send(WM_GRE_RUN_CLOSE), 1);
+            // The test's own records of notices and buffers start afresh each pass.
+            r.log.seen.clear();
+            host.bufferRoom.clear();
+            host.bufferSeen.clear();
         };
-        pass();  // the first pass settles what stays
-        const size_t before = HeapInUse();
-        pass();
-        pass();
-        const size_t after = HeapInUse();
-        // 6000 rows of two texts each would leave well over 100 KB behind.
-        EXPECT_LT(after, before + 16 * 1024) << before << " -> " << after;
+        // 3000 rows of two texts each would leave well over 50 KB behind a pass.
+        EXPECT_LT(HeapGrowthPerRound(2, pass), 4 * 1024) << "bytes a pass left behind";
     }
 }
 

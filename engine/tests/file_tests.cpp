@@ -4,9 +4,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "chart_stand_in.h"
+#include "engine_fixture.h"
+#include "grectx.h"
 #include "file_fixture.h"
 #include "grefile.h"
 #include "grefo103.h"
@@ -210,7 +214,8 @@ TEST_F(FileTest, AFileSaveReplacesTheTargetThroughATemporaryFile) {
     EXPECT_FALSE(Exists(temporary));
 }
 
-// Whatever fails, the previous file stays whole and the report is as it was.
+// Whatever fails, the previous file stays whole and the report is as it was: its file's
+// name, its changed flag and the mode it was saved in. The message names the file and why.
 TEST_F(FileTest, AFailedSaveLeavesTheOldFileWhole) {
     SmallReport r;
     const std::string path = folder.file("kept.hvl");
@@ -218,10 +223,12 @@ TEST_F(FileTest, AFailedSaveLeavesTheOldFileWhole) {
     char temporary[MAX_PATH];
     ASSERT_TRUE(GreTemporarySavePath(path.c_str(), r.engine.hwnd(), temporary, sizeof temporary));
     WriteBytes(path, old);
-    auto failedSave = [&](const char* message, bool readable) {
+    auto failedSave = [&](const std::string& target, const std::string& message, bool readable) {
         r.send(WM_GRE_SET_MODIFIED, 1);
         r.send(WM_GRE_SET_REPORT_FILE_NAME, 0, "C:\\before.hvl");
-        std::vector<Box> boxes = WatchBoxes([&] { EXPECT_EQ(r.send(WM_GRE_REPORT_SAVE, 1, path.c_str()), 0); });
+        // Last saved in preview, saved now in design (mode 1): the mode stays as it was.
+        r.ctx()->reportMode = 1;
+        std::vector<Box> boxes = WatchBoxes([&] { EXPECT_EQ(r.send(WM_GRE_REPORT_SAVE, 1, target.c_str()), 0); });
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].caption, "Report File");
         EXPECT_EQ(boxes[0].text, message);
@@ -230,15 +237,27 @@ TEST_F(FileTest, AFailedSaveLeavesTheOldFileWhole) {
         }
         EXPECT_EQ(r.send(WM_GRE_GET_MODIFIED), 1);
         EXPECT_STREQ(r.ctx()->reportFileName, "C:\\before.hvl");
+        EXPECT_EQ(r.send(WM_GRE_GET_REPORT_MODE) & 0xFFFF, 1);
     };
+    const std::string created = "RW_SAVECREAT: Unable to create temporary report file.\n\n";
+    const std::string renamed = "RW_SAVERENAM: Error renaming temporary report file.\n\n";
     // The temporary file cannot be made: a folder of its name is in the way.
     ASSERT_TRUE(CreateDirectoryA(temporary, nullptr));
-    failedSave("RW_SAVECREAT: Unable to create temporary report file.", true);
+    failedSave(path, created + path + ": writing in its folder is not allowed.", true);
     RemoveDirectoryA(temporary);
+    // A folder where none can be written; a path longer than the system takes.
+    failedSave("Z:\\proc\\kept.hvl", created + "Z:\\proc\\kept.hvl: writing in its folder is not allowed.", true);
+    const std::string tooLong = folder.file((std::string(300, 'n') + ".hvl").c_str());
+    failedSave(tooLong, renamed + tooLong + ": the path or a name in it is too long.", true);
+    // The target is a folder.
+    const std::string aFolder = folder.file("a-folder.hvl");
+    ASSERT_TRUE(CreateDirectoryA(aFolder.c_str(), nullptr));
+    failedSave(aFolder, renamed + aFolder + ": it is a folder.", true);
+    RemoveDirectoryA(aFolder.c_str());
     // The target cannot be replaced: another program holds it open.
     HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    failedSave("RW_SAVERENAM: Error renaming temporary report file.", false);
+    failedSave(path, renamed + path + ": another program holds it open.", false);
     CloseHandle(held);
     EXPECT_EQ(ReadBytes(path), old);
     EXPECT_FALSE(Exists(temporary)) << "no temporary file is left behind";
@@ -369,6 +388,56 @@ TEST_F(FileTest, UnknownRecordsAskWhetherToGoOn) {
                 EXPECT_EQ(engine.ctx()->report, 0u) << "no part of a report is kept";
             }
         }
+    }
+}
+
+// Margins stored off the page (below 0, past it: an older program took them) open
+// brought onto the page, in the engine's units; the user is told which, and the report
+// asks to be saved. Margins on the page open as stored, without a word.
+TEST_F(FileTest, MarginsStoredOffThePageOpenBroughtOntoItAndAreTold) {
+    Bytes stream;
+    {
+        SmallReport r;  // Letter: 1250 at either side, 1000 at top and bottom
+        stream = SaveToMemory(r.engine);
+    }
+    const struct {
+        const char* name;
+        int16_t stored[4];  // left, top, right, bottom
+        bool metric;
+        int32_t opened[4];
+        const char* told;
+    } cases[] = {
+        {"below 0 and past the page", {-1000, -5000, 1250, 15000}, false, {0, 0, 1250, 5437},
+         "\nLeft -1.000, now 0.000\nTop -5.000, now 0.000\nBottom 15.000, now 5.437"},
+        {"left and right past the page, in centimetres", {6000, 1000, 4000, 1000}, true, {4187, 1000, 4000, 1000},
+         "\nLeft 15.24, now 10.635"},
+        {"on the page", {0, 500, 8375, 10375}, false, {0, 500, 8375, 10375}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto records = Records(stream);
+        ASSERT_EQ(records[0].type, GRE_REC_HEADER);
+        for (int i = 0; i < 4; ++i) Put16(records[0].bytes, 20 + 2 * i, static_cast<uint16_t>(c.stored[i]));
+        EngineWindow engine;
+        engine.send(WM_GRE_SET_METRIC, c.metric ? 1 : 0);
+        LRESULT result = 0;
+        const std::vector<Box> boxes = WatchBoxes([&] { result = LoadFromMemory(engine, Join(records)); });
+        ASSERT_NE(result, 0);
+        const GreEngineContext* ctx = engine.ctx();
+        EXPECT_EQ(std::vector<int32_t>({ctx->marginLeft, ctx->marginTop, ctx->marginRight, ctx->marginBottom}),
+                  std::vector<int32_t>(std::begin(c.opened), std::end(c.opened)));
+        if (!c.told) {
+            EXPECT_TRUE(boxes.empty());
+            EXPECT_EQ(engine.send(WM_GRE_GET_MODIFIED), 0);
+            continue;
+        }
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, std::string("The margins stored in this report put it off its page. They were brought "
+                                             "onto the page:") + c.told + "\nSave the report to keep them.");
+        EXPECT_EQ(engine.send(WM_GRE_GET_MODIFIED), 1);
+        // Saved, the report keeps the margins it opened with.
+        const auto saved = Records(SaveToMemory(engine));
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(Get16(saved[0].bytes, 20 + 2 * i), c.opened[i]) << i;
     }
 }
 

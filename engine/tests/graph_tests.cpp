@@ -10,6 +10,7 @@
 #include "chart_stand_in.h"
 #include "gregdi.h"
 #include "gregraph.h"
+#include "greheld.h"
 #include "repgraph.h"
 #include "report_fixture.h"
 
@@ -550,3 +551,36 @@ TEST_F(GraphTest, FormulasOfGraphsLeaveWithTheirItems) {
 }
 
 }  // namespace
+
+// A chart record that the chart reads within its ranges (a damaged report) is told once
+// in a run, after the page is made, in the chart's own words; a sound one says nothing.
+TEST_F(GraphTest, ADamagedChartRecordIsToldOnceAfterThePage) {
+    const uint32_t graph = r.graph(block, 0, 0, 2000, 1000);
+    ASSERT_EQ(unpack(graph, bySum().bytes()), 1);
+    const std::string note =
+        "Some of the chart's settings in the report were not values the chart can take, and were read within their "
+        "ranges: GraphType, NumSets.";
+    for (const bool damaged : {true, false}) {
+        SCOPED_TRACE(damaged ? "damaged" : "sound");
+        chart.loadNote = damaged ? note : "";
+        GreForgetShownMessages(r.ctx());
+        const std::vector<Box> boxes = WatchBoxes([&] {
+            {
+                // Two pages of the run draw the chart.
+                GreHoldMessages hold(r.ctx());
+                GreGraphFillControl(r.ctx(), graph);
+                GreGraphFillControl(r.ctx(), graph);
+            }
+            const DWORD end = GetTickCount() + 400;
+            MSG msg;
+            while (GetTickCount() < end) {
+                while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+                Sleep(5);
+            }
+        });
+        ASSERT_EQ(boxes.size(), damaged ? 1u : 0u);
+        if (damaged) {
+            EXPECT_EQ(boxes[0].text, note);
+        }
+    }
+}

@@ -31,24 +31,19 @@ struct CrosstabReport : ListReport {
             values.emplace_back(std::string(name).append(nameLength - 9, '.'), std::to_string(i * 100000 - 1234567));
         }
         rows(values);
-        sales = crosstab("Sales");
-        uint32_t names[GRE_AXIS_LEVELS] = {formula("Name")};
-        sendBlock(WM_GRE_CROSSTAB_SET_ROW_FORMULAS, sales, reinterpret_cast<uintptr_t>(names));
-        sendBlock(WM_GRE_CROSSTAB_SET_COLUMN_FORMULAS, sales, reinterpret_cast<uintptr_t>(names));
-        sendBlock(WM_GRE_CROSSTAB_SET_SERIES_OPTION, sales, formula("Amount"));
-        sendValues(WM_GRE_CROSSTAB_SET_STAT_SHOWN, sales, 10, 1);
-        sendValues(WM_GRE_CROSSTAB_SET_ROW_LEVEL_FLAGS, sales, 0, GRE_XTAB_LEVEL_SHOW);
-        sendValues(WM_GRE_CROSSTAB_SET_COLUMN_LEVEL_FLAGS, sales, 0, GRE_XTAB_LEVEL_SHOW);
+        sales = sumsCrosstab("Sales", "Name", "Name");
         group(GRE_GROUP_REPORT);
         footer = line(block(GRE_GROUP_REPORT, GRE_SLOT_FOOTER));
     }
     uint32_t sales = 0, footer = 0;
 };
 
-// 24 names: the crosstab, shown in the report footer, has 25 text columns with the names'
-// heading, more than the 8 tab columns its field has on the page.
+// 24 names and every statistic: the crosstab, shown in the report footer, needs the
+// names' heading and 13 statistics side by side, more than the tab columns its field has
+// on the page.
 struct WideCrosstab : CrosstabReport {
     WideCrosstab() : CrosstabReport(24, 9) {
+        for (uint32_t stat = 0; stat < 13; ++stat) sendValues(WM_GRE_CROSSTAB_SET_STAT_SHOWN, sales, stat, 1);
         // The crosstab's own expression, which names it.
         GreFieldCreateRecord record = fieldRecord(footer, GreFindExpressionByText(ctx(), "Sales"));
         record.flags = GRE_FIELD_CREATE_CROSSTAB;
@@ -56,6 +51,11 @@ struct WideCrosstab : CrosstabReport {
         sendBlock(WM_GRE_FIELD_DEFAULT_TABS, table, 0);
     }
 };
+
+constexpr const char* kWideCrosstabBox =
+    "Crosstab, Sales, needs 14 tab columns side by side (its row headings and one column's statistics) and its "
+    "field has room for 9. Crosstab data will be truncated. To fit it, narrow its tab columns (Tab Settings), "
+    "widen the field, show fewer statistics or row headings, or turn the page to landscape.";
 
 // 300 names of 120 characters: the report footer shows the crosstab's row headings, which
 // are longer than a crosstab's text may be.
@@ -107,7 +107,7 @@ TEST(HeldMessages, FaultsOfAPageAreToldOnceAfterItWhateverFillsIt) {
         Box told;
     } faults[] = {
         {"a crosstab wider than its field", [] { return std::make_unique<WideCrosstab>(); },
-         {"Report", "Crosstab, Sales, has 25 columns and field has 8 tab columns. Crosstab data will be truncated."}},
+         {"Report", kWideCrosstabBox}},
         {"crosstab headings too long", [] { return std::make_unique<LongHeadings>(); },
          {"Report", "Crosstab results exceed maximum length."}},
     };
@@ -255,7 +255,7 @@ TEST(HeldMessages, AFaultIsToldAfterItsPageWhileAnotherEngineFillsOne) {
         const std::vector<Box> boxes = BoxesAfterThePage(1);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].text,
-                  "Crosstab, Sales, has 25 columns and field has 8 tab columns. Crosstab data will be truncated.");
+                  kWideCrosstabBox);
     }
 }
 

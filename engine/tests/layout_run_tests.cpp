@@ -12,6 +12,7 @@
 #include "grefonts.h"
 #include "gregee.h"
 #include "grelaygen.h"
+#include "grergprt.h"
 #include "gretxtfile.h"
 #include "grevalue.h"
 #include "page_fixture.h"
@@ -133,18 +134,21 @@ TEST(DefaultLayoutRun, FieldsHoldTheWidestValuesOfTheLinkedFileWithOneNumberOfDe
             EXPECT_GE(static_cast<int32_t>(fields[date ? 2 : 1].width), GreDefaultFontTextWidth(r.ctx(), s.c_str())) << s;
         }
 
-        // Each column's heading stands whole over its field.
+        // Each column's heading stands whole over its field: one heading a column.
         const uint32_t header = r.block(GRE_GROUP_PAGE, GRE_SLOT_HEADER);
+        size_t headings = 0;
         for (uint32_t line = r.blockInfo(header).firstLine; line; line = r.lineInfo(line).next)
             for (uint32_t f = r.lineInfo(line).firstField; f; f = r.fieldInfo(f).next) {
                 char text[256] = {};
                 GEEGetExpressionText(r.expressions(), GreHexp(r.fieldInfo(f).formula), sizeof text, text);
                 for (const std::string& name : c.names) {
                     if (text != "'" + name + "'") continue;
+                    ++headings;
                     EXPECT_GE(static_cast<int32_t>(r.fieldInfo(f).width), GreDefaultFontTextWidth(r.ctx(), name.c_str()))
                         << name;
                 }
             }
+        EXPECT_EQ(headings, c.names.size());
 
         const std::vector<std::string> texts = RunTexts(r);
         std::string all;
@@ -194,6 +198,105 @@ TEST(DefaultLayoutRun, DefaultWidthsHoldAnAmountAndADateInTheReportsDefaultFont)
         EXPECT_GE(GreDefaultFieldWidth(r.ctx(), GRE_TYPE_DATE), ScreenWidth(f.face, f.points, "12/18/2024"));
         EXPECT_GE(GreDefaultFieldWidth(r.ctx(), GRE_TYPE_STRING), ScreenWidth(f.face, f.points, "Northern Territories"));
     }
+}
+
+// Today as the report's default date picture shows it.
+std::string Today(const Report& r) {
+    unsigned char cell[13] = {};
+    EXPECT_EQ(GreCurrentDate(cell), 1);
+    char picture[64] = {};
+    GreDefaultDatePicture(picture, sizeof picture);
+    char text[GRE_FORMATTED_SIZE] = {};
+    EXPECT_EQ(GreFormatDateValue(r.ctx(), cell, picture, text, sizeof text), 1);
+    return text;
+}
+
+// Every field of every block: where it stands and how wide it is, with its place.
+struct FieldPlace {
+    int32_t left, width;
+    std::string where;
+};
+std::vector<FieldPlace> FieldPlaces(const Report& r) {
+    std::vector<FieldPlace> places;
+    for (uint16_t row = 0; row < GRE_GROUP_ROWS; ++row)
+        for (uint16_t slot = 0; slot < GRE_GROUP_COLUMN; ++slot) {
+            const uint32_t block = r.block(row, slot);
+            int n = 0;
+            for (uint32_t line = block ? r.blockInfo(block).firstLine : 0; line; line = r.lineInfo(line).next)
+                for (uint32_t f = r.lineInfo(line).firstField; f; f = r.fieldInfo(f).next, ++n) {
+                    const GreFieldInfo info = r.fieldInfo(f);
+                    places.push_back({static_cast<int32_t>(info.left), static_cast<int32_t>(info.width),
+                                      "row " + std::to_string(row) + " slot " + std::to_string(slot) + " field " +
+                                          std::to_string(n)});
+                }
+        }
+    return places;
+}
+
+// The default layouts, of a new report's inputs and of a report over a user's file,
+// in inches and in centimetres with the designer's grid, on every paper that Format
+// Report names and in a larger default font: every field lies inside the margins, and
+// the run shows every text whole (today's date, the captions, the values).
+TEST(DefaultLayoutRun, EveryFieldLiesInsideTheMarginsAndShowsWholeInEveryUnitAndPaper) {
+    TempFolder folder("gre_layout_fit");
+    const std::string path = folder.file("orders.csv");
+    const std::string sep(1, GetListSeparator());
+    const std::string csv = "customer" + sep + "ordered" + sep + "amount\r\n" +                 //
+                            "Northwind Traders" + sep + "2024-12-18" + sep + "-1234567.891\r\n" +  //
+                            "A" + sep + "2024-01-31" + sep + "0\r\n";
+    WriteBytes(path, Bytes(csv.begin(), csv.end()));
+    const std::vector<std::pair<const char*, uint16_t>> inputs = {
+        {"customer", GRE_TYPE_STRING}, {"ordered", GRE_TYPE_DATE}, {"amount", GRE_TYPE_NUMBER}};
+
+    size_t count = 0;
+    const GreStandardPaper* papers = GreStandardPapers(&count);
+    struct Setting {
+        const GreStandardPaper* paper;
+        int points;  // of the default font, Arial when not 0
+    };
+    std::vector<Setting> settings;
+    for (size_t i = 0; i < count; ++i) settings.push_back({&papers[i], 0});
+    settings.push_back({GreStandardPaperOfCode(DMPAPER_LETTER), 24});
+    for (const Setting& s : settings)
+        for (const bool metric : {false, true})
+            for (const bool overFile : {false, true}) {
+                SCOPED_TRACE(std::to_string(s.paper->width) + " x " + std::to_string(s.paper->height) +
+                             (metric ? ", centimetres" : ", inches") + (overFile ? ", over a file" : ", new report") +
+                             (s.points ? ", Arial " + std::to_string(s.points) : ""));
+                Report r;
+                r.send(WM_GRE_SET_METRIC, metric ? 1 : 0);
+                r.send(WM_GRE_SET_GRID, 0, 0x20001);  // the grid of the designer's new report
+                const GrePageSize size = {s.paper->width, s.paper->height};
+                ASSERT_EQ(r.send(WM_GRE_REPORT_SET_PAGE_SIZE, s.paper->code, &size), 1);
+                if (s.points) {
+                    LOGFONTA font = {};
+                    lstrcpynA(font.lfFaceName, "Arial", LF_FACESIZE);
+                    font.lfHeight = s.points * 100;
+                    ASSERT_EQ(r.send(WM_GRE_SET_DEFAULT_FONT, 0, &font), 1);
+                }
+                if (overFile) {
+                    LayOutOver(r, path, inputs);
+                } else {
+                    r.send(WM_GRE_REPORT_NEW_LAYOUT);
+                    uint32_t after = 0;
+                    for (const auto& [name, type] : inputs) after = r.input(name, type, after);
+                    ASSERT_EQ(r.send(WM_GRE_REPORT_DEFAULT_LAYOUT, 1), 1);
+                }
+                const GrePageInfo page = r.pageInfo();
+                const int32_t usable = page.pageWidth - page.left - page.right;
+                for (const FieldPlace& f : FieldPlaces(r)) {
+                    EXPECT_GE(f.left, 0) << f.where;
+                    EXPECT_LE(f.left + f.width, usable) << f.where << ": " << f.left << " + " << f.width;
+                }
+                std::vector<std::string> shown = {Today(r), "customer", "ordered", "amount"};
+                if (overFile)
+                    for (const char* value : {"Northwind Traders", "-1234567.891", "0.000"}) shown.push_back(value);
+                const std::vector<std::string> texts = RunTexts(r);
+                std::string all;
+                for (const std::string& t : texts) all += "[" + t + "] ";
+                for (const std::string& text : shown)
+                    EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text << " is not among " << all;
+            }
 }
 
 }  // namespace

@@ -139,4 +139,89 @@ TEST(OrdersFile, EverySampleProgramNamesAMissingOrdersFileAndEndsAtOnce) {
     }
 }
 
+// What the sample programs' reader took otherwise than the file holds it is told, by
+// the rule of every reader of such files: in what ReadOrders tells, and on one line of a
+// sample program's output over the file.
+TEST(OrdersFile, WhatTheReaderLeftOutIsToldOnTheProgramsOutput) {
+    orders::Api api;
+    ASSERT_TRUE(api.load());
+    char self[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, self, MAX_PATH);
+    std::string bin = self;
+    bin.resize(bin.find_last_of('\\') + 1);
+    TempFolder folder("gre_orders_told");
+    const std::string titles = "region,city,order_date,customer,quantity,unit_price,amount\r\n";
+    const std::string order = "North,Ayr,2024-01-05,Ann Lee,2,1.25,2.50\r\n";
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* told;  // a part of the one line told; null: nothing told
+    } cases[] = {
+        {"a quote never closed in the last field", titles + order + "North,Ayr,2024-01-06,Bo Ek,1,2.00,\"2.00\r\n" + order,
+         "The quote that opens a field on line 3 is never closed"},
+        {"a control byte in a customer", titles + order + "North,Ayr,2024-01-06,Bo\x07" "Ek,1,2.00,2.00\r\n",
+         "1 value of the file holds control characters: the report leaves such values empty."},
+        {"a character the code page lacks", titles + order + "North,Ayr,2024-01-06,Party \xF0\x9F\x8E\x89,1,2.00,2.00\r\n",
+         "1 value of the file holds characters that the report's character set cannot show"},
+        {"semicolons", "region;city;order_date;customer;quantity;unit_price;amount\r\nNorth;Ayr;2024-01-05;Ann Lee;2;1.25;2.50\r\n",
+         nullptr},
+        {"a clean file", titles + order, nullptr},
+    };
+    int made = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string csv = folder.file(("orders" + std::to_string(++made) + ".csv").c_str());
+        WriteBytes(csv, Bytes(c.bytes.begin(), c.bytes.end()));
+        std::string why;
+        std::vector<std::string> told;
+        const std::vector<orders::Order> read = orders::ReadOrders(api, csv, &why, &told);
+        ASSERT_FALSE(read.empty()) << why;
+        EXPECT_EQ(read[0].customer, "Ann Lee");
+        EXPECT_EQ(told.size(), c.told ? 1u : 0u);
+        if (c.told && !told.empty()) {
+            EXPECT_NE(told[0].find(c.told), std::string::npos) << told[0];
+        }
+
+        // The program says it on its output, on one line with the file's name.
+        const std::string said = folder.file(("said" + std::to_string(made) + ".txt").c_str());
+        SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+        HANDLE out = CreateFileA(said.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, CREATE_ALWAYS,
+                                 0, nullptr);
+        ASSERT_NE(out, INVALID_HANDLE_VALUE);
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdOutput = startup.hStdError = out;
+        const std::string exe = bin + "pages_demo.exe";
+        std::string line = "\"" + exe + "\" \"" + csv + "\" \"" + folder.file(("pages" + std::to_string(made)).c_str()) + "\"";
+        PROCESS_INFORMATION process = {};
+        const BOOL started =
+            CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, bin.c_str(), &startup, &process);
+        CloseHandle(out);
+        ASSERT_TRUE(started);
+        CloseHandle(process.hThread);
+        if (WaitForSingleObject(process.hProcess, 120000) != WAIT_OBJECT_0) {
+            ADD_FAILURE() << "pages_demo had not ended within 120 s";
+            TerminateProcess(process.hProcess, 99);
+            WaitForSingleObject(process.hProcess, 10000);
+        }
+        DWORD status = 0;
+        GetExitCodeProcess(process.hProcess, &status);
+        CloseHandle(process.hProcess);
+        EXPECT_EQ(status, 0u);
+        const Bytes bytes = ReadBytes(said);
+        const std::string text(bytes.begin(), bytes.end());
+        const std::string head = "the orders file " + csv + ":";
+        if (c.told) {
+            const size_t at = text.find(head);
+            ASSERT_NE(at, std::string::npos) << text;
+            const std::string toldLine = text.substr(at, text.find('\n', at) - at);
+            EXPECT_NE(toldLine.find(c.told), std::string::npos) << toldLine;
+        } else {
+            EXPECT_EQ(text.find(head), std::string::npos) << text;
+        }
+        EXPECT_EQ(text.find("The report's rows:"), std::string::npos) << "the run over the orders read tells nothing";
+    }
+}
+
 }  // namespace

@@ -243,7 +243,7 @@ TEST(OrdersRun, RichTextDefinesEveryFontItUses) {
     WriteBytes(path, Bytes(rtf.begin(), rtf.end()));
     const ReaderResult read = ReadWithUnrtf(path);
     DeleteFileA(path.c_str());
-    if (!read.available) GTEST_SKIP() << read.text;
+    ASSERT_TRUE(read.available) << read.text;
     for (const std::string& text : {std::string("Sales by Region and City"), r.rows[0].customer,
                                     r.rows.back().customer, std::string("Grand total")})
         EXPECT_NE(read.text.find(text), std::string::npos) << text;

@@ -32,10 +32,8 @@ PagedList::PagedList(int pages, bool keepPages) {
     rows(values);
 }
 
-namespace {
-
 uint32_t ArialField(const ListReport& r, uint32_t line, uint32_t after, const char* formula, uint32_t left,
-                    uint32_t width, uint16_t adjust = GRE_ADJUST_LEFT, const char* picture = "") {
+                    uint32_t width, uint16_t adjust, const char* picture) {
     GreFieldCreateRecord record = Report::fieldRecord(line, r.formula(formula), left, width, after);
     record.adjust = adjust;
     std::strncpy(record.picture, picture, sizeof record.picture - 1);
@@ -46,8 +44,6 @@ uint32_t ArialField(const ListReport& r, uint32_t line, uint32_t after, const ch
     r.sendBlock(WM_GRE_FIELD_SET_FONT, made, reinterpret_cast<uintptr_t>(&font));
     return made;
 }
-
-}  // namespace
 
 const std::vector<CrowdedList::Row> CrowdedList::kRows = {{"Illinilli", "11", "11.00", "33.00"},
                                                           {"Bagorjo", "7", "7.00", "21.00"},
@@ -86,6 +82,16 @@ OverflowingList::OverflowingList() {
     const std::vector<std::pair<std::string, std::string>> values = {
         {kRows[0].name, "12.5"}, {kRows[1].name, "1234"}, {kRows[2].name, "7"}, {kRows[3].name, "99"}};
     rows(values);
+}
+
+GrePrintOptions PrintOptions(int32_t first, int32_t last, int32_t copies) {
+    GrePrintOptions options{};
+    options.allPages = first == 0 ? 1 : 0;
+    options.firstPage = first;
+    options.lastPage = last;
+    options.copies = copies;
+    options.flags = kUnattended;
+    return options;
 }
 
 std::string TempPath(const std::string& name) {

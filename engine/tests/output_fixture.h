@@ -8,6 +8,10 @@
 
 #include "page_fixture.h"
 
+// A field of the formula in Arial 10 after the given one on the line, at a left and width.
+uint32_t ArialField(const ListReport& r, uint32_t line, uint32_t after, const char* formula, uint32_t left,
+                    uint32_t width, uint16_t adjust = GRE_ADJUST_LEFT, const char* picture = "");
+
 // Rows "Name 1" .. with amounts 10, 20, ...; three pages unless told otherwise. The
 // page header reads "Orders", the footer "Page" and the page number.
 struct PagedList : ListReport {
@@ -41,6 +45,12 @@ struct OverflowingList : ListReport {
     };
     static const std::vector<Row> kRows;
 };
+
+// What an unattended print of a range asks (first 0: all pages): no dialog, no box, no
+// question of paper or margins.
+constexpr uint32_t kUnattended =
+    GRE_PRINT_QUIET | GRE_PRINT_NO_PAPER_QUESTION | GRE_PRINT_NO_MARGIN_CHECK | GRE_PRINT_NO_FAILURE_BOX;
+GrePrintOptions PrintOptions(int32_t first = 0, int32_t last = 0, int32_t copies = 1);
 
 // A file name in the test's temporary folder, removed first.
 std::string TempPath(const std::string& name);

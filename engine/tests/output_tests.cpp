@@ -139,7 +139,7 @@ TEST(TextExport, RichTextFilesHoldTheRangeOfPagesAndReadBackInAReader) {
     WriteBytes(path, Bytes(all.begin(), all.end()));
     const ReaderResult read = ReadWithUnrtf(path);
     DeleteFileA(path.c_str());
-    if (!read.available) GTEST_SKIP() << read.text;
+    ASSERT_TRUE(read.available) << read.text;
     EXPECT_EQ(Count(read.text, "Orders"), 3) << read.text;
     for (int i : {1, r.perPage, r.perPage + 1, r.rowCount})
         EXPECT_NE(read.text.find(PagedList::nameOf(i)), std::string::npos) << i;
@@ -410,7 +410,7 @@ TEST(TextExport, RichTextOfAccentedTextsReadsBackAsThePageShowsThem) {
     WriteBytes(path, Bytes(rtf.begin(), rtf.end()));
     const ReaderResult read = ReadWithUnrtf(path);
     DeleteFileA(path.c_str());
-    if (!read.available) GTEST_SKIP() << read.text;
+    ASSERT_TRUE(read.available) << read.text;
     // The reader's text after its own heading, a paragraph a line.
     std::vector<std::string> lines;
     const size_t body = read.text.find("-----------------\n");

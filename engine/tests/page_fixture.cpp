@@ -7,6 +7,7 @@
 
 #include "grepagefill.h"
 #include "grepagestore.h"
+#include "grergxtbrun.h"
 
 std::ostream& operator<<(std::ostream& out, const PageText& t) {
     return out << "{\"" << t.text << "\", " << t.x << ", " << t.y << ", '" << t.align << "'}";
@@ -66,6 +67,18 @@ void ListReport::rows(const std::vector<std::pair<std::string, std::string>>& va
 uint32_t ListReport::text(uint32_t block, const char* f, uint32_t left, uint32_t width, uint32_t l) {
     if (!l) l = line(block, 0);
     return field(l, formula(f), left, width);
+}
+
+uint32_t ListReport::sumsCrosstab(const char* name, const char* rowsBy, const char* columnsBy) {
+    const uint32_t made = crosstab(name);
+    uint32_t rowFormulas[GRE_AXIS_LEVELS] = {formula(rowsBy)}, columnFormulas[GRE_AXIS_LEVELS] = {formula(columnsBy)};
+    sendBlock(WM_GRE_CROSSTAB_SET_ROW_FORMULAS, made, reinterpret_cast<uintptr_t>(rowFormulas));
+    sendBlock(WM_GRE_CROSSTAB_SET_COLUMN_FORMULAS, made, reinterpret_cast<uintptr_t>(columnFormulas));
+    sendBlock(WM_GRE_CROSSTAB_SET_SERIES_OPTION, made, formula("Amount"));
+    sendValues(WM_GRE_CROSSTAB_SET_STAT_SHOWN, made, 10, 1);  // Sum
+    sendValues(WM_GRE_CROSSTAB_SET_ROW_LEVEL_FLAGS, made, 0, GRE_XTAB_LEVEL_SHOW);
+    sendValues(WM_GRE_CROSSTAB_SET_COLUMN_LEVEL_FLAGS, made, 0, GRE_XTAB_LEVEL_SHOW);
+    return made;
 }
 
 int ListReport::open() {

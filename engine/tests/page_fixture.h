@@ -44,6 +44,8 @@ struct ListReport : Report {
     // when width is GRE_AUTOMATIC).
     uint32_t text(uint32_t block, const char* formula, uint32_t left = 0, uint32_t width = GRE_AUTOMATIC,
                   uint32_t line = 0);
+    // A crosstab of the sums of Amount by a row and a column formula, both levels shown.
+    uint32_t sumsCrosstab(const char* name, const char* rowsBy, const char* columnsBy);
     // Opens the run (1 when opened).
     int open();
 };

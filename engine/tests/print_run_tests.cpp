@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -18,23 +19,11 @@
 #include "grepagestore.h"
 #include "dialog_fixture.h"
 #include "output_fixture.h"
+#include "programagain.h"
 #include "real_input.h"
 #include "unixshell.h"
 
 namespace {
-
-constexpr uint32_t kUnattended =
-    GRE_PRINT_QUIET | GRE_PRINT_NO_PAPER_QUESTION | GRE_PRINT_NO_MARGIN_CHECK | GRE_PRINT_NO_FAILURE_BOX;
-
-GrePrintOptions Options(int32_t first = 0, int32_t last = 0, int32_t copies = 1) {
-    GrePrintOptions options{};
-    options.allPages = first == 0 ? 1 : 0;
-    options.firstPage = first;
-    options.lastPage = last;
-    options.copies = copies;
-    options.flags = kUnattended;
-    return options;
-}
 
 // A document name of its own, so that its PDF is found among the others.
 std::string NameTheDocument(const Report& r) {
@@ -74,7 +63,7 @@ TEST(PrintRun, ARangeWithCopiesReachesThePdfPrinterAndThePreviewKeepsItsPage) {
     const Zoom zoom = ZoomOf(r);
     const std::string token = NameTheDocument(r);
     r.log.seen.clear();
-    GrePrintOptions options = Options(2, 3, 2);
+    GrePrintOptions options = PrintOptions(2, 3, 2);
     EXPECT_EQ(r.send(WM_GRE_PRINT, 0, &options), 1);
     EXPECT_EQ(options.result, GRE_PRINTED);
     ASSERT_FALSE(r.log.seen.empty());
@@ -105,7 +94,7 @@ TEST(PrintRun, AllPagesStopWhereTheDataEndAndKeptPagesStayCurrent) {
     ASSERT_EQ(r.send(WM_GRE_RUN_FILL_NEXT_PAGE), 1);
     const PageTexts preview = CurrentPageTexts(r);
     const std::string token = NameTheDocument(r);
-    GrePrintOptions options = Options();
+    GrePrintOptions options = PrintOptions();
     EXPECT_EQ(r.send(WM_GRE_PRINT, 0, &options), 1);
     EXPECT_EQ(options.result, GRE_PRINTED);
     EXPECT_EQ(GreCurrentPageNumber(r.ctx()), 2);
@@ -133,10 +122,10 @@ TEST(PrintRun, RequestsThatCannotPrintSayWhy) {
         bool runOpen;
         uint16_t result;
     } cases[] = {
-        {"no run", Options(), false, GRE_PRINT_NO_RUN},
-        {"no copies", Options(1, 1, 0), true, GRE_PRINT_NO_COPIES},
-        {"first page 0", Options(0, 3), true, GRE_PRINT_BAD_RANGE},
-        {"first after last", Options(3, 2), true, GRE_PRINT_BAD_RANGE},
+        {"no run", PrintOptions(), false, GRE_PRINT_NO_RUN},
+        {"no copies", PrintOptions(1, 1, 0), true, GRE_PRINT_NO_COPIES},
+        {"first page 0", PrintOptions(0, 3), true, GRE_PRINT_BAD_RANGE},
+        {"first after last", PrintOptions(3, 2), true, GRE_PRINT_BAD_RANGE},
     };
     cases[2].options.allPages = 0;
     for (Case& c : cases) {
@@ -149,7 +138,7 @@ TEST(PrintRun, RequestsThatCannotPrintSayWhy) {
         EXPECT_EQ(ZoomOf(r), zoom);
     }
     EngineWindow bare;
-    GrePrintOptions options = Options();
+    GrePrintOptions options = PrintOptions();
     EXPECT_EQ(bare.send(WM_GRE_PRINT, 0, &options), 0);
     EXPECT_EQ(options.result, GRE_PRINT_NO_REPORT);
 }
@@ -169,8 +158,8 @@ TEST(PrintRun, AJobThatCannotPrintSaysWhyAndPrintsNothing) {
         const char* printer;  // a printer of another name, or null
         uint16_t result;
     } cases[] = {
-        {"no printer", Options(), "Velmora No Such Printer", GRE_PRINT_NO_PRINTER_DC},
-        {"pages after the last", Options(4, 5), nullptr, GRE_PRINT_BAD_RANGE},
+        {"no printer", PrintOptions(), "Velmora No Such Printer", GRE_PRINT_NO_PRINTER_DC},
+        {"pages after the last", PrintOptions(4, 5), nullptr, GRE_PRINT_BAD_RANGE},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -230,7 +219,7 @@ TEST(PrintRun, CollatedCopiesFromThePrintDialogComeOutACopyAtATime) {
         EXPECT_EQ(choice.collate, c.collate ? 1 : 0);
 
         // As a host prints what the dialog answered.
-        GrePrintOptions options = Options(choice.firstPage, choice.lastPage, choice.copies);
+        GrePrintOptions options = PrintOptions(choice.firstPage, choice.lastPage, choice.copies);
         options.printToFile = static_cast<uint32_t>(choice.printToFile);
         if (choice.collate) options.flags |= GRE_PRINT_COLLATE;
         const std::string token = NameTheDocument(r);
@@ -246,51 +235,71 @@ TEST(PrintRun, CollatedCopiesFromThePrintDialogComeOutACopyAtATime) {
 }
 
 // Programs printing at once in one Wine prefix, each its first print: every one gets
-// its pages. (The spooler names the first job of every process alike.) They are this
-// program again, each told to print by a test of its own below, all let go at once.
+// its pages. (The spooler names the first job of every process alike, so they take
+// turns.) They are this program again, each told to print by a test of its own below,
+// all let go at once: with a patience of a millisecond, each waits for its turn far
+// longer than that, as long as another job prints; and when one of them dies in the
+// middle of its print (exit(0) on its third page), the others still print whole.
 TEST(PrintRun, ProgramsPrintingAtOnceAllGetTheirPages) {
-    constexpr int kPrograms = 4;
-    const std::string base = UniqueJobTitle("velmoratogether");
-    const HANDLE ready = CreateSemaphoreA(nullptr, 0, kPrograms, (base + "ready").c_str());
-    const HANDLE go = CreateEventA(nullptr, TRUE, FALSE, (base + "go").c_str());
-    ASSERT_TRUE(ready && go);
-    char path[MAX_PATH];
-    GetModuleFileNameA(nullptr, path, sizeof path);
-    std::vector<std::string> tokens;
-    std::vector<PROCESS_INFORMATION> programs;
-    SetEnvironmentVariableA("VELMORA_PRINT_TOGETHER", base.c_str());
-    for (int i = 0; i < kPrograms; ++i) {
-        tokens.push_back(base + "job" + std::to_string(i));
-        SetEnvironmentVariableA("VELMORA_PRINT_CHILD", tokens.back().c_str());
-        std::string command = std::string("\"") + path + "\" --gtest_filter=PrintRunChild.*";
-        STARTUPINFOA startup{};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION process{};
-        if (CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-            programs.push_back(process);
-    }
-    SetEnvironmentVariableA("VELMORA_PRINT_CHILD", nullptr);
-    SetEnvironmentVariableA("VELMORA_PRINT_TOGETHER", nullptr);
-    ASSERT_EQ(programs.size(), static_cast<size_t>(kPrograms));
-    for (int i = 0; i < kPrograms; ++i)
-        ASSERT_EQ(WaitForSingleObject(ready, 120000), WAIT_OBJECT_0) << "program " << i << " ready to print";
-    SetEvent(go);
-    for (size_t i = 0; i < programs.size(); ++i) {
-        SCOPED_TRACE(tokens[i]);
-        const DWORD ended = WaitForSingleObject(programs[i].hProcess, 180000);
-        EXPECT_EQ(ended, WAIT_OBJECT_0) << "the program's print ended";
-        if (ended != WAIT_OBJECT_0) TerminateProcess(programs[i].hProcess, 2);
-        DWORD code = 1;
-        GetExitCodeProcess(programs[i].hProcess, &code);
-        EXPECT_EQ(code, 0u) << "its print answered printed";
-        CloseHandle(programs[i].hProcess);
-        CloseHandle(programs[i].hThread);
-        if (code == 0) {
-            EXPECT_EQ(ReadPrintedPdf(tokens[i]).pages, 3);
+    const struct {
+        const char* what;
+        int programs;
+        bool firstDies;
+        const char* patience;  // VELMORA_PRINT_PATIENCE_MS of the programs
+    } cases[] = {
+        {"four at once, each waiting past its patience", 4, false, "1"},
+        {"one dies while it prints", 3, true, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string base = UniqueJobTitle("velmoratogether");
+        const HANDLE ready = CreateSemaphoreA(nullptr, 0, c.programs, (base + "ready").c_str());
+        const HANDLE go = CreateEventA(nullptr, TRUE, FALSE, (base + "go").c_str());
+        // Set once the program that dies has ended; at once when none does.
+        const HANDLE midway = CreateEventA(nullptr, TRUE, !c.firstDies, (base + "midway").c_str());
+        ASSERT_TRUE(ready && go && midway);
+        std::vector<std::string> tokens;
+        std::vector<PROCESS_INFORMATION> programs;
+        SetEnvironmentVariableA("VELMORA_PRINT_TOGETHER", base.c_str());
+        SetEnvironmentVariableA("VELMORA_PRINT_PATIENCE_MS", c.patience);
+        for (int i = 0; i < c.programs; ++i) {
+            tokens.push_back(base + "job" + std::to_string(i));
+            SetEnvironmentVariableA("VELMORA_PRINT_CHILD", tokens.back().c_str());
+            SetEnvironmentVariableA("VELMORA_PRINT_DIES", c.firstDies && i == 0 ? "1" : nullptr);
+            PROCESS_INFORMATION process;
+            if (StartThisProgramAgain("PrintRunChild.*", process)) programs.push_back(process);
         }
+        for (const char* name : {"VELMORA_PRINT_CHILD", "VELMORA_PRINT_TOGETHER", "VELMORA_PRINT_PATIENCE_MS",
+                                 "VELMORA_PRINT_DIES"})
+            SetEnvironmentVariableA(name, nullptr);
+        ASSERT_EQ(programs.size(), static_cast<size_t>(c.programs));
+        for (int i = 0; i < c.programs; ++i)
+            ASSERT_EQ(WaitForSingleObject(ready, 120000), WAIT_OBJECT_0) << "program " << i << " ready to print";
+        SetEvent(go);
+        // The others print once the one that dies has ended in the middle of its print.
+        if (c.firstDies) {
+            EXPECT_EQ(WaitForSingleObject(programs[0].hProcess, 300000), WAIT_OBJECT_0) << "the program died";
+            SetEvent(midway);
+        }
+        for (size_t i = 0; i < programs.size(); ++i) {
+            SCOPED_TRACE(tokens[i]);
+            const DWORD ended = WaitForSingleObject(programs[i].hProcess, 300000);
+            EXPECT_EQ(ended, WAIT_OBJECT_0) << "the program's print ended";
+            if (ended != WAIT_OBJECT_0) TerminateProcess(programs[i].hProcess, 2);
+            DWORD code = 1;
+            GetExitCodeProcess(programs[i].hProcess, &code);
+            CloseHandle(programs[i].hProcess);
+            CloseHandle(programs[i].hThread);
+            if (c.firstDies && i == 0) continue;  // it ended in the middle, as it was told
+            EXPECT_EQ(code, 0u) << "its print answered printed";
+            if (code == 0) {
+                EXPECT_EQ(ReadPrintedPdf(tokens[i]).pages, 3);
+            }
+        }
+        CloseHandle(ready);
+        CloseHandle(go);
+        CloseHandle(midway);
     }
-    CloseHandle(ready);
-    CloseHandle(go);
 }
 
 TEST(PrintRunChild, PrintsWhenLetGo) {
@@ -298,19 +307,37 @@ TEST(PrintRunChild, PrintsWhenLetGo) {
     if (!GetEnvironmentVariableA("VELMORA_PRINT_CHILD", token, sizeof token) ||
         !GetEnvironmentVariableA("VELMORA_PRINT_TOGETHER", base, sizeof base))
         GTEST_SKIP() << "runs inside PrintRun.ProgramsPrintingAtOnceAllGetTheirPages";
-    PagedList r;
+    char dies[4] = {};
+    const bool willDie = GetEnvironmentVariableA("VELMORA_PRINT_DIES", dies, sizeof dies) > 0;
+    PagedList r(willDie ? 20 : 3);
     ASSERT_EQ(r.open(), 1);
     r.send(WM_GRE_SET_PRINT_TEXT_2, 0, token);
     const HANDLE ready = OpenSemaphoreA(SEMAPHORE_MODIFY_STATE, FALSE, (std::string(base) + "ready").c_str());
     const HANDLE go = OpenEventA(SYNCHRONIZE, FALSE, (std::string(base) + "go").c_str());
-    ASSERT_TRUE(ready && go);
+    const HANDLE midway = OpenEventA(SYNCHRONIZE, FALSE, (std::string(base) + "midway").c_str());
+    ASSERT_TRUE(ready && go && midway);
+    if (willDie) {
+        // On its third page, its document spooling, it ends as a program may: in the
+        // middle.
+        bool printing = false;
+        int details = 0;
+        r.log.react = [&](const Seen& s) {
+            if (s.action == GRE_NOTE_PRINT_BEGIN) printing = true;
+            if (!printing || s.action != GRE_NOTE_BLOCK_PHASE0 + static_cast<uint32_t>(GRE_OUT_DETAIL)) return;
+            if (++details == 2 * r.perPage + 1) std::exit(0);
+        };
+    }
     ReleaseSemaphore(ready, 1, nullptr);
     ASSERT_EQ(WaitForSingleObject(go, 120000), WAIT_OBJECT_0) << "the others ready";
-    GrePrintOptions options = Options();
+    if (!willDie) {
+        ASSERT_EQ(WaitForSingleObject(midway, 300000), WAIT_OBJECT_0) << "the dying program ended";
+    }
+    GrePrintOptions options = PrintOptions();
     EXPECT_EQ(r.send(WM_GRE_PRINT, 0, &options), 1);
     EXPECT_EQ(options.result, GRE_PRINTED);
     CloseHandle(ready);
     CloseHandle(go);
+    CloseHandle(midway);
 }
 
 // A text run of the preview's page: its first and last words, where its text starts and
@@ -382,7 +409,7 @@ TEST(PrintRun, ALetterReportPrintsOnLetterWithEveryTextWhereThePreviewHasIt) {
     const std::vector<Span> spans = PreviewSpans(r);
     ASSERT_GT(spans.size(), 20u);
     const std::string token = NameTheDocument(r);
-    GrePrintOptions options = Options(1, 1);
+    GrePrintOptions options = PrintOptions(1, 1);
     ASSERT_EQ(r.send(WM_GRE_PRINT, 0, &options), 1);
     const PrintedPdfWords pdf = ReadPrintedPdfWords(token);
     EXPECT_TRUE(Has(pdf.pageSize, "612 x 792")) << pdf.pageSize;
@@ -447,7 +474,7 @@ TEST(PrintRun, AReportPaperOfItsOwnIsTheJobsAndTheSettingsComeBackAlsoWhenTheJob
     char device[sizeof r.ctx()->deviceName];
     std::memcpy(device, r.ctx()->deviceName, sizeof device);
     lstrcpyA(r.ctx()->deviceName, "Velmora No Such Printer");
-    GrePrintOptions failing = Options();
+    GrePrintOptions failing = PrintOptions();
     EXPECT_EQ(r.send(WM_GRE_PRINT, 0, &failing), 0);
     EXPECT_EQ(failing.result, GRE_PRINT_NO_PRINTER_DC);
     std::memcpy(r.ctx()->deviceName, device, sizeof device);
@@ -456,7 +483,7 @@ TEST(PrintRun, AReportPaperOfItsOwnIsTheJobsAndTheSettingsComeBackAlsoWhenTheJob
     EXPECT_EQ(r.ctx()->printing, 0);
 
     const std::string token = NameTheDocument(r);
-    GrePrintOptions options = Options(1, 1);
+    GrePrintOptions options = PrintOptions(1, 1);
     EXPECT_EQ(r.send(WM_GRE_PRINT, 0, &options), 1);
     EXPECT_EQ(options.result, GRE_PRINTED);
     EXPECT_EQ(PaperOf(r.ctx()->devMode), before);

@@ -173,8 +173,22 @@ TEST(Printers, TheCheckIsMadeOnceWithItsReason) {
 TEST(Paper, SizesInThousandthsOfAnInch) {
     struct Case {
         int32_t tenths, thousandths;
-    } cases[] = {{2159, 8500}, {2794, 11000}, {2100, 8270}, {2970, 11690}, {0, 0}};
+    } cases[] = {{2159, 8500}, {2794, 11000}, {2100, 8268}, {2970, 11693}, {0, 0}, {-64, -252}};
     for (const Case& c : cases) EXPECT_EQ(GrePaperToThousandths(c.tenths), c.thousandths) << c.tenths;
+    // A printer's paper that is a standard one has that paper's own size, in the
+    // printer's orientation, whatever the printer's rounding (this printer lists A4 from
+    // whole points, 209.9 x 297 mm); any other paper its size to the thousandth.
+    struct Paper {
+        POINT tenths;
+        SIZE size;
+    } papers[] = {{{2099, 2970}, {8268, 11693}}, {{2970, 4201}, {11693, 16535}}, {{1756, 2497}, {6929, 9843}},
+                  {{2794, 2159}, {11000, 8500}}, {{1485, 2099}, {5827, 8268}},   {{2286, 3048}, {9000, 12000}},
+                  {{1827, 2564}, {7193, 10094}}};
+    for (const Paper& p : papers) {
+        const SIZE size = GrePaperFromTenths(p.tenths);
+        EXPECT_EQ(size.cx, p.size.cx) << p.tenths.x << " x " << p.tenths.y;
+        EXPECT_EQ(size.cy, p.size.cy) << p.tenths.x << " x " << p.tenths.y;
+    }
 }
 
 TEST(Paper, MatchingAPageSizeAgainstAPaperList) {
@@ -190,15 +204,15 @@ TEST(Paper, MatchingAPageSizeAgainstAPaperList) {
         SIZE matched;
         uint16_t code;
     } cases[] = {
-        {"within 50 of letter, the custom paper passed over", {8500, 11000}, 0, 1, {8500, 11010}, DMPAPER_LETTER},
-        {"50 off on both sides", {8450, 11060}, 0, 1, {8500, 11010}, DMPAPER_LETTER},
+        {"within 50 of letter, the custom paper passed over", {8500, 11000}, 0, 1, {8500, 11000}, DMPAPER_LETTER},
+        {"50 off on both sides", {8450, 11050}, 0, 1, {8500, 11000}, DMPAPER_LETTER},
         {"51 off", {8449, 11000}, 0, 0, {8449, 11000}, 0},
         {"legal", {8520, 13980}, 0, 1, {8500, 14000}, DMPAPER_LEGAL},
         {"the report's own code first", {8500, 11000}, 300, 1, {8500, 11000}, 300},
         {"its own code when it does not match", {8500, 14000}, 300, 1, {8500, 14000}, DMPAPER_LEGAL},
         {"no paper that size", {5000, 5000}, 0, 0, {5000, 5000}, 0},
-        {"a standard paper before the printer's own code", {8270, 11690}, 0, 1, {8270, 11690}, DMPAPER_A4},
-        {"the report's own code before a standard paper", {8270, 11690}, 301, 1, {8270, 11690}, 301},
+        {"a standard paper before the printer's own code", {8270, 11690}, 0, 1, {8268, 11693}, DMPAPER_A4},
+        {"the report's own code before a standard paper", {8270, 11690}, 301, 1, {8268, 11693}, 301},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

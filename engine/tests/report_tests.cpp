@@ -66,7 +66,7 @@ TEST(ReportObject, ANewReportKeepsItsPageOnThePrintersPaperOfThatSize) {
         int32_t landscape;
     } cases[] = {
         {"letter", 8500, 11000, 8500, 11000, DMPAPER_LETTER, 0},
-        {"A4, a little off: the paper's exact size", 8290, 11650, 8260, 11690, DMPAPER_A4, 0},
+        {"A4, a little off: the paper's exact size", 8290, 11650, 8268, 11693, DMPAPER_A4, 0},
         {"letter turned", 11000, 8500, 11000, 8500, DMPAPER_LETTER, 1},
         {"no paper that size: a size of its own, upright", 9000, 7000, 9000, 7000, 0, 0},
     };
@@ -101,6 +101,29 @@ TEST(ReportObject, ANewReportKeepsItsPageOnThePrintersPaperOfThatSize) {
     EXPECT_EQ(engine.ctx()->pageWidth, paper.cx);
     EXPECT_EQ(engine.ctx()->pageHeight, paper.cy);
     EXPECT_EQ(engine.ctx()->paperCode, code);
+}
+
+// A creation record whose margins put the report off its page is refused: below 0, or
+// leaving no room on the record's page, or, without a page, on the printer's paper.
+TEST(ReportObject, ACreationWithMarginsOffItsPageIsRefused) {
+    const struct {
+        const char* name;
+        GreReportCreateRecord record;
+        bool made;
+    } cases[] = {
+        {"a margin below 0", {8500, 11000, -1, 1000, 1250, 1000}, false},
+        {"top and bottom past the page", {8500, 11000, 1250, 5000, 1250, 6000}, false},
+        {"no page, margins wider than the printer's paper", {0, 0, 5000, 1000, 5000, 1000}, false},
+        {"no margins", {8500, 11000, 0, 0, 0, 0}, true},
+        {"nothing at all", {0, 0, 0, 0, 0, 0}, true},
+        {"no page, margins on the printer's paper", {0, 0, 1000, 1000, 1000, 1000}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineWindow engine;
+        EXPECT_EQ(engine.send(WM_GRE_REPORT_CREATE, 0, &c.record) != 0, c.made);
+        EXPECT_EQ(engine.ctx()->report != 0, c.made);
+    }
 }
 
 TEST(ReportObject, ARefusedCreationChangesNothing) {
@@ -159,9 +182,17 @@ const GeometryCase kGeometry[] = {
     {"a negative gutter", WM_GRE_REPORT_SET_GUTTER, static_cast<WPARAM>(-1), {}, 0, 0},
     {"a paper of 8000 by 5000", WM_GRE_REPORT_SET_PAGE_SIZE, 256, {8000, 5000, 0, 0}, 1, GRE_PAGE_PAPER},
     {"a paper narrower than the margins", WM_GRE_REPORT_SET_PAGE_SIZE, 256, {2000, 5000, 0, 0}, 0, 0},
+    // The report stays on its page: no margin below 0, and 125 at least between top and
+    // bottom (11000 high with 1000 at either end).
+    {"a left margin below 0", WM_GRE_REPORT_SET_MARGINS, 0, {-1000, 1000, 1250, 1000}, 0, 0},
+    {"a top margin below 0", WM_GRE_REPORT_SET_MARGINS, 0, {1250, -1, 1250, 1000}, 0, 0},
+    {"top below 0 and bottom past the page", WM_GRE_REPORT_SET_MARGINS, 0, {1250, -5000, 1250, 15000}, 0, 0},
+    {"top and bottom leave 124", WM_GRE_REPORT_SET_MARGINS, 0, {1250, 5000, 1250, 5876}, 0, 0},
+    {"top and bottom leave 125", WM_GRE_REPORT_SET_MARGINS, 0, {1250, 5000, 1250, 5875}, 1, GRE_PAGE_MARGINS},
+    {"a paper lower than the margins", WM_GRE_REPORT_SET_PAGE_SIZE, 256, {8000, 2100, 0, 0}, 0, 0},
 };
 
-TEST(ReportObject, PageGeometryKeepsColumnsAtLeast125Wide) {
+TEST(ReportObject, PageGeometryKeepsTheReportOnItsPageAndColumnsAtLeast125Wide) {
     for (const GeometryCase& c : kGeometry) {
         SCOPED_TRACE(c.name);
         Report r;
@@ -196,11 +227,7 @@ TEST(ReportObject, PageGeometryKeepsColumnsAtLeast125Wide) {
     }
 }
 
-TEST(ReportObject, PaperSizesConvertToHundredthsOfAnInch) {
-    EXPECT_EQ(GrePaperTenthsToInches(2100), 8270);   // A4
-    EXPECT_EQ(GrePaperTenthsToInches(2970), 11690);
-    EXPECT_EQ(GrePaperTenthsToInches(2159), 8500);   // letter comes out exact
-    EXPECT_EQ(GrePaperTenthsToInches(2794), 11000);
+TEST(ReportObject, AColumnWidthBeyondItsRangeIsNone) {
     EXPECT_EQ(GreComputeColumnWidth(8500, 0, 0, 0, 0, 0, 1, -1), -1);
     EXPECT_EQ(GreComputeColumnWidth(100000, 0, 0, 0, 0, 0, 1, 0), -1);  // wider than 32767
 }

@@ -40,7 +40,8 @@ std::string ClipboardText(UINT format);
 
 // The plain text that unrtf reads from a rich-text file. available is false (with the
 // reason in text) when the reader cannot be run here: not under Wine, or unrtf is not
-// installed.
+// installed (scripts/setup installs it); a test that reads back fails then, rather than
+// passing with nothing checked.
 struct ReaderResult {
     bool available = false;
     std::string text;

@@ -385,7 +385,7 @@ TEST(RtfExport, ARichTextReaderReadsTheTextOfPositionedRuns) {
     GoomDeleteObject(object);
 
     const ReaderResult read = ReadWithUnrtf(target);
-    if (!read.available) GTEST_SKIP() << "no rich-text reader here: " << read.text;
+    ASSERT_TRUE(read.available) << "no rich-text reader here: " << read.text;
     const size_t title = read.text.find("Velmora Sales Report");
     const size_t total = read.text.find("Total {a}\\b");
     const size_t second = read.text.find("Second page");

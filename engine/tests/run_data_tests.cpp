@@ -22,6 +22,7 @@
 #include "grergxtbrun.h"
 #include "gretxtfile.h"
 #include "grextab.h"
+#include "heapgrowth.h"
 #include "run_fixture.h"
 #include "wendrix.h"
 
@@ -620,10 +621,12 @@ TEST(RunBadData, EachCaseEndsClearlyAndTheRunClosesCleanAndOpensAgain) {
             EXPECT_EQ(second.blocks, first.blocks);
             EXPECT_EQ(second.endedEarly, first.endedEarly);
             EXPECT_EQ(second.open.code, first.open.code);
-            const size_t before = HeapInUse();
-            RunOnce(r);
-            RunOnce(r);
-            EXPECT_LT(HeapInUse(), before + 16 * 1024) << "runs leave memory behind";
+            // The test's own record of notices starts afresh each run.
+            const auto run = [&] {
+                RunOnce(r);
+                r.log.seen.clear();
+            };
+            EXPECT_LT(HeapGrowthPerRound(2, run), 1024) << "bytes a run left behind";
             if (c.missing) {
                 // Once the file is there, the same report runs.
                 WriteBytes(path, Bytes{'W', ',', 'E', ',', ',', '1', '.', '2', '5', '\r', '\n'});

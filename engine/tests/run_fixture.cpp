@@ -193,14 +193,3 @@ std::string BlockLabel(const Seen& s) {
     default: return "?";
     }
 }
-
-size_t HeapInUse() {
-    size_t used = 0;
-    HANDLE heap = GetProcessHeap();
-    HeapLock(heap);
-    PROCESS_HEAP_ENTRY entry = {};
-    while (HeapWalk(heap, &entry))
-        if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) used += entry.cbData;
-    HeapUnlock(heap);
-    return used;
-}

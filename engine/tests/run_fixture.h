@@ -63,7 +63,5 @@ struct SalesReport : Report {
 std::optional<double> NumberOf(const Report& r, const char* formula);
 // The phase-0 block notices as short labels: "RH", "RF", "H1".."H8", "F1".."F8", "D".
 std::string BlockLabel(const Seen& s);
-// Bytes in use on the process heap.
-size_t HeapInUse();
 // A decimal cell from its text.
 GreValueCell NumberCell(const char* text);

@@ -7,7 +7,7 @@
 
 TEST_F(MailTest, AddressBookWithOneTaggedText) {
     const DWORD ann = Connect("ann");
-    HostString recipients = MakeHostString("cc:Bob;nobody:x;Dee");
+    HostString recipients = MakeHostString("cc:Bob;;nobody:Dee");
     std::string ccShown, toShown;
     LONG result = 0;
     RunDialogs([&] { result = mail.address(ann, "Send to", 3, nullptr, &recipients, 0, 0); },
@@ -23,16 +23,16 @@ TEST_F(MailTest, AddressBookWithOneTaggedText) {
                    Press(d, IDOK);
                }});
     EXPECT_EQ(ccShown, "Bob\n") << "the tagged name is a CC";
-    EXPECT_EQ(toShown, "") << "an unknown tag's name did not resolve; an entry without tag is skipped";
+    EXPECT_EQ(toShown, "Dee\n") << "an unknown tag keeps the class of resolution; an empty entry is none";
     ASSERT_EQ(result, 100);
-    EXPECT_EQ(HostText(recipients), "To: Ann;BCC: Cy");
+    EXPECT_EQ(HostText(recipients), "To: Dee;To: Ann;BCC: Cy");
 
     const HostString before = recipients;
     RunDialogs([&] { result = mail.address(ann, "Send to", 3, nullptr, &recipients, 0, 0); },
                {[](HWND d) { Press(d, IDCANCEL); }});
     EXPECT_EQ(result, 1);
     EXPECT_EQ(recipients, before);
-    EXPECT_EQ(HostText(recipients), "To: Ann;BCC: Cy");
+    EXPECT_EQ(HostText(recipients), "To: Dee;To: Ann;BCC: Cy");
     EXPECT_EQ(mail.address(99, "", 3, nullptr, &recipients, 0, 0), -1);
 }
 
@@ -51,6 +51,91 @@ TEST_F(MailTest, AddressBookWithThreeTexts) {
     EXPECT_EQ(HostText(to), "Bob;Cy");
     EXPECT_EQ(HostText(cc), "");
     EXPECT_EQ(HostText(bcc), "Dee");
+}
+
+// What the address book calls write, they read back: the tagged text of MailAddress
+// and the recipients that MailGetNextMessage lists, in any letter case and with blanks
+// around tags and names, give the same recipients in the dialog and the same text out,
+// again and again; so do the three texts of MailAddressEx.
+TEST_F(MailTest, AddressTextsReadBackWhatTheyWrite) {
+    const DWORD ann = Connect("ann");
+    const struct {
+        const char* in;
+        const char* shown;  // the dialog's To, CC and BCC lists
+        const char* out;
+    } cases[] = {
+        {"To: Bob", "Bob\n||", "To: Bob"},
+        {"To: Bob;CC: Cy", "Bob\n|Cy\n|", "To: Bob;CC: Cy"},
+        {"To: Ann;CC: Bob;BCC: Cy", "Ann\n|Bob\n|Cy\n", "To: Ann;CC: Bob;BCC: Cy"},
+        {"BCC: Dee;To: Bob;To: Cy", "Bob\nCy\n||Dee\n", "To: Bob;To: Cy;BCC: Dee"},
+        {"TO: Bob; CC: Cy; ", "Bob\n|Cy\n|", "To: Bob;CC: Cy"},
+        {"  to :  Bob\t;cc:Cy  ;", "Bob\n|Cy\n|", "To: Bob;CC: Cy"},
+        {"Bob;bcc: dee@velmora.test", "Bob\n||Dee\n", "To: Bob;BCC: Dee"},
+        {"", "||", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        HostString recipients = MakeHostString(c.in);
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round ? "its own text read back" : "as given");
+            std::string shown;
+            LONG result = 0;
+            RunDialogs([&] { result = mail.address(ann, "Send to", 3, nullptr, &recipients, 0, 0); },
+                       {[&](HWND d) {
+                           shown = ListEntries(d, MAILSTORE_TO_LIST) + "|" + ListEntries(d, MAILSTORE_CC_LIST) + "|" +
+                                   ListEntries(d, MAILSTORE_BCC_LIST);
+                           Press(d, IDOK);
+                       }});
+            ASSERT_EQ(result, 100);
+            EXPECT_EQ(shown, c.shown);
+            EXPECT_EQ(HostText(recipients), c.out);
+        }
+    }
+
+    HostString to = MakeHostString("Bob;Cy"), cc = MakeHostString("Dee"), bcc = MakeHostString("Ann");
+    for (int round = 0; round < 2; ++round) {
+        LONG result = 0;
+        RunDialogs([&] { result = mail.addressEx(ann, "", 3, nullptr, &to, &cc, &bcc, 0, 0); },
+                   {[](HWND d) { Press(d, IDOK); }});
+        ASSERT_EQ(result, 100);
+        EXPECT_EQ(HostText(to) + "|" + HostText(cc) + "|" + HostText(bcc), "Bob;Cy|Dee|Ann");
+    }
+}
+
+// A name that does not resolve ends the call with its code before the dialog, and the
+// host's texts stay as they were: nobody is dropped without a word.
+TEST_F(MailTest, AddressTextsWithANameThatDoesNotResolveAreRefusedWhole) {
+    const DWORD ann = Connect("ann");
+    const struct {
+        const char* in;
+        LONG result;
+        std::vector<DialogStep> steps;  // the chooser of an ambiguous name, when it comes
+    } cases[] = {
+        {"To: Bob;CC: Nobody", 14, {}},
+        {"bcc: Pat;To: Bob", 1, {[](HWND d) { Press(d, IDCANCEL); }}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        HostString recipients = MakeHostString(c.in);
+        const HostString before = recipients;
+        LONG result = 0;
+        std::vector<DialogStep> steps = c.steps;
+        const size_t chooser = steps.size();
+        steps.push_back([](HWND d) { Press(d, IDOK); });  // an address book that should not come
+        EXPECT_EQ(RunDialogs([&] { result = mail.address(ann, "", 3, nullptr, &recipients, 0, 0); }, steps),
+                  static_cast<int>(chooser))
+            << "no address book over a name left out";
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(recipients, before);
+        EXPECT_EQ(HostText(recipients), c.in);
+    }
+    HostString to = MakeHostString("Bob;Nobody"), cc = MakeHostString(""), bcc = MakeHostString("");
+    LONG result = 0;
+    EXPECT_EQ(RunDialogs([&] { result = mail.addressEx(ann, "", 3, nullptr, &to, &cc, &bcc, 0, 0); },
+                         {[](HWND d) { Press(d, IDOK); }}),
+              0);
+    EXPECT_EQ(result, 14);
+    EXPECT_EQ(HostText(to), "Bob;Nobody");
 }
 
 TEST(MailUtilities, TaggedTextsCutIntoPieces) {

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "bastrelrecords.h"
 #include "mailstore.h"
 #include "mestrel.h"
 #include "storefixture.h"
@@ -95,3 +97,27 @@ std::string HostText(HostString handle);
 HostString MakeHostString(const char* text);
 // The texts of a host string array, from index 0 to its upper bound.
 std::vector<std::string> HostTexts(HostArray array);
+
+// A record the way a host keeps one: its three words and its bytes.
+struct Record {
+    explicit Record(LONG size) {
+        EXPECT_TRUE(BastrelTestRecordNew(size, words));
+        bytes = static_cast<BYTE*>(BastrelRecordLock(words[0], words[1], words[2]));
+    }
+    ~Record() { BastrelTestRecordFree(words[0]); }
+    void Handle(int at, DWORD handle) { std::memcpy(bytes + at, &handle, 4); }
+    DWORD Handle(int at) const {
+        DWORD handle;
+        std::memcpy(&handle, bytes + at, 4);
+        return handle;
+    }
+    std::string Text(int at) const { return HostText(Handle(at)); }
+    void Number(int at, LONG value) { BastrelNumberFromLong(value, bytes + at); }
+    LONG Number(int at) const {
+        LONG value = -12345;
+        BastrelNumberToLong(bytes + at, &value);
+        return value;
+    }
+    DWORD words[3] = {};
+    BYTE* bytes = nullptr;
+};

@@ -11,30 +11,6 @@
 
 namespace {
 
-// A record the way a host keeps one: its three words and its bytes.
-struct Record {
-    explicit Record(LONG size) {
-        EXPECT_TRUE(BastrelTestRecordNew(size, words));
-        bytes = static_cast<BYTE*>(BastrelRecordLock(words[0], words[1], words[2]));
-    }
-    ~Record() { BastrelTestRecordFree(words[0]); }
-    void Handle(int at, DWORD handle) { std::memcpy(bytes + at, &handle, 4); }
-    DWORD Handle(int at) const {
-        DWORD handle;
-        std::memcpy(&handle, bytes + at, 4);
-        return handle;
-    }
-    std::string Text(int at) const { return HostText(Handle(at)); }
-    void Number(int at, LONG value) { BastrelNumberFromLong(value, bytes + at); }
-    LONG Number(int at) const {
-        LONG value = -12345;
-        BastrelNumberToLong(bytes + at, &value);
-        return value;
-    }
-    DWORD words[3] = {};
-    BYTE* bytes = nullptr;
-};
-
 BYTE* Element(HostArray array, LONG index) {
     DWORD words[3] = {};
     if (!BastrelArrayGetRecord(array, words, index)) return nullptr;
@@ -145,7 +121,7 @@ TEST_F(MailRecords, ReadingWritesTheRecord) {
                                 0, MAPI_PEEK | MAPI_SUPPRESS_ATTACH),
               100);
     EXPECT_EQ(record.Text(kHostMailSubject), "Three files");
-    EXPECT_EQ(record.Text(kHostMailNote), "Here    ");
+    EXPECT_EQ(record.Text(kHostMailNote), "Here") << "as it was sent";
     EXPECT_EQ(record.Text(kHostMailType), "IPM.Note");
     EXPECT_EQ(record.Number(kHostMailFlags), 3);
 

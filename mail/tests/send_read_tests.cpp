@@ -1,5 +1,10 @@
 // Sending with texts, then finding, reading, listing, marking, deleting and saving
 // attachments, checked in the store's own files.
+#include <windows.h>
+#include <mapi.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "dialog_fixture.h"
@@ -85,7 +90,7 @@ TEST_F(MailSendRead, NextMessageWalksPeeksStartsOverAndSkipsRead) {
     NextMessage m = Next();
     ASSERT_EQ(m.result, 100);
     EXPECT_EQ(m.subject, "one");
-    EXPECT_EQ(m.note, "Hello Bob ");
+    EXPECT_EQ(m.note, "Hello Bob");
     EXPECT_EQ(m.originator, "Ann");
     EXPECT_EQ(m.recipients, "TO: Bob; CC: Cy; ");
     EXPECT_EQ(m.attachments, "");
@@ -112,6 +117,80 @@ TEST_F(MailSendRead, NextMessageWalksPeeksStartsOverAndSkipsRead) {
     EXPECT_EQ(m.result, 16);
     EXPECT_EQ(m.found, 9u) << "nothing written at the end";
     EXPECT_EQ(HostText(seed), "00000003");
+}
+
+// A note reads back as its sender wrote it, whatever it ends with and however many files
+// go with it, through both readers; the message itself keeps each file's place inside
+// its note, as the messaging system places attachments.
+TEST_F(MailSendRead, ANoteReadsBackAsItWasSent) {
+    const std::string three = files + ";" + store.Path("a.txt");
+    const struct {
+        const char* note;
+        const char* files;
+    } cases[] = {
+        {"body", ""}, {"body", "a"}, {"body", "abc"}, {"body  ", ""}, {"body  ", "a"}, {"", ""}, {"", "ab"},
+        {"two\r\nlines ", "ab"},
+    };
+    ULONG sent = 0;
+    for (const auto& c : cases) {
+        const std::string attached = c.files == std::string("a") ? store.Path("a.txt")
+                                     : c.files == std::string("ab") ? files
+                                     : c.files == std::string("abc") ? three
+                                                                     : "";
+        const size_t count = std::string(c.files).size();
+        std::string trace = "\"";
+        trace.append(c.note).append("\" with ").append(std::to_string(count)).append(" files");
+        SCOPED_TRACE(trace);
+        ASSERT_EQ(mail.send(ann, "", "note", c.note, "Bob", "", "", attached.c_str(), 0, 0, 0), 100);
+        char id[16];
+        std::snprintf(id, sizeof id, "%08lu", ++sent);
+        const std::string file = store.Read(std::string("bob\\inbox\\") + id + ".msg");
+        const size_t length = std::strtoul(file.c_str() + file.find("Note: ") + 6, nullptr, 10);
+        for (size_t at = file.find("Attachment: "); at != std::string::npos; at = file.find("Attachment: ", at + 1))
+            EXPECT_LT(std::strtoul(file.c_str() + at + 12, nullptr, 10), length) << "a place inside the note";
+
+        const NextMessage m = Next();
+        ASSERT_EQ(m.result, 100);
+        EXPECT_EQ(m.note, c.note);
+        Record record(kHostMailRecordSize);
+        const HostArray recipients = BastrelTestRecordArrayNew(kHostRecipRecordSize);
+        const HostArray attachments = BastrelTestRecordArrayNew(kHostFileRecordSize);
+        record.Handle(kHostMailRecips, recipients);
+        record.Handle(kHostMailFiles, attachments);
+        ASSERT_EQ(mail.gcmxReadMail(bob, MakeHostString(id), record.words[0], record.words[1], record.words[2], 0,
+                                    MAPI_PEEK | MAPI_SUPPRESS_ATTACH),
+                  100);
+        EXPECT_EQ(record.Text(kHostMailNote), c.note);
+        EXPECT_EQ(record.Number(kHostMailFileCount), static_cast<LONG>(count));
+        BastrelTestRecordFree(recipients);
+        BastrelTestRecordFree(attachments);
+    }
+}
+
+// A message file cut short in Bob's inbox: the listing leaves it out of its arrays and
+// says so (17, "Invalid message"); the walk answers 17 at it, names it, and goes on.
+TEST_F(MailSendRead, AMessageCutShortIsToldAndTheListingGoesOnPastIt) {
+    for (const char* subject : {"one", "two", "three"}) ASSERT_EQ(SendToBob(ann, subject), 100);
+    const std::string path = store.Path("bob\\inbox\\00000002.msg");
+    const std::string whole = ReadFileBytes(path);
+    ASSERT_TRUE(WriteFileBytes(path, whole.substr(0, whole.find("Note: "))));
+
+    const HostArray subjects = BastrelArrayCreate(5), ids = BastrelArrayCreate(5);
+    EXPECT_EQ(mail.toArray(bob, subjects, ids, "", 0), 17);
+    EXPECT_EQ(HostTexts(subjects), (std::vector<std::string>{"one", "three"}));
+    EXPECT_EQ(HostTexts(ids), (std::vector<std::string>{"00000001", "00000003"}));
+    BastrelArrayFree(subjects);
+    BastrelArrayFree(ids);
+
+    EXPECT_EQ(Next().subject, "one");
+    NextMessage m = Next();
+    EXPECT_EQ(m.result, 17);
+    EXPECT_EQ(m.idOut, "00000002") << "the message that cannot be read is named";
+    EXPECT_EQ(HostText(seed), "00000002");
+    EXPECT_EQ(Next().subject, "three") << "the next call goes on past it";
+    EXPECT_EQ(Next().result, 16);
+    EXPECT_EQ(mail.remove(bob, "00000002"), 100) << "and it can be deleted";
+    EXPECT_EQ(store.Count("bob"), 2);
 }
 
 TEST_F(MailSendRead, AMessageWithoutSenderReadsAsNoOne) {

@@ -5,6 +5,8 @@
 
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "gcode.h"
 #include "gdatasource.h"
@@ -35,6 +37,28 @@ struct WiredFixture : OutlineFixture {
     }
     std::string Property(HostItem item, const char* key) {
         return GetPropertyText(CGItem(outline, item), key).operator const char*();
+    }
+    // The dump of a fresh wiring of the form.
+    std::string Fresh(const std::string& form) {
+        Build(form.c_str());
+        EXPECT_EQ(Source().WireChildren(), 1);
+        return Dump();
+    }
+    // The first window of the form of that type.
+    HostItem WindowOfType(LONG type) {
+        for (HostItem w = BastrelItemGetFirstChild(outline, Find("frmOrders/114")); w;
+             w = BastrelItemGetNextSibling(outline, w))
+            if (BastrelItemGetType(outline, w) == type) return w;
+        return 0;
+    }
+    // Wires the window again with its own property, as the design environment does.
+    int Rewire(HostItem window) {
+        if (BastrelItemGetType(outline, window) == 6) {
+            CGWiredCommander commander(outline, window);
+            return Source().WireCommander(Property(window, "COMMAND").c_str(), commander);
+        }
+        CGWiredVisualizer visualizer(outline, window);
+        return Source().WireVisualizer(Property(window, "ITEM").c_str(), visualizer);
     }
     // Adds a window to the form's contents, before picA, from kit outline text
     // (indented as under the contents section).
@@ -260,7 +284,7 @@ TEST_F(WiredFixture, ChangedItemListRemovesTheOldLinesFirst) {
     EXPECT_EQ(Count(Function("EnableB"), "df1"), 1u);
     EXPECT_EQ(Count(dump, "Begin Mistrane Generated Code"), 2u) << "one block each for df1 and pbSave";
     EXPECT_EQ(Count(Function("DisableLinks"), "df1"), 0u) << "the item list B has no link";
-    EXPECT_EQ(Count(Function("DisableLinks"), "EnableA,B(FALSE)"), 1u) << "it names no window";
+    EXPECT_EQ(Count(Function("DisableLinks"), "(FALSE)"), 0u) << "no visualizer of A,B is left to disable";
     EXPECT_EQ(Property(Window("df1"), "WIREDITEM"), "B");
 }
 
@@ -282,7 +306,8 @@ TEST_F(WiredFixture, MasterLinksLinesThatDoNotLink) {
         Build(kWiredForm);
         SetProperty(Window("tblOrders"), "MASTER LINKS", c.links);
         ASSERT_EQ(Source().WireChildren(), 1) << c.links;
-        EXPECT_EQ(Count(Function("DisableLinks"), "EnableA,B(FALSE)"), c.linked ? 1u : 0u) << c.links;
+        EXPECT_EQ(Count(Function("DisableLinks"), "303 EnableA(FALSE)\n"), c.linked ? 1u : 0u) << c.links;
+        EXPECT_EQ(Count(Function("DisableLinks"), "303 EnableB(FALSE)\n"), c.linked ? 1u : 0u) << c.links;
         EXPECT_EQ(Count(Function("DisableLinks"), "df1.m_bUserDisabled"), c.linked ? 1u : 0u) << c.links;
     }
 }
@@ -508,6 +533,237 @@ TEST_F(WiredFixture, CommanderCodeRemovedAndRewiredWhenItsCommandChanges) {
     EXPECT_EQ(Count(Function("EnablePrint"), "303 pbSave._SetEnabled(bEnable)"), 1u);
     EXPECT_EQ(Count(Dump(), "Begin Mistrane Generated Code"), 2u);
     EXPECT_EQ(Property(Window("pbSave"), "WIREDCOMMAND"), "Print");
+}
+
+namespace {
+
+// The sample form's wired windows: a data field, a picture and a push button.
+struct SampleWindow {
+    LONG type;
+    std::string name;
+};
+const SampleWindow kSampleWindows[] = {{4, "df1"}, {13, "picA"}, {6, "pbSave"}};
+
+std::string WindowLine(const SampleWindow& window, const std::string& name) {
+    return "      " + std::to_string(window.type) + " " + name + " |";
+}
+
+// The form's text with the window named anew; by its own text setting, a visualizer
+// records the name as "SYMBOLNAME" too.
+std::string Renamed(const std::string& form, const SampleWindow& window, const std::string& name,
+                    bool ownText = false) {
+    std::string renamed = Replaced(Replaced(form, WindowLine(window, window.name), WindowLine(window, name)),
+                                   "@SYMBOLNAME=" + window.name + "\\x00", "@SYMBOLNAME=" + name + "\\x00");
+    const size_t line = renamed.find(WindowLine(window, name));
+    const size_t end = renamed.find('\n', line);
+    if (ownText && window.type != 6 && renamed.substr(line, end - line).find("@SYMBOLNAME=") == std::string::npos)
+        renamed.insert(end, " |@SYMBOLNAME=" + name + "\\x00");
+    return renamed;
+}
+
+std::string Without(const std::string& form, const SampleWindow& window) {
+    return WithoutWindow(form, WindowLine(window, window.name));
+}
+
+}  // namespace
+
+// Two windows holding one name for a while, as while a developer types a new name: one
+// renamed onto the other's name (through the kit or its own text setting) and on to a
+// name of its own, or removed while the name is held twice, or the other one removed
+// then; and a form wired while two of its windows share a name. Each ends as a fresh
+// wiring of the form as it then stands.
+TEST_F(WiredFixture, WindowsHoldingOneNameKeepTheirOwnLines) {
+    const auto rename = [&](HostItem window, const std::string& name, bool ownText) {
+        if (!ownText) {
+            ASSERT_TRUE(BastrelItemSetText(outline, window, name.c_str(), 1));
+        } else if (BastrelItemGetType(outline, window) == 6) {
+            CGWiredCommander commander(outline, window);
+            ASSERT_EQ(commander.PutText(name.c_str(), 0), 1);
+        } else {
+            CGWiredVisualizer visualizer(outline, window);
+            ASSERT_EQ(visualizer.PutText(name.c_str(), 0), 1);
+        }
+        EXPECT_EQ(NotifyWiredWindow(outline, window, 4, 4), 1) << "renamed " << name;
+    };
+    for (const SampleWindow& w : kSampleWindows) {
+        for (const SampleWindow& x : kSampleWindows) {
+            if (w.type == x.type) continue;
+            const std::string withoutW = Fresh(Without(kWiredForm, w));
+            for (bool ownText : {false, true}) {
+                SCOPED_TRACE(w.name + " onto " + x.name + (ownText ? " by its own text" : " by the kit"));
+                const std::string away = Fresh(Renamed(kWiredForm, w, "dfBack", ownText));
+                const std::string withoutX = Fresh(Renamed(Without(kWiredForm, x), w, x.name, ownText));
+                // Onto the other's name, away to one of its own, then removed.
+                Fresh(kWiredForm);
+                HostItem moved = Window(w.name);
+                rename(moved, x.name, ownText);
+                rename(moved, "dfBack", ownText);
+                EXPECT_EQ(Dump(), away);
+                EXPECT_EQ(NotifyWiredWindow(outline, moved, 4, 1), 1);
+                EXPECT_EQ(WithoutWindow(Dump(), WindowLine(w, "dfBack")), withoutW);
+
+                // Removed while it holds the other's name.
+                Fresh(kWiredForm);
+                moved = Window(w.name);
+                rename(moved, x.name, ownText);
+                EXPECT_EQ(NotifyWiredWindow(outline, moved, 4, 1), 1);
+                EXPECT_EQ(WithoutWindow(Dump(), WindowLine(w, x.name)), withoutW);
+
+                // The other one removed while both hold its name.
+                Fresh(kWiredForm);
+                const HostItem other = Window(x.name);
+                rename(Window(w.name), x.name, ownText);
+                EXPECT_EQ(NotifyWiredWindow(outline, other, 4, 1), 1);
+                EXPECT_EQ(WithoutWindow(Dump(), WindowLine(x, x.name)), withoutX);
+            }
+            SCOPED_TRACE(w.name + " wired under " + x.name + ", stored and read again, then renamed");
+            const std::string away = Fresh(Renamed(kWiredForm, w, "dfBack"));
+            Fresh(Renamed(kWiredForm, w, x.name));
+            Build(Dump().c_str());
+            rename(WindowOfType(w.type), "dfBack", false);
+            EXPECT_EQ(Dump(), away);
+        }
+    }
+}
+
+// Data items and commands renamed, and windows wired again as they were (also in an
+// outline the earlier writer wired); then the windows concerned wired again one by
+// one, as the design environment does: the code is a fresh wiring of the form as it
+// now stands, nothing left of the old names.
+TEST_F(WiredFixture, RewiredFormEqualsAFreshWiring) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> edits;  // of the form's text
+        std::vector<std::string> rewired;                        // in this order
+        int answer;                                              // of the last
+    };
+    const Case cases[] = {
+        {"data item A renamed",
+         {{"          22 A |", "          22 Qty |"}, {"@ITEM=A,B\\x00", "@ITEM=Qty,B\\x00"}, {"@ITEM=A\\x00", "@ITEM=Qty\\x00"}},
+         {"df1", "picA"},
+         1},
+        {"data item B renamed",
+         {{"          22 B |", "          22 Memo |"}, {"@ITEM=A,B\\x00", "@ITEM=A,Memo\\x00"}},
+         {"df1"},
+         1},
+        {"df1 shows B alone", {{"@ITEM=A,B\\x00", "@ITEM=B\\x00"}}, {"df1"}, 1},
+        {"command renamed", {{"@COMMAND=Save\\x00", "@COMMAND=Print\\x00"}}, {"pbSave"}, 1},
+        {"command renamed as a data item", {{"@COMMAND=Save\\x00", "@COMMAND=A\\x00"}}, {"pbSave"}, 0},
+        {"a column named as the command",
+         {{"          22 B |57=Long String\n", "          22 B |57=Long String\n          22 Save |57=String\n"},
+          {"@ITEM=A,B\\x00", "@ITEM=A,B,Save\\x00"}},
+         {"df1"},
+         1},
+        {"a column named as the command, and a new field showing it",
+         {{"          22 B |57=Long String\n", "          22 B |57=Long String\n          22 Save |57=String\n"},
+          {"      13 picA |",
+           "      4 dfSave |287=cksDataVisualizer |@ITEM=Save\\x00 |@SOURCE=tblOrders\\x00\n        173\n      13 picA |"}},
+         {"dfSave"},
+         1},
+        {"wired again unchanged", {}, {"df1", "picA", "pbSave"}, 1},
+        {"wired by the earlier writer, which disabled a list in one call",
+         {{"303 EnableA(FALSE)\n              303 EnableB(FALSE)\n", "303 EnableA,B(FALSE)\n"}},
+         {"picA"},
+         1},
+    };
+    const auto edited = [](std::string form, const Case& c) {
+        for (const auto& [from, to] : c.edits) form = Replaced(form, from, to);
+        return form;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string fresh = Fresh(edited(kWiredForm, c));
+        Fresh(kWiredForm);
+        Build(edited(Dump(), c).c_str());
+        int answer = -1;
+        for (const std::string& window : c.rewired) answer = Rewire(Window(window));
+        EXPECT_EQ(answer, c.answer);
+        EXPECT_EQ(Dump(), fresh);
+    }
+}
+
+// A command of a data item's name, wherever the button stands in the form and however
+// the names meet: one Enable function cannot enable the item's windows and the button.
+// The data item keeps its counted function, the button is not wired and its own code
+// says why; given a command of its own it is wired.
+TEST_F(WiredFixture, CommandNamedAsADataItemIsRefusedAndSaysWhy) {
+    const std::string column =
+        Replaced(Replaced(kWiredForm, "          22 B |57=Long String\n",
+                          "          22 B |57=Long String\n          22 Save |57=String\n"),
+                 "@ITEM=A,B\\x00", "@ITEM=A,B,Save\\x00");
+    const std::string button = "      6 pbSave |287=cksDataCommander |@COMMAND=Save\\x00 |@SOURCE=tblOrders\\x00\n"
+                               "        173\n";
+    const auto buttonFirst = [&](const std::string& form) {
+        const std::string without = Replaced(form, button, "");
+        const size_t at = without.find("      4 df1 |");
+        return without.substr(0, at) + button + without.substr(at);
+    };
+    struct Case {
+        const char* what;
+        std::string form;
+        const char* function;  // the data item's
+    };
+    const Case cases[] = {
+        {"a column Save, the button last", column, "EnableSave"},
+        {"a column Save, the button first", buttonFirst(column), "EnableSave"},
+        {"a picture shows Save, the button first", buttonFirst(Replaced(kWiredForm, "@ITEM=A\\x00", "@ITEM=Save\\x00")),
+         "EnableSave"},
+        {"the command a beside the data item A", Replaced(kWiredForm, "@COMMAND=Save\\x00", "@COMMAND=a\\x00"),
+         "EnableA"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Build(c.form.c_str());
+        ASSERT_EQ(Source().WireChildren(), 1);
+        const std::string function = Function(c.function);
+        EXPECT_EQ(Count(function, "172 nCount\n"), 1u) << function;
+        EXPECT_EQ(Count(function, "pbSave"), 0u) << function;
+        EXPECT_GT(Count(function, "._SetEnabled(bEnable)"), 0u) << function;
+        const HostItem pbSave = Window("pbSave");
+        EXPECT_EQ(Property(pbSave, "WIREDCOMMAND"), "");
+        const std::string dump = Dump();
+        const size_t own = dump.find("      6 pbSave |");
+        EXPECT_NE(dump.find("            188 Not wired: ", own), std::string::npos) << dump;
+
+        CGWiredCommander commander(outline, pbSave);
+        EXPECT_EQ(Source().WireCommander(Property(pbSave, "COMMAND").c_str(), commander), 0);
+        EXPECT_EQ(Count(Dump(), "Not wired: "), 1u) << "the note replaced, not added";
+
+        SetProperty(pbSave, "COMMAND", "Print");
+        EXPECT_EQ(Source().WireCommander("Print", commander), 1);
+        EXPECT_EQ(Count(Dump(), "Not wired: "), 0u);
+        EXPECT_EQ(Count(Function("EnablePrint"), "303 pbSave._SetEnabled(bEnable)"), 1u);
+    }
+}
+
+// A null or empty command or item list names nothing to wire: the direct calls answer 0
+// and write nothing, wired source or not; the form's wiring passes such a window over as
+// one without the property.
+TEST_F(WiredFixture, EmptyCommandOrItemListWiresNothing) {
+    for (bool wired : {false, true}) {
+        Build(kWiredForm);
+        if (wired) {
+            ASSERT_EQ(Source().WireChildren(), 1);
+        }
+        const std::string before = Dump();
+        CGWiredCommander pbSave(outline, Window("pbSave"));
+        CGWiredVisualizer picA(outline, Window("picA"));
+        for (const char* value : {static_cast<const char*>(nullptr), ""}) {
+            EXPECT_EQ(Source().WireCommander(value, pbSave), 0) << wired;
+            EXPECT_EQ(Source().WireVisualizer(value, picA), 0) << wired;
+        }
+        EXPECT_EQ(Source().WireVisualizer(",", picA), 0) << "a list of no items";
+        EXPECT_EQ(Dump(), before) << wired;
+    }
+    for (const auto& [property, empty, window] :
+         {std::tuple<std::string, std::string, std::string>{"@COMMAND=Save\\x00", "@COMMAND=\\x00", "      6 pbSave |"},
+          {"@ITEM=A\\x00", "@ITEM=\\x00", "      13 picA |"}}) {
+        SCOPED_TRACE(empty);
+        const std::string passedOver = WithoutWindow(Fresh(Replaced(kWiredForm, " |" + property, "")), window);
+        const std::string dump = Fresh(Replaced(kWiredForm, property, empty));
+        EXPECT_EQ(WithoutWindow(dump, window), passedOver);
+        EXPECT_EQ(Count(dump, "135 Enable\n"), 0u);
+    }
 }
 
 // ---------------------------------------------------------------------------------

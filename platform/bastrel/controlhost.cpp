@@ -1,5 +1,6 @@
 // The host's side of a placed control: controls placed on forms found by form window
 // and child id, and the block that the host document keeps with an item.
+#include <iterator>
 #include <map>
 #include <new>
 #include <utility>
@@ -26,6 +27,19 @@ Placements& placements() {
 }
 
 }  // namespace
+
+namespace bastrel {
+
+void forgetPlacements(HostItem item) {
+    Placements& p = placements();
+    p.documents.erase(item);
+    for (auto it = p.placed.begin(); it != p.placed.end();)
+        it = it->second.second == item ? p.placed.erase(it) : std::next(it);
+}
+
+size_t placementEntries() { return placements().placed.size() + placements().documents.size(); }
+
+}  // namespace bastrel
 
 extern "C" HostItem WINAPI BastrelControlGetItem(HWND control) {
     if (!control || !IsWindow(control)) return 0;

@@ -42,6 +42,24 @@ Column* findPart(Model& m, DWORD part) {
     return &it->second.second;
 }
 
+}  // namespace
+
+namespace bastrel {
+
+void forgetSource(HostItem item) {
+    Sources& s = sources();
+    const auto it = s.partsOf.find(item);
+    if (it == s.partsOf.end()) return;
+    for (DWORD part : it->second) s.parts.erase(part);
+    s.partsOf.erase(it);
+}
+
+size_t sourceEntries() { return sources().partsOf.size() + sources().parts.size(); }
+
+}  // namespace bastrel
+
+namespace {
+
 LONG arrayKindOf(LONG type) {
     switch (type) {
         case 2: return BASTREL_ARRAY_DATE;

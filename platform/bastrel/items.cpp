@@ -233,6 +233,15 @@ extern "C" BOOL WINAPI BastrelItemSetData(HostOutline outline, HostItem item, LP
     return TRUE;
 }
 
+extern "C" BOOL WINAPI BastrelItemDeleteData(HostOutline outline, HostItem item, LPCSTR name) {
+    if (!name) return FALSE;
+    Locked k;
+    Item* i = findItem(k.m, outline, item);
+    if (!i || !i->data.erase(name)) return FALSE;
+    k.m.outlines[outline].changed = true;
+    return TRUE;
+}
+
 extern "C" LONG WINAPI BastrelItemGetNumber(HostOutline outline, HostItem item, LONG property, LONG missing,
                                             LONG* kind) {
     if (!kind || *kind != 5) return 0;

@@ -52,8 +52,15 @@ Item* findItem(Model& m, HostOutline outline, HostItem item);
 // A new item of the type at the position among the parent's children (the root when
 // parent is 0), with the inline parts its type carries; 0 when the handles ran out.
 HostItem addItem(Model& m, HostOutline outline, HostItem parent, size_t position, LONG type);
-// Removes the item and everything under it.
+// Removes the item and everything under it, with what the kit keeps beside each.
 void eraseItem(Model& m, HostItem item);
+// What the kit keeps beside an item, let go with it (under the model's lock): the
+// columns of a data source; a control's placements on forms and its document block.
+void forgetSource(HostItem item);
+void forgetPlacements(HostItem item);
+// The entries those tables hold, for the test-control count.
+size_t sourceEntries();
+size_t placementEntries();
 // A new outline with its root; 0 when the handles ran out.
 HostOutline addOutline(Model& m);
 // True when a test asked this call of the operation to fail.

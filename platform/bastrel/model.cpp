@@ -90,6 +90,8 @@ void eraseItem(Model& m, HostItem item) {
     const std::vector<HostItem> children = it->second.children;
     for (HostItem child : children) eraseItem(m, child);
     const HostItem parent = it->second.parent;
+    forgetSource(item);
+    forgetPlacements(item);
     m.items.erase(item);
     if (parent) {
         auto& siblings = m.items.at(parent).children;
@@ -154,4 +156,11 @@ extern "C" LONG WINAPI BastrelTestDeadItemCalls() {
     auto& m = bastrel::model();
     std::lock_guard guard(m.lock);
     return m.deadItemCalls;
+}
+
+extern "C" LONG WINAPI BastrelTestKitEntries() {
+    auto& m = bastrel::model();
+    std::lock_guard guard(m.lock);
+    return static_cast<LONG>(m.outlines.size() + m.items.size() + bastrel::sourceEntries() +
+                             bastrel::placementEntries());
 }

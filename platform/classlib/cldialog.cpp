@@ -5,6 +5,7 @@
 
 #include "clctrls.h"
 #include "clexcept.h"
+#include "modalloop.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
@@ -18,7 +19,8 @@ void CDataExchange::Prompt(const char* text) const {
         m_prompt(text);
         return;
     }
-    MessageBoxA(m_pDlgWnd ? m_pDlgWnd->m_hWnd : nullptr, text, nullptr, MB_OK | MB_ICONEXCLAMATION);
+    const HWND owner = m_pDlgWnd ? m_pDlgWnd->m_hWnd : nullptr;
+    modalloop::Run(owner, IDOK, [&] { return MessageBoxA(owner, text, nullptr, MB_OK | MB_ICONEXCLAMATION); });
 }
 
 void CDataExchange::Fail() {
@@ -79,8 +81,10 @@ CDialog::CDialog(UINT templateId, CWnd* parent, HINSTANCE instance)
 INT_PTR CDialog::DoModal() {
     if (m_hWnd) return -1;
     HWND parent = m_pParentWnd ? m_pParentWnd->m_hWnd : GetActiveWindow();
-    return DialogBoxParamA(m_instance, MAKEINTRESOURCEA(m_templateId), parent, dialogProc,
-                           reinterpret_cast<LPARAM>(this));
+    return modalloop::Run(parent, INT_PTR{IDCANCEL}, [&] {
+        return DialogBoxParamA(m_instance, MAKEINTRESOURCEA(m_templateId), parent, dialogProc,
+                               reinterpret_cast<LPARAM>(this));
+    });
 }
 
 bool CDialog::Create(UINT templateId, CWnd* parent) {

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "modalloop.h"
+
 std::string ClFileFilter(const char* filter) {
     // "a | b|c|d||" becomes "a\0b\0c\0d\0\0": each piece without the blanks around it
     // (a blank before a pattern would make the common dialog match no file).
@@ -43,7 +45,9 @@ CFileDialog::CFileDialog(BOOL openFileDialog, const char* defaultExt, const char
 }
 
 int CFileDialog::DoModal() {
-    const BOOL chosen = open_ ? GetOpenFileNameA(&m_ofn) : GetSaveFileNameA(&m_ofn);
+    const BOOL chosen = modalloop::Run(m_ofn.hwndOwner, FALSE, [&] {
+        return open_ ? GetOpenFileNameA(&m_ofn) : GetSaveFileNameA(&m_ofn);
+    });
     return chosen ? IDOK : IDCANCEL;
 }
 

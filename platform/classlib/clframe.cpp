@@ -11,6 +11,7 @@ IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
 ON_MESSAGE(WM_CREATE, CFrameWnd::OnCreateMessage)
 ON_MESSAGE(WM_CLOSE, CFrameWnd::OnCloseMessage)
+ON_MESSAGE(WM_QUERYENDSESSION, CFrameWnd::OnQueryEndSessionMessage)
 ON_MESSAGE(WM_SIZE, CFrameWnd::OnSize)
 ON_MESSAGE(WM_SETFOCUS, CFrameWnd::OnSetFocus)
 ON_MESSAGE(WM_ACTIVATE, CFrameWnd::OnActivate)
@@ -148,6 +149,15 @@ void CFrameWnd::OnClose() {
     // and Cancel keeps the frame.
     if (CDocument* document = GetActiveDocument(); document && !document->SaveModified()) return;
     DestroyWindow();
+}
+
+LRESULT CFrameWnd::OnQueryEndSessionMessage(WPARAM, LPARAM) { return OnQueryEndSession() ? TRUE : FALSE; }
+
+bool CFrameWnd::OnQueryEndSession() {
+    // The session's end loses what the close would: the same question, and Cancel
+    // keeps the session.
+    CDocument* document = GetActiveDocument();
+    return !document || document->SaveModified();
 }
 
 LRESULT CFrameWnd::OnSize(WPARAM wParam, LPARAM lParam) {

@@ -6,6 +6,7 @@
 #pragma once
 #include <windows.h>
 
+#include "clkeepalive.h"
 #include "clstring.h"
 #include "clwnd.h"
 
@@ -25,7 +26,7 @@ struct CCreateContext {
 // The child id of a frame's view.
 constexpr UINT CL_IDW_PANE_FIRST = 0xE900;
 
-class CFrameWnd : public CWnd {
+class CFrameWnd : public CWnd, public KeepAlive {
     DECLARE_DYNCREATE(CFrameWnd)
 public:
     // Makes the window from resource set resourceId of the module (a part that is missing
@@ -50,10 +51,15 @@ public:
     // Translates the message with the frame's accelerator table.
     BOOL PreTranslateMessage(MSG* msg) override;
 
-    // A frame made by LoadFrame deletes itself when its window goes; one whose window was
-    // never made is its maker's to delete.
+    // A frame made by LoadFrame deletes itself when its window goes, once nothing holds
+    // it (its own messages hold it); one whose window was never made is its maker's to
+    // delete.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        const Held<CFrameWnd> hold(this);
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
     void PostNcDestroy() override {
-        if (m_bAutoDelete) delete this;
+        if (m_bAutoDelete && WindowWent()) delete this;
     }
 
     bool m_bAutoDelete = false;
@@ -69,9 +75,13 @@ protected:
     // The close box and WM_CLOSE: the frame goes once the active document's
     // SaveModified lets it (a frame without a document goes at once).
     virtual void OnClose();
+    // The session is about to end (only top-level windows are told): true lets it,
+    // once the active document's SaveModified did; false keeps the session.
+    virtual bool OnQueryEndSession();
 
     LRESULT OnCreateMessage(WPARAM, LPARAM);
     LRESULT OnCloseMessage(WPARAM, LPARAM);
+    LRESULT OnQueryEndSessionMessage(WPARAM, LPARAM);
     LRESULT OnSize(WPARAM, LPARAM);
     LRESULT OnSetFocus(WPARAM, LPARAM);
     LRESULT OnActivate(WPARAM, LPARAM);

@@ -11,6 +11,8 @@
 
 template <typename T>
 class Held;
+template <typename T>
+class LoopHold;
 
 class KeepAlive {
 public:
@@ -18,6 +20,10 @@ public:
     // The object's window went; the object lives on while it is held.
     bool WindowGone() const { return m_windowGone; }
     bool IsHeld() const { return m_holds != 0; }
+    // One of the object's modal loops runs (a question, a dialog): a request that would
+    // ask again (a close, the session's end) is refused meanwhile rather than asked a
+    // second time over the first.
+    bool InModalLoop() const { return m_loops != 0; }
 
 protected:
     // From the object's post-destruction hook: true when nothing holds the object, which
@@ -32,7 +38,10 @@ protected:
 private:
     template <typename T>
     friend class Held;
+    template <typename T>
+    friend class LoopHold;
     uint32_t m_holds = 0;
+    uint32_t m_loops = 0;
     bool m_windowGone = false;
 };
 
@@ -74,4 +83,25 @@ public:
 private:
     static KeepAlive& base(T* object) { return *static_cast<KeepAlive*>(object); }
     T* m_object;
+};
+
+// The hold that code running a modal loop takes on the object before the loop: the
+// object stays while the loop runs and counts as in a loop. After the loop the code
+// checks WindowGone() before it touches anything of the window's.
+template <typename T>
+class LoopHold {
+public:
+    explicit LoopHold(T* object) : m_hold(object) {
+        if (object) ++static_cast<KeepAlive*>(object)->m_loops;
+    }
+    ~LoopHold() {
+        if (T* object = m_hold.get()) --static_cast<KeepAlive*>(object)->m_loops;
+    }
+    LoopHold(const LoopHold&) = delete;
+    LoopHold& operator=(const LoopHold&) = delete;
+    // Whether the object's window went while the loop ran (true for no object).
+    bool WindowGone() const { return !m_hold || m_hold->WindowGone(); }
+
+private:
+    Held<T> m_hold;
 };

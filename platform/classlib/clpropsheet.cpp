@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "clexcept.h"
+#include "modalloop.h"
 
 IMPLEMENT_DYNAMIC(CPropertyPage, CDialog)
 IMPLEMENT_DYNAMIC(CPropertySheet, CWnd)
@@ -138,7 +139,7 @@ INT_PTR CPropertySheet::DoModal() {
     header.pfnCallback = sheetCallback;
 
     g_opening = this;
-    const INT_PTR result = PropertySheetA(&header);
+    const INT_PTR result = modalloop::Run(owner, INT_PTR{0}, [&] { return PropertySheetA(&header); });
     g_opening = nullptr;
     if (m_hWnd) Detach();
     const bool ok = result > 0;

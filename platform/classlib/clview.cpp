@@ -37,7 +37,13 @@ LRESULT CView::OnPaint(WPARAM, LPARAM) {
     return 0;
 }
 
+LRESULT CView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    const Held<CView> hold(this);
+    return CWnd::WindowProc(message, wParam, lParam);
+}
+
 void CView::PostNcDestroy() {
     if (m_pDocument) m_pDocument->RemoveView(this);
-    if (m_bAutoDelete) delete this;
+    m_pDocument = nullptr;
+    if (m_bAutoDelete && WindowWent()) delete this;
 }

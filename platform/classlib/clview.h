@@ -4,13 +4,14 @@
 #pragma once
 #include <windows.h>
 
+#include "clkeepalive.h"
 #include "clwnd.h"
 
 class CDocument;
 class CFrameWnd;
 class CCmdUI;
 
-class CView : public CWnd {
+class CView : public CWnd, public KeepAlive {
     DECLARE_DYNAMIC(CView)
 public:
     CDocument* GetDocument() const { return m_pDocument; }
@@ -29,7 +30,10 @@ public:
     bool OnCmdMsg(UINT id, UINT code = 0) override;
     bool OnUpdateCmdUI(CCmdUI* ui) override;
 
-    // Leaves the document, then the object deletes itself (once its window was made).
+    // Its own messages hold the object.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Leaves the document, then the object deletes itself (once its window was made),
+    // after the last hold on it.
     void PostNcDestroy() override;
 
     CDocument* m_pDocument = nullptr;

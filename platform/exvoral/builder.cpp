@@ -6,6 +6,7 @@
 #include "builder_ids.h"
 #include "compiler.h"
 #include "context.h"
+#include "modalloop.h"
 
 using namespace exv;
 
@@ -171,8 +172,10 @@ extern "C" HEXP WINAPI GEEBuildExpression(HWND owner, HEC context, HEXP expressi
         if (!ctx) return nullptr;
         if (expression && !ctx->find(expression)) return nullptr;
         Builder b{context, idOf(expression)};
-        const INT_PTR r = DialogBoxParamA(libraryModule(), MAKEINTRESOURCEA(IDD_GEE_BUILDER), owner, builderProc,
-                                          reinterpret_cast<LPARAM>(&b));
+        const INT_PTR r = modalloop::Run(owner, INT_PTR{0}, [&] {
+            return DialogBoxParamA(libraryModule(), MAKEINTRESOURCEA(IDD_GEE_BUILDER), owner, builderProc,
+                                   reinterpret_cast<LPARAM>(&b));
+        });
         return r == 1 ? b.result : nullptr;
     });
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "api.h"
+#include "modalloop.h"
 
 namespace exv {
 
@@ -65,7 +66,8 @@ extern "C" BOOL WINAPI GEEErrorDisplay(HWND owner, const GEEERROR* error, LPCSTR
             msg += ".";
         }
         if (inFormula && !shown.empty()) msg += "\n\n" + shown;
-        MessageBoxA(owner, msg.c_str(), "Formula Error", MB_OK | MB_ICONEXCLAMATION);
+        modalloop::Run(owner, IDOK,
+                       [&] { return MessageBoxA(owner, msg.c_str(), "Formula Error", MB_OK | MB_ICONEXCLAMATION); });
         return TRUE;
     });
 }

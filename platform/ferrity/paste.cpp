@@ -1,5 +1,6 @@
 // Objects made from picture files, named by the caller or chosen by the user.
 #include "registry.h"
+#include "modalloop.h"
 
 #include <commdlg.h>
 
@@ -23,7 +24,7 @@ bool chooseFile(HWND owner, std::string& chosen) {
     request.nMaxFile = sizeof path;
     request.lpstrTitle = dialogTitle;
     request.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-    if (!GetOpenFileNameA(&request)) return false;
+    if (!modalloop::Run(owner, FALSE, [&] { return GetOpenFileNameA(&request); })) return false;
     chosen = path;
     return true;
 }
@@ -46,7 +47,8 @@ GoomObject WINAPI GoomPasteFrom(HWND window, GoomClient client, LPCSTR fileName)
     picture::PicturePtr picture = load(chosen.c_str());
     if (!picture) {
         const std::string text = "Unable to use " + chosen + " as a picture.";
-        MessageBoxA(window, text.c_str(), dialogTitle, MB_OK | MB_ICONEXCLAMATION);
+        modalloop::Run(window, IDOK,
+                       [&] { return MessageBoxA(window, text.c_str(), dialogTitle, MB_OK | MB_ICONEXCLAMATION); });
         return 0;
     }
     return ferrity::addObject(client, std::move(picture));

@@ -10,12 +10,17 @@
 
 #include "definition_table.h"
 #include "engine.h"
+#include "textapart.h"
 
 namespace gsw {
 namespace {
 
 // More values than this in one call is taken for a damaged count.
 constexpr long long kMaxValues = 4 * 1024 * 1024;
+
+// How far a text of a block is read: far past the 80 characters kept, so that the cut
+// knows what tells the texts apart.
+constexpr size_t kMaxTextRead = 4096;
 
 bool countOk(int count, const void* block) { return count >= 0 && count <= kMaxValues && (count == 0 || block); }
 
@@ -25,15 +30,17 @@ std::vector<T> copyOf(int count, const void* block) {
     return count > 0 ? std::vector<T>(p, p + count) : std::vector<T>();
 }
 
-// Text blocks: count pointers (pointer-sized), each to a NUL-ended text; texts are cut
-// to 80 characters; a null pointer is an empty text.
+// Text blocks: count pointers (pointer-sized), each to a NUL-ended text; a null pointer
+// is an empty text. Texts are cut to 80 characters, so that the cut shows and the texts
+// of the block still read apart.
 std::vector<std::string> textsOf(int count, const void* block) {
     std::vector<std::string> out;
     const char* const* table = static_cast<const char* const*>(block);
     for (int i = 0; i < count; ++i) {
         const char* text = table[i];
-        out.emplace_back(text ? std::string(text, strnlen(text, 80)) : std::string());
+        out.emplace_back(text ? std::string(text, strnlen(text, kMaxTextRead)) : std::string());
     }
+    textapart::CutApart(out, 80);
     return out;
 }
 

@@ -208,23 +208,26 @@ std::string PieStyle::Figure(double share) const {
     return figure;
 }
 
-namespace {
-
-// Where the radials of a pie slice are given, in pixels from the centre: far enough that
-// rounding cannot turn a visible slice's two past each other, near enough for the
-// 16-bit coordinates of a Windows metafile.
-constexpr double kFarRadial = 8192;
-
-}  // namespace
-
-PieSlice::PieSlice(const Drawing& d, double sweep, double radius, COLORREF colour) {
-    // Pixels along the rim that the slice and the rest of the pie take.
+PieSlice::PieSlice(const Drawing& d, double sweep, double radius) {
+    // Pixels along the rim that the rest of the pie takes, and that the slice takes halfway out.
     const double rim = d.p.Len(radius) * kPi / 180;
-    seen = sweep * rim >= 1;
     whole = (360 - sweep) * rim < 1;
-    // Edges meet at the centre: a slice keeps black ones where it is wide enough for them
-    // halfway out.
-    edge = sweep * rim / 2 >= kOutlinedSolid ? RGB(0, 0, 0) : colour;
+    edge = sweep * rim / 2 >= kOutlinedSolid ? RGB(0, 0, 0) : CLR_INVALID;
+}
+
+std::vector<POINT> PieWedge(const Painter& p, double cx, double cy, double rx, double ry, double from, double to) {
+    auto rim = [&](double degrees) {
+        const double a = degrees * kPi / 180;
+        return p.At(cx + std::cos(a) * rx, cy - std::sin(a) * ry);
+    };
+    // A point of the arc every two pixels or so; the ends straight from the slice's own
+    // angles, which its neighbours share.
+    const double length = std::fabs(to - from) * kPi / 180 * p.Len(std::max(rx, ry));
+    const int steps = std::clamp(static_cast<int>(std::ceil(length / 2)), 1, 720);
+    std::vector<POINT> wedge = {p.At(cx, cy), rim(from)};
+    for (int i = 1; i < steps; ++i) wedge.push_back(rim(from + (to - from) * i / steps));
+    wedge.push_back(rim(to));
+    return wedge;
 }
 
 void DrawPie(Drawing& d) {
@@ -232,6 +235,7 @@ void DrawPie(Drawing& d) {
     const int n = d.chart.points;
     double total = 0;
     for (int q = 0; q < n; ++q) total += std::max(0.0, d.Amount(0, q));
+    if (total <= 0) return;
     const PieStyle style(d.flags);
     const bool labels = style.labels, coloured = style.coloured;
     FontSpec font = d.chart.fonts[2];
@@ -245,10 +249,6 @@ void DrawPie(Drawing& d) {
     const double out = HasExplodedSlice(d) ? 1.12 : 1;
     double r = std::min(d.plot.w() / 2 - (labels ? widest + lh : 0), d.plot.h() / 2 - (labels ? lh * 1.5 : 0)) / out;
     r = std::max(r, std::min(d.plot.w(), d.plot.h()) / 6);
-    if (total <= 0) {
-        SayNoValues(d);
-        return;
-    }
     std::vector<PieLabel> placed;
     double angle = 90;  // degrees, counter-clockwise from three o'clock; the first slice starts at twelve
     for (int q = 0; q < n; ++q) {
@@ -258,25 +258,11 @@ void DrawPie(Drawing& d) {
         const bool exploded = q < static_cast<int>(d.chart.extra.size()) && d.chart.extra[q] != 0;
         const double ox = exploded ? std::cos(mid) * r * 0.12 : 0, oy = exploded ? -std::sin(mid) * r * 0.12 : 0;
         const COLORREF c = d.ItemColour(q);
-        const PieSlice look(d, sweep, r, c);
+        const PieSlice look(d, sweep, r);
         p.Pen(look.edge);
         p.Brush(c, d.ItemPattern(q));
-        const double a0 = angle * kPi / 180, a1 = (angle - sweep) * kPi / 180;
-        const int L = p.X(cx + ox - r), T = p.Y(cy + oy - r), R = p.X(cx + ox + r), B = p.Y(cy + oy + r);
-        if (look.whole) {
-            ::Ellipse(p.dc(), L, T, R + 1, B + 1);
-        } else if (look.seen) {
-            // Pie runs counter-clockwise from its first radial to its second: from the
-            // slice's end back to its start. It draws the whole ellipse where the two
-            // fall on one pixel, and nearly all of it where rounding turns them past
-            // each other: the radials are given far out, where a slice a pixel wide at
-            // the rim is many pixels wide.
-            const int x = p.X(cx + ox), y = p.Y(cy + oy);
-            auto radial = [&](double a, bool across) {
-                return static_cast<int>(std::lround(across ? x + std::cos(a) * kFarRadial : y - std::sin(a) * kFarRadial));
-            };
-            ::Pie(p.dc(), L, T, R + 1, B + 1, radial(a1, true), radial(a1, false), radial(a0, true), radial(a0, false));
-        }
+        if (look.whole) p.Ellipse(cx + ox - r, cy + oy - r, cx + ox + r, cy + oy + r);
+        else if (sweep > 0) p.Polygon(PieWedge(p, cx + ox, cy + oy, r, r, angle - sweep, angle));
         const double sx = cx + ox + std::cos(mid) * r * 0.6, sy = cy + oy - std::sin(mid) * r * 0.6;
         d.Spot(p.X(sx) - p.Len(r / 6), p.Y(sy) - p.Len(r / 6), p.X(sx) + p.Len(r / 6), p.Y(sy) + p.Len(r / 6), 0, q);
         if (labels && sweep > 0) {

@@ -567,7 +567,7 @@ void SurfaceBands(Drawing& d, std::vector<std::string>& texts, std::vector<COLOR
     const double span = y.max - y.min, grain = span > 0 ? std::pow(10.0, std::floor(std::log10(span)) - 2) : 1;
     auto value = [&](double h) { return std::round((y.min + h * span) / grain) * grain; };
     for (int band = bands.count - 1; band >= 0; --band) {
-        texts.push_back(y.Label(value(height(band - 0.5))) + " - " + y.Label(value(height(band + 0.5))));
+        texts.push_back(NumberText(value(height(band - 0.5))) + " - " + NumberText(value(height(band + 0.5))));
         colours.push_back(d.p.Colour(bands.Index(band), RGB(0, 0, 255)));
     }
 }
@@ -579,10 +579,7 @@ void drawPie3D(Drawing& d) {
     const int n = d.chart.points;
     double total = 0;
     for (int q = 0; q < n; ++q) total += std::max(0.0, d.Amount(0, q));
-    if (total <= 0) {
-        SayNoValues(d);
-        return;
-    }
+    if (total <= 0) return;
     // Room for the slice labels (with their lines) beside and above and below the pie.
     const PieStyle style(d.flags);
     const FontSpec font = d.chart.fonts[2];
@@ -615,38 +612,31 @@ void drawPie3D(Drawing& d) {
                           exploded ? -std::sin(mid) * ry * 0.12 : 0});
         angle -= sweep;
     }
+    // Every slice is drawn, however thin: slices a pixel wide or less tile the pie between
+    // them, each colour covering its share.
     for (const auto& s : slices) {
         const COLORREF c = shade(d.ItemColour(s.q), 0.65);
-        const PieSlice look(d, s.a1 - s.a0, rx, c);
-        if (!look.seen) continue;
+        // The side shows on the front half alone: angles from -180 to 0 (the slices run
+        // from 90 down to -270).
+        const double from = std::max(s.a0, -180.0), to = std::min(s.a1, 0.0);
+        if (to <= from) continue;
+        const PieSlice look(d, s.a1 - s.a0, rx);
         std::vector<POINT> side;
-        const int steps = 24;
-        for (int i = 0; i <= steps; ++i) {
-            const double a = (s.a0 + (s.a1 - s.a0) * i / steps) * kPi / 180;
-            if (std::sin(a) > 0.001) continue;  // only the front half
-            side.push_back(p.At(cx + s.ox + std::cos(a) * rx, cy + s.oy - std::sin(a) * ry));
-        }
-        if (side.size() >= 2) {
-            std::vector<POINT> poly = side;
-            for (auto it = side.rbegin(); it != side.rend(); ++it) poly.push_back({it->x, it->y + p.Len(thick)});
-            p.Pen(look.edge);
-            p.Brush(c, d.ItemPattern(s.q));
-            p.Polygon(poly);
-        }
+        const auto arc = PieWedge(p, cx + s.ox, cy + s.oy, rx, ry, from, to);
+        side.assign(arc.begin() + 1, arc.end());
+        std::vector<POINT> poly = side;
+        for (auto it = side.rbegin(); it != side.rend(); ++it) poly.push_back({it->x, it->y + p.Len(thick)});
+        p.Pen(look.edge);
+        p.Brush(c, d.ItemPattern(s.q));
+        p.Polygon(poly);
     }
     std::vector<PieLabel> placed;
     for (const auto& s : slices) {
-        std::vector<POINT> top = {p.At(cx + s.ox, cy + s.oy)};
-        const int steps = std::max(2, static_cast<int>((s.a1 - s.a0) / 5));
-        for (int i = 0; i <= steps; ++i) {
-            const double a = (s.a0 + (s.a1 - s.a0) * i / steps) * kPi / 180;
-            top.push_back(p.At(cx + s.ox + std::cos(a) * rx, cy + s.oy - std::sin(a) * ry));
-        }
-        // A slice too thin to see is left out (its label stays).
-        const PieSlice look(d, s.a1 - s.a0, rx, d.ItemColour(s.q));
+        const PieSlice look(d, s.a1 - s.a0, rx);
         p.Pen(look.edge);
         p.Brush(d.ItemColour(s.q), d.ItemPattern(s.q));
-        if (look.seen) p.Polygon(top);
+        if (look.whole) p.Ellipse(cx + s.ox - rx, cy + s.oy - ry, cx + s.ox + rx, cy + s.oy + ry);
+        else if (s.a1 > s.a0) p.Polygon(PieWedge(p, cx + s.ox, cy + s.oy, rx, ry, s.a0, s.a1));
         const double mid = (s.a0 + s.a1) / 2 * kPi / 180;
         const double sx = cx + s.ox + std::cos(mid) * rx * 0.6, sy = cy + s.oy - std::sin(mid) * ry * 0.6;
         d.Spot(p.X(sx) - 6, p.Y(sy) - 6, p.X(sx) + 6, p.Y(sy) + 6, 0, s.q);

@@ -27,8 +27,14 @@ struct Scale {
     // The value's position between a (at min) and b (at max).
     double At(double v, double a, double b) const;
     std::vector<double> Ticks() const;
+    // A tick's label: with the figures that the scale's step needs, in exponent form on a
+    // scale of values too small or too large for plain figures.
     std::string Label(double v) const;
 };
+
+// A number as labels write it (to at most fifteen figures; exponent form where six
+// decimals or fifteen figures cannot hold it).
+std::string NumberText(double v);
 
 // A scale over lo..hi: automatic unless the axis flags ask for the user's range;
 // zero is kept in range unless the axis has a variable origin.
@@ -128,15 +134,21 @@ struct PieStyle {
     std::string Figure(double share) const;
 };
 
-// How a pie slice of `sweep` degrees on a pie of `radius` (page units) is drawn: left out
-// where it is narrower than a pixel at the rim (too thin to see), as the whole disc where
-// the rest of the pie is, and with an edge in its own colour where a black one would be
-// most of what shows of it (narrower than kOutlinedSolid halfway out).
+// How a pie slice of `sweep` degrees on a pie of `radius` (page units) is drawn: as the
+// whole disc where the rest of the pie is narrower than a pixel at the rim, else as its
+// own wedge; with a black edge where it is wide enough halfway out (kOutlinedSolid), else
+// with none, so that slices a pixel wide or less tile the pie, each colour covering its
+// share, rather than an edge of one covering its neighbours.
 struct PieSlice {
-    PieSlice(const Drawing& d, double sweep, double radius, COLORREF colour);
-    bool seen, whole;
+    PieSlice(const Drawing& d, double sweep, double radius);
+    bool whole;
     COLORREF edge;
 };
+// The wedge of a pie slice from angle `from` to `to` (degrees, counter-clockwise from
+// three o'clock) of the ellipse of radii rx, ry round (cx, cy), in page units: the centre
+// and points along the arc. Neighbouring slices share their end points exactly, so that
+// wedges of any width, down to less than a pixel, tile the pie.
+std::vector<POINT> PieWedge(const Painter& p, double cx, double cy, double rx, double ry, double from, double to);
 
 // A slice's label as its pie places it: the point on the rim it names, where it would
 // stand (just outside the rim, on its side of the pie), its text, colour and share.
@@ -154,8 +166,13 @@ void DrawPieLabels(Drawing& d, const PieStyle& style, std::vector<PieLabel> labe
                    double ry);
 // Whether a slice of the pie stands out from it (a non-zero extra data entry).
 bool HasExplodedSlice(const Drawing& d);
-// Says in the middle of the plot that there is nothing to draw (a pie without a value
-// above zero), so that the page is not left blank without a word.
+// Whether the chart has nothing to draw in its plot: no point of the main graph or the
+// overlay that its kind would show (every value missing; a pie or polar chart without
+// a value above zero; a log axis without a value or position above zero; areas, bars
+// and Gantt stages of nothing but zeros).
+bool NothingToShow(const Drawing& d);
+// Says in the middle of the plot that there is nothing to draw, so that the page is not
+// left blank or with an empty frame without a word.
 void SayNoValues(Drawing& d);
 
 // The kinds, each drawing the whole plot frame.

@@ -13,6 +13,7 @@
 
 #include "engine.h"
 #include "gsw.h"
+#include "spoolturn.h"
 
 using namespace gsw;
 
@@ -22,7 +23,23 @@ struct PrintJob {
     HDC dc = nullptr;
     bool started = false;
     RECT area = {0, 0, 0, 0};
+    std::unique_ptr<SpoolTurn> turn;  // held from the document's start to its end
 };
+
+// Keeps the caller's windows working while a print waits for its turn; a quit gives up
+// and is posted again for the caller's own loop.
+bool keepWindowsWorking() {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            return false;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    return true;
+}
 
 PrintJob& job() {
     static PrintJob j;
@@ -262,9 +279,10 @@ int WINAPI GswStartPrint(const char* device, const char* title, int) {
     j.dc = CreateDCA(nullptr, name, nullptr, nullptr);
     if (!j.dc) return GSW_ERROR;
     DOCINFOA doc = {sizeof doc, title && *title ? title : "Chart", nullptr, nullptr, 0};
-    if (StartDocA(j.dc, &doc) <= 0) {
+    j.turn = std::make_unique<SpoolTurn>();
+    if (!j.turn->take(keepWindowsWorking) || StartDocA(j.dc, &doc) <= 0) {
         DeleteDC(j.dc);
-        j.dc = nullptr;
+        j = PrintJob{};
         return GSW_ERROR;
     }
     j.started = true;

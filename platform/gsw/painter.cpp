@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "chartstyles.h"
+#include "numbertext.h"
 
 namespace gsw {
 
@@ -184,6 +185,11 @@ double Painter::TextHeight(const FontSpec& spec) {
 
 std::string Painter::Fit(const FontSpec& spec, const std::string& text, double width) {
     if (TextWidth(spec, text) <= width) return text;
+    // A number is never shown short of digits: "#" filling the width marks it.
+    if (numbertext::IsNumberText(text)) {
+        const double hash = TextWidth(spec, "#");
+        return hash > 0 && hash <= width ? std::string(static_cast<size_t>(width / hash), '#') : std::string();
+    }
     static const std::string kMore = "...";
     // The longest beginning that fits with the dots: widths grow with the length.
     size_t lo = 0, hi = text.size();

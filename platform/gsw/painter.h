@@ -57,7 +57,8 @@ public:
     double TextWidth(const FontSpec& font, const std::string& text);
     double TextHeight(const FontSpec& font);
     // The text as it fits a width (page units): whole when it fits, else its beginning
-    // with "..." after it; empty when not even that fits.
+    // with "..." after it, or for a number "#" filling the width; empty when not even
+    // that fits.
     std::string Fit(const FontSpec& font, const std::string& text, double width);
 
     // Drawing kept inside a rectangle (page units) until Unclip.

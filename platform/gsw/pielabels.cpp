@@ -43,11 +43,6 @@ std::vector<POINT> leader(const Painter& p, const PieLabel& l, double x, double 
 
 }  // namespace
 
-void SayNoValues(Drawing& d) {
-    d.p.Text(d.chart.fonts[2], d.TextColour(5), (d.plot.l + d.plot.r) / 2, (d.plot.t + d.plot.b) / 2, 10,
-             "No values to show");
-}
-
 void DrawPieLabels(Drawing& d, const PieStyle& style, std::vector<PieLabel> labels, double cx, double cy, double rx,
                    double ry) {
     Painter& p = d.p;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "chartstyles.h"
 #include "layout.h"
@@ -84,13 +85,12 @@ double niceStep(double span, int wanted) {
     return (f <= 1 ? 1 : f <= 2 ? 2 : f <= 2.5 ? 2.5 : f <= 5 ? 5 : 10) * magnitude;
 }
 
-// Axis and label numbers as a reader writes them: 10000000, not 1e+07. Only values too
-// large or too small for six decimals take the exponent form. Fractions go to six places
-// at most, and no number to more figures than a double holds (fifteen): those after them
-// are the arithmetic's noise (1000000000000.000732).
+// Numbers as a reader writes them: 10000000, not 1e+07. Only values too large or too
+// small for six decimals take the exponent form. Fractions go to six places at most, and
+// no number to more figures than a double holds (fifteen): those after them are the
+// arithmetic's noise (1000000000000.000732).
 std::string number(double v) {
     char text[64];
-    if (std::fabs(v) < 1e-12) v = 0;
     if (v != 0 && (std::fabs(v) < 1e-4 || std::fabs(v) >= 1e15)) {
         std::snprintf(text, sizeof text, "%g", v);
         return text;
@@ -119,9 +119,12 @@ void FrameArea(Painter& p, const Box& box, int style, COLORREF fill) { frameArea
 double Scale::At(double v, double a, double b) const {
     double lo = min, hi = max, x = v;
     if (log) {
-        lo = std::log10(std::max(min, 1e-12));
-        hi = std::log10(std::max(max, 1e-12));
-        x = std::log10(std::max(v, 1e-12));
+        // The smallest double above zero keeps a figure that is not positive off the
+        // axis, far below it, without giving up any that is.
+        constexpr double least = std::numeric_limits<double>::denorm_min();
+        lo = std::log10(std::max(min, least));
+        hi = std::log10(std::max(max, least));
+        x = std::log10(std::max(v, least));
     }
     if (hi == lo) return a;
     return a + (x - lo) / (hi - lo) * (b - a);
@@ -135,7 +138,49 @@ std::vector<double> Scale::Ticks() const {
     return out;
 }
 
-std::string Scale::Label(double v) const { return number(v); }
+std::string NumberText(double v) { return number(v); }
+
+std::string Scale::Label(double v) const {
+    if (log || !(step > 0) || !std::isfinite(v)) return number(v);
+    // The figures a tick needs are those down to the step's last one: 0.25 steps two
+    // decimals, 2e-13 steps a figure at 1e-13 (a step that no few figures write, a third,
+    // takes five more than its first), so that every tick reads apart from its
+    // neighbours and back as its value, whatever the scale's size, and no figure of the
+    // arithmetic's noise shows.
+    int last = static_cast<int>(std::floor(std::log10(step)));
+    for (int more = 0; more < 5; ++more, --last) {
+        const double unit = std::pow(10.0, last);
+        if (std::fabs(std::round(step / unit) * unit - step) <= step * 1e-9) break;
+    }
+    if (std::fabs(v) < step * 1e-9) return "0";
+    char text[64];
+    // A scale whose every value is too small for six decimals or too large for fifteen
+    // figures is written in exponent form: each label with the figures down to the step's.
+    const double reach = std::max(std::fabs(min), std::fabs(max));
+    if (reach < 1e-4 || reach >= 1e15) {
+        const int first = static_cast<int>(std::floor(std::log10(std::fabs(v))));
+        std::snprintf(text, sizeof text, "%.*e", std::clamp(first - last, 0, 16), v);
+        // 2.50e-13 as 2.5e-13, and the exponent without its leading zeros (1e-05 as 1e-5).
+        std::string s = text;
+        const size_t e = s.find('e');
+        std::string mantissa = s.substr(0, e), exponent = s.substr(e + 1);
+        if (mantissa.find('.') != std::string::npos) {
+            mantissa.erase(mantissa.find_last_not_of('0') + 1);
+            if (mantissa.back() == '.') mantissa.pop_back();
+        }
+        const bool negative = exponent[0] == '-';
+        exponent.erase(0, exponent.find_first_not_of("+-0"));
+        return mantissa + "e" + (negative ? "-" : "+") + (exponent.empty() ? "0" : exponent);
+    }
+    std::snprintf(text, sizeof text, "%.*f", std::clamp(-last, 0, 30), v);
+    std::string s = text;
+    if (s.find('.') != std::string::npos) {
+        s.erase(s.find_last_not_of('0') + 1);
+        if (s.back() == '.') s.pop_back();
+    }
+    if (s == "-0") s = "0";
+    return s;
+}
 
 Scale MakeScale(double lo, double hi, const Axis& axis, bool log) {
     Scale s;
@@ -149,7 +194,7 @@ Scale MakeScale(double lo, double hi, const Axis& axis, bool log) {
             s.min = axis.min;
             s.max = axis.max;
         } else {
-            lo = std::max(lo, 1e-9);
+            lo = std::max(lo, std::numeric_limits<double>::min());
             hi = std::max(hi, lo);
             const int bottom = static_cast<int>(std::floor(std::log10(lo)));
             const int top = static_cast<int>(std::ceil(std::log10(hi)));
@@ -839,6 +884,7 @@ void drawGraph(const Page& page, const Chart& chart, Painter& p, std::vector<Hot
     case kPie3D: case kBar3D: case kTape: case kArea3D: case kSurface: case kScatter3D: Draw3D(d); break;
     default: DrawLines(d); break;
     }
+    if (NothingToShow(d)) SayNoValues(d);
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "numbertext.h"
+#include "textapart.h"
+
 namespace gsw {
 
 std::vector<std::string> Wrapped(Painter& p, const FontSpec& font, const std::string& text, double room, int most) {
@@ -35,20 +38,11 @@ std::vector<std::string> Wrapped(Painter& p, const FontSpec& font, const std::st
 
 namespace {
 
-const std::string kMore = "...";
+using textapart::kMore;
 
-// Where a text parts from another that shares its beginning: the first character that
-// differs, moved back to the start of the number or word it falls in.
+// Where a text parts from another that shares its beginning.
 size_t partingAt(const std::string& text, const std::string& other) {
-    size_t at = 0;
-    while (at < text.size() && at < other.size() && text[at] == other[at]) ++at;
-    auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    if (at > 0 && digit(text[at - 1])) {
-        while (at > 0 && digit(text[at - 1])) --at;
-    } else {
-        while (at > 0 && text[at - 1] != ' ') --at;
-    }
-    return at;
+    return textapart::PartingAt(text, textapart::Shared(text, other));
 }
 
 // The text shortened to the room keeping its end from `from`: as much of its beginning
@@ -84,7 +78,7 @@ std::vector<std::string> FitApart(Painter& p, const FontSpec& font, const std::v
         out[i] = p.Fit(font, texts[i], room);
         // Shortened to a beginning that another name begins with too, it would read as
         // either: it keeps its end from where it parts from the nearest of them.
-        if (out[i] == texts[i] || out[i].size() < kMore.size()) continue;
+        if (out[i] == texts[i] || out[i].size() < kMore.size() || numbertext::IsNumberText(texts[i])) continue;
         const std::string head = out[i].substr(0, out[i].size() - kMore.size());
         size_t from = 0;
         bool rivalled = false;

@@ -15,6 +15,9 @@ constexpr int kTickSpacing = 5;
 }  // namespace
 
 double Decade(int k) {
+    // Below 1e-300 the power itself would pass a double's range before its inverse is
+    // taken: the last decades divide on from there.
+    if (k < -300) return Decade(k + 300) / Decade(300);
     // Powers of ten up to 1e22 are doubles exactly, and so is each product on the way.
     double power = 1;
     for (int i = 0; i < std::abs(k); ++i) power *= 10;
@@ -30,7 +33,9 @@ std::vector<double> LogTicks(double min, double max) {
     // products drifts (1000000000000.000732).
     const int first = static_cast<int>(std::lround(std::log10(min)));
     const bool onDecade = std::fabs(Decade(first) / min - 1) < 1e-9;
-    for (int i = 0; out.size() < kMostTicks; ++i) {
+    // Over more decades than ticks, a tick every 2, 5, 10 ... decades.
+    const int stride = RoundStep(std::log10(max / min) / kMostTicks);
+    for (int i = 0; out.size() < kMostTicks; i += stride) {
         const double decade = onDecade ? Decade(first + i) : min * Decade(i);
         if (decade > top) break;
         out.push_back(decade);

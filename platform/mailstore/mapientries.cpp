@@ -102,17 +102,25 @@ bool CopyInto(const StoredMessage& message, const std::vector<std::string>& sour
     copy.id = NewId(folder);
     if (copy.id.empty()) return false;
     copy.flags = flags;
+    // The attachment files copied so far go again when the message cannot be stored.
+    std::vector<std::string> copied;
+    const auto failed = [&copied] {
+        for (const auto& path : copied) DeleteFileA(path.c_str());
+        return false;
+    };
     for (size_t i = 0; i < copy.attachments.size(); ++i) {
         auto& a = copy.attachments[i];
         // The sender's name stays in the message; the file beside it gets a name that a
         // read and a delete can reach again.
         const std::string prefix = copy.id + "-" + std::to_string(i + 1) + "-";
         const size_t room = RoomFor(folder, prefix.size());
-        if (room < kShortestName) return false;
+        if (room < kShortestName) return failed();
         a.storedName = prefix + PlainFileName(a.fileName, room);
-        if (!CopyFileA(sources[i].c_str(), (folder + "\\" + a.storedName).c_str(), FALSE)) return false;
+        const std::string path = folder + "\\" + a.storedName;
+        if (!CopyFileA(sources[i].c_str(), path.c_str(), TRUE)) return failed();
+        copied.push_back(path);
     }
-    return WriteMessage(folder, copy);
+    return WriteMessage(folder, copy, false) || failed();
 }
 
 // A folder of its own for each read's attachment files, so that their names stay.
@@ -203,7 +211,7 @@ ULONG ReadInto(const Session& session, const std::string& id, FLAGS flags, lpMap
     }
     if (!(flags & MAPI_PEEK) && (m.flags & MAPI_UNREAD)) {
         m.flags &= ~MAPI_UNREAD;
-        if (!WriteMessage(folder, m)) return MAPI_E_FAILURE;
+        if (!WriteMessage(folder, m, true)) return MAPI_E_FAILURE;
     }
     *out = static_cast<lpMapiMessage>(Publish(std::move(buffer), message));
     temporary.kept = true;
@@ -336,9 +344,11 @@ ULONG WINAPI MAPIFindNext(LHANDLE handle, ULONG_PTR, LPSTR messageType, LPSTR se
         for (const auto& id : MessageIds(folder)) {
             if (!after.empty() && id <= after) continue;
             StoredMessage m;
-            if (!ReadMessage(folder, id, m)) continue;
-            if (type.empty() ? !IsInterpersonal(m.type) : !SameText(type, m.type)) continue;
-            if ((flags & MAPI_UNREAD_ONLY) && !(m.flags & MAPI_UNREAD)) continue;
+            // A message that cannot be read whole is found whatever is asked, so that its
+            // reader hears of it (a read answers "invalid message") rather than missing it.
+            const bool whole = ReadMessage(folder, id, m);
+            if (whole && (type.empty() ? !IsInterpersonal(m.type) : !SameText(type, m.type))) continue;
+            if (whole && (flags & MAPI_UNREAD_ONLY) && !(m.flags & MAPI_UNREAD)) continue;
             // A short id fits the published 64-byte buffer; a long one gets 512 bytes.
             const size_t room = (flags & MAPI_LONG_MSGID) ? 512 : 64;
             lstrcpynA(messageId, id.c_str(), static_cast<int>(room));

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "mailstore.h"
+#include "modalloop.h"
 
 namespace mailstore {
 
@@ -44,9 +45,12 @@ public:
         Control(0x83, "", id, WS_BORDER | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY, x, y, cx, cy);
     }
     INT_PTR Run(HWND parent, DLGPROC procedure, void* state) const {
-        return DialogBoxIndirectParamA(StoreModule(), reinterpret_cast<const DLGTEMPLATE*>(words_.data()),
-                                       parent && IsWindow(parent) ? parent : nullptr, procedure,
-                                       reinterpret_cast<LPARAM>(state));
+        const HWND owner = parent && IsWindow(parent) ? parent : nullptr;
+        // A quit that ends the dialog answers Cancel, not the platform's OK.
+        return modalloop::Run(owner, INT_PTR{IDCANCEL}, [&] {
+            return DialogBoxIndirectParamA(StoreModule(), reinterpret_cast<const DLGTEMPLATE*>(words_.data()), owner,
+                                           procedure, reinterpret_cast<LPARAM>(state));
+        });
     }
 
 private:

@@ -1,6 +1,8 @@
 #include "storefiles.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,17 +27,58 @@ bool ReadWhole(const std::string& path, std::string& bytes) {
     return !std::ferror(f.get());
 }
 
-// Written beside the target first, so a reader never meets half a file.
-bool WriteWhole(const std::string& path, const std::string& bytes) {
-    const std::string temporary = path + ".new";
+// Written beside the target first, so a reader never meets half a file, under a name of
+// this writer's own (programs and threads write into one folder at once). A new file
+// never takes the place of one that is there.
+bool WriteWhole(const std::string& path, const std::string& bytes, bool replace) {
+    static std::atomic<unsigned long> written{0};
+    const std::string temporary = path + "." + std::to_string(GetCurrentProcessId()) + "-" +
+                                  std::to_string(GetCurrentThreadId()) + "-" + std::to_string(++written) + ".new";
+    bool whole = false;
     {
         File f(std::fopen(temporary.c_str(), "wb"));
         if (!f) return false;
-        if (std::fwrite(bytes.data(), 1, bytes.size(), f.get()) != bytes.size()) return false;
-        if (std::fflush(f.get()) != 0) return false;
+        whole = std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size() && std::fflush(f.get()) == 0;
     }
-    return MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+    if (whole && MoveFileExA(temporary.c_str(), path.c_str(), replace ? MOVEFILE_REPLACE_EXISTING : 0)) return true;
+    DeleteFileA(temporary.c_str());
+    return false;
 }
+
+// One taker of a folder's ids at a time, among the threads of every program: a mutex
+// named after the folder's full path, letter case aside. A taker that died leaves it
+// abandoned, which the next one takes.
+class FolderTurn {
+public:
+    explicit FolderTurn(const std::string& folder) {
+        char full[MAX_PATH * 2];
+        const DWORD n = GetFullPathNameA(folder.c_str(), sizeof full, full, nullptr);
+        std::string path = n > 0 && n < sizeof full ? std::string(full, n) : folder;
+        CharUpperBuffA(path.data(), static_cast<DWORD>(path.size()));
+        uint64_t hash = 14695981039346656037ull;  // FNV-1a
+        for (const char c : path) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        char name[64];
+        std::snprintf(name, sizeof name, "Velmora:MailStore:%016llx", static_cast<unsigned long long>(hash));
+        mutex_ = CreateMutexA(nullptr, FALSE, name);
+        if (!mutex_) return;
+        const DWORD waited = WaitForSingleObject(mutex_, kLongestTurnMs);
+        held_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
+    }
+    ~FolderTurn() {
+        if (held_) ReleaseMutex(mutex_);
+        if (mutex_) CloseHandle(mutex_);
+    }
+    FolderTurn(const FolderTurn&) = delete;
+    FolderTurn& operator=(const FolderTurn&) = delete;
+    bool held() const { return held_; }
+
+private:
+    // A turn is one read and one write of a small file; one that never ends is a fault
+    // of its own, answered as a failure rather than a wait for ever.
+    static constexpr DWORD kLongestTurnMs = 60000;
+    HANDLE mutex_ = nullptr;
+    bool held_ = false;
+};
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -250,16 +293,18 @@ bool ReadMessage(const std::string& folder, const std::string& id, StoredMessage
                                      static_cast<ULONG>(std::strtoul(f[1].c_str(), nullptr, 10)), Unescape(f[2]),
                                      Unescape(f[3])});
         } else if (key == "Note") {
+            if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos) return false;
             const size_t length = std::strtoul(value.c_str(), nullptr, 10);
             if (start > text.size() || text.size() - start < length) return false;
             m.note = text.substr(start, length);
             return true;
         }
     }
-    return true;
+    // The writer puts the note last: a file that ends before it was cut short.
+    return false;
 }
 
-bool WriteMessage(const std::string& folder, const StoredMessage& m) {
+bool WriteMessage(const std::string& folder, const StoredMessage& m, bool replace) {
     if (!ValidId(m.id)) return false;
     std::string text = RecipientLine("Originator", m.originator);
     for (const auto& r : m.recipients) text += RecipientLine("Recipient", r);
@@ -272,7 +317,7 @@ bool WriteMessage(const std::string& folder, const StoredMessage& m) {
         text += "Attachment: " + std::to_string(a.position) + "\t" + std::to_string(a.flags) + "\t" +
                 Escape(a.fileName) + "\t" + Escape(a.storedName) + "\n";
     text += "Note: " + std::to_string(m.note.size()) + "\n" + m.note;
-    return WriteWhole(MessagePath(folder, m.id), text);
+    return WriteWhole(MessagePath(folder, m.id), text, replace);
 }
 
 bool PlainStoredName(const std::string& storedName) {
@@ -295,14 +340,18 @@ bool RemoveStoredFile(const std::string& stored) {
 }
 
 bool DeleteMessage(const std::string& folder, const std::string& id) {
+    if (!ValidId(id) || GetFileAttributesA(MessagePath(folder, id).c_str()) == INVALID_FILE_ATTRIBUTES) return false;
+    // A message cut short goes too, with the attachment files it names before the cut.
     StoredMessage m;
-    if (!ReadMessage(folder, id, m)) return false;
+    ReadMessage(folder, id, m);
     for (const auto& a : m.attachments)
         if (PlainStoredName(a.storedName)) RemoveStoredFile(folder + "\\" + a.storedName);
     return DeleteFileA(MessagePath(folder, id).c_str()) != 0;
 }
 
 std::string NewId(const std::string& folder) {
+    const FolderTurn turn(folder);
+    if (!turn.held()) return "";
     const std::string counterPath = folder + "\\last-id.txt";
     std::string text;
     unsigned long last = ReadWhole(counterPath, text) ? std::strtoul(text.c_str(), nullptr, 10) : 0;
@@ -310,7 +359,7 @@ std::string NewId(const std::string& folder) {
     if (last >= 99999999) return "";
     char id[16];
     std::snprintf(id, sizeof id, "%08lu", last + 1);
-    if (!WriteWhole(counterPath, std::string(id) + "\n")) return "";
+    if (!WriteWhole(counterPath, std::string(id) + "\n", true)) return "";
     return id;
 }
 

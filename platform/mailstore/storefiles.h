@@ -58,9 +58,12 @@ std::vector<Person> AddressBook();
 std::string MailboxFolder(const std::string& profile, bool sent);
 // The ids of the messages in a folder, in the order they arrived.
 std::vector<std::string> MessageIds(const std::string& folder);
+// False for no such message and for a file that is no whole message (one that ends
+// before its note, as a file cut short does); the fields read before the fault are kept.
 bool ReadMessage(const std::string& folder, const std::string& id, StoredMessage& message);
-// Writes the message under its id, replacing the file that is there.
-bool WriteMessage(const std::string& folder, const StoredMessage& message);
+// Writes the message under its id: a new message (replace false) fails when a file of
+// its id is there; a changed one replaces the file.
+bool WriteMessage(const std::string& folder, const StoredMessage& message, bool replace);
 // A stored attachment name that names a file beside the message and nothing else: not
 // empty, not "." or "..", without a separator or drive. Others are never opened or removed.
 bool PlainStoredName(const std::string& storedName);
@@ -69,9 +72,11 @@ bool PlainStoredName(const std::string& storedName);
 // reached.
 bool CopyStoredFile(const std::string& stored, const std::string& to);
 bool RemoveStoredFile(const std::string& stored);
-// Removes the message file and its attachment files; false when there is no such message.
+// Removes the message file and its attachment files, also of a message cut short; false
+// when there is no such message.
 bool DeleteMessage(const std::string& folder, const std::string& id);
-// A new id for the folder: never one that it held before.
+// A new id for the folder: never one that it held before, nor one that another thread or
+// program takes at the same time; "" when none can be had.
 std::string NewId(const std::string& folder);
 
 // Text compared without regard to letter case.

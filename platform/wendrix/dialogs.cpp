@@ -7,6 +7,7 @@
 
 #include "textcore.h"
 #include "wendrix.h"
+#include "modalloop.h"
 
 using wendrix::charLen;
 using wendrix::isSpace;
@@ -142,7 +143,9 @@ int32_t WINAPI ToolsMessageBox(HINSTANCE instance, HWND owner, UINT textId, UINT
     if (text.empty()) return 0;
     const std::string caption = captionId ? loadString(instance, captionId) : std::string();
     const std::string message = expandMessage(text.c_str(), insert);
-    return MessageBoxA(owner, message.c_str(), caption.empty() ? nullptr : caption.c_str(), style);
+    return modalloop::Run(owner, modalloop::CancelledAnswer(style), [&] {
+        return MessageBoxA(owner, message.c_str(), caption.empty() ? nullptr : caption.c_str(), style);
+    });
 }
 
 BOOL WINAPI ToolsGetVersionText(HINSTANCE instance, char* buffer) {
@@ -185,8 +188,11 @@ int32_t WINAPI ToolsRunWizard(ToolsWizard* w) {
     while (page >= 0 && page < w->pageCount) {
         w->currentPage = page;
         w->nextPage = -1;  // a page that ends without choosing finishes the wizard
-        const INT_PTR r = DialogBoxParamA(w->instance, w->pageTemplates[page], w->owner, w->pageProcs[page],
-                                          reinterpret_cast<LPARAM>(w));
+        // A quit that ends a page ends the wizard, as its Cancel does.
+        const INT_PTR r = modalloop::Run(w->owner, INT_PTR{-1}, [&] {
+            return DialogBoxParamA(w->instance, w->pageTemplates[page], w->owner, w->pageProcs[page],
+                                   reinterpret_cast<LPARAM>(w));
+        });
         if (r == -1) {
             w->result = 0;
             return 0;

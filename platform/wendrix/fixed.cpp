@@ -1,6 +1,6 @@
 // Lengths in dialogs: integers with a fixed number of decimal places shown as inch text,
-// or as centimetres with three decimals when the units are metric (the designer's
-// "Centimeters", whose ruler counts centimetres).
+// or as centimetres when the units are metric (the designer's "Centimeters", whose ruler
+// counts centimetres).
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -50,11 +50,6 @@ int32_t writeFixed(int64_t value, int decimals, char* buffer) {
     return static_cast<int32_t>(p - buffer);
 }
 
-// Thousandths of a centimetre of a length given in 10^-decimals inches: one is a hundredth
-// of a millimetre, finer than a thousandth of an inch, so that the text reads back to the
-// same value.
-int64_t toThousandthsCm(int64_t value, int decimals) { return divRound(value * 2540, pow10(decimals)); }
-constexpr int kMetricDecimals = 3;
 
 // A decimal text: sign, digits, the decimal point ("." or the system's), digits, blanks
 // around. mantissa / 10^scale is its value.
@@ -97,6 +92,28 @@ bool fitsInt32(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
 
 int clampDecimals(int32_t d) { return d < 0 ? 0 : (d > kMaxDecimals ? kMaxDecimals : d); }
 
+// Centimetres (m / 10^scale) in 10^-d inches, to the nearest; false beyond 32 bits.
+bool fromCentimetres(int64_t m, int scale, int d, int64_t& value) {
+    const long double v = static_cast<long double>(m) * 100.0L * static_cast<long double>(pow10(d)) /
+                          (254.0L * static_cast<long double>(pow10(scale)));
+    if (!(std::fabs(v) < 4e9L)) return false;
+    value = std::llround(v);
+    return fitsInt32(value);
+}
+
+// A length of 10^-d inches as centimetres. A length is kept in thousandths of an inch,
+// 0.00254 cm, so a third decimal of a centimetre cannot hold every length typed with
+// three: typed 2 it would show 1.999. Two decimals are coarser than the length's step,
+// so a length typed with two shows again as typed; they are shown whenever they read
+// back to the same length, and three (finer than the step) where they would not (a
+// length typed in inches, 1.25 inch: 3.175).
+int32_t writeMetric(int64_t value, int d, char* buffer) {
+    const int64_t hundredths = divRound(value * 254, pow10(d));
+    int64_t back = 0;
+    if (fromCentimetres(hundredths, 2, d, back) && back == value) return writeFixed(hundredths, 2, buffer);
+    return writeFixed(divRound(value * 2540, pow10(d)), 3, buffer);
+}
+
 }  // namespace
 
 extern "C" {
@@ -108,7 +125,7 @@ int32_t WINAPI ToolsFixedToText(int32_t value, int32_t reserved, char* buffer, i
 
 int32_t WINAPI ToolsMetricToText(int32_t value, int32_t reserved, char* buffer) {
     if (!buffer) return 0;
-    return writeFixed(toThousandthsCm(value, 3), kMetricDecimals, buffer);
+    return writeMetric(value, 3, buffer);
 }
 
 int32_t WINAPI ToolsGetDlgItemFixed(HWND dialog, int32_t id, BOOL* ok, int32_t reserved, BOOL metric,
@@ -122,11 +139,7 @@ int32_t WINAPI ToolsGetDlgItemFixed(HWND dialog, int32_t id, BOOL* ok, int32_t r
     const int d = clampDecimals(decimals);
     int64_t value;
     if (metric) {
-        // centimetres to 10^-d inches: m / 10^scale / 2.54 x 10^d
-        const long double v = static_cast<long double>(m) * 100.0L * static_cast<long double>(pow10(d)) /
-                              (254.0L * static_cast<long double>(pow10(scale)));
-        if (!(std::fabs(v) < 4e9L)) return 0;
-        value = std::llround(v);
+        if (!fromCentimetres(m, scale, d, value)) return 0;
     } else if (scale <= d) {
         if (std::fabs(static_cast<long double>(m) * static_cast<long double>(pow10(d - scale))) > 4e9L) return 0;
         value = m * pow10(d - scale);
@@ -142,7 +155,7 @@ BOOL WINAPI ToolsSetDlgItemFixed(HWND dialog, int32_t id, int32_t value, int32_t
                                  int32_t decimals) {
     char text[TOOLS_FIXED_TEXT_SIZE + 8];
     const int d = clampDecimals(decimals);
-    if (metric) writeFixed(toThousandthsCm(value, d), kMetricDecimals, text);
+    if (metric) writeMetric(value, d, text);
     else writeFixed(value, d, text);
     return SetDlgItemTextA(dialog, id, text);
 }

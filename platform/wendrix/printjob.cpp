@@ -1,9 +1,13 @@
 // The print job: the spooler document, the printing dialog with its Cancel button,
 // copies and pages larger than the paper, all driven through the caller's procedures.
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
+#include "modalloop.h"
 #include "resources.h"
+#include "spoolturn.h"
 #include "wendrix.h"
 
 extern "C" IMAGE_DOS_HEADER __ImageBase;
@@ -93,6 +97,8 @@ public:
         ShowWindow(dialog_, SW_SHOW);
         UpdateWindow(dialog_);
         if (owner_ && IsWindowEnabled(owner_)) {
+            // Another modal window over the owner that ends meanwhile leaves it disabled.
+            loop_ = std::make_unique<modalloop::Loop>(owner_);
             EnableWindow(owner_, FALSE);
             disabledOwner_ = true;
         }
@@ -100,9 +106,16 @@ public:
     ~PrintingDialog() {
         if (disabledOwner_) EnableWindow(owner_, TRUE);
         if (dialog_) DestroyWindow(dialog_);
+        loop_.reset();
     }
     PrintingDialog(const PrintingDialog&) = delete;
     PrintingDialog& operator=(const PrintingDialog&) = delete;
+
+    void showWaiting() {
+        if (!dialog_) return;
+        SetDlgItemTextA(dialog_, IDC_PRINT_PAGE, loadString(IDS_PRINT_WAITING).c_str());
+        UpdateWindow(dialog_);
+    }
 
     void showPage(int page) {
         if (!dialog_) return;
@@ -116,6 +129,7 @@ private:
     HWND owner_;
     HWND dialog_ = nullptr;
     bool disabledOwner_ = false;
+    std::unique_ptr<modalloop::Loop> loop_;
 };
 
 struct ActiveJobScope {
@@ -131,45 +145,61 @@ int tiles(int32_t size, int32_t printable, bool tile) {
     return n > 32 ? 32 : n;
 }
 
-// Programs printing at once in one Wine prefix name their spool files alike (each its
-// first 00001.SPL, and on): the spooler refuses all documents but one with a sharing
-// violation, and trying again is no help, as the refused job is left in the program's
-// queue and later sent, with the other program's spool file. So a job spools only in
-// its turn, taken from a mutex of the prefix (of the session on Windows) for as long
-// as one job may take, not for ever; the printing dialog stays alive while it waits.
-constexpr const char* kSpoolTurnName = "Velmora:PrintJob:SpoolTurn";
-constexpr DWORD kSpoolTurnWaitMs = 120000;
+// How long a job in its turn keeps trying to start a document that the spooler refuses
+// for a file another job holds (a program that died while printing may hold its spool
+// file a while): two minutes, or the milliseconds that VELMORA_PRINT_PATIENCE_MS gives.
+DWORD patienceMs() {
+    char text[16] = {};
+    const DWORD n = GetEnvironmentVariableA("VELMORA_PRINT_PATIENCE_MS", text, sizeof text);
+    if (n == 0 || n >= sizeof text) return 120000;
+    char* end = nullptr;
+    const unsigned long ms = std::strtoul(text, &end, 10);
+    return end && !*end && ms <= 3600000 ? static_cast<DWORD>(ms) : 120000;
+}
 
-class SpoolTurn {
-public:
-    SpoolTurn() : mutex_(CreateMutexA(nullptr, FALSE, kSpoolTurnName)) {}
-    ~SpoolTurn() {
-        if (held_) ReleaseMutex(mutex_);
-        if (mutex_) CloseHandle(mutex_);
+// Waits about the time given while the printing dialog and the owner's windows work;
+// false when the user cancelled meanwhile.
+bool pauseWorking(Job& job, DWORD ms) {
+    const DWORD began = GetTickCount();
+    while (GetTickCount() - began < ms) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        pumpMessages(job);
+        if (job.cancelled) return false;
     }
-    SpoolTurn(const SpoolTurn&) = delete;
-    SpoolTurn& operator=(const SpoolTurn&) = delete;
+    return true;
+}
 
-    // Waits for the turn: false when the time ran out or the user cancelled meanwhile.
-    // Without the mutex the job goes as it would have alone.
-    bool take(Job& job) {
-        if (!mutex_) return true;
-        const DWORD began = GetTickCount();
-        for (;;) {
-            const DWORD waited = MsgWaitForMultipleObjects(1, &mutex_, FALSE, 100, QS_ALLINPUT);
-            if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED_0) {
-                held_ = true;
-                return true;
-            }
-            pumpMessages(job);
-            if (job.cancelled || GetTickCount() - began >= kSpoolTurnWaitMs) return false;
+// Waits for the job's turn to spool (spoolturn.h), the printing dialog saying so once it
+// has to wait and its Cancel working; false when the user cancelled meanwhile.
+bool takeTurn(SpoolTurn& turn, Job& job, PrintingDialog& dialog) {
+    bool told = false;
+    return turn.take([&] {
+        if (!told) {
+            dialog.showWaiting();
+            told = true;
         }
-    }
+        pumpMessages(job);
+        return !job.cancelled;
+    });
+}
 
-private:
-    HANDLE mutex_;
-    bool held_ = false;
-};
+// Starts the document in the job's turn. A refusal for a file another job holds is
+// tried again, the dialog saying that the job waits, until the patience runs out or the
+// user cancels; the last answer of the spooler.
+int startDocument(HDC dc, const DOCINFOA& doc, Job& job, PrintingDialog& dialog) {
+    int started = StartDocA(dc, &doc);
+    const DWORD began = GetTickCount(), patience = patienceMs();
+    bool told = false;
+    while (started <= 0 && GetLastError() == ERROR_SHARING_VIOLATION && GetTickCount() - began < patience) {
+        if (!told) {
+            dialog.showWaiting();
+            told = true;
+        }
+        if (!pauseWorking(job, 250)) break;
+        started = StartDocA(dc, &doc);
+    }
+    return started;
+}
 
 uint16_t statusOfSpoolError(int code) {
     if (code == SP_OUTOFDISK) return TOOLS_JOB_NO_DISK;
@@ -222,12 +252,16 @@ BOOL WINAPI ToolsPrintJob(HWND owner, ToolsPrintRecord* r) {
     doc.lpszDocName = r->documentName;
     doc.lpszOutput = hasText(r->outputFile) ? r->outputFile : nullptr;
     SpoolTurn turn;
-    if (!turn.take(job)) {
+    if (!takeTurn(turn, job, dialog)) {
         // Cancelled while it waited: nothing was printed, as with a cancel later.
-        r->status = job.cancelled ? TOOLS_JOB_CANCELLED : TOOLS_JOB_NOT_STARTED;
-        return job.cancelled ? TRUE : FALSE;
+        r->status = TOOLS_JOB_CANCELLED;
+        return TRUE;
     }
-    const int started = StartDocA(dc, &doc);
+    const int started = startDocument(dc, doc, job, dialog);
+    if (started <= 0 && job.cancelled) {
+        r->status = TOOLS_JOB_CANCELLED;
+        return TRUE;
+    }
     if (started <= 0) {
         r->status = started == SP_OUTOFDISK || started == SP_OUTOFMEMORY ? statusOfSpoolError(started)
                                                                           : TOOLS_JOB_NOT_STARTED;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bastrelhost.h"
+#include "heapgrowth.h"
 
 namespace {
 
@@ -184,4 +185,62 @@ TEST(DataSources, AFormListsTheSourcesOfItsOutlineInTheOrderMade) {
     EXPECT_EQ(BastrelFormListNames(form, 1, names), 0) << "a stale form";
     BastrelArrayFree(names);
     BastrelOutlineClose(other);
+}
+
+// What the kit keeps beside an item goes with it, by either way it goes: a data source's
+// columns of values, a control's design block, a placed control's place on its form.
+// Round after round, the kit's tables come back to where they were and the heap stays
+// flat (a data source of 1 000 rows of 7 columns kept some 225 KB a round).
+TEST(ControlHost, WhatItemsKeepGoesWithThemWhenTheirOutlineClosesOrTheyAreDeleted) {
+    enum class Kind { DataSource, DesignBlock, PlacedControl };
+    const struct {
+        const char* what;
+        Kind kind;
+    } kinds[] = {{"data source", Kind::DataSource},
+                 {"design block", Kind::DesignBlock},
+                 {"placed control", Kind::PlacedControl}};
+    HWND form = makeForm();
+    ASSERT_NE(form, nullptr);
+    const HostArray values = BastrelArrayCreate(BASTREL_ARRAY_STRING);
+    for (LONG row = 0; row < 1000; ++row) {
+        HostString text = 0;
+        const std::string value = "value of row " + std::to_string(row);
+        ASSERT_TRUE(BastrelStringSetLength(&text, static_cast<LONG>(value.size() + 1)));
+        std::memcpy(BastrelStringLock(text, nullptr), value.c_str(), value.size() + 1);
+        ASSERT_TRUE(BastrelArrayPutString(values, text, row, 1));
+    }
+    const std::vector<char> block(64 * 1024, 'd');
+    for (const auto& k : kinds) {
+        for (const bool closeOutline : {true, false}) {
+            SCOPED_TRACE(std::string(k.what) + (closeOutline ? ", outline closed" : ", item deleted"));
+            // The item's outline: one of each round's own, or one that stays open.
+            const HostOutline kept = closeOutline ? 0 : BastrelHostOutlineNew();
+            const LONG entries = BastrelTestKitEntries();
+            bool made = true;
+            const auto round = [&] {
+                const HostOutline outline = closeOutline ? BastrelHostOutlineNew() : kept;
+                HostItem item = 0;
+                if (k.kind == Kind::DataSource) {
+                    item = BastrelHostDataSourceNew(outline, "orders");
+                    for (int column = 0; column < 7; ++column) {
+                        const DWORD part = BastrelHostColumnNew(item, ("column" + std::to_string(column)).c_str(), 5);
+                        made = made && part && BastrelHostColumnSetValues(part, values);
+                    }
+                } else {
+                    item = BastrelHostItemNew(outline, "report1");
+                    made = made && BastrelDocumentPutData(outline, item, "", block.data(), static_cast<LONG>(block.size()));
+                    if (k.kind == Kind::PlacedControl) made = made && BastrelHostControlPlace(form, 7, outline, item);
+                }
+                made = made && item != 0;
+                made = made && (closeOutline ? BastrelOutlineClose(outline) : BastrelItemDelete(outline, item));
+            };
+            const int64_t growth = HeapGrowthPerRound(20, round);
+            EXPECT_TRUE(made);
+            EXPECT_EQ(BastrelTestKitEntries(), entries) << "the kit's tables as they were";
+            EXPECT_LT(growth, 1024) << "bytes a round left behind";
+            if (kept) BastrelOutlineClose(kept);
+        }
+    }
+    BastrelArrayFree(values);
+    DestroyWindow(form);
 }

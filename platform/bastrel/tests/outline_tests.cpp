@@ -55,6 +55,10 @@ TEST(KitOutline, BuiltFromTextAndDumpedBackIdentical) {
     EXPECT_EQ(std::string(bytes, 5), std::string("\0\1A|\\", 5)) << "binary data kept byte for byte";
     BastrelStringFree(data);
     EXPECT_FALSE(BastrelItemGetData(outline, function, "NONE", &data));
+    EXPECT_FALSE(BastrelItemDeleteData(outline, function, "NONE"));
+    ASSERT_TRUE(BastrelItemDeleteData(outline, function, "BLOB"));
+    EXPECT_FALSE(BastrelItemGetData(outline, function, "BLOB", &data));
+    EXPECT_EQ(dump(outline).find("BLOB"), std::string::npos) << "gone, not kept empty";
     EXPECT_TRUE(BastrelOutlineClose(outline));
 
     struct Bad {

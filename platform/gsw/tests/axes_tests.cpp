@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine_fixture.h"
 
@@ -497,5 +499,79 @@ TEST(GswAxes, OneValueStandsInsideTheFrame) {
         const int clear = (bottom - top) / 6;
         EXPECT_GT(highest, top + clear) << c.name;
         EXPECT_LT(lowest, bottom - clear) << c.name;
+    }
+}
+
+// Tick labels follow the scale, however small or large its values: every label of a
+// value axis reads apart from the others and back as its tick's value (ticks evenly
+// spaced in value and on the page, from the first label to the last), in exponent form
+// where plain figures cannot hold them; on a log axis each decade reads as itself.
+TEST(GswAxes, TickLabelsReadBackAsTheirValuesOnEveryScale) {
+    struct Case {
+        const char* name;
+        int code;
+        std::vector<double> values;
+        int axisFlags;  // GagSetYAxis: 0 automatic
+        double max, min;
+        int ticks;
+    } cases[] = {
+        {"tenths of a picometre", 6, {1e-13, 2e-13, 3.5e-13, 4e-13}, 0, 0, 0, 0},
+        {"below and above zero by femto", 6, {3e-15, -2e-15, 1e-15, 4e-15}, 0, 0, 0, 0},
+        {"near the smallest doubles", 6, {1.5e-300, 2e-300, 1e-300, 3e-300}, 0, 0, 0, 0},
+        {"losses of a few 1e-14", 6, {-4e-14, -1e-14, -3e-14, -2e-14}, 0, 0, 0, 0},
+        {"1e20 and more", 6, {1e20, 3e20, 2e20, 5e20}, 0, 0, 0, 0},
+        {"ten-thousandths on a million", 6, {1000000.0001, 1000000.0004, 1000000.0002, 1000000.0003}, 1, 0, 0, 0},
+        {"a scale of one's own to 1e-12 in quarters", 6, {2e-13, 5e-13, 7e-13, 9e-13}, GSW_AXIS_USER_SCALE, 1e-12, 0, 4},
+        {"a scale of one's own in thirds", 6, {0.2, 0.5, 0.7, 0.9}, GSW_AXIS_USER_SCALE, 1, 0, 3},
+        {"ordinary figures", 6, {12, 47, 33, 5}, 0, 0, 0, 0},
+        {"3-D bars of 1e-13", 4, {1e-13, 2e-13, 3.5e-13, 4e-13}, 0, 0, 0, 0},
+        {"log axis of 1e-14 to 1e-12", 7, {1e-14, 5e-13, 1e-13, 1e-12}, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        ChartWindow chart;
+        const auto points = Texts(kQuarters);
+        chart.Draw([&](const GswTable& e) {
+            e.GagSetValues(4, 1, c.values.data());
+            e.GagSetPointLabels(4, points.data());
+            if (c.axisFlags) e.GagSetYAxis(c.axisFlags, c.ticks, 1, c.max, c.min);
+            e.GagSetGraph(c.code, 0, 0);
+        });
+        // The labels that read whole as numbers, from the bottom up.
+        struct Label {
+            double value;
+            double y;
+            std::string text;
+        };
+        std::vector<Label> labels;
+        for (const auto& t : PageTexts()) {
+            char* end = nullptr;
+            const double v = std::strtod(t.text.c_str(), &end);
+            if (!t.text.empty() && *end == 0) labels.push_back({v, (t.box.top + t.box.bottom) / 2.0, t.text});
+        }
+        std::sort(labels.begin(), labels.end(), [](const Label& a, const Label& b) { return a.y > b.y; });
+        ASSERT_GE(labels.size(), 3u) << c.name;
+        std::string shown;
+        for (const auto& l : labels) shown += l.text + " ";
+        const bool log = c.code == 7;
+        auto at = [&](double v) { return log ? std::log10(v) : v; };
+        const double first = at(labels.front().value), last = at(labels.back().value);
+        const double step = (last - first) / (labels.size() - 1), pitch = (labels.back().y - labels.front().y) / (labels.size() - 1);
+        EXPECT_GT(step, 0) << c.name << ": " << shown;
+        for (size_t i = 0; i < labels.size(); ++i) {
+            if (log) {
+                EXPECT_GT(labels[i].value, 0) << c.name << ": " << shown;
+                if (i) {
+                    EXPECT_GT(labels[i].value, labels[i - 1].value) << c.name << ": " << shown;
+                    const double perDecade = (labels[i].y - labels[i - 1].y) / (at(labels[i].value) - at(labels[i - 1].value));
+                    EXPECT_NEAR(perDecade, (labels.back().y - labels.front().y) / (last - first), 3) << c.name << ": " << shown;
+                }
+                continue;
+            }
+            EXPECT_NEAR(labels[i].value, first + step * i, std::fabs(step) * 1e-3) << c.name << ": " << shown;
+            EXPECT_NEAR(labels[i].y, labels.front().y + pitch * i, 2) << c.name << ": " << shown;
+        }
+        const auto [lo, hi] = std::minmax_element(c.values.begin(), c.values.end());
+        EXPECT_LE(first, at(*lo) + std::fabs(step) * 1e-3) << c.name << ": the scale holds the values: " << shown;
+        EXPECT_GE(last, at(*hi) - std::fabs(step) * 1e-3) << c.name << ": the scale holds the values: " << shown;
     }
 }

@@ -2,7 +2,9 @@
 // data, hot spots, the 3-D view, live data, the clipboard and the printer.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 #include "engine_fixture.h"
 #include "unixshell.h"
@@ -345,4 +347,35 @@ TEST(GswOutput, PrintsOnTheDefaultPrinter) {
     EXPECT_LT(word("Peak")->xMax, word("Q1")->xMin);
     EXPECT_GT(word("Q1")->yMin, word("Nil")->yMin);
     EXPECT_LT(word("Q1")->xMin, word("Q4")->xMin);
+}
+
+// A chart printed while another job has the turn to spool (here a thread of this program
+// holding the turn's mutex): the print waits and starts its document only once the turn
+// passes, as a report's print does; then it prints whole.
+TEST(GswOutput, APrintWaitsForItsTurnToSpool) {
+    ChartWindow chart;
+    const GswTable& e = Engine();
+    chart.Draw([](const GswTable& e) { simpleBars(e); });
+    e.GswSelectPage(chart.page(), 0);
+    const HANDLE taken = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    std::atomic<bool> released{false};
+    std::thread holder([&] {
+        const HANDLE turn = CreateMutexA(nullptr, TRUE, "Velmora:PrintJob:SpoolTurn");
+        SetEvent(taken);
+        Sleep(300);
+        released = true;
+        ReleaseMutex(turn);
+        CloseHandle(turn);
+    });
+    WaitForSingleObject(taken, INFINITE);
+    const std::string token = UniqueJobTitle("gswturn");
+    const int started = e.GswStartPrint("", token.c_str(), 0);
+    const bool afterTheTurn = released;
+    holder.join();
+    CloseHandle(taken);
+    ASSERT_EQ(started, GSW_OK);
+    EXPECT_TRUE(afterTheTurn) << "the document started while another job had the turn";
+    EXPECT_EQ(e.GswPrintPage(0, 1, GSW_PRINT_FRAMED), GSW_OK);
+    EXPECT_EQ(e.GswEndPrint(), GSW_OK);
+    EXPECT_EQ(ReadPrintedPdf(token).pages, 1);
 }

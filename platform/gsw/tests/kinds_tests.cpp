@@ -2,7 +2,10 @@
 // changes the picture.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "engine_fixture.h"
 
@@ -208,4 +211,59 @@ TEST(GswKinds, PieStyleOptionsActOnBothPies) {
                 EXPECT_EQ(green, 0) << at;
             }
         }
+}
+
+// A chart with nothing its kind can draw says "No values to show" in the middle of its
+// plot, as an empty pie does, rather than leaving an empty frame: log axes without a
+// value or position above zero, areas, bars, Gantt stages and polar lines of nothing but
+// zeros (the chart hands over the negatives of those kinds as 0), and every kind whose
+// values are all missing. A chart with one point to draw does not say it.
+TEST(GswKinds, AChartWithNothingToDrawSaysSo) {
+    const double none = std::nan("");
+    struct Case {
+        const char* name;
+        int code, flags, sets;
+        std::vector<double> values;
+        std::vector<double> x;  // X positions, where the kind has them
+        bool said;
+    } cases[] = {
+        {"log line, losses and zeros", 7, 0, 2, {-3, 0, -1, -2, 0, -8}, {}, true},
+        {"log-log line, no value above zero", 15, 0, 1, {0, -2, -5}, {1, 10, 100}, true},
+        {"log-log line, no position above zero", 15, 0, 1, {4, 8, 16}, {0, -1, -2}, true},
+        {"line on a log X axis, no position above zero", 16, 0, 1, {4, 8, 16}, {-5, 0, -1}, true},
+        {"area of zeros", 8, 0, 2, {0, 0, 0, 0, 0, 0}, {}, true},
+        {"area of zeros stacked to 100 %", 8, 0x2000, 2, {0, 0, 0, 0}, {}, true},
+        {"3-D area of zeros", 14, 0, 2, {0, 0, 0, 0, 0, 0}, {}, true},
+        {"stacked bars of zeros", 3, 0x2000, 2, {0, 0, 0, 0}, {}, true},
+        {"3-D bars of zeros", 4, 0, 1, {0, 0, 0}, {}, true},
+        {"polar of zeros", 10, 0, 1, {0, 0, 0, 0}, {}, true},
+        {"Gantt of zeros", 5, 0x2000, 2, {0, 0, 0, 0}, {}, true},
+        {"line, every value missing", 6, 0, 2, {none, none, none, none}, {}, true},
+        {"scatter, every position missing", 9, 0x10, 1, {5, 6, 7}, {none, none, none}, true},
+        {"high-low-close, every value missing", 11, 0, 3, {none, none, none, none, none, none}, {}, true},
+        {"surface, every value missing", 128, 0x2000, 2, {none, none, none, none}, {}, true},
+        {"log line, one value above zero", 7, 0, 1, {-3, 0, 7, -2}, {}, false},
+        {"area, one value not zero", 8, 0, 1, {0, 0, 5, 0}, {}, false},
+        {"bars of losses", 3, 0, 1, {-5, -3, -8}, {}, false},
+        {"Gantt, one stage", 5, 0x2000, 2, {0, 0, 0, 4}, {}, false},
+        {"line of zeros", 6, 0, 1, {0, 0, 0}, {}, false},
+    };
+    ChartWindow chart;
+    for (const Case& c : cases) {
+        const int points = static_cast<int>(c.values.size()) / c.sets;
+        chart.Draw([&](const GswTable& e) {
+            if (!c.x.empty()) e.GagSetXPositions(static_cast<int>(c.x.size()), c.x.data());
+            e.GagSetValues(points, c.sets, c.values.data());
+            e.GagSetMainTitle("Takings by branch");
+            e.GagSetGraph(c.code, c.flags, 0);
+        });
+        const Image page = PageBitmap();
+        page.Save(PictureFolder() + "/gsw-nothing-" + std::to_string(&c - cases) + ".png");
+        const auto texts = PageTexts();
+        const PageText* said = FindText(texts, "No values to show");
+        ASSERT_EQ(said != nullptr, c.said) << c.name;
+        if (!said) continue;
+        EXPECT_NEAR((said->box.left + said->box.right) / 2, page.width / 2, page.width / 8) << c.name;
+        EXPECT_NEAR((said->box.top + said->box.bottom) / 2, page.height / 2, page.height / 6) << c.name;
+    }
 }

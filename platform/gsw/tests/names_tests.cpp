@@ -24,6 +24,9 @@ int namesShown(const std::vector<PageText>& texts, const std::vector<std::string
     return shown;
 }
 
+// Names made of it ("... in year 2021") part at their year, past the 80 characters that
+// a text handed over keeps.
+const std::string kPastEighty = "Quarterly revenue of the northern and western sales regions, all branches, in year 202";
 
 }  // namespace
 
@@ -121,6 +124,10 @@ TEST(GswNames, NamesSharingTheirBeginningAreToldApart) {
         {"department names beside 3-D bars across", kPoints, 4, GSW_F_HORIZONTAL, 8, "Department of Sales and Marketing number "},
         {"pie labels with percentages", kPie, 1, 0x1800, 8, "Northern Region Warehouse and Distribution Depot "},
         {"3-D pie labels with percentages", kPie, 2, 0x1800, 8, "Northern Region Warehouse and Distribution Depot "},
+        // Names that part only after the 80 characters a text keeps.
+        {"names parting past their 80th character in a legend", kSideLegend, 6, 0, 3, kPastEighty},
+        {"names parting past their 80th character as pie labels", kPie, 1, 0x1800, 3, kPastEighty},
+        {"names parting past their 80th character as 3-D pie labels", kPie, 2, 0x1800, 3, kPastEighty},
     };
     ChartWindow chart;
     for (const Case& c : cases) {
@@ -176,4 +183,62 @@ TEST(GswNames, NamesSharingTheirBeginningAreToldApart) {
         }
         EXPECT_EQ(std::count(read.begin(), read.end(), true), c.count) << c.name << ": names shown";
     }
+}
+
+// Names that are numbers, too long for their room under the axis, beside bars across, in
+// a legend or beside a pie: each shows whole or as "#", never a number short of digits.
+TEST(GswNames, NumbersAsNamesAreWholeOrMarked) {
+    struct Case {
+        const char* name;
+        int code, flags;
+        bool legend;
+    } cases[] = {
+        {"turned under the bars", 3, 0, false},
+        {"beside bars across", 3, GSW_F_HORIZONTAL, false},
+        {"beside 3-D bars across", 4, GSW_F_HORIZONTAL, false},
+        {"in a side legend", 6, 0, true},
+        {"beside a pie", 1, 0, false},
+    };
+    // Long figures, each unlike the others from its first digits on.
+    std::vector<std::string> names;
+    for (int i = 1; i <= 8; ++i) {
+        char figure[64];
+        std::snprintf(figure, sizeof figure, "%s%d23,456,789,012,345,678,901,234,567%s", i % 3 == 0 ? "-" : "", i,
+                      i % 2 ? ".89" : "");
+        names.push_back(figure);
+    }
+    const auto labels = Texts(names);
+    ChartWindow chart;
+    int marked = 0;
+    for (const Case& c : cases) {
+        std::vector<double> v;
+        for (int i = 0; i < 8; ++i) v.push_back(10 + i * 3);
+        chart.Draw([&](const GswTable& e) {
+            if (c.code == 4) {
+                e.GagSet3DMode(2);
+                e.GagSetView3D(1 | 6, 30, 25, 30);
+            }
+            e.GagSetValues(c.legend ? 1 : 8, c.legend ? 8 : 1, v.data());
+            if (c.legend) {
+                e.GagSetLegendText(8, labels.data());
+                e.GagSetLegend(0, 2, 100, -1, 1);
+            } else {
+                e.GagSetPointLabels(8, labels.data());
+            }
+            e.GagSetGraph(c.code, c.flags, 0);
+        });
+        for (const auto& t : PageTexts()) {
+            if (t.text.find_first_not_of('#') == std::string::npos) {
+                ++marked;
+                continue;
+            }
+            // No text is the beginning of a figure, shortened.
+            for (const std::string& n : names) {
+                const std::string head = t.text.substr(0, t.text.find("..."));
+                EXPECT_FALSE(head.size() >= 2 && head != n && n.compare(0, head.size(), head) == 0)
+                    << c.name << ": \"" << t.text << "\" of " << n;
+            }
+        }
+    }
+    EXPECT_GT(marked, 0) << "the figures are wider than their room in some places";
 }

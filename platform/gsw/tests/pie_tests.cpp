@@ -89,6 +89,72 @@ TEST(GswPies, ThinSlicesLeaveEverySliceItsColour) {
         }
 }
 
+// Pies of many slices, each a pixel wide or less at the rim: every slice is drawn as its
+// own wedge, so that each colour covers the share of the slices drawn in it and the
+// disc is filled, in small and large windows, flat and 3-D, with labels and without.
+TEST(GswPies, ManySlicesEachCoverTheirShare) {
+    struct Size {
+        int width, height;
+        bool labels;
+    } sizes[] = {{480, 360, true}, {480, 360, false}, {900, 700, false}};
+    for (int slices : {50, 200, 800, 2000})
+        for (const Size& size : sizes)
+            for (int code : {1, 2}) {
+                std::vector<double> values;
+                for (int i = 0; i < slices; ++i) values.push_back(10 + (i * 37 + i / 11 * 13) % 81);
+                const auto colours = colourOfEach(values.size());
+                const auto names = NumberedNames(slices, "Branch ");
+                const auto labels = Texts(names);
+                ChartWindow chart(size.width, size.height);
+                chart.Draw([&](const GswTable& e) {
+                    e.GagSetValues(slices, 1, values.data());
+                    e.GagSetColors(slices, colours.data());
+                    if (size.labels) e.GagSetPointLabels(slices, labels.data());
+                    e.GagSetGraph(code, size.labels ? 0x4000 : GSW_F_NO_LABELS, 0);
+                });
+                const Image image = PageBitmap();
+                const std::string at = std::string(code == 1 ? "pie, " : "3-D pie, ") + std::to_string(slices) +
+                                       " slices, " + std::to_string(size.width) + " x " + std::to_string(size.height) +
+                                       (size.labels ? ", labels" : "");
+                image.Save(PictureFolder() + "/gsw-many-" + std::to_string(code) + "-" + std::to_string(slices) + "-" +
+                           std::to_string(size.width) + (size.labels ? "-labels" : "") + ".png");
+                std::map<int, double> expected;
+                double total = 0;
+                for (size_t i = 0; i < values.size(); ++i) expected[colours[i]] += values[i], total += values[i];
+                // The disc (the 3-D pie's top): the box of the slice colours' pixels.
+                int left = image.width, right = -1, top = image.height, bottom = -1;
+                for (int y = 0; y < image.height; ++y)
+                    for (int x = 0; x < image.width; ++x)
+                        for (int k : kColours)
+                            if (Similar(image.At(x, y), paletteColour(k), 6)) {
+                                left = std::min(left, x), right = std::max(right, x);
+                                top = std::min(top, y), bottom = std::max(bottom, y);
+                                break;
+                            }
+                ASSERT_GT(right - left, 60) << at << ": no disc of the slices' colours";
+                // No pixel of the page's background or white shows inside it.
+                const COLORREF back = image.At(2, 2);
+                const double cx = (left + right) / 2.0, cy = (top + bottom) / 2.0;
+                const double rx = (right - left) / 2.0 - 3, ry = (bottom - top) / 2.0 - 3;
+                int inside = 0, empty = 0;
+                for (int y = top; y <= bottom; ++y)
+                    for (int x = left; x <= right; ++x) {
+                        const double u = (x - cx) / rx, v = (y - cy) / ry;
+                        if (u * u + v * v >= 1) continue;
+                        ++inside;
+                        empty += Similar(image.At(x, y), back, 6) || Similar(image.At(x, y), RGB(255, 255, 255), 6);
+                    }
+                EXPECT_LT(empty, inside / 100) << at << ": the disc is filled by the slices";
+                const auto counts = pixelsByColour(image, colours);
+                int all = 0;
+                for (const auto& [index, count] : counts) all += count;
+                for (const auto& [index, count] : counts) {
+                    const double share = expected[index] / total, shown = static_cast<double>(count) / all;
+                    EXPECT_NEAR(shown, share, share * 0.25) << at << ": colour " << index;
+                }
+            }
+}
+
 // Labels spread up a side are joined to their slices by lines that go round the pie, never
 // across it: no pixel of the (lime) leader lines lies inside the pie, flat or 3-D, with
 // the small slices' labels crowded beside one large slice.

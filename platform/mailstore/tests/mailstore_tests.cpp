@@ -6,11 +6,16 @@
 #include <mapi.h>
 
 #include <cstring>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "../../../engine/tests/dialog_fixture.h"
+#include "../../../engine/tests/freed_memory.h"
+#include "looproutes.h"
 #include "mailstore.h"
+#include "programagain.h"
 #include "storefixture.h"
 
 namespace {
@@ -58,6 +63,27 @@ struct Mapi {
     LPMAPIRESOLVENAME resolve;
     MailStoreOpenBuffersProc openBuffers;
     MailStoreSessionsProc sessions;
+};
+
+// A message to Bob Baker with one file, placed nowhere in the note.
+struct ToBobWithAFile {
+    ToBobWithAFile(const std::string& path, const char* fileName, const char* subject = nullptr) {
+        to.ulRecipClass = MAPI_TO;
+        to.lpszName = const_cast<char*>("Bob Baker");
+        file.nPosition = static_cast<ULONG>(-1);
+        file.lpszPathName = const_cast<char*>(path.c_str());
+        file.lpszFileName = const_cast<char*>(fileName);
+        message.lpszSubject = const_cast<char*>(subject);
+        message.nRecipCount = 1;
+        message.lpRecips = &to;
+        message.nFileCount = 1;
+        message.lpFiles = &file;
+    }
+    ToBobWithAFile(const ToBobWithAFile&) = delete;
+    ToBobWithAFile& operator=(const ToBobWithAFile&) = delete;
+    MapiRecipDesc to = {};
+    MapiFileDesc file = {};
+    MapiMessage message = {};
 };
 
 class MailStore : public ::testing::Test {
@@ -395,19 +421,8 @@ TEST_F(MailStore, AnAttachmentOfAnyNameReadsBackAndGoesWithItsMessage) {
         SCOPED_TRACE(name + " (" + std::to_string(name.size()) + " characters)");
         const std::string bytes = "bytes of attachment " + std::to_string(i);
         ASSERT_TRUE(WriteFileBytes(source, bytes));
-        MapiRecipDesc to = {};
-        to.ulRecipClass = MAPI_TO;
-        to.lpszName = const_cast<char*>("Bob Baker");
-        MapiFileDesc file = {};
-        file.nPosition = static_cast<ULONG>(-1);
-        file.lpszPathName = const_cast<char*>(source.c_str());
-        file.lpszFileName = const_cast<char*>(name.c_str());
-        MapiMessage sent = {};
-        sent.nRecipCount = 1;
-        sent.lpRecips = &to;
-        sent.nFileCount = 1;
-        sent.lpFiles = &file;
-        ASSERT_EQ(mapi.send(alice, 0, &sent, 0, 0), 0u);
+        ToBobWithAFile sent(source, name.c_str());
+        ASSERT_EQ(mapi.send(alice, 0, &sent.message, 0, 0), 0u);
 
         char id[64] = {};
         ASSERT_EQ(mapi.findNext(bob, 0, nullptr, nullptr, 0, 0, id), 0u);
@@ -460,6 +475,185 @@ TEST_F(MailStore, AnAttachmentStoredPastTheLongestPathStillReadsAndGoes) {
     EXPECT_EQ(mapi.remove(bob, 0, const_cast<char*>("00000001"), 0, 0), 0u);
     EXPECT_EQ(FilesStartingWith(store.Path("bob\\inbox"), "00000001"), 0);
     mapi.logoff(bob, 0, 0, 0);
+}
+
+// A message file cut short (a disk that filled, a copy broken off) is no message: a read
+// answers "invalid message" wherever the cut falls, the listing still finds it so that
+// its reader hears of it, and it can be deleted.
+TEST_F(MailStore, AMessageFileCutShortIsNoMessageAndTheListingFindsIt) {
+    const std::string attachment = store.Path("a.txt");
+    ASSERT_TRUE(WriteFileBytes(attachment, "x"));
+    const LHANDLE alice = mapi.Logon("alice", "secret");
+    const LHANDLE bob = mapi.Logon("bob", nullptr);
+    ASSERT_EQ(SendSample(alice, attachment), 0u);
+    std::string whole = store.Read("bob\\inbox\\00000001.msg");
+    ASSERT_NE(whole.find("Attachment: "), std::string::npos);
+    // The same message under id 2, naming attachment files of its own.
+    for (size_t at = whole.find("00000001-"); at != std::string::npos; at = whole.find("00000001-", at))
+        whole.replace(at, 8, "00000002");
+    const size_t note = whole.find("Note: ");
+    ASSERT_EQ(whole.substr(note), "Note: 8\nHi\r\nBob ");
+    const struct {
+        const char* where;
+        size_t cut;
+    } cases[] = {
+        {"an empty file", 0},
+        {"inside the header", whole.find("Subject: ") + 5},
+        {"inside the recipient line", whole.find("bob@velmora") + 3},
+        {"just before Note:", note},
+        {"inside the note's length", note + 6},
+        {"inside the note", note + 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        ASSERT_TRUE(WriteFileBytes(store.Path("bob\\inbox\\00000002.msg"), whole.substr(0, c.cut)));
+        ASSERT_TRUE(WriteFileBytes(store.Path("bob\\inbox\\00000003.msg"), whole));
+        for (const FLAGS flags : {FLAGS{0}, FLAGS{MAPI_PEEK}, FLAGS{MAPI_ENVELOPE_ONLY | MAPI_PEEK}}) {
+            lpMapiMessage m = nullptr;
+            EXPECT_EQ(mapi.read(bob, 0, const_cast<char*>("00000002"), flags, 0, &m),
+                      static_cast<ULONG>(MAPI_E_INVALID_MESSAGE))
+                << flags;
+            EXPECT_EQ(m, nullptr);
+        }
+        for (const FLAGS flags : {FLAGS{0}, FLAGS{MAPI_UNREAD_ONLY}}) {
+            char id[64] = {};
+            ASSERT_EQ(mapi.findNext(bob, 0, nullptr, const_cast<char*>("00000001"), flags, 0, id), 0u);
+            EXPECT_STREQ(id, "00000002") << "listed, not skipped";
+            ASSERT_EQ(mapi.findNext(bob, 0, nullptr, id, flags, 0, id), 0u);
+            EXPECT_STREQ(id, "00000003") << "and the listing goes on";
+        }
+        EXPECT_EQ(mapi.remove(bob, 0, const_cast<char*>("00000002"), 0, 0), 0u);
+        EXPECT_EQ(store.Read("bob\\inbox\\00000002.msg"), "");
+        EXPECT_EQ(store.Count("bob"), 2);
+    }
+    // The whole message reads, the cut-off attachments of the others aside.
+    lpMapiMessage m = nullptr;
+    ASSERT_EQ(mapi.read(bob, 0, const_cast<char*>("00000001"), MAPI_PEEK | MAPI_SUPPRESS_ATTACH, 0, &m), 0u);
+    EXPECT_STREQ(m->lpszNoteText, "Hi\r\nBob ");
+    mapi.freeBuffer(m);
+    mapi.logoff(alice, 0, 0, 0);
+    mapi.logoff(bob, 0, 0, 0);
+}
+
+// Programs sending at once into one store, this program again (MailStoreSender below),
+// let go together. Every send answers success, and every message sent is in Bob's
+// inbox and Alice's sent folder once, under an id of its own, with its own attachment.
+constexpr int kMessagesEach = 50;
+
+// A message folder's messages: subject -> the bytes of the attachment file it names.
+std::multimap<std::string, std::string> Messages(const std::string& folder) {
+    std::multimap<std::string, std::string> found;
+    WIN32_FIND_DATAA entry;
+    HANDLE search = FindFirstFileA((folder + "\\*.msg").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) return found;
+    do {
+        const std::string text = ReadFileBytes(folder + "\\" + entry.cFileName);
+        const size_t subject = text.find("Subject: ");
+        const size_t file = text.find("Attachment: ");
+        if (subject == std::string::npos || file == std::string::npos) {
+            found.emplace(entry.cFileName, "");  // no message of a send
+            continue;
+        }
+        const size_t end = text.find('\n', file);
+        const size_t stored = text.rfind('\t', end) + 1;
+        found.emplace(text.substr(subject + 9, text.find('\n', subject) - subject - 9),
+                      ReadFileBytes(folder + "\\" + text.substr(stored, end - stored)));
+    } while (FindNextFileA(search, &entry));
+    FindClose(search);
+    return found;
+}
+
+TEST_F(MailStore, SendersInSeveralProgramsAtOnceAllGetTheirMessagesStored) {
+    for (const int senders : {2, 4}) {
+        SCOPED_TRACE(std::to_string(senders) + " senders");
+        TestStore own;  // a fresh store for each round, named to the programs by inheritance
+        const std::string base = "VelmoraMailTogether" + std::to_string(GetCurrentProcessId()) + "-" +
+                                 std::to_string(senders);
+        const HANDLE ready = CreateSemaphoreA(nullptr, 0, senders, (base + "ready").c_str());
+        const HANDLE go = CreateEventA(nullptr, TRUE, FALSE, (base + "go").c_str());
+        ASSERT_TRUE(ready && go);
+        SetEnvironmentVariableA("VELMORA_MAIL_TOGETHER", base.c_str());
+        std::vector<PROCESS_INFORMATION> programs;
+        for (int i = 0; i < senders; ++i) {
+            SetEnvironmentVariableA("VELMORA_MAIL_SENDER", std::to_string(i).c_str());
+            PROCESS_INFORMATION process;
+            if (StartThisProgramAgain("MailStoreSender.*", process)) programs.push_back(process);
+        }
+        SetEnvironmentVariableA("VELMORA_MAIL_SENDER", nullptr);
+        SetEnvironmentVariableA("VELMORA_MAIL_TOGETHER", nullptr);
+        ASSERT_EQ(programs.size(), static_cast<size_t>(senders));
+        for (int i = 0; i < senders; ++i)
+            ASSERT_EQ(WaitForSingleObject(ready, 120000), WAIT_OBJECT_0) << "sender " << i << " ready";
+        SetEvent(go);
+        std::vector<std::string> sent;
+        for (int i = 0; i < senders; ++i) {
+            const DWORD ended = WaitForSingleObject(programs[i].hProcess, 300000);
+            EXPECT_EQ(ended, WAIT_OBJECT_0) << "sender " << i << " ended";
+            if (ended != WAIT_OBJECT_0) TerminateProcess(programs[i].hProcess, 2);
+            DWORD code = 1;
+            GetExitCodeProcess(programs[i].hProcess, &code);
+            EXPECT_EQ(code, 0u) << "sender " << i;
+            CloseHandle(programs[i].hProcess);
+            CloseHandle(programs[i].hThread);
+            // One line a send: its subject, a tab and its answer.
+            const std::string results = own.Read("results-" + std::to_string(i) + ".txt");
+            int lines = 0;
+            for (size_t at = 0; at < results.size(); at = results.find('\n', at) + 1, ++lines) {
+                const size_t tab = results.find('\t', at);
+                const std::string subject = results.substr(at, tab - at);
+                const std::string answer = results.substr(tab + 1, results.find('\n', at) - tab - 1);
+                EXPECT_EQ(answer, "0") << subject << ": no send refused";
+                if (answer == "0") sent.push_back(subject);
+            }
+            EXPECT_EQ(lines, kMessagesEach) << "sender " << i;
+        }
+        for (const bool sentFolder : {false, true}) {
+            SCOPED_TRACE(sentFolder ? "Alice's sent folder" : "Bob's inbox");
+            const auto messages = Messages(own.Path(sentFolder ? "alice\\sent" : "bob\\inbox"));
+            EXPECT_EQ(messages.size(), sent.size()) << "one message a send, each under an id of its own";
+            for (const std::string& subject : sent) {
+                EXPECT_EQ(messages.count(subject), 1u) << subject;
+                const auto it = messages.find(subject);
+                if (it != messages.end()) {
+                    EXPECT_EQ(it->second, "attachment of " + subject);
+                }
+            }
+        }
+        CloseHandle(ready);
+        CloseHandle(go);
+    }
+    SetEnvironmentVariableA("VELMORA_MAILSTORE", store.root.c_str());
+}
+
+TEST(MailStoreSender, SendsWhenLetGo) {
+    char index[16] = {}, base[128] = {};
+    if (!GetEnvironmentVariableA("VELMORA_MAIL_SENDER", index, sizeof index) ||
+        !GetEnvironmentVariableA("VELMORA_MAIL_TOGETHER", base, sizeof base))
+        GTEST_SKIP() << "runs inside MailStore.SendersInSeveralProgramsAtOnceAllGetTheirMessagesStored";
+    char root[MAX_PATH] = {};
+    ASSERT_TRUE(GetEnvironmentVariableA("VELMORA_MAILSTORE", root, sizeof root));
+    Mapi mapi;
+    const LHANDLE alice = mapi.Logon("alice", "secret");
+    const std::string source = std::string(root) + "\\source-" + index + ".txt";
+    const HANDLE ready = OpenSemaphoreA(SEMAPHORE_MODIFY_STATE, FALSE, (std::string(base) + "ready").c_str());
+    const HANDLE go = OpenEventA(SYNCHRONIZE, FALSE, (std::string(base) + "go").c_str());
+    ASSERT_TRUE(ready && go);
+    ReleaseSemaphore(ready, 1, nullptr);
+    ASSERT_EQ(WaitForSingleObject(go, 120000), WAIT_OBJECT_0) << "the others ready";
+    std::string results;
+    for (int j = 0; j < kMessagesEach; ++j) {
+        std::string subject = "p";
+        subject.append(index).append("-m").append(std::to_string(j));
+        ASSERT_TRUE(WriteFileBytes(source, std::string("attachment of ").append(subject)));
+        ToBobWithAFile m(source, nullptr, subject.c_str());
+        results += subject + "\t" + std::to_string(mapi.send(alice, 0, &m.message, 0, 0)) + "\n";
+    }
+    mapi.logoff(alice, 0, 0, 0);
+    const std::string out = std::string(root) + "\\results-" + index + ".txt";
+    ASSERT_TRUE(WriteFileBytes(out + ".part", results));
+    ASSERT_TRUE(MoveFileA((out + ".part").c_str(), out.c_str()));
+    CloseHandle(ready);
+    CloseHandle(go);
 }
 
 TEST_F(MailStore, ResolveFindsOneExactNameOrAddress) {
@@ -552,6 +746,72 @@ TEST_F(MailStore, DialogsForLogonChoosingAndAddressing) {
     EXPECT_EQ(count, 0u);
     EXPECT_EQ(mapi.address(session, 0, nullptr, 5, nullptr, 0, nullptr, 0, 0, &count, &chosen),
               static_cast<ULONG>(MAPI_E_INVALID_EDITFIELDS));
+    mapi.logoff(session, 0, 0, 0);
+}
+
+
+// The store's dialogs under a host that takes their owner away while they are up: the
+// logon, the choice between two people of one name and the address book. Each keeps what
+// it edits on its own stack, so the call answers soundly whichever way the dialog ends.
+TEST_F(MailStore, EachDialogEndsSoundlyWhicheverWayTheHostTakesItsOwnerAway) {
+
+    const LHANDLE session = mapi.Logon("carol", "c");
+    ASSERT_NE(session, 0u);
+    struct Loop {
+        const char* name;
+        std::function<ULONG(HWND owner)> run;
+    };
+    const std::vector<Loop> loops = {
+        {"the logon", [&](HWND owner) {
+             LHANDLE opened = 0;
+             const ULONG code = mapi.logon(reinterpret_cast<ULONG_PTR>(owner), nullptr, nullptr, MAPI_LOGON_UI, 0, &opened);
+             if (opened) mapi.logoff(opened, 0, 0, 0);
+             return code;
+         }},
+        {"the choice of a recipient", [&](HWND owner) {
+             lpMapiRecipDesc r = nullptr;
+             const ULONG code =
+                 mapi.resolve(session, reinterpret_cast<ULONG_PTR>(owner), const_cast<char*>("Pat Doe"), MAPI_DIALOG, 0, &r);
+             if (r) mapi.freeBuffer(r);
+             return code;
+         }},
+        {"the address book", [&](HWND owner) {
+             MapiRecipDesc initial = {0, MAPI_TO, const_cast<char*>("Bob Baker"), const_cast<char*>("bob@velmora.test"), 0,
+                                      nullptr};
+             ULONG count = 0;
+             lpMapiRecipDesc chosen = nullptr;
+             const ULONG code = mapi.address(session, reinterpret_cast<ULONG_PTR>(owner), nullptr, 3, nullptr, 1,
+                                             &initial, 0, 0, &count, &chosen);
+             if (chosen) mapi.freeBuffer(chosen);
+             return code;
+         }},
+    };
+    for (const Loop& loop : loops) {
+        for (const LoopRoute route : kLoopRoutes) {
+            const std::string what = std::string(loop.name) + ", " + LoopRouteName(route);
+            SCOPED_TRACE(what);
+            HWND main = LoopHostWindow("host main", nullptr, 0, 0, 600, 400);
+            HWND owner = LoopHostWindow("host form", main, 40, 40, 500, 300);
+            bool taken = false;
+            ULONG code = 99;
+            {
+                FreedMemoryWatch watch(what, {"mapi32.dll"});
+                ASSERT_TRUE(watch.armed());
+                RunDialogs([&] { code = loop.run(owner); }, {[&](HWND dialog) {
+                               taken = true;
+                               TakeLoopRoute(route, {main, owner}, dialog);
+                               if (StillOpen(dialog)) Press(dialog, IDCANCEL);
+                           }});
+                LoopTakeQuit();
+                if (IsWindow(main)) DestroyWindow(main);
+                LoopHandleMessages(nullptr);
+                EXPECT_EQ(watch.overwritten(), 0u) << "freed memory was written to";
+            }
+            EXPECT_TRUE(taken) << "the dialog came up";
+            EXPECT_NE(code, 99u);
+            EXPECT_TRUE(HeapValidate(GetProcessHeap(), 0, nullptr));
+        }
+    }
     mapi.logoff(session, 0, 0, 0);
 }
 

@@ -56,7 +56,10 @@ TEST(Lengths, InchAndMetricTexts) {
     struct Metric {
         int32_t value;
         const char* text;
-    } metric[] = {{1000, "2.540"}, {8500, "21.590"}, {10, "0.025"}, {-1000, "-2.540"}, {0, "0.000"}, {250, "0.635"}};
+    } metric[] = {{1000, "2.54"},   {8500, "21.59"}, {10, "0.025"},  {-1000, "-2.54"}, {0, "0.00"},
+                  {250, "0.635"},   // 0.64 would read back as 252
+                  {787, "2.00"},    // 2 cm typed: not 1.999
+                  {1299, "3.30"},   {591, "1.50"}, {-197, "-0.50"}};
     for (const Metric& k : metric) {
         char buf[TOOLS_FIXED_TEXT_SIZE];
         ToolsMetricToText(k.value, 0, buf);
@@ -99,7 +102,7 @@ TEST_F(EditWindow, ShownLengthsReadBackUnchanged) {
     ToolsSetDlgItemFixed(parent, kId, 1000, 0, FALSE, 3);
     EXPECT_EQ(shown(), "1.000");
     ToolsSetDlgItemFixed(parent, kId, 1000, 0, TRUE, 3);
-    EXPECT_EQ(shown(), "2.540");
+    EXPECT_EQ(shown(), "2.54");
 }
 
 TEST_F(EditWindow, ListsAndCombos) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "unixshell.h"
@@ -172,6 +173,73 @@ TEST(PrintJob, AbortFromThePageProcedure) {
     EXPECT_EQ(job.calls, 1);
     EXPECT_EQ(r.sheetsPrinted, 0);
     EXPECT_FALSE(ToolsPrintAbort(nullptr));  // no job runs now
+}
+
+// The text of the printing dialog's page line once it is up (empty when it never came).
+std::string PageLineOfDialog(const char* caption) {
+    for (int tries = 0; tries < 1000; ++tries) {
+        if (HWND dialog = FindWindowA("#32770", caption)) {
+            char text[64] = {};
+            GetDlgItemTextA(dialog, 103, text, sizeof text);
+            if (text[0]) return text;
+        }
+        Sleep(10);
+    }
+    return "";
+}
+
+// Another job holds the turn to spool (here a thread of this program with the turn's
+// mutex) far past the patience of a job refused by the spooler: the job waits for as
+// long as the holder lives, its dialog saying so, and prints once the holder lets go or
+// dies; Cancel ends the wait with nothing printed.
+TEST(PrintJob, AJobWaitsForItsTurnWhileTheHolderLivesAndSaysSo) {
+    enum class Holder { LetsGo, Dies, IsCancelled };
+    const struct {
+        const char* what;
+        Holder holder;
+    } cases[] = {{"the holder lets go", Holder::LetsGo},
+                 {"the holder dies", Holder::Dies},
+                 {"the waiting job is cancelled", Holder::IsCancelled}};
+    SetEnvironmentVariableA("VELMORA_PRINT_PATIENCE_MS", "20");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestJob job;
+        job.pages = {"Printed in its turn"};
+        job.appText = "Wendrix turn test";
+        const std::string token = uniqueToken();
+        ToolsPrintRecord r = recordFor(job, token);
+        const HANDLE taken = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        std::string shown;
+        std::thread holder([&] {
+            const HANDLE turn = CreateMutexA(nullptr, TRUE, "Velmora:PrintJob:SpoolTurn");
+            SetEvent(taken);
+            shown = PageLineOfDialog(job.appText);
+            Sleep(200);  // ten times the patience
+            if (c.holder == Holder::IsCancelled) {
+                PostMessageA(FindWindowA("#32770", job.appText), WM_COMMAND, IDCANCEL, 0);
+                Sleep(200);
+            }
+            // A holder that dies ends without letting go: the turn is abandoned.
+            if (c.holder != Holder::Dies) ReleaseMutex(turn);
+            CloseHandle(turn);
+        });
+        WaitForSingleObject(taken, INFINITE);
+        EXPECT_TRUE(ToolsPrintJob(nullptr, &r));
+        holder.join();
+        CloseHandle(taken);
+        EXPECT_EQ(shown, "Waiting for the printer");
+        if (c.holder == Holder::IsCancelled) {
+            EXPECT_EQ(r.status, TOOLS_JOB_CANCELLED);
+            EXPECT_EQ(job.calls, 0);
+            EXPECT_EQ(PdfsArriving(token), 0);
+            continue;
+        }
+        EXPECT_EQ(r.status, TOOLS_JOB_DONE);
+        const PrintedPdf pdf = ReadPrintedPdf(token);
+        EXPECT_EQ(pdf.pages, 1);
+        EXPECT_NE(pdf.text.find("Printed in its turn"), std::string::npos) << pdf.text;
+    }
+    SetEnvironmentVariableA("VELMORA_PRINT_PATIENCE_MS", nullptr);
 }
 
 TEST(PrintJob, NoPrinterNoJob) {

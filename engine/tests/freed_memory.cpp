@@ -70,27 +70,35 @@ LONG WINAPI onUnhandled(EXCEPTION_POINTERS* pointers) {
 
 }  // namespace
 
-FreedMemoryWatch::FreedMemoryWatch(const std::string& what) {
+FreedMemoryWatch::FreedMemoryWatch(const std::string& what, std::initializer_list<const char*> libraries) {
     void** slot = ImportSlot(GetModuleHandleA(nullptr), "msvcrt.dll", "free");
     if (!slot) return;
     lstrcpynA(g_held.what, what.c_str(), sizeof g_held.what);
     g_held.free = reinterpret_cast<Free>(*slot);
     g_held.first = g_held.count = g_held.bytes = g_held.overwritten = 0;
-    free_ = std::make_unique<ReplacedImport>(GetModuleHandleA(nullptr), "msvcrt.dll", "free",
-                                             reinterpret_cast<void*>(&heldFree));
+    frees_.push_back(std::make_unique<ReplacedImport>(GetModuleHandleA(nullptr), "msvcrt.dll", "free",
+                                                      reinterpret_cast<void*>(&heldFree)));
+    for (const char* library : libraries)
+        frees_.push_back(std::make_unique<ReplacedImport>(GetModuleHandleA(library), "msvcrt.dll", "free",
+                                                          reinterpret_cast<void*>(&heldFree)));
     formerFilter_ = SetUnhandledExceptionFilter(onUnhandled);
 }
 
 FreedMemoryWatch::~FreedMemoryWatch() {
-    if (!free_) return;
-    free_.reset();
+    if (frees_.empty()) return;
+    frees_.clear();
     SetUnhandledExceptionFilter(formerFilter_);
     AcquireSRWLockExclusive(&g_lock);
     while (g_held.count) letOldestGo();
     ReleaseSRWLockExclusive(&g_lock);
 }
 
-bool FreedMemoryWatch::armed() const { return free_ && free_->armed(); }
+bool FreedMemoryWatch::armed() const {
+    if (frees_.empty()) return false;
+    for (const auto& free : frees_)
+        if (!free->armed()) return false;
+    return true;
+}
 
 size_t FreedMemoryWatch::overwritten() const {
     AcquireSRWLockExclusive(&g_lock);

@@ -1,5 +1,6 @@
 // Freed memory made loud for one test case. While a FreedMemoryWatch lives, every block
-// that this program frees through the runtime's free (its C++ deletes too) is filled
+// that this program, and the libraries it names that are loaded, free through the
+// runtime's free (their C++ deletes too) is filled
 // with 0xFE and held back from reuse: a pointer or a virtual table read from a freed
 // object is then garbage and its first use faults, where stale contents would pass
 // unseen; a write into a held block shows when it is let go. A fault that nothing
@@ -7,25 +8,27 @@
 #pragma once
 #include <windows.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 class ReplacedImport;
 
 class FreedMemoryWatch {
 public:
-    explicit FreedMemoryWatch(const std::string& what);
+    explicit FreedMemoryWatch(const std::string& what, std::initializer_list<const char*> libraries = {});
     ~FreedMemoryWatch();
     FreedMemoryWatch(const FreedMemoryWatch&) = delete;
     FreedMemoryWatch& operator=(const FreedMemoryWatch&) = delete;
 
-    // Whether this program's free was found and replaced.
+    // Whether this program's free, and each named library's, was found and replaced.
     bool armed() const;
     // The blocks held back so far whose filling something wrote over after they were
     // freed.
     size_t overwritten() const;
 
 private:
-    std::unique_ptr<ReplacedImport> free_;
+    std::vector<std::unique_ptr<ReplacedImport>> frees_;
     LPTOP_LEVEL_EXCEPTION_FILTER formerFilter_ = nullptr;
 };

@@ -1,0 +1,62 @@
+// The Design window's modal loops, and the engine's and the platform's that it runs,
+// under a host that posts a quit while one is up: the loop answers cancelled (the report
+// as it was, no print started, the window still open), the quit waits again with its
+// exit code for the host's own loop, and the host's frame is enabled again.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "designer_fixture.h"
+#include "dialog_fixture.h"
+
+using namespace dsntest;
+
+namespace {
+
+constexpr int kExitCode = 7;
+
+struct QuitRow {
+    const char* name;
+    UINT command;
+    bool previewFirst;
+    bool changeFirst;
+};
+
+}  // namespace
+
+TEST(DesignLoopQuit, ALoopEndedByAQuitAnswersCancelledPostsTheQuitAgainAndGivesTheFrameBack) {
+    ASSERT_NE(Library(), nullptr);
+    const QuitRow rows[] = {
+        {"Go To Page", DSNCMD_GOTOPAGE, true, false},
+        {"the print dialog", DSNCMD_PRINT, false, false},
+        {"Preferences", DSNCMD_PREFERENCES, false, false},
+        {"the engine's Inputs", DSNCMD_INPUTS, false, false},
+        {"Open's file dialog", DSNCMD_OPEN, false, false},
+        {"Save As's file dialog", DSNCMD_SAVEAS, false, false},
+        {"the question before Open", DSNCMD_OPEN, false, true},
+    };
+    for (const QuitRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        HostFrame host;
+        const HWND design = SampleInDesign(host.hwnd());
+        ASSERT_NE(design, nullptr);
+        const HWND engine = EngineOf(design);
+        if (row.previewFirst) SendMessageA(design, WM_DSN_COMMAND, DSNCMD_PREVIEW, 0);
+        if (row.changeFirst) SendMessageA(engine, WM_GRE_SET_MODIFIED, 1, 0);
+        Pump();
+        TakeQuit();
+        const LRESULT modified = SendMessageA(engine, WM_GRE_GET_MODIFIED, 0, 0);
+        bool hostDisabled = false, further = false;
+        RunDialogs([&] { SendMessageA(design, WM_DSN_COMMAND, row.command, 0); },
+                   {QuitStep(kExitCode, [&](HWND) { hostDisabled = !IsWindowEnabled(host.hwnd()); }),
+                    [&](HWND) { further = true; }});
+        EXPECT_TRUE(hostDisabled) << "the loop came up over the host";
+        EXPECT_FALSE(further) << "nothing went on after the loop (a print, a file dialog)";
+        EXPECT_EQ(TakeQuit(), kExitCode) << "the quit waits again for the host's loop";
+        EXPECT_TRUE(IsWindowEnabled(host.hwnd())) << "the host's frame is enabled again";
+        EXPECT_TRUE(IsWindow(design));
+        EXPECT_EQ(SendMessageA(engine, WM_GRE_GET_MODIFIED, 0, 0), modified) << "the report as it was";
+        SendMessageA(engine, WM_GRE_SET_MODIFIED, 0, 0);
+    }
+}

@@ -1,0 +1,33 @@
+// Margins of a loaded report that put it off its page (stored below 0, or leaving no
+// room between them): the report takes them brought onto the page, and its user is told
+// which, once the load ends. Nothing else of the report changes; saving keeps the
+// margins it now has.
+#include <string>
+
+#include "grectx.h"
+#include "grefo103r.h"
+#include "grelength.h"
+#include "grestrings.h"
+#include "wendrix.h"
+
+void GreTellMarginsMended(GreEngineContext* ctx, const GreReportReader* reader) {
+    if (!ctx || !reader->marginsMended) return;
+    ctx->modified = 1;
+    const struct {
+        UINT name;
+        int32_t stored, now;
+    } margins[] = {{IDS_MARGIN_LEFT, reader->marginsStored.left, ctx->marginLeft},
+                   {IDS_MARGIN_TOP, reader->marginsStored.top, ctx->marginTop},
+                   {IDS_MARGIN_RIGHT, reader->marginsStored.right, ctx->marginRight},
+                   {IDS_MARGIN_BOTTOM, reader->marginsStored.bottom, ctx->marginBottom}};
+    std::string list;
+    for (const auto& m : margins) {
+        if (m.stored == m.now) continue;
+        char name[32] = {};
+        LoadStringA(ctx->resourceInstance, m.name, name, sizeof name);
+        list.append("\n").append(name).append(" ").append(GreLengthText(ctx, m.stored));
+        list.append(", now ").append(GreLengthText(ctx, m.now));
+    }
+    ToolsMessageBox(ctx->resourceInstance, ctx->owner, IDS_MARGINS_OFF_PAGE, IDS_REPORT_FILE, list.c_str(),
+                    MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
+}

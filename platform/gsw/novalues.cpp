@@ -1,0 +1,63 @@
+// A chart with nothing to draw in its plot says so, rather than leaving an empty frame
+// (or, for pies, a blank page) without a word.
+#include <windows.h>
+
+#include <cmath>
+
+#include "layout.h"
+
+namespace gsw {
+
+namespace {
+
+// Whether one point of the main graph leaves a mark in the chart's kind.
+bool shown(const Drawing& d, int set, int point) {
+    const double v = d.Value(set, point);
+    if (d.Absent(set, point)) return false;
+    const bool positionOk = std::isfinite(d.XPosition(set, point));
+    switch (d.kind) {
+    case kPie: case kPie3D: case kPolar:
+        // Slices and radii of nothing: a pie or a polar line of zeros has no size.
+        return v > 0;
+    case kBar: case kBar3D: case kArea: case kArea3D:
+        // Solids of zero height (the kinds that take no negatives hand those over as 0).
+        return v != 0;
+    case kLogLine: return v > 0 && !d.Missing(set, point);
+    case kLogLogLine: return v > 0 && d.XPosition(set, point) > 0 && !d.Missing(set, point);
+    case kLogXLine: return d.XPosition(set, point) > 0 && !d.Missing(set, point);
+    case kScatter: case kBubble: case kScatter3D: return positionOk && !d.Missing(set, point);
+    case kLine: case kTape: return !d.Missing(set, point);
+    default: return true;
+    }
+}
+
+// A Gantt task's stage runs between two known ends of the task.
+bool ganttShows(const Drawing& d) {
+    for (int q = 0; q < d.chart.points; ++q)
+        for (int s = 1; s < d.sets; ++s)
+            if (!d.Absent(s - 1, q) && !d.Absent(s, q) && d.Value(s, q) != d.Value(s - 1, q)) return true;
+    return false;
+}
+
+}  // namespace
+
+bool NothingToShow(const Drawing& d) {
+    const int P = d.chart.points;
+    // The overlay's sets are lines: a value that is a number shows.
+    for (int j = 0; j < d.overlaySets; ++j)
+        for (int q = 0; q < P; ++q)
+            if (!d.Absent(d.sets + j, q)) return false;
+    if (d.kind == kGantt) return !ganttShows(d);
+    const int sets = d.kind == kPie || d.kind == kPie3D || d.kind == kBubble ? 1 : d.sets;
+    for (int s = 0; s < sets; ++s)
+        for (int q = 0; q < P; ++q)
+            if (shown(d, s, q)) return false;
+    return true;
+}
+
+void SayNoValues(Drawing& d) {
+    d.p.Text(d.chart.fonts[2], d.TextColour(5), (d.plot.l + d.plot.r) / 2, (d.plot.t + d.plot.b) / 2, 10,
+             "No values to show");
+}
+
+}  // namespace gsw
