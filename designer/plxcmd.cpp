@@ -245,7 +245,12 @@ LRESULT ExecuteCommandNow(DesignerInstance* inst, UINT command, LPARAM argument)
     case DSNCMD_BREAKGROUPS:
         ClearSelection(inst);
         return HeldDialog(inst, WM_GRE_GROUPS_DIALOG);
-    case DSNCMD_INPUTS: return EngineDialog(inst, WM_GRE_INPUTS_DIALOG);
+    // The dialog adds, deletes, retypes and orders inputs, which the engine refuses while
+    // the preview's run is open (they would be lost without a word): from the preview it
+    // leaves for the design first, where its changes are shown.
+    case DSNCMD_INPUTS:
+        if (inst->previewing && !LeavePreview(inst)) return 0;
+        return EngineDialog(inst, WM_GRE_INPUTS_DIALOG);
     case DSNCMD_VARIABLES: return EngineDialog(inst, WM_GRE_VARIABLES_DIALOG);
     case DSNCMD_TOTALS: return EngineDialog(inst, WM_GRE_TOTALS_DIALOG);
     case DSNCMD_CROSSTABS: {
@@ -367,8 +372,9 @@ BOOL GetDesignerCommandState(DesignerInstance* inst, UINT command, UINT* checked
     case DSNCMD_CLOSE: return TRUE;
     case DSNCMD_COLLAPSEALL: return SomeBlock(inst, false);
     case DSNCMD_EXPANDALL: return SomeBlock(inst, true);
+    // Offered in the preview too, which it leaves for the design.
+    case DSNCMD_INPUTS: return TRUE;
     case DSNCMD_DEFAULTLAYOUT:
-    case DSNCMD_INPUTS:
     case DSNCMD_FORMATREPORT:
     case DSNCMD_SELECTALL:
     case DSNCMD_GROUPS:

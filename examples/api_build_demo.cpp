@@ -16,6 +16,7 @@
 
 #include "cgreapi.h"
 #include "control_host.h"
+#include "output_folder.h"
 
 namespace {
 
@@ -127,6 +128,7 @@ int main(int argc, char** argv) {
         std::printf("usage: api_build_demo built.hvl\n");
         return 2;
     }
+    if (!demo::OutputFolderOf(argv[1])) return 1;
     g_parvane = LoadLibraryA("parvane.dll");
     g_diclave = LoadLibraryA("diclave.dll");
     const auto numltn = reinterpret_cast<NumLtn>(reinterpret_cast<void*>(entry(g_diclave, "numltn")));

@@ -10,6 +10,7 @@
 
 #include "bastrel.h"
 #include "cgreapi.h"
+#include "output_folder.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
         std::printf("usage: api_demo report.hvl copy.hvl\n");
         return 2;
     }
+    if (!demo::OutputFolderOf(argv[2])) return 1;
     HMODULE parvane = LoadLibraryA("parvane.dll");
     HMODULE bastrel = LoadLibraryA("bastrel.dll");
     if (!parvane || !bastrel) {

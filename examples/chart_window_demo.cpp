@@ -12,12 +12,14 @@
 #include "cgraph.h"
 #include "graphids.h"
 #include "order_totals.h"
+#include "output_folder.h"
 #include "window_capture.h"
 
 int main(int argc, char** argv) {
     const std::string folder = argc > 1 ? argv[1] : ".";
     Totals totals;
     if (!readTotals(argc > 2 ? argv[2] : nullptr, totals)) return 1;
+    if (!demo::OutputFolder(folder)) return 1;
 
     HWND host = CreateWindowA("STATIC", "Order totals by region", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN,
                               40, 40, 680, 460, nullptr, nullptr, nullptr, nullptr);

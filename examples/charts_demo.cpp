@@ -18,6 +18,7 @@
 #include "cgraph.h"
 #include "chartengine.h"
 #include "dib_capture.h"
+#include "output_folder.h"
 #include "png_writer.h"
 
 namespace {
@@ -194,6 +195,7 @@ bool save(const std::string& path, const Picture& p) { return !p.rgb.empty() && 
 
 int main(int argc, char** argv) {
     const std::string folder = argc > 1 && *argv[1] ? argv[1] : ".";
+    if (!demo::OutputFolder(folder)) return 1;
     std::vector<Picture> shots;
     int written = 0;
     for (int type = 1; type <= 22; ++type) {

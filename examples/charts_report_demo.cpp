@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "output_folder.h"
 #include "page_png.h"
 #include "report_output.h"
 #include "window_capture.h"
@@ -83,6 +84,8 @@ int main(int argc, char** argv) {
     if (!orders::LoadApi(api)) return 1;
     std::vector<orders::Order> rows;
     if (!orders::OrdersFrom(api, csv, 3000, rows)) return 1;
+    const std::string pages = folder + "\\charts-report";
+    if (!demo::OutputFolder(folder) || !demo::OutputFolder(pages)) return 1;
     orders::Report report(api);
     orders::Host host;
     if (!report.build(false) || !report.keepGroups() || !report.addChart(1, "'Sales in ' & Region") ||
@@ -90,8 +93,6 @@ int main(int argc, char** argv) {
         std::printf("the report with its charts could not be built or run\n");
         return 1;
     }
-    const std::string pages = folder + "\\charts-report";
-    CreateDirectoryA(pages.c_str(), nullptr);
     int count = 0;
     for (bool more = report.send(WM_GRE_RUN_FILL_FIRST_PAGE) != 0; more;
          more = report.send(WM_GRE_RUN_FILL_NEXT_PAGE) != 0) {

@@ -7,15 +7,15 @@
 // "FORMATTED" appears), df1 was renamed to dfAmount (renamed.txt), and dfAmount was
 // removed (unwired.txt).
 //
-// Usage: codewriter_demo [output folder]   (default: the current folder)
+// Usage: codewriter_demo [output folder]   (default: the current folder; made when missing)
 #include <windows.h>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "bastrel.h"
 #include "gwiredsource.h"
+#include "output_folder.h"
 #include "wired_form.h"
 
 namespace {
@@ -30,12 +30,8 @@ std::string dumpOf(HostOutline outline) {
     return dump;
 }
 
-bool writeDump(HostOutline outline, const std::string& path) {
-    std::ofstream file(path, std::ios::binary);
-    file << dumpOf(outline);
-    std::printf("%s\n", path.c_str());
-    return static_cast<bool>(file);
-}
+// The path said once the dump is there, else the file and why it is not.
+bool writeDump(HostOutline outline, const std::string& path) { return demo::WriteOutputFile(path, dumpOf(outline)); }
 
 HostItem formWindow(HostOutline outline, const char* name) {
     const HostItem application = BastrelItemGetFirstChild(outline, BastrelOutlineGetRoot(outline));
@@ -52,7 +48,9 @@ std::string propertyOf(HostOutline outline, HostItem item, const char* key) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string folder = argc > 1 ? std::string(argv[1]) + "\\" : "";
+    const std::string given = argc > 1 ? argv[1] : "";
+    if (!demo::OutputFolder(given)) return 1;
+    const std::string folder = given.empty() ? "" : given + "\\";
     HMODULE parvane = LoadLibraryA("parvane.dll");
     const auto notify = parvane ? reinterpret_cast<NotifyItem>(
                                       reinterpret_cast<void*>(GetProcAddress(parvane, "SWinPropNotifyItem")))

@@ -22,6 +22,7 @@
 
 #include "control_host.h"
 #include "demo_steps.h"
+#include "output_folder.h"
 #include "plxdesign.h"
 #include "output_files.h"
 #include "window_capture.h"
@@ -138,6 +139,7 @@ int main(int argc, char** argv) {
     const bool hostRows = argc > 3 && std::strcmp(argv[3], "host") == 0;
     std::vector<orders::Order> rows;
     if (!orders::OrdersFrom(api, csv, 3000, rows)) return 1;
+    if (!demo::OutputFolder(folder)) return 1;
     const std::vector<uint8_t> design = control_host::ordersDesign(api);
     if (design.empty()) {
         std::printf("the orders report could not be built\n");
@@ -210,13 +212,13 @@ int main(int argc, char** argv) {
                                               GRE_PRINT_QUIET | GRE_PRINT_NO_PAPER_QUESTION | GRE_PRINT_NO_FAILURE_BOX,
                                               name.c_str(), "", "",
                                               &result);
-    const std::string pdf = printed ? orders::WaitForPdf(name, 120000) : "";
     const std::string copy = folder + "\\control-orders.pdf";
-    if (pdf.empty() || !CopyFileA(pdf.c_str(), copy.c_str(), FALSE)) {
-        std::printf("the print did not arrive (answer %ld, result %u)\n", printed, result);
+    if (!printed) {
+        std::printf("printing failed (answer %ld, result %u)\n", printed, result);
+        ok = false;
+    } else if (!orders::CopyPrintedPdf(name, copy)) {
         ok = false;
     } else {
-        DeleteFileA(pdf.c_str());
         std::printf("printed: control-orders.pdf (%.1f KB)\n", orders::FileSize(copy) / 1024.0);
     }
     std::printf("events told to the control's window (code: count):");

@@ -15,6 +15,7 @@
 
 #include "demo_steps.h"
 #include "orders_report.h"
+#include "output_folder.h"
 #include "plxdesign.h"
 #include "window_capture.h"
 
@@ -108,6 +109,7 @@ int main(int argc, char** argv) {
     // orders ends the program here, named, before the designer is left to find out.
     std::vector<orders::Order> rows;
     if (!orders::OrdersFrom(api, argv[2], 0, rows)) return 1;
+    if (!demo::OutputFolder(g_folder)) return 1;
     orders::Report report(api);
     if (!report.build(true) || !report.keepGroups()) {
         std::printf("the report could not be built\n");

@@ -30,6 +30,7 @@
 
 #include "control_host.h"
 #include "demo_steps.h"
+#include "output_folder.h"
 #include "window_capture.h"
 
 namespace {
@@ -320,6 +321,7 @@ int main(int argc, char** argv) {
     demo::Step("the report files of the program's folder and the form designer");
     std::vector<orders::Order> rows;
     if (!orders::OrdersFrom(api, csv, 3000, rows)) return 1;
+    if (!demo::OutputFolder(out)) return 1;
     if (!writeReportFiles(api)) {
         std::printf("the report files of the program's folder could not be written\n");
         return 1;

@@ -18,6 +18,7 @@
 
 #include "demo_steps.h"
 #include "orders_report.h"
+#include "output_folder.h"
 #include "plxdesign.h"
 #include "window_capture.h"
 
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
     const std::string csv = argc > 2 ? argv[2] : "";
     std::vector<orders::Order> rows;
     if (!csv.empty() && !orders::OrdersFrom(api, csv, 0, rows)) return 1;
+    if (!demo::OutputFolder(folder)) return 1;
     orders::Report report(api);
     if (!report.build(false) || !report.keepGroups()) {
         std::printf("the report could not be built\n");
@@ -168,7 +170,6 @@ int main(int argc, char** argv) {
     SetWindowPos(frame, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     RedrawWindow(frame, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     PumpMessages();
-    CreateDirectoryA(folder.c_str(), nullptr);
     const std::string path = folder + "\\designer.png";
     bool saved = CaptureWindow(frame, path);
     std::printf("the Design window over the orders report with its ribbon and tab ruler, a detail field selected and made bold: %s\n",

@@ -13,6 +13,7 @@
 
 #include "demo_steps.h"
 #include "orders_report.h"
+#include "output_folder.h"
 #include "window_capture.h"
 
 namespace {
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string folder = argc > 1 ? argv[1] : ".";
+    if (!demo::OutputFolder(folder)) return 1;
     orders::Report report(api);
     if (!report.build(false)) {
         std::printf("the report could not be built\n");
@@ -38,7 +40,6 @@ int main(int argc, char** argv) {
     const uint32_t detail = report.send(WM_GRE_GET_BLOCK, 0, MAKELPARAM(GRE_GROUP_DETAIL, GRE_SLOT_DETAIL));
     GreBlockInfo info = {};
     report.block(WM_GRE_BLOCK_GET_INFO, detail, &info);
-    CreateDirectoryA(folder.c_str(), nullptr);
     const bool line = show(report, WM_GRE_LINE_DIALOG, info.firstLine, folder + "\\dialog-format-line.png",
                            "the Format Line dialog over the detail line");
     const bool inputs = show(report, WM_GRE_INPUTS_DIALOG, 0, folder + "\\dialog-input-items.png",

@@ -21,6 +21,7 @@
 #include "demo_steps.h"
 #include "designer_close.h"
 #include "greportview.h"
+#include "output_folder.h"
 #include "plxdesign.h"
 #include "window_capture.h"
 
@@ -115,6 +116,7 @@ int main(int argc, char** argv) {
     }
     g_reportPath = argv[1];
     const std::string folder = argc > 2 ? argv[2] : ".";
+    if (!demo::OutputFolder(folder)) return 1;
     // The Design window is a global class of the library; the view's template comes
     // from the library's start in this program's own copy of the view code.
     if (!LoadLibraryA("parvane.dll") || !LoadReportLibrary()) {

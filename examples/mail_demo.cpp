@@ -10,6 +10,7 @@
 
 #include "bastrelrecords.h"
 #include "mestrel.h"
+#include "output_folder.h"
 
 namespace {
 
@@ -57,12 +58,11 @@ int main(int argc, char** argv) {
         for (char& c : *path)
             if (c == '/') c = '\\';
     SetEnvironmentVariableA("VELMORA_MAILSTORE", store.c_str());
-    CreateDirectoryA(saved.c_str(), nullptr);
+    if (!demo::OutputFolder(saved)) return 1;
     const std::string attachment = saved + "\\figures.txt";
-    if (FILE* f = std::fopen(attachment.c_str(), "wb")) {
-        std::fputs("month;orders;amount\r\nMay;42;1234.50\r\nJune;57;1710.25\r\n", f);
-        std::fclose(f);
-    }
+    if (!demo::WriteOutputFile(attachment, "month;orders;amount\r\nMay;42;1234.50\r\nJune;57;1710.25\r\n",
+                               "attachment:       "))
+        return 1;
 
     g_mail = LoadLibraryA("mestrel.dll");
     if (!g_mail) {

@@ -10,7 +10,6 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "clfill.h"
@@ -18,6 +17,7 @@
 #include "gcontainer.h"
 #include "ginterface.h"
 #include "gwindowitem.h"
+#include "output_folder.h"
 #include "window_capture.h"
 
 namespace {
@@ -122,19 +122,25 @@ bool edit(CGApplication& application, CGForm& form) {
 
 bool writeDump(HostOutline outline, const std::string& path) {
     HostString text = 0;
-    if (!BastrelTestOutlineDump(outline, &text)) return false;
-    std::ofstream(path, std::ios::binary) << BastrelStringLock(text, nullptr);
+    if (!BastrelTestOutlineDump(outline, &text)) {
+        std::printf("the host kit gave no dump of the outline\n");
+        return false;
+    }
+    const char* dump = BastrelStringLock(text, nullptr);
+    const bool written = demo::WriteOutputFile(path, dump ? dump : "", "outline: ");
     BastrelStringFree(text);
-    std::printf("outline: %s\n", path.c_str());
-    return true;
+    return written;
 }
 
 // The application under design started from a folder with a blank in its name.
 bool launch(CGApplication& application, const std::string& folder) {
     const std::string targetFolder = folder + "\\launch target\\";
-    CreateDirectoryA(targetFolder.c_str(), nullptr);
-    if (!CopyFileA((folderOfThisProgram() + "launchtarget.exe").c_str(), (targetFolder + "Orders.exe").c_str(), FALSE))
+    if (!demo::OutputFolder(targetFolder)) return false;
+    if (!CopyFileA((folderOfThisProgram() + "launchtarget.exe").c_str(), (targetFolder + "Orders.exe").c_str(), FALSE)) {
+        std::fprintf(stderr, "the application under design could not be copied into %s: %s\n", targetFolder.c_str(),
+                     demo::ReasonOf(GetLastError()).c_str());
         return false;
+    }
     const std::string written = folder + "\\launch.txt";
     DeleteFileA(written.c_str());
     const std::string part = targetFolder + "Orders.exe," + written + ",,,,";
@@ -151,7 +157,7 @@ bool launch(CGApplication& application, const std::string& folder) {
 
 int main(int argc, char** argv) {
     const std::string folder = argc > 1 ? argv[1] : ".";
-    CreateDirectoryA(folder.c_str(), nullptr);
+    if (!demo::OutputFolder(folder)) return 1;
     const HostOutline outline = BastrelTestOutlineFromText(kApplication);
     if (!outline) {
         std::printf("the host kit built no outline\n");

@@ -3,6 +3,7 @@
 // in the folder given, the PDF copied there from the printer's own folder.
 //
 // Usage: output_demo [orders.csv] [output folder]   (default: made-up orders, ".")
+// The folder is made when it is missing.
 // A named file that gives no orders ends the program with its reason and exit status 1.
 #include <windows.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "output_folder.h"
 #include "report_output.h"
 
 int main(int argc, char** argv) {
@@ -19,6 +21,7 @@ int main(int argc, char** argv) {
     if (!orders::LoadApi(api)) return 1;
     std::vector<orders::Order> rows;
     if (!orders::OrdersFrom(api, csv, 3000, rows)) return 1;
+    if (!demo::OutputFolder(folder)) return 1;
     orders::Report report(api);
     orders::Host host;
     if (!report.build(false) || !report.keepGroups() || !report.open(host, rows)) {

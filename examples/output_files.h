@@ -4,8 +4,11 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include "output_folder.h"
 
 namespace orders {
 
@@ -54,6 +57,27 @@ inline std::string WaitForPdf(const std::string& documentName, DWORD timeoutMs =
         Sleep(50);
     }
     return "";
+}
+
+// The PDF that the printer makes of a printed document, copied to the target once it is
+// there, the printer's own copy then removed. A failure names its step: no PDF came into
+// the printer's folder in time, or the PDF came and the copy failed (the PDF is then
+// kept, and named, where the printer put it).
+inline bool CopyPrintedPdf(const std::string& documentName, const std::string& target, DWORD timeoutMs = 120000) {
+    const std::string printed = WaitForPdf(documentName, timeoutMs);
+    if (printed.empty()) {
+        std::fprintf(stderr, "printed, but no PDF of it came into %s within %lu s\n", PdfFolder().c_str(),
+                     static_cast<unsigned long>(timeoutMs / 1000));
+        return false;
+    }
+    if (!CopyFileA(printed.c_str(), target.c_str(), FALSE)) {
+        const std::string why = demo::ReasonOf(GetLastError());
+        std::fprintf(stderr, "printed as %s, but it could not be copied to %s: %s\n", printed.c_str(), target.c_str(),
+                     why.c_str());
+        return false;
+    }
+    DeleteFileA(printed.c_str());
+    return true;
 }
 
 }  // namespace orders

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "output_folder.h"
 #include "page_png.h"
-
 
 int main(int argc, char** argv) {
     orders::Api api;
@@ -23,6 +23,7 @@ int main(int argc, char** argv) {
     const std::string folder = argc > 2 ? argv[2] : "pages";
     std::vector<orders::Order> rows;
     if (!orders::OrdersFrom(api, csv, 3000, rows)) return 1;
+    if (!demo::OutputFolder(folder)) return 1;
 
     orders::Report report(api);
     orders::Host host;
@@ -30,7 +31,6 @@ int main(int argc, char** argv) {
         std::printf("the report could not be built or run\n");
         return 1;
     }
-    CreateDirectoryA(folder.c_str(), nullptr);
     int pages = 0;
     for (bool more = report.send(WM_GRE_RUN_FILL_FIRST_PAGE) != 0; more;
          more = report.send(WM_GRE_RUN_FILL_NEXT_PAGE) != 0) {

@@ -4,8 +4,10 @@
 #pragma once
 #include <zlib.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -46,10 +48,16 @@ inline bool Write(const std::string& path, int width, int height, const std::vec
     Chunk(file, "IHDR", header);
     Chunk(file, "IDAT", z);
     Chunk(file, "IEND", {});
+    // A picture that is not written says which and why: its caller knows only that it
+    // has none.
     FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    const bool ok = std::fwrite(file.data(), 1, file.size(), f) == file.size();
-    return std::fclose(f) == 0 && ok;
+    int error = f ? 0 : (errno ? errno : EIO);
+    if (f) {
+        if (std::fwrite(file.data(), 1, file.size(), f) != file.size()) error = errno ? errno : EIO;
+        if (std::fclose(f) != 0 && !error) error = errno ? errno : EIO;
+    }
+    if (error) std::fprintf(stderr, "%s could not be written: %s\n", path.c_str(), std::strerror(error));
+    return error == 0;
 }
 
 }  // namespace png

@@ -13,6 +13,7 @@
 
 #include "exvoral.h"
 #include "greproto.h"
+#include "output_folder.h"
 
 namespace {
 
@@ -193,6 +194,7 @@ void printStructure(const Engine& e, const Formulas& f) {
 
 int main(int argc, char** argv) {
     const std::string path = argc > 1 ? argv[1] : "sample.hvl";
+    if (!demo::OutputFolderOf(path)) return 1;
     HMODULE parvane = LoadLibraryA("parvane.dll");
     HMODULE exvoral = LoadLibraryA("exvoral.dll");
     if (!parvane || !exvoral) {

@@ -31,6 +31,7 @@
 #include "designer_close.h"
 #include "designer_menus.h"
 #include "designer_play.h"
+#include "output_folder.h"
 #include "plxdesign.h"
 
 namespace {
@@ -249,6 +250,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     g_separator = csvcols::ListSeparator();
+    if (!playFolder.empty() && !demo::OutputFolder(playFolder)) return 1;
     if (!given.empty() && (given = GivenFile(given)).empty()) return 2;
     WNDCLASSA wc = {};
     wc.lpfnWndProc = FrameProc;

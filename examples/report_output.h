@@ -35,12 +35,7 @@ inline bool PrintToPdf(const Report& report, const std::string& pdf) {
         std::printf("printing failed with result %u\n", options.result);
         return false;
     }
-    const std::string printed = WaitForPdf(name, 120000);
-    if (printed.empty() || !CopyFileA(printed.c_str(), pdf.c_str(), FALSE)) {
-        std::printf("printed, but the PDF did not arrive in %s\n", PdfFolder().c_str());
-        return false;
-    }
-    DeleteFileA(printed.c_str());
+    if (!CopyPrintedPdf(name, pdf)) return false;
     std::printf("printed:    %s (from the PDF printer, %.1f KB)\n", pdf.c_str(), FileSize(pdf) / 1024.0);
     return true;
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "demo_steps.h"
+#include "output_folder.h"
 #include "page_png.h"
 #include "window_capture.h"
 
@@ -183,6 +184,7 @@ int main(int argc, char** argv) {
     // on an early page.
     std::vector<orders::Order> rows;
     if (!orders::OrdersFrom(api, csv, 3000, rows)) return 1;
+    if (!demo::OutputFolder(g_folder)) return 1;
     size_t kept = 0;
     while (kept < rows.size() && kept < 40 && rows[kept].region == rows.front().region) ++kept;
     rows.resize(kept);

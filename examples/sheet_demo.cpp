@@ -27,6 +27,7 @@
 #include "propsheet.h"
 #include "stylepages.h"
 #include "order_totals.h"
+#include "output_folder.h"
 #include "trendspage.h"
 #include "window_capture.h"
 
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
     if (argc > 1) g_folder = argv[1];
     Totals totals;
     if (!readTotals(argc > 2 ? argv[2] : nullptr, totals)) return 1;
+    if (!demo::OutputFolder(g_folder)) return 1;
 
     g_host = CreateWindowA("STATIC", "Order totals by region", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 20,
                            20, 900, 620, nullptr, nullptr, nullptr, nullptr);

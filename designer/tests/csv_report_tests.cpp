@@ -18,6 +18,8 @@
 #include "grevalue.h"
 #include "plxinst.h"
 #include "plxprev.h"
+#include "real_input.h"
+#include "user_hands.h"
 #include "wendrix.h"
 
 using namespace dsntest;
@@ -134,6 +136,59 @@ PageView ReadPageView(HWND design, const std::string& picture) {
     return v;
 }
 
+// A frame with the designer program's View and Report menus, its menu commands and menu
+// updates passed on to the Design window in it (child id 77), as that program's frame
+// passes them.
+constexpr UINT kMenuBase = 1000;
+LRESULT CALLBACK MenuFrameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if ((message == WM_COMMAND && lParam == 0) || message == WM_INITMENU)
+        if (HWND design = GetDlgItem(window, 77)) return SendMessageA(design, message, wParam, lParam);
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+struct MenuFrame {
+    MenuFrame() {
+        Library();
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = MenuFrameProc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+        wc.lpszClassName = "CsvReportMenuFrame";
+        RegisterClassA(&wc);
+        bar = CreateMenu();
+        view = CreatePopupMenu();
+        AppendMenuA(view, MF_STRING, kMenuBase + DSNCMD_CLOSEPREVIEW, "&Design");
+        AppendMenuA(view, MF_STRING, kMenuBase + DSNCMD_PREVIEW, "Pre&view");
+        report = CreatePopupMenu();
+        AppendMenuA(report, MF_STRING, kMenuBase + DSNCMD_INPUTS, "&Inputs...");
+        AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(view), "&View");
+        AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(report), "&Report");
+        hwnd = CreateWindowExA(0, wc.lpszClassName, "Report designer", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 20, 20,
+                               800, 620, nullptr, bar, wc.hInstance, nullptr);
+        ShowWindow(hwnd, SW_SHOW);
+        Pump();
+    }
+    ~MenuFrame() {
+        DestroyWindow(hwnd);
+        Pump();
+    }
+    HWND hwnd = nullptr;
+    HMENU bar = nullptr, view = nullptr, report = nullptr;
+};
+
+std::vector<std::string> InputNames(HWND engine) {
+    std::vector<std::string> names;
+    for (uint32_t input : ObjectsOf(engine, GRE_KIND_INPUT)) {
+        GreInputInfo info = {};
+        GreObjectBlock block = {};
+        block.object = input;
+        block.pointer = &info;
+        SendMessageA(engine, WM_GRE_INPUT_GET_INFO, 0, reinterpret_cast<LPARAM>(&block));
+        names.emplace_back(info.name, strnlen(info.name, sizeof info.name));
+    }
+    return names;
+}
+
 }  // namespace
 
 // Amounts of 5, 7 and 9 digits before the point, negative ones, one and two decimals in
@@ -233,6 +288,84 @@ TEST(CsvReport, TheFirstPreviewShowsEveryAmountAndDateWholeWithOneNumberOfDecima
         DestroyWindow(design);
         DeleteFileA(g_csv.c_str());
     }
+}
+
+// The preview that a report made over a CSV file opens in: Report > Inputs..., chosen
+// with the mouse, is there to choose; its dialog lists the file's columns as the
+// report's inputs, in their order. A change made there (an input deleted, which the
+// engine takes only while no run is open) holds: the designer left the preview for the
+// design before the dialog came, and shows the design after it.
+TEST(CsvReport, ReportInputsFromThePreviewListsTheColumnsAndAChangeThereHolds) {
+    g_csv = TempPath("dsn-csv-inputs.csv");
+    std::string bytes = "\"Customer (full name, as billed)\",amount_eur,paid_on\r\n"
+                        "\"Ng, Bartholomew-Alexander the Younger\",-123456789.25,2024-12-28\r\n"
+                        "Zo\xC3\xAB,0,\r\n";
+    for (char& ch : bytes)
+        if (ch == ',') ch = csvcols::ListSeparator();
+    WriteFileText(g_csv, bytes);
+    const std::vector<std::string> columns = {"Customer_full_name_as_billed", "amount_eur", "paid_on"};
+
+    MenuFrame frame;
+    DesignCreateRecord record = Record(nullptr, DSN_CREATE_NEW);
+    record.linkSampleData = 1;
+    record.loadHook = MakeFromCsv;
+    for (UINT command : {DSNCMD_CLOSEPREVIEW, DSNCMD_PREVIEW, DSNCMD_INPUTS})
+        record.commandIds[command] = static_cast<uint16_t>(kMenuBase + command);
+    const HWND design = CreateDesign(frame.hwnd, &record, 780, 540);
+    ASSERT_TRUE(design);
+    SendMessageA(design, WM_DSN_COMMAND, DSNCMD_PREVIEW, 0);
+    Pump();
+    const HWND engine = EngineOf(design);
+    ASSERT_TRUE(InstanceOf(design)->previewing);
+    ASSERT_EQ(InputNames(engine), columns);
+    SetForegroundWindow(frame.hwnd);
+    Pump();
+
+    bool offered = false;
+    std::vector<std::string> listed;
+    {
+        Hands hands({{"the Report menu", ShownMenu,
+                      [&](HWND menu) {
+                          offered = !(GetMenuState(frame.report, 0, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED));
+                          if (!offered) {
+                              Key(VK_ESCAPE);
+                              Key(VK_ESCAPE);
+                              return;
+                          }
+                          // Inputs... is the popup's one item: its middle is the item's.
+                          RECT shown;
+                          GetWindowRect(menu, &shown);
+                          ClickScreen(POINT{(shown.left + shown.right) / 2, (shown.top + shown.bottom) / 2});
+                      }},
+                     {"the Inputs dialog", DialogInFront, [&](HWND dialog) {
+                          HWND list = GetDlgItem(dialog, 302);
+                          const auto count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+                          for (int i = 0; i < count; ++i) {
+                              char name[128] = {};
+                              SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(name));
+                              listed.emplace_back(name);
+                          }
+                          // The last input chosen, Delete, OK.
+                          RECT last = {};
+                          SendMessageA(list, LB_GETITEMRECT, count - 1, reinterpret_cast<LPARAM>(&last));
+                          ClickAt(list, POINT{(last.left + last.right) / 2, (last.top + last.bottom) / 2});
+                          ClickButton(dialog, 303);
+                          ClickButton(dialog, IDOK);
+                      }}});
+        RECT title;
+        ASSERT_TRUE(GetMenuItemRect(frame.hwnd, frame.bar, 1, &title));
+        ClickScreen(POINT{(title.left + title.right) / 2, (title.top + title.bottom) / 2});
+        hands.Finish();
+        EXPECT_TRUE(hands.missed().empty()) << hands.missed().front();
+    }
+    Pump();
+    EXPECT_TRUE(offered) << "Report > Inputs... is greyed in the preview";
+    EXPECT_EQ(listed, columns);
+    EXPECT_EQ(InputNames(engine), std::vector<std::string>(columns.begin(), columns.end() - 1));
+    EXPECT_FALSE(InstanceOf(design)->previewing);
+    EXPECT_TRUE(IsWindowVisible(InstanceOf(design)->canvas));
+    DestroyWindow(design);
+    DeleteFileA(g_csv.c_str());
 }
 
 namespace {

@@ -16,7 +16,10 @@ TempFolder::TempFolder(const char* name) {
     CreateDirectoryA(path.c_str(), nullptr);
 }
 
-TempFolder::~TempFolder() {
+namespace {
+
+// The folder with everything in it, folders within it too.
+void RemoveTree(const std::string& path) {
     WIN32_FIND_DATAA found = {};
     HANDLE find = FindFirstFileA((path + "\\*").c_str(), &found);
     if (find != INVALID_HANDLE_VALUE) {
@@ -24,13 +27,17 @@ TempFolder::~TempFolder() {
             const std::string item = path + "\\" + found.cFileName;
             if (std::strcmp(found.cFileName, ".") == 0 || std::strcmp(found.cFileName, "..") == 0) continue;
             SetFileAttributesA(item.c_str(), FILE_ATTRIBUTE_NORMAL);
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveDirectoryA(item.c_str());
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) RemoveTree(item);
             else DeleteFileA(item.c_str());
         } while (FindNextFileA(find, &found));
         FindClose(find);
     }
     RemoveDirectoryA(path.c_str());
 }
+
+}  // namespace
+
+TempFolder::~TempFolder() { RemoveTree(path); }
 
 Bytes BitmapFile(int32_t width, int32_t height, uint8_t seed) {
     const uint32_t row = (static_cast<uint32_t>(width) * 3 + 3) & ~3u;

@@ -8,6 +8,7 @@
 
 #include "file_fixture.h"
 #include "orders_fixture.h"
+#include "sample_programs.h"
 #include "wendrix.h"
 
 namespace {
@@ -111,10 +112,6 @@ TEST(OrdersFile, ANamedFileGivesItsOrdersOrTheReasonItGivesNone) {
 // with the file's name and ends at once with status 1: none goes on to wait on a window
 // of the libraries that finds the file missing, and none tells it in words of its own.
 TEST(OrdersFile, EverySampleProgramNamesAMissingOrdersFileAndEndsAtOnce) {
-    char self[MAX_PATH] = {};
-    GetModuleFileNameA(nullptr, self, MAX_PATH);
-    std::string bin = self;
-    bin.resize(bin.find_last_of('\\') + 1);
     TempFolder folder("gre_orders_missing");
     const std::string csv = folder.file("no such orders.csv");
     const std::string out = folder.path;
@@ -128,53 +125,17 @@ TEST(OrdersFile, EverySampleProgramNamesAMissingOrdersFileAndEndsAtOnce) {
         {"crosstab_demo", true},     {"design_demo", true},     {"chart_window_demo", true},
         {"sheet_demo", true},
     };
-    struct Run {
-        const Program* program;
-        std::string said;
-        HANDLE process = nullptr;
-    };
-    std::vector<Run> runs;
-    // All started at once, each one's output to a file of its own.
-    for (const Program& p : programs) {
-        const std::string exe = bin + p.name + ".exe";
-        ASSERT_TRUE(Exists(exe)) << exe << " is not built";
-        Run run{&p, folder.file((std::string(p.name) + ".out").c_str())};
-        SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-        HANDLE said = CreateFileA(run.said.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                                  CREATE_ALWAYS, 0, nullptr);
-        ASSERT_NE(said, INVALID_HANDLE_VALUE);
-        STARTUPINFOA startup = {};
-        startup.cb = sizeof startup;
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdInput = nullptr;
-        startup.hStdOutput = startup.hStdError = said;
-        std::string line = "\"" + exe + "\" \"" + (p.folderFirst ? out : csv) + "\" \"" + (p.folderFirst ? csv : out) + "\"";
-        PROCESS_INFORMATION process = {};
-        const BOOL started = CreateProcessA(exe.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, bin.c_str(),
-                                            &startup, &process);
-        CloseHandle(said);
-        ASSERT_TRUE(started) << p.name << " did not start";
-        CloseHandle(process.hThread);
-        run.process = process.hProcess;
-        runs.push_back(std::move(run));
-    }
-    const DWORD until = GetTickCount() + 60000;
-    for (Run& run : runs) {
-        SCOPED_TRACE(run.program->name);
-        const DWORD now = GetTickCount();
-        if (WaitForSingleObject(run.process, until > now ? until - now : 0) != WAIT_OBJECT_0) {
-            ADD_FAILURE() << run.program->name << " had not ended within 60 s of its start over a missing orders file";
-            TerminateProcess(run.process, 99);
-            WaitForSingleObject(run.process, 10000);
-        }
-        DWORD status = 0;
-        GetExitCodeProcess(run.process, &status);
-        CloseHandle(run.process);
-        EXPECT_EQ(status, 1u);
-        const Bytes said = ReadBytes(run.said);
-        const std::string text(said.begin(), said.end());
-        EXPECT_NE(text.find("the orders file " + csv + " gives no orders: it cannot be opened"), std::string::npos)
-            << text;
+    std::vector<SampleRun> runs;
+    for (const Program& p : programs)
+        runs.emplace_back(p.name, p.folderFirst ? std::vector<std::string>{out, csv} : std::vector<std::string>{csv, out});
+    // All started at once.
+    RunSamples(runs, folder.path, 60000);
+    for (const SampleRun& run : runs) {
+        SCOPED_TRACE(run.program);
+        EXPECT_TRUE(run.ended) << run.program << " had not ended within 60 s of its start over a missing orders file";
+        EXPECT_EQ(run.status, 1u);
+        EXPECT_NE(run.said.find("the orders file " + csv + " gives no orders: it cannot be opened"), std::string::npos)
+            << run.said;
     }
 }
 
