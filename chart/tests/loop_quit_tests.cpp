@@ -2,7 +2,8 @@
 // report chart window's sheet and the plain chart window's sheet, and the data editor and
 // file dialog that their pages open. A loop ended by a quit answers cancelled (the chart
 // as it was: no change told to the host, no block stored), the quit waits again with its
-// exit code for the host's own loop, and the host's windows are enabled again.
+// exit code for the host's own loop, and the host's windows are enabled again. The
+// host's own box over its window, come and gone meanwhile, leaves it disabled.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -127,5 +128,49 @@ TEST(ChartLoopQuit, ALoopEndedByAQuitAnswersCancelledPostsTheQuitAgainAndGivesTh
         EXPECT_TRUE(IsWindowEnabled(c->host)) << "the host's window is enabled again";
         EXPECT_TRUE(IsWindowEnabled(GetAncestor(c->host, GA_ROOT)));
         EXPECT_EQ(c->told(), loop.applied) << "nothing changed for the host but what was applied before";
+    }
+}
+
+namespace {
+
+// The host's own message box over its window, shown from a timer while the chart's
+// loop is up, and answered.
+HWND g_boxOwner = nullptr;
+bool g_boxShown = false;
+void CALLBACK hostBoxOnTimer(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    g_boxShown = true;
+    RunDialogs([] { MessageBoxA(g_boxOwner, "The host's own question", "Host", MB_OKCANCEL); },
+               {[](HWND box) { Press(box, IDOK); }});
+}
+
+}  // namespace
+
+// Nested loops: the host's own box over the window that holds the chart comes and goes
+// while the chart's sheet is up. That window stays disabled until the sheet ends.
+TEST(ChartLoopQuit, TheHostStaysDisabledUntilTheOutermostLoopEnds) {
+    const std::vector<std::pair<const char*, std::function<std::unique_ptr<QuitChart>()>>> charts = {
+        {"the report chart's sheet", [] { return std::unique_ptr<QuitChart>(new ReportQuitChart()); }},
+        {"the chart's sheet", [] { return std::unique_ptr<QuitChart>(new PlainQuitChart()); }},
+    };
+    for (const auto& [name, make] : charts) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<QuitChart> c = make();
+        bool disabledMeanwhile = false, sheetUp = false;
+        const bool came = RunOpenedSheet([&] { SendMessageA(c->child, WM_COMMAND, ID_GRAPH_GALLERY_2D, 0); },
+                                         {[&] {
+                                              g_boxOwner = c->host;
+                                              g_boxShown = false;
+                                              SetTimer(nullptr, 0, 10, hostBoxOnTimer);
+                                              SheetWait(300);
+                                          },
+                                          [&] {
+                                              sheetUp = OpenedSheet().GetSafeHwnd() != nullptr;
+                                              disabledMeanwhile = g_boxShown && !IsWindowEnabled(c->host);
+                                          }});
+        EXPECT_TRUE(came);
+        EXPECT_TRUE(sheetUp) << "the sheet is still up";
+        EXPECT_TRUE(disabledMeanwhile) << "the host stays disabled under the sheet";
+        EXPECT_TRUE(IsWindowEnabled(c->host)) << "the host is enabled once the sheet ended";
     }
 }
