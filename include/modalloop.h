@@ -12,7 +12,10 @@
 //   the host is disabled again, and stays so until the outermost loop ends.
 //
 // A loop is run inside a `modalloop::Loop` over the window it is shown over, or through
-// `Run`. Each library keeps its own loops; loops nest on a thread.
+// `Run`. Each library keeps its own loops; loops nest on a thread. A window that keeps the
+// host waiting without a loop of its own (a designer over the host's form) takes a
+// `modalloop::HostHold`: the host stays disabled while the hold lasts, whatever modal
+// windows over it come and go.
 #pragma once
 #include <windows.h>
 
@@ -24,6 +27,19 @@ namespace detail {
 
 inline thread_local Loop* t_innermost = nullptr;
 inline thread_local bool t_recheckPosted = false;
+// The hosts that holds keep disabled, once per hold.
+inline thread_local HWND t_heldHosts[16] = {};
+inline thread_local int t_heldCount = 0;
+// The thread's hooks, while any loop or hold lasts.
+inline thread_local int t_hookUsers = 0;
+inline thread_local HHOOK t_messagesHook = nullptr;
+inline thread_local HHOOK t_callsHook = nullptr;
+
+inline bool HeldByAHold(HWND window) {
+    for (int i = 0; i < t_heldCount; ++i)
+        if (t_heldHosts[i] == window) return true;
+    return false;
+}
 
 // Posted to the thread when a held host was enabled: it is disabled again from the loop
 // that still runs (the window that enabled it has ended by then).
@@ -52,11 +68,7 @@ public:
             if (GetWindowThreadProcessId(m_host, nullptr) != GetCurrentThreadId()) m_host = nullptr;
         }
         m_hostWasEnabled = m_host && IsWindowEnabled(m_host);
-        if (!m_outer) {
-            const DWORD thread = GetCurrentThreadId();
-            m_messages = SetWindowsHookExA(WH_GETMESSAGE, &Loop::onMessage, nullptr, thread);
-            m_calls = SetWindowsHookExA(WH_CALLWNDPROCRET, &Loop::onCallReturned, nullptr, thread);
-        }
+        hook();
         detail::t_innermost = this;
     }
 
@@ -64,9 +76,7 @@ public:
         int code = 0;
         const bool quit = EndedByQuit(&code);
         detail::t_innermost = m_outer;
-        if (m_messages) UnhookWindowsHookEx(m_messages);
-        if (m_calls) UnhookWindowsHookEx(m_calls);
-        if (!m_outer) detail::t_recheckPosted = false;
+        unhook();
         if (m_host && IsWindow(m_host)) {
             // As it was before the loop, or disabled while an outer loop still holds it.
             const bool enable = m_hostWasEnabled && !heldBy(m_outer, m_host);
@@ -88,7 +98,25 @@ public:
     }
 
 private:
+    friend class HostHold;
+
+    // The thread's hooks: taken by the first loop or hold, given back by the last.
+    static void hook() {
+        if (detail::t_hookUsers++ != 0) return;
+        const DWORD thread = GetCurrentThreadId();
+        detail::t_messagesHook = SetWindowsHookExA(WH_GETMESSAGE, &Loop::onMessage, nullptr, thread);
+        detail::t_callsHook = SetWindowsHookExA(WH_CALLWNDPROCRET, &Loop::onCallReturned, nullptr, thread);
+    }
+    static void unhook() {
+        if (--detail::t_hookUsers != 0) return;
+        if (detail::t_messagesHook) UnhookWindowsHookEx(detail::t_messagesHook);
+        if (detail::t_callsHook) UnhookWindowsHookEx(detail::t_callsHook);
+        detail::t_messagesHook = detail::t_callsHook = nullptr;
+        detail::t_recheckPosted = false;
+    }
+
     static bool heldBy(const Loop* loop, HWND window) {
+        if (detail::HeldByAHold(window)) return true;
         for (; loop; loop = loop->m_outer)
             if (loop->m_host == window) return true;
         return false;
@@ -116,14 +144,15 @@ private:
         return over.found;
     }
 
+    static void disableHost(HWND host) {
+        if (!host || !IsWindow(host) || !IsWindowEnabled(host)) return;
+        EnableWindow(host, FALSE);
+        if (GetActiveWindow() == host)
+            if (const HWND over = windowOver(host)) SetActiveWindow(over);
+    }
     static void disableHeldHosts() {
-        for (Loop* loop = detail::t_innermost; loop; loop = loop->m_outer) {
-            const HWND host = loop->m_host;
-            if (!host || !IsWindow(host) || !IsWindowEnabled(host)) continue;
-            EnableWindow(host, FALSE);
-            if (GetActiveWindow() == host)
-                if (const HWND over = windowOver(host)) SetActiveWindow(over);
-        }
+        for (Loop* loop = detail::t_innermost; loop; loop = loop->m_outer) disableHost(loop->m_host);
+        for (int i = 0; i < detail::t_heldCount; ++i) disableHost(detail::t_heldHosts[i]);
     }
 
     static LRESULT CALLBACK onMessage(int code, WPARAM removal, LPARAM data) {
@@ -156,10 +185,41 @@ private:
     Loop* m_outer;
     HWND m_host = nullptr;
     bool m_hostWasEnabled = false;
-    HHOOK m_messages = nullptr;
-    HHOOK m_calls = nullptr;
     bool m_quit = false;
     int m_quitCode = 0;
+};
+
+// Keeps a host's top-level window disabled while it lives (the window of another thread,
+// or none, is not held): a modal window over the host that ends meanwhile and enables it
+// has it disabled again. The host is enabled again when the last hold and loop on it end.
+class HostHold {
+public:
+    explicit HostHold(HWND window) {
+        if (!window || !IsWindow(window)) return;
+        const HWND host = GetAncestor(window, GA_ROOT);
+        if (GetWindowThreadProcessId(host, nullptr) != GetCurrentThreadId()) return;
+        if (detail::t_heldCount >= static_cast<int>(sizeof detail::t_heldHosts / sizeof detail::t_heldHosts[0])) return;
+        Loop::hook();
+        detail::t_heldHosts[detail::t_heldCount++] = m_host = host;
+        if (IsWindowEnabled(host)) EnableWindow(host, FALSE);
+    }
+    ~HostHold() {
+        if (!m_host) return;
+        for (int i = 0; i < detail::t_heldCount; ++i)
+            if (detail::t_heldHosts[i] == m_host) {
+                detail::t_heldHosts[i] = detail::t_heldHosts[--detail::t_heldCount];
+                break;
+            }
+        Loop::unhook();
+        if (IsWindow(m_host) && !Loop::heldBy(detail::t_innermost, m_host)) EnableWindow(m_host, TRUE);
+    }
+    HostHold(const HostHold&) = delete;
+    HostHold& operator=(const HostHold&) = delete;
+    // The window held, or null.
+    HWND Host() const { return m_host; }
+
+private:
+    HWND m_host = nullptr;
 };
 
 // Runs the loop over the owner: its answer, or `cancelled` when a quit ended it.

@@ -145,7 +145,10 @@ TEST(ChartLoops, EachLoopEndsSoundlyWhicheverWayTheHostTakesTheChartAway) {
                                  if (HWND sheet = OpenedSheet().GetSafeHwnd())
                                      PostMessageA(sheet, WM_COMMAND, ending == Ending::Ok ? IDOK : IDCANCEL, 0);
                              }});
-                        LoopTakeQuit();
+                        const bool quitWaited = LoopTakeQuit();
+                        if (route == LoopRoute::Quit) {
+                            EXPECT_TRUE(quitWaited) << "the quit waits for the host's loop";
+                        }
                         EXPECT_TRUE(came) << "the sheet came up";
                         LoopHandleMessages(nullptr);
                         // The host ends: its windows go.

@@ -4,9 +4,11 @@
 // keys to the frame, and a window hook of the thread asks the frame's question before a
 // window whose going takes the control goes.
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "designframe.h"
+#include "modalloop.h"
 #include "reportctl.h"
 
 namespace {
@@ -20,12 +22,14 @@ struct OpenDesign {
     HWND controlWindow;
     HWND frame;
     // The host's top window that the designer disabled (null when it disabled none): it
-    // is given back once no designer holds it.
+    // is given back once no designer holds it. The hold keeps it disabled while modal
+    // windows over it (the host's own boxes) come and go.
     HWND host;
     HACCEL accel;
     HHOOK keys;
     HHOOK destroy;
     DWORD thread;
+    std::shared_ptr<modalloop::HostHold> hold;
 };
 std::vector<OpenDesign> g_designs;
 
@@ -132,10 +136,10 @@ int CReportCtl::BeginDesignInPlace() {
     for (UINT id = HVID_DATASOURCE; id <= HVID_GENERAL; ++id) EnableButton(id, FALSE);
     const DWORD thread = GetCurrentThreadId();
     OpenDesign design{this, m_hWnd, m_designFrame->m_hWnd, nullptr,
-                      static_cast<CFrameWnd*>(m_designFrame)->m_hAccelTable, nullptr, nullptr, thread};
+                      static_cast<CFrameWnd*>(m_designFrame)->m_hAccelTable, nullptr, nullptr, thread, nullptr};
     if (design.frame && design.accel) {
-        design.host = HostTopWindow();
-        ::EnableWindow(design.host, FALSE);
+        design.hold = std::make_shared<modalloop::HostHold>(HostTopWindow());
+        design.host = design.hold->Host();
         design.keys = SetWindowsHookExA(WH_KEYBOARD, AccelKeyHookProc, nullptr, thread);
     }
     design.destroy = SetWindowsHookExA(WH_CBT, DesignDestroyHookProc, nullptr, thread);
@@ -153,15 +157,10 @@ void CReportCtl::EndDesignInPlace() {
         if (mine->keys) UnhookWindowsHookEx(mine->keys);
         if (mine->destroy) UnhookWindowsHookEx(mine->destroy);
         host = mine->host;
+        // The hold gives the host back when no other designer or loop holds it.
         g_designs.erase(mine);
     }
-    // Another designer over the same host keeps it waiting.
-    const bool stillHeld =
-        std::any_of(g_designs.begin(), g_designs.end(), [host](const OpenDesign& d) { return d.host == host; });
-    if (host && !stillHeld && ::IsWindow(host)) {
-        ::EnableWindow(host, TRUE);
-        ::BringWindowToTop(host);
-    }
+    if (host && ::IsWindow(host) && ::IsWindowEnabled(host)) ::BringWindowToTop(host);
     if (m_designFrame && ::IsWindow(m_designFrame->m_hWnd)) m_designFrame->ShowWindow(SW_HIDE);
     m_designFrame = nullptr;
 }

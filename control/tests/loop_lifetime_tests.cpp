@@ -29,6 +29,10 @@ namespace {
 constexpr uint32_t kShowAll = HVR_SCROLLBARS | HVR_TOOLBAR | HVR_PREVIEW;
 // Format > Break Groups and File > Save Copy As in the design frame's menu.
 constexpr UINT kBreakGroupsMenuId = 12, kSaveCopyAsMenuId = 0xE104;
+// The engine's editing dialogs in the design frame's menu: Format > Report, Format > Input
+// > Inputs, Variables, Totals, Crosstabs, View > Groups, Report > Preferences.
+constexpr UINT kFormatReportMenuId = 25, kInputsMenuId = 13, kVariablesMenuId = 79, kTotalsMenuId = 97,
+               kCrosstabsMenuId = 99, kGroupsMenuId = 34, kPreferencesMenuId = 28;
 
 // The form's own close box, or one of the routes of every loop table.
 struct Route {
@@ -123,6 +127,8 @@ struct LoopHost : ControlHost {
         return [this, button, meanwhile](HWND box) {
             ++questions;
             asked = BoxText(box);
+            const HWND cancel = GetDlgItem(box, IDCANCEL);
+            offeredCancel = offeredCancel || (cancel && IsWindowVisible(cancel));
             windowsThereAtQuestion = IsWindowVisible(form) && IsWindow(window);
             if (meanwhile) meanwhile(box);
             Press(box, button);
@@ -152,6 +158,7 @@ struct LoopHost : ControlHost {
     int32_t changedMargin = 0;
     int questions = 0;
     std::string asked;
+    bool offeredCancel = false;
     bool windowsThereAtQuestion = false;
 };
 
@@ -250,6 +257,13 @@ TEST(ControlLoops, EachLoopEndsSoundlyWhicheverWayTheHostTakesTheControlAway) {
         {"the designer's Break Groups", "", true, designerDialog(kBreakGroupsMenuId), true},
         {"the designer's Template Options", "", true, designerDialog(ID_TEMPLATE_OPTIONS), true},
         {"the designer's Save Copy As", "", true, designerDialog(kSaveCopyAsMenuId), true},
+        {"the designer's Format Report", "", true, designerDialog(kFormatReportMenuId), true},
+        {"the designer's Inputs", "", true, designerDialog(kInputsMenuId), true},
+        {"the designer's Variables", "", true, designerDialog(kVariablesMenuId), true},
+        {"the designer's Totals", "", true, designerDialog(kTotalsMenuId), true},
+        {"the designer's Crosstabs", "", true, designerDialog(kCrosstabsMenuId), true},
+        {"the designer's Groups", "", true, designerDialog(kGroupsMenuId), true},
+        {"the designer's Preferences", "", true, designerDialog(kPreferencesMenuId), true},
         {"the designer's own close question", "", true,
          [](LoopHost& h, Route r) {
              h.openDesigner();
@@ -315,6 +329,12 @@ TEST(ControlLoops, EachLoopEndsSoundlyWhicheverWayTheHostTakesTheControlAway) {
             if (loop.designer) {
                 EXPECT_EQ(h.questions, 1);
                 EXPECT_EQ(h.asked, question);
+                // Only a close that may be refused offers Cancel (the session's end, the
+                // frame's own close): every other route takes the control whatever is
+                // answered, and Cancel could keep nothing.
+                const bool refusable = route.formsCloseBox || route.shared == LoopRoute::SessionEnd ||
+                                       std::string(loop.name).find("own close question") != std::string::npos;
+                EXPECT_EQ(h.offeredCancel, refusable) << "Cancel offered where the close can be refused";
                 EXPECT_TRUE(h.windowsThereAtQuestion) << "asked before any window went";
                 EXPECT_FALSE(IsWindow(h.designFrame));
                 EXPECT_EQ(DesignWindowCount(), 0);

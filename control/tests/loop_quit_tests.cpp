@@ -206,7 +206,8 @@ void CALLBACK hostBoxOnTimer(HWND, UINT, UINT_PTR id, DWORD) {
 
 // Nested loops: a second modal window over the form ends (the host's own message box, or
 // the control's own sheet opened from the host while its print dialog is up) while the
-// control's first loop is still up. The form stays disabled until that loop ends.
+// control's first loop, or its in-place designer, is still up. The form stays disabled
+// until that loop or designer ends.
 TEST(ControlLoopQuit, TheFormStaysDisabledUntilTheOutermostLoopEnds) {
     struct Nested {
         const char* name;
@@ -240,6 +241,19 @@ TEST(ControlLoopQuit, TheFormStaysDisabledUntilTheOutermostLoopEnds) {
              RunDialogs([&] { HV_DoPropertyDialog(h.window, h.form, 2); },
                         {[](HWND sheet) { PostMessageA(sheet, WM_COMMAND, IDCANCEL, 0); }});
          }},
+        // The in-place designer keeps the form waiting with no loop of its own.
+        {"the in-place designer, the host's box",
+         [](QuitHost& h, const DialogStep& s) {
+             h.openDesigner();
+             s(h.frame()->m_hWnd);
+         },
+         hostBox},
+        {"the in-place designer's Break Groups, the host's box",
+         [](QuitHost& h, const DialogStep& s) {
+             h.openDesigner();
+             RunDialogs([&] { h.frame()->SendMessage(WM_COMMAND, kBreakGroupsMenuId); }, {s});
+         },
+         hostBox},
     };
     for (const Nested& n : cases) {
         SCOPED_TRACE(n.name);
@@ -252,10 +266,15 @@ TEST(ControlLoopQuit, TheFormStaysDisabledUntilTheOutermostLoopEnds) {
             HandleWaitingMessages(dialog);
             outerUp = StillOpen(dialog);
             disabledMeanwhile = !IsWindowEnabled(h.form);
-            PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+            if (!h.frame() || dialog != h.frame()->m_hWnd) PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
         });
         EXPECT_TRUE(outerUp) << "the first loop is still up";
         EXPECT_TRUE(disabledMeanwhile) << "the form stays disabled under the first loop";
+        HandleWaitingMessages();
+        // The designer, when one is up, closed with its change given up.
+        RunDialogs([&] {
+            if (CReportFrame* f = h.frame()) f->DestroyWindow();
+        }, {[](HWND box) { Press(box, IDNO); }});
         HandleWaitingMessages();
         EXPECT_TRUE(IsWindowEnabled(h.form)) << "the form is enabled once the first loop ended";
     }

@@ -1,6 +1,8 @@
 // The formula builder dialog and the error box, driven by messages under the X display.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "builder_ids.h"
 #include "testhost.h"
 
@@ -254,3 +256,73 @@ TEST(ErrorDisplay, ShowsTheErrorWithItsSpan) {
 }
 
 }  // namespace
+
+namespace {
+
+// A host's frame that the library's loops are shown over.
+HWND hostFrame() {
+    static const ATOM kClass = [] {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "ExvoralQuitHost";
+        return RegisterClassA(&wc);
+    }();
+    return CreateWindowExA(0, MAKEINTATOM(kClass), "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 500, 400, nullptr,
+                           nullptr, GetModuleHandleA(nullptr), nullptr);
+}
+
+int takeQuit() {
+    MSG message;
+    return PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) ? static_cast<int>(message.wParam) : -1;
+}
+
+}  // namespace
+
+// A host that posts a quit while the builder or the error box is up: the builder answers
+// cancelled and changes nothing, the quit waits again with its exit code for the host's
+// own loop, and the host's frame is enabled again.
+TEST(LibraryLoops, AQuitAnswersCancelledPostsTheQuitAgainAndGivesTheHostBack) {
+    struct Row {
+        const char* name;
+        const char* caption;
+        // Runs the loop over the host; whether its answer was cancelled.
+        std::function<bool(HEC, HWND)> run;
+    };
+    const Row rows[] = {
+        {"the builder over a formula", kBuilder,
+         [](HEC ctx, HWND host) {
+             HEXP e = parse(ctx, "Amount * 2", "Twice");
+             return GEEBuildExpression(host, ctx, e, 0) == nullptr && text(ctx, e) == "Amount * 2";
+         }},
+        {"the builder of a new formula", kBuilder,
+         [](HEC ctx, HWND host) {
+             return GEEBuildExpression(host, ctx, nullptr, 0) == nullptr && GEEGetExpressionCount(ctx) == 0;
+         }},
+        {"the error box", "Formula Error",
+         [](HEC ctx, HWND host) {
+             GEEERROR e;
+             EXPECT_EQ(GEEParseString(ctx, "Amount + Bogus", "", &e, nullptr), nullptr);
+             return GEEErrorDisplay(host, &e, "Amount + Bogus") != FALSE;
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        HEC ctx = makeContext();
+        const HWND host = hostFrame();
+        takeQuit();
+        bool hostDisabled = false;
+        whenDialogShows(row.caption, [&](HWND dlg) {
+            // A change the user made, then the host's quit: the dialog's own loop takes it.
+            if (GetDlgItem(dlg, IDC_GEE_TEXT)) SetDlgItemTextA(dlg, IDC_GEE_TEXT, "Amount * 5");
+            hostDisabled = !IsWindowEnabled(host);
+            PostQuitMessage(31);
+        });
+        EXPECT_TRUE(row.run(ctx, host)) << "the loop answered cancelled";
+        EXPECT_TRUE(hostDisabled) << "the loop came up over the host";
+        EXPECT_EQ(takeQuit(), 31) << "the quit waits again for the host's loop";
+        EXPECT_TRUE(IsWindowEnabled(host)) << "the host is enabled again";
+        DestroyWindow(host);
+        GEEDestroyEC(ctx);
+    }
+}

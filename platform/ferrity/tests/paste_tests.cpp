@@ -260,4 +260,73 @@ TEST(PasteFrom, TheUserIsToldWhenTheChosenFileIsNoPicture) {
     EXPECT_EQ(message, std::string("Unable to use ") + notPicture.path() + " as a picture.");
 }
 
+// The host's quit, posted on the host's thread (from a timer, inside the loop) once the
+// window that `ready` looks for is up.
+struct QuitWhenUp {
+    static std::function<bool()>& ready() {
+        static std::function<bool()> r;
+        return r;
+    }
+    static HWND& host() {
+        static HWND h = nullptr;
+        return h;
+    }
+    static bool& hostDisabled() {
+        static bool d = false;
+        return d;
+    }
+    static void CALLBACK onTimer(HWND, UINT, UINT_PTR id, DWORD) {
+        if (!ready()()) return;
+        KillTimer(nullptr, id);
+        hostDisabled() = !IsWindowEnabled(host());
+        PostQuitMessage(29);
+    }
+};
+
+int takeQuit() {
+    MSG message;
+    return PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) ? static_cast<int>(message.wParam) : -1;
+}
+
+// A host that posts a quit while Paste From's file dialog or its message box is up: no
+// object is made, the quit waits again with its exit code for the host's own loop, and
+// the host's window is enabled again.
+TEST(PasteFrom, AQuitEndsTheLoopWithNoObjectPostsTheQuitAgainAndGivesTheHostBack) {
+    const std::string words = "plain words";
+    TempFile notPicture(std::vector<uint8_t>(words.begin(), words.end()), ".bmp");
+    struct Row {
+        const char* name;
+        bool toTheBox;  // the user chose a file that is no picture: its box is up
+    };
+    for (const Row row : {Row{"the file dialog", false}, Row{"the message box", true}}) {
+        SCOPED_TRACE(row.name);
+        Client client;
+        HWND host = CreateWindowExA(0, "STATIC", "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 400, 300, nullptr,
+                                    nullptr, nullptr, nullptr);
+        takeQuit();
+        QuitWhenUp::host() = host;
+        QuitWhenUp::hostDisabled() = false;
+        QuitWhenUp::ready() = [&] {
+            HWND up = FindWindowA("#32770", "Paste From");
+            if (!up || !IsWindowVisible(up)) return false;
+            std::string message;
+            EnumChildWindows(up, keepMessageText, reinterpret_cast<LPARAM>(&message));
+            return row.toTheBox == !message.empty();
+        };
+        SetTimer(nullptr, 0, 30, QuitWhenUp::onTimer);
+        GoomObject object = 1;
+        {
+            std::vector<UserAtTheScreen::Step> steps;
+            if (row.toTheBox) steps.push_back([&](HWND dialog) { choose(dialog, notPicture.path()); });
+            UserAtTheScreen user(std::move(steps));
+            object = GoomPasteFrom(host, client.id, nullptr);
+        }
+        EXPECT_EQ(object, 0u);
+        EXPECT_TRUE(QuitWhenUp::hostDisabled()) << "the loop came up over the host";
+        EXPECT_EQ(takeQuit(), 29) << "the quit waits again for the host's loop";
+        EXPECT_TRUE(IsWindowEnabled(host)) << "the host is enabled again";
+        DestroyWindow(host);
+    }
+}
+
 }  // namespace

@@ -259,6 +259,72 @@ TEST(Wizard, PagesFollowTheNextPageEachSets) {
     EXPECT_EQ(ToolsRunWizard(nullptr), 0);
 }
 
+// A wizard page on which the host's quit comes: the page had set a result already.
+INT_PTR CALLBACK quitPage(HWND dialog, UINT msg, WPARAM, LPARAM lParam) {
+    if (msg == WM_INITDIALOG) {
+        auto* w = reinterpret_cast<ToolsWizard*>(lParam);
+        w->result = 1;
+        w->nextPage = -1;
+        static_cast<WizardScript*>(w->state)->visits.push_back(IsWindowEnabled(w->owner) ? 1 : 0);
+        PostQuitMessage(37);
+        return TRUE;
+    }
+    (void)dialog;
+    return FALSE;
+}
+
+int takeQuit() {
+    MSG message;
+    return PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) ? static_cast<int>(message.wParam) : -1;
+}
+
+// A host that posts a quit while the wizard (on its second page) or a message box is up:
+// the loop answers cancelled, the quit waits again with its exit code for the host's own
+// loop, and the host's window is enabled again.
+TEST(Wizard, AQuitAnswersCancelledPostsTheQuitAgainAndGivesTheHostBack) {
+    HINSTANCE self = GetModuleHandleA(nullptr);
+    HWND host = CreateWindowExA(0, "STATIC", "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 400, 300, nullptr,
+                                nullptr, self, nullptr);
+    takeQuit();
+    {
+        WizardScript script{{}, {1}};
+        const char* templates[2] = {MAKEINTRESOURCEA(IDD_TEST_PAGE1), MAKEINTRESOURCEA(IDD_TEST_PAGE2)};
+        const DLGPROC procs[2] = {wizardPage, quitPage};
+        ToolsWizard w{host, &script, self, templates, procs, 2, 0, 0, 0};
+        EXPECT_EQ(ToolsRunWizard(&w), 0) << "the wizard answered cancelled";
+        EXPECT_EQ(script.visits, (std::vector<int>{0, 0})) << "the second page came up over the disabled host";
+        EXPECT_EQ(takeQuit(), 37) << "the quit waits again for the host's loop";
+        EXPECT_TRUE(IsWindowEnabled(host));
+    }
+    struct Box {
+        UINT style;
+        int32_t cancelled;
+    };
+    for (const Box box : {Box{MB_YESNO, IDNO}, Box{MB_YESNOCANCEL, IDCANCEL}, Box{MB_OK, IDOK}}) {
+        SCOPED_TRACE(box.style);
+        bool hostDisabled = false;
+        std::thread quitter([&] {
+            for (int i = 0; i < 400; ++i) {
+                if (HWND shown = FindWindowA("#32770", "Report")) {
+                    hostDisabled = !IsWindowEnabled(host);
+                    // The host's quit comes on the host's own thread.
+                    PostThreadMessageA(GetWindowThreadProcessId(host, nullptr), WM_QUIT, 38, 0);
+                    (void)shown;
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(25));
+            }
+        });
+        const int32_t answer = ToolsMessageBox(self, host, IDS_TEST_PLAIN, IDS_TEST_CAPTION, "x", box.style);
+        quitter.join();
+        EXPECT_EQ(answer, box.cancelled);
+        EXPECT_TRUE(hostDisabled) << "the box came up over the host";
+        EXPECT_EQ(takeQuit(), 38);
+        EXPECT_TRUE(IsWindowEnabled(host));
+    }
+    DestroyWindow(host);
+}
+
 TEST(Files, OpenForReadingAndWriting) {
     char dir[MAX_PATH], path[MAX_PATH];
     GetTempPathA(sizeof dir, dir);
