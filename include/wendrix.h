@@ -349,7 +349,10 @@ typedef struct ToolsPrintRecord {
     // 132: the printer's whole name when it may be longer than `device` holds; null:
     // `device` names it.
     const char* deviceName;
-    uint8_t reserved1[16 - sizeof(void*)];
+    // out: the system's error when the job could not begin (the spooler refused it, a
+    // file to print into could not be made); 0 otherwise.
+    uint32_t systemError;
+    uint8_t reserved1[12 - sizeof(void*)];
     uint16_t status;                          // 148: out, TOOLS_JOB_...
     int16_t tilesAcross;                      // 150: out, sheets across one page
     int16_t tilesDown;                        // 152: out

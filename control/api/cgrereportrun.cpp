@@ -6,6 +6,9 @@
 #include <cstring>
 
 #include "globalblock.h"
+#include "grectx.h"
+#include "grefile.h"
+#include "grergprint.h"
 #include "modalloop.h"
 
 namespace {
@@ -106,6 +109,14 @@ int CGREReport::Print(HWND owner, const GrePrintRequest& request, uint16_t* resu
         // not the one the caller asked for. The engine changed nothing when it refused.
         if (!SetPrinter(device, driver, port)) {
             if (result) *result = GRE_PRINT_FAILED;
+            if (!(request.flags & GRE_PRINT_NO_FAILURE_BOX)) {
+                if (GreEngineContext* ctx = GreContextOf(GetEngineWindow())) {
+                    GrePrintFault fault{};
+                    fault.result = GRE_PRINT_NOT_LISTED;
+                    fault.printer = device;
+                    GreTellPrintFailure(ctx, fault);
+                }
+            }
             return 0;
         }
     }

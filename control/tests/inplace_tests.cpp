@@ -223,6 +223,107 @@ TEST(InPlaceDesign, UpdateWritesBackAndAFailedStoreKeepsTheChanges) {
     EXPECT_EQ(d.storedMargin(), before + 750);
 }
 
+// The control's report file cannot be written, and the user updates with the keys:
+// File > Update (Alt+F, U), or Alt+F4 and Yes to the close question. The box names the
+// file and why; the frame stays open with its changes; once the file can be written an
+// Update stores them.
+TEST(InPlaceDesign, AnUpdateThatCannotWriteItsFileSaysWhyAndKeepsTheFrameAndItsChanges) {
+    enum class Fault { ReadOnly, Folder, HeldOpen };
+    enum class Road { MenuUpdate, CloseYes };
+    const struct {
+        const char* what;
+        Fault fault;
+        const char* reason;
+    } faults[] = {
+        {"read-only", Fault::ReadOnly, "the file is read-only"},
+        {"a folder", Fault::Folder, "it is a folder"},
+        {"held open", Fault::HeldOpen, "another program holds it open"},
+    };
+    const auto keys = [](std::initializer_list<std::pair<WORD, bool>> strokes) {
+        std::vector<INPUT> inputs;
+        for (const auto& [key, up] : strokes) {
+            INPUT input{};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wVk = key;
+            input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(key, MAPVK_VK_TO_VSC));
+            input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+            inputs.push_back(input);
+        }
+        // All at once: the menu's own loop takes the letter that follows the menu's key.
+        SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+        HandleWaitingMessages();
+    };
+    const auto menuUpdate = [&] { keys({{VK_MENU, false}, {'F', false}, {'F', true}, {VK_MENU, true}, {'U', false}, {'U', true}}); };
+    for (const auto& f : faults) {
+        for (Road road : {Road::MenuUpdate, Road::CloseYes}) {
+            SCOPED_TRACE(f.what);
+            SCOPED_TRACE(road == Road::MenuUpdate ? "File > Update" : "Alt+F4, Yes");
+            ScratchFile file("inplacefail");
+            const std::string good = file.path();
+            file.write(HostReportDesign());
+            Designing d(true, PropRecord101(kShowAll, HV_BUTTON_MASK_ALL, "", good.c_str()), {});
+            ASSERT_EQ(HV_PreviewReport(d.window, 1), 1);
+            const int32_t before = d.storedMargin();
+            ASSERT_EQ(d.c().BeginDesignInPlace(), 1);
+            d.changeMargin(before + 375);
+
+            // The file as it cannot be written.
+            std::string target = good;
+            HANDLE held = INVALID_HANDLE_VALUE;
+            const std::string folder = good + ".dir";
+            switch (f.fault) {
+            case Fault::ReadOnly: SetFileAttributesA(good.c_str(), FILE_ATTRIBUTE_READONLY); break;
+            case Fault::Folder:
+                CreateDirectoryA(folder.c_str(), nullptr);
+                target = folder;
+                break;
+            case Fault::HeldOpen:
+                held = CreateFileA(good.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                ASSERT_NE(held, INVALID_HANDLE_VALUE);
+                break;
+            }
+            d.c().m_properties->m_file = target.c_str();
+            HWND frame = d.frame()->m_hWnd;
+            FocusOn(frame);
+            std::vector<std::string> texts;
+            const auto tell = [&](HWND box) {
+                texts.push_back(BoxText(box));
+                PressKeyIn(box, {}, VK_RETURN);
+            };
+            std::vector<DialogStep> steps;
+            if (road == Road::CloseYes) steps.push_back([](HWND box) { PressKeyIn(box, {}, 'Y'); });
+            steps.push_back(tell);
+            steps.push_back(tell);
+            RunDialogs([&] {
+                if (road == Road::MenuUpdate)
+                    menuUpdate();
+                else
+                    keys({{VK_MENU, false}, {VK_F4, false}, {VK_F4, true}, {VK_MENU, true}});
+            }, steps);
+
+            std::string told;
+            for (const std::string& t : texts) told += t + "\n";
+            EXPECT_NE(told.find(target), std::string::npos) << told;
+            EXPECT_NE(told.find(f.reason), std::string::npos) << told;
+            ASSERT_NE(d.frame(), nullptr) << "the frame stays";
+            EXPECT_TRUE(d.doc()->m_report.IsModified());
+
+            // The file can be written again: Update stores the changes.
+            if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+            SetFileAttributesA(good.c_str(), FILE_ATTRIBUTE_NORMAL);
+            RemoveDirectoryA(folder.c_str());
+            d.c().m_properties->m_file = good.c_str();
+            EXPECT_EQ(d.storedMargin(), before) << "nothing was written";
+            FocusOn(frame);
+            EXPECT_EQ(RunDialogs(menuUpdate, {}), 0) << "nothing to tell";
+            EXPECT_FALSE(d.doc()->m_report.IsModified());
+            EXPECT_EQ(d.storedMargin(), before + 375);
+            EXPECT_EQ(d.closeAnswering({}), 0);
+            EXPECT_EQ(d.c().m_designFrame, nullptr);
+        }
+    }
+}
+
 TEST(InPlaceDesign, ADesignThatCannotLoadLeavesNoFrame) {
     Designing d(true, PropRecord101(kShowAll, HV_BUTTON_MASK_ALL, "", "c:\\no\\such\\report.hvl"), {});
     int answer = -1;

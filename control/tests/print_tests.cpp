@@ -39,6 +39,7 @@ Settings settingsOf(CGREReport& r) {
 // The report object's print on the printer of those names; the print's result.
 LONG printOn(CGREReport& report, const Printer& printer) {
     GrePrintRequest request;
+    request.flags = GRE_PRINT_QUIET | GRE_PRINT_NO_FAILURE_BOX;  // the code is what is checked
     uint16_t code = 0xFFFF;
     report.Print(nullptr, request, &code, printer.device.c_str(), printer.driver.c_str(), printer.port.c_str());
     return code;
@@ -222,6 +223,7 @@ TEST(Print, ANamedPrinterThatCannotBeChosenPrintsNothing) {
     ASSERT_NE(r.FirstPage(), 0);
     const Settings before = settingsOf(r);
     GrePrintRequest request;
+    request.flags = GRE_PRINT_QUIET | GRE_PRINT_NO_FAILURE_BOX;
     request.printToFile = 1;
     uint16_t code = 0xFFFF;
     EXPECT_EQ(r.Print(nullptr, request, &code, "No Such Printer", "nodrv", "NUL:"), 0);

@@ -610,6 +610,55 @@ TEST(ReportControl, TheThirdPrintJobTextIsTheFileOfAPrintIntoAFileOnly) {
     DeleteFileA(file.c_str());
 }
 
+// A host's print that fails, asked without the option that keeps the box away: the
+// box says, after the system's own text, what the print went to and why; the host's
+// result and answer are those it gets with the box kept away.
+TEST(ReportControl, AFailedPrintSaysInItsBoxWhatItWentToAndWhy) {
+    ControlHost host(true, PropRecord101(kShowAll), HostReportDesign());
+    host.rows = {{"Alder", "12.50"}, {"Birch", "7.25"}};
+    char folder[MAX_PATH] = {};
+    GetTempPathA(sizeof folder, folder);
+    const std::string missing = std::string(folder) + "velmora-no-such-folder\\out.prn";
+    const struct {
+        const char* what;
+        LONG firstPage, lastPage;  // 0: all pages
+        const char* device;
+        LONG printToFile;
+        const char* file;
+        std::vector<std::string> told;
+    } cases[] = {
+        {"no printer of that name", 0, 0, "Velmora No Such Printer", 0, "",
+         {"Velmora No Such Printer: there is no printer of that name."}},
+        {"pages past the end", 4, 5, "PDF", 0, "", {"PDF: the report ends before page 4."}},
+        {"a file in a folder that is not there", 0, 0, "PDF", 1, missing.c_str(),
+         {missing + ": its folder does not exist."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto print = [&](LONG options, WORD* result) {
+            return HV_ReportPrint(host.window, host.form, c.firstPage == 0, c.firstPage, c.lastPage, 0, c.printToFile,
+                                  1, c.device, "wineps.drv", "CUPS:PDF", options, UniqueJobTitle("failed").c_str(), "",
+                                  c.file, result);
+        };
+        WORD quietResult = 0xFFFF;
+        const LONG quietAnswer = print(GRE_PRINT_QUIET | GRE_PRINT_NO_FAILURE_BOX, &quietResult);
+        EXPECT_EQ(quietAnswer, 0);
+        WORD result = 0xFFFF;
+        LONG answer = -1;
+        std::string text;
+        const int boxes = RunDialogs([&] { answer = print(GRE_PRINT_QUIET, &result); },
+                                     {[&](HWND box) {
+                                         text = BoxText(box);
+                                         Press(box, IDOK);
+                                     }});
+        EXPECT_EQ(boxes, 1);
+        EXPECT_EQ(answer, quietAnswer);
+        EXPECT_EQ(result, quietResult);
+        EXPECT_EQ(text.rfind("Print Report Failed", 0), 0u) << text;
+        for (const std::string& part : c.told) EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
+    }
+}
+
 TEST(ReportControl, TextsLongerThanTheEnginesBufferGrowItAndLeaveTheHeapSound) {
     for (size_t length : {10u, 64u, 65u, 300u, 70000u}) {
         SCOPED_TRACE(length);

@@ -49,6 +49,25 @@ int GreSaveThroughTemporary(GreEngineContext* ctx, const GreFileOps* ops, const 
 // holds it open". The text alone, and the path with it: "C:\r\x.hvl: it is a folder."
 std::string GreFileFaultReason(const char* path, DWORD error);
 std::string GreFileFaultText(const char* path, DWORD error);
+// The system's own text of an error, without its closing stop; its number when the
+// system has no text for it.
+std::string GreSystemErrorText(DWORD error);
+
+// Why a print failed, in a user's words, after what it went to: the printer's name, or
+// the file a print into a file writes ("PDF: there is no printer of that name.",
+// "C:\out\r.prn: its folder does not exist."). One text for each print result; the
+// job's status and the system's error tell a failed job apart.
+struct GrePrintFault {
+    uint16_t result;       // GrePrintResult
+    uint16_t jobStatus;    // TOOLS_JOB_... when the job ran
+    const char* printer;   // the report's printer
+    const char* file;      // the file printed into, or null for the printer
+    DWORD systemError;     // when the job could not begin or end, else 0
+    int32_t firstPage;     // the range asked for (0: all pages)
+    int32_t lastPage;
+    uint8_t pastTheEnd;    // the range begins after the report's last page
+};
+std::string GrePrintFaultText(const GrePrintFault& fault);
 
 // A report file's message box (under "Report File", hand icon, task-modal): the text of
 // the string, then the file and the reason (above) when a path is given.

@@ -50,8 +50,9 @@ bool FolderExists(const char* path) {
     return IsFolder(folder.c_str());
 }
 
-// The system's own text of an error, without its closing stop and line end.
-std::string SystemText(DWORD error) {
+}  // namespace
+
+std::string GreSystemErrorText(DWORD error) {
     char text[256] = {};
     const DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text,
                                    sizeof text, nullptr);
@@ -60,8 +61,6 @@ std::string SystemText(DWORD error) {
     if (s.empty()) return "the system refused it (error " + std::to_string(error) + ")";
     return s;
 }
-
-}  // namespace
 
 std::string GreFileFaultReason(const char* path, DWORD error) {
     const bool named = path && *path;
@@ -90,7 +89,7 @@ std::string GreFileFaultReason(const char* path, DWORD error) {
     case ERROR_HANDLE_DISK_FULL: return "the disk is full";
     case ERROR_WRITE_PROTECT: return "the disk is write-protected";
     case NO_ERROR: return "the system gave no reason";
-    default: return SystemText(error);
+    default: return GreSystemErrorText(error);
     }
 }
 

@@ -80,6 +80,14 @@ const char* GreFileSaveTarget() { return t_savingTo; }
 
 int GreSaveThroughTemporary(GreEngineContext* ctx, const GreFileOps* ops, const char* target, const char* temporary,
                             GreStreamWriter writer, void* user) {
+    // A read-only file stays as it is: Wine's move replaces one where the system refuses.
+    const DWORD attributes = GetFileAttributesA(target);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) &&
+        !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        GreFileMessage(ctx, IDS_SAVE_RENAME, target, ERROR_ACCESS_DENIED);
+        SetLastError(ERROR_ACCESS_DENIED);
+        return 0;
+    }
     const GreStream stream = ops->open(temporary, GENERIC_WRITE, 0, CREATE_ALWAYS);
     if (stream == GRE_NO_STREAM) {
         GreFileMessage(ctx, IDS_SAVE_CREATE, target, GetLastError());

@@ -39,6 +39,9 @@ bool GreMarginsLeaveRoom(int32_t page, int32_t before, int32_t after);
 // The margins brought onto the page: one below 0 becomes 0, and where a pair leaves too
 // little room each of the two is cut to half the page less that room.
 GreMargins GreMarginsOntoPage(int32_t pageWidth, int32_t pageHeight, const GreMargins& margins);
+// Margins brought onto the page: the box of the string (its insert the list of each
+// margin that changed, before and now), the report left changed.
+void GreTellMarginsBrought(GreEngineContext* ctx, UINT textId, const GreMargins& before);
 // Notice details of the page geometry.
 constexpr uint32_t GRE_PAGE_MARGINS = 1;
 constexpr uint32_t GRE_PAGE_PAPER = 2;

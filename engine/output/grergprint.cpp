@@ -6,6 +6,7 @@
 #include <string>
 
 #include "grectx.h"
+#include "grefile.h"
 #include "gredcslot.h"
 #include "grenotif.h"
 #include "grepagefill.h"
@@ -244,13 +245,8 @@ int GreRunPrintJob(GreEngineContext* ctx, GrePrintJob* job) {
         ctx->printing = 0;
     }
     job->status = record.status;
-    if (!ran) {
-        if (!(job->flags & GRE_PRINT_NO_FAILURE_BOX))
-            ToolsMessageBox(ctx->resourceInstance, ctx->window, IDS_PRINT_FAILED, IDS_REPORT, nullptr,
-                            MB_OK | MB_ICONEXCLAMATION);
-        return 0;
-    }
-    return 1;
+    job->systemError = record.systemError;
+    return ran ? 1 : 0;
 }
 
 BOOL WINAPI GrePrintPageProc(HDC dc, const RECT* band, const RECT* clip, void* data, BOOL banding, BOOL textBand,
@@ -309,7 +305,9 @@ int32_t WINAPI GrePrintPageNumberProc(void* data) {
     return job->positionNeeded ? job->currentPage + 1 : job->currentPage;
 }
 
-int GrePrintReport(GreEngineContext* ctx, GrePrintOptions* options) {
+namespace {
+
+int printReport(GreEngineContext* ctx, GrePrintOptions* options, GrePrintJob& job) {
     options->result = GRE_PRINTED;
     if (!ctx->report) {
         options->result = GRE_PRINT_NO_REPORT;
@@ -335,7 +333,6 @@ int GrePrintReport(GreEngineContext* ctx, GrePrintOptions* options) {
     }
     GrePreviewAside preview(ctx);
     int ran = 0;
-    GrePrintJob job{};
     {
         const ZoomAtOne zoom(ctx);
         job.ctx = ctx;
@@ -388,6 +385,37 @@ int GrePrintReport(GreEngineContext* ctx, GrePrintOptions* options) {
         case TOOLS_JOB_NO_MEMORY: options->result = GRE_PRINT_NO_MEMORY; return 0;
         default: options->result = GRE_PRINT_FAILED; return 0;
     }
+}
+
+// The system's text first, then what the print went to and why it failed.
+void showPrintFailure(GreEngineContext* ctx, const GrePrintOptions& options, const GrePrintJob& job) {
+    GrePrintFault fault{};
+    fault.result = options.result;
+    fault.jobStatus = job.status;
+    fault.printer = ctx->deviceName;
+    fault.file = options.printToFile ? ctx->printTexts[3] : nullptr;
+    fault.systemError = job.systemError;
+    fault.firstPage = options.allPages ? 1 : options.firstPage;
+    fault.lastPage = options.allPages ? 0 : options.lastPage;
+    fault.pastTheEnd = job.pastTheEnd;
+    GreTellPrintFailure(ctx, fault);
+}
+
+}  // namespace
+
+void GreTellPrintFailure(GreEngineContext* ctx, const GrePrintFault& fault) {
+    const std::string reason = GrePrintFaultText(fault);
+    ToolsMessageBox(ctx->resourceInstance, ctx->window, IDS_PRINT_FAILED, IDS_REPORT, reason.c_str(),
+                    MB_OK | MB_ICONEXCLAMATION);
+}
+
+int GrePrintReport(GreEngineContext* ctx, GrePrintOptions* options) {
+    GrePrintJob job{};
+    const int printed = printReport(ctx, options, job);
+    if (options->result != GRE_PRINTED && options->result != GRE_PRINT_CANCELLED &&
+        !(options->flags & GRE_PRINT_NO_FAILURE_BOX))
+        showPrintFailure(ctx, *options, job);
+    return printed;
 }
 
 LRESULT GreOnPrint(GreEngineContext* ctx, UINT, WPARAM, LPARAM lParam) {

@@ -31,13 +31,19 @@ struct GrePrintJob {
     uint8_t flags;           // GRE_PRINT_... bits
     uint8_t pastTheEnd;      // 1: the range begins after the report's last page
     int32_t copiesToCome;    // collated copies still to print after the current one
+    uint32_t systemError;    // the system's reason when the job could not begin or end
 };
 
 // Prints the open run as the options say; the result always goes into options->result,
 // each reason a print cannot be done its own.
 // 1 when the job ran to its end or was cancelled in its printing dialog, else 0. The
-// report's printer settings and the preview's page are as they were afterwards.
+// report's printer settings and the preview's page are as they were afterwards. A print
+// that fails, other than by the user's cancel, says why in a box unless the options'
+// GRE_PRINT_NO_FAILURE_BOX bit is set.
 int GrePrintReport(GreEngineContext* ctx, GrePrintOptions* options);
+// The "Print Report Failed" box, with what the print went to and why (GrePrintFaultText).
+struct GrePrintFault;
+void GreTellPrintFailure(GreEngineContext* ctx, const GrePrintFault& fault);
 // Builds the job's record and runs it: 1 when the job ran, 0 when it failed.
 int GreRunPrintJob(GreEngineContext* ctx, GrePrintJob* job);
 

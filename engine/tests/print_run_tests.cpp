@@ -172,6 +172,66 @@ TEST(PrintRun, AJobThatCannotPrintSaysWhyAndPrintsNothing) {
     }
 }
 
+// A print that fails tells the user why in its box, after the system's own text: the
+// printer or the file it went to, and the reason; the host's result is the one it gets
+// without the box. Only the user's own cancel is no failure to tell.
+TEST(PrintRun, AFailedPrintSaysInItsBoxWhatItWentToAndWhy) {
+    PagedList r;
+    ASSERT_EQ(r.open(), 1);
+    char device[sizeof r.ctx()->deviceName];
+    std::memcpy(device, r.ctx()->deviceName, sizeof device);
+    const std::string missingFolder = TempPath("velmora-no-such-folder") + "\\out.prn";
+    const std::string folder = TempPath("velmora-print-folder");
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    struct Case {
+        const char* what;
+        GrePrintOptions options;
+        const char* printer;  // a printer of another name, or null
+        const char* file;     // printed into this file, or null
+        uint16_t result;
+        std::vector<std::string> told;  // what the box says after its first line
+    } cases[] = {
+        {"no printer of that name", PrintOptions(), "Velmora No Such Printer", nullptr, GRE_PRINT_NO_PRINTER_DC,
+         {"Velmora No Such Printer: ", "could not be opened"}},
+        {"first after last", PrintOptions(3, 2), nullptr, nullptr, GRE_PRINT_BAD_RANGE,
+         {std::string(device) + ": ", "pages 3 to 2 are no range of pages"}},
+        {"pages after the last", PrintOptions(4, 5), nullptr, nullptr, GRE_PRINT_BAD_RANGE,
+         {std::string(device) + ": ", "the report ends before page 4"}},
+        {"a file in a folder that is not there", PrintOptions(), nullptr, missingFolder.c_str(), 0,
+         {missingFolder + ": ", "its folder does not exist"}},
+        {"a file that is a folder", PrintOptions(), nullptr, folder.c_str(), 0, {folder + ": ", "it is a folder"}},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.printer) lstrcpyA(r.ctx()->deviceName, c.printer);
+        r.send(WM_GRE_SET_PRINT_TEXT_N, 2, c.file ? c.file : "");
+        // Unattended first: the host's result without a box.
+        GrePrintOptions quiet = c.options;
+        quiet.printToFile = c.file ? 1 : 0;
+        EXPECT_EQ(r.send(WM_GRE_PRINT, 0, &quiet), 0);
+        if (c.result) {
+            EXPECT_EQ(quiet.result, c.result);
+        }
+        GrePrintOptions told = quiet;
+        told.flags &= ~GRE_PRINT_NO_FAILURE_BOX;
+        std::string text;
+        LRESULT printed = -1;
+        const int boxes = RunDialogs([&] { printed = r.send(WM_GRE_PRINT, 0, &told); },
+                                     {[&](HWND box) {
+                                         text = BoxText(box);
+                                         Press(box, IDOK);
+                                     }});
+        std::memcpy(r.ctx()->deviceName, device, sizeof device);
+        EXPECT_EQ(boxes, 1);
+        EXPECT_EQ(printed, 0);
+        EXPECT_EQ(told.result, quiet.result);
+        EXPECT_EQ(text.rfind("Print Report Failed", 0), 0u) << text;
+        for (const std::string& part : c.told) EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
+    }
+    r.send(WM_GRE_SET_PRINT_TEXT_N, 2, "");
+    RemoveDirectoryA(folder.c_str());
+}
+
 // The print dialog's choices given with the mouse and the keys, printed: collated copies
 // come out page after page, each copy whole; copies not collated, each page's copies
 // together.

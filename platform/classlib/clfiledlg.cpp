@@ -27,12 +27,34 @@ std::string ClFileFilter(const char* filter) {
     return pieces;
 }
 
+ClFileDialogStart ClFileDialogStartOf(const char* name, const char* folder) {
+    const std::string given = name ? name : "";
+    const std::string start = folder ? folder : "";
+    const size_t slash = given.find_last_of("\\/");
+    const bool hasFolder = slash != std::string::npos || (given.size() > 1 && given[1] == ':');
+    const auto fits = [](const std::string& path) { return path.size() < MAX_PATH; };
+    const auto joined = [](const std::string& in, const std::string& file) {
+        if (in.empty()) return file;
+        return in + (in.back() == '\\' || in.back() == '/' ? "" : "\\") + file;
+    };
+    if (fits(hasFolder ? given : joined(start, given)) && fits(start)) return {given, start};
+    const std::string base = slash == std::string::npos ? given : given.substr(slash + 1);
+    std::string own = start;
+    if (slash != std::string::npos) own = given.substr(0, slash == 2 && given[1] == ':' ? slash + 1 : slash);
+    if (fits(own) && fits(joined(own, base))) return {base, own};
+    if (fits(base)) return {base, std::string()};
+    return {};
+}
+
 CFileDialog::CFileDialog(BOOL openFileDialog, const char* defaultExt, const char* fileName, DWORD flags,
                          const char* filter, HWND parent)
     : open_(openFileDialog) {
     if (filter) filter_ = ClFileFilter(filter);
     if (defaultExt) defaultExt_ = defaultExt;
-    if (fileName) lstrcpynA(file_, fileName, sizeof file_);
+    if (fileName) {
+        startName_ = fileName;
+        lstrcpynA(file_, fileName, sizeof file_);
+    }
     m_ofn.lStructSize = sizeof m_ofn;
     m_ofn.hwndOwner = parent;
     m_ofn.lpstrFilter = filter_.empty() ? nullptr : filter_.c_str();
@@ -45,6 +67,14 @@ CFileDialog::CFileDialog(BOOL openFileDialog, const char* defaultExt, const char
 }
 
 int CFileDialog::DoModal() {
+    // What the dialog starts with is made to fit only now: the caller may have set its
+    // folder meanwhile.
+    ClFileDialogStart start = ClFileDialogStartOf(startName_.c_str(), m_ofn.lpstrInitialDir);
+    lstrcpynA(file_, start.name.c_str(), sizeof file_);
+    if (m_ofn.lpstrInitialDir || !start.folder.empty()) {
+        startFolder_ = std::move(start.folder);
+        m_ofn.lpstrInitialDir = startFolder_.empty() ? nullptr : startFolder_.c_str();
+    }
     const BOOL chosen = modalloop::Run(m_ofn.hwndOwner, FALSE, [&] {
         return open_ ? GetOpenFileNameA(&m_ofn) : GetSaveFileNameA(&m_ofn);
     });

@@ -14,6 +14,16 @@
 // the pieces dropped, the list ended by a second zero; empty for an empty filter.
 std::string ClFileFilter(const char* filter);
 
+// The name and folder a file dialog starts with. The system's dialog takes a path only
+// under MAX_PATH whole (longer ones break it): a name that does not fit so, with the
+// folder it starts in, gives its file name alone, in its own folder when that fits,
+// else in no folder given; a file name that is too long itself gives none.
+struct ClFileDialogStart {
+    std::string name;
+    std::string folder;
+};
+ClFileDialogStart ClFileDialogStartOf(const char* name, const char* folder);
+
 class CFileDialog {
 public:
     CFileDialog(BOOL openFileDialog, const char* defaultExt = nullptr, const char* fileName = nullptr,
@@ -35,6 +45,8 @@ private:
     BOOL open_;
     std::string filter_;
     std::string defaultExt_;
+    std::string startName_;    // the name given, whole
+    std::string startFolder_;  // the folder the dialog starts in, as made to fit
     char file_[MAX_PATH] = {};
     char title_[MAX_PATH] = {};
 };

@@ -228,6 +228,7 @@ BOOL WINAPI ToolsPrintAbort(HDC dc) {
 BOOL WINAPI ToolsPrintJob(HWND owner, ToolsPrintRecord* r) {
     if (!r || !r->pageProc || activeJob) return FALSE;
     r->status = TOOLS_JOB_DONE;
+    r->systemError = 0;
     r->pagesPrinted = r->sheetsPrinted = 0;
     r->tilesAcross = r->tilesDown = 1;
     const std::string name = hasText(r->docText)   ? r->docText
@@ -238,6 +239,7 @@ BOOL WINAPI ToolsPrintJob(HWND owner, ToolsPrintRecord* r) {
     DeviceContext device(*r);
     HDC dc = device.get();
     if (!dc) {
+        r->systemError = GetLastError();
         r->status = TOOLS_JOB_NO_DC;
         return FALSE;
     }
@@ -258,11 +260,15 @@ BOOL WINAPI ToolsPrintJob(HWND owner, ToolsPrintRecord* r) {
         return TRUE;
     }
     const int started = startDocument(dc, doc, job, dialog);
+    // Why the spooler refused, for the caller's message: a file to print into that
+    // cannot be made says so only here.
+    const DWORD startError = started <= 0 ? GetLastError() : 0;
     if (started <= 0 && job.cancelled) {
         r->status = TOOLS_JOB_CANCELLED;
         return TRUE;
     }
     if (started <= 0) {
+        r->systemError = startError;
         r->status = started == SP_OUTOFDISK || started == SP_OUTOFMEMORY ? statusOfSpoolError(started)
                                                                           : TOOLS_JOB_NOT_STARTED;
         return FALSE;
@@ -329,7 +335,10 @@ BOOL WINAPI ToolsPrintJob(HWND owner, ToolsPrintRecord* r) {
     if (status == TOOLS_JOB_DONE && job.aborted) status = TOOLS_JOB_ABORTED;
     if (status == TOOLS_JOB_DONE) {
         const int ended = EndDoc(dc);
-        if (ended <= 0) status = statusOfSpoolError(ended);
+        if (ended <= 0) {
+            r->systemError = GetLastError();
+            status = statusOfSpoolError(ended);
+        }
     } else {
         AbortDoc(dc);
     }

@@ -273,3 +273,35 @@ TEST(FileDialog, FilterPiecesLoseTheBlanksAroundThem) {
     CFileDialog dialog(TRUE, nullptr, nullptr, 0, " A | *.a ||");
     EXPECT_EQ(std::string(dialog.m_ofn.lpstrFilter, 8), std::string("A\0*.a\0\0", 8));
 }
+
+// What a file dialog starts with: a path the system's dialog takes whole as it is; a
+// longer one (a report reopened from a deep folder, then saved as) never reaches the
+// dialog cut, or whole: its file name alone, in a folder that fits.
+TEST(FileDialog, ANameTooLongForTheDialogStartsAsItsFileNameInAFolderThatFits) {
+    const std::string deep = "C:\\" + std::string(240, 'd');  // 243 characters
+    const std::string deeper = deep + "\\" + std::string(30, 'e');
+    const std::string longName = std::string(300, 'n') + ".hvl";
+    struct Case {
+        const char* what;
+        std::string name, folder;
+        std::string startName, startFolder;
+    } cases[] = {
+        {"short path", "C:\\r\\x.hvl", "C:\\r", "C:\\r\\x.hvl", "C:\\r"},
+        {"name alone in a folder", "x.hvl", "C:\\r", "x.hvl", "C:\\r"},
+        {"a path of 259", deep + "\\" + std::string(11, 'x') + ".hvl", "", deep + "\\" + std::string(11, 'x') + ".hvl",
+         ""},
+        {"a path of 260", deep + "\\" + std::string(12, 'x') + ".hvl", deep, std::string(12, 'x') + ".hvl", ""},
+        {"in a folder too long itself", deeper + "\\x.hvl", deeper, "x.hvl", ""},
+        {"a name alone too long with its folder", std::string(20, 'y') + ".hvl", deep, std::string(20, 'y') + ".hvl",
+         ""},
+        {"a file name too long itself", "C:\\r\\" + longName, "C:\\r", "", ""},
+        {"nothing given", "", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ClFileDialogStart start = ClFileDialogStartOf(c.name.c_str(), c.folder.c_str());
+        EXPECT_EQ(start.name, c.startName);
+        EXPECT_EQ(start.folder, c.startFolder);
+        EXPECT_LT(start.name.size() + start.folder.size(), static_cast<size_t>(MAX_PATH));
+    }
+}
