@@ -10,6 +10,7 @@
 #include "ferrity.h"
 #include "grefile.h"
 #include "itemwnd.h"
+#include "modalloop.h"
 #include "plxinst.h"
 #include "plxribbon.h"
 #include "wendrix.h"
@@ -430,7 +431,11 @@ void TellNothingWritten(const DesignerInstance* inst, const GreOutputRequest& re
         const std::string file(request.fileName, strnlen(request.fileName, sizeof request.fileName));
         message = std::string(text) + "\n\n" + GreFileFaultText(file.c_str(), error);
     }
-    MessageBoxA(inst->design, message.c_str(), caption, MB_OK | MB_ICONEXCLAMATION);
+    // The box's loop holds the instance; nothing of the window is used after it.
+    const LoopHold<DesignerInstance> loop(const_cast<DesignerInstance*>(inst));
+    modalloop::Run(inst->design, IDOK, [&] {
+        return MessageBoxA(inst->design, message.c_str(), caption, MB_OK | MB_ICONEXCLAMATION);
+    });
 }
 
 }  // namespace

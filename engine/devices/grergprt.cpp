@@ -13,6 +13,7 @@
 #include "grenotif.h"
 #include "grepages.h"
 #include "grereport.h"
+#include "grestrings.h"
 #include "spm.h"
 #include "wendrix.h"
 
@@ -128,6 +129,29 @@ void announceDevice(GreEngineContext* ctx) {
 void recomputeColumns(GreEngineContext* ctx) {
     ctx->columnWidth = GreComputeColumnWidth(ctx->pageWidth, ctx->pageHeight, ctx->marginLeft, ctx->marginTop,
                                              ctx->marginRight, ctx->marginBottom, ctx->columns, ctx->gutter);
+}
+
+// A page that took its size from a new printer's paper may leave the margins no room:
+// they are brought onto it, as a report file's are when it is opened, and the user is
+// told which.
+void keepMarginsOnPaper(GreEngineContext* ctx) {
+    if (!ctx->report) return;
+    const GreMargins before{ctx->marginLeft, ctx->marginTop, ctx->marginRight, ctx->marginBottom};
+    if (GreMarginsOnPage(ctx->pageWidth, ctx->pageHeight, before)) return;
+    const GreMargins onPage = GreMarginsOntoPage(ctx->pageWidth, ctx->pageHeight, before);
+    // A page too small for any margins (a device that reports no paper to speak of) leaves
+    // nothing to bring: the margins stay, and there is nothing to tell.
+    const bool moved = onPage.left != before.left || onPage.top != before.top || onPage.right != before.right ||
+                       onPage.bottom != before.bottom;
+    if (!moved || !GreMarginsOnPage(ctx->pageWidth, ctx->pageHeight, onPage)) return;
+    ctx->marginLeft = onPage.left;
+    ctx->marginTop = onPage.top;
+    ctx->marginRight = onPage.right;
+    ctx->marginBottom = onPage.bottom;
+    recomputeColumns(ctx);
+    GreUpdateBandPixels(ctx);
+    GreNotify(ctx, ctx->report, GRE_NOTE_CHANGED, GRE_KIND_REPORT, 0, 0, GRE_PAGE_MARGINS);
+    GreTellMarginsBrought(ctx, IDS_MARGINS_OFF_PAPER, before);
 }
 
 bool isPrinterClass(int deviceClass) { return deviceClass == GRE_DEVICE_PRINTER || deviceClass == GRE_DEVICE_STREAM; }
@@ -247,6 +271,7 @@ int GreSelectPrinter(GreEngineContext* ctx, const char* device, const char* driv
     if (before.device) releaseDevice(ctx, before.device);
     GreSetDefaultFont(ctx);
     announceDevice(ctx);
+    keepMarginsOnPaper(ctx);
     return 1;
 }
 

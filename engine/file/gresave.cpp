@@ -8,6 +8,7 @@
 #include "grefile.h"
 #include "grefo103.h"
 #include "grestrings.h"
+#include "modalloop.h"
 #include "wendrix.h"
 
 namespace {
@@ -73,7 +74,9 @@ void GreFileMessage(GreEngineContext* ctx, UINT textId, const char* path, DWORD 
     std::string message = text;
     // The file and why, so that a user knows what to mend.
     if (path && *path) message += "\n\n" + GreFileFaultText(path, error);
-    MessageBoxA(ctx->owner, message.c_str(), caption, MB_OK | MB_ICONHAND | MB_TASKMODAL);
+    modalloop::Run(ctx->owner, IDOK, [&] {
+        return MessageBoxA(ctx->owner, message.c_str(), caption, MB_OK | MB_ICONHAND | MB_TASKMODAL);
+    });
 }
 
 const char* GreFileSaveTarget() { return t_savingTo; }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "file_fixture.h"
+#include "grereport.h"
 #include "grergprt.h"
 #include "report_fixture.h"
 #include "wendrix.h"
@@ -508,3 +509,59 @@ TEST(PrinterDialogs, ThePrintDialogGivesTheUsersChoices) {
 }
 
 }  // namespace
+
+// A report that takes its height from the printer's paper keeps its margins on the page
+// whatever paper a change of printer brings: margins that the new paper leaves no room
+// are brought onto it and the user is told which; margins that fit stay as they are.
+TEST(Paper, AChangeOfPrinterKeepsTheMarginsOnThePapersPage) {
+    const struct {
+        const char* what;
+        uint16_t paperCode;
+        int orientation;
+        GreMargins margins;
+        bool told;
+    } cases[] = {
+        {"A4 upright, room left", DMPAPER_A4, 0, {500, 4000, 500, 4000}, false},
+        {"A4 across, top and bottom past it", DMPAPER_A4, 1, {500, 4000, 500, 4500}, true},
+        {"A5 upright, top alone past it", DMPAPER_A5, 0, {500, 9000, 500, 0}, true},
+        {"A5 across, both within an inch of each other", DMPAPER_A5, 1, {500, 3000, 500, 3000}, true},
+        {"letter upright, room left", DMPAPER_LETTER, 0, {1000, 5000, 1000, 5000}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Report r;
+        GreEngineContext* ctx = r.ctx();
+        r.send(WM_GRE_SET_PAPER_HEIGHT, 1);
+        r.send(WM_GRE_SET_ORIENTATION, c.orientation);
+        ASSERT_EQ(r.send(WM_GRE_REPORT_SET_MARGINS, 0, &c.margins), 1) << "the margins fit the first page";
+        r.send(WM_GRE_SET_MODIFIED, 0);
+        ctx->paperCode = c.paperCode;
+        std::string text;
+        LRESULT selected = 0;
+        const int boxes = static_cast<int>(
+            Drive([&] { selected = r.send(WM_GRE_SET_PRINTER, 0, "PDF\twineps\tCUPS:PDF"); },
+                  [&](HWND box) {
+                      char said[512] = {};
+                      GetDlgItemTextA(box, 0xFFFF, said, sizeof said);
+                      text = said;
+                      Press(box, IDOK);
+                  })
+                .size());
+        EXPECT_EQ(selected, 1);
+        const GreMargins now{ctx->marginLeft, ctx->marginTop, ctx->marginRight, ctx->marginBottom};
+        EXPECT_TRUE(GreMarginsOnPage(ctx->pageWidth, ctx->pageHeight, now))
+            << ctx->pageWidth << " x " << ctx->pageHeight << ": " << now.left << " " << now.top << " " << now.right
+            << " " << now.bottom;
+        EXPECT_EQ(boxes, c.told ? 1 : 0) << text;
+        if (c.told) {
+            EXPECT_NE(text.find("were brought onto the page"), std::string::npos) << text;
+            EXPECT_EQ(ctx->modified, 1);
+            EXPECT_GT(ctx->columnWidth, 0);
+        } else {
+            EXPECT_EQ(now.left, c.margins.left);
+            EXPECT_EQ(now.top, c.margins.top);
+            EXPECT_EQ(now.right, c.margins.right);
+            EXPECT_EQ(now.bottom, c.margins.bottom);
+        }
+    }
+}
