@@ -74,10 +74,18 @@ LRESULT FormatOne(DesignerInstance* inst, uint16_t kind, UINT dialog, UINT refus
         return 0;
     }
     const uint32_t object = FirstSelectedOfKind(inst, kind);
-    if (kind == GRE_KIND_LINE) return SendEngine(inst, dialog, reinterpret_cast<WPARAM>(inst->design), object);
+    // The dialog is opened from an item's or a block's window, whose record goes with the
+    // Design window: the callers repaint that window only on a non-zero answer, so a
+    // designer taken away meanwhile answers 0, and its close waits while the dialog is up.
+    const LoopHold<DesignerInstance> loop(inst);
+    if (kind == GRE_KIND_LINE) {
+        const LRESULT result = SendEngine(inst, dialog, reinterpret_cast<WPARAM>(inst->design), object);
+        return loop.WindowGone() ? 0 : result;
+    }
     SendEngine(inst, WM_GRE_NOTIFY_BATCH, 1);
     const LRESULT result = SendEngine(inst, dialog, reinterpret_cast<WPARAM>(inst->design), object);
     SendEngine(inst, WM_GRE_NOTIFY_BATCH, 0);
+    if (loop.WindowGone()) return 0;
     // The ribbon shows the object's place and size, which the dialog may have changed.
     if (result) RefreshRibbon(inst);
     return 0;

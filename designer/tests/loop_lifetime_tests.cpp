@@ -16,7 +16,10 @@
 #include "designer_fixture.h"
 #include "dialog_fixture.h"
 #include "freed_memory.h"
+#include "itemwnd.h"
 #include "looproutes.h"
+#include "real_input.h"
+#include "report_items.h"
 
 using namespace dsntest;
 
@@ -73,30 +76,86 @@ std::function<void(LoopHost&)> command(UINT number) {
 
 void changeReport(LoopHost& h) { SendMessageA(EngineOf(h.design), WM_GRE_SET_MODIFIED, 1, 0); }
 
-}  // namespace
+// The detail block's window of the Design window.
+HWND DetailWindow(const LoopHost& h) {
+    return GetDlgItem(GetDlgItem(h.design, 1003), GRE_SLOT_DETAIL * 11 + GRE_GROUP_DETAIL);
+}
 
-TEST(DesignerLoops, EachLoopEndsSoundlyWhicheverWayTheHostTakesTheDesignerAway) {
-    ASSERT_NE(Library(), nullptr);
-    const std::vector<DesignerLoop> loops = {
-        {"File > Open's question", changeReport, command(DSNCMD_OPEN), IDNO},
-        {"File > Open's file dialog", nullptr, command(DSNCMD_OPEN), IDCANCEL},
-        {"Save As", nullptr, command(DSNCMD_SAVEAS), IDCANCEL},
-        {"Print", nullptr, command(DSNCMD_PRINT), IDCANCEL},
-        {"Format Totals", nullptr, command(DSNCMD_TOTALS), IDCANCEL},
-        {"Break Groups", nullptr, command(DSNCMD_BREAKGROUPS), IDCANCEL},
-        {"Format Crosstabs", nullptr, command(DSNCMD_CROSSTABS), IDCANCEL},
-        {"Template Options", nullptr, command(DSNCMD_TEMPLATE), IDCANCEL},
-        {"the crosstab wizard", nullptr,
-         [](LoopHost& h) { SendMessageA(h.design, WM_DSN_CROSSTABWIZARD, 0, 0); }, IDCANCEL},
-        {"Report Preferences", nullptr, command(DSNCMD_PREFERENCES), IDCANCEL},
-        {"View Groups", nullptr, command(DSNCMD_GROUPS), IDCANCEL},
-        {"About", nullptr, command(DSNCMD_ABOUT), IDCANCEL},
-        {"Link Data's file dialog", nullptr, command(DSNCMD_LINKDATA), IDCANCEL},
-        {"Default Layout's question", nullptr, command(DSNCMD_DEFAULTLAYOUT), IDCANCEL},
-        {"the preview's Go To Page", command(DSNCMD_PREVIEW), command(DSNCMD_GOTOPAGE), IDCANCEL},
-        {"the close question", changeReport,
-         [](LoopHost& h) { SendMessageA(h.frame.hwnd(), WM_CLOSE, 0, 0); }, IDCANCEL},
-    };
+// The first plain field of the detail whose window is shown; null when none is.
+HWND DetailFieldWindow(const LoopHost& h) {
+    const HWND detail = DetailWindow(h);
+    for (uint32_t field : ObjectsOf(EngineOf(h.design), GRE_KIND_FIELD)) {
+        const HWND item = FindItemWindow(detail, field);
+        if (!item || !IsWindowVisible(item)) continue;
+        const auto flags = static_cast<uint32_t>(SendMessageA(item, ITM_GETFLAGS, 0, 0));
+        if (!(flags & (ITEM_TEXT | ITEM_CROSSTAB))) return item;
+    }
+    return nullptr;
+}
+
+// A graph made in the detail, an inch in and wide; its chart window.
+HWND DetailGraphWindow(const LoopHost& h) {
+    GreGraphInfo info = {};
+    info.block = BlockOf(EngineOf(h.design), GRE_GROUP_DETAIL, GRE_SLOT_DETAIL);
+    info.left = 4500;
+    info.width = 1000;
+    info.height = 150;
+    const auto graph = static_cast<uint32_t>(
+        SendMessageA(EngineOf(h.design), WM_GRE_GRAPH_CREATE, 1, reinterpret_cast<LPARAM>(&info)));
+    Pump();
+    return graph ? FindItemWindow(DetailWindow(h), graph) : nullptr;
+}
+
+// The middle of a window, in its client points.
+POINT MiddleOf(HWND window) {
+    RECT r;
+    GetClientRect(window, &r);
+    return {r.right / 2, r.bottom / 2};
+}
+
+// A point of the detail's caption away from its buttons, or of the detail's line right
+// of its fields.
+POINT CaptionPoint(HWND caption) {
+    RECT r;
+    GetClientRect(caption, &r);
+    return {120, r.bottom / 2};
+}
+POINT LinePoint(HWND detail) {
+    RECT r;
+    GetClientRect(detail, &r);
+    return {r.right - 40, 4};
+}
+
+// A user's click on the window's middle: the item or block it shows is selected. The
+// next click waits past the double-click time, so that it is a click of its own.
+void SelectByClick(HWND window, POINT at) {
+    if (!window || !RealClick(window, at.x, at.y, 0)) ADD_FAILURE() << "the item is not on the screen";
+    Sleep(GetDoubleClickTime() + 50);
+    Pump();
+}
+
+// A user's double-click at a point of the window, with Ctrl held when asked.
+void DoubleClick(HWND window, POINT at, bool control = false) {
+    if (!window || !RealClick(window, at.x, at.y, control ? MK_CONTROL : 0)) {
+        ADD_FAILURE() << "the item is not on the screen";
+        return;
+    }
+    INPUT key = {};
+    key.type = INPUT_KEYBOARD;
+    key.ki.wVk = VK_CONTROL;
+    if (control) SendInput(1, &key, sizeof key);
+    Button(false, true);
+    Button(false, false);
+    key.ki.dwFlags = KEYEVENTF_KEYUP;
+    if (control) SendInput(1, &key, sizeof key);
+}
+
+HWND DetailCaption(const LoopHost& h) { return CaptionOf(h.design, GRE_GROUP_DETAIL, GRE_SLOT_DETAIL); }
+
+// Each loop under each route: the loop comes up, the route is taken from inside it, and
+// whatever comes after is left as a user leaves it; freed memory stays untouched, no
+// second question comes over the first, and the Design window goes with the host.
+void RunLoopTable(const std::vector<DesignerLoop>& loops) {
     for (const DesignerLoop& loop : loops) {
         for (const LoopRoute route : kLoopRoutes) {
             const std::string what = std::string(loop.name) + ", " + LoopRouteName(route);
@@ -138,6 +197,94 @@ TEST(DesignerLoops, EachLoopEndsSoundlyWhicheverWayTheHostTakesTheDesignerAway) 
             EXPECT_FALSE(IsWindow(h.design));
         }
     }
+}
+
+}  // namespace
+
+TEST(DesignerLoops, EachLoopEndsSoundlyWhicheverWayTheHostTakesTheDesignerAway) {
+    ASSERT_NE(Library(), nullptr);
+    const std::vector<DesignerLoop> loops = {
+        {"File > Open's question", changeReport, command(DSNCMD_OPEN), IDNO},
+        {"File > Open's file dialog", nullptr, command(DSNCMD_OPEN), IDCANCEL},
+        {"Save As", nullptr, command(DSNCMD_SAVEAS), IDCANCEL},
+        {"Print", nullptr, command(DSNCMD_PRINT), IDCANCEL},
+        {"Format Totals", nullptr, command(DSNCMD_TOTALS), IDCANCEL},
+        {"Break Groups", nullptr, command(DSNCMD_BREAKGROUPS), IDCANCEL},
+        {"Format Crosstabs", nullptr, command(DSNCMD_CROSSTABS), IDCANCEL},
+        {"Template Options", nullptr, command(DSNCMD_TEMPLATE), IDCANCEL},
+        {"the crosstab wizard", nullptr,
+         [](LoopHost& h) { SendMessageA(h.design, WM_DSN_CROSSTABWIZARD, 0, 0); }, IDCANCEL},
+        {"Report Preferences", nullptr, command(DSNCMD_PREFERENCES), IDCANCEL},
+        {"View Groups", nullptr, command(DSNCMD_GROUPS), IDCANCEL},
+        {"About", nullptr, command(DSNCMD_ABOUT), IDCANCEL},
+        {"Link Data's file dialog", nullptr, command(DSNCMD_LINKDATA), IDCANCEL},
+        {"Default Layout's question", nullptr, command(DSNCMD_DEFAULTLAYOUT), IDCANCEL},
+        {"the preview's Go To Page", command(DSNCMD_PREVIEW), command(DSNCMD_GOTOPAGE), IDCANCEL},
+        {"the close question", changeReport,
+         [](LoopHost& h) { SendMessageA(h.frame.hwnd(), WM_CLOSE, 0, 0); }, IDCANCEL},
+    };
+    RunLoopTable(loops);
+}
+
+// The dialogs a user opens from an item of the design: the field's Format Fields by a
+// double-click and by the menu with the field selected, the block's Format Block from its
+// selected caption and by a double-click on it, Format Crosstabs with a field selected,
+// the crosstab tool's wizard pressed on the detail, Format Line by a double-click with Ctrl
+// on a field of the line, and the chart item's format dialog by a double-click. The report
+// is changed first, so that a close taken while the dialog is up would ask about saving;
+// the item's and the block's windows go with the Design window.
+TEST(DesignerLoops, EachDialogOpenedFromAnItemEndsSoundlyWhicheverWayTheHostTakesTheDesignerAway) {
+    ASSERT_NE(Library(), nullptr);
+    const auto selectField = [](LoopHost& h) {
+        changeReport(h);
+        const HWND item = DetailFieldWindow(h);
+        SelectByClick(item, MiddleOf(item));
+    };
+    const auto selectBlock = [](LoopHost& h) {
+        changeReport(h);
+        const HWND caption = DetailCaption(h);
+        SelectByClick(caption, CaptionPoint(caption));
+    };
+    const std::vector<DesignerLoop> loops = {
+        {"Format Fields, the field double-clicked", changeReport,
+         [](LoopHost& h) {
+             const HWND item = DetailFieldWindow(h);
+             DoubleClick(item, MiddleOf(item));
+         },
+         IDCANCEL},
+        {"Format Fields, the menu with the field selected", selectField, command(DSNCMD_FORMATFIELDS), IDCANCEL},
+        {"Format Crosstabs, the menu with a field selected", selectField, command(DSNCMD_CROSSTABS), IDCANCEL},
+        {"Format Block, the menu with the block selected", selectBlock, command(DSNCMD_FORMATBLOCK), IDCANCEL},
+        {"Format Block, the block's caption double-clicked", changeReport,
+         [](LoopHost& h) {
+             const HWND caption = DetailCaption(h);
+             DoubleClick(caption, CaptionPoint(caption));
+         },
+         IDCANCEL},
+        {"the crosstab tool's wizard, pressed on the detail", changeReport,
+         [](LoopHost& h) {
+             SendMessageA(h.design, WM_DSN_SELECTTOOL, DSN_TOOL_CROSSTAB, 0);
+             const HWND detail = DetailWindow(h);
+             const POINT at = LinePoint(detail);
+             if (!RealClick(detail, at.x, at.y, 0)) ADD_FAILURE() << "the detail is not on the screen";
+         },
+         IDCANCEL},
+        {"Format Line, a field of the line double-clicked with Ctrl", changeReport,
+         [](LoopHost& h) {
+             const HWND item = DetailFieldWindow(h);
+             DoubleClick(item, MiddleOf(item), true);
+         },
+         IDCANCEL},
+        {"the chart item's format dialog, double-clicked", changeReport,
+         [](LoopHost& h) {
+             // The chart window shows its chart in a child, which takes the mouse.
+             const HWND chart = DetailGraphWindow(h);
+             const HWND shown = chart ? GetDlgItem(chart, 100) : nullptr;
+             DoubleClick(shown, MiddleOf(shown));
+         },
+         IDCANCEL},
+    };
+    RunLoopTable(loops);
 }
 
 // A close posted to the frame while a question of the Design window is up is refused,
