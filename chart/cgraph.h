@@ -136,6 +136,7 @@ public:
     // print-target array names a device context, into it. A print copy is a hidden
     // chart window with this chart's properties, drawn in colour or monochrome.
     int Print();
+    void TellPrintFailed();
     int PrintToDC();
     CGraph* MakePrintCopy(int colour, const RECT* rectangle);
     static void DeletePrintCopy(CGraph* copy);

@@ -9,6 +9,7 @@
 
 #include "cgraph.h"
 #include "chartengine.h"
+#include "chartmessages.h"
 #include "gresaveddc.h"
 
 CGraph* CGraph::MakePrintCopy(int colour, const RECT* rectangle) {
@@ -36,14 +37,32 @@ int CGraph::Print() {
     const GswTable& e = ChartEngine();
     e.GswSelectPage(copy->PageHandle(), copy->PageSelection.value);
     // The chart's title names the print job (the engine names an untitled one "Chart").
-    e.GswStartPrint("", GraphTitle, 0);
+    if (e.GswStartPrint("", GraphTitle, 0) != GSW_OK) {
+        TellPrintFailed();
+        return 0;
+    }
     const double W = e.GswGetPrintWidth(1), H = e.GswGetPrintHeight(1);
     const double w = e.GswGetChartWidth(0, 1), h = e.GswGetChartHeight(0, 1);
     const double right = W - 10, left = std::max(10.0, right - w), top = std::max(10.0, (H - h) * 0.5);
     e.GswSetPrintArea(top, left, H - top, right, 1, 3);
-    e.GswPrintPage(0, 1, (PrintStyle & 2) ? GSW_PRINT_FRAMED : GSW_PRINT_PLAIN);
+    const bool printed = e.GswPrintPage(0, 1, (PrintStyle & 2) ? GSW_PRINT_FRAMED : GSW_PRINT_PLAIN) == GSW_OK;
     e.GswEndPrint();
+    if (!printed) TellPrintFailed();
     return 0;
+}
+
+// A print that could not start or could not print its page says so, naming the printer;
+// a print given up for a quit says nothing: the host is ending.
+void CGraph::TellPrintFailed() {
+    MSG quit;
+    if (PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) return;
+    // The default printer as the system names it: "device,driver,port".
+    char entry[512] = {};
+    GetProfileStringA("windows", "device", "", entry, sizeof entry);
+    const std::string device = std::string(entry).substr(0, std::string(entry).find(','));
+    const std::string text = !device.empty() ? "The chart could not be printed on " + device + "."
+                                             : std::string("The chart could not be printed: no printer is set up.");
+    ChartMessageBox(text.c_str(), kGraphComponentTitle);
 }
 
 int CGraph::PrintToDC() {

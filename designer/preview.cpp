@@ -264,15 +264,7 @@ void ShowCurrentPage(HWND dialog, const DesignerInstance* inst, bool always) {
 // request goes back to the queue for the host's own loop), or the Design window or the
 // engine went away meanwhile.
 bool PumpWaiting(HWND design, HWND engine) {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) {
-            PostQuitMessage(static_cast<int>(msg.wParam));
-            return false;
-        }
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
+    if (!modalloop::PumpWaiting()) return false;
     return IsWindow(design) && IsWindow(engine) && InstanceOf(design);
 }
 

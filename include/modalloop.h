@@ -222,6 +222,21 @@ private:
     HWND m_host = nullptr;
 };
 
+// Dispatches what waits, for code that waits in a loop of its own (a print's turn, a
+// progress): false when a quit came, which is posted again for the host's own loop.
+inline bool PumpWaiting() {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(message.wParam));
+            return false;
+        }
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    return true;
+}
+
 // Runs the loop over the owner: its answer, or `cancelled` when a quit ended it.
 template <typename Result, typename Call>
 Result Run(HWND owner, Result cancelled, Call&& run) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cgraph.h"
+#include "chartmessages.h"
 #include "dib_capture.h"
 #include "graph_fixture.h"
 #include "unixshell.h"
@@ -116,6 +117,36 @@ TEST(ChartOutput, PrintingMakesAPdfOfTheChart) {
     const PrintedPdf pdf = ReadPrintedPdf(title);
     ASSERT_EQ(pdf.pages, 1) << pdf.text;
     EXPECT_NE(pdf.text.find(title), std::string::npos) << pdf.text;
+}
+
+// A print that cannot be made says so, naming the printer; nothing is sent.
+TEST(ChartOutput, APrintThatCannotBeMadeSaysSoNamingThePrinter) {
+    char saved[512] = {};
+    GetProfileStringA("windows", "device", "", saved, sizeof saved);
+    const struct {
+        const char* what;
+        const char* device;  // the default printer's profile entry
+        const char* said;
+    } cases[] = {
+        {"a default printer that is not there", "Nowhere Printer,wineps.drv,LPT9:",
+         "The chart could not be printed on Nowhere Printer."},
+        {"no default printer", "", "The chart could not be printed: no printer is set up."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DrawnChart d;
+        WriteProfileStringA("windows", "device", c.device);
+        std::vector<std::string> told;
+        static std::vector<std::string>* sink = nullptr;
+        sink = &told;
+        const ChartMessageBoxFunction previous =
+            SetChartMessageBox([](const char* text, const char*) { sink->push_back(text); });
+        d.chart.SetDrawMode(GRAPH_PRINT);
+        SetChartMessageBox(previous);
+        WriteProfileStringA("windows", "device", saved);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0], c.said);
+    }
 }
 
 TEST(ChartOutput, PrintingIntoADeviceContextFollowsThePrintTarget) {

@@ -13,6 +13,7 @@
 
 #include "engine.h"
 #include "gsw.h"
+#include "modalloop.h"
 #include "spoolturn.h"
 
 using namespace gsw;
@@ -25,21 +26,6 @@ struct PrintJob {
     RECT area = {0, 0, 0, 0};
     std::unique_ptr<SpoolTurn> turn;  // held from the document's start to its end
 };
-
-// Keeps the caller's windows working while a print waits for its turn; a quit gives up
-// and is posted again for the caller's own loop.
-bool keepWindowsWorking() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) {
-            PostQuitMessage(static_cast<int>(msg.wParam));
-            return false;
-        }
-        TranslateMessage(&msg);
-        DispatchMessageA(&msg);
-    }
-    return true;
-}
 
 PrintJob& job() {
     static PrintJob j;
@@ -280,7 +266,7 @@ int WINAPI GswStartPrint(const char* device, const char* title, int) {
     if (!j.dc) return GSW_ERROR;
     DOCINFOA doc = {sizeof doc, title && *title ? title : "Chart", nullptr, nullptr, 0};
     j.turn = std::make_unique<SpoolTurn>();
-    if (!j.turn->take(keepWindowsWorking) || StartDocA(j.dc, &doc) <= 0) {
+    if (!j.turn->take(modalloop::PumpWaiting) || StartDocA(j.dc, &doc) <= 0) {
         DeleteDC(j.dc);
         j = PrintJob{};
         return GSW_ERROR;
