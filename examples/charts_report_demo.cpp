@@ -104,6 +104,7 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("pages:      %s\\page-001.png ... page-%03d.png\n", pages.c_str(), count);
+    if (!host.ranToTheEnd(count)) return 1;
     bool ok = orders::SaveOutput(report, GRE_OUTPUT_RTF, folder + "\\orders-charts.rtf");
     ok = orders::PrintToPdf(report, folder + "\\orders-charts.pdf") && ok;
     const std::string sample = folder + "\\chart-sample.png";

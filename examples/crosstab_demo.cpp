@@ -100,7 +100,7 @@ HWND MakeDesign(HWND frame, DesignCreateRecord* record) {
 int main(int argc, char** argv) {
     if (argc < 3 || !argv[2][0]) {
         std::printf("usage: crosstab_demo output-folder orders-CSV-file\n");
-        return 1;
+        return 2;
     }
     g_folder = argv[1];
     orders::Api api;

@@ -168,6 +168,15 @@ inline bool OrdersFrom(const Api& api, const std::string& csv, int count, std::v
 struct Host {
     const std::vector<Order>* rows = nullptr;
     size_t cursor = 0;
+    // Whether a run that made the given pages read every row: a run whose pages stop
+    // early (its window taken away, the engine out of memory) ends the program with a
+    // status that says so, naming how far it came, instead of passing for a short report.
+    bool ranToTheEnd(int pages) const {
+        if (rows && cursor >= rows->size()) return true;
+        std::fprintf(stderr, "the run ended at page %d, after %zu of %zu rows: the pages after it are missing\n",
+                     pages, cursor, rows ? rows->size() : size_t{0});
+        return false;
+    }
     static Host*& current() {
         static Host* host = nullptr;
         return host;

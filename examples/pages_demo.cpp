@@ -43,5 +43,5 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("%d pages written to %s\\page-001.png ... page-%03d.png\n", pages, folder.c_str(), pages);
-    return pages > 0 ? 0 : 1;
+    return pages > 0 && host.ranToTheEnd(pages) ? 0 : 1;
 }
