@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "spoolturn.h"
 #include "unixshell.h"
 #include "wendrix.h"
 
@@ -188,45 +189,72 @@ std::string PageLineOfDialog(const char* caption) {
     return "";
 }
 
-// Another job holds the turn to spool (here a thread of this program with the turn's
-// mutex) far past the patience of a job refused by the spooler: the job waits for as
-// long as the holder lives, its dialog saying so, and prints once the holder lets go or
-// dies; Cancel ends the wait with nothing printed.
+// Another job holds the turn to spool (here a thread of this program, through the turn's
+// shared record) past the patience of a job refused by the spooler, until the job is seen
+// waiting: the job waits while the holder lives and moves on, its dialog saying so, and
+// prints once the holder lets go or dies; Cancel ends the wait with nothing printed. A
+// holder that stands still past the turn's bound loses the turn to the job, and its next
+// step says so; a quiet job, which shows nothing, gives up after its bound and says so.
 TEST(PrintJob, AJobWaitsForItsTurnWhileTheHolderLivesAndSaysSo) {
-    enum class Holder { LetsGo, Dies, IsCancelled };
+    enum class Holder { LetsGo, Dies, IsCancelled, StandsStill, MovesOnPastAQuietJob };
     const struct {
         const char* what;
         Holder holder;
     } cases[] = {{"the holder lets go", Holder::LetsGo},
                  {"the holder dies", Holder::Dies},
-                 {"the waiting job is cancelled", Holder::IsCancelled}};
+                 {"the waiting job is cancelled", Holder::IsCancelled},
+                 {"the holder stands still past the bound", Holder::StandsStill},
+                 {"a quiet job waits its bound while the holder moves on", Holder::MovesOnPastAQuietJob}};
     SetEnvironmentVariableA("VELMORA_PRINT_PATIENCE_MS", "20");
+    SetEnvironmentVariableA("VELMORA_PRINT_TURN_MS", "1500");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        const bool quiet = c.holder == Holder::MovesOnPastAQuietJob;
         TestJob job;
         job.pages = {"Printed in its turn"};
         job.appText = "Wendrix turn test";
         const std::string token = uniqueToken();
         ToolsPrintRecord r = recordFor(job, token);
+        if (quiet) r.flags = TOOLS_PRINT_QUIET;
         const HANDLE taken = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        const HANDLE jobEnded = CreateEventA(nullptr, TRUE, FALSE, nullptr);
         std::string shown;
+        bool seenWaiting = false, holderStillHeld = true;
         std::thread holder([&] {
-            const HANDLE turn = CreateMutexA(nullptr, TRUE, "Velmora:PrintJob:SpoolTurn");
+            // A holder that dies ends without letting go: its turn is never given back.
+            auto* turn = new SpoolTurn;
+            turn->take([] { return true; });
             SetEvent(taken);
-            shown = PageLineOfDialog(job.appText);
-            Sleep(200);  // ten times the patience
-            if (c.holder == Holder::IsCancelled) {
-                PostMessageA(FindWindowA("#32770", job.appText), WM_COMMAND, IDCANCEL, 0);
-                Sleep(200);
+            for (int i = 0; i < 500 && !seenWaiting; ++i) {
+                seenWaiting = SpoolTurn::Waiting() > 0;
+                if (!seenWaiting) Sleep(10);
             }
-            // A holder that dies ends without letting go: the turn is abandoned.
-            if (c.holder != Holder::Dies) ReleaseMutex(turn);
-            CloseHandle(turn);
+            if (!quiet) shown = PageLineOfDialog(job.appText);
+            if (c.holder == Holder::IsCancelled) PostMessageA(FindWindowA("#32770", job.appText), WM_COMMAND, IDCANCEL, 0);
+            if (c.holder == Holder::StandsStill || c.holder == Holder::MovesOnPastAQuietJob) {
+                // Until the job has ended (30 s at most), moving on or not.
+                for (int i = 0; i < 600 && WaitForSingleObject(jobEnded, 50) == WAIT_TIMEOUT; ++i)
+                    if (c.holder == Holder::MovesOnPastAQuietJob) turn->step();
+                holderStillHeld = turn->step();
+            }
+            if (c.holder != Holder::Dies) delete turn;
         });
-        WaitForSingleObject(taken, INFINITE);
-        EXPECT_TRUE(ToolsPrintJob(nullptr, &r));
+        ASSERT_EQ(WaitForSingleObject(taken, 10000), WAIT_OBJECT_0);
+        const BOOL ran = ToolsPrintJob(nullptr, &r);
+        SetEvent(jobEnded);
         holder.join();
         CloseHandle(taken);
+        CloseHandle(jobEnded);
+        EXPECT_TRUE(seenWaiting) << "the job waited for the turn";
+        if (quiet) {
+            EXPECT_FALSE(ran);
+            EXPECT_EQ(r.status, TOOLS_JOB_PRINTER_BUSY);
+            EXPECT_EQ(job.calls, 0);
+            EXPECT_TRUE(holderStillHeld) << "a holder that moves on keeps its turn";
+            EXPECT_EQ(PdfsArriving(token), 0);
+            continue;
+        }
+        EXPECT_TRUE(ran);
         EXPECT_EQ(shown, "Waiting for the printer");
         if (c.holder == Holder::IsCancelled) {
             EXPECT_EQ(r.status, TOOLS_JOB_CANCELLED);
@@ -234,12 +262,16 @@ TEST(PrintJob, AJobWaitsForItsTurnWhileTheHolderLivesAndSaysSo) {
             EXPECT_EQ(PdfsArriving(token), 0);
             continue;
         }
+        if (c.holder == Holder::StandsStill) {
+            EXPECT_FALSE(holderStillHeld) << "the holder that stood still lost its turn";
+        }
         EXPECT_EQ(r.status, TOOLS_JOB_DONE);
         const PrintedPdf pdf = ReadPrintedPdf(token);
         EXPECT_EQ(pdf.pages, 1);
         EXPECT_NE(pdf.text.find("Printed in its turn"), std::string::npos) << pdf.text;
     }
     SetEnvironmentVariableA("VELMORA_PRINT_PATIENCE_MS", nullptr);
+    SetEnvironmentVariableA("VELMORA_PRINT_TURN_MS", nullptr);
 }
 
 TEST(PrintJob, NoPrinterNoJob) {
