@@ -64,7 +64,7 @@
 #define IDS_REPORT_NOT_OPEN 4430
 #define IDS_OUT_OF_MEMORY 5634
 // Printing.
-#define IDS_PAGE_EXCEEDS_PAPER 4864   // the page's and the paper's sizes with units: tile the page?
+#define IDS_PAGE_EXCEEDS_PAPER 4864   // width and height of the paper: tile the page?
 #define IDS_MARGINS_BELOW_OFFSETS 4865  // the printer's four offsets: continue?
 #define IDS_PRINT_FAILED 5638
 #define IDS_PRINT_TO_FILE_PORT 20200  // "FILE:"

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "default_printer_guard.h"
 #include "file_fixture.h"
 #include "grelength.h"
 #include "grereport.h"
@@ -26,13 +27,6 @@ namespace {
 constexpr const char* kDevice = "PDF";
 constexpr const char* kDriver = "wineps";
 constexpr const char* kPort = "CUPS:PDF";
-
-// The system's default printer as it was, written back at the end.
-struct ProfileGuard {
-    char saved[512] = {};
-    ProfileGuard() { GetProfileStringA("windows", "device", "", saved, sizeof saved); }
-    ~ProfileGuard() { WriteProfileStringA("windows", "device", saved); }
-};
 
 // What a printer choice may change.
 struct Binding {
@@ -285,7 +279,7 @@ TEST(Paper, AReportThatFollowsThePaperTakesItsHeight) {
 
 // Two reports: one that follows the default printer, one with a printer of its own.
 struct DefaultPrinterChange : ::testing::Test {
-    ProfileGuard profile;
+    DefaultPrinterGuard profile;
     Report follows, own;
     void SetUp() override {
         follows.send(WM_GRE_SET_USE_DEFAULT_PRINTER, 1);
@@ -414,7 +408,7 @@ constexpr int kRangePages = 1058, kRangeSelection = 1057, kFromPage = 1152, kToP
               kPrintToFile = 1040;
 
 TEST(PrinterDialogs, TheSetupDialogCancelledOrConfirmed) {
-    ProfileGuard profile;
+    DefaultPrinterGuard profile;
     Report r;
     GreEngineContext* ctx = r.ctx();
     r.send(WM_GRE_SET_MODIFIED, 0);

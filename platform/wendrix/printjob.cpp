@@ -111,9 +111,10 @@ public:
     PrintingDialog(const PrintingDialog&) = delete;
     PrintingDialog& operator=(const PrintingDialog&) = delete;
 
-    void showWaiting() {
+    // `text`: for another program's print that has the turn, or for the spooler.
+    void showWaiting(UINT text) {
         if (!dialog_) return;
-        SetDlgItemTextA(dialog_, IDC_PRINT_PAGE, loadString(IDS_PRINT_WAITING).c_str());
+        SetDlgItemTextA(dialog_, IDC_PRINT_PAGE, loadString(text).c_str());
         UpdateWindow(dialog_);
     }
 
@@ -187,7 +188,7 @@ bool takeTurn(SpoolTurn& turn, Job& job, PrintingDialog& dialog, bool quiet, boo
     *busy = false;
     return turn.take([&] {
         if (!told) {
-            dialog.showWaiting();
+            dialog.showWaiting(IDS_PRINT_WAITING_TURN);
             told = true;
         }
         pumpMessages(job);
@@ -209,7 +210,7 @@ int startDocument(HDC dc, const DOCINFOA& doc, Job& job, PrintingDialog& dialog,
     bool told = false;
     while (started <= 0 && *error == ERROR_SHARING_VIOLATION && GetTickCount() - began < patience) {
         if (!told) {
-            dialog.showWaiting();
+            dialog.showWaiting(IDS_PRINT_WAITING);
             told = true;
         }
         if (!pauseWorking(job, 250)) break;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -148,6 +149,82 @@ TEST(PrintJob, CopiesAndPagesWiderThanThePaper) {
     EXPECT_EQ(count(pdf.text, "Right half"), 2) << pdf.text;
 }
 
+// A page the size of the paper, on every paper that a report names, upright and across:
+// each page of the job is one sheet holding that page's text. The printer gives its
+// papers in whole points and whole pixels, a little smaller than the paper's own size
+// (A4 is 2479 pixels wide at 300 dpi where the page is 8.268 inches); a page that fits
+// the paper so still takes one sheet, not one and a blank one.
+TEST(PrintJob, APageTheSizeOfThePaperPrintsOnOneSheetOnEveryPaper) {
+    const struct {
+        const char* name;
+        int32_t width, height;  // thousandths of an inch, upright
+    } papers[] = {{"Letter", 8500, 11000}, {"Legal", 8500, 14000}, {"A3", 11693, 16535}, {"A4", 8268, 11693},
+                  {"A5", 5827, 8268},      {"B5", 6929, 9843},     {"Tabloid", 11000, 17000}};
+    // The printer's code of a paper, from its list of sizes (tenths of a millimetre),
+    // within half a millimetre; the printer names some papers by codes of its own (B5 ISO).
+    const auto printersCode = [](int32_t width, int32_t height) -> int32_t {
+        HGLOBAL codes = nullptr, sizes = nullptr;
+        const int32_t n = ToolsGetPaperSizes("PDF", "wineps", "CUPS:PDF", nullptr, &codes, &sizes);
+        const auto* codeList = n > 0 ? static_cast<const uint16_t*>(GlobalLock(codes)) : nullptr;
+        const auto* sizeList = n > 0 ? static_cast<const POINT*>(GlobalLock(sizes)) : nullptr;
+        int32_t found = 0;
+        for (int32_t i = 0; codeList && sizeList && i < n && !found; ++i)
+            if (std::abs(sizeList[i].x - width * 254 / 1000) <= 5 && std::abs(sizeList[i].y - height * 254 / 1000) <= 5)
+                found = codeList[i];
+        if (codeList) GlobalUnlock(codes);
+        if (sizeList) GlobalUnlock(sizes);
+        if (codes) GlobalFree(codes);
+        if (sizes) GlobalFree(sizes);
+        return found;
+    };
+    struct Printed {
+        std::string what, token;
+        std::vector<std::string> pages;
+    };
+    std::vector<Printed> printed;
+    for (const auto& paper : papers)
+        for (const bool across : {false, true}) {
+            Printed p;
+            p.what = std::string(paper.name) + (across ? " across" : " upright");
+            SCOPED_TRACE(p.what);
+            ASSERT_NE(printersCode(paper.width, paper.height), 0) << "the printer has the paper";
+            p.token = uniqueToken();
+            p.pages = {p.what + " first page", p.what + " second page"};
+            TestJob job;
+            job.pages = p.pages;
+            ToolsPrintRecord r = recordFor(job, p.token);
+            r.flags = TOOLS_PRINT_QUIET;
+            r.pageWidth = across ? paper.height : paper.width;
+            r.pageHeight = across ? paper.width : paper.height;
+            const HGLOBAL block = ToolsGetDevMode("PDF", "wineps", "CUPS:PDF", printersCode(paper.width, paper.height));
+            ASSERT_NE(block, nullptr);
+            auto* mode = static_cast<DEVMODEA*>(GlobalLock(block));
+            ASSERT_NE(mode, nullptr);
+            mode->dmFields |= DM_ORIENTATION;
+            mode->dmOrientation = across ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+            r.devMode = mode;
+            const BOOL ran = ToolsPrintJob(nullptr, &r);
+            GlobalUnlock(block);
+            GlobalFree(block);
+            ASSERT_TRUE(ran);
+            EXPECT_EQ(r.status, TOOLS_JOB_DONE);
+            EXPECT_EQ(r.tilesAcross, 1);
+            EXPECT_EQ(r.tilesDown, 1);
+            EXPECT_EQ(r.sheetsPrinted, 2);
+            printed.push_back(p);
+        }
+    for (const Printed& p : printed) {
+        SCOPED_TRACE(p.what);
+        const PrintedPdf pdf = ReadPrintedPdf(p.token);
+        EXPECT_EQ(pdf.pages, 2);
+        size_t first = pdf.text.find(p.pages[0]), second = pdf.text.find(p.pages[1]);
+        ASSERT_NE(first, std::string::npos) << pdf.text;
+        ASSERT_NE(second, std::string::npos) << pdf.text;
+        // The second page's text on the PDF's second page: one form feed between them.
+        EXPECT_EQ(count(pdf.text.substr(first, second - first), "\f"), 1) << pdf.text;
+    }
+}
+
 TEST(PrintJob, CancelInThePrintingDialogStopsTheJob) {
     TestJob job;
     job.pages = {"one", "two", "three"};
@@ -255,7 +332,7 @@ TEST(PrintJob, AJobWaitsForItsTurnWhileTheHolderLivesAndSaysSo) {
             continue;
         }
         EXPECT_TRUE(ran);
-        EXPECT_EQ(shown, "Waiting for the printer");
+        EXPECT_EQ(shown, "Waiting for another program's print to end");
         if (c.holder == Holder::IsCancelled) {
             EXPECT_EQ(r.status, TOOLS_JOB_CANCELLED);
             EXPECT_EQ(job.calls, 0);
