@@ -9,6 +9,7 @@
 
 #include "cgraph.h"
 #include "chartmessages.h"
+#include "default_printer_guard.h"
 #include "dib_capture.h"
 #include "graph_fixture.h"
 #include "unixshell.h"
@@ -121,8 +122,8 @@ TEST(ChartOutput, PrintingMakesAPdfOfTheChart) {
 
 // A print that cannot be made says so, naming the printer; nothing is sent.
 TEST(ChartOutput, APrintThatCannotBeMadeSaysSoNamingThePrinter) {
-    char saved[512] = {};
-    GetProfileStringA("windows", "device", "", saved, sizeof saved);
+    // The prefix's default printer comes back however a case ends.
+    const DefaultPrinterGuard printer;
     const struct {
         const char* what;
         const char* device;  // the default printer's profile entry
@@ -143,7 +144,6 @@ TEST(ChartOutput, APrintThatCannotBeMadeSaysSoNamingThePrinter) {
             SetChartMessageBox([](const char* text, const char*) { sink->push_back(text); });
         d.chart.SetDrawMode(GRAPH_PRINT);
         SetChartMessageBox(previous);
-        WriteProfileStringA("windows", "device", saved);
         ASSERT_EQ(told.size(), 1u);
         EXPECT_EQ(told[0], c.said);
     }

@@ -12,3 +12,7 @@ std::string GreLengthText(const GreEngineContext* ctx, int32_t thousandths) {
         ToolsFixedToText(thousandths, 0, text, 3);
     return text;
 }
+
+std::string GreLengthWithUnit(const GreEngineContext* ctx, int32_t thousandths) {
+    return GreLengthText(ctx, thousandths) + (ctx && ctx->metric ? " cm" : " in");
+}

@@ -7,3 +7,5 @@
 struct GreEngineContext;
 
 std::string GreLengthText(const GreEngineContext* ctx, int32_t thousandths);
+// The same with its unit ("8.268 in", "21.00 cm"), for a text that stands alone.
+std::string GreLengthWithUnit(const GreEngineContext* ctx, int32_t thousandths);

@@ -17,6 +17,7 @@
 #include "grestrings.h"
 #include "gresaveddc.h"
 #include "spm.h"
+#include "spoolturn.h"
 #include "wendrix.h"
 #include "modalloop.h"
 
@@ -171,8 +172,9 @@ int GreCheckPaper(GreEngineContext* ctx, HDC dc, int32_t* tile, SIZE* paper, int
     if (paper) *paper = size;
 
     if (!skipPaperQuestion && (ctx->pageWidth > size.cx || ctx->pageHeight > size.cy)) {
-        const std::string inserts[2] = {GreLengthText(ctx, size.cx), GreLengthText(ctx, size.cy)};
-        switch (ask(ctx, IDS_PAGE_EXCEEDS_PAPER, inserts, 2, MB_YESNOCANCEL)) {
+        const std::string inserts[4] = {GreLengthWithUnit(ctx, ctx->pageWidth), GreLengthWithUnit(ctx, ctx->pageHeight),
+                                        GreLengthWithUnit(ctx, size.cx), GreLengthWithUnit(ctx, size.cy)};
+        switch (ask(ctx, IDS_PAGE_EXCEEDS_PAPER, inserts, 4, MB_YESNOCANCEL)) {
             case IDCANCEL: return 0;
             case IDNO: *tile = 0; break;
             default: break;
@@ -383,6 +385,9 @@ int printReport(GreEngineContext* ctx, GrePrintOptions* options, GrePrintJob& jo
         case TOOLS_JOB_NOT_STARTED: options->result = GRE_PRINT_NOT_STARTED; return 0;
         case TOOLS_JOB_NO_DISK: options->result = GRE_PRINT_NO_DISK; return 0;
         case TOOLS_JOB_NO_MEMORY: options->result = GRE_PRINT_NO_MEMORY; return 0;
+        // A quiet print that waited its bound for another program's print began nothing;
+        // one that lost its turn stopped on its way. The box says which.
+        case TOOLS_JOB_PRINTER_BUSY: options->result = GRE_PRINT_NOT_STARTED; return 0;
         default: options->result = GRE_PRINT_FAILED; return 0;
     }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <tuple>
@@ -483,6 +484,13 @@ TEST(PageSetupDialog, MarginsThatPutTheReportOffThePaperAreRefused) {
                       std::make_tuple(before.left, before.top, before.right, before.bottom));
         } else {
             EXPECT_FALSE(open);
+            // The margins typed, in inches, are the report's now.
+            const auto thousandths = [](const char* typed) {
+                return static_cast<int32_t>(std::lround(std::atof(typed) * 1000));
+            };
+            EXPECT_EQ(std::make_tuple(after.left, after.top, after.right, after.bottom),
+                      std::make_tuple(thousandths(c.margins[0]), thousandths(c.margins[1]), thousandths(c.margins[2]),
+                                      thousandths(c.margins[3])));
             EXPECT_GE(after.pageWidth - after.left - after.right, 125);
             EXPECT_GE(after.pageHeight - after.top - after.bottom, 125);
             EXPECT_GE(std::min({after.left, after.top, after.right, after.bottom}), 0);

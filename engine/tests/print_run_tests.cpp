@@ -308,6 +308,8 @@ TEST(PrintRun, ProgramsPrintingAtOnceAllGetTheirPages) {
         const char* patience;  // VELMORA_PRINT_PATIENCE_MS of the programs
     } cases[] = {
         {"four at once, each waiting past its patience", 4, false, "1"},
+        // As on a user's machine: no patience is set, and reading it finds no variable.
+        {"four at once, no patience set", 4, false, nullptr},
         {"one dies while it prints", 3, true, nullptr},
     };
     for (const auto& c : cases) {
@@ -560,3 +562,56 @@ TEST(PrintRun, AReportPaperOfItsOwnIsTheJobsAndTheSettingsComeBackAlsoWhenTheJob
 }
 
 }  // namespace
+
+// Every paper that Format Report names, upright and across, printed on the PDF printer:
+// each page of the preview is one page of the PDF, holding that page's rows (a page that
+// fits the paper never spills onto a second sheet, whatever the printer's rounding).
+TEST(PrintRun, EveryPaperPrintsPageForPageInBothOrientations) {
+    size_t count = 0;
+    const GreStandardPaper* papers = GreStandardPapers(&count);
+    struct Printed {
+        std::string what, token;
+        std::vector<std::vector<int>> rows;  // the rows named on each preview page
+    };
+    std::vector<Printed> printed;
+    for (size_t i = 0; i < count; ++i)
+        for (const int landscape : {0, 1}) {
+            const GreStandardPaper& paper = papers[i];
+            Printed p;
+            p.what = std::to_string(paper.width) + " x " + std::to_string(paper.height) +
+                     (landscape ? ", across" : ", upright");
+            SCOPED_TRACE(p.what);
+            PagedList r(2);
+            r.send(WM_GRE_SET_ORIENTATION, landscape);
+            const GrePageSize size = landscape ? GrePageSize{paper.height, paper.width}
+                                               : GrePageSize{paper.width, paper.height};
+            ASSERT_EQ(r.send(WM_GRE_REPORT_SET_PAGE_SIZE, paper.code, &size), 1);
+            ASSERT_EQ(r.ctx()->pageWidth, size.width);
+            ASSERT_EQ(r.open(), 1);
+            for (const PageTexts& page : AllPages(r)) {
+                std::vector<int> rows;
+                for (const std::string& text : TextsOf(page))
+                    if (text.rfind("Name ", 0) == 0) rows.push_back(std::atoi(text.c_str() + 5));
+                p.rows.push_back(rows);
+            }
+            ASSERT_GE(p.rows.size(), 2u);
+            ASSERT_EQ(r.send(WM_GRE_RUN_FILL_FIRST_PAGE), 1);
+            p.token = NameTheDocument(r);
+            GrePrintOptions options = PrintOptions();
+            options.flags = kUnattended;
+            EXPECT_EQ(r.send(WM_GRE_PRINT, 0, &options), 1);
+            EXPECT_EQ(options.result, GRE_PRINTED);
+            printed.push_back(p);
+        }
+    for (const Printed& p : printed) {
+        SCOPED_TRACE(p.what);
+        const PrintedPdf pdf = ReadPrintedPdf(p.token);
+        EXPECT_EQ(pdf.pages, static_cast<int>(p.rows.size())) << "pages in the PDF as in the preview";
+        const std::vector<std::string> pages = SplitPages(pdf.text);
+        for (size_t i = 0; i < p.rows.size() && i < pages.size(); ++i) {
+            EXPECT_FALSE(p.rows[i].empty());
+            for (const int row : p.rows[i])
+                EXPECT_TRUE(HasName(pages[i], row)) << "row " << row << " on page " << i + 1 << ":\n" << pages[i];
+        }
+    }
+}

@@ -7,12 +7,15 @@
 // After windows.h, which it needs.
 #include <commdlg.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "default_printer_guard.h"
 #include "file_fixture.h"
+#include "grelength.h"
 #include "grereport.h"
 #include "grergprt.h"
 #include "report_fixture.h"
@@ -24,13 +27,6 @@ namespace {
 constexpr const char* kDevice = "PDF";
 constexpr const char* kDriver = "wineps";
 constexpr const char* kPort = "CUPS:PDF";
-
-// The system's default printer as it was, written back at the end.
-struct ProfileGuard {
-    char saved[512] = {};
-    ProfileGuard() { GetProfileStringA("windows", "device", "", saved, sizeof saved); }
-    ~ProfileGuard() { WriteProfileStringA("windows", "device", saved); }
-};
 
 // What a printer choice may change.
 struct Binding {
@@ -283,7 +279,7 @@ TEST(Paper, AReportThatFollowsThePaperTakesItsHeight) {
 
 // Two reports: one that follows the default printer, one with a printer of its own.
 struct DefaultPrinterChange : ::testing::Test {
-    ProfileGuard profile;
+    DefaultPrinterGuard profile;
     Report follows, own;
     void SetUp() override {
         follows.send(WM_GRE_SET_USE_DEFAULT_PRINTER, 1);
@@ -412,7 +408,7 @@ constexpr int kRangePages = 1058, kRangeSelection = 1057, kFromPage = 1152, kToP
               kPrintToFile = 1040;
 
 TEST(PrinterDialogs, TheSetupDialogCancelledOrConfirmed) {
-    ProfileGuard profile;
+    DefaultPrinterGuard profile;
     Report r;
     GreEngineContext* ctx = r.ctx();
     r.send(WM_GRE_SET_MODIFIED, 0);
@@ -549,12 +545,33 @@ TEST(Paper, AChangeOfPrinterKeepsTheMarginsOnThePapersPage) {
                 .size());
         EXPECT_EQ(selected, 1);
         const GreMargins now{ctx->marginLeft, ctx->marginTop, ctx->marginRight, ctx->marginBottom};
-        EXPECT_TRUE(GreMarginsOnPage(ctx->pageWidth, ctx->pageHeight, now))
-            << ctx->pageWidth << " x " << ctx->pageHeight << ": " << now.left << " " << now.top << " " << now.right
-            << " " << now.bottom;
+        // On the page: none below 0, and an eighth of an inch at least between each pair.
+        EXPECT_GE(std::min({now.left, now.top, now.right, now.bottom}), 0);
+        EXPECT_GE(ctx->pageWidth - now.left - now.right, 125) << ctx->pageWidth << ": " << now.left << " " << now.right;
+        EXPECT_GE(ctx->pageHeight - now.top - now.bottom, 125) << ctx->pageHeight << ": " << now.top << " " << now.bottom;
         EXPECT_EQ(boxes, c.told ? 1 : 0) << text;
         if (c.told) {
             EXPECT_NE(text.find("were brought onto the page"), std::string::npos) << text;
+            // The box names each margin that moved, from what to what, and no other.
+            const struct {
+                const char* name;
+                int32_t before, now;
+            } margins[] = {{"Left", c.margins.left, now.left},
+                           {"Top", c.margins.top, now.top},
+                           {"Right", c.margins.right, now.right},
+                           {"Bottom", c.margins.bottom, now.bottom}};
+            int moved = 0;
+            for (const auto& m : margins) {
+                const std::string said = std::string("\n") + m.name + " " + GreLengthText(ctx, m.before) + ", now " +
+                                         GreLengthText(ctx, m.now);
+                if (m.before != m.now) ++moved;
+                EXPECT_EQ(text.find(std::string("\n") + m.name + " ") != std::string::npos, m.before != m.now)
+                    << m.name << " named as moved only when it moved: " << text;
+                if (m.before != m.now) {
+                    EXPECT_NE(text.find(said), std::string::npos) << said << " in: " << text;
+                }
+            }
+            EXPECT_GT(moved, 0);
             EXPECT_EQ(ctx->modified, 1);
             EXPECT_GT(ctx->columnWidth, 0);
         } else {

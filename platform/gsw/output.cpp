@@ -266,7 +266,12 @@ int WINAPI GswStartPrint(const char* device, const char* title, int) {
     if (!j.dc) return GSW_ERROR;
     DOCINFOA doc = {sizeof doc, title && *title ? title : "Chart", nullptr, nullptr, 0};
     j.turn = std::make_unique<SpoolTurn>();
-    if (!j.turn->take(modalloop::PumpWaiting) || StartDocA(j.dc, &doc) <= 0) {
+    // A chart's print shows nothing while it waits for another program's print: it waits
+    // no longer than twice the turn's bound (a holder that stands still loses the turn
+    // after one), and its caller then says that it could not print.
+    const DWORD began = GetTickCount(), bound = 2 * SpoolTurn::BoundMs();
+    const auto waiting = [&] { return modalloop::PumpWaiting() && GetTickCount() - began < bound; };
+    if (!j.turn->take(waiting) || StartDocA(j.dc, &doc) <= 0) {
         DeleteDC(j.dc);
         j = PrintJob{};
         return GSW_ERROR;
@@ -328,7 +333,9 @@ int WINAPI GswPrintPage(int, int copies, int style) {
             SelectObject(j.dc, pen);
             SelectObject(j.dc, brush);
         }
-        EndPage(j.dc);
+        // A print that stood still past the turn's bound has lost its turn to another
+        // program's: it goes no further.
+        if (EndPage(j.dc) <= 0 || !j.turn->step()) return GSW_ERROR;
     }
     return GSW_OK;
 }

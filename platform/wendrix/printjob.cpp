@@ -111,9 +111,10 @@ public:
     PrintingDialog(const PrintingDialog&) = delete;
     PrintingDialog& operator=(const PrintingDialog&) = delete;
 
-    void showWaiting() {
+    // `text`: for another program's print that has the turn, or for the spooler.
+    void showWaiting(UINT text) {
         if (!dialog_) return;
-        SetDlgItemTextA(dialog_, IDC_PRINT_PAGE, loadString(IDS_PRINT_WAITING).c_str());
+        SetDlgItemTextA(dialog_, IDC_PRINT_PAGE, loadString(text).c_str());
         UpdateWindow(dialog_);
     }
 
@@ -139,8 +140,15 @@ struct ActiveJobScope {
     ActiveJobScope& operator=(const ActiveJobScope&) = delete;
 };
 
-int tiles(int32_t size, int32_t printable, bool tile) {
-    if (!tile || printable <= 0 || size <= printable) return 1;
+// The sheets one side of a page takes. A page that fits on the paper takes one sheet,
+// though the printer's printable area is smaller (what falls outside it is the margins'
+// business); a larger page is laid over as many printable areas as it needs. The paper
+// counts as long as a point more than the printer's pixels: printers give their papers in
+// whole points and whole pixels, so an A4 page of the report is a little larger than an
+// A4 paper of the printer.
+int tiles(int32_t size, int32_t paper, int32_t printable, bool tile) {
+    constexpr int32_t kPoint = 14;  // thousandths of an inch
+    if (!tile || printable <= 0 || size <= paper + kPoint) return 1;
     const int32_t n = (size + printable - 1) / printable;
     return n > 32 ? 32 : n;
 }
@@ -170,33 +178,44 @@ bool pauseWorking(Job& job, DWORD ms) {
 }
 
 // Waits for the job's turn to spool (spoolturn.h), the printing dialog saying so once it
-// has to wait and its Cancel working; false when the user cancelled meanwhile.
-bool takeTurn(SpoolTurn& turn, Job& job, PrintingDialog& dialog) {
+// has to wait and its Cancel working; a quiet job, which shows nothing, waits no longer
+// than twice the turn's bound (a holder that stands still loses the turn after one) and
+// then gives up (`busy`). False when the job gave up or the
+// user cancelled meanwhile.
+bool takeTurn(SpoolTurn& turn, Job& job, PrintingDialog& dialog, bool quiet, bool* busy) {
     bool told = false;
+    const DWORD began = GetTickCount(), bound = SpoolTurn::BoundMs();
+    *busy = false;
     return turn.take([&] {
         if (!told) {
-            dialog.showWaiting();
+            dialog.showWaiting(IDS_PRINT_WAITING_TURN);
             told = true;
         }
         pumpMessages(job);
-        return !job.cancelled;
+        if (job.cancelled) return false;
+        *busy = quiet && GetTickCount() - began >= 2 * bound;
+        return !*busy;
     });
 }
 
 // Starts the document in the job's turn. A refusal for a file another job holds is
 // tried again, the dialog saying that the job waits, until the patience runs out or the
 // user cancels; the last answer of the spooler.
-int startDocument(HDC dc, const DOCINFOA& doc, Job& job, PrintingDialog& dialog) {
-    int started = StartDocA(dc, &doc);
+// `error`: the spooler's reason for the last refusal, read before any other call can
+// set the thread's last error (reading the patience does, when its variable is not set).
+int startDocument(HDC dc, const DOCINFOA& doc, Job& job, PrintingDialog& dialog, DWORD* error) {
     const DWORD began = GetTickCount(), patience = patienceMs();
+    int started = StartDocA(dc, &doc);
+    *error = started <= 0 ? GetLastError() : 0;
     bool told = false;
-    while (started <= 0 && GetLastError() == ERROR_SHARING_VIOLATION && GetTickCount() - began < patience) {
+    while (started <= 0 && *error == ERROR_SHARING_VIOLATION && GetTickCount() - began < patience) {
         if (!told) {
-            dialog.showWaiting();
+            dialog.showWaiting(IDS_PRINT_WAITING);
             told = true;
         }
         if (!pauseWorking(job, 250)) break;
         started = StartDocA(dc, &doc);
+        *error = started <= 0 ? GetLastError() : 0;
     }
     return started;
 }
@@ -254,18 +273,25 @@ BOOL WINAPI ToolsPrintJob(HWND owner, ToolsPrintRecord* r) {
     doc.lpszDocName = r->documentName;
     doc.lpszOutput = hasText(r->outputFile) ? r->outputFile : nullptr;
     SpoolTurn turn;
-    if (!takeTurn(turn, job, dialog)) {
-        // Cancelled while it waited: nothing was printed, as with a cancel later.
-        r->status = TOOLS_JOB_CANCELLED;
-        return TRUE;
+    bool busy = false;
+    if (!takeTurn(turn, job, dialog, (r->flags & TOOLS_PRINT_QUIET) != 0, &busy)) {
+        // Cancelled while it waited: nothing was printed, as with a cancel later. A quiet
+        // job that waited its bound says that another program's print kept the printer.
+        r->status = busy ? TOOLS_JOB_PRINTER_BUSY : TOOLS_JOB_CANCELLED;
+        return busy ? FALSE : TRUE;
     }
-    const int started = startDocument(dc, doc, job, dialog);
     // Why the spooler refused, for the caller's message: a file to print into that
     // cannot be made says so only here.
-    const DWORD startError = started <= 0 ? GetLastError() : 0;
+    DWORD startError = 0;
+    const int started = startDocument(dc, doc, job, dialog, &startError);
     if (started <= 0 && job.cancelled) {
         r->status = TOOLS_JOB_CANCELLED;
         return TRUE;
+    }
+    if (started > 0 && !turn.step()) {
+        AbortDoc(dc);
+        r->status = TOOLS_JOB_TURN_LOST;
+        return FALSE;
     }
     if (started <= 0) {
         r->systemError = startError;
@@ -274,13 +300,17 @@ BOOL WINAPI ToolsPrintJob(HWND owner, ToolsPrintRecord* r) {
         return FALSE;
     }
 
-    // The printable area in device pixels and in thousandths of an inch.
+    // The printable area and the paper in device pixels and in thousandths of an inch.
     const int horz = GetDeviceCaps(dc, HORZRES), vert = GetDeviceCaps(dc, VERTRES);
     const int dpiX = GetDeviceCaps(dc, LOGPIXELSX), dpiY = GetDeviceCaps(dc, LOGPIXELSY);
     const int32_t printableW = dpiX > 0 ? MulDiv(horz, 1000, dpiX) : 0;
     const int32_t printableH = dpiY > 0 ? MulDiv(vert, 1000, dpiY) : 0;
-    const int across = tiles(r->pageWidth, printableW, r->tile != 0);
-    const int down = tiles(r->pageHeight, printableH, r->tile != 0);
+    // A device that tells no paper (a display, a metafile) has its printable area for one.
+    const int physW = GetDeviceCaps(dc, PHYSICALWIDTH), physH = GetDeviceCaps(dc, PHYSICALHEIGHT);
+    const int32_t paperW = dpiX > 0 && physW > 0 ? MulDiv(physW, 1000, dpiX) : printableW;
+    const int32_t paperH = dpiY > 0 && physH > 0 ? MulDiv(physH, 1000, dpiY) : printableH;
+    const int across = tiles(r->pageWidth, paperW, printableW, r->tile != 0);
+    const int down = tiles(r->pageHeight, paperH, printableH, r->tile != 0);
     r->tilesAcross = static_cast<int16_t>(across);
     r->tilesDown = static_cast<int16_t>(down);
     const int copies = r->copies > 0 ? r->copies : 1;
@@ -322,6 +352,13 @@ BOOL WINAPI ToolsPrintJob(HWND owner, ToolsPrintRecord* r) {
                         break;
                     }
                     ++r->sheetsPrinted;
+                    if (!turn.step()) {
+                        // It stood still past the bound (a box of its own left up, say)
+                        // and a job that waited took the turn: the document is dropped.
+                        status = TOOLS_JOB_TURN_LOST;
+                        stop = true;
+                        break;
+                    }
                     if (!ok) stop = true;  // the page procedure has nothing more to give
                     else drew = true;
                 }

@@ -9,4 +9,5 @@
 #define IDS_PRINT_PAGE 200
 #define IDS_PRINT_DOCUMENT 201
 #define IDS_PRINT_CAPTION 202
-#define IDS_PRINT_WAITING 203
+#define IDS_PRINT_WAITING 203       // the spooler refused the document for a file another job holds
+#define IDS_PRINT_WAITING_TURN 204  // another program's print has the turn to spool

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine_fixture.h"
+#include "spoolturn.h"
 #include "unixshell.h"
 
 using namespace gswtest;
@@ -350,30 +351,33 @@ TEST(GswOutput, PrintsOnTheDefaultPrinter) {
 }
 
 // A chart printed while another job has the turn to spool (here a thread of this program
-// holding the turn's mutex): the print waits and starts its document only once the turn
-// passes, as a report's print does; then it prints whole.
+// holding the turn until the chart's print is seen waiting for it): the print starts its
+// document only once the turn passes, as a report's print does; then it prints whole.
 TEST(GswOutput, APrintWaitsForItsTurnToSpool) {
     ChartWindow chart;
     const GswTable& e = Engine();
     chart.Draw([](const GswTable& e) { simpleBars(e); });
     e.GswSelectPage(chart.page(), 0);
     const HANDLE taken = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    std::atomic<bool> released{false};
+    std::atomic<bool> released{false}, seenWaiting{false};
     std::thread holder([&] {
-        const HANDLE turn = CreateMutexA(nullptr, TRUE, "Velmora:PrintJob:SpoolTurn");
+        SpoolTurn turn;
+        turn.take([] { return true; });
         SetEvent(taken);
-        Sleep(300);
+        for (int i = 0; i < 3000 && !seenWaiting; ++i) {
+            seenWaiting = SpoolTurn::Waiting() > 0;
+            if (!seenWaiting) Sleep(10);
+        }
         released = true;
-        ReleaseMutex(turn);
-        CloseHandle(turn);
     });
-    WaitForSingleObject(taken, INFINITE);
+    ASSERT_EQ(WaitForSingleObject(taken, 10000), WAIT_OBJECT_0);
     const std::string token = UniqueJobTitle("gswturn");
     const int started = e.GswStartPrint("", token.c_str(), 0);
     const bool afterTheTurn = released;
     holder.join();
     CloseHandle(taken);
     ASSERT_EQ(started, GSW_OK);
+    EXPECT_TRUE(seenWaiting) << "the print waited for the turn";
     EXPECT_TRUE(afterTheTurn) << "the document started while another job had the turn";
     EXPECT_EQ(e.GswPrintPage(0, 1, GSW_PRINT_FRAMED), GSW_OK);
     EXPECT_EQ(e.GswEndPrint(), GSW_OK);

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "spoolturn.h"
 #include "unixshell.h"
 #include "wendrix.h"
 
@@ -147,6 +149,82 @@ TEST(PrintJob, CopiesAndPagesWiderThanThePaper) {
     EXPECT_EQ(count(pdf.text, "Right half"), 2) << pdf.text;
 }
 
+// A page the size of the paper, on every paper that a report names, upright and across:
+// each page of the job is one sheet holding that page's text. The printer gives its
+// papers in whole points and whole pixels, a little smaller than the paper's own size
+// (A4 is 2479 pixels wide at 300 dpi where the page is 8.268 inches); a page that fits
+// the paper so still takes one sheet, not one and a blank one.
+TEST(PrintJob, APageTheSizeOfThePaperPrintsOnOneSheetOnEveryPaper) {
+    const struct {
+        const char* name;
+        int32_t width, height;  // thousandths of an inch, upright
+    } papers[] = {{"Letter", 8500, 11000}, {"Legal", 8500, 14000}, {"A3", 11693, 16535}, {"A4", 8268, 11693},
+                  {"A5", 5827, 8268},      {"B5", 6929, 9843},     {"Tabloid", 11000, 17000}};
+    // The printer's code of a paper, from its list of sizes (tenths of a millimetre),
+    // within half a millimetre; the printer names some papers by codes of its own (B5 ISO).
+    const auto printersCode = [](int32_t width, int32_t height) -> int32_t {
+        HGLOBAL codes = nullptr, sizes = nullptr;
+        const int32_t n = ToolsGetPaperSizes("PDF", "wineps", "CUPS:PDF", nullptr, &codes, &sizes);
+        const auto* codeList = n > 0 ? static_cast<const uint16_t*>(GlobalLock(codes)) : nullptr;
+        const auto* sizeList = n > 0 ? static_cast<const POINT*>(GlobalLock(sizes)) : nullptr;
+        int32_t found = 0;
+        for (int32_t i = 0; codeList && sizeList && i < n && !found; ++i)
+            if (std::abs(sizeList[i].x - width * 254 / 1000) <= 5 && std::abs(sizeList[i].y - height * 254 / 1000) <= 5)
+                found = codeList[i];
+        if (codeList) GlobalUnlock(codes);
+        if (sizeList) GlobalUnlock(sizes);
+        if (codes) GlobalFree(codes);
+        if (sizes) GlobalFree(sizes);
+        return found;
+    };
+    struct Printed {
+        std::string what, token;
+        std::vector<std::string> pages;
+    };
+    std::vector<Printed> printed;
+    for (const auto& paper : papers)
+        for (const bool across : {false, true}) {
+            Printed p;
+            p.what = std::string(paper.name) + (across ? " across" : " upright");
+            SCOPED_TRACE(p.what);
+            ASSERT_NE(printersCode(paper.width, paper.height), 0) << "the printer has the paper";
+            p.token = uniqueToken();
+            p.pages = {p.what + " first page", p.what + " second page"};
+            TestJob job;
+            job.pages = p.pages;
+            ToolsPrintRecord r = recordFor(job, p.token);
+            r.flags = TOOLS_PRINT_QUIET;
+            r.pageWidth = across ? paper.height : paper.width;
+            r.pageHeight = across ? paper.width : paper.height;
+            const HGLOBAL block = ToolsGetDevMode("PDF", "wineps", "CUPS:PDF", printersCode(paper.width, paper.height));
+            ASSERT_NE(block, nullptr);
+            auto* mode = static_cast<DEVMODEA*>(GlobalLock(block));
+            ASSERT_NE(mode, nullptr);
+            mode->dmFields |= DM_ORIENTATION;
+            mode->dmOrientation = across ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+            r.devMode = mode;
+            const BOOL ran = ToolsPrintJob(nullptr, &r);
+            GlobalUnlock(block);
+            GlobalFree(block);
+            ASSERT_TRUE(ran);
+            EXPECT_EQ(r.status, TOOLS_JOB_DONE);
+            EXPECT_EQ(r.tilesAcross, 1);
+            EXPECT_EQ(r.tilesDown, 1);
+            EXPECT_EQ(r.sheetsPrinted, 2);
+            printed.push_back(p);
+        }
+    for (const Printed& p : printed) {
+        SCOPED_TRACE(p.what);
+        const PrintedPdf pdf = ReadPrintedPdf(p.token);
+        EXPECT_EQ(pdf.pages, 2);
+        size_t first = pdf.text.find(p.pages[0]), second = pdf.text.find(p.pages[1]);
+        ASSERT_NE(first, std::string::npos) << pdf.text;
+        ASSERT_NE(second, std::string::npos) << pdf.text;
+        // The second page's text on the PDF's second page: one form feed between them.
+        EXPECT_EQ(count(pdf.text.substr(first, second - first), "\f"), 1) << pdf.text;
+    }
+}
+
 TEST(PrintJob, CancelInThePrintingDialogStopsTheJob) {
     TestJob job;
     job.pages = {"one", "two", "three"};
@@ -188,51 +266,81 @@ std::string PageLineOfDialog(const char* caption) {
     return "";
 }
 
-// Another job holds the turn to spool (here a thread of this program with the turn's
-// mutex) far past the patience of a job refused by the spooler: the job waits for as
-// long as the holder lives, its dialog saying so, and prints once the holder lets go or
-// dies; Cancel ends the wait with nothing printed.
+// Another job holds the turn to spool (here a thread of this program, through the turn's
+// shared record) past the patience of a job refused by the spooler, until the job is seen
+// waiting: the job waits while the holder lives and moves on, its dialog saying so, and
+// prints once the holder lets go or dies; Cancel ends the wait with nothing printed. A
+// holder that stands still past the turn's bound loses the turn to the job, and its next
+// step says so; a quiet job, which shows nothing, gives up after its bound and says so.
 TEST(PrintJob, AJobWaitsForItsTurnWhileTheHolderLivesAndSaysSo) {
-    enum class Holder { LetsGo, Dies, IsCancelled };
+    enum class Holder { LetsGo, Dies, IsCancelled, StandsStill, MovesOnPastAQuietJob };
     const struct {
         const char* what;
         Holder holder;
     } cases[] = {{"the holder lets go", Holder::LetsGo},
                  {"the holder dies", Holder::Dies},
-                 {"the waiting job is cancelled", Holder::IsCancelled}};
+                 {"the waiting job is cancelled", Holder::IsCancelled},
+                 {"the holder stands still past the bound", Holder::StandsStill},
+                 {"a quiet job waits its bound while the holder moves on", Holder::MovesOnPastAQuietJob}};
     SetEnvironmentVariableA("VELMORA_PRINT_PATIENCE_MS", "20");
+    SetEnvironmentVariableA("VELMORA_PRINT_TURN_MS", "1500");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        const bool quiet = c.holder == Holder::MovesOnPastAQuietJob;
         TestJob job;
         job.pages = {"Printed in its turn"};
         job.appText = "Wendrix turn test";
         const std::string token = uniqueToken();
         ToolsPrintRecord r = recordFor(job, token);
+        if (quiet) r.flags = TOOLS_PRINT_QUIET;
         const HANDLE taken = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        const HANDLE jobEnded = CreateEventA(nullptr, TRUE, FALSE, nullptr);
         std::string shown;
+        bool seenWaiting = false, holderStillHeld = true;
         std::thread holder([&] {
-            const HANDLE turn = CreateMutexA(nullptr, TRUE, "Velmora:PrintJob:SpoolTurn");
+            // A holder that dies ends without letting go: its turn is never given back.
+            auto* turn = new SpoolTurn;
+            turn->take([] { return true; });
             SetEvent(taken);
-            shown = PageLineOfDialog(job.appText);
-            Sleep(200);  // ten times the patience
-            if (c.holder == Holder::IsCancelled) {
-                PostMessageA(FindWindowA("#32770", job.appText), WM_COMMAND, IDCANCEL, 0);
-                Sleep(200);
+            for (int i = 0; i < 500 && !seenWaiting; ++i) {
+                seenWaiting = SpoolTurn::Waiting() > 0;
+                if (!seenWaiting) Sleep(10);
             }
-            // A holder that dies ends without letting go: the turn is abandoned.
-            if (c.holder != Holder::Dies) ReleaseMutex(turn);
-            CloseHandle(turn);
+            if (!quiet) shown = PageLineOfDialog(job.appText);
+            if (c.holder == Holder::IsCancelled) PostMessageA(FindWindowA("#32770", job.appText), WM_COMMAND, IDCANCEL, 0);
+            if (c.holder == Holder::StandsStill || c.holder == Holder::MovesOnPastAQuietJob) {
+                // Until the job has ended (30 s at most), moving on or not.
+                for (int i = 0; i < 600 && WaitForSingleObject(jobEnded, 50) == WAIT_TIMEOUT; ++i)
+                    if (c.holder == Holder::MovesOnPastAQuietJob) turn->step();
+                holderStillHeld = turn->step();
+            }
+            if (c.holder != Holder::Dies) delete turn;
         });
-        WaitForSingleObject(taken, INFINITE);
-        EXPECT_TRUE(ToolsPrintJob(nullptr, &r));
+        ASSERT_EQ(WaitForSingleObject(taken, 10000), WAIT_OBJECT_0);
+        const BOOL ran = ToolsPrintJob(nullptr, &r);
+        SetEvent(jobEnded);
         holder.join();
         CloseHandle(taken);
-        EXPECT_EQ(shown, "Waiting for the printer");
+        CloseHandle(jobEnded);
+        EXPECT_TRUE(seenWaiting) << "the job waited for the turn";
+        if (quiet) {
+            EXPECT_FALSE(ran);
+            EXPECT_EQ(r.status, TOOLS_JOB_PRINTER_BUSY);
+            EXPECT_EQ(job.calls, 0);
+            EXPECT_TRUE(holderStillHeld) << "a holder that moves on keeps its turn";
+            EXPECT_EQ(PdfsArriving(token), 0);
+            continue;
+        }
+        EXPECT_TRUE(ran);
+        EXPECT_EQ(shown, "Waiting for another program's print to end");
         if (c.holder == Holder::IsCancelled) {
             EXPECT_EQ(r.status, TOOLS_JOB_CANCELLED);
             EXPECT_EQ(job.calls, 0);
             EXPECT_EQ(PdfsArriving(token), 0);
             continue;
+        }
+        if (c.holder == Holder::StandsStill) {
+            EXPECT_FALSE(holderStillHeld) << "the holder that stood still lost its turn";
         }
         EXPECT_EQ(r.status, TOOLS_JOB_DONE);
         const PrintedPdf pdf = ReadPrintedPdf(token);
@@ -240,6 +348,7 @@ TEST(PrintJob, AJobWaitsForItsTurnWhileTheHolderLivesAndSaysSo) {
         EXPECT_NE(pdf.text.find("Printed in its turn"), std::string::npos) << pdf.text;
     }
     SetEnvironmentVariableA("VELMORA_PRINT_PATIENCE_MS", nullptr);
+    SetEnvironmentVariableA("VELMORA_PRINT_TURN_MS", nullptr);
 }
 
 TEST(PrintJob, NoPrinterNoJob) {

@@ -1,0 +1,13 @@
+// The system's default printer ([windows] device=) as it was, written back when the
+// guard ends, however the test that changes it ends: the test prefix's printer is shared
+// by every test program that runs after it.
+#pragma once
+#include <windows.h>
+
+struct DefaultPrinterGuard {
+    char saved[512] = {};
+    DefaultPrinterGuard() { GetProfileStringA("windows", "device", "", saved, sizeof saved); }
+    ~DefaultPrinterGuard() { WriteProfileStringA("windows", "device", saved); }
+    DefaultPrinterGuard(const DefaultPrinterGuard&) = delete;
+    DefaultPrinterGuard& operator=(const DefaultPrinterGuard&) = delete;
+};
