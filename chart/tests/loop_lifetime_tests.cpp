@@ -137,7 +137,7 @@ TEST(ChartLoops, EachLoopEndsSoundlyWhicheverWayTheHostTakesTheChartAway) {
                             {[&] {
                                  loop.inSheet([&](HWND dialog) {
                                      taken = true;
-                                     TakeLoopRoute(route, windows, dialog);
+                                     EXPECT_TRUE(TakeLoopRoute(route, windows, dialog)) << "the route could be taken";
                                  });
                                  sheetUpAfterRoute = OpenedSheet().GetSafeHwnd() != nullptr;
                              },

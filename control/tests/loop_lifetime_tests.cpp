@@ -99,7 +99,7 @@ struct LoopHost : ControlHost {
         routeTaken = true;
         engine = c().m_report.GetEngineWindow();
         if (!route.formsCloseBox) {
-            TakeLoopRoute(route.shared, {main, form}, dialog);
+            EXPECT_TRUE(TakeLoopRoute(route.shared, {main, form}, dialog)) << "the route could be taken";
             return;
         }
         const POINT box = LoopCloseBoxOf(form);

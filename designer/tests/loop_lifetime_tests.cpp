@@ -172,7 +172,7 @@ void RunLoopTable(const std::vector<DesignerLoop>& loops) {
                 const ::DialogStep take = [&](HWND dialog) {
                     first = dialog;
                     taken = true;
-                    TakeLoopRoute(route, h.windows(), dialog);
+                    EXPECT_TRUE(TakeLoopRoute(route, h.windows(), dialog)) << "the route could be taken";
                     if (StillOpen(dialog)) ::Press(dialog, loop.leave);
                 };
                 // Whatever comes over the first loop while it is up, or after it, is

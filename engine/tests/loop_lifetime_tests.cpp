@@ -75,7 +75,7 @@ TEST(EngineLoops, EachDialogEndsSoundlyWhicheverWayTheHostTakesItsOwnerOrEngineA
                     ASSERT_TRUE(watch.armed());
                     const DialogStep take = [&](HWND dialog) {
                         taken = true;
-                        TakeLoopRoute(route, windows, dialog);
+                        EXPECT_TRUE(TakeLoopRoute(route, windows, dialog)) << "the route could be taken";
                         if (StillOpen(dialog)) Press(dialog, IsWindow(GetDlgItem(dialog, IDNO)) ? IDNO : IDCANCEL);
                     };
                     std::vector<DialogStep> steps;
