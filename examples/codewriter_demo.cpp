@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
 
     CGWiredSource source(outline, formWindow(outline, "tblOrders"));
     if (!source.WireChildren()) {
-        std::printf("the form could not be wired\n");
+        std::printf("the form could not be wired: %s\n", static_cast<const char*>(source.GetLastFailure()));
         return 1;
     }
     bool written = writeDump(outline, folder + "wired.txt");

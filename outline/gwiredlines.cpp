@@ -11,6 +11,12 @@ bool isIdentifierChar(char c) { return std::isalnum(static_cast<unsigned char>(c
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
+// What can stand beside a window's name in a generated line: the line's start or end, a
+// blank, a member's dot, a call's brackets, an assignment. Anything else belongs to the
+// name, whatever it is: the writer's own default names hold commas ("df2A,B_tblOrders"),
+// and a developer's may hold quotes, so a name seen after one is part of another name.
+bool bordersName(char c) { return c == '\0' || isBlank(c) || c == '.' || c == '(' || c == ')' || c == '='; }
+
 constexpr char kHandleCall[] = "__KSGetHandle(";
 
 // Whether the name at position at (length long) is a use of the window itself.
@@ -57,8 +63,8 @@ int FindIdentifier(const char* text, const char* name, int from) {
     if (!text || !name || !*name) return -1;
     const size_t length = std::strlen(name);
     for (const char* at = std::strstr(text + from, name); at; at = std::strstr(at + 1, name)) {
-        const bool startsWord = at == text || !isIdentifierChar(at[-1]);
-        if (startsWord && !isIdentifierChar(at[length])) return static_cast<int>(at - text);
+        const bool startsName = at == text || bordersName(at[-1]);
+        if (startsName && bordersName(at[length])) return static_cast<int>(at - text);
     }
     return -1;
 }
@@ -83,6 +89,12 @@ CString ReplaceWindowUses(const char* text, const char* name, const char* replac
     }
     result += text + done;
     return result;
+}
+
+bool IsBlankValue(const char* value) {
+    if (!value) return true;
+    while (isBlank(*value)) ++value;
+    return !*value;
 }
 
 std::vector<CHostString> SplitItems(const char* itemList) {

@@ -19,7 +19,8 @@ using CodeLines = std::vector<CodeLine>;
 // the first goes before the current line when beforeCurrent is set, else behind it.
 int WriteCodeLines(CGActionBlock& block, const CodeLines& lines, bool beforeCurrent);
 
-// Where the name stands as a whole identifier in the text from position from, or -1.
+// Where the name stands whole in the text from position from (bordered by what can stand
+// beside a window name in a generated line), or -1.
 int FindIdentifier(const char* text, const char* name, int from = 0);
 
 // Where a generated line uses the window of that name itself: as the object of a member
@@ -32,6 +33,9 @@ CString ReplaceWindowUses(const char* text, const char* name, const char* replac
 // The line types of an Else If line and a Set line in the outline.
 constexpr LONG kElseIfLineType = 301;
 constexpr LONG kSetLineType = 304;
+
+// Whether a command or item list holds nothing but blanks (or is null): nothing to wire.
+bool IsBlankValue(const char* value);
 
 // The data items (or commands) of a comma-separated list, in its order; none for null.
 std::vector<CHostString> SplitItems(const char* itemList);

@@ -42,35 +42,38 @@ int CGWiredSource::removeCode(CGWiredChild& window, const char* recordedKey) {
         CGObjectList lines;
         for (const NamingLine& l : target.ownLines(name, OwnerMarkOf(window))) lines.AddTail(new CGItem(l.line));
         // Nested lines go with the line above them, never through a handle already gone.
-        DeleteCollectedItems(lines);
+        if (!DeleteCollectedWhole(lines)) return 0;
     }
     SetOwnerMark(window, nullptr);
     if (!name.IsEmpty()) target.settleName(name);
-    deleteCreateBlock(window);
-    target.tidyItemCode(window);
-    return 1;
+    return deleteCreateBlock(window) && target.tidyItemCode(window) ? 1 : 0;
 }
 
-void CGWiredSource::deleteCreateBlock(CGWindow& window) {
+int CGWiredSource::deleteCreateBlock(CGWindow& window) {
     CGMessageAction action;
-    if (!window.FindMessageAction("SAM_Create", action)) return;
+    if (!window.FindMessageAction("SAM_Create", action)) return 1;
     CGActionBlock actions;
     action.GetActionBlock(actions);
-    actions.DeleteBetweenMarkers(kGeneratedBeginText, kGeneratedEndText);
+    CGObjectList block;
+    // A begin marker without its end takes nothing: the lines after it are the user's.
+    if (!actions.CollectBetweenMarkers(kGeneratedBeginText, kGeneratedEndText, block) ||
+        static_cast<CGItem*>(block.GetTail())->GetText() != kGeneratedEndText)
+        return 1;
+    return DeleteCollectedWhole(block);
 }
 
 int CGWiredSource::RemoveGeneratedCode(CGWiredVisualizer& visualizer) {
-    return GuardedWrite([&] { return removeCode(visualizer, "WIREDITEM"); });
+    return changeWhole(visualizer, [&] { return removeCode(visualizer, "WIREDITEM"); });
 }
 
 int CGWiredSource::RemoveCommanderCode(CGWiredCommander& commander) {
-    return GuardedWrite([&] { return removeCode(commander, "WIREDCOMMAND"); });
+    return changeWhole(commander, [&] { return removeCode(commander, "WIREDCOMMAND"); });
 }
 
 int CGWiredSource::RenameSymbol(CGWindow& window) { return UpdateSymbolName(window); }
 
 int CGWiredSource::UpdateSymbolName(CGWindow& window) {
-    return GuardedWrite([&] { return updateSymbolName(window); });
+    return changeWhole(window, [&] { return updateSymbolName(window); });
 }
 
 int CGWiredSource::renameWindowLines(CGWindow& window, const char* old, const char* now) {
@@ -86,8 +89,6 @@ int CGWiredSource::renameWindowLines(CGWindow& window, const char* old, const ch
     CHostString owner = OwnerMarkOf(window);
     if (!held) owner = CHostString();
     else if (owner.IsEmpty()) owner = target.newOwnerMark();
-    // Marked first (which cannot fail), so that a rename cut short by a line that cannot
-    // be written is finished by the next call, which finds the rest under the old name.
     for (NamingLine& l : lines) SetOwnerMark(l.line, owner);
     SetOwnerMark(window, owner);
     for (NamingLine& l : lines) {
@@ -114,7 +115,7 @@ int CGWiredSource::updateSymbolName(CGWindow& window) {
 }
 
 int CGWiredSource::UpdateCommanderName(CGWiredCommander& commander) {
-    return GuardedWrite([&] {
+    return changeWhole(commander, [&] {
         const CHostString old = GetPropertyText(commander, "WIREDNAME");
         if (old.IsEmpty()) return 0;
         const CHostString now = commander.GetTrimmedText();

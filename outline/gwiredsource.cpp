@@ -1,11 +1,13 @@
 #include "gwiredsource.h"
 
 #include <cstring>
+#include <functional>
 #include <set>
 
 #include "gcode.h"
 #include "gwired.h"
 #include "gwiredlines.h"
+#include "gwiredsnapshot.h"
 #include "walkers.h"
 
 IMPLEMENT_DYNAMIC(CGWiredSource, CGContainer)
@@ -62,28 +64,10 @@ std::vector<GeneratedFunction> generatedFunctions(bool masterTable) {
     return functions;
 }
 
-// The items of the section, to tell afterwards what a call added.
-std::set<HostItem> childrenOf(const CGItem& item, LONG section) {
-    std::set<HostItem> children;
-    CGItem parent;
-    if (section && !item.FindChildOfType(section, parent, 1)) return children;
-    if (!section) parent = item;
-    for (HostItem c = BastrelItemGetFirstChild(parent.GetOutline(), parent.GetItem()); c;
-         c = BastrelItemGetNextSibling(parent.GetOutline(), c))
-        children.insert(c);
-    return children;
-}
-
 // The window is not wired (any more): what its wiring recorded goes.
 void forgetWiring(CGItem& window) {
     for (const char* key : {"WIREDITEM", "WIREDCOMMAND", "WIREDSOURCE", "WIREDNAME"}) window.DeleteNamedData(key);
     SetOwnerMark(window, nullptr);
-}
-
-// Deletes the children of the section that were not there before.
-void deleteAddedChildren(const CGItem& item, LONG section, const std::set<HostItem>& before) {
-    for (HostItem c : childrenOf(item, section))
-        if (!before.count(c)) BastrelItemDelete(item.GetOutline(), c);
 }
 
 }  // namespace
@@ -122,52 +106,76 @@ int CGWiredSource::IsCommanderListed(const char* name) {
 // ---------------------------------------------------------------------------------
 // The class functions
 
-int CGWiredSource::GenerateFunctions() { return GuardedWrite([&] { return generateFunctions(); }); }
+int CGWiredSource::GenerateFunctions() {
+    return changeWhole(*this, [&] { return generateFunctions() ? kWired : kWireFailed; });
+}
 
 int CGWiredSource::generateFunctions() {
     if (GetNamedNumber("WIRED", 0)) return 1;
-    const std::set<HostItem> before = childrenOf(*this, GetContentsSection());
-    bool written = GetContentsSection() != 0;
+    if (!GetContentsSection()) return 0;
     for (const GeneratedFunction& f : generatedFunctions(HasProperty(*this, "MASTER TABLE") != 0)) {
-        if (!written) break;
         CGFunction function;
         CGActionBlock actions;
-        written = AddFunction(f.name, function, kGeneratedFunctionComment) &&
-                  (!f.returns || function.SetReturnType(f.returns));
+        bool written = AddFunction(f.name, function, kGeneratedFunctionComment) &&
+                       (!f.returns || function.SetReturnType(f.returns));
         for (const Parameter& p : f.parameters) written = written && function.AddParameter(p.type, p.name, nullptr);
-        written = written && function.GetActions(actions, 1) && WriteCodeLines(actions, f.actions, false);
+        if (!(written && function.GetActions(actions, 1) && WriteCodeLines(actions, f.actions, false))) return 0;
     }
-    // Marked as wired only when whole; else what was added goes, and a later call
-    // generates the functions again.
-    if (written && SetNamedNumber("WIRED", 1)) return 1;
-    deleteAddedChildren(*this, GetContentsSection(), before);
-    return 0;
+    // Marked as wired only when whole: a failure puts the form back as it was (changeWhole).
+    return SetNamedNumber("WIRED", 1) ? 1 : 0;
+}
+
+// ---------------------------------------------------------------------------------
+// All or nothing
+
+HostItem CGWiredSource::formRoot() const {
+    CGWindow form;
+    return FindContainer(form, 1) ? form.GetItem() : GetItem();
+}
+
+int CGWiredSource::changeWhole(const CGItem& window, const std::function<int()>& change) {
+    return GuardedWrite([&] {
+        m_failure = CHostString();
+        const CHostString name = window.GetTrimmedText();
+        // What the form holds now, to put back whole when the change cannot be made whole.
+        const CGFormSnapshot before(m_outline, formRoot());
+        if (!before.Taken()) {
+            m_failure = CHostString(name + ": the form could not be read, so nothing was changed");
+            return 0;
+        }
+        int result = kWireFailed;
+        try {
+            result = change();
+        } catch (...) {
+            result = kWireFailed;
+        }
+        if (result != kWireFailed) return result == kWired ? 1 : 0;
+        const bool restored = before.Restore() != 0;
+        if (m_failure.IsEmpty()) m_failure = CHostString(name + ": the outline refused a change");
+        m_failure += restored ? "; the form is as it was" : "; the form could not be put back whole";
+        return 0;
+    });
+}
+
+void CGWiredSource::failAt(const CGItem& window, const char* why) {
+    if (m_failure.IsEmpty()) m_failure = CHostString(window.GetTrimmedText() + ": " + why);
 }
 
 // ---------------------------------------------------------------------------------
 // Wiring the form
 
-int CGWiredSource::WireChildren() { return GuardedWrite([&] { return wireChildren(); }); }
+int CGWiredSource::WireChildren() {
+    return changeWhole(*this, [&] { return wireChildren() ? kWired : kWireFailed; });
+}
 
 int CGWiredSource::wireChildren() {
     if (GetNamedNumber("WIRED", 0)) return 1;
-    const LONG contents = GetContentsSection();
-    const std::set<HostItem> functionsBefore = childrenOf(*this, contents);
     if (!generateFunctions()) return 0;
     CGObjectList windows;
     if (!formWindows(windows)) return 1;
-    std::vector<std::set<HostItem>> actionsBefore;
-    for (CObject* element : windows)
-        actionsBefore.push_back(childrenOf(*static_cast<CGItem*>(element), kSectionMessageActions));
-    if (wireWindows(windows, nullptr, nullptr, nullptr)) return 1;
-    // Nothing half-written stays: the functions and message actions this call added go,
-    // and the source is not wired, so the next call writes it all again.
-    deleteAddedChildren(*this, contents, functionsBefore);
-    size_t n = 0;
-    for (CObject* element : windows)
-        deleteAddedChildren(*static_cast<CGItem*>(element), kSectionMessageActions, actionsBefore[n++]);
-    SetNamedNumber("WIRED", 0);
-    return 0;
+    // Nothing half-written stays: a failure puts the form back as it was, the source not
+    // wired, so the next call writes it all again (changeWhole).
+    return wireWindows(windows, nullptr, nullptr, nullptr);
 }
 
 int CGWiredSource::wireWindows(const CGObjectList& windows, const CGItem* changed, const char* value,
@@ -175,34 +183,41 @@ int CGWiredSource::wireWindows(const CGObjectList& windows, const CGItem* change
     for (CObject* element : windows) {
         auto* window = static_cast<CGItem*>(element);
         const bool isChanged = changed && changed->GetItem() == window->GetItem();
+        // A window that names another source of the form is wired there, not here.
+        if (!isChanged && !wiresHere(*window)) continue;
         int result = kWired;
         if (window->IsDerivedFrom("cksDataCommander")) {
             CGWiredCommander commander;
             const CHostString command = isChanged ? CHostString(value) : GetPropertyText(*window, "COMMAND");
             // A window without its value is passed over, and so is a refused commander,
             // whose block says why.
-            if (commander.Attach(window->GetOutline(), window->GetItem()) && !command.IsEmpty())
+            if (commander.Attach(window->GetOutline(), window->GetItem()) && !IsBlankValue(command))
                 result = wireCommander(command, commander);
         } else if (window->IsDerivedFrom("cksDataVisualizer")) {
             CGWiredVisualizer visualizer(window->GetOutline(), window->GetItem());
             const CHostString items = isChanged ? CHostString(value) : GetPropertyText(*window, "ITEM");
-            if (visualizer.Attach(window->GetOutline(), window->GetItem()) && !SplitItems(items).empty())
+            if (visualizer.Attach(window->GetOutline(), window->GetItem()) && !IsBlankValue(items) &&
+                !SplitItems(items).empty())
                 result = wireVisualizer(items, visualizer);
         }
         if (isChanged && changedResult) *changedResult = result;
-        if (result == kWireFailed) return 0;
+        if (result == kWireFailed) {
+            failAt(*window, "the outline refused a change while its lines were written");
+            return 0;
+        }
     }
     return 1;
 }
 
-void CGWiredSource::unwireWindow(const CGItem& window, std::vector<CHostString>& names) {
+int CGWiredSource::unwireWindow(const CGItem& window, std::vector<CHostString>& names) {
     CGWindow wired(window.GetOutline(), window.GetItem());
     CGWiredSource target;
     const bool recorded = HasProperty(wired, "WIREDITEM") || HasProperty(wired, "WIREDCOMMAND");
-    if (!recorded || !recordedTarget(wired, target) || target.GetItem() != GetItem()) return;
+    if (!recorded || !recordedTarget(wired, target) || target.GetItem() != GetItem()) return 1;
     names.push_back(GetPropertyText(wired, "WIREDNAME"));
-    deleteCreateBlock(wired);
+    if (!deleteCreateBlock(wired)) return 0;
     forgetWiring(wired);
+    return 1;
 }
 
 int CGWiredSource::rewireForm(CGWiredChild& changed, const char* value) {
@@ -214,27 +229,26 @@ int CGWiredSource::rewireForm(CGWiredChild& changed, const char* value) {
     std::vector<CHostString> names;
     for (CObject* element : windows) {
         listed = listed || static_cast<CGItem*>(element)->GetItem() == changed.GetItem();
-        unwireWindow(*static_cast<CGItem*>(element), names);
+        if (!unwireWindow(*static_cast<CGItem*>(element), names)) return kWireFailed;
     }
-    if (!listed) unwireWindow(changed, names);
+    if (!listed && !unwireWindow(changed, names)) return kWireFailed;
     CGObjectList lines;
     for (const NamingLine& l : collectNamingLines(names)) lines.AddTail(new CGItem(l.line));
-    DeleteCollectedItems(lines);
-    tidyItemCode(changed);
+    if (!DeleteCollectedWhole(lines) || !tidyItemCode(changed)) return kWireFailed;
 
     int result = kWireFailed;
-    if (!wireWindows(windows, &changed, value, &result)) return 0;
+    if (!wireWindows(windows, &changed, value, &result)) return kWireFailed;
     if (!listed) {
         CGObjectList alone;
         alone.AddTail(new CGItem(changed));
-        if (!wireWindows(alone, &changed, value, &result)) return 0;
+        if (!wireWindows(alone, &changed, value, &result)) return kWireFailed;
     }
-    return result == kWired ? 1 : 0;
+    return result;
 }
 
 int CGWiredSource::WireVisualizer(const char* itemList, CGWiredVisualizer& visualizer) {
-    return GuardedWrite([&] {
-        if (SplitItems(itemList).empty()) return 0;
+    if (IsBlankValue(itemList) || SplitItems(itemList).empty()) return 0;
+    return changeWhole(visualizer, [&] {
         if (IsWired() && (isRecordedHere(visualizer) || meetsCommandFunction(itemList)))
             return rewireForm(visualizer, itemList);
         return wireVisualizer(itemList, visualizer);
@@ -244,8 +258,19 @@ int CGWiredSource::WireVisualizer(const char* itemList, CGWiredVisualizer& visua
 int CGWiredSource::wireVisualizer(const char* itemList, CGWiredVisualizer& visualizer) {
     if (!visualizer.IsDerivedFrom("cksDataVisualizer")) return kWired;
     if (SplitItems(itemList).empty()) return kWireFailed;
-    if (visualizer.IsRecorded() && visualizer.WiringChanged()) removeCode(visualizer, "WIREDITEM");
-    visualizer.RecordWiring();
+    // A refreshed window shows data items of the source (a picture shows what it is
+    // given): each item names one, or nothing is written.
+    for (const CHostString& item : SplitItems(visualizer.GetStoredType() == 13 ? nullptr : itemList)) {
+        CGWindow column;
+        if (!FindChildWindow(item, column)) {
+            failAt(visualizer, CString("\"") + item + "\" is no data item of " + GetTrimmedText() +
+                                   "; check the window's item list");
+            return kWireFailed;
+        }
+    }
+    if (visualizer.IsRecorded() && visualizer.WiringChanged() && !removeCode(visualizer, "WIREDITEM"))
+        return kWireFailed;
+    if (!visualizer.RecordWiring()) return kWireFailed;
     const bool masterTable = HasProperty(*this, "MASTER TABLE") != 0;
     std::vector<HostItem> before;
     const CHostString owner = claimName(visualizer, before);
@@ -266,16 +291,17 @@ int CGWiredSource::wireVisualizer(const char* itemList, CGWiredVisualizer& visua
 }
 
 int CGWiredSource::WireCommander(const char* command, CGWiredCommander& commander) {
-    return GuardedWrite([&] {
-        if (!command || !*command) return 0;
+    if (IsBlankValue(command)) return 0;
+    return changeWhole(commander, [&] {
         if (IsWired() && isRecordedHere(commander)) return rewireForm(commander, command);
-        return wireCommander(command, commander) == kWired ? 1 : 0;
+        return wireCommander(command, commander);
     });
 }
 
 int CGWiredSource::wireCommander(const char* command, CGWiredCommander& commander) {
-    if (!command || !*command) return kWireFailed;
-    if (commander.IsRecorded() && commander.WiringChanged()) removeCode(commander, "WIREDCOMMAND");
+    if (IsBlankValue(command)) return kWireFailed;
+    if (commander.IsRecorded() && commander.WiringChanged() && !removeCode(commander, "WIREDCOMMAND"))
+        return kWireFailed;
     const CString function = CString("Enable") + command;
     CGFunction existing;
     bool counted = false;
@@ -296,10 +322,16 @@ int CGWiredSource::wireCommander(const char* command, CGWiredCommander& commande
     CGActionBlock actions;
     if (!enableFunctionActions(function, false, actions)) return kWireFailed;
     const CString line = CString("Call ") + commander.GetName() + "._SetEnabled(bEnable)";
-    if (!actions.AddLineAfterNext(line) || !generateCreateBlock(commander)) return kWireFailed;
-    commander.RecordWiring();
+    if (!actions.AddLineAfterNext(line) || !generateCreateBlock(commander) || !commander.RecordWiring())
+        return kWireFailed;
     markNewLines(commander.GetName(), before, owner);
     return kWired;
+}
+
+int CGWiredSource::wiresHere(const CGItem& window) {
+    CGWiredVisualizer probe(window.GetOutline(), window.GetItem());
+    CGWiredSource source;
+    return probe.GetSourceWindow(source) && source.GetItem() == GetItem() ? 1 : 0;
 }
 
 int CGWiredSource::isDataItem(const char* name) {
@@ -329,7 +361,7 @@ int CGWiredSource::meetsCommandFunction(const char* itemList) {
 // The "SAM_Create" block
 
 int CGWiredSource::GenerateCreateBlock(CGWiredChild& window) {
-    return GuardedWrite([&] { return generateCreateBlock(window); });
+    return changeWhole(window, [&] { return generateCreateBlock(window) ? kWired : kWireFailed; });
 }
 
 int CGWiredSource::generateCreateBlock(CGWiredChild& window) {
@@ -345,24 +377,14 @@ int CGWiredSource::generateCreateBlock(CGWiredChild& window) {
 
 int CGWiredSource::writeCreateBlock(CGWiredChild& window, const std::vector<CString>& lines) {
     CGMessageAction action;
-    bool added = false;
-    if (!window.FindMessageAction("SAM_Create", action)) {
-        if (!window.AddMessageAction("SAM_Create", action, nullptr)) return 0;
-        added = true;
-    }
+    if (!window.FindMessageAction("SAM_Create", action) && !window.AddMessageAction("SAM_Create", action, nullptr))
+        return 0;
+    // One block: an earlier one is replaced.
+    if (!deleteCreateBlock(window)) return 0;
     CGActionBlock actions;
     action.GetActionBlock(actions);
-    // One block: an earlier one is replaced.
-    actions.DeleteBetweenMarkers(kGeneratedBeginText, kGeneratedEndText);
     actions.SetPosition(0);
-    std::vector<HostItem> written;
-    for (const CString& line : lines) {
-        if (!actions.AddLine(line)) break;
-        written.push_back(actions.GetCurrentLine());
-    }
-    if (written.size() == lines.size()) return 1;
-    // A begin marker without its end would take the user's lines with it later.
-    for (HostItem line : written) BastrelItemDelete(m_outline, line);
-    if (added) action.Delete();
-    return 0;
+    for (const CString& line : lines)
+        if (!actions.AddLine(line)) return 0;
+    return 1;
 }

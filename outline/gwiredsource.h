@@ -3,6 +3,7 @@
 // for each data item, the "SAM_Create" block of each wired window, and the removal and
 // renaming of those lines. Every operation answers 1 or 0; none lets an exception out.
 #pragma once
+#include <functional>
 #include <vector>
 #include "gcontainer.h"
 #include "gwiredlines.h"
@@ -32,13 +33,13 @@ public:
     // Virtual operations added, in their order.
     // Wiring a window already wired to this source writes the whole form again, so that
     // its code is what a fresh wiring under the present names and values makes; a new
-    // window's lines are added. A null or empty command or item list answers 0 with
-    // nothing written; so does a command that is the name of a data item of the source
+    // window's lines are added. A refreshed window's item list naming anything but the
+    // source's data items fails. A null, empty or blank command or item list answers 0 with nothing written; so does a command that is the name of a data item of the source
     // (one Enable function cannot serve both), whose "SAM_Create" block then says so.
     virtual int WireCommander(const char* command, CGWiredCommander& commander);
     virtual int WireVisualizer(const char* itemList, CGWiredVisualizer& visualizer);
     // The class functions, each with the generated comment; "WIRED" is set once all of
-    // them are written, and a failed generation takes out the functions it added.
+    // them are written.
     virtual int GenerateFunctions();
     virtual LONG IsWired();
     virtual int IsVisualizerListed(const char* name);
@@ -54,11 +55,16 @@ public:
     // serves no window goes too: an item's branches, its Enable function and the calls
     // of it.
     virtual int RemoveGeneratedCode(CGWiredVisualizer& visualizer);
-    // Wires the source and every visualizer and commander of its form; a failure takes
-    // out what this call wrote and answers 0, so that a later call wires it whole. A
-    // window whose value is empty is passed over, and so is a commander refused as
-    // WireCommander refuses it.
+    // Wires the source and every visualizer and commander of its form that names it (or
+    // that it holds, without a name); a window naming another source of the form is that
+    // source's. A window whose value is empty is passed over, and so is a commander
+    // refused as WireCommander refuses it.
     virtual int WireChildren();
+
+    // Every change above is whole or not made: one that fails leaves the form as it was
+    // (a retry then ends as a fresh change), answers 0 and says here which window and
+    // why. Empty after a change that was made.
+    const CHostString& GetLastFailure() const { return m_failure; }
 
     // A commander's generated lines given its new name: the name recorded as
     // "WIREDNAME" becomes the commander's own in its lines and in "WIREDNAME".
@@ -80,19 +86,30 @@ private:
     // What wiring one window came to.
     enum WireResult { kWireFailed = 0, kWired = 1, kWireRefused = 2 };
 
+    // Runs the change (answering a WireResult) against a capture of the form, which is
+    // put back when it fails; the window is the one a failure is told of.
+    int changeWhole(const CGItem& window, const std::function<int()>& change);
+    // The form's item: what a change can touch.
+    HostItem formRoot() const;
+    // The first failure of a change, told of the window.
+    void failAt(const CGItem& window, const char* why);
+    // Whether the window names this source (or, naming none, stands in it).
+    int wiresHere(const CGItem& window);
+
     int wireChildren();
     int generateFunctions();
     // Wires the windows in their order as WireChildren does; the changed window (when
     // given) with the value given. 0 at the first failure; the changed window's own
     // result in changedResult.
     int wireWindows(const CGObjectList& windows, const CGItem* changed, const char* value, int* changedResult);
-    // Every window's lines out and the form wired again; the changed window's result.
+    // Every window's lines out and the form wired again; the changed window's result, or
+    // kWireFailed when any window failed.
     int rewireForm(CGWiredChild& changed, const char* value);
     // When the window was wired to this source: its "SAM_Create" block out and its
-    // records gone, its name added to names.
-    void unwireWindow(const CGItem& window, std::vector<CHostString>& names);
-    // The window's "SAM_Create" block out.
-    static void deleteCreateBlock(CGWindow& window);
+    // records gone, its name added to names. 0 when the outline refused a deletion.
+    int unwireWindow(const CGItem& window, std::vector<CHostString>& names);
+    // The window's "SAM_Create" block out: 1 when gone (or never there).
+    static int deleteCreateBlock(CGWindow& window);
     int wireVisualizer(const char* itemList, CGWiredVisualizer& visualizer);
     int wireCommander(const char* command, CGWiredCommander& commander);
     // Whether the window's recorded wiring is into this source.
@@ -145,5 +162,8 @@ private:
     void settleName(const char* name);
     // After a window's lines went: the item branches, Enable functions, their calls and
     // the disabled links that no wired window (but the leaving one) needs any more.
-    void tidyItemCode(const CGItem& leaving);
+    // 0 when the outline refused a deletion.
+    int tidyItemCode(const CGItem& leaving);
+
+    CHostString m_failure;
 };

@@ -35,12 +35,12 @@ private:
     CGObjectList* m_target;
 };
 
-void deletePicked(const CGItem& actions, std::function<bool(const CGItem&)> picks) {
+int deletePicked(const CGItem& actions, std::function<bool(const CGItem&)> picks) {
     CGObjectList lines;
     CGLinePicker picker(actions, std::move(picks), lines);
     CGTreeWalker walker(actions, picker);
     walker.Walk();
-    DeleteCollectedItems(lines);
+    return DeleteCollectedWhole(lines);
 }
 
 // The item X of a line "Enable" X "(" argument ")"; false for any other line.
@@ -62,7 +62,7 @@ bool contains(const std::vector<CHostString>& items, const char* item) {
 
 }  // namespace
 
-void CGWiredSource::tidyItemCode(const CGItem& leaving) {
+int CGWiredSource::tidyItemCode(const CGItem& leaving) {
     // Enable functions with nothing left between their Items block's markers.
     CGObjectList idle;
     CGItem section;
@@ -81,7 +81,7 @@ void CGWiredSource::tidyItemCode(const CGItem& leaving) {
             if (before && CGItem(m_outline, before).GetText() == "Items Block Begin") idle.AddTail(new CGItem(function));
         }
     }
-    DeleteCollectedItems(idle);
+    if (!DeleteCollectedWhole(idle)) return 0;
 
     // The items that the visualizers still wired under a linked item list disable.
     std::vector<CHostString> disabled;
@@ -103,23 +103,27 @@ void CGWiredSource::tidyItemCode(const CGItem& leaving) {
         return !FindFunction(CString("Enable") + item, function);
     };
     CGActionBlock block;
-    if (actionsOf("EnableVisualizer", block))
-        deletePicked(block, [&](const CGItem& line) {
+    if (actionsOf("EnableVisualizer", block) &&
+        !deletePicked(block, [&](const CGItem& line) {
             CHostString item;
             return enableCall(line.GetText(), "bEnable", item) && gone(item);
-        });
-    if (actionsOf("DisableLinks", block))
-        deletePicked(block, [&](const CGItem& line) {
+        }))
+        return 0;
+    if (actionsOf("DisableLinks", block) &&
+        !deletePicked(block, [&](const CGItem& line) {
             CHostString item;
             return enableCall(line.GetText(), "FALSE", item) && (!contains(disabled, item) || gone(item));
-        });
+        }))
+        return 0;
 
     // Branches left empty.
     for (const char* function : kBranchingFunctions) {
         if (!actionsOf(function, block)) continue;
-        deletePicked(block, [&](const CGItem& line) {
-            return line.GetItemType() == kElseIfLineType && std::strncmp(line.GetText(), "sItem = '", 9) == 0 &&
-                   !BastrelItemGetFirstChild(m_outline, line.GetItem());
-        });
+        if (!deletePicked(block, [&](const CGItem& line) {
+                return line.GetItemType() == kElseIfLineType && std::strncmp(line.GetText(), "sItem = '", 9) == 0 &&
+                       !BastrelItemGetFirstChild(m_outline, line.GetItem());
+            }))
+            return 0;
     }
+    return 1;
 }

@@ -98,10 +98,13 @@ int CGMarkerRange::Visit(CGItem& item) {
     return m_found;
 }
 
-int DeleteCollectedItems(const CGObjectList& items) {
+namespace {
+
+// The items of the list whose ancestors are not in it: deleting them takes the rest.
+// Decided before anything goes: afterwards the parents of a deleted line are gone too.
+std::vector<CGItem*> collectedRoots(const CGObjectList& items) {
     std::set<HostItem> collected;
     for (CObject* element : items) collected.insert(static_cast<CGItem*>(element)->GetItem());
-    // Decided before anything goes: afterwards the parents of a deleted line are gone too.
     std::vector<CGItem*> roots;
     for (CObject* element : items) {
         auto* item = static_cast<CGItem*>(element);
@@ -111,9 +114,22 @@ int DeleteCollectedItems(const CGObjectList& items) {
             underCollected = collected.count(up) != 0;
         if (!underCollected) roots.push_back(item);
     }
+    return roots;
+}
+
+}  // namespace
+
+int DeleteCollectedItems(const CGObjectList& items) {
+    int deleted = 0;
+    for (CGItem* item : collectedRoots(items)) deleted += item->Delete();
+    return deleted;
+}
+
+int DeleteCollectedWhole(const CGObjectList& items) {
+    const std::vector<CGItem*> roots = collectedRoots(items);
     int deleted = 0;
     for (CGItem* item : roots) deleted += item->Delete();
-    return deleted;
+    return deleted == static_cast<int>(roots.size()) ? 1 : 0;
 }
 
 // ---------------------------------------------------------------------------------

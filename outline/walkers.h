@@ -126,3 +126,5 @@ private:
 // Deletes the items in list order, passing over any whose ancestor is in the list: that
 // one's deletion takes them along. The number deleted.
 int DeleteCollectedItems(const CGObjectList& items);
+// The same: 1 when every one went, 0 when the outline refused a deletion.
+int DeleteCollectedWhole(const CGObjectList& items);

@@ -109,23 +109,28 @@ inline BOOL CALLBACK collect(HWND window, LPARAM list) {
 // The route taken from inside a loop whose dialog (or window) is `dialog` (null when the
 // loop has none to hand): it answers once the route has had its effect, or after a
 // bounded wait. The session's end asks each top-level window of the thread; when none
-// refuses, the host's windows go as the session ends (the owner destroyed).
-inline void TakeLoopRoute(LoopRoute route, const LoopHostWindows& host, HWND dialog) {
+// refuses, the host's windows go as the session ends (the owner destroyed). False when
+// the route could not be taken (no close box to click, a message or timer the system
+// refused, a window the timer was to destroy still there): the test fails the route
+// rather than passing a row that took none.
+inline bool TakeLoopRoute(LoopRoute route, const LoopHostWindows& host, HWND dialog) {
+    bool taken = true;
     switch (route) {
         case LoopRoute::OwnersCloseBox: {
             const POINT box = LoopCloseBoxOf(host.owner);
-            if (box.x >= 0) {
+            taken = box.x >= 0;
+            if (taken) {
                 SetForegroundWindow(host.owner);
                 LoopClickAtScreen(box, dialog);
             }
             break;
         }
-        case LoopRoute::PostedClose: PostMessageA(host.window, WM_CLOSE, 0, 0); break;
+        case LoopRoute::PostedClose: taken = PostMessageA(host.window, WM_CLOSE, 0, 0) != 0; break;
         case LoopRoute::DestroyFromTimer:
             looproutes_detail::timerTarget() = host.window;
-            SetTimer(nullptr, 0, 20, looproutes_detail::destroyOnTimer);
+            taken = SetTimer(nullptr, 0, 20, looproutes_detail::destroyOnTimer) != 0;
             break;
-        case LoopRoute::Quit: PostQuitMessage(0); return;
+        case LoopRoute::Quit: PostQuitMessage(0); return true;
         case LoopRoute::SessionEnd: {
             std::vector<HWND> windows;
             EnumThreadWindows(GetCurrentThreadId(), looproutes_detail::collect, reinterpret_cast<LPARAM>(&windows));
@@ -141,6 +146,9 @@ inline void TakeLoopRoute(LoopRoute route, const LoopHostWindows& host, HWND dia
     }
     for (int round = 0; round < 20 && IsWindow(host.window); ++round) LoopHandleMessages(dialog, 2);
     LoopHandleMessages(IsWindow(dialog) ? dialog : nullptr);
+    // Nothing refuses a DestroyWindow: a window still there means the timer never fired.
+    if (route == LoopRoute::DestroyFromTimer && IsWindow(host.window)) taken = false;
+    return taken;
 }
 
 // The quits that a route left waiting, taken away; whether there was one.

@@ -128,7 +128,7 @@ TEST(ChartLoops, EachLoopEndsSoundlyWhicheverWayTheHostTakesTheChartAway) {
                     std::unique_ptr<LoopChart> c = loop.make();
                     ASSERT_TRUE(IsWindow(c->child));
                     const LoopHostWindows windows{c->main, target == Target::ChartWindow ? c->chart : c->host};
-                    bool taken = false, sheetUpAfterRoute = false;
+                    bool taken = false, sheetUpAfterRoute = false, chartLeft = true;
                     {
                         FreedMemoryWatch watch(what);
                         ASSERT_TRUE(watch.armed());
@@ -137,7 +137,7 @@ TEST(ChartLoops, EachLoopEndsSoundlyWhicheverWayTheHostTakesTheChartAway) {
                             {[&] {
                                  loop.inSheet([&](HWND dialog) {
                                      taken = true;
-                                     TakeLoopRoute(route, windows, dialog);
+                                     EXPECT_TRUE(TakeLoopRoute(route, windows, dialog)) << "the route could be taken";
                                  });
                                  sheetUpAfterRoute = OpenedSheet().GetSafeHwnd() != nullptr;
                              },
@@ -151,6 +151,8 @@ TEST(ChartLoops, EachLoopEndsSoundlyWhicheverWayTheHostTakesTheChartAway) {
                         }
                         EXPECT_TRUE(came) << "the sheet came up";
                         LoopHandleMessages(nullptr);
+                        // What the route itself left, before the host ends and takes the rest.
+                        chartLeft = IsWindow(c->chart) != FALSE;
                         // The host ends: its windows go.
                         if (IsWindow(c->main)) DestroyWindow(c->main);
                         LoopHandleMessages(nullptr);
@@ -162,7 +164,9 @@ TEST(ChartLoops, EachLoopEndsSoundlyWhicheverWayTheHostTakesTheChartAway) {
                         // The sheet keeps every window of the thread disabled: the click closed nothing.
                         EXPECT_TRUE(sheetUpAfterRoute) << "the sheet stays up";
                     }
-                    EXPECT_FALSE(IsWindow(c->chart));
+                    if (route == LoopRoute::DestroyFromTimer) {
+                        EXPECT_FALSE(chartLeft) << "the window destroyed under the loop took the chart";
+                    }
                 }
             }
         }

@@ -13,7 +13,7 @@ HGREREPORT OpenReport(Open&& open) {
     return CallCatching(static_cast<HGREREPORT>(nullptr), [&]() -> HGREREPORT {
         auto report = std::make_unique<CGREReport>();
         if (!open(*report)) return nullptr;
-        return report.release()->GetApiHandle();
+        return report.release()->GiveToHandle();
     });
 }
 
@@ -50,10 +50,7 @@ LONG WINAPI CGRE_ReportSaveToMemory(HGREREPORT handle, HGLOBAL* block) {
 
 LONG WINAPI CGRE_ReportClose(HGREREPORT handle) {
     return CallCatching(LONG{0}, [&]() -> LONG {
-        CGREReport* report = CGREReport::FromApiHandle(handle);
-        if (!report) return 0;
-        CGREReport::Close(report);
-        return 1;
+        return LONG{CGREReport::Close(CGREReport::FromApiHandle(handle))};
     });
 }
 

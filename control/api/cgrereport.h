@@ -170,8 +170,16 @@ public:
     // The end of a use inside an engine message: a close that waited is done as soon as
     // the engine is out of its message.
     void EndUseInEngine();
-    // Closes the report now, or once it is no longer in use.
-    static void Close(CGREReport* report);
+    // Makes the report the handle's own: a host that opened or attached it closes it
+    // through the handle. Its handle.
+    HGREREPORT GiveToHandle() {
+        m_handleOwned = true;
+        return m_apiHandle;
+    }
+    // Closes the report now, or once it is no longer in use: 1. A report its handle does
+    // not own (a control's, a window's, one a host keeps as an object of its own, which
+    // events and objects also hand out by handle) is refused: 0, and nothing changes.
+    static int Close(CGREReport* report);
     bool IsClosing() const { return m_closing; }
 
     // One value of the host's current row by its callback: 1 with the value (or none
@@ -195,6 +203,7 @@ private:
     int m_uses = 0;
     bool m_closing = false;
     bool m_destroying = false;  // in the destructor: uses that end now close nothing
+    bool m_handleOwned = false; // opened or attached for a host: its handle closes it
     CGREROWPROC m_rowProc = nullptr;
     CGREVALUEPROC m_valueProc = nullptr;
     LPARAM m_dataUser = 0;

@@ -90,13 +90,16 @@ CGREReport::~CGREReport() {
     m_library = nullptr;
 }
 
-void CGREReport::Close(CGREReport* report) {
-    if (!report) return;
+int CGREReport::Close(CGREReport* report) {
+    // Only what a handle owns is deleted through it: the rest is a member or an object
+    // of its holder, which ends it.
+    if (!report || !report->m_handleOwned) return 0;
     report->retireApiHandle();
     report->m_closing = true;
-    if (report->m_uses > 0) return;  // the last use closes it
+    if (report->m_uses > 0) return 1;  // the last use closes it
     report->Detach();
     delete report;
+    return 1;
 }
 
 void CGREReport::EndUse(CGREReport* report) {

@@ -56,16 +56,18 @@ HV_API HGREREPORT WINAPI HV_AttachReport(HWND window) {
     withControl(window, [&](CReportCtl&, CReportCtlProperties& p) -> LONG {
         auto report = std::make_unique<CGREReport>();
         if (!p.LoadReportDesign(report.get())) return 0;
-        handle = report.release()->GetApiHandle();
+        handle = report.release()->GiveToHandle();
         return 1;
     });
     return handle;
 }
 
 HV_API LONG WINAPI HV_DetachReport(HWND, HGREREPORT handle) {
+    // No report detaches nothing (1); a report the handle does not own, such as the
+    // control's own that an event hands out, is refused (0).
     return CallCatching(LONG{1}, [&]() -> LONG {
-        if (CGREReport* report = CGREReport::FromApiHandle(handle)) CGREReport::Close(report);
-        return 1;
+        CGREReport* report = CGREReport::FromApiHandle(handle);
+        return report ? LONG{CGREReport::Close(report)} : 1;
     });
 }
 

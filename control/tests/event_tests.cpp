@@ -155,6 +155,7 @@ void CALLBACK closeWhenTold(HGREEVENT event, LPARAM) {
 CGREReport* closingReport(WORD closeOn) {
     auto* report = new CGREReport;
     EXPECT_EQ(report->OpenNew(), 1);
+    report->GiveToHandle();  // the host's, as the open exports make it
     g_closeAt = report;
     g_closeOn = closeOn;
     g_closed = false;
@@ -238,7 +239,7 @@ TEST(Events, AReportClosedWithItsRunOpenGoesAtOnceAndLeavesNothingBehind) {
     auto* report = new CGREReport;
     ASSERT_EQ(report->OpenNew(), 1);
     HWND engine = report->GetEngineWindow();
-    const HGREREPORT handle = report->GetApiHandle();
+    const HGREREPORT handle = report->GiveToHandle();
     ASSERT_EQ(report->AddHostListener(hear, 0), 1);
     ASSERT_EQ(report->OpenRun(), 1);
     g_heard.clear();

@@ -99,7 +99,7 @@ struct LoopHost : ControlHost {
         routeTaken = true;
         engine = c().m_report.GetEngineWindow();
         if (!route.formsCloseBox) {
-            TakeLoopRoute(route.shared, {main, form}, dialog);
+            EXPECT_TRUE(TakeLoopRoute(route.shared, {main, form}, dialog)) << "the route could be taken";
             return;
         }
         const POINT box = LoopCloseBoxOf(form);
@@ -289,6 +289,7 @@ TEST(ControlLoops, EachLoopEndsSoundlyWhicheverWayTheHostTakesTheControlAway) {
                 ASSERT_EQ(HV_PreviewReport(h.window, 1), 1);
             }
             RedrawWindow(h.form, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            bool formLeft = true;
             {
                 FreedMemoryWatch watch(what);
                 ASSERT_TRUE(watch.armed());
@@ -298,6 +299,8 @@ TEST(ControlLoops, EachLoopEndsSoundlyWhicheverWayTheHostTakesTheControlAway) {
                 // window refused to end the session for.
                 LoopTakeQuit();
                 HandleWaitingMessages();
+                // What the route itself left, before the host ends and takes the rest.
+                formLeft = IsWindow(h.form) != FALSE;
                 if (!route.formsCloseBox && IsWindow(h.main)) {
                     std::vector<DialogStep> answers;
                     if (loop.designer) answers.push_back(h.answerQuestion(IDYES));
@@ -320,7 +323,9 @@ TEST(ControlLoops, EachLoopEndsSoundlyWhicheverWayTheHostTakesTheControlAway) {
                 ClickAtScreen(LoopCloseBoxOf(h.form));
                 EXPECT_FALSE(IsWindow(h.form)) << "without a loop over it the close box closes the form";
             } else {
-                EXPECT_FALSE(IsWindow(h.form)) << "the route took the form";
+                if (route.shared == LoopRoute::PostedClose || route.shared == LoopRoute::DestroyFromTimer) {
+                    EXPECT_FALSE(formLeft) << "the route took the form";
+                }
                 EXPECT_FALSE(IsWindow(h.window));
                 if (h.engine) {
                     EXPECT_FALSE(IsWindow(h.engine)) << "the control went once its loop was over";

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "api_fixture.h"
+#include "cgrereport.h"
 #include "control_host.h"
 #include "dialog_fixture.h"
 #include "dib_capture.h"
@@ -385,6 +386,95 @@ TEST(ReportControl, EventsReachTheHostsProcedureWhileItIsThere) {
     EXPECT_EQ(HV_DoCommand(p.window, HVCMD_NEXTPAGE), 1);
     EXPECT_EQ(p.c().m_currentPage, 3);
     EXPECT_FALSE(p.eventCodes.empty()) << "the host's procedure is back";
+}
+
+namespace {
+
+// The host's procedure in front of the control's, which closes the report an event
+// hands out with the call given (once) and lets the control's own procedure go on.
+WNDPROC g_hostProcedure = nullptr;
+LONG (*g_closeCall)(HWND, HGREREPORT) = nullptr;
+LONG g_closeAnswer = -1;
+HGREREPORT g_eventReport = nullptr;
+LRESULT CALLBACK closingHost(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_HVCTL_EVENT && g_closeAnswer == -1) {
+        g_eventReport = CGRE_EventGetReport(reinterpret_cast<HGREEVENT>(lParam));
+        if (g_eventReport) g_closeAnswer = g_closeCall(window, g_eventReport);
+    }
+    return CallWindowProcA(g_hostProcedure, window, message, wParam, lParam);
+}
+
+LONG closeByReportClose(HWND, HGREREPORT report) { return CGRE_ReportClose(report); }
+LONG closeByDetach(HWND window, HGREREPORT report) { return HV_DetachReport(window, report); }
+
+void pumpAWhile() {
+    MSG msg;
+    for (int i = 0; i < 5; ++i) {
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+        Sleep(10);
+    }
+}
+
+}  // namespace
+
+// Every handle a host can get to a report it does not own (the control's own, from an
+// event or from the object; a report object the host keeps itself) is refused by each
+// close and detach call, and the report goes on; one opened or attached for the host is
+// closed by either.
+TEST(ReportControl, AReportTheHostDoesNotOwnIsNotClosedThroughItsHandle) {
+    struct Call {
+        const char* what;
+        LONG (*close)(HWND, HGREREPORT);
+    };
+    const Call calls[] = {{"CGRE_ReportClose", closeByReportClose}, {"HV_DetachReport", closeByDetach}};
+    for (const Call& call : calls) {
+        SCOPED_TRACE(call.what);
+        {
+            SCOPED_TRACE("the report of an event");
+            Previewing p(150);
+            g_hostProcedure = reinterpret_cast<WNDPROC>(
+                SetWindowLongPtrA(p.window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&closingHost)));
+            g_closeCall = call.close;
+            g_closeAnswer = -1;
+            g_eventReport = nullptr;
+            EXPECT_EQ(HV_DoCommand(p.window, HVCMD_NEXTPAGE), 1);
+            EXPECT_EQ(g_eventReport, p.c().m_report.GetApiHandle()) << "the event hands out the control's report";
+            EXPECT_EQ(g_closeAnswer, 0);
+            pumpAWhile();
+            EXPECT_EQ(CGREReport::FromApiHandle(g_eventReport), &p.c().m_report) << "its handle still names it";
+            EXPECT_EQ(HV_DoCommand(p.window, HVCMD_NEXTPAGE), 1) << "the control goes on paging";
+            EXPECT_EQ(p.c().m_currentPage, 3);
+            SetWindowLongPtrA(p.window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_hostProcedure));
+        }
+        {
+            SCOPED_TRACE("the control's report by its object");
+            Previewing p(20);
+            const HGREREPORT handle = p.c().m_report.GetApiHandle();
+            EXPECT_EQ(call.close(p.window, handle), 0);
+            pumpAWhile();
+            EXPECT_EQ(CGREReport::FromApiHandle(handle), &p.c().m_report);
+            EXPECT_EQ(HV_DoCommand(p.window, HVCMD_NEXTPAGE), 1);
+        }
+        {
+            SCOPED_TRACE("a report object the host keeps");
+            Previewing p(20);
+            CGREReport kept;
+            ASSERT_EQ(kept.OpenNew(), 1);
+            EXPECT_EQ(call.close(p.window, kept.GetApiHandle()), 0);
+            pumpAWhile();
+            EXPECT_EQ(CGREReport::FromApiHandle(kept.GetApiHandle()), &kept);
+            EXPECT_TRUE(IsWindow(kept.GetEngineWindow()));
+        }
+        {
+            SCOPED_TRACE("reports opened and attached for the host");
+            Previewing p(20);
+            for (HGREREPORT handle : {CGRE_ReportOpenReportNew(), HV_AttachReport(p.window)}) {
+                ASSERT_NE(handle, nullptr);
+                EXPECT_EQ(call.close(p.window, handle), 1);
+                EXPECT_EQ(CGREReport::FromApiHandle(handle), nullptr);
+            }
+        }
+    }
 }
 
 TEST(ReportControl, TheCustomControlInterfaceAndTheRowExportsRefuseWhatIsNotTheirs) {

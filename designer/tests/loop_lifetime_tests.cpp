@@ -163,7 +163,7 @@ void RunLoopTable(const std::vector<DesignerLoop>& loops) {
             LoopHost h;
             ASSERT_TRUE(IsWindow(h.design));
             if (loop.before) loop.before(h);
-            bool taken = false;
+            bool taken = false, designLeft = true;
             int questionsOverTheFirst = 0;
             {
                 FreedMemoryWatch watch(what, {"parvane.dll"});
@@ -172,7 +172,7 @@ void RunLoopTable(const std::vector<DesignerLoop>& loops) {
                 const ::DialogStep take = [&](HWND dialog) {
                     first = dialog;
                     taken = true;
-                    TakeLoopRoute(route, h.windows(), dialog);
+                    EXPECT_TRUE(TakeLoopRoute(route, h.windows(), dialog)) << "the route could be taken";
                     if (StillOpen(dialog)) ::Press(dialog, loop.leave);
                 };
                 // Whatever comes over the first loop while it is up, or after it, is
@@ -184,6 +184,8 @@ void RunLoopTable(const std::vector<DesignerLoop>& loops) {
                 RunDialogs([&] { loop.run(h); }, {take, later, later, later});
                 LoopTakeQuit();
                 LoopHandleMessages(nullptr);
+                // What the route itself left, before the host ends and takes the rest.
+                designLeft = IsWindow(h.design) != FALSE;
                 // The host ends: its windows go.
                 RunDialogs([&] {
                     if (IsWindow(h.main)) DestroyWindow(h.main);
@@ -194,7 +196,9 @@ void RunLoopTable(const std::vector<DesignerLoop>& loops) {
             EXPECT_TRUE(taken) << "the loop came up";
             EXPECT_EQ(questionsOverTheFirst, 0) << "no second question over the first";
             EXPECT_TRUE(HeapValidate(GetProcessHeap(), 0, nullptr));
-            EXPECT_FALSE(IsWindow(h.design));
+            if (route == LoopRoute::DestroyFromTimer) {
+                EXPECT_FALSE(designLeft) << "the window destroyed under the loop took the design window";
+            }
         }
     }
 }

@@ -49,6 +49,23 @@ int typeIndex(HWND dialog) {
     return at == 1 ? 1 : 0;
 }
 
+// Where the dot of the name's extension stands (a dot in a folder's name is none), or npos.
+size_t extensionDot(const std::string& name) {
+    const size_t slash = name.find_last_of("\\/:");
+    const size_t dot = name.find_last_of('.');
+    return dot != std::string::npos && (slash == std::string::npos || dot > slash) ? dot : std::string::npos;
+}
+
+// The type (1 rich text, 2 plain text) whose extension the name ends with, or 0 when it
+// ends with none of theirs.
+uint16_t typeOfName(const std::string& name) {
+    const size_t dot = extensionDot(name);
+    if (dot == std::string::npos) return 0;
+    for (uint16_t n = 0; n < 2; ++n)
+        if (lstrcmpiA(name.c_str() + dot + 1, kExtensions[n]) == 0) return static_cast<uint16_t>(n + 1);
+    return 0;
+}
+
 void choosePages(HWND dialog, int radio) { CheckRadioButton(dialog, IDC_SA_CURRENT, IDC_SA_FROM, radio); }
 
 // Step by step as the dialog checks them; the focus goes to the edit to mend.
@@ -90,7 +107,8 @@ UINT_PTR saveHook(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
             std::snprintf(number, sizeof number, "%d", static_cast<int>(s->currentPage));
             SetDlgItemTextA(dialog, IDC_SA_PAGE_NUMBER, number);
         }
-        GreDlgFocus(dialog, IDC_SA_ALL);
+        // The user types the file's name first: it has the focus, selected whole.
+        GreDlgFocus(dialog, kNameEdit);
         ToolsInitDialog(dialog);
         return FALSE;
     case WM_COMMAND:
@@ -125,6 +143,10 @@ UINT_PTR saveHook(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         case IDOK: {
             char name[GRE_OUTPUT_NAME_SIZE] = {};
             GetDlgItemTextA(dialog, kNameEdit, name, sizeof name);
+            // A typed extension of a known type chooses that type: the file's contents
+            // never contradict its name.
+            if (const uint16_t typed = typeOfName(name); typed && typed != typeIndex(dialog) + 1)
+                SendDlgItemMessageA(dialog, kTypeCombo, CB_SETCURSEL, typed - 1, 0);
             const std::string typed = GreOutputFileName(name, kExtensions[typeIndex(dialog)], false);
             if (typed != name) SetDlgItemTextA(dialog, kNameEdit, typed.c_str());
             if (!readRange(dialog, s)) return TRUE;
@@ -162,9 +184,8 @@ UINT_PTR CALLBACK GreSaveOutputHook(HWND dialog, UINT message, WPARAM wParam, LP
 }  // namespace
 
 std::string GreOutputFileName(const std::string& name, const char* extension, bool replace) {
-    const size_t slash = name.find_last_of("\\/:");
-    const size_t dot = name.find_last_of('.');
-    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    const size_t dot = extensionDot(name);
+    const bool hasExtension = dot != std::string::npos;
     if (hasExtension && !replace) return name;
     std::string stem = hasExtension ? name.substr(0, dot) : name;
     const std::string ending = std::string(".") + extension;
@@ -224,7 +245,6 @@ int GreSaveOutputDialog(GreEngineContext* ctx, HWND owner, HWND engine, uint32_t
     request->allPages = s->allPages;
     request->firstPage = s->firstPage;
     request->lastPage = s->lastPage;
-    request->format = static_cast<uint16_t>(ofn.nFilterIndex == 2 ? 2 : 1);
     file[sizeof file - 1] = '\0';
     // The path the user typed holds: where the dialog answers a name without its
     // folder, the typed one (with its folder) is taken, and a name left without one is
@@ -235,6 +255,10 @@ int GreSaveOutputDialog(GreEngineContext* ctx, HWND owner, HWND engine, uint32_t
     char whole[GRE_OUTPUT_NAME_SIZE] = {};
     const DWORD n = GetFullPathNameA(chosen.c_str(), sizeof whole, whole, nullptr);
     if (n && n < sizeof whole) chosen = whole;
+    // The name's own extension tells the type on every road out of the dialog; a name of
+    // another ending takes the type chosen.
+    const uint16_t named = typeOfName(chosen);
+    request->format = named ? named : static_cast<uint16_t>(ofn.nFilterIndex == 2 ? 2 : 1);
     std::memset(request->fileName, 0, sizeof request->fileName);
     std::memcpy(request->fileName, chosen.c_str(), std::min(chosen.size(), sizeof request->fileName - 1));
     return 1;

@@ -682,6 +682,46 @@ TEST(SavePagesAs, TheSuggestedNameIsShownAsRichTextAndTheChosenTypeGivesTheExten
     EXPECT_STREQ(request.fileName, "report.txt");  // cancelled: the request as it was
 }
 
+// Typed at once by real keys, as a user does once the dialog is up: the name box has the
+// focus, and a typed extension of a known type chooses that type whatever the type box
+// shows, so the file's contents never contradict its name. A name of another ending
+// keeps the type chosen; a name without one takes its extension.
+TEST(SavePagesAs, TheNameIsTypedAtOnceAndItsExtensionChoosesTheType) {
+    Report r;
+    const std::string folder = TempFolder();
+    const struct {
+        const char* typed;
+        int typeChosen;  // -1: left as it opens (Rich Text)
+        uint16_t format;
+        const char* saved;
+    } cases[] = {
+        {"sales-export.txt", -1, 2, "sales-export.txt"}, {"sales-export.TXT", -1, 2, "sales-export.TXT"},
+        {"pages.rtf", 1, 1, "pages.rtf"},                 {"pages.Rtf", 1, 1, "pages.Rtf"},
+        {"pages", -1, 1, "pages.rtf"},                    {"pages", 1, 2, "pages.txt"},
+        {"pages.doc", 1, 2, "pages.doc"},                 {"pages.txt", 1, 2, "pages.txt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " of type " + std::to_string(c.typeChosen));
+        GreSaveOutputRequest request{};
+        int focus = 0;
+        EXPECT_EQ(SavePages(r, &request,
+                            {[&](HWND d) {
+                                focus = FocusId(d);
+                                if (c.typeChosen >= 0) {
+                                    ChooseIndex(d, kFileType, c.typeChosen);
+                                    HandleInput();
+                                    SelectAllOf(d, kFileName);
+                                }
+                                TypeKeys(folder + c.typed);
+                                PressKey(VK_RETURN);
+                            }}),
+                  1);
+        EXPECT_EQ(focus, kFileName) << "the name box has the focus as the dialog opens";
+        EXPECT_EQ(request.format, c.format);
+        EXPECT_EQ(std::string(request.fileName), folder + c.saved);
+    }
+}
+
 // Like every engine dialog, it comes up centred over the window that opened it.
 TEST(SavePagesAs, TheDialogIsCentredOverItsOwner) {
     Report r;

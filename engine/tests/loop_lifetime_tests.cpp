@@ -64,7 +64,7 @@ TEST(EngineLoops, EachDialogEndsSoundlyWhicheverWayTheHostTakesItsOwnerOrEngineA
                 SCOPED_TRACE(what);
                 HWND main = LoopHostWindow("host main", nullptr, 0, 0, 640, 480);
                 HWND owner = LoopHostWindow("host form", main, 40, 40, 640, 480);
-                bool taken = false;
+                bool taken = false, targetLeft = true;
                 {
                     Report r;
                     r.send(WM_GRE_REPORT_NEW_LAYOUT);
@@ -75,7 +75,7 @@ TEST(EngineLoops, EachDialogEndsSoundlyWhicheverWayTheHostTakesItsOwnerOrEngineA
                     ASSERT_TRUE(watch.armed());
                     const DialogStep take = [&](HWND dialog) {
                         taken = true;
-                        TakeLoopRoute(route, windows, dialog);
+                        EXPECT_TRUE(TakeLoopRoute(route, windows, dialog)) << "the route could be taken";
                         if (StillOpen(dialog)) Press(dialog, IsWindow(GetDlgItem(dialog, IDNO)) ? IDNO : IDCANCEL);
                     };
                     std::vector<DialogStep> steps;
@@ -89,6 +89,8 @@ TEST(EngineLoops, EachDialogEndsSoundlyWhicheverWayTheHostTakesItsOwnerOrEngineA
                     RunDialogs([&] { loop.open(r, owner); }, steps);
                     LoopTakeQuit();
                     LoopHandleMessages(nullptr);
+                    // What the route itself left, before the host ends and takes the rest.
+                    targetLeft = IsWindow(windows.window) != FALSE;
                     // The host ends: its windows and its engine go.
                     if (IsWindow(main)) DestroyWindow(main);
                     r.engine.destroy();
@@ -97,7 +99,10 @@ TEST(EngineLoops, EachDialogEndsSoundlyWhicheverWayTheHostTakesItsOwnerOrEngineA
                 }
                 EXPECT_TRUE(taken) << "the dialog came up";
                 EXPECT_TRUE(HeapValidate(GetProcessHeap(), 0, nullptr));
-                EXPECT_FALSE(IsWindow(owner));
+                // A host window closed or destroyed under the loop is gone once it ended.
+                if (route == LoopRoute::DestroyFromTimer || (route == LoopRoute::PostedClose && target == Target::Owner)) {
+                    EXPECT_FALSE(targetLeft) << "the route took the window";
+                }
             }
         }
     }

@@ -4,7 +4,9 @@
 // a folder that is there names its own step and file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -42,7 +44,7 @@ std::string PathAfter(const std::string& said, const std::string& marker, const 
 // Every sample program that writes, given a folder under a file: the program says that
 // the folder cannot be made and why, naming both, and ends with status 1 before it has
 // written or printed anything; the file stays a file. Those given an output file (a
-// report they save) take its folder so. All run at once: none waits in a window.
+// report they save) take its folder so. None waits in a window.
 TEST(SampleFolders, EveryProgramNamesAFolderItCannotMakeAndEndsAtOnce) {
     TempFolder folder("gre_sample_blocked");
     const std::string blocker = folder.file("a file");
@@ -75,13 +77,23 @@ TEST(SampleFolders, EveryProgramNamesAFolderItCannotMakeAndEndsAtOnce) {
         {"api_demo", {report, out + "\\copy.hvl"}},
         {"api_build_demo", {out + "\\built.hvl"}},
     };
+    // A few at a time, each batch under its own bound: how many Wine programs start
+    // together decides how long each takes to start, and a program that waits in a
+    // window is caught all the same.
+    constexpr size_t kBatch = 4;
+    constexpr DWORD kBoundMs = 60000;
     std::vector<SampleRun> runs;
-    for (const Program& p : programs) runs.emplace_back(p.name, p.args);
-    RunSamples(runs, folder.path, 90000);
+    for (size_t first = 0; first < std::size(programs); first += kBatch) {
+        std::vector<SampleRun> batch;
+        for (size_t n = first; n < std::min(first + kBatch, std::size(programs)); ++n)
+            batch.emplace_back(programs[n].name, programs[n].args);
+        RunSamples(batch, folder.path, kBoundMs);
+        runs.insert(runs.end(), batch.begin(), batch.end());
+    }
     const std::string told = "the folder " + out + " cannot be made: " + blocker + " is a file, not a folder";
     for (const SampleRun& run : runs) {
         SCOPED_TRACE(run.program);
-        EXPECT_TRUE(run.ended) << "it had not ended within 90 s of its start";
+        EXPECT_TRUE(run.ended) << "it had not ended within " << kBoundMs / 1000 << " s of its batch's start";
         EXPECT_EQ(run.status, 1u);
         EXPECT_TRUE(Said(run, told)) << run.said;
     }

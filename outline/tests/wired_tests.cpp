@@ -3,6 +3,8 @@
 // lines, failures of the kit at every step, and the notification entry points.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -736,7 +738,7 @@ TEST_F(WiredFixture, CommandNamedAsADataItemIsRefusedAndSaysWhy) {
     }
 }
 
-// A null or empty command or item list names nothing to wire: the direct calls answer 0
+// A null, empty or blank command or item list names nothing to wire: the direct calls answer 0
 // and write nothing, wired source or not; the form's wiring passes such a window over as
 // one without the property.
 TEST_F(WiredFixture, EmptyCommandOrItemListWiresNothing) {
@@ -748,7 +750,7 @@ TEST_F(WiredFixture, EmptyCommandOrItemListWiresNothing) {
         const std::string before = Dump();
         CGWiredCommander pbSave(outline, Window("pbSave"));
         CGWiredVisualizer picA(outline, Window("picA"));
-        for (const char* value : {static_cast<const char*>(nullptr), ""}) {
+        for (const char* value : {static_cast<const char*>(nullptr), "", " ", "\t "}) {
             EXPECT_EQ(Source().WireCommander(value, pbSave), 0) << wired;
             EXPECT_EQ(Source().WireVisualizer(value, picA), 0) << wired;
         }
@@ -757,7 +759,9 @@ TEST_F(WiredFixture, EmptyCommandOrItemListWiresNothing) {
     }
     for (const auto& [property, empty, window] :
          {std::tuple<std::string, std::string, std::string>{"@COMMAND=Save\\x00", "@COMMAND=\\x00", "      6 pbSave |"},
-          {"@ITEM=A\\x00", "@ITEM=\\x00", "      13 picA |"}}) {
+          {"@COMMAND=Save\\x00", "@COMMAND= \\x00", "      6 pbSave |"},
+         {"@ITEM=A\\x00", "@ITEM=\\x00", "      13 picA |"},
+         {"@ITEM=A\\x00", "@ITEM= \\x00", "      13 picA |"}}) {
         SCOPED_TRACE(empty);
         const std::string passedOver = WithoutWindow(Fresh(Replaced(kWiredForm, " |" + property, "")), window);
         const std::string dump = Fresh(Replaced(kWiredForm, property, empty));
@@ -821,4 +825,181 @@ TEST(NotifyReentryGuard, OnlyTheOuterCallClearsTheFlag) {
     }
     CNotifyReentryGuard again;
     EXPECT_FALSE(again.Entered()) << "the nested call left the outer one guarded";
+}
+
+// ---------------------------------------------------------------------------------
+// A change that fails changes nothing
+
+// Each change of the wiring (a wiring, a re-wiring, a rename, a removal) with the kit
+// failing at its n-th insert, text or deletion: the change is made whole (the form as a
+// fresh wiring of it makes it) or not at all (the form as it was, and a retry ends
+// whole). An item list naming no data item fails the same way and says which window.
+TEST_F(WiredFixture, AChangeOfTheWiringIsWholeOrNotMade) {
+    const SampleWindow& df1 = kSampleWindows[0];
+    const SampleWindow& picA = kSampleWindows[1];
+    struct Change {
+        const char* what;
+        std::string form;                  // the form before (wired when wired is set)
+        bool wired;
+        std::function<void()> edit;        // what the developer did before the change
+        std::function<int()> change;       // the writer's change
+        std::string expected;              // the form after a whole change
+        bool windowRemoved;                // compare without the removed window's part
+        std::vector<LONG> failing;         // the kit operations the change makes
+    };
+    const std::string renamedForm = Replaced(kWiredForm, "@ITEM=A,B\\x00", "@ITEM=B\\x00");
+    const std::vector<Change> changes = {
+        {"wiring", kWiredForm, false, [] {}, [&] { return Source().WireChildren(); }, kWiredFormGolden, false, {1, 2}},
+        {"re-wiring df1 with B", kWiredForm, true, [&] { SetProperty(Window("df1"), "ITEM", "B"); },
+         [&] { return Rewire(Window("df1")); }, Fresh(renamedForm), false, {1, 2, 3}},
+        {"rename of df1", kWiredForm, true,
+         [&] { ASSERT_TRUE(BastrelItemSetText(outline, Window("df1"), "dfTotal", 1)); },
+         [&] { return NotifyWiredWindow(outline, Window("dfTotal"), 4, 4); },
+         Fresh(Renamed(kWiredForm, df1, "dfTotal")), false, {2}},
+        {"removal of picA", kWiredForm, true, [] {}, [&] { return NotifyWiredWindow(outline, Window("picA"), 4, 1); },
+         Fresh(Without(kWiredForm, picA)), true, {3}},
+    };
+    for (const Change& c : changes) {
+        for (LONG operation : {1L, 2L, 3L}) {
+            int failures = 0;
+            for (LONG n = 1; n < 2000; ++n) {
+                SCOPED_TRACE(std::string(c.what) + ", kit operation " + std::to_string(operation) + " failing at " +
+                             std::to_string(n));
+                Build(c.form.c_str());
+                if (c.wired) {
+                    ASSERT_EQ(Source().WireChildren(), 1);
+                }
+                c.edit();
+                const std::string before = Dump();
+                ASSERT_TRUE(BastrelTestFailNth(operation, n));
+                const int answer = c.change();
+                BastrelTestFailNth(operation, 0);
+                if (!answer) {
+                    ++failures;
+                    ASSERT_EQ(Dump(), before) << "a failed change leaves the form as it was";
+                    ASSERT_EQ(c.change(), 1) << "a retry";
+                }
+                const std::string after = c.windowRemoved ? WithoutWindow(Dump(), WindowLine(picA, "picA")) : Dump();
+                ASSERT_EQ(after, c.expected);
+                if (answer) break;
+            }
+            if (std::find(c.failing.begin(), c.failing.end(), operation) != c.failing.end()) {
+                EXPECT_GT(failures, 0) << c.what << ": the kit failed it at every step";
+            }
+        }
+    }
+
+    // A data field's item list that names no data item: in a re-wiring, and in the wiring
+    // of the form.
+    for (const char* items : {"A,X", "X", "A, B", "A,B "}) {
+        SCOPED_TRACE(items);
+        Fresh(kWiredForm);
+        SetProperty(Window("df1"), "ITEM", items);
+        const std::string wired = Dump();
+        CGWiredSource source = Source();
+        CGWiredVisualizer visualizer(outline, Window("df1"));
+        EXPECT_EQ(source.WireVisualizer(items, visualizer), 0);
+        EXPECT_EQ(Dump(), wired) << "every window keeps its code";
+        EXPECT_EQ(std::string(source.GetLastFailure()).rfind("df1: ", 0), 0u) << source.GetLastFailure();
+
+        Build(Replaced(kWiredForm, "@ITEM=A,B\\x00", std::string("@ITEM=") + items + "\\x00").c_str());
+        const std::string unwired = Dump();
+        CGWiredSource form = Source();
+        EXPECT_EQ(form.WireChildren(), 0);
+        EXPECT_EQ(Dump(), unwired);
+        EXPECT_EQ(std::string(form.GetLastFailure()).rfind("df1: ", 0), 0u) << form.GetLastFailure();
+    }
+}
+
+// Names that hold commas and quotes, as the writer's own default names do ("df2A,B_tblOrders")
+// and a developer's may: a window's name found inside another window's name is not that
+// window. Renamed and removed, each window's lines follow it alone.
+TEST_F(WiredFixture, NamesMatchWholeWhateverTheyHold) {
+    const SampleWindow& picA = kSampleWindows[1];
+    const SampleWindow& pbSave = kSampleWindows[2];
+    struct Names {
+        std::string first;   // picA's
+        std::string second;  // pbSave's, holding the first
+    };
+    for (const Names& n : {Names{"x", "q'x"}, Names{"B_tblOrders", "pb2A,B_tblOrders"}, Names{"x", "x'"},
+                           Names{"a", "'a'"}, Names{"x2", "x2,x2"}}) {
+        SCOPED_TRACE(n.first + " beside " + n.second);
+        const std::string named = Renamed(kWiredForm, pbSave, n.second);
+        const std::string moved = Fresh(Renamed(named, picA, "y"));
+        const std::string removed = Fresh(Without(named, picA));
+        Fresh(kWiredForm);
+        const HostItem first = Window("picA");
+        ASSERT_TRUE(BastrelItemSetText(outline, first, n.first.c_str(), 1));
+        ASSERT_EQ(NotifyWiredWindow(outline, first, 4, 4), 1);
+        ASSERT_TRUE(BastrelItemSetText(outline, Window("pbSave"), n.second.c_str(), 1));
+        ASSERT_EQ(NotifyWiredWindow(outline, Window(n.second), 4, 4), 1);
+        ASSERT_EQ(Dump(), Fresh(Renamed(Renamed(kWiredForm, pbSave, n.second), picA, n.first)));
+
+        Fresh(kWiredForm);
+        ASSERT_TRUE(BastrelItemSetText(outline, Window("picA"), n.first.c_str(), 1));
+        ASSERT_EQ(NotifyWiredWindow(outline, Window(n.first), 4, 4), 1);
+        ASSERT_TRUE(BastrelItemSetText(outline, Window("pbSave"), n.second.c_str(), 1));
+        ASSERT_EQ(NotifyWiredWindow(outline, Window(n.second), 4, 4), 1);
+        const HostItem again = Window(n.first);
+        ASSERT_TRUE(BastrelItemSetText(outline, again, "y", 1));
+        ASSERT_EQ(NotifyWiredWindow(outline, again, 4, 4), 1);
+        EXPECT_EQ(Dump(), moved);
+        EXPECT_EQ(NotifyWiredWindow(outline, again, 4, 1), 1);
+        EXPECT_EQ(WithoutWindow(Dump(), WindowLine(picA, "y")), removed);
+    }
+}
+
+// Two data sources on one form: each window is wired into the source it names, and a
+// re-wiring of either leaves the other's code as it was.
+TEST_F(WiredFixture, EachWindowIsWiredIntoTheSourceItNames) {
+    const std::string other = "      3 tblOther |455=dsample.dll\n"
+                              "        211\n"
+                              "          22 C |57=Number\n"
+                              "        278\n"
+                              "        173\n"
+                              "      4 dfC |287=cksDataVisualizer |@ITEM=C\\x00 |@SOURCE=tblOther\\x00 |@SYMBOLNAME=dfC\\x00\n"
+                              "        173\n"
+                              "      6 pbPost |287=cksDataCommander |@COMMAND=Post\\x00 |@SOURCE=tblOther\\x00\n"
+                              "        173\n";
+    const std::string form = Replaced(kWiredForm, "    278\n    173\n", "") + other + "    278\n    173\n";
+    const auto sourcePart = [&](const std::string& name) {
+        const std::string dump = Dump();
+        const size_t from = dump.find("      3 " + name + " |");
+        size_t to = dump.find('\n', from) + 1;
+        while (to < dump.size() && dump.compare(to, 8, "        ") == 0) to = dump.find('\n', to) + 1;
+        return dump.substr(from, to - from);
+    };
+    const auto wireBoth = [&] {
+        Build(form.c_str());
+        EXPECT_EQ(Source().WireChildren(), 1);
+        EXPECT_EQ(CGWiredSource(outline, Window("tblOther")).WireChildren(), 1);
+        return Dump();
+    };
+    const std::string both = wireBoth();
+    const std::string orders = sourcePart("tblOrders");
+    const std::string others = sourcePart("tblOther");
+    for (const char* name : {"dfC", "pbPost", "EnableC", "EnablePost"}) EXPECT_EQ(Count(orders, name), 0u) << name;
+    for (const char* name : {"df1", "picA", "pbSave", "EnableA"}) EXPECT_EQ(Count(others, name), 0u) << name;
+    EXPECT_EQ(Count(others, "dfC.Clear"), 2u) << others;
+    EXPECT_EQ(Count(others, "pbPost._SetEnabled"), 1u) << others;
+
+    // Each window wired again, in either order: the form is as both fresh wirings left it.
+    for (const std::vector<std::string>& order : {std::vector<std::string>{"df1", "dfC", "pbPost", "pbSave", "picA"},
+                                                  std::vector<std::string>{"pbPost", "picA", "dfC", "df1"}}) {
+        wireBoth();
+        for (const std::string& window : order) {
+            SCOPED_TRACE(window);
+            CGWiredVisualizer probe(outline, Window(window));
+            CGWiredSource source;
+            ASSERT_EQ(probe.GetSourceWindow(source), 1);
+            if (BastrelItemGetType(outline, Window(window)) == 6) {
+                CGWiredCommander commander(outline, Window(window));
+                EXPECT_EQ(source.WireCommander(Property(Window(window), "COMMAND").c_str(), commander), 1);
+            } else {
+                CGWiredVisualizer visualizer(outline, Window(window));
+                EXPECT_EQ(source.WireVisualizer(Property(Window(window), "ITEM").c_str(), visualizer), 1);
+            }
+            EXPECT_EQ(Dump(), both);
+        }
+    }
 }
