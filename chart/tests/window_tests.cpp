@@ -243,7 +243,10 @@ TEST(GraphWindow, NothingToDrawIsSaid) {
         const std::vector<gswtest::PageText> texts = gswtest::PlacedTexts(picture);
         DeleteMetaFile(picture);
         const auto said = std::find_if(texts.begin(), texts.end(), [](const gswtest::PageText& t) { return t.text == "No values to show"; });
-        ASSERT_NE(said, texts.end()) << c.what << ": the words";
+        if (said == texts.end()) {
+            ADD_FAILURE() << c.what << ": the words";
+            continue;
+        }
         const RECT& box = said->box;
         EXPECT_NEAR((box.left + box.right) / 2, image.width / 2, image.width / 8) << c.what;
         EXPECT_NEAR((box.top + box.bottom) / 2, image.height / 2, image.height / 6) << c.what;
@@ -400,8 +403,8 @@ TEST(GraphWindow, ALossDrawnAsZeroIsSaid) {
         DeleteMetaFile(picture);
         const auto note = std::find_if(texts.begin(), texts.end(),
                                        [](const gswtest::PageText& t) { return t.text == "Negative values are drawn as 0"; });
-        ASSERT_EQ(note != texts.end(), c.said);
-        if (!c.said) continue;
+        EXPECT_EQ(note != texts.end(), c.said);
+        if (note == texts.end()) continue;
         // Whole on the page, in its own place: no other text under it, and drawn.
         const RECT& box = note->box;
         EXPECT_TRUE(box.left >= 0 && box.top >= 0 && box.right <= image.width && box.bottom <= image.height);
