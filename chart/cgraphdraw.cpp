@@ -25,6 +25,9 @@ std::string shownTitle(const CString& text) {
     return whole.size() <= kMost ? whole : whole.substr(0, kMost - 3) + "...";
 }
 
+// What a chart of a kind without negatives says when it drew a loss as 0.
+constexpr char kNegativesNote[] = "Negative values are drawn as 0";
+
 // Frame styles of areas: property values 1-4 to the engine's bits.
 int areaStyle(int value, const int (&bits)[4]) { return value >= 1 && value <= 4 ? bits[value - 1] : 0; }
 
@@ -345,7 +348,7 @@ int CGraph::DrawGraph() {
     }
 
     // Step 22: the data.
-    handover::Values(*this, S, P, N);
+    const int zeroed = handover::Values(*this, S, P, N);
     if (type != 5) handover::XPositionsTable(*this, S, P);
     if (DrawStyle == 1) {
         handover::ExtraData(*this, S, P);
@@ -441,6 +444,16 @@ int CGraph::DrawGraph() {
         e.GagSetDataSize(P, S, YAxisMax.GetAt(0), YAxisMin.GetAt(0), F);
         readResults();
         return finish();
+    }
+
+    // The kinds that take no negatives draw a loss as 0: the chart says so in a note
+    // above its titles, so that a loss among gains is not read as a zero.
+    if (zeroed) {
+        int colour = Foreground.GetAt(0);
+        if (colour == 16) colour = contrast(Background.GetAt(0));
+        e.GswSelectFontByName(3, FontName.GetAt(2));
+        e.GswSelectFont(3, 16, -80);
+        e.GswDrawText(0, 0, 1, 2 | GSW_TEXT_NOTE, colour, kNegativesNote);
     }
 
     // Step 33: the main graph.

@@ -136,6 +136,10 @@ int Values(CGraph& g, int S, int P, int N) {
     Packed packed(table.Pack());
     auto* v = static_cast<double*>(packed.block);
     auto at = [&](int s, int p) -> double& { return v[static_cast<size_t>(p) * sets + s]; };
+    // The sets a box-whisker chart is padded to (seven at least) that the user's data
+    // does not hold are no sample values: missing, never the zeros they are stored as.
+    int zeroed = 0;
+    const int held = type == 17 ? std::min<int>(g.NumSets, static_cast<int>(g.GraphData.GetSize())) : S;
     for (int s = 0; s < sets && v; ++s)
         for (int p = 0; p < P; ++p) {
             double& value = at(s, p);
@@ -147,6 +151,8 @@ int Values(CGraph& g, int S, int P, int N) {
                 else if ((type == 18 || type == 19) && s == 2) value = at(1, p) * 0.25;
                 else if ((type == 18 || type == 19) && s == 3) value = (at(1, p) + at(2, p)) * 0.5;
                 else value = RandomValue();
+            } else if (s >= held && s < S) {
+                value = std::numeric_limits<double>::quiet_NaN();
             } else if (!std::isfinite(value)) {
                 // In every kind: never the 0 that the kinds without negatives make of a
                 // negative number.
@@ -156,10 +162,11 @@ int Values(CGraph& g, int S, int P, int N) {
                 if (OffLogAxis(value)) value = std::numeric_limits<double>::quiet_NaN();
             } else if (N == 1 && value < 0) {
                 value = 0;
+                ++zeroed;
             }
         }
     ChartEngine().GagSetValues(P, sets, packed.block);
-    return 0;
+    return zeroed;
 }
 
 int XPositionsArray(CGraph& g, int P) {

@@ -8,6 +8,8 @@ class CGraph;
 
 namespace handover {
 
+// The values (and the overlay's) handed over; with N 1 (the kinds that take no
+// negatives) a negative number goes as 0: the answer counts them.
 int Values(CGraph& g, int S, int P, int N);
 int XPositionsArray(CGraph& g, int P);
 int XPositionsTable(CGraph& g, int S, int P);

@@ -161,6 +161,9 @@ enum : int {
 
 // GswReadPageValue.
 constexpr int GSW_PAGE_METAFILE = 0;
+// GswDrawText flag: a note about the chart (what it drew otherwise than given), set in
+// a line of its own at the top left of the chart, above the titles; x and y are not used.
+constexpr int GSW_TEXT_NOTE = 0x200;
 // Extra data of line kinds: the point is missing (the line breaks there).
 constexpr int GSW_EXTRA_MISSING = 0x100;
 // Output formats.

@@ -26,14 +26,20 @@ inline size_t Shared(const std::string& a, const std::string& b) {
 }
 
 // Where the text parts from another with which it shares its first `shared` characters:
-// the start of the number or word that the first difference falls in.
+// the start of the number or word that the first difference falls in. Words end at
+// blanks and at the marks that join parts of one long word (a file path's "\" and "/",
+// "-", "_", ".", ":"), so that "north" in "C:\Exports\north-region.csv" is one.
 inline size_t PartingAt(const std::string& text, size_t shared) {
     size_t at = std::min(shared, text.size());
     auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    auto joins = [](char c) {
+        return c == ' ' || c == '\\' || c == '/' || c == '-' || c == '_' || c == '.' || c == ':' || c == ',' || c == ';' ||
+               c == '|' || c == '@' || c == '#';
+    };
     if (at > 0 && digit(text[at - 1])) {
         while (at > 0 && digit(text[at - 1])) --at;
     } else {
-        while (at > 0 && text[at - 1] != ' ') --at;
+        while (at > 0 && !joins(text[at - 1])) --at;
     }
     return at;
 }

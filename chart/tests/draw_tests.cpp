@@ -194,7 +194,8 @@ TEST(GraphDraw, TypeRulesShapeTheData) {
              g.OverlayData.GetRow(0).SetAtGrow(1, 7);
          }, "2, 2, [1 0 2 7]"},
         {"type 11 with 5 real sets draws 3", [](CGraph& g) { g.GraphType = 11; setData(g, {{1}, {2}, {3}, {4}, {5}}); }, "1, 3, [1 2 3]"},
-        {"type 17 with 3 real sets draws 7", [](CGraph& g) { g.GraphType = 17; setData(g, {{1}, {2}, {3}}); }, "1, 7, [1 2 3 0 0 0 0]"},
+        {"type 17 with 3 real sets hands 7, the padding missing", [](CGraph& g) { g.GraphType = 17; setData(g, {{1}, {2}, {3}}); },
+         "1, 7, [1 2 3 nan nan nan nan]"},
     };
     for (const auto& c : cases) {
         const auto values = valuesOf(c.setUp);

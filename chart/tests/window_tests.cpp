@@ -2,10 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "cgraph.h"
+#include "gsw.h"
 #include "pictures.h"
 
 using gswtest::Image;
@@ -232,9 +236,187 @@ TEST(GraphWindow, NothingToDrawIsSaid) {
         pump();
         const Image image = gswtest::Screen(chart.InnerWindow());
         image.Save(gswtest::PictureFolder() + "/chart-nothing-" + std::to_string(c.type) + ".png");
+        // The words among the page's texts, in the middle, and drawn there: dark pixels
+        // inside their box (not lines or points of the chart elsewhere in the middle).
+        const auto picture = reinterpret_cast<HMETAFILE>(chart.ReadPageValue(GSW_PAGE_METAFILE));
+        ASSERT_NE(picture, nullptr) << c.what;
+        const std::vector<gswtest::PageText> texts = gswtest::PlacedTexts(picture);
+        DeleteMetaFile(picture);
+        const auto said = std::find_if(texts.begin(), texts.end(), [](const gswtest::PageText& t) { return t.text == "No values to show"; });
+        if (said == texts.end()) {
+            ADD_FAILURE() << c.what << ": the words";
+            continue;
+        }
+        const RECT& box = said->box;
+        EXPECT_NEAR((box.left + box.right) / 2, image.width / 2, image.width / 8) << c.what;
+        EXPECT_NEAR((box.top + box.bottom) / 2, image.height / 2, image.height / 6) << c.what;
         int dark = 0;
-        for (int y = image.height * 2 / 5; y < image.height * 3 / 5; ++y)
-            for (int x = image.width * 3 / 10; x < image.width * 7 / 10; ++x) dark += Similar(image.At(x, y), RGB(0, 0, 0), 60);
-        EXPECT_GT(dark, 40) << c.what << ": the words in the middle";
+        for (int y = std::max<int>(0, box.top); y < std::min<int>(image.height, box.bottom); ++y)
+            for (int x = std::max<int>(0, box.left); x < std::min<int>(image.width, box.right); ++x)
+                dark += Similar(image.At(x, y), RGB(0, 0, 0), 60);
+        EXPECT_GT(dark, 40) << c.what << ": the words drawn in their place";
+    }
+}
+
+namespace {
+
+// A value axis read from a chart's texts: the numbers standing left of `left`, each at
+// the middle of its text; a value's row on the page by the line through them.
+struct ValueRows {
+    std::vector<std::pair<double, double>> ticks;  // value, row
+    double At(double v) const {
+        const auto& a = ticks.front();
+        const auto& b = ticks.back();
+        return a.second + (v - a.first) * (b.second - a.second) / (b.first - a.first);
+    }
+};
+
+ValueRows valueRows(const std::vector<gswtest::PageText>& texts, int left) {
+    ValueRows out;
+    for (const auto& t : texts) {
+        char* end = nullptr;
+        const double v = std::strtod(t.text.c_str(), &end);
+        if (t.text.empty() || *end || t.box.right > left) continue;
+        out.ticks.emplace_back(v, (t.box.top + t.box.bottom) / 2.0);
+    }
+    std::sort(out.ticks.begin(), out.ticks.end());
+    return out;
+}
+
+}  // namespace
+
+// Box-whisker charts of one to six sets: the sets the chart is padded to (seven at least)
+// are no values, so each box stands where its own values put it. Read on the page: the
+// box's outline and median (black) at the rows of its quartiles and median on the value
+// axis the chart labels, its fill (red) between them and nowhere else. A chart whose
+// values are all missing says so.
+TEST(GraphWindow, BoxWhiskersDrawTheirOwnValuesAlone) {
+    const char* names[] = {"North", "South", "East"};
+    for (int sets = 1; sets <= 7; ++sets) {
+        const bool missing = sets == 7;  // three sets, every value missing
+        SCOPED_TRACE(missing ? std::string("all missing") : std::to_string(sets) + " sets");
+        const int S = missing ? 3 : sets;
+        CGraph chart;
+        chart.GraphType = 17;
+        chart.GraphStyle = 1;  // without the samples' symbols
+        chart.NumSets = static_cast<int16_t>(S);
+        chart.NumPoints = 3;
+        std::vector<std::vector<double>> values(S);
+        for (int s = 0; s < S; ++s)
+            for (int q = 0; q < 3; ++q)
+                values[s].push_back(missing ? std::numeric_limits<double>::quiet_NaN() : 2000 + 150.0 * s + 500 * q);
+        rows(chart.GraphData, values);
+        chart.GraphData.SetPointCount(3);
+        chart.ColorData.SetAtGrow(0, 12);
+        for (uint32_t q = 0; q < 3; ++q) chart.LabelText.SetAtGrow(q, names[q]);
+        ASSERT_TRUE(chart.Create("chart", WS_POPUP | WS_VISIBLE, RECT{10, 10, 490, 370}, nullptr, 0));
+        pump();
+        const Image image = gswtest::Screen(chart.InnerWindow());
+        image.Save(gswtest::PictureFolder() + "/chart-boxes-" + std::to_string(sets) + ".png");
+        const auto picture = reinterpret_cast<HMETAFILE>(chart.ReadPageValue(GSW_PAGE_METAFILE));
+        ASSERT_NE(picture, nullptr);
+        const std::vector<gswtest::PageText> texts = gswtest::PlacedTexts(picture);
+        DeleteMetaFile(picture);
+        auto find = [&](const std::string& text) -> const gswtest::PageText* {
+            for (const auto& t : texts)
+                if (t.text == text) return &t;
+            return nullptr;
+        };
+        if (missing) {
+            const gswtest::PageText* said = find("No values to show");
+            ASSERT_NE(said, nullptr) << "no box of zeros in place of the missing values";
+            EXPECT_EQ(count(image, RGB(255, 0, 0)), 0) << "no box";
+            continue;
+        }
+        // The slots' middles under the names; the value axis left of the first slot.
+        double centres[3];
+        for (int q = 0; q < 3; ++q) {
+            const gswtest::PageText* t = find(names[q]);
+            ASSERT_NE(t, nullptr) << names[q];
+            centres[q] = (t->box.left + t->box.right) / 2.0;
+        }
+        const double slot = (centres[2] - centres[0]) / 2;
+        const ValueRows axis = valueRows(texts, static_cast<int>(centres[0] - slot / 2));
+        ASSERT_GE(axis.ticks.size(), 2u);
+        EXPECT_GT(axis.ticks.front().first, 0) << "the axis floats round the values: no 0 among them";
+        for (int q = 0; q < 3; ++q) {
+            std::vector<double> v;
+            for (int s = 0; s < S; ++s) v.push_back(values[s][q]);
+            // The quartiles as the engine takes them (between samples, as for an even count).
+            auto quantile = [&](double f) {
+                const double at = f * (v.size() - 1);
+                const size_t i = static_cast<size_t>(at);
+                return i + 1 < v.size() ? v[i] + (at - i) * (v[i + 1] - v[i]) : v[i];
+            };
+            const double q1 = axis.At(quantile(0.25)), median = axis.At(quantile(0.5)), q3 = axis.At(quantile(0.75));
+            // A column inside the box, clear of the whisker's caps.
+            const int x = static_cast<int>(centres[q] - slot * 0.22);
+            const std::vector<int> black = image.RowsOf(x, RGB(0, 0, 0)), red = image.RowsOf(x, RGB(255, 0, 0));
+            for (double row : {q1, median, q3}) {
+                const bool lined = std::any_of(black.begin(), black.end(), [&](int y) { return std::abs(y - row) <= 2; });
+                EXPECT_TRUE(lined) << names[q] << ": a line at row " << row;
+            }
+            for (int y : red) EXPECT_TRUE(y >= q3 - 2 && y <= q1 + 2) << names[q] << ": fill at row " << y << " outside " << q3 << "-" << q1;
+            if (S >= 2) {
+                EXPECT_FALSE(red.empty()) << names[q] << ": the box's fill";
+            }
+        }
+    }
+}
+
+// The kinds that take no negatives (stacked bars, areas, polar, Gantt, pies) draw a loss
+// among gains as 0: the chart says so on its page, and only where it did. Bars that are
+// not stacked and lines draw their losses, and say nothing.
+TEST(GraphWindow, ALossDrawnAsZeroIsSaid) {
+    const struct {
+        const char* what;
+        int type, style;
+        std::vector<std::vector<double>> values;
+        bool said;
+    } cases[] = {
+        {"stacked bars with a loss", 3, 2, {{12, -4, 9, 15}, {5, 6, 7, 8}}, true},
+        {"bars stacked to 100 % with a loss", 3, 4, {{12, 4, 9, 15}, {5, -6, 7, 8}}, true},
+        {"area with a loss", 8, 0, {{12, -4, 9, 15}}, true},
+        {"3-D area with a loss", 14, 0, {{12, -4, 9, 15}}, true},
+        {"polar with a loss", 10, 0, {{12, -4, 9, 15}}, true},
+        {"Gantt with a stage ending below zero", 5, 0, {{2, 3, 1, 4}, {6, -1, 5, 9}}, true},
+        {"pie with a loss", 1, 0, {{12, -4, 9, 15}}, true},
+        {"stacked bars of gains", 3, 2, {{12, 4, 9, 15}, {5, 6, 7, 8}}, false},
+        {"bars side by side with a loss", 3, 0, {{12, -4, 9, 15}, {5, 6, 7, 8}}, false},
+        {"line with a loss", 6, 0, {{12, -4, 9, 15}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CGraph chart;
+        rows(chart.GraphData, c.values);
+        chart.GraphType = static_cast<int16_t>(c.type);
+        chart.GraphStyle = static_cast<int16_t>(c.style);
+        chart.NumSets = static_cast<int16_t>(c.values.size());
+        chart.NumPoints = static_cast<int16_t>(c.values[0].size());
+        ASSERT_TRUE(chart.Create("chart", WS_POPUP | WS_VISIBLE, RECT{10, 10, 490, 370}, nullptr, 0));
+        pump();
+        const Image image = gswtest::Screen(chart.InnerWindow());
+        image.Save(gswtest::PictureFolder() + "/chart-losses-" + std::to_string(&c - cases) + ".png");
+        const auto picture = reinterpret_cast<HMETAFILE>(chart.ReadPageValue(GSW_PAGE_METAFILE));
+        ASSERT_NE(picture, nullptr);
+        const std::vector<gswtest::PageText> texts = gswtest::PlacedTexts(picture);
+        DeleteMetaFile(picture);
+        const auto note = std::find_if(texts.begin(), texts.end(),
+                                       [](const gswtest::PageText& t) { return t.text == "Negative values are drawn as 0"; });
+        EXPECT_EQ(note != texts.end(), c.said);
+        if (note == texts.end()) continue;
+        // Whole on the page, in its own place: no other text under it, and drawn.
+        const RECT& box = note->box;
+        EXPECT_TRUE(box.left >= 0 && box.top >= 0 && box.right <= image.width && box.bottom <= image.height);
+        for (const auto& t : texts)
+            if (&t != &*note) {
+                const bool apart = t.box.right <= box.left || t.box.left >= box.right || t.box.bottom <= box.top || t.box.top >= box.bottom;
+                EXPECT_TRUE(apart) << "\"" << t.text << "\" under the note";
+            }
+        int ink = 0;
+        for (int y = std::max<int>(0, box.top); y < std::min<int>(image.height, box.bottom); ++y)
+            for (int x = std::max<int>(0, box.left); x < std::min<int>(image.width, box.right); ++x)
+                ink += !Similar(image.At(x, y), image.At(std::max<int>(0, box.left - 2), std::max<int>(0, box.top)), 40);
+        EXPECT_GT(ink, 30) << "the note is drawn";
     }
 }

@@ -101,6 +101,11 @@ void GreShowHeldMessages(GreEngineContext* ctx) {
     held->showing = false;
 }
 
+size_t GreHeldMessagesWaiting(const GreEngineContext* ctx) {
+    const GreHeldMessages* held = ctx ? ctx->heldMessages : nullptr;
+    return held ? held->waiting.size() + (held->showing ? 1 : 0) : 0;
+}
+
 void GreForgetShownMessages(GreEngineContext* ctx) {
     if (GreHeldMessages* held = ctx->heldMessages) {
         held->known.clear();

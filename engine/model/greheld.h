@@ -36,6 +36,8 @@ int GreMessageBoxFromTable(HWND owner, UINT textId, UINT captionId, UINT style);
 // Shows the held boxes (the timer of the engine window); while a page is being made on
 // this thread, none: the timer comes again.
 void GreShowHeldMessages(GreEngineContext* ctx);
+// How many held boxes wait to be shown or are being shown now (0: all answered).
+size_t GreHeldMessagesWaiting(const GreEngineContext* ctx);
 // A run that opens reports its faults again.
 void GreForgetShownMessages(GreEngineContext* ctx);
 // What the context holds goes with it.

@@ -172,7 +172,7 @@ void GrePageHeaderFooterHeights(GreEngineContext* ctx, GreHeightPair* header, Gr
         for (uint32_t l = block->firstLine; const auto* line = GreRecordAs<GreLineRec>(ctx, l, GRE_KIND_LINE);
              l = line->next)
             if (!(line->flags & GRE_LINE_SUPPRESSED)) sum += std::max(line->height, line->minimumHeight);
-        pair.height = std::max(block->minimumHeight, sum);
+        pair.height = std::max({block->minimumHeight, GreBlockItemsBottom(ctx, block), sum});
         return pair;
     };
     if (header) *header = height(GRE_SLOT_HEADER);

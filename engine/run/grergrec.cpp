@@ -343,6 +343,18 @@ void GreLineBackgroundsSave(GreEngineContext* ctx, int restore) {
 
 // Formatting ----------------------------------------------------------------------------
 
+int32_t GreBlockItemsBottom(GreEngineContext* ctx, const GreBlockRec* block) {
+    int32_t bottom = 0;
+    for (uint32_t b = block->firstBox; const auto* box = GreRecordAs<GreBoxRec>(ctx, b, GRE_KIND_BOX); b = box->item.next)
+        bottom = std::max(bottom, box->top + box->height);
+    for (uint32_t p = block->firstPicture; const auto* pic = GreRecordAs<GrePictureRec>(ctx, p, GRE_KIND_PICTURE);
+         p = pic->item.next)
+        bottom = std::max(bottom, pic->top + pic->height);
+    for (uint32_t g = block->firstGraph; const auto* graph = GreGraphOf(ctx, g); g = graph->link.next)
+        bottom = std::max(bottom, graph->top + graph->height);
+    return bottom;
+}
+
 GreBlockInstance* GreFormatBlockInstance(GreEngineContext* ctx, GreBlockRec* block) {
     if (!ctx || !block) return nullptr;
     // 1. The visible lines and fields, and one allocation for all tables.
@@ -632,11 +644,14 @@ GreBlockInstance* GreFormatBlockInstance(GreEngineContext* ctx, GreBlockRec* blo
     }
     if (fieldIndex != fieldCount || lineIndex != lineCount) GreInternalError(kModule, 3396);
 
-    // 5. Height, slack.
+    // 5. Height, slack. The block holds its boxes, pictures and graphs whole: an item
+    // made taller than the block's lines (a chart given its height in Format Graph) is
+    // drawn at that height, its room below the lines taken as the minimum height is.
     const int32_t content = kept + GreInstanceContentHeight(inst);
+    const int32_t least = std::max(block->minimumHeight, GreBlockItemsBottom(ctx, block));
     inst->keptSpace = kept;
-    inst->slack = std::max(0, block->minimumHeight - content);
-    inst->height = std::max(content, block->minimumHeight);
+    inst->slack = std::max(0, least - content);
+    inst->height = std::max(content, least);
 
     // 6. Boxes and pictures.
     uint32_t k = 0;

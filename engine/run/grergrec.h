@@ -184,6 +184,9 @@ inline bool GrePictureOwned(uint64_t entry) { return (entry >> 32) != 0; }
 // A new instance of the block for the current record, or null when memory ran out
 // (the out-of-memory message was shown). While re-making (ctx pages.remaking) the
 // statistics are not updated again and the suppression keeps its state.
+// The lowest bottom of the block's boxes, pictures and graphs: the block is at least
+// as high when it runs, as it is at least its minimum height.
+int32_t GreBlockItemsBottom(GreEngineContext* ctx, const GreBlockRec* block);
 GreBlockInstance* GreFormatBlockInstance(GreEngineContext* ctx, GreBlockRec* block);
 // An instance of no block for a missing or suppressed page header (slot 0) or footer (2).
 GreBlockInstance* GreEmptyInstance(GreEngineContext* ctx, uint16_t slot);

@@ -136,3 +136,103 @@ TEST(ChartPages, PrintedPdfCarriesTheCharts) {
     for (const char* text : {"Sales in Central", "Sales in Coastal", "Zentamar", "Berandor", "Goryorra", "SAMPLE GRAPH"})
         EXPECT_TRUE(Has(pdf.text, text)) << text;
 }
+
+namespace {
+
+// A run of rows of a preview page, top first, where a column shows a colour other than
+// the paper's white: where a chart stands when the column crosses only the chart.
+struct Extent {
+    int top = -1, bottom = -1;
+    int height() const { return top < 0 ? 0 : bottom - top + 1; }
+};
+
+}  // namespace
+
+// A chart given its height (2 inches) in a block of one text line, by each road that
+// sets an item's height: the preview draws it at that height, whole, on each page that
+// holds it (in a region footer, one chart per region; in the page footer, on every page).
+TEST(ChartPages, AChartIsDrawnAtTheHeightItWasGiven) {
+    const struct Road {
+        const char* what;
+        uint16_t row, slot;
+        bool byInfo;  // Format Graph's set info; else the item height message
+    } roads[] = {
+        {"region footer, Format Graph", 1, GRE_SLOT_FOOTER, true},
+        {"region footer, height message", 1, GRE_SLOT_FOOTER, false},
+        {"page footer, Format Graph", GRE_GROUP_PAGE, GRE_SLOT_FOOTER, true},
+    };
+    HDC screen = GetDC(nullptr);
+    const int dpiX = GetDeviceCaps(screen, LOGPIXELSX), dpiY = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    const int width = MulDiv(8500, dpiX, 1000), height = MulDiv(11000, dpiY, 1000);
+    const int expected = MulDiv(2000, dpiY, 1000);
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.what);
+        OrdersRun r;
+        const uint32_t graph = r.report.addChart(1, "'Sales in ' & Region");
+        ASSERT_NE(graph, 0u);
+        const uint32_t block = r.report.blockOf(road.row, road.slot);
+        ASSERT_NE(block, 0u);
+        if (road.row == GRE_GROUP_PAGE) r.report.line(block, 0);
+        // Back to the block of one text line that a user's new footer has, the chart at
+        // its top as first drawn there.
+        r.report.send(WM_GRE_SET_MINIMUM_HEIGHT, 0, r.report.blockOf(1, GRE_SLOT_FOOTER));
+        GreGraphInfo info = {};
+        info.block = block;
+        info.left = 250, info.top = 0, info.width = 4500, info.height = 200;
+        info.borderStyle = 1;
+        if (road.row == GRE_GROUP_PAGE) {
+            const uint32_t moved = r.report.send(WM_GRE_GRAPH_CREATE, 1, &info);
+            ASSERT_NE(moved, 0u);
+            r.report.send(WM_GRE_OBJECT_DELETE, 0, graph);
+            GreGraphInfo shown = {};
+            ASSERT_EQ(r.report.send(WM_GRE_GRAPH_GET_INFO, moved, &shown), 1u);
+        }
+        const uint32_t item = road.row == GRE_GROUP_PAGE ? r.report.send(WM_GRE_BLOCK_FIRST_GRAPH, 0, block) : graph;
+        ASSERT_NE(item, 0u);
+        if (road.byInfo) {
+            info.height = 2000;
+            ASSERT_EQ(r.report.send(WM_GRE_GRAPH_SET_INFO, item, &info), 1u);
+        } else {
+            ASSERT_EQ(r.report.send(WM_GRE_GRAPH_SET_INFO, item, &info), 1u);
+            r.report.send(WM_GRE_OBJECT_SET_HEIGHT, 2000, item);
+        }
+        ASSERT_EQ(r.open(), 1);
+        // A column through the chart, clear of the report's texts (between the quantity
+        // and the price columns).
+        const int column = MulDiv(750 + 4150, dpiX, 1000);
+        int pages = 0, charts = 0;
+        for (bool more = r.report.send(WM_GRE_RUN_FILL_FIRST_PAGE) != 0; more && pages < 20;
+             more = r.report.send(WM_GRE_RUN_FILL_NEXT_PAGE) != 0) {
+            ++pages;
+            const std::vector<uint8_t> rgb = DrawnRgb(width, height, [&](HDC dc) {
+                SelectObject(dc, GetStockObject(NULL_BRUSH));
+                GrePagePlayOptions options = {1, 0};
+                return r.report.send(WM_GRE_PAGE_PLAY, reinterpret_cast<WPARAM>(dc), &options) != 0;
+            });
+            ASSERT_EQ(rgb.size(), static_cast<size_t>(width) * height * 3);
+            // Each run of rows in the column that are not the paper's white (the chart's
+            // frame, backdrop and bars) is one chart: from its frame's top to its bottom.
+            Extent run;
+            auto close = [&] {
+                // A rule under the column heads crosses the column too: a chart is taller.
+                if (run.top < 0 || run.height() < 8) {
+                    run = {};
+                    return;
+                }
+                ++charts;
+                EXPECT_NEAR(run.height(), expected, 6) << "page " << pages << ", chart from row " << run.top;
+                run = {};
+            };
+            for (int y = 0; y < height; ++y) {
+                const uint8_t* p = &rgb[(static_cast<size_t>(y) * width + column) * 3];
+                const bool paper = p[0] == 255 && p[1] == 255 && p[2] == 255;
+                if (!paper && run.top < 0) run.top = y;
+                if (!paper) run.bottom = y;
+                if (paper && run.top >= 0 && y - run.bottom > 3) close();
+            }
+            close();
+        }
+        EXPECT_GT(charts, 0) << "a chart on the pages";
+    }
+}

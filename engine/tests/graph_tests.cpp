@@ -564,20 +564,28 @@ TEST_F(GraphTest, ADamagedChartRecordIsToldOnceAfterThePage) {
         SCOPED_TRACE(damaged ? "damaged" : "sound");
         chart.loadNote = damaged ? note : "";
         GreForgetShownMessages(r.ctx());
-        const std::vector<Box> boxes = WatchBoxes([&] {
+        // Held boxes are shown in the order they were held: a last one held after the
+        // pages marks the end of what the pages told, and is waited for (within 10 s).
+        const char* last = "The pages are made.";
+        std::vector<Box> boxes = WatchBoxes([&] {
             {
                 // Two pages of the run draw the chart.
                 GreHoldMessages hold(r.ctx());
                 GreGraphFillControl(r.ctx(), graph);
                 GreGraphFillControl(r.ctx(), graph);
+                GreMessageBox(nullptr, last, "Test", MB_OK);
             }
-            const DWORD end = GetTickCount() + 400;
+            const DWORD end = GetTickCount() + 10000;
             MSG msg;
-            while (GetTickCount() < end) {
+            while (GreHeldMessagesWaiting(r.ctx())) {
                 while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+                if (static_cast<LONG>(GetTickCount() - end) > 0) break;
                 Sleep(5);
             }
         });
+        ASSERT_FALSE(boxes.empty()) << "no box shown within 10 s";
+        EXPECT_EQ(boxes.back().text, last) << "the held boxes shown, to the last";
+        boxes.pop_back();
         ASSERT_EQ(boxes.size(), damaged ? 1u : 0u);
         if (damaged) {
             EXPECT_EQ(boxes[0].text, note);

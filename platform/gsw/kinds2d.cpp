@@ -230,12 +230,31 @@ std::vector<POINT> PieWedge(const Painter& p, double cx, double cy, double rx, d
     return wedge;
 }
 
+Shares::Shares(const std::vector<double>& amounts) {
+    double largest = 0;
+    for (double v : amounts) largest = std::max(largest, v);
+    if (!(largest > 0) || !std::isfinite(largest)) return;
+    scale_ = largest;
+    for (double v : amounts) sum_ += v / scale_;
+}
+
+std::vector<double> PieAmounts(const Drawing& d) {
+    std::vector<double> out;
+    for (int q = 0; q < d.chart.points; ++q) out.push_back(std::max(0.0, d.Amount(0, q)));
+    return out;
+}
+
+std::vector<double> PointAmounts(const Drawing& d, int point, int sets) {
+    std::vector<double> out;
+    for (int s = 0; s < sets; ++s) out.push_back(std::fabs(d.Amount(s, point)));
+    return out;
+}
+
 void DrawPie(Drawing& d) {
     Painter& p = d.p;
     const int n = d.chart.points;
-    double total = 0;
-    for (int q = 0; q < n; ++q) total += std::max(0.0, d.Amount(0, q));
-    if (total <= 0) return;
+    const Shares total(PieAmounts(d));
+    if (!total.any()) return;
     const PieStyle style(d.flags);
     const bool labels = style.labels, coloured = style.coloured;
     FontSpec font = d.chart.fonts[2];
@@ -253,7 +272,7 @@ void DrawPie(Drawing& d) {
     double angle = 90;  // degrees, counter-clockwise from three o'clock; the first slice starts at twelve
     for (int q = 0; q < n; ++q) {
         const double v = std::max(0.0, d.Amount(0, q));
-        const double sweep = v / total * 360;
+        const double sweep = total.Of(v) * 360;
         const double mid = (angle - sweep / 2) * kPi / 180;
         const bool exploded = q < static_cast<int>(d.chart.extra.size()) && d.chart.extra[q] != 0;
         const double ox = exploded ? std::cos(mid) * r * 0.12 : 0, oy = exploded ? -std::sin(mid) * r * 0.12 : 0;
@@ -268,7 +287,7 @@ void DrawPie(Drawing& d) {
         if (labels && sweep > 0) {
             const double ex = cx + ox + std::cos(mid) * r, ey = cy + oy - std::sin(mid) * r;
             const double lx = cx + ox + std::cos(mid) * (r + lh * 0.9), ly = cy + oy - std::sin(mid) * (r + lh * 0.9);
-            placed.push_back({ex, ey, lx, ly, d.PointLabel(q), style.Figure(v / total), coloured ? c : d.TextColour(5), v / total});
+            placed.push_back({ex, ey, lx, ly, d.PointLabel(q), style.Figure(total.Of(v)), coloured ? c : d.TextColour(5), total.Of(v)});
         }
         angle -= sweep;
     }
@@ -300,14 +319,13 @@ void DrawBars(Drawing& d) {
     const bool outlined = d.Outlined(barW);
     for (int q = 0; q < P; ++q) {
         const double centre = horizontal ? SlotCentre(q, P, d.plot.b, d.plot.t) : SlotCentre(q, P, d.plot.l, d.plot.r);
-        double sum = 0;
-        for (int s = 0; s < S; ++s) sum += std::fabs(d.Amount(s, q));
+        const Shares share(PointAmounts(d, q, S));
         double pos = 0, neg = 0;
         for (int s = 0; s < S; ++s) {
             // A missing point has no bar (and adds nothing to a stack).
             if (d.Absent(s, q)) continue;
             double v = d.Value(s, q);
-            if (percentOf) v = sum > 0 ? v / sum * 100 : 0;
+            if (percentOf) v = share.Of(v) * 100;
             double from = 0, to = v;
             if (stacked || percentOf) {
                 double& base = v >= 0 ? pos : neg;
@@ -396,9 +414,9 @@ void DrawLines(Drawing& d) {
     p.ClipTo(d.plot.l, d.plot.t, d.plot.r, d.plot.b);
 
     if (area) {
-        std::vector<double> base(P, 0), sums(P, 0);
-        for (int q = 0; q < P; ++q)
-            for (int s = 0; s < S; ++s) sums[q] += std::fabs(d.Amount(s, q));
+        std::vector<double> base(P, 0);
+        std::vector<Shares> shares;
+        for (int q = 0; q < P; ++q) shares.emplace_back(PointAmounts(d, q, S));
         const double floor = y.At(std::clamp(0.0, y.min, y.max), d.plot.b, d.plot.t);
         // Absolute areas overlap: the last set is drawn first, so the first stays in front.
         for (int k = 0; k < S; ++k) {
@@ -406,7 +424,7 @@ void DrawLines(Drawing& d) {
             std::vector<double> top(P);
             for (int q = 0; q < P; ++q) {
                 double v = d.Amount(s, q);
-                if (percentArea) v = sums[q] > 0 ? std::fabs(v) / sums[q] * 100 : 0;
+                if (percentArea) v = shares[q].Of(std::fabs(v)) * 100;
                 top[q] = absolute ? v : base[q] + v;
             }
             p.Pen(RGB(0, 0, 0));
@@ -723,32 +741,43 @@ void DrawGantt(Drawing& d) {
     }
 }
 
+bool BoxOf(const Drawing& d, int point, FiveFigures& box) {
+    const bool parametric = (d.flags & GSW_F_STYLE_C) != 0;
+    std::vector<double> v;
+    if (parametric) {
+        // Sets 0-4 give minimum, lower quartile, median, upper quartile and maximum:
+        // with one of them missing (or not given) there is no box to draw.
+        if (d.sets < 5) return false;
+        for (int s = 0; s < 5; ++s) {
+            if (d.Absent(s, point) || !std::isfinite(d.Value(s, point))) return false;
+            v.push_back(d.Value(s, point));
+        }
+        box = {v[0], v[1], v[2], v[3], v[4]};
+        return true;
+    }
+    for (int s = 0; s < d.sets; ++s)
+        if (!d.Absent(s, point)) v.push_back(d.Value(s, point));
+    // A sample of missing points only has no box.
+    if (v.empty()) return false;
+    std::sort(v.begin(), v.end());
+    box = {v.front(), Quantile(v, 0.25), Quantile(v, 0.5), Quantile(v, 0.75), v.back()};
+    return true;
+}
+
 void DrawBoxWhisker(Drawing& d) {
     Painter& p = d.p;
     const int P = d.chart.points, S = d.sets;
     const bool parametric = (d.flags & GSW_F_STYLE_C) != 0;
     const bool samples = !parametric && !(d.flags & GSW_F_STICKS);
-    struct Five { double min, q1, median, q3, max; bool shown; };
+    struct Five : FiveFigures { bool shown; };
     std::vector<Five> boxes(P);
     double lo = 1e300, hi = -1e300;
     for (int q = 0; q < P; ++q) {
-        std::vector<double> v;
-        for (int s = 0; s < S; ++s)
-            if (parametric || !d.Absent(s, q)) v.push_back(d.Value(s, q));
-        if (S == 0) v.push_back(0);
-        // A sample of missing points only, or a figure of the five missing, has no box.
-        if (v.empty()) continue;
-        if (parametric) {
-            // Sets 0-4 give minimum, lower quartile, median, upper quartile and maximum.
-            v.resize(std::max<size_t>(v.size(), 5), v.back());
-            if (!std::all_of(v.begin(), v.begin() + 5, [](double f) { return std::isfinite(f); })) continue;
-            boxes[q] = {v[0], v[1], v[2], v[3], v[4], true};
-        } else {
-            std::sort(v.begin(), v.end());
-            boxes[q] = {v.front(), Quantile(v, 0.25), Quantile(v, 0.5), Quantile(v, 0.75), v.back(), true};
-        }
-        lo = std::min(lo, boxes[q].min);
-        hi = std::max(hi, boxes[q].max);
+        FiveFigures f{};
+        if (!BoxOf(d, q, f)) continue;
+        boxes[q] = {f, true};
+        lo = std::min(lo, f.min);
+        hi = std::max(hi, f.max);
     }
     const Scale y = floatingAxes(d, lo, hi);
     const double slot = d.plot.w() / std::max(1, P);

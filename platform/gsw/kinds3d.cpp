@@ -577,16 +577,15 @@ namespace {
 void drawPie3D(Drawing& d) {
     Painter& p = d.p;
     const int n = d.chart.points;
-    double total = 0;
-    for (int q = 0; q < n; ++q) total += std::max(0.0, d.Amount(0, q));
-    if (total <= 0) return;
+    const Shares total(PieAmounts(d));
+    if (!total.any()) return;
     // Room for the slice labels (with their lines) beside and above and below the pie.
     const PieStyle style(d.flags);
     const FontSpec font = d.chart.fonts[2];
     const double lh = p.TextHeight(font);
     double widest = 0;
     for (int q = 0; q < n && style.labels; ++q)
-        widest = std::max(widest, p.TextWidth(font, style.Label(d, q, std::max(0.0, d.Amount(0, q)) / total)));
+        widest = std::max(widest, p.TextWidth(font, style.Label(d, q, total.Of(std::max(0.0, d.Amount(0, q))))));
     widest = std::min(widest, d.plot.w() * 0.22);  // long names are shortened rather than shrinking the pie
     const double gap = style.lines ? lh * 0.9 : p.Units(6);
     const double roomX = style.labels ? widest + gap + lh * 0.3 : 0, roomY = style.labels ? gap + lh : 0;
@@ -605,7 +604,7 @@ void drawPie3D(Drawing& d) {
     std::vector<Slice> slices;
     double angle = 90;
     for (int q = 0; q < n; ++q) {
-        const double sweep = std::max(0.0, d.Amount(0, q)) / total * 360;
+        const double sweep = total.Of(std::max(0.0, d.Amount(0, q))) * 360;
         const double mid = (angle - sweep / 2) * kPi / 180;
         const bool exploded = q < static_cast<int>(d.chart.extra.size()) && d.chart.extra[q] != 0;
         slices.push_back({angle - sweep, angle, q, exploded ? std::cos(mid) * rx * 0.12 : 0,
@@ -646,8 +645,8 @@ void drawPie3D(Drawing& d) {
             const double drop = std::sin(mid) < 0 ? thick : 0, c = std::cos(mid), sn = std::sin(mid);
             const double ex = cx + s.ox + c * rx, ey = cy + s.oy - sn * ry + drop;
             const double lx = cx + s.ox + c * (rx + gap), ly = cy + s.oy - sn * (ry + gap) + drop;
-            placed.push_back({ex, ey, lx, ly, d.PointLabel(s.q), style.Figure(v / total),
-                              style.coloured ? d.ItemColour(s.q) : d.TextColour(5), v / total});
+            placed.push_back({ex, ey, lx, ly, d.PointLabel(s.q), style.Figure(total.Of(v)),
+                              style.coloured ? d.ItemColour(s.q) : d.TextColour(5), total.Of(v)});
         }
     }
     DrawPieLabels(d, style, std::move(placed), cx, cy + thick / 2, rx + gap, ry + gap + thick / 2);
@@ -725,13 +724,15 @@ void Draw3D(Drawing& d) {
     case kBar3D: {
         const bool byPoint = S == 1;
         for (int q = 0; q < P; ++q) {
-            double base = 0, sum = 0;
-            for (int s = 0; s < S; ++s) sum += std::max(0.0, d.Amount(s, q));
+            double base = 0;
+            std::vector<double> amounts;
+            for (int s = 0; s < S; ++s) amounts.push_back(std::max(0.0, d.Amount(s, q)));
+            const Shares share(amounts);
             for (int s = 0; s < S; ++s) {
                 // A missing point has no bar (and adds nothing to a stack).
                 if (d.Absent(s, q)) continue;
                 double v = d.Value(s, q);
-                if (percentOf) v = sum > 0 ? std::max(0.0, v) / sum * 100 : 0;
+                if (percentOf) v = share.Of(std::max(0.0, v)) * 100;
                 double x0, x1, z0, z1, y0, y1;
                 if (clusterZ) {
                     x0 = q * slotX + slotX * xGap / 2, x1 = (q + 1) * slotX - slotX * xGap / 2;

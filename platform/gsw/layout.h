@@ -24,6 +24,9 @@ struct Box {
 struct Scale {
     double min = 0, max = 1, step = 0.2;
     bool log = false;
+    // An end kept at the values' own end (a step past it would pass the largest double):
+    // no multiple of the step, so the ticks start at the first multiple after min.
+    bool endKept = false;
     // The value's position between a (at min) and b (at max).
     double At(double v, double a, double b) const;
     std::vector<double> Ticks() const;
@@ -164,6 +167,22 @@ struct PieLabel {
 // beside them on the page, joined to their slices by lines when asked.
 void DrawPieLabels(Drawing& d, const PieStyle& style, std::vector<PieLabel> labels, double cx, double cy, double rx,
                    double ry);
+// Shares of a sum of amounts (not negative): a pie's slices, a point's part of a stack
+// to 100 %. The sum is taken over the amounts divided by the largest, so that amounts
+// whose sum is past the largest double (two of 1e308) still share it.
+class Shares {
+public:
+    explicit Shares(const std::vector<double>& amounts);
+    bool any() const { return sum_ > 0; }
+    double Of(double v) const { return sum_ > 0 ? v / scale_ / sum_ : 0; }
+
+private:
+    double scale_ = 1, sum_ = 0;
+};
+// A pie's amounts: the main set's values, 0 where missing or not positive.
+std::vector<double> PieAmounts(const Drawing& d);
+// A point's amounts across the sets: their sizes, 0 where missing.
+std::vector<double> PointAmounts(const Drawing& d, int point, int sets);
 // Whether a slice of the pie stands out from it (a non-zero extra data entry).
 bool HasExplodedSlice(const Drawing& d);
 // Whether the chart has nothing to draw in its plot: no point of the main graph or the
@@ -171,6 +190,12 @@ bool HasExplodedSlice(const Drawing& d);
 // a value above zero; a log axis without a value or position above zero; areas, bars
 // and Gantt stages of nothing but zeros).
 bool NothingToShow(const Drawing& d);
+// Whether the values are past what a double draws: a stack whose sum passes the largest
+// double, or values all below the smallest normal one. The chart then says so in the
+// middle of its plot, in place of the kind.
+bool BeyondTheDoubles(const Drawing& d);
+inline constexpr char kBeyondTheDoubles[] = "These values are too large or too small to draw";
+void SayBeyondTheDoubles(Drawing& d);
 // Says in the middle of the plot that there is nothing to draw, so that the page is not
 // left blank or with an empty frame without a word.
 void SayNoValues(Drawing& d);
@@ -183,6 +208,13 @@ void DrawPolar(Drawing& d);
 void DrawHighLow(Drawing& d);
 void DrawGantt(Drawing& d);
 void DrawBoxWhisker(Drawing& d);
+// A box-whisker point's five figures (minimum, quartiles, median, maximum): those of its
+// sets' values, or, parametric, sets 0-4 as given; false where it has no box (no value
+// that is a number, or a figure missing).
+struct FiveFigures {
+    double min, q1, median, q3, max;
+};
+bool BoxOf(const Drawing& d, int point, FiveFigures& box);
 void Draw3D(Drawing& d);  // 3-D pie, bar, tape, area, surface and scatter
 // A surface's legend: its height bands from the top down, each with its colour and the
 // values it covers (in place of the sets' names, which its colours do not follow).

@@ -48,11 +48,43 @@ bool NothingToShow(const Drawing& d) {
         for (int q = 0; q < P; ++q)
             if (!d.Absent(d.sets + j, q)) return false;
     if (d.kind == kGantt) return !ganttShows(d);
+    if (d.kind == kBoxWhisker) {
+        FiveFigures box{};
+        for (int q = 0; q < P; ++q)
+            if (BoxOf(d, q, box)) return false;
+        return true;
+    }
     const int sets = d.kind == kPie || d.kind == kPie3D || d.kind == kBubble ? 1 : d.sets;
     for (int s = 0; s < sets; ++s)
         for (int q = 0; q < P; ++q)
             if (shown(d, s, q)) return false;
     return true;
+}
+
+bool BeyondTheDoubles(const Drawing& d) {
+    const int P = d.chart.points;
+    const bool stacks = ((d.kind == kBar || d.kind == kBar3D) && (d.flags & GSW_F_STYLE_B)) ||
+                        (d.kind == kArea && !(d.flags & (GSW_F_STYLE_B | GSW_F_STYLE_C)));
+    bool normal = false, small = false;
+    for (int q = 0; q < P; ++q) {
+        double gains = 0, losses = 0;
+        for (int s = 0; s < d.sets; ++s) {
+            if (d.Absent(s, q)) continue;
+            const double v = d.Value(s, q);
+            (v >= 0 ? gains : losses) += v;
+            if (std::fpclassify(v) == FP_SUBNORMAL) small = true;
+            else if (v != 0) normal = true;
+        }
+        // A stack whose top is past the largest double has no place on any scale.
+        if (stacks && (!std::isfinite(gains) || !std::isfinite(losses))) return true;
+    }
+    // Values all below the smallest normal double have no scale whose steps are numbers.
+    return small && !normal && d.kind != kPie && d.kind != kPie3D;
+}
+
+void SayBeyondTheDoubles(Drawing& d) {
+    d.p.Text(d.chart.fonts[2], d.TextColour(5), (d.plot.l + d.plot.r) / 2, (d.plot.t + d.plot.b) / 2, 10,
+             kBeyondTheDoubles);
 }
 
 void SayNoValues(Drawing& d) {

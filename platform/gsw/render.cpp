@@ -127,6 +127,8 @@ double Scale::At(double v, double a, double b) const {
         x = std::log10(std::max(v, least));
     }
     if (hi == lo) return a;
+    // Halves where the span is past the largest double.
+    if (!std::isfinite(hi - lo)) return a + (x / 2 - lo / 2) / (hi / 2 - lo / 2) * (b - a);
     return a + (x - lo) / (hi - lo) * (b - a);
 }
 
@@ -134,7 +136,12 @@ std::vector<double> Scale::Ticks() const {
     std::vector<double> out;
     if (log) return LogTicks(min, max);
     if (step <= 0) return {min, max};
-    for (double v = min; v <= max + step * 1e-6 && out.size() < 200; v += step) out.push_back(std::fabs(v) < step * 1e-9 ? 0 : v);
+    // From min, or where an end was kept at the values' own end, from the first multiple
+    // of the step; compared by the difference, which never passes the largest double
+    // where the sum would.
+    const double first = endKept ? std::ceil(min / step - 1e-9) * step : min;
+    for (double v = std::isfinite(first) ? first : min; (v <= max || v - max <= step * 1e-6) && out.size() < 200; v += step)
+        out.push_back(std::fabs(v) < step * 1e-9 ? 0 : v);
     return out;
 }
 
@@ -226,9 +233,16 @@ Scale MakeScale(double lo, double hi, const Axis& axis, bool log) {
             hi = lo + 1;
         }
     }
-    s.step = niceStep(hi - lo, 5);
+    // A span past the largest double (losses and gains of 1e308) is stepped by its half,
+    // and an end past it (a step above the largest double) stays at the values' own end:
+    // no tick or label is ever an infinite figure.
+    const double span = hi - lo;
+    s.step = std::isfinite(span) ? niceStep(span, 5) : 2 * niceStep(hi / 2 - lo / 2, 5);
     s.min = std::floor(lo / s.step + 1e-9) * s.step;
     s.max = std::ceil(hi / s.step - 1e-9) * s.step;
+    s.endKept = !std::isfinite(s.min) || !std::isfinite(s.max);
+    if (!std::isfinite(s.min)) s.min = lo;
+    if (!std::isfinite(s.max)) s.max = hi;
     if (s.max <= s.min) s.max = s.min + s.step;
     return s;
 }
@@ -786,6 +800,12 @@ void drawGraph(const Page& page, const Chart& chart, Painter& p, std::vector<Hot
     const double margin = std::min(W, H) * 0.025;
     Box area{margin, margin, W - margin, H - margin};
 
+    // Notes about the chart take a line each at the top, above the titles.
+    for (const auto& t : chart.texts)
+        if (t.flags & GSW_TEXT_NOTE) {
+            p.Text(t.font, p.Colour(t.colour, RGB(0, 0, 0)), area.l, area.t, 0, p.Fit(t.font, t.text, area.w()));
+            area.t += p.TextHeight(t.font) * 1.15;
+        }
     DrawTitles(d, area, margin);
 
     // Legend.
@@ -874,6 +894,10 @@ void drawGraph(const Page& page, const Chart& chart, Painter& p, std::vector<Hot
     }
     if (d.plot.w() < area.w() * 0.3 || d.plot.h() < area.h() * 0.3) d.plot = area;
 
+    if (BeyondTheDoubles(d)) {
+        SayBeyondTheDoubles(d);
+        return;
+    }
     switch (d.kind) {
     case kPie: DrawPie(d); break;
     case kBar: DrawBars(d); break;
@@ -899,7 +923,8 @@ void Render(const Page& page, const Chart& chart, HDC dc, double pixelsPerUnit, 
     drawGraph(page, chart, p, hotSpots);
     // Placed texts (a caption, or one added over an ended chart) stand in front of the
     // graph, so they are drawn last.
-    for (const auto& t : chart.texts) p.Text(t.font, p.Colour(t.colour, RGB(0, 0, 0)), t.x, t.y, t.align, t.text);
+    for (const auto& t : chart.texts)
+        if (!(t.flags & GSW_TEXT_NOTE)) p.Text(t.font, p.Colour(t.colour, RGB(0, 0, 0)), t.x, t.y, t.align, t.text);
 }
 
 }  // namespace gsw

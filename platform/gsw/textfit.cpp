@@ -40,15 +40,14 @@ namespace {
 
 using textapart::kMore;
 
-// Where a text parts from another that shares its beginning.
-size_t partingAt(const std::string& text, const std::string& other) {
-    return textapart::PartingAt(text, textapart::Shared(text, other));
-}
-
-// The text shortened to the room keeping its end from `from`: as much of its beginning
-// as fits before "..." and that end; where not even "..." and the end fit, the end's own
-// beginning.
-std::string keepingEnd(Painter& p, const FontSpec& font, const std::string& text, size_t from, double room) {
+// The text shortened to the room keeping its end from `from` (the start of the word
+// where it parts from its rivals): as much of its beginning as fits before "..." and that
+// end. Where not even "..." and that end fit, the end starts later, as near `from` as the
+// room allows but never past `parts` (the first character that differs), so that the
+// difference shows wherever it lies in a long word (a path, an account number); an end
+// too long even from there keeps its own beginning and ends in "..." too.
+std::string keepingEnd(Painter& p, const FontSpec& font, const std::string& text, size_t from, size_t parts,
+                       double room) {
     const std::string end = text.substr(from);
     auto joined = [&](size_t k) {
         std::string head = text.substr(0, k);
@@ -56,7 +55,18 @@ std::string keepingEnd(Painter& p, const FontSpec& font, const std::string& text
         return head + kMore + end;
     };
     if (p.TextWidth(font, joined(0)) > room) {
-        const std::string start = p.Fit(font, end, room - p.TextWidth(font, kMore));
+        parts = std::clamp(parts, from, text.size() - 1);
+        auto later = [&](size_t at) { return kMore + text.substr(at); };
+        if (p.TextWidth(font, later(parts)) <= room) {
+            size_t lo = from, hi = parts;
+            while (lo < hi) {
+                const size_t mid = (lo + hi) / 2;
+                if (p.TextWidth(font, later(mid)) <= room) hi = mid;
+                else lo = mid + 1;
+            }
+            return later(lo);
+        }
+        const std::string start = p.Fit(font, text.substr(parts), room - p.TextWidth(font, kMore));
         return start.empty() ? std::string() : kMore + start;
     }
     size_t lo = 0, hi = from;
@@ -80,15 +90,17 @@ std::vector<std::string> FitApart(Painter& p, const FontSpec& font, const std::v
         // either: it keeps its end from where it parts from the nearest of them.
         if (out[i] == texts[i] || out[i].size() < kMore.size() || numbertext::IsNumberText(texts[i])) continue;
         const std::string head = out[i].substr(0, out[i].size() - kMore.size());
-        size_t from = 0;
+        size_t from = 0, parts = 0;
         bool rivalled = false;
         for (const std::string& other : texts)
             if (other != texts[i] && other.compare(0, head.size(), head) == 0) {
-                from = std::max(from, partingAt(texts[i], other));
+                const size_t shared = textapart::Shared(texts[i], other);
+                from = std::max(from, textapart::PartingAt(texts[i], shared));
+                parts = std::max(parts, shared);
                 rivalled = true;
             }
         if (!rivalled || from >= texts[i].size()) continue;
-        const std::string apart = keepingEnd(p, font, texts[i], from, room);
+        const std::string apart = keepingEnd(p, font, texts[i], from, parts, room);
         if (!apart.empty()) out[i] = apart;
     }
     return out;

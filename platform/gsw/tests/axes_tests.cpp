@@ -536,21 +536,25 @@ TEST(GswAxes, TickLabelsReadBackAsTheirValuesOnEveryScale) {
             if (c.axisFlags) e.GagSetYAxis(c.axisFlags, c.ticks, 1, c.max, c.min);
             e.GagSetGraph(c.code, 0, 0);
         });
-        // The labels that read whole as numbers, from the bottom up.
+        // The value axis' labels (every text but the quarters' names), from the bottom up:
+        // each must read whole as a finite number, so that none is left out unseen.
         struct Label {
             double value;
             double y;
             std::string text;
         };
         std::vector<Label> labels;
+        std::string shown, unread;
         for (const auto& t : PageTexts()) {
+            if (std::find(std::begin(kQuarters), std::end(kQuarters), t.text) != std::end(kQuarters)) continue;
             char* end = nullptr;
             const double v = std::strtod(t.text.c_str(), &end);
-            if (!t.text.empty() && *end == 0) labels.push_back({v, (t.box.top + t.box.bottom) / 2.0, t.text});
+            if (!t.text.empty() && *end == 0 && std::isfinite(v)) labels.push_back({v, (t.box.top + t.box.bottom) / 2.0, t.text});
+            else unread += "\"" + t.text + "\" ";
         }
+        EXPECT_EQ(unread, "") << c.name << ": tick labels that do not read as their values";
         std::sort(labels.begin(), labels.end(), [](const Label& a, const Label& b) { return a.y > b.y; });
         ASSERT_GE(labels.size(), 3u) << c.name;
-        std::string shown;
         for (const auto& l : labels) shown += l.text + " ";
         const bool log = c.code == 7;
         auto at = [&](double v) { return log ? std::log10(v) : v; };

@@ -167,62 +167,11 @@ Image PageMetafile() {
     return image;
 }
 
-namespace {
-
-// Each record is played into a memory context, so that the font and colour in force
-// at a text are those of the context: its extent is measured there.
-int CALLBACK collectText(HDC dc, HANDLETABLE* table, METARECORD* record, int objects, LPARAM param) {
-    auto& out = *reinterpret_cast<std::vector<PageText>*>(param);
-    const WORD* w = record->rdParm;
-    const size_t words = record->rdSize > 3 ? record->rdSize - 3 : 0;
-    PageText t;
-    if (record->rdFunction == META_EXTTEXTOUT && words >= 4) {
-        const int count = w[2], options = w[3];
-        const size_t at = (options & (ETO_OPAQUE | ETO_CLIPPED)) ? 8 : 4;
-        if (words * 2 < at * 2 + count) return 1;
-        t = {std::string(reinterpret_cast<const char*>(w + at), count), static_cast<int16_t>(w[1]), static_cast<int16_t>(w[0])};
-    } else if (record->rdFunction == META_TEXTOUT && words >= 1) {
-        const int count = w[0];
-        const size_t after = 1 + (count + 1) / 2;
-        if (words < after + 2) return 1;
-        t = {std::string(reinterpret_cast<const char*>(w + 1), count), static_cast<int16_t>(w[after + 1]),
-             static_cast<int16_t>(w[after])};
-    } else {
-        PlayMetaFileRecord(dc, table, record, objects);
-        return 1;
-    }
-    SIZE size = {};
-    GetTextExtentPoint32A(dc, t.text.c_str(), static_cast<int>(t.text.size()), &size);
-    LOGFONTA font = {};
-    GetObjectA(GetCurrentObject(dc, OBJ_FONT), sizeof font, &font);
-    t.colour = GetTextColor(dc);
-    t.degrees = font.lfEscapement / 10;
-    // The text's corners from its reference point (top left), turned counter-clockwise.
-    const double a = t.degrees * 3.14159265358979 / 180, c = std::cos(a), s = std::sin(a);
-    const double xs[4] = {0, double(size.cx), double(size.cx), 0}, ys[4] = {0, 0, double(size.cy), double(size.cy)};
-    t.box = {t.x, t.y, t.x, t.y};
-    for (int i = 0; i < 4; ++i) {
-        const int x = t.x + static_cast<int>(std::lround(xs[i] * c + ys[i] * s));
-        const int y = t.y + static_cast<int>(std::lround(-xs[i] * s + ys[i] * c));
-        t.box.left = std::min<LONG>(t.box.left, x), t.box.right = std::max<LONG>(t.box.right, x);
-        t.box.top = std::min<LONG>(t.box.top, y), t.box.bottom = std::max<LONG>(t.box.bottom, y);
-    }
-    out.push_back(std::move(t));
-    return 1;
-}
-
-}  // namespace
-
 std::vector<PageText> PageTexts() {
-    std::vector<PageText> out;
     const INT_PTR value = Engine().GswReadPageValue(GSW_PAGE_METAFILE);
-    if (value == -1) return out;
+    if (value == -1) return {};
     HMETAFILE mf = reinterpret_cast<HMETAFILE>(value);
-    HDC screen = GetDC(nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    ReleaseDC(nullptr, screen);
-    EnumMetaFile(dc, mf, collectText, reinterpret_cast<LPARAM>(&out));
-    DeleteDC(dc);
+    std::vector<PageText> out = PlacedTexts(mf);
     DeleteMetaFile(mf);
     return out;
 }
@@ -252,15 +201,35 @@ std::vector<std::string> NumberedNames(int n, const std::string& stem) {
 
 bool ReadsAs(const std::string& shown, const std::string& name) {
     if (shown == name) return true;
-    const size_t dots = shown.find("...");
-    if (dots == std::string::npos) return false;
-    const std::string head = shown.substr(0, dots), tail = shown.substr(dots + 3);
-    if (head.size() + tail.size() >= name.size() || name.compare(0, head.size(), head) != 0) return false;
-    if (tail.empty()) return true;
-    const size_t at = name.size() - tail.size();
-    if (name.compare(at, tail.size(), tail) != 0) return false;
+    // The pieces between the "...": each a piece of the name, in order; the first its
+    // beginning and the last its end, unless the text starts or ends with "...".
+    std::vector<std::string> pieces;
+    for (size_t at = 0;;) {
+        const size_t dots = shown.find("...", at);
+        pieces.push_back(shown.substr(at, dots == std::string::npos ? std::string::npos : dots - at));
+        if (dots == std::string::npos) break;
+        at = dots + 3;
+    }
+    if (pieces.size() < 2) return false;
+    size_t letters = 0;
+    for (const auto& piece : pieces) letters += piece.size();
+    if (letters >= name.size() || name.compare(0, pieces.front().size(), pieces.front()) != 0) return false;
+    size_t at = pieces.front().size();
+    for (size_t i = 1; i + 1 < pieces.size(); ++i) {
+        const size_t found = name.find(pieces[i], at);
+        if (found == std::string::npos) return false;
+        at = found + pieces[i].size();
+    }
+    const std::string& last = pieces.back();
+    const size_t end = name.size() - last.size();
+    if (end < at || name.compare(end, last.size(), last) != 0) return false;
+    // After a beginning, an end reads from the start of a word or a number ("Series
+    // wi...24" is not "Series with a long name 124"); a text that starts with "..." shows
+    // a piece of the name wherever it parts.
+    if (pieces.front().empty() || last.empty() || pieces.size() > 2) return true;
     auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    return name[at - 1] == ' ' || digit(name[at - 1]) != digit(name[at]);
+    auto alnum = [&](char c) { return digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    return !alnum(name[end - 1]) || digit(name[end - 1]) != digit(name[end]);
 }
 
 const PageText* FindText(const std::vector<PageText>& texts, const std::string& text) {

@@ -44,16 +44,7 @@ Image PageBitmap();
 // The selected page as a placeable metafile file, played into a bitmap of its size.
 Image PageMetafile();
 
-// The texts of the selected page, read from its metafile: each with the point where it
-// was written (its top left when upright), in pixels of the window.
-struct PageText {
-    std::string text;
-    int x = 0, y = 0;
-    // As drawn: its colour, its turn in degrees and the box it covers on the page.
-    COLORREF colour = 0;
-    int degrees = 0;
-    RECT box = {};
-};
+// The texts of the selected page, read from its metafile (PlacedTexts).
 // Whether two boxes share any pixel.
 bool Overlap(const RECT& a, const RECT& b);
 std::vector<PageText> PageTexts();
@@ -62,8 +53,9 @@ std::vector<PageText> PageTexts();
 void ExpectApartAndOnThePage(const std::vector<PageText>& texts, const Image& page, const std::string& name);
 // stem1, stem2 ... stemN: names of a user's data, as many as a case needs.
 std::vector<std::string> NumberedNames(int n, const std::string& stem);
-// Whether a text shown reads as the name: whole, or shortened with "..." keeping its
-// beginning, or its end from a word or number on, or both, and shorter than the name.
+// Whether a text shown reads as the name: whole, or shortened with "..." keeping pieces
+// of it in order (its beginning, its end from where it parts from others, a middle
+// piece where it parts inside a long word), and shorter than the name.
 bool ReadsAs(const std::string& shown, const std::string& name);
 // The first text of the page that reads exactly so, or null.
 const PageText* FindText(const std::vector<PageText>& texts, const std::string& text);

@@ -288,3 +288,62 @@ TEST(GswMissing, AScaleWithoutNumberedEndsIsTheValuesOwn) {
         }
     }
 }
+
+// Values at the edges of the doubles: sums and spans past the largest double (pies of two
+// 1e308, bars of the largest double and 1, losses and gains of 1e308, stacks of them) and
+// values too small for a normal double (denormal bars). Each chart draws its values, its
+// labels reading as numbers, or says on its page that it cannot: never a blank page, an
+// "inf" or a "nan".
+TEST(GswMissing, ValuesPastTheLargestDoubleAreDrawnOrSaid) {
+    constexpr double big = std::numeric_limits<double>::max();
+    constexpr double tiny = std::numeric_limits<double>::denorm_min();
+    const struct {
+        const char* name;
+        int code, flags, points, sets;
+        std::vector<double> values;
+    } cases[] = {
+        {"pie of 1e308 and 1e308", 1, 0x1800, 2, 1, {1e308, 1e308}},
+        {"3-D pie of 1e308 and 1e308", 2, 0x1800, 2, 1, {1e308, 1e308}},
+        {"bars of the largest double and 1", 3, 0, 2, 1, {big, 1}},
+        {"bars of a loss and a gain of 1e308", 3, 0, 2, 1, {-1e308, 1e308}},
+        {"stacked bars of 1e308 on 1e308", 3, GSW_F_STYLE_B, 2, 2, {1e308, 1e308, 1, 2}},
+        {"bars stacked to 100 % of 1e308 and 1e308", 3, GSW_F_STYLE_A, 2, 2, {1e308, 1e308, 1, 2}},
+        {"line of the largest double and its opposite", 6, 0, 3, 1, {big, -big, 0}},
+        {"denormal bars", 3, 0, 3, 1, {4e-310, 2e-310, 3e-310}},
+        {"bars of the smallest denormal", 3, 0, 2, 1, {tiny, 3 * tiny}},
+    };
+    ChartWindow chart;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto pointNames = NumberedNames(c.points, "P");
+        const auto names = Texts(pointNames);
+        ASSERT_TRUE(chart.DrawWithin(kSeconds, [&](const GswTable& e) {
+            e.GagSetValues(c.points, c.sets, c.values.data());
+            e.GagSetPointLabels(c.points, names.data());
+            e.GagSetGraph(c.code, c.flags, 0);
+        }));
+        const Image page = PageBitmap();
+        page.Save(PictureFolder() + "/gsw-edges-" + std::to_string(&c - cases) + ".png");
+        const auto texts = PageTexts();
+        const bool said = FindText(texts, "These values are too large or too small to draw") != nullptr;
+        int read = 0;
+        for (const auto& t : texts) {
+            EXPECT_EQ(t.text.find("inf"), std::string::npos) << t.text;
+            EXPECT_EQ(t.text.find("nan"), std::string::npos) << t.text;
+            char* end = nullptr;
+            const double v = std::strtod(t.text.c_str(), &end);
+            read += !t.text.empty() && *end == 0 && std::isfinite(v);
+        }
+        // Drawn: the values' colours on the page (the items', not the greys of the frame).
+        int coloured = 0;
+        for (COLORREF px : page.pixels) coloured += GetRValue(px) != GetGValue(px) || GetGValue(px) != GetBValue(px);
+        if (said) {
+            SUCCEED() << "said it cannot draw them";
+            continue;
+        }
+        EXPECT_GT(coloured, 200) << "the values drawn";
+        if (c.code != 1 && c.code != 2) {
+            EXPECT_GE(read, 2) << "an axis of numbers";
+        }
+    }
+}

@@ -28,6 +28,18 @@ int namesShown(const std::vector<PageText>& texts, const std::vector<std::string
 // a text handed over keeps.
 const std::string kPastEighty = "Quarterly revenue of the northern and western sales regions, all branches, in year 202";
 
+// Names that part inside one long word: file paths that differ in a folder's name in
+// their middle, and account numbers that differ in one digit among many.
+const std::vector<std::string> kPaths = {
+    "C:\\Exports\\Quarterly\\north-region\\sales-ledger-final.csv",
+    "C:\\Exports\\Quarterly\\south-region\\sales-ledger-final.csv",
+    "C:\\Exports\\Quarterly\\east-region\\sales-ledger-final.csv",
+    "C:\\Exports\\Quarterly\\west-region\\sales-ledger-final.csv"};
+const std::vector<std::string> kAccounts = {"ACCT-RECEIVABLE-000000000004471203-EUR",
+                                            "ACCT-RECEIVABLE-000000000004471209-EUR",
+                                            "ACCT-RECEIVABLE-000000000004478203-EUR",
+                                            "ACCT-RECEIVABLE-000000000005471203-EUR"};
+
 }  // namespace
 
 // Category names turned upright under the frame, or beside bars lying across, are
@@ -114,6 +126,7 @@ TEST(GswNames, NamesSharingTheirBeginningAreToldApart) {
         Place place;
         int code, flags, count;
         std::string stem;
+        std::vector<std::string> given = {};  // names of their own, in place of the stem's
     } cases[] = {
         {"24 series in a side legend", kSideLegend, 6, 0, 24, "Series with a long name "},
         {"40 sets in a side legend", kSideLegend, 3, 0, 40, "Regional office number "},
@@ -128,10 +141,15 @@ TEST(GswNames, NamesSharingTheirBeginningAreToldApart) {
         {"names parting past their 80th character in a legend", kSideLegend, 6, 0, 3, kPastEighty},
         {"names parting past their 80th character as pie labels", kPie, 1, 0x1800, 3, kPastEighty},
         {"names parting past their 80th character as 3-D pie labels", kPie, 2, 0x1800, 3, kPastEighty},
+        // Names without blanks that part inside one long word, before their end.
+        {"file paths parting in a folder's name, in a side legend", kSideLegend, 6, 0, 4, "", kPaths},
+        {"file paths parting in a folder's name, as pie labels", kPie, 1, 0x1800, 4, "", kPaths},
+        {"account numbers parting in their digits, in a legend at the bottom", kBottomLegend, 6, 0, 4, "", kAccounts},
+        {"account numbers parting in their digits, under a 3-D box", kPoints, 4, 0, 4, "", kAccounts},
     };
     ChartWindow chart;
     for (const Case& c : cases) {
-        const auto names = NumberedNames(c.count, c.stem);
+        const auto names = c.given.empty() ? NumberedNames(c.count, c.stem) : c.given;
         const auto texts = Texts(names);
         const bool legend = c.place == kSideLegend || c.place == kBottomLegend;
         const int points = legend ? 6 : c.count, sets = legend ? c.count : 1;
