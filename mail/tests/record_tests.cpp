@@ -183,20 +183,7 @@ TEST_F(MailRecords, FindNextHandsBackNewTexts) {
     EXPECT_EQ(found, 0u) << "nothing written without a find";
 }
 
-// The folders the messaging library made in %TEMP% for this program's reads.
-int ReadFoldersInTemp() {
-    char temp[MAX_PATH] = "";
-    GetTempPathA(sizeof temp, temp);
-    WIN32_FIND_DATAA found;
-    const std::string pattern = std::string(temp) + "mailstore-" + std::to_string(GetCurrentProcessId()) + "-*";
-    const HANDLE search = FindFirstFileA(pattern.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return 0;
-    int count = 0;
-    do ++count;
-    while (FindNextFileA(search, &found));
-    FindClose(search);
-    return count;
-}
+int ReadFoldersInTemp() { return ReadFoldersOf(GetCurrentProcessId()); }
 
 // A read whose record cannot be written answers -1 and has done nothing: the message is
 // still unread and no copy of its files is left in %TEMP%. One whose record is written

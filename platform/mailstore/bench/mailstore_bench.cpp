@@ -8,33 +8,9 @@
 #include <string>
 
 #include "benchtiming.h"
+#include "storefixture.h"
 
 namespace {
-
-bool WriteText(const std::string& path, const std::string& text) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    return std::fclose(f) == 0 && written;
-}
-
-void RemoveTree(const std::string& folder) {
-    WIN32_FIND_DATAA found;
-    const HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            const std::string name = found.cFileName;
-            if (name == "." || name == "..") continue;
-            const std::string path = folder + "\\" + name;
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                RemoveTree(path);
-            else
-                DeleteFileA(path.c_str());
-        } while (FindNextFileA(search, &found));
-        FindClose(search);
-    }
-    RemoveDirectoryA(folder.c_str());
-}
 
 // A store whose profile "bob" holds n unread messages, written as the store writes them.
 std::string MakeStore(int n) {
@@ -46,19 +22,19 @@ std::string MakeStore(int n) {
     CreateDirectoryA(root.c_str(), nullptr);
     CreateDirectoryA((root + "\\bob").c_str(), nullptr);
     CreateDirectoryA((root + "\\bob\\inbox").c_str(), nullptr);
-    WriteText(root + "\\profiles.txt", "bob\t\tbob@velmora.test\n");
-    WriteText(root + "\\addressbook.txt", "Bob Baker\tbob@velmora.test\n");
+    WriteFileBytes(root + "\\profiles.txt", "bob\t\tbob@velmora.test\n");
+    WriteFileBytes(root + "\\addressbook.txt", "Bob Baker\tbob@velmora.test\n");
     for (int i = 1; i <= n; ++i) {
         char id[16];
         std::snprintf(id, sizeof id, "%08d", i);
         const std::string note = "Message " + std::to_string(i);
-        WriteText(root + "\\bob\\inbox\\" + id + ".msg",
+        WriteFileBytes(root + "\\bob\\inbox\\" + id + ".msg",
                   "Originator: 0\tAlice Archer\talice@velmora.test\n"
                   "Recipient: 1\tBob Baker\tbob@velmora.test\n"
                   "Subject: Figures " + std::to_string(i) + "\nType: \nDate: 2026/05/01 09:30\nFlags: 1\n"
                   "Conversation: \nNote: " + std::to_string(note.size()) + "\n" + note);
     }
-    WriteText(root + "\\bob\\inbox\\last-id.txt", std::to_string(n) + "\n");
+    WriteFileBytes(root + "\\bob\\inbox\\last-id.txt", std::to_string(n) + "\n");
     // An inbox that has stood a while, as a host finds it: its last change a minute ago.
     const HANDLE folder = CreateFileA((root + "\\bob\\inbox").c_str(), FILE_WRITE_ATTRIBUTES,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,

@@ -293,19 +293,7 @@ TEST_F(MailStore, ReadGivesTheMessageWithItsAttachmentFiles) {
 }
 
 // The folders that reads of this process made for attachment files.
-int ReadFolders() {
-    char temp[MAX_PATH];
-    GetTempPathA(sizeof temp, temp);
-    const std::string pattern = std::string(temp) + "mailstore-" + std::to_string(GetCurrentProcessId()) + "-*";
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(pattern.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return 0;
-    int count = 0;
-    do ++count;
-    while (FindNextFileA(search, &found));
-    FindClose(search);
-    return count;
-}
+int ReadFolders() { return ReadFoldersOf(GetCurrentProcessId()); }
 
 // A message file's stored attachment name reaches only a file beside the message: one
 // naming a file elsewhere is refused, and a read that fails part-way leaves no folder.
@@ -382,14 +370,7 @@ TEST_F(MailStore, DeleteRemovesTheMessageAndItsFiles) {
 
 // The files in a folder whose names begin with the text.
 int FilesStartingWith(const std::string& folder, const std::string& start) {
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "\\" + start + "*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return 0;
-    int count = 0;
-    do ++count;
-    while (FindNextFileA(search, &found));
-    FindClose(search);
-    return count;
+    return CountMatching(folder + "\\" + start + "*");
 }
 
 // Whatever the sender calls a file (a device's name, with or without an extension, in
@@ -690,19 +671,6 @@ TEST(MailStoreSender, SendsWhenLetGo) {
 // and the read leaves no copies of the files behind.
 constexpr int kStepped = 6;
 
-int ReadFoldersOf(DWORD process) {
-    char temp[MAX_PATH] = "";
-    GetTempPathA(sizeof temp, temp);
-    WIN32_FIND_DATAA found;
-    const HANDLE search =
-        FindFirstFileA((std::string(temp) + "mailstore-" + std::to_string(process) + "-*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return 0;
-    int count = 0;
-    do ++count;
-    while (FindNextFileA(search, &found));
-    FindClose(search);
-    return count;
-}
 
 TEST_F(MailStore, AMessageDeletedWhileAnotherProgramMarksOrReadsItStaysDeleted) {
     const struct {
