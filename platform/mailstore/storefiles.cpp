@@ -147,6 +147,12 @@ unsigned long Count(const std::string& text) {
     return read.ec == std::errc() && read.ptr == text.data() + text.size() ? value : 0;
 }
 
+// An id: eight digits, with leading zeros.
+std::string Decimal8(unsigned long value) {
+    std::string digits = Decimal(value);
+    return digits.size() < 8 ? std::string(8 - digits.size(), '0') + digits : digits;
+}
+
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     size_t start = 0;
@@ -549,12 +555,19 @@ std::string NewId(const std::string& folder) {
     if (!turn.held()) return "";
     const std::string counterPath = folder + "\\last-id.txt";
     std::string text;
-    unsigned long last = ReadWhole(counterPath, text) ? Count(text.substr(0, text.find_first_not_of("0123456789"))) : 0;
-    for (const auto& id : MessageIds(folder)) last = std::max(last, Count(id));
+    // The counter names the last id given; messages past it (a counter put back, or
+    // one lost) are stepped over. Only without a counter is the folder listed, so that a
+    // send into a full inbox costs no listing.
+    unsigned long last = 0;
+    if (ReadWhole(counterPath, text)) {
+        last = Count(text.substr(0, text.find_first_not_of("0123456789")));
+        while (last < 99999999 && MessageThere(folder, Decimal8(last + 1))) ++last;
+    } else {
+        for (const auto& id : MessageIds(folder)) last = std::max(last, Count(id));
+    }
     if (last >= 99999999) return "";
-    char id[16];
-    std::snprintf(id, sizeof id, "%08lu", last + 1);
-    if (!WriteWhole(counterPath, std::string(id) + "\n", true)) return "";
+    const std::string id = Decimal8(last + 1);
+    if (!WriteWhole(counterPath, id + "\n", true)) return "";
     return id;
 }
 
