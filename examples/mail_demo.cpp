@@ -46,6 +46,21 @@ std::string Says(LONG code) {
     return code == 100 ? "done" : Text(At<decltype(&MailErrorStr)>(17)(0, code));
 }
 
+// What is wrong with the store for this demo, or "" when it holds the demo's profile: a
+// logon over a missing or empty store would only say "Logon failure".
+std::string StoreProblem(const std::string& store) {
+    const DWORD attributes = GetFileAttributesA(store.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return "the mail store " + store + " is missing";
+    FILE* f = std::fopen((store + "\\profiles.txt").c_str(), "rb");
+    if (!f) return "the mail store " + store + " has no profiles.txt";
+    char line[512];
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, f)) found = std::strncmp(line, "demo\t", 5) == 0;
+    std::fclose(f);
+    return found ? "" : "the mail store " + store + " has no profile \"demo\" in profiles.txt";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,6 +74,17 @@ int main(int argc, char** argv) {
             if (c == '/') c = '\\';
     SetEnvironmentVariableA("VELMORA_MAILSTORE", store.c_str());
     if (!demo::OutputFolder(saved)) return 1;
+    if (const std::string problem = StoreProblem(store); !problem.empty()) {
+        std::fprintf(stderr,
+                     "%s.\nMake it as examples/README.md shows, for example:\n"
+                     "  mkdir -p build/demo/mailstore\n"
+                     "  printf 'demo\\tvelmora\\tdemo@velmora.test\\nida\\t\\tida@velmora.test\\n' "
+                     ">build/demo/mailstore/profiles.txt\n"
+                     "  printf 'Velmora Demo\\tdemo@velmora.test\\nIda Reyes\\tida@velmora.test\\n' "
+                     ">build/demo/mailstore/addressbook.txt\n",
+                     problem.c_str());
+        return 1;
+    }
     const std::string attachment = saved + "\\figures.txt";
     if (!demo::WriteOutputFile(attachment, "month;orders;amount\r\nMay;42;1234.50\r\nJune;57;1710.25\r\n",
                                "attachment:       "))

@@ -24,9 +24,9 @@ CString Trimmed(const char* begin, const char* end) {
 
 // Entries "tag: name" separated by ';', read back as this library writes them ("To: a;CC:
 // b") and as it lists recipients ("TO: a; CC: b; "): blanks around a tag or a name are
-// no part of it, and an empty entry is none. An unknown tag, or an entry without one,
-// keeps the class that resolution gives. The first name that does not resolve answers
-// its code.
+// no part of it, and an empty entry is none. An entry without a tag keeps the class
+// that resolution gives; an unknown tag answers 15 ("Bad recipient type"). The first
+// name that does not resolve answers its code.
 long RecipListFromAddressString(CGMapi& session, const char* text, CGMapiRecip& list, FLAGS flags) {
     for (const CString& entry : SplitList(text)) {
         const char* begin = entry;
@@ -35,10 +35,15 @@ long RecipListFromAddressString(CGMapi& session, const char* text, CGMapiRecip& 
         while (colon < end && *colon != ':') ++colon;
         ULONG recipClass = 0;
         CString name = Trimmed(begin, end);
-        if (colon < end) {
-            const CString tag = Trimmed(begin, colon);
+        const CString tag = Trimmed(begin, colon);
+        // "SMTP:" in front of an address is the address's kind, no tag.
+        if (colon < end && lstrcmpiA(tag, "SMTP") != 0) {
             for (ULONG c = 0; c < 3; ++c)
                 if (lstrcmpiA(tag, kTagNames[c]) == 0) recipClass = c + 1;
+            // A tag that is none of the three ("bc: Dee", "bcc Dee:", "nobody:") is a
+            // mistyped one: taken as no tag it would make a blind copy visible to every
+            // recipient, so the call is refused before anything is shown or changed.
+            if (recipClass == 0) return kMailBadRecipientType;
             name = Trimmed(colon + 1, end);
         }
         if (name.IsEmpty()) continue;

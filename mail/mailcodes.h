@@ -7,6 +7,7 @@ constexpr long kMailTooManySessions = 8;
 constexpr long kMailTooManyFiles = 9;
 constexpr long kMailTooManyRecipients = 10;
 constexpr long kMailAttachmentNotFound = 11;
+constexpr long kMailBadRecipientType = 15;
 constexpr long kMailNoMessages = 16;
 constexpr long kMailInvalidMessage = 17;
 constexpr long kMailInvalidSession = 19;
@@ -18,6 +19,9 @@ constexpr long kMailSuccess = 100;
 constexpr long kMailLibraryMissing = 1157; // the messaging library file is not there
 constexpr long kMailGeneralText = 7;       // the string of the general text
 constexpr long kMailUnknown = -1;          // unknown session, unreadable record, other failure
+// MailToArray: the arrays hold the listing, and at least one message that cannot be
+// read whole was left out of them (a count never reads so).
+constexpr long kMailSomeLeftOut = -17;
 
 // Simple MAPI's success (0) becomes 100; every other code passes unchanged.
 inline long MailResultCode(long code) { return code == 0 ? kMailSuccess : code; }

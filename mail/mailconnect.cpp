@@ -13,14 +13,23 @@ extern "C" {
 
 LONG WINAPI GCMXConnect(LPCSTR profile, LPCSTR password, DWORD flags, DWORD parent, WORD* number) {
     return MailGuarded([&]() -> long {
-        CGMapi* session = MailSessions().NewSession(number);
+        WORD made = 0;
+        CGMapi* session = MailSessions().NewSession(&made);
+        if (number) *number = made;
         const HWND window = WindowOfHandle(parent);
-        return static_cast<long>(session->Logon(profile, flags, password, IsWindow(window) ? window : nullptr));
+        const ULONG result = session->Logon(profile, flags, password, IsWindow(window) ? window : nullptr);
+        // A connect that fails holds no session: its number is given back at once.
+        if (result != 0) MailSessions().Remove(made);
+        return static_cast<long>(result);
     });
 }
 
 LONG WINAPI GCMXDisconnect(DWORD session) {
-    return WithSession(session, [](CGMapi& s) { return s.Logoff(); });
+    // The session goes with its disconnect, whatever its logoff answers, and its number
+    // is given back: a host that connects and disconnects for days never runs out.
+    const long result = WithSession(session, [](CGMapi& s) { return s.Logoff(); });
+    if (result != kMailUnknown) MailSessions().Remove(session);
+    return result;
 }
 
 LONG WINAPI GCMXErrorStr(LONG code, HostString* out) {

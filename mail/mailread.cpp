@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <string>
 
 #include "hostarray.h"
 #include "hostout.h"
@@ -33,6 +34,26 @@ CString AttachmentsText(CGMapiFile& list) {
         text += "; ";
     }
     return text;
+}
+
+// The files that a read wrote for the caller, removed when the caller is not given
+// them; the folder the reader made for them goes too when it is empty, never the
+// temporary folder itself.
+void RemoveAttachmentCopies(CGMapiMessage& message) {
+    char temp[MAX_PATH] = "";
+    GetTempPathA(sizeof temp, temp);
+    std::string tempFolder = temp;
+    while (!tempFolder.empty() && (tempFolder.back() == '\\' || tempFolder.back() == '/')) tempFolder.pop_back();
+    CGMapiFile& files = message.GetAttachments();
+    for (ULONG i = 0; i < files.GetCount(); ++i) {
+        if (files.SetCurrent(static_cast<long>(i))) continue;
+        const std::string path = static_cast<const char*>(files.GetPathName());
+        if (path.empty() || !DeleteFileA(path.c_str())) continue;
+        const size_t slash = path.find_last_of("\\/");
+        if (slash == std::string::npos || slash == 0) continue;
+        const std::string folder = path.substr(0, slash);
+        if (lstrcmpiA(folder.c_str(), tempFolder.c_str()) != 0) RemoveDirectoryA(folder.c_str());
+    }
 }
 
 // The originator's display name; a message without one reads as no name.
@@ -68,13 +89,23 @@ LONG WINAPI GCMXReadMail(DWORD session, HostString id, DWORD record0, DWORD reco
         const CHostString idText(id);
         CGMapi* s = MailSessions().Lookup(session);
         if (!s) return kMailUnknown;
-        // The record is checked before the read, which may mark the message read.
         const DWORD words[3] = {record0, record1, record2};
         BYTE* record = LockHostRecord(words, kHostMailRecordSize);
         if (!record) return kMailUnknown;
-        if (const ULONG code = s->ReadMail(idText, flags, message, WindowOfHandle(parent)))
+        // Read without marking, and marked only once the host has the message whole: a
+        // read that fails leaves the message unread and no copies of its files behind.
+        const HWND window = WindowOfHandle(parent);
+        if (const ULONG code = s->ReadMail(idText, flags | MAPI_PEEK, message, window))
             return static_cast<long>(code);
-        return MessageToHostRecord(message, record);
+        long result = MessageToHostRecord(message, record);
+        ULONG messageFlags = 0;
+        message.GetFlags(messageFlags);
+        if (result == 0 && !(flags & MAPI_PEEK) && (messageFlags & MAPI_UNREAD)) {
+            CGMapiMessage marked;
+            result = static_cast<long>(s->ReadMail(idText, MAPI_ENVELOPE_ONLY, marked, window));
+        }
+        if (result != 0) RemoveAttachmentCopies(message);
+        return result;
     }));
 }
 
@@ -92,20 +123,25 @@ LONG WINAPI MailToArray(DWORD session, HostMailArray subjects, HostMailArray ids
             const ULONG found = s->FindNext(id, type, flags, seed);
             if (found == kMailNoMessages) break;
             if (found) return static_cast<long>(found);
+            const CString previous = seed;
             seed = id;
             CGMapiMessage message;
             const ULONG read = s->ReadMail(id, MAPI_ENVELOPE_ONLY | MAPI_PEEK, message);
             // A message that cannot be read whole is left out of the arrays, and the
             // listing goes on to the others; the result then says that one was left out.
+            // One that another program deleted since it was found is simply gone: the
+            // find from the same place no longer finds it.
             if (read == kMailInvalidMessage) {
-                invalid = true;
+                CString again;
+                const CString before = previous;
+                if (s->FindNext(again, type, flags, before) == 0 && again == id) invalid = true;
                 continue;
             }
             if (read) return static_cast<long>(read);
             if (subjectArray.Add(CHostString(message.GetSubject())) < 0 || idArray.Add(CHostString(id)) < 0)
                 return kMailUnknown;
         }
-        return invalid ? kMailInvalidMessage : subjectArray.GetCount();
+        return invalid ? kMailSomeLeftOut : subjectArray.GetCount();
     }));
 }
 

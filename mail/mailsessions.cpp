@@ -12,12 +12,24 @@ MailSessionMap::~MailSessionMap() {
 }
 
 CGMapi* MailSessionMap::NewSession(WORD* number) {
-    if (m_counter == 0xFFFF) throw CGMapiException(kMailTooManySessions);
-    ++m_counter;
-    if (number) *number = m_counter;
-    CGMapi* session = new CGMapi;
-    m_map.SetAt(m_counter, session);
+    if (m_map.GetCount() >= 0xFFFF) throw CGMapiException(kMailTooManySessions);
+    CObject* inUse = nullptr;
+    do m_counter = static_cast<uint16_t>(m_counter == 0xFFFF ? 1 : m_counter + 1);
+    while (m_map.Lookup(m_counter, inUse));
+    const uint16_t made = m_counter;
+    if (number) *number = made;
+    CGMapi* session = new CGMapi;  // a binding that fails keeps nothing: the number stays free
+    m_map.SetAt(made, session);
     return session;
+}
+
+bool MailSessionMap::Remove(DWORD number) {
+    const auto key = static_cast<uint16_t>(number & 0xFFFF);
+    CObject* session = nullptr;
+    if (!m_map.Lookup(key, session)) return false;
+    m_map.RemoveKey(key);
+    delete session;
+    return true;
 }
 
 CGMapi* MailSessionMap::Lookup(DWORD number) const {

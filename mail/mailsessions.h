@@ -22,13 +22,17 @@ public:
     ~MailSessionMap();
 
     // Writes the new number to *number first, then makes the session (which may throw
-    // the binding's error; the number stays used). Numbers run from 1 to 65535 and are
-    // never given twice: past the last, 8 ("Too many sessions") is thrown.
+    // the binding's error; the number is then given back). Numbers run from 1 to 65535,
+    // going on after the last one given and round again past 65535, skipping those in
+    // use, so that a number given back is the last to be given again; 8 ("Too many
+    // sessions") is thrown only while all 65535 are in use.
     CGMapi* NewSession(WORD* number);
     // The session of the number's low 16 bits, or null.
     CGMapi* Lookup(DWORD number) const;
-    // Logs every session off and releases the messaging library; numbers given stay
-    // used.
+    // Lets the session of the number go (logging it off if it is still on) and gives its
+    // number back; false for an unknown number.
+    bool Remove(DWORD number);
+    // Logs every session off and releases the messaging library.
     void CloseAll();
 
 private:

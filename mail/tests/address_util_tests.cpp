@@ -7,7 +7,7 @@
 
 TEST_F(MailTest, AddressBookWithOneTaggedText) {
     const DWORD ann = Connect("ann");
-    HostString recipients = MakeHostString("cc:Bob;;nobody:Dee");
+    HostString recipients = MakeHostString("cc:Bob;;Dee");
     std::string ccShown, toShown;
     LONG result = 0;
     RunDialogs([&] { result = mail.address(ann, "Send to", 3, nullptr, &recipients, 0, 0); },
@@ -23,7 +23,7 @@ TEST_F(MailTest, AddressBookWithOneTaggedText) {
                    Press(d, IDOK);
                }});
     EXPECT_EQ(ccShown, "Bob\n") << "the tagged name is a CC";
-    EXPECT_EQ(toShown, "Dee\n") << "an unknown tag keeps the class of resolution; an empty entry is none";
+    EXPECT_EQ(toShown, "Dee\n") << "a name without a tag keeps the class of resolution; an empty entry is none";
     ASSERT_EQ(result, 100);
     EXPECT_EQ(HostText(recipients), "To: Dee;To: Ann;BCC: Cy");
 
@@ -102,8 +102,9 @@ TEST_F(MailTest, AddressTextsReadBackWhatTheyWrite) {
     }
 }
 
-// A name that does not resolve ends the call with its code before the dialog, and the
-// host's texts stay as they were: nobody is dropped without a word.
+// A name that does not resolve, or a tag that is none of To, CC and BCC, ends the call
+// with its code before the dialog, and the host's texts stay as they were: nobody is
+// dropped, and no blind copy shown to everyone, without a word.
 TEST_F(MailTest, AddressTextsWithANameThatDoesNotResolveAreRefusedWhole) {
     const DWORD ann = Connect("ann");
     const struct {
@@ -113,6 +114,11 @@ TEST_F(MailTest, AddressTextsWithANameThatDoesNotResolveAreRefusedWhole) {
     } cases[] = {
         {"To: Bob;CC: Nobody", 14, {}},
         {"bcc: Pat;To: Bob", 1, {[](HWND d) { Press(d, IDCANCEL); }}},
+        {"bc: Dee", 15, {}},
+        {"bcc Dee:", 15, {}},
+        {"nobody:", 15, {}},
+        {"To: Bob;Cc Dee: ;BCC: Ann", 15, {}},
+        {"To: Bob; nobody:Dee", 15, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);

@@ -1,5 +1,9 @@
 // Result codes and their texts, the library's start and version, and sessions: numbers
-// handed out, unknown and disconnected sessions, the last number, and the end.
+// handed out and given back, unknown and disconnected sessions, the most open at once,
+// and the end.
+#include <vector>
+
+#include "heapgrowth.h"
 #include "mail_fixture.h"
 
 namespace {
@@ -74,35 +78,59 @@ TEST_F(MailTest, UnknownAndDisconnectedSessions) {
     EXPECT_EQ(mail.disconnect(session), 100);
     EXPECT_EQ(OpenSessions(), 0);
 
-    // Known but logged off: every operation answers 19 without reaching the store.
+    // A disconnected session is gone: every call answers -1 without reaching the store.
     const LONG calls = probe.calls();
-    EXPECT_EQ(mail.remove(session, "00000001"), 19);
-    EXPECT_EQ(mail.markAsRead(session, "00000001"), 19);
-    EXPECT_EQ(SendToBob(session, "x"), 19);
-    EXPECT_EQ(mail.toArray(session, 0, 0, "", 0), 19) << "a find that fails is no empty list";
+    EXPECT_EQ(mail.remove(session, "00000001"), -1);
+    EXPECT_EQ(mail.markAsRead(session, "00000001"), -1);
+    EXPECT_EQ(SendToBob(session, "x"), -1);
+    EXPECT_EQ(mail.toArray(session, 0, 0, "", 0), -1);
     HostString type = 0, seed = 0, found = 0;
-    EXPECT_EQ(mail.gcmxFindNext(session, &type, &seed, &found, 0, 0), 19);
+    EXPECT_EQ(mail.gcmxFindNext(session, &type, &seed, &found, 0, 0), -1);
+    EXPECT_EQ(mail.disconnect(session), -1);
     EXPECT_EQ(probe.calls(), calls);
-    // A second disconnect goes to the messaging library, which knows no such session.
-    EXPECT_EQ(mail.disconnect(session), 19);
-    EXPECT_EQ(probe.calls(), calls + 1);
-    EXPECT_EQ(mail.disconnect(0x10001), 19) << "numbers are read in their low 16 bits";
+    EXPECT_EQ(mail.disconnect(0x10001), -1) << "numbers are read in their low 16 bits";
 }
 
-TEST_F(MailTest, NumbersAreNeverGivenTwice) {
+// A host that runs for days: each disconnect gives its session's number and memory back,
+// so connects go on being answered, and a failed connect keeps nothing. Only 65 535
+// sessions open at once are too many.
+TEST_F(MailTest, ASessionIsGivenBackWhenItDisconnects) {
+    DWORD session = 0;
+    for (int i = 1; i <= 100000; ++i) {
+        if (mail.connect("ann", "", 0, 0, &session) != 100 || mail.disconnect(session) != 100)
+            FAIL() << "connect and disconnect " << i << " answered otherwise";
+    }
+    EXPECT_EQ(OpenSessions(), 0);
+    const int64_t growth = HeapGrowthPerRound(2000, [&] {
+        mail.connect("ann", "", 0, 0, &session);
+        mail.disconnect(session);
+    });
+    EXPECT_LE(growth, 4) << "bytes kept a round";
     WORD number = 0;
-    // Logons that fail at once, without a dialog: the store answers 3 for no profile.
+    for (int i = 1; i <= 70000; ++i) {
+        if (mail.gcmxConnect("", "", 0, 0, &number) != 3) FAIL() << "failed connect " << i << " answered otherwise";
+    }
+    EXPECT_EQ(mail.gcmxDisconnect(number), -1) << "a failed connect holds no session";
+    EXPECT_EQ(mail.connect("ann", "", 0, 0, &session), 100);
+    EXPECT_NE(session, static_cast<DWORD>(number)) << "a number given back is the last to come again";
+    EXPECT_EQ(mail.disconnect(session), 100);
+}
+
+TEST_F(MailTest, AllNumbersOpenAtOnceAreTheMost) {
+    std::vector<WORD> open;
+    WORD number = 0;
     for (int i = 1; i <= 65535; ++i) {
-        if (mail.gcmxConnect("", "", 0, 0, &number) != 3 || number != i) {
-            FAIL() << "connect " << i << " gave number " << number;
-        }
+        if (mail.gcmxConnect("ann", "", 0, 0, &number) != 0) FAIL() << "connect " << i << " refused";
+        open.push_back(number);
     }
     number = 1234;
-    EXPECT_EQ(mail.gcmxConnect("ann", "", 0, 0, &number), 8);
-    EXPECT_EQ(number, 1234) << "no number is given past the last";
+    EXPECT_EQ(mail.gcmxConnect("ann", "", 0, 0, &number), 8) << "too many at once";
     DWORD session = 0;
     EXPECT_EQ(mail.connect("ann", "", 0, 0, &session), 8);
-    EXPECT_EQ(mail.disconnect(1), 19) << "the first session is still the first";
+    EXPECT_EQ(mail.disconnect(open[100]), 100);
+    EXPECT_EQ(mail.connect("ann", "", 0, 0, &session), 100) << "one given back is one to give";
+    EXPECT_EQ(session, open[100]);
+    mail.terminate();
     EXPECT_EQ(OpenSessions(), 0);
 }
 

@@ -72,15 +72,15 @@ TEST_F(MailTest, ADialogEndedByAQuitAnswersCancelledAndLeavesTheHostsTextsAsThey
         TakeQuit();
         std::string texts = "not answered";
         LONG answer = -1;
-        bool hostDisabled = false;
-        RunDialogs([&] { answer = cases[i].call(host, texts); },
-                   {QuitStep(kExitCode, [&](HWND) { hostDisabled = !IsWindowEnabled(host); })});
+        bool shown = false;
+        EXPECT_EQ(RunDialogs([&] { answer = cases[i].call(host, texts); },
+                             {QuitStep(kExitCode, [&](HWND) { shown = true; })}),
+                  1);
+        EXPECT_TRUE(shown) << "the dialog came up, and the quit ended it";
         EXPECT_EQ(answer, 1) << "cancelled";
         EXPECT_EQ(texts, expected[i]);
         EXPECT_EQ(TakeQuit(), kExitCode) << "the quit waits again for the host's loop";
-        if (hostDisabled) {
-            EXPECT_TRUE(IsWindowEnabled(host)) << "the host's window is enabled again";
-        }
+        EXPECT_TRUE(IsWindowEnabled(host)) << "the host's window is enabled, as it was";
         DestroyWindow(host);
     }
 }

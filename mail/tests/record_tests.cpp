@@ -182,3 +182,42 @@ TEST_F(MailRecords, FindNextHandsBackNewTexts) {
     EXPECT_EQ(mail.gcmxFindNext(bob, &type, &seed, &found, 0, 0), 16);
     EXPECT_EQ(found, 0u) << "nothing written without a find";
 }
+
+int ReadFoldersInTemp() { return ReadFoldersOf(GetCurrentProcessId()); }
+
+// A read whose record cannot be written answers -1 and has done nothing: the message is
+// still unread and no copy of its files is left in %TEMP%. One whose record is written
+// marks it read and hands its files over.
+TEST_F(MailRecords, AReadThatCannotWriteItsRecordMarksNothingAndLeavesNoCopies) {
+    const std::string second = store.Path("more.txt");
+    ASSERT_TRUE(WriteFileBytes(second, "more"));
+    const std::string two = attachment + ";" + second;
+    ASSERT_EQ(mail.send(ann, "", "Two files", "Here", "Bob", "", "", two.c_str(), 0, 0, 0), 100);
+    const struct {
+        const char* name;
+        bool recipients, files;
+        LONG answer;
+    } cases[] = {
+        {"no recipient array", false, true, -1},
+        {"no attachment array", true, false, -1},
+        {"a whole record", true, true, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int foldersBefore = ReadFoldersInTemp();
+        Record record(kHostMailRecordSize);
+        const HostArray recipients = c.recipients ? BastrelTestRecordArrayNew(kHostRecipRecordSize) : 0;
+        const HostArray files = c.files ? BastrelTestRecordArrayNew(kHostFileRecordSize) : 0;
+        record.Handle(kHostMailRecips, recipients);
+        record.Handle(kHostMailFiles, files);
+        EXPECT_EQ(mail.gcmxReadMail(bob, MakeHostString("00000001"), record.words[0], record.words[1],
+                                    record.words[2], 0, 0),
+                  c.answer);
+        const bool unread = store.Read("bob\\inbox\\00000001.msg").find("Flags: 1\n") != std::string::npos;
+        EXPECT_EQ(unread, c.answer != 100) << "marked read only with the record written";
+        EXPECT_EQ(ReadFoldersInTemp(), foldersBefore + (c.answer == 100 ? 1 : 0))
+            << "copies of the files only when handed over";
+        if (recipients) BastrelTestRecordFree(recipients);
+        if (files) BastrelTestRecordFree(files);
+    }
+}

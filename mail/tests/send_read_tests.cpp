@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dialog_fixture.h"
+#include "heapgrowth.h"
 #include "mail_fixture.h"
 
 namespace {
@@ -168,7 +169,7 @@ TEST_F(MailSendRead, ANoteReadsBackAsItWasSent) {
 }
 
 // A message file cut short in Bob's inbox: the listing leaves it out of its arrays and
-// says so (17, "Invalid message"); the walk answers 17 at it, names it, and goes on.
+// says so (-17, never a count); the walk answers 17 at it, names it, and goes on.
 TEST_F(MailSendRead, AMessageCutShortIsToldAndTheListingGoesOnPastIt) {
     for (const char* subject : {"one", "two", "three"}) ASSERT_EQ(SendToBob(ann, subject), 100);
     const std::string path = store.Path("bob\\inbox\\00000002.msg");
@@ -176,7 +177,7 @@ TEST_F(MailSendRead, AMessageCutShortIsToldAndTheListingGoesOnPastIt) {
     ASSERT_TRUE(WriteFileBytes(path, whole.substr(0, whole.find("Note: "))));
 
     const HostArray subjects = BastrelArrayCreate(5), ids = BastrelArrayCreate(5);
-    EXPECT_EQ(mail.toArray(bob, subjects, ids, "", 0), 17);
+    EXPECT_EQ(mail.toArray(bob, subjects, ids, "", 0), -17);
     EXPECT_EQ(HostTexts(subjects), (std::vector<std::string>{"one", "three"}));
     EXPECT_EQ(HostTexts(ids), (std::vector<std::string>{"00000001", "00000003"}));
     BastrelArrayFree(subjects);
@@ -191,6 +192,47 @@ TEST_F(MailSendRead, AMessageCutShortIsToldAndTheListingGoesOnPastIt) {
     EXPECT_EQ(Next().result, 16);
     EXPECT_EQ(mail.remove(bob, "00000002"), 100) << "and it can be deleted";
     EXPECT_EQ(store.Count("bob"), 2);
+}
+
+// A listing of 17 messages answers 17; one of 17 listed and one left out answers what no
+// count can be.
+TEST_F(MailSendRead, SeventeenListedAreToldApartFromSeventeenWithOneLeftOut) {
+    for (int i = 1; i <= 17; ++i) {
+        std::string subject = "m";
+        subject += std::to_string(i);
+        ASSERT_EQ(SendToBob(ann, subject.c_str()), 100);
+    }
+    const HostArray subjects = BastrelArrayCreate(5), ids = BastrelArrayCreate(5);
+    EXPECT_EQ(mail.toArray(bob, subjects, ids, "", 0), 17);
+    ASSERT_EQ(SendToBob(ann, "m18"), 100);
+    const std::string path = store.Path("bob\\inbox\\00000018.msg");
+    const std::string whole = ReadFileBytes(path);
+    ASSERT_TRUE(WriteFileBytes(path, whole.substr(0, whole.find("Note: "))));
+    EXPECT_EQ(mail.toArray(bob, subjects, ids, "", 0), -17);
+    EXPECT_EQ(HostTexts(ids).size(), 17u);
+    BastrelArrayFree(subjects);
+    BastrelArrayFree(ids);
+}
+
+// Rounds of a host's mail (connect, send, read, delete, disconnect) leave nothing behind
+// in the mail library's heap.
+TEST_F(MailSendRead, RoundsOfMailLeaveTheHeapAsItWas) {
+    const int64_t growth = HeapGrowthPerRound(100, [&] {
+        const DWORD sender = Connect("ann"), reader = Connect("bob", "pw");
+        mail.send(sender, "", "round", "note", "Bob", "", "", files.c_str(), 0, 0, 0);
+        HostString date = 0, seedText = 0, idText = 0, idOut = 0, subject = 0, note = 0, originator = 0,
+                   recipients = 0, attachments = 0;
+        DWORD unread = 0, receipt = 0, found = 0;
+        mail.getNextMessage(reader, "", &date, &seedText, &idText, &idOut, &subject, &note, &originator, &recipients,
+                            &attachments, &unread, &receipt, &found, 1, 0);
+        for (HostString text : {date, seedText, idText, subject, note, originator, recipients, attachments})
+            BastrelStringFree(text);
+        mail.remove(reader, HostText(idOut).c_str());
+        BastrelStringFree(idOut);
+        mail.disconnect(sender);
+        mail.disconnect(reader);
+    });
+    EXPECT_LE(growth, 4) << "bytes kept a round";
 }
 
 TEST_F(MailSendRead, AMessageWithoutSenderReadsAsNoOne) {

@@ -96,32 +96,77 @@ std::string LastPart(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool CopyInto(const StoredMessage& message, const std::vector<std::string>& sources, const std::string& folder,
-              ULONG flags) {
-    StoredMessage copy = message;
-    copy.id = NewId(folder);
-    if (copy.id.empty()) return false;
-    copy.flags = flags;
-    // The attachment files copied so far go again when the message cannot be stored.
-    std::vector<std::string> copied;
-    const auto failed = [&copied] {
-        for (const auto& path : copied) DeleteFileA(path.c_str());
-        return false;
-    };
-    for (size_t i = 0; i < copy.attachments.size(); ++i) {
-        auto& a = copy.attachments[i];
-        // The sender's name stays in the message; the file beside it gets a name that a
-        // read and a delete can reach again.
-        const std::string prefix = copy.id + "-" + std::to_string(i + 1) + "-";
-        const size_t room = RoomFor(folder, prefix.size());
-        if (room < kShortestName) return failed();
-        a.storedName = prefix + PlainFileName(a.fileName, room);
-        const std::string path = folder + "\\" + a.storedName;
-        if (!CopyFileA(sources[i].c_str(), path.c_str(), TRUE)) return failed();
-        copied.push_back(path);
+// One copy of a message made ready in a folder: its attachment files in their places
+// and the message file beside its own, found by no listing until it is placed.
+struct StagedCopy {
+    std::string folder, id, staged;
+    std::vector<std::string> files;
+    bool placed = false;
+};
+
+// A send's copies: all placed or, when one cannot be made or placed, none, so that a
+// send answered as failed has delivered nothing and its retry delivers once. What is
+// not placed goes again when the delivery ends.
+class Delivery {
+public:
+    Delivery() = default;
+    Delivery(const Delivery&) = delete;
+    Delivery& operator=(const Delivery&) = delete;
+    ~Delivery() {
+        for (auto& copy : copies_) {
+            if (copy.placed) continue;
+            if (!copy.staged.empty()) DeleteFileA(copy.staged.c_str());
+            for (const auto& path : copy.files) DeleteFileA(path.c_str());
+        }
     }
-    return WriteMessage(folder, copy, false) || failed();
-}
+
+    bool Stage(const StoredMessage& message, const std::vector<std::string>& sources, const std::string& folder,
+               ULONG flags) {
+        copies_.emplace_back();
+        StagedCopy& staged = copies_.back();
+        staged.folder = folder;
+        StoredMessage copy = message;
+        copy.id = NewId(folder);
+        if (copy.id.empty()) return false;
+        staged.id = copy.id;
+        copy.flags = flags;
+        for (size_t i = 0; i < copy.attachments.size(); ++i) {
+            auto& a = copy.attachments[i];
+            // The sender's name stays in the message; the file beside it gets a name that
+            // a read and a delete can reach again.
+            const std::string prefix = copy.id + "-" + std::to_string(i + 1) + "-";
+            const size_t room = RoomFor(folder, prefix.size());
+            if (room < kShortestName) return false;
+            a.storedName = prefix + PlainFileName(a.fileName, room);
+            const std::string path = folder + "\\" + a.storedName;
+            if (!CopyFileA(sources[i].c_str(), path.c_str(), TRUE)) return false;
+            staged.files.push_back(path);
+        }
+        staged.staged = StageMessage(folder, copy);
+        return !staged.staged.empty();
+    }
+
+    // Places every copy; when one cannot be placed, those placed go again.
+    bool Place() {
+        for (auto& copy : copies_) {
+            copy.placed = PlaceStaged(copy.staged, copy.folder, copy.id);
+            if (copy.placed) continue;
+            for (auto& done : copies_) {
+                if (!done.placed) continue;
+                if (DeleteMessage(done.folder, done.id) == StoreChange::Done) {
+                    done.placed = false;
+                    done.files.clear();
+                    done.staged.clear();
+                }
+            }
+            return false;
+        }
+        return true;
+    }
+
+private:
+    std::vector<StagedCopy> copies_;
+};
 
 // A folder of its own for each read's attachment files, so that their names stay.
 std::string NewTemporaryFolder() {
@@ -152,6 +197,23 @@ struct ReadFolder {
         RemoveDirectoryA(path.c_str());
     }
 };
+
+// A test steps another program into the moment between a read and its mark: with
+// VELMORA_MAILSTORE_STEP naming two events, a read that marks tells "<name>-paused" and
+// waits (a bounded while) for "<name>-go". Without it nothing waits.
+void StepBeforeMark() {
+    char name[128];
+    const DWORD n = GetEnvironmentVariableA("VELMORA_MAILSTORE_STEP", name, sizeof name);
+    if (n == 0 || n >= sizeof name - 8) return;
+    const HANDLE paused = OpenEventA(EVENT_MODIFY_STATE, FALSE, (std::string(name) + "-paused").c_str());
+    const HANDLE go = OpenEventA(SYNCHRONIZE, FALSE, (std::string(name) + "-go").c_str());
+    if (paused && go) {
+        SetEvent(paused);
+        WaitForSingleObject(go, 30000);
+    }
+    if (paused) CloseHandle(paused);
+    if (go) CloseHandle(go);
+}
 
 void FillRecipient(Buffer& buffer, MapiRecipDesc& d, const StoredRecipient& r) {
     d.ulRecipClass = r.recipClass;
@@ -210,8 +272,12 @@ ULONG ReadInto(const Session& session, const std::string& id, FLAGS flags, lpMap
         d.lpszPathName = buffer->Text(path);
     }
     if (!(flags & MAPI_PEEK) && (m.flags & MAPI_UNREAD)) {
-        m.flags &= ~MAPI_UNREAD;
-        if (!WriteMessage(folder, m, true)) return MAPI_E_FAILURE;
+        StepBeforeMark();
+        switch (MarkRead(folder, id)) {
+            case StoreChange::Done: break;
+            case StoreChange::NoMessage: return MAPI_E_INVALID_MESSAGE;
+            default: return MAPI_E_FAILURE;
+        }
     }
     *out = static_cast<lpMapiMessage>(Publish(std::move(buffer), message));
     temporary.kept = true;
@@ -313,18 +379,21 @@ ULONG WINAPI MAPISendMail(LHANDLE handle, ULONG_PTR ui, lpMapiMessage message, F
         // The sender's flags are kept; each copy says itself whether it is unread or sent.
         const ULONG kept = message->flFlags & ~static_cast<ULONG>(MAPI_UNREAD | MAPI_SENT);
         // Every mailbox of the store that a recipient names gets one copy.
+        // Every copy is made ready first and then all are placed, so that a send either
+        // reaches every mailbox and the sent folder or none of them.
+        Delivery delivery;
         std::set<std::string> delivered;
         for (const auto& p : Profiles()) {
             for (const auto& r : m.recipients) {
                 if (!SameText(r.address, p.address) || delivered.count(p.name)) continue;
                 const std::string inbox = MailboxFolder(p.name, false);
-                if (inbox.empty() || !CopyInto(m, sources, inbox, kept | MAPI_UNREAD)) return MAPI_E_FAILURE;
+                if (inbox.empty() || !delivery.Stage(m, sources, inbox, kept | MAPI_UNREAD)) return MAPI_E_FAILURE;
                 delivered.insert(p.name);
             }
         }
         const std::string sent = MailboxFolder(session.profile.name, true);
-        if (sent.empty() || !CopyInto(m, sources, sent, kept | MAPI_SENT)) return MAPI_E_FAILURE;
-        return SUCCESS_SUCCESS;
+        if (sent.empty() || !delivery.Stage(m, sources, sent, kept | MAPI_SENT)) return MAPI_E_FAILURE;
+        return delivery.Place() ? SUCCESS_SUCCESS : MAPI_E_FAILURE;
     });
 }
 
@@ -341,12 +410,17 @@ ULONG WINAPI MAPIFindNext(LHANDLE handle, ULONG_PTR, LPSTR messageType, LPSTR se
         const std::string folder = MailboxFolder(session.profile.name, false);
         if (folder.empty()) return MAPI_E_FAILURE;
         const std::string type = TextOf(messageType), after = TextOf(seed);
-        for (const auto& id : MessageIds(folder)) {
-            if (!after.empty() && id <= after) continue;
+        // The folder's listing is kept between finds, so that walking an inbox costs one
+        // listing rather than one a message; the search starts right after the seed.
+        const auto ids = ListedIds(folder);
+        for (auto it = std::upper_bound(ids->begin(), ids->end(), after); it != ids->end(); ++it) {
+            const std::string& id = *it;
             StoredMessage m;
             // A message that cannot be read whole is found whatever is asked, so that its
-            // reader hears of it (a read answers "invalid message") rather than missing it.
+            // reader hears of it (a read answers "invalid message") rather than missing it;
+            // one deleted since the listing is gone.
             const bool whole = ReadMessage(folder, id, m);
+            if (!whole && !MessageThere(folder, id)) continue;
             if (whole && (type.empty() ? !IsInterpersonal(m.type) : !SameText(type, m.type))) continue;
             if (whole && (flags & MAPI_UNREAD_ONLY) && !(m.flags & MAPI_UNREAD)) continue;
             // A short id fits the published 64-byte buffer; a long one gets 512 bytes.
@@ -377,8 +451,13 @@ ULONG WINAPI MAPIDeleteMail(LHANDLE handle, ULONG_PTR, LPSTR messageId, FLAGS, U
         Session session;
         if (!FindSession(handle, session)) return MAPI_E_INVALID_SESSION;
         const std::string folder = MailboxFolder(session.profile.name, false);
-        if (folder.empty() || !DeleteMessage(folder, TextOf(messageId))) return MAPI_E_INVALID_MESSAGE;
-        return SUCCESS_SUCCESS;
+        if (folder.empty()) return MAPI_E_INVALID_MESSAGE;
+        switch (DeleteMessage(folder, TextOf(messageId))) {
+            case StoreChange::Done: return SUCCESS_SUCCESS;
+            case StoreChange::NoMessage: return MAPI_E_INVALID_MESSAGE;
+            case StoreChange::InUse: return MAPI_E_MESSAGE_IN_USE;
+            default: return MAPI_E_FAILURE;
+        }
     });
 }
 

@@ -205,9 +205,15 @@ bool AddressBookDialog(HWND parent, const std::string& caption, int fields, cons
     AddressState state;
     state.book = AddressBook();
     state.fields = fields < 0 ? 0 : fields > 3 ? 3 : fields;
+    // Recipients of a class the dialog has no list for stay as they came: they are
+    // neither shown nor changed, and come back with the others.
+    std::vector<StoredRecipient> unshown;
     for (const auto& r : recipients) {
         const int which = r.recipClass >= 1 && r.recipClass <= 3 ? static_cast<int>(r.recipClass) - 1 : 0;
-        if (which < state.fields) state.lists[which].push_back(r);
+        if (which < state.fields)
+            state.lists[which].push_back(r);
+        else
+            unshown.push_back(r);
     }
     Template t(caption.empty() ? "Address Book" : caption, 300, 186);
     t.Label("&Address book:", 7, 7, 120);
@@ -225,6 +231,7 @@ bool AddressBookDialog(HWND parent, const std::string& caption, int fields, cons
     if (t.Run(parent, AddressProc, &state) != IDOK) return false;
     recipients.clear();
     for (const auto& list : state.lists) recipients.insert(recipients.end(), list.begin(), list.end());
+    recipients.insert(recipients.end(), unshown.begin(), unshown.end());
     return true;
 }
 

@@ -1,12 +1,17 @@
 #include "storefiles.h"
 
+#include <mapi.h>
+
 #include <algorithm>
+#include <charconv>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <mutex>
 
 namespace mailstore {
 
@@ -17,46 +22,93 @@ struct FileCloser {
 };
 using File = std::unique_ptr<FILE, FileCloser>;
 
+// The handle of an open file, closed when it goes.
+struct Handle {
+    HANDLE h = INVALID_HANDLE_VALUE;
+    Handle() = default;
+    explicit Handle(HANDLE handle) : h(handle) {}
+    Handle(Handle&& other) noexcept : h(other.h) { other.h = INVALID_HANDLE_VALUE; }
+    Handle& operator=(Handle&&) = delete;
+    Handle(const Handle&) = delete;
+    ~Handle() {
+        if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+    }
+    bool open() const { return h != INVALID_HANDLE_VALUE; }
+};
+
+// Read with every sharing allowed: a reader never stands in the way of a writer that
+// replaces the file or of a delete.
 bool ReadWhole(const std::string& path, std::string& bytes) {
-    File f(std::fopen(path.c_str(), "rb"));
-    if (!f) return false;
+    const Handle f(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!f.open()) return false;
     bytes.clear();
     char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f.get())) > 0) bytes.append(buffer, n);
-    return !std::ferror(f.get());
+    DWORD n = 0;
+    for (;;) {
+        if (!ReadFile(f.h, buffer, sizeof buffer, &n, nullptr)) return false;
+        if (n == 0) return true;
+        bytes.append(buffer, n);
+    }
 }
 
-// Written beside the target first, so a reader never meets half a file, under a name of
-// this writer's own (programs and threads write into one folder at once). A new file
-// never takes the place of one that is there.
-bool WriteWhole(const std::string& path, const std::string& bytes, bool replace) {
+// Written beside the target under a name of this writer's own (programs and threads
+// write into one folder at once), so that a reader never meets half a file; "" when the
+// bytes could not all be written.
+std::string WriteBeside(const std::string& path, const std::string& bytes) {
     static std::atomic<unsigned long> written{0};
     const std::string temporary = path + "." + std::to_string(GetCurrentProcessId()) + "-" +
                                   std::to_string(GetCurrentThreadId()) + "-" + std::to_string(++written) + ".new";
     bool whole = false;
     {
         File f(std::fopen(temporary.c_str(), "wb"));
-        if (!f) return false;
+        if (!f) return "";
         whole = std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size() && std::fflush(f.get()) == 0;
     }
-    if (whole && MoveFileExA(temporary.c_str(), path.c_str(), replace ? MOVEFILE_REPLACE_EXISTING : 0)) return true;
+    if (whole) return temporary;
+    DeleteFileA(temporary.c_str());
+    return "";
+}
+
+// A new file never takes the place of one that is there.
+bool WriteWhole(const std::string& path, const std::string& bytes, bool replace) {
+    const std::string temporary = WriteBeside(path, bytes);
+    if (temporary.empty()) return false;
+    if (MoveFileExA(temporary.c_str(), path.c_str(), replace ? MOVEFILE_REPLACE_EXISTING : 0)) return true;
     DeleteFileA(temporary.c_str());
     return false;
 }
 
-// One taker of a folder's ids at a time, among the threads of every program: a mutex
-// named after the folder's full path, letter case aside. A taker that died leaves it
-// abandoned, which the next one takes.
+// The folder as one name whatever path reaches it (a mapped drive, the full path, a
+// short name): its file index (its times will not do: a folder's change time moves with
+// every file made in it). Two folders of two disks that share an index share a turn,
+// which costs a wait, never a fault. The full path, letter case aside, when the folder
+// cannot be opened.
+std::string FolderIdentity(const std::string& folder) {
+    const Handle f(CreateFileA(folder.c_str(), FILE_READ_ATTRIBUTES,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                               FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info;
+    if (f.open() && GetFileInformationByHandle(f.h, &info) && (info.nFileIndexHigh || info.nFileIndexLow)) {
+        char name[32];
+        std::snprintf(name, sizeof name, "%08lx%08lx", info.nFileIndexHigh, info.nFileIndexLow);
+        return name;
+    }
+    char full[MAX_PATH * 2];
+    const DWORD n = GetFullPathNameA(folder.c_str(), sizeof full, full, nullptr);
+    std::string path = n > 0 && n < sizeof full ? std::string(full, n) : folder;
+    CharUpperBuffA(path.data(), static_cast<DWORD>(path.size()));
+    return path;
+}
+
+// One changer of a folder at a time, among the threads of every program, whichever path
+// each reached the folder by: a mutex named after the folder's identity. A changer that
+// died leaves it abandoned, which the next one takes.
 class FolderTurn {
 public:
     explicit FolderTurn(const std::string& folder) {
-        char full[MAX_PATH * 2];
-        const DWORD n = GetFullPathNameA(folder.c_str(), sizeof full, full, nullptr);
-        std::string path = n > 0 && n < sizeof full ? std::string(full, n) : folder;
-        CharUpperBuffA(path.data(), static_cast<DWORD>(path.size()));
         uint64_t hash = 14695981039346656037ull;  // FNV-1a
-        for (const char c : path) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        for (const char c : FolderIdentity(folder)) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
         char name[64];
         std::snprintf(name, sizeof name, "Velmora:MailStore:%016llx", static_cast<unsigned long long>(hash));
         mutex_ = CreateMutexA(nullptr, FALSE, name);
@@ -73,12 +125,33 @@ public:
     bool held() const { return held_; }
 
 private:
-    // A turn is one read and one write of a small file; one that never ends is a fault
+    // A turn is a few reads and writes of small files; one that never ends is a fault
     // of its own, answered as a failure rather than a wait for ever.
     static constexpr DWORD kLongestTurnMs = 60000;
     HANDLE mutex_ = nullptr;
     bool held_ = false;
 };
+
+// Numbers in the store's files are plain decimal digits, written and read the same
+// whatever the host's C locale.
+std::string Decimal(unsigned long long value) {
+    char digits[24];
+    const auto written = std::to_chars(digits, digits + sizeof digits, value);
+    return std::string(digits, written.ptr);
+}
+
+// The value of a field of digits only; 0 for anything else, as an absent field reads.
+unsigned long Count(const std::string& text) {
+    unsigned long value = 0;
+    const auto read = std::from_chars(text.data(), text.data() + text.size(), value);
+    return read.ec == std::errc() && read.ptr == text.data() + text.size() ? value : 0;
+}
+
+// An id: eight digits, with leading zeros.
+std::string Decimal8(unsigned long value) {
+    std::string digits = Decimal(value);
+    return digits.size() < 8 ? std::string(8 - digits.size(), '0') + digits : digits;
+}
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -141,14 +214,14 @@ bool ValidId(const std::string& id) {
 std::string MessagePath(const std::string& folder, const std::string& id) { return folder + "\\" + id + ".msg"; }
 
 std::string RecipientLine(const char* key, const StoredRecipient& r) {
-    return std::string(key) + ": " + std::to_string(r.recipClass) + "\t" + Escape(r.name) + "\t" + Escape(r.address) +
+    return std::string(key) + ": " + Decimal(r.recipClass) + "\t" + Escape(r.name) + "\t" + Escape(r.address) +
            "\n";
 }
 
 bool ParseRecipient(const std::string& value, StoredRecipient& r) {
     const auto fields = Fields(value);
     if (fields.size() != 3) return false;
-    r.recipClass = std::strtoul(fields[0].c_str(), nullptr, 10);
+    r.recipClass = Count(fields[0]);
     r.name = Unescape(fields[1]);
     r.address = Unescape(fields[2]);
     return true;
@@ -255,6 +328,68 @@ std::vector<std::string> MessageIds(const std::string& folder) {
     return ids;
 }
 
+namespace {
+
+// What tells that a folder's listing may have changed: the folder's last change (a file
+// made, renamed or removed by anyone) and its last id given (every new message of this
+// store takes one, however quickly they follow each other).
+struct ListingStamp {
+    unsigned long long changed = 0;
+    std::string lastId;
+    bool operator==(const ListingStamp&) const = default;
+};
+
+ListingStamp StampOf(const std::string& folder) {
+    ListingStamp stamp;
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (GetFileAttributesExA(folder.c_str(), GetFileExInfoStandard, &data))
+        stamp.changed = (static_cast<unsigned long long>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                        data.ftLastWriteTime.dwLowDateTime;
+    ReadWhole(folder + "\\last-id.txt", stamp.lastId);
+    return stamp;
+}
+
+// A folder's time of change is kept coarsely (a clock tick, two seconds on some disks):
+// two changes close together may show one time. A listing is kept only when the folder's
+// last change was longer ago than that, so that any later change shows a new time.
+bool Settled(const ListingStamp& stamp) {
+    constexpr unsigned long long kCoarsest = 3ull * 10000000ull;  // 3 s in 100 ns
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    const unsigned long long at = (static_cast<unsigned long long>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+    return stamp.changed != 0 && at > stamp.changed + kCoarsest;
+}
+
+}  // namespace
+
+std::shared_ptr<const std::vector<std::string>> ListedIds(const std::string& folder) {
+    struct Listing {
+        ListingStamp stamp;
+        std::shared_ptr<const std::vector<std::string>> ids;
+    };
+    static std::mutex lock;
+    static std::map<std::string, Listing> listings;
+    std::string key = folder;
+    CharUpperBuffA(key.data(), static_cast<DWORD>(key.size()));
+    const ListingStamp stamp = StampOf(folder);
+    {
+        std::lock_guard guard(lock);
+        const auto it = listings.find(key);
+        if (it != listings.end() && it->second.stamp == stamp) return it->second.ids;
+    }
+    auto ids = std::make_shared<const std::vector<std::string>>(MessageIds(folder));
+    std::lock_guard guard(lock);
+    if (Settled(stamp))
+        listings[key] = Listing{stamp, ids};
+    else
+        listings.erase(key);
+    return ids;
+}
+
+bool MessageThere(const std::string& folder, const std::string& id) {
+    return ValidId(id) && GetFileAttributesA(MessagePath(folder, id).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 bool ReadMessage(const std::string& folder, const std::string& id, StoredMessage& m) {
     if (!ValidId(id)) return false;
     std::string text;
@@ -265,7 +400,10 @@ bool ReadMessage(const std::string& folder, const std::string& id, StoredMessage
     while (start < text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
-        const std::string line = text.substr(start, end - start);
+        // A header line saved with CR LF (as a Windows editor saves it) reads as with LF:
+        // a field's own line ends are escaped, so a CR before the LF is never a field's.
+        const size_t cut = end > start && text[end - 1] == '\r' ? end - 1 : end;
+        const std::string line = text.substr(start, cut - start);
         start = end + 1;
         const size_t colon = line.find(": ");
         const std::string key = line.substr(0, colon);
@@ -283,18 +421,16 @@ bool ReadMessage(const std::string& folder, const std::string& id, StoredMessage
         } else if (key == "Date") {
             m.date = Unescape(value);
         } else if (key == "Flags") {
-            m.flags = std::strtoul(value.c_str(), nullptr, 10);
+            m.flags = Count(value);
         } else if (key == "Conversation") {
             m.conversation = Unescape(value);
         } else if (key == "Attachment") {
             const auto f = Fields(value);
             if (f.size() != 4) return false;
-            m.attachments.push_back({static_cast<ULONG>(std::strtoul(f[0].c_str(), nullptr, 10)),
-                                     static_cast<ULONG>(std::strtoul(f[1].c_str(), nullptr, 10)), Unescape(f[2]),
-                                     Unescape(f[3])});
+            m.attachments.push_back({Count(f[0]), Count(f[1]), Unescape(f[2]), Unescape(f[3])});
         } else if (key == "Note") {
             if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos) return false;
-            const size_t length = std::strtoul(value.c_str(), nullptr, 10);
+            const size_t length = Count(value);
             if (start > text.size() || text.size() - start < length) return false;
             m.note = text.substr(start, length);
             return true;
@@ -304,20 +440,37 @@ bool ReadMessage(const std::string& folder, const std::string& id, StoredMessage
     return false;
 }
 
-bool WriteMessage(const std::string& folder, const StoredMessage& m, bool replace) {
-    if (!ValidId(m.id)) return false;
+namespace {
+
+std::string MessageText(const StoredMessage& m) {
     std::string text = RecipientLine("Originator", m.originator);
     for (const auto& r : m.recipients) text += RecipientLine("Recipient", r);
     text += "Subject: " + Escape(m.subject) + "\n";
     text += "Type: " + Escape(m.type) + "\n";
     text += "Date: " + Escape(m.date) + "\n";
-    text += "Flags: " + std::to_string(m.flags) + "\n";
+    text += "Flags: " + Decimal(m.flags) + "\n";
     text += "Conversation: " + Escape(m.conversation) + "\n";
     for (const auto& a : m.attachments)
-        text += "Attachment: " + std::to_string(a.position) + "\t" + std::to_string(a.flags) + "\t" +
-                Escape(a.fileName) + "\t" + Escape(a.storedName) + "\n";
-    text += "Note: " + std::to_string(m.note.size()) + "\n" + m.note;
-    return WriteWhole(MessagePath(folder, m.id), text, replace);
+        text += "Attachment: " + Decimal(a.position) + "\t" + Decimal(a.flags) + "\t" + Escape(a.fileName) + "\t" +
+                Escape(a.storedName) + "\n";
+    text += "Note: " + Decimal(m.note.size()) + "\n" + m.note;
+    return text;
+}
+
+}  // namespace
+
+bool WriteMessage(const std::string& folder, const StoredMessage& m, bool replace) {
+    if (!ValidId(m.id)) return false;
+    return WriteWhole(MessagePath(folder, m.id), MessageText(m), replace);
+}
+
+std::string StageMessage(const std::string& folder, const StoredMessage& m) {
+    if (!ValidId(m.id)) return "";
+    return WriteBeside(MessagePath(folder, m.id), MessageText(m));
+}
+
+bool PlaceStaged(const std::string& staged, const std::string& folder, const std::string& id) {
+    return ValidId(id) && MoveFileExA(staged.c_str(), MessagePath(folder, id).c_str(), 0);
 }
 
 bool PlainStoredName(const std::string& storedName) {
@@ -332,21 +485,69 @@ bool CopyStoredFile(const std::string& stored, const std::string& to) {
     return !from.empty() && CopyFileW(from.c_str(), Wide(to).c_str(), TRUE);
 }
 
-bool RemoveStoredFile(const std::string& stored) {
-    if (DeleteFileA(stored.c_str())) return true;
-    if (stored.size() < MAX_PATH) return false;
-    const std::wstring path = LongPath(stored);
-    return !path.empty() && DeleteFileW(path.c_str());
+namespace {
+
+// A file opened for deleting: it fails while another program holds the file open
+// without letting it be deleted (a viewer, an indexer, a backup); once open, nobody can
+// open it so any more. A path past MAX_PATH is reached by its long form.
+Handle OpenForDelete(const std::string& path) {
+    constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    HANDLE h = CreateFileA(path.c_str(), DELETE, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE && path.size() >= MAX_PATH && GetLastError() != ERROR_SHARING_VIOLATION) {
+        const std::wstring wide = LongPath(path);
+        if (!wide.empty())
+            h = CreateFileW(wide.c_str(), DELETE, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    }
+    return Handle(h);
 }
 
-bool DeleteMessage(const std::string& folder, const std::string& id) {
-    if (!ValidId(id) || GetFileAttributesA(MessagePath(folder, id).c_str()) == INVALID_FILE_ATTRIBUTES) return false;
+bool Missing(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
+
+bool MarkForDelete(const Handle& file, bool remove) {
+    FILE_DISPOSITION_INFO disposition = {};
+    disposition.DeleteFile = remove ? TRUE : FALSE;
+    return SetFileInformationByHandle(file.h, FileDispositionInfo, &disposition, sizeof disposition) != 0;
+}
+
+}  // namespace
+
+StoreChange MarkRead(const std::string& folder, const std::string& id) {
+    const FolderTurn turn(folder);
+    if (!turn.held()) return StoreChange::Failed;
+    // Read again in the turn: what another program changed or deleted since the
+    // caller's read counts, and a deleted message is never written back.
+    StoredMessage m;
+    if (!ReadMessage(folder, id, m)) return StoreChange::NoMessage;
+    if (!(m.flags & MAPI_UNREAD)) return StoreChange::Done;
+    m.flags &= ~static_cast<ULONG>(MAPI_UNREAD);
+    return WriteMessage(folder, m, true) ? StoreChange::Done : StoreChange::Failed;
+}
+
+StoreChange DeleteMessage(const std::string& folder, const std::string& id) {
+    if (!ValidId(id)) return StoreChange::NoMessage;
+    const FolderTurn turn(folder);
+    if (!turn.held()) return StoreChange::Failed;
+    // The message and every file of it are opened for deleting first; only when all
+    // could be is any removed, so a delete that cannot be done leaves the message whole.
+    std::vector<Handle> files;
+    files.push_back(OpenForDelete(MessagePath(folder, id)));
+    if (!files.back().open()) return Missing(GetLastError()) ? StoreChange::NoMessage : StoreChange::InUse;
     // A message cut short goes too, with the attachment files it names before the cut.
     StoredMessage m;
     ReadMessage(folder, id, m);
-    for (const auto& a : m.attachments)
-        if (PlainStoredName(a.storedName)) RemoveStoredFile(folder + "\\" + a.storedName);
-    return DeleteFileA(MessagePath(folder, id).c_str()) != 0;
+    for (const auto& a : m.attachments) {
+        if (!PlainStoredName(a.storedName)) continue;
+        files.push_back(OpenForDelete(folder + "\\" + a.storedName));
+        if (files.back().open()) continue;
+        if (!Missing(GetLastError())) return StoreChange::InUse;
+        files.pop_back();
+    }
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (MarkForDelete(files[i], true)) continue;
+        for (size_t k = 0; k < i; ++k) MarkForDelete(files[k], false);
+        return StoreChange::InUse;
+    }
+    return StoreChange::Done;  // the files go as their handles close
 }
 
 std::string NewId(const std::string& folder) {
@@ -354,12 +555,19 @@ std::string NewId(const std::string& folder) {
     if (!turn.held()) return "";
     const std::string counterPath = folder + "\\last-id.txt";
     std::string text;
-    unsigned long last = ReadWhole(counterPath, text) ? std::strtoul(text.c_str(), nullptr, 10) : 0;
-    for (const auto& id : MessageIds(folder)) last = std::max(last, std::strtoul(id.c_str(), nullptr, 10));
+    // The counter names the last id given; messages past it (a counter put back, or
+    // one lost) are stepped over. Only without a counter is the folder listed, so that a
+    // send into a full inbox costs no listing.
+    unsigned long last = 0;
+    if (ReadWhole(counterPath, text)) {
+        last = Count(text.substr(0, text.find_first_not_of("0123456789")));
+        while (last < 99999999 && MessageThere(folder, Decimal8(last + 1))) ++last;
+    } else {
+        for (const auto& id : MessageIds(folder)) last = std::max(last, Count(id));
+    }
     if (last >= 99999999) return "";
-    char id[16];
-    std::snprintf(id, sizeof id, "%08lu", last + 1);
-    if (!WriteWhole(counterPath, std::string(id) + "\n", true)) return "";
+    const std::string id = Decimal8(last + 1);
+    if (!WriteWhole(counterPath, id + "\n", true)) return "";
     return id;
 }
 

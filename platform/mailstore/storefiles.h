@@ -11,6 +11,7 @@
 #pragma once
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,23 +59,42 @@ std::vector<Person> AddressBook();
 std::string MailboxFolder(const std::string& profile, bool sent);
 // The ids of the messages in a folder, in the order they arrived.
 std::vector<std::string> MessageIds(const std::string& folder);
+// The same, kept between calls and listed again only when the folder has changed since.
+std::shared_ptr<const std::vector<std::string>> ListedIds(const std::string& folder);
+// Whether a file of the message's id is in the folder, whole or not.
+bool MessageThere(const std::string& folder, const std::string& id);
 // False for no such message and for a file that is no whole message (one that ends
 // before its note, as a file cut short does); the fields read before the fault are kept.
 bool ReadMessage(const std::string& folder, const std::string& id, StoredMessage& message);
 // Writes the message under its id: a new message (replace false) fails when a file of
 // its id is there; a changed one replaces the file.
 bool WriteMessage(const std::string& folder, const StoredMessage& message, bool replace);
+// A new message written beside its place under a name of its own, which no listing
+// finds: the path of that file, "" when it could not be written whole. PlaceStaged puts
+// it in its place (never over a file that is there); a staged file not placed is
+// removed by the caller.
+std::string StageMessage(const std::string& folder, const StoredMessage& message);
+bool PlaceStaged(const std::string& staged, const std::string& folder, const std::string& id);
 // A stored attachment name that names a file beside the message and nothing else: not
 // empty, not "." or "..", without a separator or drive. Others are never opened or removed.
 bool PlainStoredName(const std::string& storedName);
-// Copies a stored attachment file to a new file (never over one that is there), and
-// removes one. A file that an earlier store kept under a path past MAX_PATH is still
-// reached.
+// Copies a stored attachment file to a new file (never over one that is there). A file
+// that an earlier store kept under a path past MAX_PATH is still reached.
 bool CopyStoredFile(const std::string& stored, const std::string& to);
-bool RemoveStoredFile(const std::string& stored);
-// Removes the message file and its attachment files, also of a message cut short; false
-// when there is no such message.
-bool DeleteMessage(const std::string& folder, const std::string& id);
+
+// What a change of a stored message came to.
+enum class StoreChange {
+    Done,
+    NoMessage,  // no such message (deleted meanwhile), or a file that is no whole message
+    InUse,      // another program holds one of its files open: nothing was changed
+    Failed,
+};
+// Clears the message's unread flag, in the folder's turn and on the message as it is
+// then: a message deleted meanwhile is never written again.
+StoreChange MarkRead(const std::string& folder, const std::string& id);
+// Removes the message file and its attachment files, also of a message cut short, all or
+// none: while another program holds one of them open, none goes (InUse).
+StoreChange DeleteMessage(const std::string& folder, const std::string& id);
 // A new id for the folder: never one that it held before, nor one that another thread or
 // program takes at the same time; "" when none can be had.
 std::string NewId(const std::string& folder);

@@ -293,19 +293,7 @@ TEST_F(MailStore, ReadGivesTheMessageWithItsAttachmentFiles) {
 }
 
 // The folders that reads of this process made for attachment files.
-int ReadFolders() {
-    char temp[MAX_PATH];
-    GetTempPathA(sizeof temp, temp);
-    const std::string pattern = std::string(temp) + "mailstore-" + std::to_string(GetCurrentProcessId()) + "-*";
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(pattern.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return 0;
-    int count = 0;
-    do ++count;
-    while (FindNextFileA(search, &found));
-    FindClose(search);
-    return count;
-}
+int ReadFolders() { return ReadFoldersOf(GetCurrentProcessId()); }
 
 // A message file's stored attachment name reaches only a file beside the message: one
 // naming a file elsewhere is refused, and a read that fails part-way leaves no folder.
@@ -382,14 +370,7 @@ TEST_F(MailStore, DeleteRemovesTheMessageAndItsFiles) {
 
 // The files in a folder whose names begin with the text.
 int FilesStartingWith(const std::string& folder, const std::string& start) {
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "\\" + start + "*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return 0;
-    int count = 0;
-    do ++count;
-    while (FindNextFileA(search, &found));
-    FindClose(search);
-    return count;
+    return CountMatching(folder + "\\" + start + "*");
 }
 
 // Whatever the sender calls a file (a device's name, with or without an extension, in
@@ -563,10 +544,35 @@ std::multimap<std::string, std::string> Messages(const std::string& folder) {
     return found;
 }
 
+// The same folder by another path: under Wine, drive Z: reaches every folder of the
+// machine by its Unix path, as a mapped drive reaches one by another name; "" elsewhere.
+std::string AnotherPathTo(const std::string& folder) {
+    using UnixName = char*(CDECL*)(const wchar_t*);
+    const auto unixName = reinterpret_cast<UnixName>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+    if (!unixName) return "";
+    const std::wstring wide(folder.begin(), folder.end());
+    char* unix = unixName(wide.c_str());
+    if (!unix) return "";
+    std::string other = std::string("Z:") + unix;
+    HeapFree(GetProcessHeap(), 0, unix);
+    for (char& c : other)
+        if (c == '/') c = '\\';
+    return other;
+}
+
 TEST_F(MailStore, SendersInSeveralProgramsAtOnceAllGetTheirMessagesStored) {
-    for (const int senders : {2, 4}) {
-        SCOPED_TRACE(std::to_string(senders) + " senders");
+    const struct {
+        int senders;
+        bool twoPaths;  // every other sender reaches the store by another path
+    } rounds[] = {{2, false}, {4, false}, {2, true}};
+    for (const auto& round : rounds) {
+        const int senders = round.senders;
+        SCOPED_TRACE(std::to_string(senders) + " senders" + (round.twoPaths ? " by two paths" : ""));
         TestStore own;  // a fresh store for each round, named to the programs by inheritance
+        const std::string other = round.twoPaths ? AnotherPathTo(own.root) : own.root;
+        ASSERT_FALSE(other.empty());
+        ASSERT_NE(GetFileAttributesA((other + "\\profiles.txt").c_str()), INVALID_FILE_ATTRIBUTES) << other;
         const std::string base = "VelmoraMailTogether" + std::to_string(GetCurrentProcessId()) + "-" +
                                  std::to_string(senders);
         const HANDLE ready = CreateSemaphoreA(nullptr, 0, senders, (base + "ready").c_str());
@@ -576,9 +582,11 @@ TEST_F(MailStore, SendersInSeveralProgramsAtOnceAllGetTheirMessagesStored) {
         std::vector<PROCESS_INFORMATION> programs;
         for (int i = 0; i < senders; ++i) {
             SetEnvironmentVariableA("VELMORA_MAIL_SENDER", std::to_string(i).c_str());
+            SetEnvironmentVariableA("VELMORA_MAILSTORE", (i % 2 ? other : own.root).c_str());
             PROCESS_INFORMATION process;
             if (StartThisProgramAgain("MailStoreSender.*", process)) programs.push_back(process);
         }
+        SetEnvironmentVariableA("VELMORA_MAILSTORE", own.root.c_str());
         SetEnvironmentVariableA("VELMORA_MAIL_SENDER", nullptr);
         SetEnvironmentVariableA("VELMORA_MAIL_TOGETHER", nullptr);
         ASSERT_EQ(programs.size(), static_cast<size_t>(senders));
@@ -654,6 +662,200 @@ TEST(MailStoreSender, SendsWhenLetGo) {
     ASSERT_TRUE(MoveFileA((out + ".part").c_str(), out.c_str()));
     CloseHandle(ready);
     CloseHandle(go);
+}
+
+// A program that marks or reads Bob's messages while this one deletes them, stepped
+// together: each of its reads stops between reading the message and marking it
+// (VELMORA_MAILSTORE_STEP) until this program has deleted the message. A message answered
+// as deleted stays deleted: the mark answers "invalid message" and writes nothing back,
+// and the read leaves no copies of the files behind.
+constexpr int kStepped = 6;
+
+
+TEST_F(MailStore, AMessageDeletedWhileAnotherProgramMarksOrReadsItStaysDeleted) {
+    const struct {
+        const char* name;
+        const char* flags;  // the other program's read: envelope only (a mark) or whole
+    } cases[] = {{"a mark", "envelope"}, {"a read with its files", "whole"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestStore own;
+        const std::string attachment = own.Path("a.txt");
+        ASSERT_TRUE(WriteFileBytes(attachment, "attached"));
+        const LHANDLE alice = mapi.Logon("alice", "secret");
+        for (int i = 0; i < kStepped; ++i) {
+            ToBobWithAFile m(attachment, "a.txt", "stepped");
+            ASSERT_EQ(mapi.send(alice, 0, &m.message, 0, 0), 0u);
+        }
+        const std::string base = "VelmoraMailStep" + std::to_string(GetCurrentProcessId()) + c.flags;
+        const HANDLE paused = CreateEventA(nullptr, FALSE, FALSE, (base + "-paused").c_str());
+        const HANDLE go = CreateEventA(nullptr, FALSE, FALSE, (base + "-go").c_str());
+        ASSERT_TRUE(paused && go);
+        SetEnvironmentVariableA("VELMORA_MAILSTORE_STEP", base.c_str());
+        SetEnvironmentVariableA("VELMORA_MAIL_MARKER", c.flags);
+        PROCESS_INFORMATION marker;
+        const bool started = StartThisProgramAgain("MailStoreMarker.*", marker);
+        SetEnvironmentVariableA("VELMORA_MAILSTORE_STEP", nullptr);
+        SetEnvironmentVariableA("VELMORA_MAIL_MARKER", nullptr);
+        ASSERT_TRUE(started);
+        const LHANDLE bob = mapi.Logon("bob", nullptr);
+        for (int i = 1; i <= kStepped; ++i) {
+            char id[16];
+            std::snprintf(id, sizeof id, "%08d", i);
+            const HANDLE both[2] = {paused, marker.hProcess};
+            ASSERT_EQ(WaitForMultipleObjects(2, both, FALSE, 120000), WAIT_OBJECT_0) << id << ": the other read";
+            EXPECT_EQ(mapi.remove(bob, 0, id, 0, 0), 0u) << id;
+            SetEvent(go);
+        }
+        const DWORD ended = WaitForSingleObject(marker.hProcess, 120000);
+        EXPECT_EQ(ended, WAIT_OBJECT_0) << "the other program ended";
+        if (ended != WAIT_OBJECT_0) TerminateProcess(marker.hProcess, 2);
+        DWORD code = 1;
+        GetExitCodeProcess(marker.hProcess, &code);
+        EXPECT_EQ(code, 0u);
+        EXPECT_EQ(own.Count("bob"), 0) << "every deleted message stays deleted";
+        EXPECT_EQ(FilesStartingWith(own.Path("bob\\inbox"), "0000000"), 0) << "and its files with it";
+        std::string expected;
+        for (int i = 0; i < kStepped; ++i) expected += std::to_string(MAPI_E_INVALID_MESSAGE) + "\n";
+        EXPECT_EQ(own.Read("marker.txt"), expected) << "each mark or read answers \"invalid message\"";
+        EXPECT_EQ(ReadFoldersOf(marker.dwProcessId), 0) << "no copies of the files left in %TEMP%";
+        CloseHandle(marker.hProcess);
+        CloseHandle(marker.hThread);
+        CloseHandle(paused);
+        CloseHandle(go);
+        mapi.logoff(alice, 0, 0, 0);
+        mapi.logoff(bob, 0, 0, 0);
+    }
+    SetEnvironmentVariableA("VELMORA_MAILSTORE", store.root.c_str());
+}
+
+TEST(MailStoreMarker, MarksWhenStepped) {
+    char flags[16] = {};
+    if (!GetEnvironmentVariableA("VELMORA_MAIL_MARKER", flags, sizeof flags))
+        GTEST_SKIP() << "runs inside MailStore.AMessageDeletedWhileAnotherProgramMarksOrReadsItStaysDeleted";
+    char root[MAX_PATH] = {};
+    ASSERT_TRUE(GetEnvironmentVariableA("VELMORA_MAILSTORE", root, sizeof root));
+    Mapi mapi;
+    const LHANDLE bob = mapi.Logon("bob", nullptr);
+    const FLAGS read = std::string(flags) == "envelope" ? FLAGS{MAPI_ENVELOPE_ONLY} : FLAGS{0};
+    std::string results;
+    for (int i = 1; i <= kStepped; ++i) {
+        char id[16];
+        std::snprintf(id, sizeof id, "%08d", i);
+        lpMapiMessage m = nullptr;
+        results += std::to_string(mapi.read(bob, 0, id, read, 0, &m)) + "\n";
+        if (m) mapi.freeBuffer(m);
+    }
+    mapi.logoff(bob, 0, 0, 0);
+    EXPECT_EQ(mapi.openBuffers(), 0);
+    const std::string out = std::string(root) + "\\marker.txt";
+    ASSERT_TRUE(WriteFileBytes(out + ".part", results));
+    ASSERT_TRUE(MoveFileA((out + ".part").c_str(), out.c_str()));
+}
+
+// A delete while another program holds the message file or one of its attachment files
+// open without letting it be deleted (a viewer, an indexer, a backup): nothing is
+// removed, the answer is "message in use", and the message still reads whole. Once the
+// file is let go, the delete removes everything.
+TEST_F(MailStore, ADeleteThatCannotRemoveEveryFileRemovesNothing) {
+    const std::string attachment = store.Path("a.txt");
+    ASSERT_TRUE(WriteFileBytes(attachment, "attached"));
+    const LHANDLE alice = mapi.Logon("alice", "secret");
+    const LHANDLE bob = mapi.Logon("bob", nullptr);
+    const struct {
+        const char* held;
+        const char* file;
+    } cases[] = {{"the message file", "00000001.msg"}, {"its attachment file", "00000001-1-a.txt"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.held);
+        ToBobWithAFile m(attachment, "a.txt");
+        ASSERT_EQ(mapi.send(alice, 0, &m.message, 0, 0), 0u);
+        char id[64] = {};
+        ASSERT_EQ(mapi.findNext(bob, 0, nullptr, nullptr, 0, 0, id), 0u);
+        std::string file = c.file;
+        file.replace(0, 8, id);
+        const HANDLE held = CreateFileA(store.Path("bob\\inbox\\" + file).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                        nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        EXPECT_EQ(mapi.remove(bob, 0, id, 0, 0), static_cast<ULONG>(MAPI_E_MESSAGE_IN_USE));
+        EXPECT_EQ(store.Count("bob"), 1);
+        lpMapiMessage read = nullptr;
+        ASSERT_EQ(mapi.read(bob, 0, id, MAPI_PEEK, 0, &read), 0u) << "the message is whole";
+        ASSERT_EQ(read->nFileCount, 1u);
+        EXPECT_EQ(ReadFileBytes(read->lpFiles[0].lpszPathName), "attached");
+        mapi.freeBuffer(read);
+        CloseHandle(held);
+        EXPECT_EQ(mapi.remove(bob, 0, id, 0, 0), 0u);
+        EXPECT_EQ(store.Count("bob"), 0);
+        EXPECT_EQ(FilesStartingWith(store.Path("bob\\inbox"), id), 0);
+    }
+    mapi.logoff(alice, 0, 0, 0);
+    mapi.logoff(bob, 0, 0, 0);
+}
+
+// A send whose copies cannot all be stored (a recipient's inbox or the sender's sent
+// folder that cannot be written) answers failure and has delivered nothing, so that its
+// retry, once the folder can be written, delivers each copy once.
+TEST_F(MailStore, ASendReachesEveryMailboxOrNone) {
+    const std::string attachment = store.Path("a.txt");
+    ASSERT_TRUE(WriteFileBytes(attachment, "x"));
+    const char* const folders[] = {"bob\\inbox", "carol\\inbox", "alice\\sent"};
+    for (const char* blocked : folders) {
+        SCOPED_TRACE(std::string(blocked) + " cannot be written");
+        TestStore own;
+        const LHANDLE alice = mapi.Logon("alice", "secret");
+        for (const char* profile : {"alice", "bob", "carol"}) CreateDirectoryA(own.Path(profile).c_str(), nullptr);
+        ASSERT_TRUE(WriteFileBytes(own.Path(blocked), "a file where the folder goes"));
+        EXPECT_EQ(SendSample(alice, attachment), static_cast<ULONG>(MAPI_E_FAILURE));
+        for (const char* folder : folders) {
+            const std::string path = own.Path(folder);
+            if (path == own.Path(blocked)) continue;
+            EXPECT_EQ(FilesStartingWith(path, "0"), 0) << folder << " holds nothing of the failed send";
+            EXPECT_EQ(FilesStartingWith(path, "*.new"), 0) << folder;
+        }
+        ASSERT_TRUE(DeleteFileA(own.Path(blocked).c_str()));
+        EXPECT_EQ(SendSample(alice, attachment), 0u) << "the retry";
+        EXPECT_EQ(own.Count("bob"), 1);
+        EXPECT_EQ(own.Count("carol"), 1);
+        EXPECT_EQ(own.Count("alice", true), 1);
+        mapi.logoff(alice, 0, 0, 0);
+    }
+    SetEnvironmentVariableA("VELMORA_MAILSTORE", store.root.c_str());
+}
+
+// A message file whose header lines end in CR LF, as a Windows editor saves it, reads
+// as the same message and is listed as any other.
+TEST_F(MailStore, AMessageFileSavedWithCrLfReadsAsItWas) {
+    const std::string attachment = store.Path("a.txt");
+    ASSERT_TRUE(WriteFileBytes(attachment, "x"));
+    const LHANDLE alice = mapi.Logon("alice", "secret");
+    const LHANDLE bob = mapi.Logon("bob", nullptr);
+    ASSERT_EQ(SendSample(alice, attachment), 0u);
+    const std::string path = store.Path("bob\\inbox\\00000001.msg");
+    std::string text = ReadFileBytes(path);
+    const size_t note = text.find("Note: ");
+    ASSERT_NE(note, std::string::npos);
+    std::string crlf;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && i <= note + text.substr(note).find('\n')) crlf += '\r';
+        crlf += text[i];
+    }
+    ASSERT_TRUE(WriteFileBytes(path, crlf));
+    lpMapiMessage m = nullptr;
+    ASSERT_EQ(mapi.read(bob, 0, const_cast<char*>("00000001"), MAPI_PEEK, 0, &m), 0u);
+    EXPECT_STREQ(m->lpszSubject, "Figures\tfor May");
+    EXPECT_STREQ(m->lpszNoteText, "Hi\r\nBob ");
+    ASSERT_EQ(m->nRecipCount, 2u);
+    EXPECT_STREQ(m->lpRecips[1].lpszAddress, "carol@velmora.test");
+    ASSERT_EQ(m->nFileCount, 1u);
+    EXPECT_EQ(m->lpFiles[0].nPosition, 3u);
+    EXPECT_EQ(ReadFileBytes(m->lpFiles[0].lpszPathName), "x");
+    mapi.freeBuffer(m);
+    char id[64] = {};
+    EXPECT_EQ(mapi.findNext(bob, 0, nullptr, nullptr, MAPI_UNREAD_ONLY, 0, id), 0u);
+    EXPECT_STREQ(id, "00000001");
+    mapi.logoff(alice, 0, 0, 0);
+    mapi.logoff(bob, 0, 0, 0);
 }
 
 TEST_F(MailStore, ResolveFindsOneExactNameOrAddress) {
@@ -750,6 +952,35 @@ TEST_F(MailStore, DialogsForLogonChoosingAndAddressing) {
 }
 
 
+// The address book with fewer lists than the classes given (0 to 3 fields): the
+// recipients of a class it does not show come back with their class, as they went in.
+TEST_F(MailStore, TheAddressBookKeepsRecipientsOfClassesItDoesNotShow) {
+    const LHANDLE session = mapi.Logon("carol", "c");
+    MapiRecipDesc initial[3] = {{0, MAPI_TO, const_cast<char*>("Bob Baker"), const_cast<char*>("bob@velmora.test"), 0,
+                                 nullptr},
+                                {0, MAPI_CC, const_cast<char*>("Carol Cole"), const_cast<char*>("carol@velmora.test"),
+                                 0, nullptr},
+                                {0, MAPI_BCC, const_cast<char*>("Alice Archer"),
+                                 const_cast<char*>("alice@velmora.test"), 0, nullptr}};
+    for (ULONG fields = 0; fields <= 3; ++fields) {
+        SCOPED_TRACE(std::to_string(fields) + " fields");
+        ULONG count = 0;
+        lpMapiRecipDesc chosen = nullptr;
+        ULONG code = 99;
+        EXPECT_EQ(RunDialogs([&] { code = mapi.address(session, 0, nullptr, fields, nullptr, 3, initial, 0, 0, &count,
+                                                       &chosen); },
+                             {[](HWND d) { Press(d, IDOK); }}),
+                  1);
+        ASSERT_EQ(code, 0u);
+        std::map<std::string, ULONG> classes;
+        for (ULONG i = 0; i < count; ++i) classes[chosen[i].lpszName] = chosen[i].ulRecipClass;
+        EXPECT_EQ(classes, (std::map<std::string, ULONG>{
+                               {"Bob Baker", MAPI_TO}, {"Carol Cole", MAPI_CC}, {"Alice Archer", MAPI_BCC}}));
+        if (chosen) mapi.freeBuffer(chosen);
+    }
+    mapi.logoff(session, 0, 0, 0);
+}
+
 // The store's dialogs under a host that takes their owner away while they are up: the
 // logon, the choice between two people of one name and the address book. Each keeps what
 // it edits on its own stack, so the call answers soundly whichever way the dialog ends.
@@ -808,7 +1039,7 @@ TEST_F(MailStore, EachDialogEndsSoundlyWhicheverWayTheHostTakesItsOwnerAway) {
                 EXPECT_EQ(watch.overwritten(), 0u) << "freed memory was written to";
             }
             EXPECT_TRUE(taken) << "the dialog came up";
-            EXPECT_NE(code, 99u);
+            EXPECT_EQ(code, static_cast<ULONG>(MAPI_USER_ABORT)) << "answered cancelled";
             EXPECT_TRUE(HeapValidate(GetProcessHeap(), 0, nullptr));
         }
     }

@@ -70,15 +70,25 @@ TestStore::~TestStore() {
 
 std::string TestStore::Read(const std::string& relative) const { return ReadFileBytes(Path(relative)); }
 
-int TestStore::Count(const std::string& profile, bool sent) const {
-    int count = 0;
+int CountMatching(const std::string& pattern) {
     WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(Path(profile + (sent ? "\\sent\\*.msg" : "\\inbox\\*.msg")).c_str(), &found);
+    HANDLE search = FindFirstFileA(pattern.c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return 0;
+    int count = 0;
     do ++count;
     while (FindNextFileA(search, &found));
     FindClose(search);
     return count;
+}
+
+int ReadFoldersOf(DWORD process) {
+    char temp[MAX_PATH] = "";
+    GetTempPathA(sizeof temp, temp);
+    return CountMatching(std::string(temp) + "mailstore-" + std::to_string(process) + "-*");
+}
+
+int TestStore::Count(const std::string& profile, bool sent) const {
+    return CountMatching(Path(profile + (sent ? "\\sent\\*.msg" : "\\inbox\\*.msg")));
 }
 
 std::string ListEntries(HWND dialog, int id) {

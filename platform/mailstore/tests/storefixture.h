@@ -28,5 +28,9 @@ std::string ReadFileBytes(const std::string& path);
 void RemoveTree(const std::string& folder);
 // A new empty folder in the temporary folder.
 std::string NewTemporaryFolder(const char* prefix);
+// The files and folders whose names match the pattern ("folder\\start*").
+int CountMatching(const std::string& pattern);
+// The folders the messaging library made in %TEMP% for the reads of the program.
+int ReadFoldersOf(DWORD process);
 // The entries of a dialog's list box, each followed by a line end.
 std::string ListEntries(HWND dialog, int id);
