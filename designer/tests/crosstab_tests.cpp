@@ -718,6 +718,73 @@ TEST(CrosstabWizard, EveryColumnOfTheDataIsShownWithItsSumAndCount) {
     DeleteFileA(csv.c_str());
 }
 
+// Amounts of six digits with cents, several to a cell and one below zero: the wizard's
+// crosstab gives its Sum and Count columns room for the widest value each shows, so that
+// every sum reads whole, to the cent, and no cell shows "#".
+TEST(CrosstabWizard, EachColumnHoldsTheWidestValueItShows) {
+    ASSERT_NE(dsntest::Library(), nullptr);
+    const struct {
+        const char* region;
+        const char* customer;
+        int64_t cents;
+    } rows[] = {
+        {"East", "Ann", 98765432},  {"East", "Ann", 87654321}, {"East", "Ann", 99999999}, {"East", "Bob", 12345678},
+        {"West", "Ann", 55555555},  {"West", "Bob", -99887766}, {"West", "Bob", -45678912}, {"West", "Cyd", 100000},
+        {"East", "Cyd", 99999999},  {"East", "Cyd", 99999999}, {"East", "Cyd", 99999999}, {"West", "Cyd", 5},
+    };
+    std::string text;
+    std::map<std::pair<std::string, std::string>, int64_t> sums;
+    for (const auto& r : rows) {
+        char amount[32];
+        std::snprintf(amount, sizeof amount, "%s%lld.%02lld", r.cents < 0 ? "-" : "",
+                      static_cast<long long>(std::llabs(r.cents) / 100), static_cast<long long>(std::llabs(r.cents) % 100));
+        text += std::string(r.region) + "," + r.customer + "," + amount + ",\r\n";
+        sums[{r.region, r.customer}] += r.cents;
+    }
+    const std::string csv = dsntest::TempPath("dsn-xtab-cents.csv");
+    dsntest::WriteFileText(csv, text);
+    const std::string report = ReportLinkedTo(csv);
+    Designer d(report.c_str(), true);
+    ASSERT_NE(d.engine, nullptr);
+    std::vector<DialogStep> pages = NewCrosstabPages("Region", "Customer", "Amount", "Sales");
+    pages[3] = [](HWND page) {
+        ChooseIndex(page, kStatistics, ListPositionOfStatistic(4));  // Count beside the Sum
+        Press(page, kAdd);
+        Press(page, kNext);
+    };
+    ASSERT_NE(PlaceCrosstab(d, pages), 0u);
+    std::vector<dsntest::SeenDialog> seen;
+    const std::string copied = CopiedText(d, &seen);
+    EXPECT_EQ(copied.find('#'), std::string::npos) << copied;
+    // Each region's line: a sum and a count under each customer, in the customers' order.
+    for (const char* region : {"East", "West"}) {
+        SCOPED_TRACE(region);
+        std::vector<std::string> expected;
+        for (const char* customer : {"Ann", "Bob", "Cyd"}) {
+            const int64_t cents = sums[{region, customer}];
+            char sum[32];
+            std::snprintf(sum, sizeof sum, "%s%lld.%02lld", cents < 0 ? "-" : "",
+                          static_cast<long long>(std::llabs(cents) / 100), static_cast<long long>(std::llabs(cents) % 100));
+            int count = 0;
+            for (const auto& r : rows) count += r.region == std::string(region) && r.customer == std::string(customer);
+            expected.push_back(sum);
+            expected.push_back(std::to_string(count));
+        }
+        std::vector<std::string> shown;
+        std::istringstream lines(copied);
+        for (std::string line; std::getline(lines, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            const std::vector<std::string> words = Words(line);
+            if (!words.empty() && words[0] == region) shown.assign(words.begin() + 1, words.end());
+        }
+        EXPECT_EQ(shown, expected) << copied;
+    }
+    SendMessageA(d.engine, WM_GRE_SET_MODIFIED, 0, 0);
+    DestroyWindow(d.design);
+    DeleteFileA(report.c_str());
+    DeleteFileA(csv.c_str());
+}
+
 // A crosstab whose row headings and one customer's statistics are wider than the page:
 // the message says what it needs and how to make it fit.
 TEST(CrosstabWizard, ACrosstabThatCannotFitSaysHowToFitIt) {
