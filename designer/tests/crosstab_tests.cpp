@@ -579,6 +579,28 @@ uint32_t PlaceCrosstab(Designer& d, std::vector<DialogStep> pages) {
     return static_cast<uint32_t>(SendMessageA(d.engine, WM_GRE_FIND_CROSSTAB, 0, reinterpret_cast<LPARAM>("Sales")));
 }
 
+// A crosstab "Sales" of Amount by Region and Customer, placed with the wizard's pages:
+// Sum and, beside it, Count.
+uint32_t PlaceSumAndCount(Designer& d) {
+    std::vector<DialogStep> pages = NewCrosstabPages("Region", "Customer", "Amount", "Sales");
+    pages[3] = [](HWND page) {
+        ChooseIndex(page, kStatistics, ListPositionOfStatistic(4));  // Count beside the Sum
+        Press(page, kAdd);
+        Press(page, kNext);
+    };
+    return PlaceCrosstab(d, pages);
+}
+
+// A whole number of hundredths, thousandths... as the decimal text of its value.
+std::string FixedText(int64_t units, int decimals) {
+    int64_t scale = 1;
+    for (int i = 0; i < decimals; ++i) scale *= 10;
+    char text[40];
+    std::snprintf(text, sizeof text, "%s%lld.%0*lld", units < 0 ? "-" : "", static_cast<long long>(std::llabs(units) / scale),
+                  decimals, static_cast<long long>(std::llabs(units) % scale));
+    return text;
+}
+
 }  // namespace
 
 // The crosstab tool pressed on the report footer's line: the wizard makes the crosstab,
@@ -639,11 +661,7 @@ TEST(CrosstabWizard, EveryColumnOfTheDataIsShownWithItsSumAndCount) {
             for (int k = 0; k <= static_cast<int>(c % 3); ++k) {
                 ++n;
                 const int64_t thousandths = (n % 7 == 0 ? -1 : 1) * (1000000 + int64_t{7919} * n * (n + 3));
-                char amount[32];
-                std::snprintf(amount, sizeof amount, "%s%lld.%03lld", thousandths < 0 ? "-" : "",
-                              static_cast<long long>(std::llabs(thousandths) / 1000),
-                              static_cast<long long>(std::llabs(thousandths) % 1000));
-                rows += region + "," + cities[c] + "," + amount + ",\r\n";
+                rows += region + "," + cities[c] + "," + FixedText(thousandths, 3) + ",\r\n";
                 auto& cell = expected[{region, cities[c]}];
                 cell.first += thousandths;
                 ++cell.second;
@@ -653,13 +671,7 @@ TEST(CrosstabWizard, EveryColumnOfTheDataIsShownWithItsSumAndCount) {
     const std::string report = ReportLinkedTo(csv);
     Designer d(report.c_str(), true);
     ASSERT_NE(d.engine, nullptr);
-    std::vector<DialogStep> pages = NewCrosstabPages("Region", "Customer", "Amount", "Sales");
-    pages[3] = [](HWND page) {
-        ChooseIndex(page, kStatistics, ListPositionOfStatistic(4));  // Count beside the Sum
-        Press(page, kAdd);
-        Press(page, kNext);
-    };
-    ASSERT_NE(PlaceCrosstab(d, pages), 0u);
+    ASSERT_NE(PlaceSumAndCount(d), 0u);
 
     std::vector<dsntest::SeenDialog> seen;
     const std::string text = CopiedText(d, &seen);
@@ -735,10 +747,7 @@ TEST(CrosstabWizard, EachColumnHoldsTheWidestValueItShows) {
     std::string text;
     std::map<std::pair<std::string, std::string>, int64_t> sums;
     for (const auto& r : rows) {
-        char amount[32];
-        std::snprintf(amount, sizeof amount, "%s%lld.%02lld", r.cents < 0 ? "-" : "",
-                      static_cast<long long>(std::llabs(r.cents) / 100), static_cast<long long>(std::llabs(r.cents) % 100));
-        text += std::string(r.region) + "," + r.customer + "," + amount + ",\r\n";
+        text += std::string(r.region) + "," + r.customer + "," + FixedText(r.cents, 2) + ",\r\n";
         sums[{r.region, r.customer}] += r.cents;
     }
     const std::string csv = dsntest::TempPath("dsn-xtab-cents.csv");
@@ -746,13 +755,7 @@ TEST(CrosstabWizard, EachColumnHoldsTheWidestValueItShows) {
     const std::string report = ReportLinkedTo(csv);
     Designer d(report.c_str(), true);
     ASSERT_NE(d.engine, nullptr);
-    std::vector<DialogStep> pages = NewCrosstabPages("Region", "Customer", "Amount", "Sales");
-    pages[3] = [](HWND page) {
-        ChooseIndex(page, kStatistics, ListPositionOfStatistic(4));  // Count beside the Sum
-        Press(page, kAdd);
-        Press(page, kNext);
-    };
-    ASSERT_NE(PlaceCrosstab(d, pages), 0u);
+    ASSERT_NE(PlaceSumAndCount(d), 0u);
     std::vector<dsntest::SeenDialog> seen;
     const std::string copied = CopiedText(d, &seen);
     EXPECT_EQ(copied.find('#'), std::string::npos) << copied;
@@ -761,10 +764,7 @@ TEST(CrosstabWizard, EachColumnHoldsTheWidestValueItShows) {
         SCOPED_TRACE(region);
         std::vector<std::string> expected;
         for (const char* customer : {"Ann", "Bob", "Cyd"}) {
-            const int64_t cents = sums[{region, customer}];
-            char sum[32];
-            std::snprintf(sum, sizeof sum, "%s%lld.%02lld", cents < 0 ? "-" : "",
-                          static_cast<long long>(std::llabs(cents) / 100), static_cast<long long>(std::llabs(cents) % 100));
+            const std::string sum = FixedText(sums[{region, customer}], 2);
             int count = 0;
             for (const auto& r : rows) count += r.region == std::string(region) && r.customer == std::string(customer);
             expected.push_back(sum);
