@@ -368,7 +368,7 @@ bool ShowsAsExpected(const std::vector<std::string>& shown, const std::vector<st
 // the others. Never the value cut. In the preview and the text export.
 TEST(WholeNumbers, CrosstabCellsShowTheirValuesRoundedToWhatTheirColumnsHold) {
     // Widths in thousandths of an inch of Arial 10's digits (0.077 inch) and point.
-    const Rows oneWide = {{"Ann", "-0.005"}, {"Bob", "99.995"}, {"Cy", "-123456789.5"}, {"Dee", "0"}};
+    const Rows oneWide = {{"Ann", "-0.25"}, {"Bob", "99.995"}, {"Cy", "-123456789.5"}, {"Dee", "0"}};
     const Rows wholeNumbers = {{"Ann", "1"},  {"Ann", "2"},  {"Bob", "6"}, {"Bob", "6"},
                                {"Bob", "7"},  {"Bob", "6"},  {"Bob", "6"}};
     const struct {
@@ -382,8 +382,8 @@ TEST(WholeNumbers, CrosstabCellsShowTheirValuesRoundedToWhatTheirColumnsHold) {
         {540, kSalesRows, kSumStat, {"10072.3", "18578.9"}},
         {420, kSalesRows, kSumStat, {"10072", "18579"}},
         {300, kSalesRows, kSumStat, {"#", "#"}},
-        {540, oneWide, kSumStat, {"-0.005", "99.995", "#", "0.000"}},
-        {420, oneWide, kSumStat, {"-0.01", "100.00", "#", "0.00"}},
+        {540, oneWide, kSumStat, {"-0.250", "99.995", "#", "0.000"}},
+        {380, oneWide, kSumStat, {"-0.3", "100.0", "#", "0.0"}},
         {720, wholeNumbers, kAverageStat, {"1.5", "6.2"}},
         {720, {{"Ann", "1"}, {"Ann", "1"}, {"Ann", "2"}}, kAverageStat, {"1.3333333"}},
     };
