@@ -147,7 +147,9 @@ TEST_F(FieldTest, PicturesOutsideTheFormatLanguageAreRefusedAsFormatFieldsRefuse
         std::strcpy(record.picture, c.picture);
         const uint32_t made = create(record);
         EXPECT_EQ(made != 0, c.taken) << "created";
-        if (made) EXPECT_STREQ(r.fieldInfo(made).picture, c.picture);
+        if (made) {
+            EXPECT_STREQ(r.fieldInfo(made).picture, c.picture);
+        }
         record.picture[0] = '\0';
         const uint32_t field = create(record);
         ASSERT_NE(field, 0u);

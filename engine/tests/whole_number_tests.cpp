@@ -273,8 +273,11 @@ TEST(WholeNumbers, EveryOutputShowsANumberWholeOrMarkedAsThePreviewDoes) {
             for (size_t w = 0; w < shown.size(); ++w) {
                 SCOPED_TRACE(l.widths[w]);
                 EXPECT_TRUE(shown[w] == l.whole || shown[w] == "#") << shown[w];
-                if (needed * 20 < l.widths[w] * 19) EXPECT_EQ(shown[w], l.whole) << "fits in " << needed;
-                if (needed * 20 > l.widths[w] * 21) EXPECT_EQ(shown[w], "#") << "needs " << needed;
+                if (needed * 20 < l.widths[w] * 19) {
+                    EXPECT_EQ(shown[w], l.whole) << "fits in " << needed;
+                } else if (needed * 20 > l.widths[w] * 21) {
+                    EXPECT_EQ(shown[w], "#") << "needs " << needed;
+                }
             }
             EXPECT_EQ(shown.back(), l.whole);
         }
