@@ -733,8 +733,8 @@ TEST(CrosstabWizard, EveryColumnOfTheDataIsShownWithItsSumAndCount) {
 // Amounts of six digits with cents, several to a cell and one below zero: the wizard's
 // crosstab gives its Sum and Count columns room for the widest value each shows, so that
 // every sum reads whole, to the cent, and no cell shows "#".
-// Disabled while the columns' width is measured in the screen's default font: the run's
-// field measures wider, and the sums lose their cents and the widest shows "#".
+// Disabled: the wizard's field still gets the fixed columns (the sums lose their cents
+// and the widest shows "#"); the widths fitted to the data do not reach it yet.
 TEST(CrosstabWizard, DISABLED_EachColumnHoldsTheWidestValueItShows) {
     ASSERT_NE(dsntest::Library(), nullptr);
     const struct {

@@ -284,7 +284,7 @@ int GreTabsDefaultForCrosstab(GreEngineContext* ctx, uint32_t handle, uint32_t f
     // Each statistic's column as wide as the widest value it shows over the data.
     int32_t widths[kStatistics];
     std::copy(std::begin(kStatWidths), std::end(kStatWidths), widths);
-    GreCrosstabFitColumns(ctx, GreCrosstabFromHandle(ctx, crosstab), widths);
+    GreCrosstabFitColumns(ctx, GreCrosstabFromHandle(ctx, crosstab), field->realized, widths);
     for (int s = 0; s < kStatistics; ++s) {
         if (!SendMessageA(ctx->window, WM_GRE_CROSSTAB_GET_STAT_SHOWN, static_cast<WPARAM>(s), static_cast<LPARAM>(crosstab)))
             continue;

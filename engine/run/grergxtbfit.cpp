@@ -15,6 +15,7 @@
 #include "grergxtb.h"
 #include "grergxtbrun.h"
 #include "grevalue.h"
+#include "spm.h"
 #include "wendrix.h"
 
 namespace {
@@ -79,7 +80,7 @@ bool boundsOf(GreEngineContext* ctx, const GreCrosstabRec* rec, SeriesBounds& b)
 
 }  // namespace
 
-void GreCrosstabFitColumns(GreEngineContext* ctx, const GreCrosstabRec* rec, int32_t* widths) {
+void GreCrosstabFitColumns(GreEngineContext* ctx, const GreCrosstabRec* rec, uint32_t realized, int32_t* widths) {
     SeriesBounds b;
     if (!ctx || !rec || !widths || !boundsOf(ctx, rec, b)) return;
     for (uint32_t stat = 0; stat < GRE_STAT_COUNT; ++stat) {
@@ -100,9 +101,12 @@ void GreCrosstabFitColumns(GreEngineContext* ctx, const GreCrosstabRec* rec, int
         }
         char text[GRE_FORMATTED_SIZE] = {};
         if (!GreFormatText(value, picture, text, sizeof text)) continue;
-        // A letter more: the report's device may measure the text a little wider than
-        // the screen does.
-        const int32_t needed = GreDefaultFontTextWidth(ctx, text) + ctx->letterWidth;
+        // Measured in the field's font on the report's device, as the run measures it; a
+        // letter more, as the default layout gives its fields.
+        const auto length = static_cast<int32_t>(std::strlen(text));
+        const int32_t measured =
+            realized ? SpmGetTextSize(realized, text, length, nullptr) : GreDefaultFontTextWidth(ctx, text);
+        const int32_t needed = measured + ctx->letterWidth;
         if (needed > widths[stat]) widths[stat] = needed;
     }
 }
