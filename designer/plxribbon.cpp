@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "grevalue.h"
 #include "itemwnd.h"
 #include "plxexpr.h"
 #include "quorvel.h"
@@ -1272,15 +1273,7 @@ bool RibbonDrawItem(DesignerInstance* inst, const DRAWITEMSTRUCT* item) {
     return true;
 }
 
-bool FormatPictureHolds(int dataType, const char* picture) {
-    if (dataType == GEE_TYPE_NUMBER) {
-        ToolsPictureRequest request = {};
-        request.picture1 = picture;
-        return ToolsIsNumberPicture(&request) != 0;
-    }
-    if (dataType == GEE_TYPE_DATETIME) return ToolsIsDatePicture(picture) != 0;
-    return true;
-}
+bool FormatPictureHolds(int dataType, const char* picture) { return GrePictureHolds(dataType, picture); }
 
 int CheckFormatPicture(DesignerInstance* inst, HWND owner, int dataType, const char* picture) {
     if (FormatPictureHolds(dataType, picture)) return FORMAT_HOLDS;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "grevalue.h"
 #include "itemwnd.h"
 #include "plxexpr.h"
 #include "plxinst.h"
@@ -289,13 +290,8 @@ std::vector<CrosstabInput> ReportInputs(const CrosstabWizardState* s) {
 
 bool PictureSuitsType(int type, const char* picture) {
     if (!picture || !picture[0]) return true;
-    if (type == GEE_TYPE_NUMBER) {
-        ToolsPictureRequest request = {};
-        request.picture1 = picture;
-        return ToolsIsNumberPicture(&request) != 0;
-    }
-    if (type == GEE_TYPE_DATETIME) return ToolsIsDatePicture(picture) != 0;
-    return false;
+    // A heading of texts takes no picture; numbers and dates the field messages' check.
+    return (type == GEE_TYPE_NUMBER || type == GEE_TYPE_DATETIME) && GrePictureHolds(type, picture);
 }
 
 int CrosstabApply(CrosstabWizardState* s) {

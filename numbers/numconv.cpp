@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <string>
+
+#include "numberform.h"
 
 int32_t numlltn(uint8_t* dst, int64_t value) {
     // The magnitude as a 12-digit base-100 run above the point (exponent 76).
@@ -145,7 +148,8 @@ double numntd(const uint8_t* bytes, int32_t len) {
 void numftn(double value, uint8_t* cell) {
     cell[0] = 0;
     if (!std::isfinite(value)) return;
-    char text[40];
-    std::snprintf(text, sizeof text, "%.15g", value);
-    if (numstn(text, cell) == -2) cell[0] = static_cast<uint8_t>(numpack(nullptr, 0, false, 0, cell + 1));
+    // The fixed form, whatever the host's C locale: under a German one "%g" writes
+    // "1,5", which reads back as 1.
+    const std::string text = numberform::Write(value, 15);
+    if (numstn(text.c_str(), cell) == -2) cell[0] = static_cast<uint8_t>(numpack(nullptr, 0, false, 0, cell + 1));
 }

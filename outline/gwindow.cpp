@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "diclave.h"
+#include "numberform.h"
 #include "textroutines.h"
 
 IMPLEMENT_DYNAMIC(CGWindow, CGItem)
@@ -149,9 +150,8 @@ int CGWindow::GetPosition(LONG part, LONG& out) {
         if (char* at = std::strchr(buffer, separator)) *at = '.';
         text.ReleaseBuffer();
     }
-    char* end = nullptr;
-    const double inches = std::strtod(text, &end);
-    if (end == static_cast<const char*>(text)) return 0;
+    double inches = 0;
+    if (!numberform::Read(static_cast<const char*>(text), inches)) return 0;
     HostNumberCell number{};
     LONG pixels = 0;
     if (!BastrelNumberQuery914(inches, number) ||
@@ -209,13 +209,8 @@ int CGWindow::SetPosition(LONG part, LONG pixels, int refresh) {
     if (!BastrelValueQuery360(number, ReferenceWindow(), pixels, isVertical(part)) ||
         !BastrelValueQuery919(number, &inches))
         return 0;
-    char text[64];
-    std::snprintf(text, sizeof text, "%f", inches);
-    // Stored with "." whatever the user's separator.
-    const char separator = userDecimalSeparator();
-    if (separator != '.')
-        if (char* at = std::strchr(text, separator)) *at = '.';
-    return SetChildText(part, text, refresh);
+    // Stored in the fixed form, "." whatever the user's settings or the host's C locale.
+    return SetChildText(part, numberform::WriteFixed(inches, 6).c_str(), refresh);
 }
 
 int CGWindow::SetRect(const RECT& rect) {

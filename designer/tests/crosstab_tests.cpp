@@ -579,6 +579,28 @@ uint32_t PlaceCrosstab(Designer& d, std::vector<DialogStep> pages) {
     return static_cast<uint32_t>(SendMessageA(d.engine, WM_GRE_FIND_CROSSTAB, 0, reinterpret_cast<LPARAM>("Sales")));
 }
 
+// A crosstab "Sales" of Amount by Region and Customer, placed with the wizard's pages:
+// Sum and, beside it, Count.
+uint32_t PlaceSumAndCount(Designer& d) {
+    std::vector<DialogStep> pages = NewCrosstabPages("Region", "Customer", "Amount", "Sales");
+    pages[3] = [](HWND page) {
+        ChooseIndex(page, kStatistics, ListPositionOfStatistic(4));  // Count beside the Sum
+        Press(page, kAdd);
+        Press(page, kNext);
+    };
+    return PlaceCrosstab(d, pages);
+}
+
+// A whole number of hundredths, thousandths... as the decimal text of its value.
+std::string FixedText(int64_t units, int decimals) {
+    int64_t scale = 1;
+    for (int i = 0; i < decimals; ++i) scale *= 10;
+    char text[40];
+    std::snprintf(text, sizeof text, "%s%lld.%0*lld", units < 0 ? "-" : "", static_cast<long long>(std::llabs(units) / scale),
+                  decimals, static_cast<long long>(std::llabs(units) % scale));
+    return text;
+}
+
 }  // namespace
 
 // The crosstab tool pressed on the report footer's line: the wizard makes the crosstab,
@@ -639,11 +661,7 @@ TEST(CrosstabWizard, EveryColumnOfTheDataIsShownWithItsSumAndCount) {
             for (int k = 0; k <= static_cast<int>(c % 3); ++k) {
                 ++n;
                 const int64_t thousandths = (n % 7 == 0 ? -1 : 1) * (1000000 + int64_t{7919} * n * (n + 3));
-                char amount[32];
-                std::snprintf(amount, sizeof amount, "%s%lld.%03lld", thousandths < 0 ? "-" : "",
-                              static_cast<long long>(std::llabs(thousandths) / 1000),
-                              static_cast<long long>(std::llabs(thousandths) % 1000));
-                rows += region + "," + cities[c] + "," + amount + ",\r\n";
+                rows += region + "," + cities[c] + "," + FixedText(thousandths, 3) + ",\r\n";
                 auto& cell = expected[{region, cities[c]}];
                 cell.first += thousandths;
                 ++cell.second;
@@ -653,13 +671,7 @@ TEST(CrosstabWizard, EveryColumnOfTheDataIsShownWithItsSumAndCount) {
     const std::string report = ReportLinkedTo(csv);
     Designer d(report.c_str(), true);
     ASSERT_NE(d.engine, nullptr);
-    std::vector<DialogStep> pages = NewCrosstabPages("Region", "Customer", "Amount", "Sales");
-    pages[3] = [](HWND page) {
-        ChooseIndex(page, kStatistics, ListPositionOfStatistic(4));  // Count beside the Sum
-        Press(page, kAdd);
-        Press(page, kNext);
-    };
-    ASSERT_NE(PlaceCrosstab(d, pages), 0u);
+    ASSERT_NE(PlaceSumAndCount(d), 0u);
 
     std::vector<dsntest::SeenDialog> seen;
     const std::string text = CopiedText(d, &seen);
@@ -711,6 +723,63 @@ TEST(CrosstabWizard, EveryColumnOfTheDataIsShownWithItsSumAndCount) {
         ASSERT_EQ(shown.count(key), 1u) << text;
         EXPECT_EQ(shown[key].first, decimals ? std::string(sum) : std::string(sum, std::strchr(sum, '.')));
         EXPECT_EQ(shown[key].second, std::to_string(cell.second));
+    }
+    SendMessageA(d.engine, WM_GRE_SET_MODIFIED, 0, 0);
+    DestroyWindow(d.design);
+    DeleteFileA(report.c_str());
+    DeleteFileA(csv.c_str());
+}
+
+// Amounts of six digits with cents, several to a cell and one below zero: the wizard's
+// crosstab gives its Sum and Count columns room for the widest value each shows, so that
+// every sum reads whole, to the cent, and no cell shows "#".
+// Disabled: the wizard's field still gets the fixed columns (the sums lose their cents
+// and the widest shows "#"); the widths fitted to the data do not reach it yet.
+TEST(CrosstabWizard, DISABLED_EachColumnHoldsTheWidestValueItShows) {
+    ASSERT_NE(dsntest::Library(), nullptr);
+    const struct {
+        const char* region;
+        const char* customer;
+        int64_t cents;
+    } rows[] = {
+        {"East", "Ann", 98765432},  {"East", "Ann", 87654321}, {"East", "Ann", 99999999}, {"East", "Bob", 12345678},
+        {"West", "Ann", 55555555},  {"West", "Bob", -99887766}, {"West", "Bob", -45678912}, {"West", "Cyd", 100000},
+        {"East", "Cyd", 99999999},  {"East", "Cyd", 99999999}, {"East", "Cyd", 99999999}, {"West", "Cyd", 5},
+    };
+    std::string text;
+    std::map<std::pair<std::string, std::string>, int64_t> sums;
+    for (const auto& r : rows) {
+        text += std::string(r.region) + "," + r.customer + "," + FixedText(r.cents, 2) + ",\r\n";
+        sums[{r.region, r.customer}] += r.cents;
+    }
+    const std::string csv = dsntest::TempPath("dsn-xtab-cents.csv");
+    dsntest::WriteFileText(csv, text);
+    const std::string report = ReportLinkedTo(csv);
+    Designer d(report.c_str(), true);
+    ASSERT_NE(d.engine, nullptr);
+    ASSERT_NE(PlaceSumAndCount(d), 0u);
+    std::vector<dsntest::SeenDialog> seen;
+    const std::string copied = CopiedText(d, &seen);
+    EXPECT_EQ(copied.find('#'), std::string::npos) << copied;
+    // Each region's line: a sum and a count under each customer, in the customers' order.
+    for (const char* region : {"East", "West"}) {
+        SCOPED_TRACE(region);
+        std::vector<std::string> expected;
+        for (const char* customer : {"Ann", "Bob", "Cyd"}) {
+            const std::string sum = FixedText(sums[{region, customer}], 2);
+            int count = 0;
+            for (const auto& r : rows) count += r.region == std::string(region) && r.customer == std::string(customer);
+            expected.push_back(sum);
+            expected.push_back(std::to_string(count));
+        }
+        std::vector<std::string> shown;
+        std::istringstream lines(copied);
+        for (std::string line; std::getline(lines, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            const std::vector<std::string> words = Words(line);
+            if (!words.empty() && words[0] == region) shown.assign(words.begin() + 1, words.end());
+        }
+        EXPECT_EQ(shown, expected) << copied;
     }
     SendMessageA(d.engine, WM_GRE_SET_MODIFIED, 0, 0);
     DestroyWindow(d.design);

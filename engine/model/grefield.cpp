@@ -13,6 +13,7 @@
 #include "gremain.h"
 #include "grenotif.h"
 #include "grerec.h"
+#include "grevalue.h"
 #include "spm.h"
 #include "wendrix.h"
 
@@ -161,6 +162,12 @@ uint32_t landingLine(GreEngineContext* ctx, const GreFieldRec* field, int32_t dy
     return last;
 }
 
+// Whether a picture reads as one for the values of the formula (no formula yet: any).
+bool pictureHolds(GreEngineContext* ctx, uint32_t formula, const char* picture) {
+    if (!formula || !ctx->expressions) return true;
+    return GrePictureHolds(GEEGetExpressionDataType(ctx->expressions, GreHexp(formula)), picture);
+}
+
 }  // namespace
 
 uint32_t GreFieldCreate(GreEngineContext* ctx, const GreFieldCreateRecord* r, const LOGFONTA* font, int notify) {
@@ -176,6 +183,9 @@ uint32_t GreFieldCreate(GreEngineContext* ctx, const GreFieldCreateRecord* r, co
     }
     if (notify && r->dropDown < -1) return 0;
     if (r->formula && !formulaKnown(ctx, r->formula)) return 0;
+    // A picture outside the format language would show the field empty: refused, as the
+    // Format Fields dialog refuses it.
+    if (notify && !pictureHolds(ctx, r->formula, r->picture)) return 0;
     auto* field = static_cast<GreFieldRec*>(GreNewRecord(ctx, GRE_KIND_FIELD, sizeof(GreFieldRec)));
     if (!field) {
         GreOutOfMemoryMessage(ctx->window);
@@ -326,6 +336,7 @@ int GreFieldSetPicture(GreEngineContext* ctx, uint32_t handle, const char* pictu
     const size_t length = strnlen(picture, GRE_FIELD_PICTURE_SIZE);
     if (!field || length >= GRE_FIELD_PICTURE_SIZE) return 0;
     if (std::strcmp(field->picture, picture) == 0) return 1;
+    if (!pictureHolds(ctx, field->formula, picture)) return 0;
     std::memset(field->picture, 0, sizeof field->picture);
     std::memcpy(field->picture, picture, length);
     announce(ctx, handle, GRE_DETAIL_PICTURE, GRE_DETAIL_MOVED, false, field->laidRight);

@@ -14,6 +14,8 @@
 #include "grelength.h"
 #include "gremain.h"
 #include "grerec.h"
+#include "grergxtb.h"
+#include "grextab.h"
 #include "grestrings.h"
 #include "wendrix.h"
 
@@ -279,10 +281,14 @@ int GreTabsDefaultForCrosstab(GreEngineContext* ctx, uint32_t handle, uint32_t f
         default: add(1000, GRE_ADJUST_LEFT, 0); break;
         }
     }
+    // Each statistic's column as wide as the widest value it shows over the data.
+    int32_t widths[kStatistics];
+    std::copy(std::begin(kStatWidths), std::end(kStatWidths), widths);
+    GreCrosstabFitColumns(ctx, GreCrosstabFromHandle(ctx, crosstab), field->realized, widths);
     for (int s = 0; s < kStatistics; ++s) {
         if (!SendMessageA(ctx->window, WM_GRE_CROSSTAB_GET_STAT_SHOWN, static_cast<WPARAM>(s), static_cast<LPARAM>(crosstab)))
             continue;
-        add(kStatWidths[s], GRE_ADJUST_RIGHT, 1);
+        add(static_cast<int16_t>(std::min<int32_t>(widths[s], INT16_MAX - at)), GRE_ADJUST_RIGHT, 1);
         tabs->repeat = 1;
     }
     return tabs->count ? GreFieldSetTabs(ctx, handle, tabs) : 1;

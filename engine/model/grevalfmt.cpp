@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "diclave.h"
+#include "exvoral.h"
 #include "grectx.h"
 #include "grevalue.h"
 #include "wendrix.h"
@@ -94,6 +95,17 @@ void GreDecimalsPicture(int decimals, char* picture, int32_t size) {
         for (int i = 0; i < decimals; ++i) picture[at++] = '0';
     }
     picture[at] = '\0';
+}
+
+bool GrePictureHolds(int dataType, const char* picture) {
+    if (empty(picture)) return true;
+    if (dataType == GEE_TYPE_NUMBER) {
+        ToolsPictureRequest request = {};
+        request.picture1 = picture;
+        return ToolsIsNumberPicture(&request) != 0;
+    }
+    if (dataType == GEE_TYPE_DATETIME) return ToolsIsDatePicture(picture) != 0;
+    return true;
 }
 
 int GreFormatDateValue(const GreEngineContext* ctx, const unsigned char* date, const char* picture, char* output,

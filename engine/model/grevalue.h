@@ -30,6 +30,11 @@ int GreNumberDecimals(const unsigned char* number);
 // The default form's picture with a fixed count of decimals (at most GRE_MOST_DECIMALS),
 // so that the points of a column stand one under the other: "0", "0.0", "0.00" and on.
 void GreDecimalsPicture(int decimals, char* picture, int32_t size);
+// Whether a picture reads in the format language of a value of the data type (a GEE
+// type): a number picture for numbers, a date picture for dates; any picture for other
+// types, and the empty picture (the default form) for every type. The one check that
+// the field messages and the designer's format boxes make.
+bool GrePictureHolds(int dataType, const char* picture);
 // A 13-byte date cell by a date picture; null or empty picture: the report's
 // default date picture, else the system's forms (GreFormatDateDefault).
 int GreFormatDateValue(const GreEngineContext* ctx, const unsigned char* date, const char* picture, char* output,

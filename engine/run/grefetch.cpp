@@ -18,6 +18,7 @@
 #include "grergxtb.h"
 #include "grestats.h"
 #include "gretotal.h"
+#include "textorder.h"
 #include "wendrix.h"
 
 namespace {
@@ -264,10 +265,9 @@ int GreCompareValues(const GreValueCell* a, const GreValueCell* b) {
         const char* tb = textOf(*b);
         if (ta && tb) {
             // The same bytes are equal in every locale; only texts that differ ask the
-            // locale's order (the break test runs on every row).
+            // user's order (the break test runs on every row).
             if (std::strcmp(ta, tb) == 0) return 0;
-            const int order = lstrcmpA(ta, tb);
-            return order < 0 ? -1 : order > 0 ? 1 : 0;
+            return ToolsStrCollate(ta, tb);
         }
         return ta ? 1 : tb ? -1 : 0;
     }

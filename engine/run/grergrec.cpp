@@ -567,8 +567,9 @@ GreBlockInstance* GreFormatBlockInstance(GreEngineContext* ctx, GreBlockRec* blo
                 }
             }
 
-            // A number too wide for its fixed field shows as "#" filling the width.
-            if (fi.valueType == 0 && !flexible && field->dropDown == 0 && columns == 1 && fi.columns[0].length &&
+            // A number or a date too wide for its fixed field shows as "#" filling the
+            // width: cut, it would read as another value ("2/29/2024 6:0").
+            if (fi.valueType <= 1 && !flexible && field->dropDown == 0 && columns == 1 && fi.columns[0].length &&
                 fi.realized && !GreTextFits(fi.realized, fi.columns[0].text, fi.columns[0].length, textWidth)) {
                 const uint32_t count = GreHashCount(fi.realized, textWidth);
                 if (ensureBuffer(ctx, fi, count + 1)) {

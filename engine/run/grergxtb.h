@@ -37,6 +37,13 @@ uint32_t GreCrosstabHeadingsLength(GreEngineContext* ctx, uint32_t crosstab, boo
 uint32_t GreCrosstabGetHeadingsText(GreEngineContext* ctx, uint32_t crosstab, bool columns, int32_t level,
                                     const char* picture, char* buffer, uint32_t capacity);
 
+// Widens the columns of the statistics (widths, thousandths of an inch, one per
+// statistic) that are too narrow for the widest value each can show over the report's
+// data file, measured in the field's font on the report's device (realized; 0: the
+// default font on the screen). Widths stay as given where the series is no number
+// input or no file is read.
+void GreCrosstabFitColumns(GreEngineContext* ctx, const GreCrosstabRec* rec, uint32_t realized, int32_t* widths);
+
 // The size of the table as text: its columns (heading levels shown, then a column per
 // shown statistic under each column category and the total column) and its lines
 // (heading lines, the statistic labels, one per row category, the total row). 0

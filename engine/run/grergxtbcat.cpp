@@ -8,6 +8,7 @@
 #include "grergxtbrun.h"
 #include "grevalue.h"
 #include "unique.h"
+#include "textorder.h"
 #include "wendrix.h"
 
 namespace {
@@ -140,11 +141,9 @@ int GreCrosstabCompareValues(int16_t type, const unsigned char* a, const unsigne
         const char* ta = GreCrosstabSlotText(a);
         const char* tb = GreCrosstabSlotText(b);
         if (!ta || !tb) return ta ? 1 : (tb ? -1 : 0);
-        const auto fa = static_cast<signed char>(a[sizeof ta]);
-        const auto fb = static_cast<signed char>(b[sizeof tb]);
-        if (fa != fb) return fa < fb ? -1 : 1;
-        const int c = lstrcmpA(ta, tb);
-        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+        // The user's order of texts, as every list the user sees ("Île-de-France" after
+        // "Europe Est"); no shortcut by a first byte, whose order is the code page's.
+        return ToolsStrCollate(ta, tb);
     }
     default: return -1;
     }

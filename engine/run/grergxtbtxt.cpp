@@ -322,23 +322,28 @@ private:
 
     // The decimals that the shown statistic s shows when it has no picture of its own
     // (-1: its picture decides): for the series' values their own decimals, for a
-    // ratio its values' most, for a count none; fewer where its columns cannot hold
-    // that many, so that every value of the statistic shows the same decimals.
+    // ratio or an average its values' most, for a count none; fewer where its columns
+    // cannot hold that many, so that every value of the statistic shows the same
+    // decimals. A value too wide for its column even as a whole number shows "#"
+    // whatever the count, so it takes no decimals from the others.
     int shownDecimals(uint32_t s, int dataDecimals) const {
         const uint32_t stat = stats_[s];
         const bool counts = GreCrosstabStatCounts(stat);
         if (rec_->statFormats[stat][0] || (!counts && seriesType_ != GEE_TYPE_NUMBER)) return -1;
         int decimals = counts ? 0 : dataDecimals;
-        if (GreCrosstabStatIsRatio(stat))
+        if (GreCrosstabStatIsRatio(stat) || stat == GRE_STAT_AVERAGE)
             eachValue(s, [&](uint32_t, const unsigned char* value) {
                 decimals = std::max(decimals, GreNumberDecimals(value));
             });
         char picture[GRE_PICTURE_SIZE], text[GRE_FORMATTED_SIZE];
+        const auto fits = [&](uint32_t column, const unsigned char* value, int count) {
+            GreDecimalsPicture(count, picture, sizeof picture);
+            return GreFormatText(value, picture, text, sizeof text) && out_.fitsInBand(column, text);
+        };
         for (; decimals > 0; --decimals) {
-            GreDecimalsPicture(decimals, picture, sizeof picture);
             bool fit = true;
             eachValue(s, [&](uint32_t column, const unsigned char* value) {
-                fit = fit && GreFormatText(value, picture, text, sizeof text) && out_.fitsInBand(column, text);
+                fit = fit && (fits(column, value, decimals) || !fits(column, value, 0));
             });
             if (fit) break;
         }

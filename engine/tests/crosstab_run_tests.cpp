@@ -41,14 +41,33 @@ struct OrderCase {
     std::vector<uint16_t> options;  // per level
     std::vector<std::vector<const char*>> rows;  // the level values of each record
     std::vector<std::string> expected;
+    bool columns = false;  // the values make the columns; else the rows
 };
+
+// Names as a user in France or Sweden writes them (code page 1252), in the user's order:
+// an accented capital among its letter, lower case before upper case.
+const std::vector<std::vector<const char*>> kAccented = {
+    {"Z\xFCrich"}, {"\xCEle-de-France"}, {"Europe Est"}, {"europe ouest"}, {"\xC9ire"},
+    {"Apple"},     {"apple"},            {"\xC5ngstr\xF6m"}, {"Europe Est"}, {"\xCEle-de-France"}};
+const std::vector<std::string> kAccentedOrder = {"\xC5ngstr\xF6m", "apple",        "Apple",           "\xC9ire",
+                                                 "Europe Est",      "europe ouest", "\xCEle-de-France", "Z\xFCrich"};
+std::vector<std::string> Reversed(std::vector<std::string> v) { return {v.rbegin(), v.rend()}; }
 
 TEST_F(CrosstabRunTest, CategoriesTakeTheOrderOfTheirLevels) {
     const OrderCase cases[] = {
         {"ascending", {kAsc}, {{"c"}, {"a"}, {"d"}, {"b"}, {"a"}, {"e"}}, {"a", "b", "c", "d", "e"}},
         {"descending", {kDesc}, {{"c"}, {"a"}, {"d"}, {"b"}, {"a"}}, {"d", "c", "b", "a"}},
         {"first appearance", {kNone}, {{"c"}, {"a"}, {"d"}, {"c"}, {"b"}}, {"c", "a", "d", "b"}},
-        {"capitals first by their first byte", {kAsc}, {{"b"}, {"B"}, {"a"}, {"A"}}, {"A", "B", "a", "b"}},
+        {"capitals beside their letter", {kAsc}, {{"b"}, {"B"}, {"a"}, {"A"}}, {"a", "A", "b", "B"}},
+        {"accented rows ascending", {kAsc}, kAccented, kAccentedOrder},
+        {"accented rows descending", {kDesc}, kAccented, Reversed(kAccentedOrder)},
+        {"accented columns ascending", {kAsc}, kAccented, kAccentedOrder, true},
+        {"accented columns descending", {kDesc}, kAccented, Reversed(kAccentedOrder), true},
+        {"accented levels",
+         {kAsc, kAsc},
+         {{"\xCEle-de-France", "\xE9t\xE9"}, {"Europe Est", "hiver"}, {"\xCEle-de-France", "Automne"},
+          {"Europe Est", "\xC9t\xE9"}},
+         {"Europe Est/\xC9t\xE9", "Europe Est/hiver", "\xCEle-de-France/Automne", "\xCEle-de-France/\xE9t\xE9"}},
         {"two ascending levels",
          {kAsc, kAsc},
          {{"B", "2"}, {"A", "9"}, {"B", "1"}, {"A", "1"}, {"B", "2"}},
@@ -72,16 +91,18 @@ TEST_F(CrosstabRunTest, CategoriesTakeTheOrderOfTheirLevels) {
         SCOPED_TRACE(t.name);
         std::vector<const char*> formulas = {"A", "B"};
         formulas.resize(t.options.size());
-        const uint32_t x = crosstab(Named("X", made++).c_str(), formulas, {});
-        for (uint32_t k = 0; k < t.options.size(); ++k) rowOptions(x, k, t.options[k]);
+        const uint32_t x = t.columns ? crosstab(Named("X", made++).c_str(), {}, formulas)
+                                     : crosstab(Named("X", made++).c_str(), formulas, {});
+        for (uint32_t k = 0; k < t.options.size(); ++k)
+            t.columns ? columnOptions(x, k, t.options[k]) : rowOptions(x, k, t.options[k]);
         start();
         for (const auto& row : t.rows) {
             for (size_t k = 0; k < row.size(); ++k) text(variables[k], row[k]);
             take();
         }
-        EXPECT_EQ(categories(x, true), t.expected);
-        // Without column formulas every record shares the one column.
-        EXPECT_EQ(categories(x, false), std::vector<std::string>{""});
+        EXPECT_EQ(categories(x, !t.columns), t.expected);
+        // Without formulas of the other axis every record shares its one category.
+        EXPECT_EQ(categories(x, t.columns), std::vector<std::string>{""});
         end();
         rec(x)->flags = 0;
     }

@@ -12,7 +12,9 @@
 
 #include "file_fixture.h"
 #include "grefield.h"
+#include "gregee.h"
 #include "grerec.h"
+#include "grevalue.h"
 
 namespace {
 
@@ -114,6 +116,46 @@ TEST_F(FieldTest, CreationRefusesBadRecords) {
         EXPECT_EQ(create(bad), 0u) << c.what;
     }
     EXPECT_EQ(r.lineInfo(line).fieldCount, 1u);
+}
+
+// A picture outside the format language of the field's values would show the field
+// empty: the field messages refuse it, at creation and when set, as the Format Fields
+// dialog does (the same check); the field keeps its picture. Text fields take any.
+TEST_F(FieldTest, PicturesOutsideTheFormatLanguageAreRefusedAsFormatFieldsRefusesThem) {
+    const struct {
+        const char* formula;
+        const char* picture;
+        bool taken;
+    } cases[] = {
+        {"Amount", "0.00%", false},
+        {"Amount", "#,##0.00;(#,##0.00)", false},
+        {"Amount * 2", "0.00%", false},
+        {"Amount", "#,##0.00", true},
+        {"Amount", "", true},
+        {"Day", "dd-MMM-yy", true},
+        {"Day", "0.00%", false},
+        {"Name", "0.00%", true},
+        {"", "0.00%", true},  // no formula yet: nothing to check it by
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.formula) + " by " + c.picture);
+        const uint32_t formula = c.formula[0] ? r.formula(c.formula) : 0;
+        EXPECT_EQ(GrePictureHolds(formula ? GEEGetExpressionDataType(r.expressions(), GreHexp(formula)) : -1, c.picture),
+                  c.taken);
+        GreFieldCreateRecord record = recordOf();
+        record.formula = formula;
+        std::strcpy(record.picture, c.picture);
+        const uint32_t made = create(record);
+        EXPECT_EQ(made != 0, c.taken) << "created";
+        if (made) {
+            EXPECT_STREQ(r.fieldInfo(made).picture, c.picture);
+        }
+        record.picture[0] = '\0';
+        const uint32_t field = create(record);
+        ASSERT_NE(field, 0u);
+        EXPECT_EQ(r.sendBlock(WM_GRE_FIELD_SET_PICTURE, field, reinterpret_cast<uintptr_t>(c.picture)), c.taken ? 1 : 0);
+        EXPECT_STREQ(r.fieldInfo(field).picture, c.taken ? c.picture : "");
+    }
 }
 
 TEST_F(FieldTest, FieldsMadeQuietlyKeepTheirRecordsInBounds) {

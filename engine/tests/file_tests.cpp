@@ -744,9 +744,15 @@ TEST_F(FileTest, FormatPicturesComeBackAsTheyWere) {
     const uint32_t l = r.line(r.detail);
     std::vector<std::string> given;
     uint32_t after = 0;
+    // Pictures outside the format language ("0.00%") are refused by the message; a file
+    // of an older writer may hold them all the same, and they come back as they were.
+    const std::vector<std::string> refused = {"0.00%", "#,##0;(#,##0)"};
     auto add = [&](const char* formula, const char* picture) {
         after = r.field(l, r.formula(formula), GRE_AUTOMATIC, GRE_AUTOMATIC, after);
-        r.sendBlock(WM_GRE_FIELD_SET_PICTURE, after, reinterpret_cast<uintptr_t>(picture));
+        const bool outside = std::find(refused.begin(), refused.end(), picture) != refused.end();
+        EXPECT_EQ(r.sendBlock(WM_GRE_FIELD_SET_PICTURE, after, reinterpret_cast<uintptr_t>(picture)), outside ? 0 : 1)
+            << picture;
+        if (outside) lstrcpynA(GreRecordAs<GreFieldRec>(r.ctx(), after, GRE_KIND_FIELD)->picture, picture, GRE_FIELD_PICTURE_SIZE);
         given.push_back(picture);
     };
     for (const char* p : numbers) add("Amount", p);

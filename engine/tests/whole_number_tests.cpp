@@ -1,9 +1,10 @@
-// Numbers in every output: a number is shown whole, or as the preview marks a number
-// too wide for its field ("#" filling it), never short of digits. One report holds a
-// table of values (1 to 15 digits, negatives, decimals) in number fields of several
-// widths side by side, each row keyed; the preview's page, the plain-text file, the
-// text on the clipboard, the rich-text file read back by a reader and the printed PDF
-// read back as text are each checked row by row.
+// Numbers and dates in every output: a value is shown whole, or as the preview marks a
+// value too wide for its field ("#" filling it), never cut, and "#" only where the value
+// cannot fit. One report holds a table of values (1 to 15 digits, negatives, decimals;
+// dates long and short, with times, one missing) in fields of several widths side by
+// side, each row keyed; the preview's page, the plain-text file, the text on the
+// clipboard, the rich-text file read back by a reader and the printed PDF read back as
+// text are each checked row by row.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -17,6 +18,8 @@
 #include <vector>
 
 #include "gregee.h"
+#include "grevalue.h"
+#include "wendrix.h"
 #include "output_fixture.h"
 #include "rtf_fixture.h"
 #include "unixshell.h"
@@ -56,6 +59,14 @@ const std::vector<Value> kValues = {
 // long values, the widest holds every value.
 const std::vector<int32_t> kWidths = {700, 1100, 1500, 2000};
 
+// The rows' dates as day numbers (from 1899-12-30, the time a fraction), taken in turn;
+// "" is no date. Shown by a long picture in fields of kDateWidths ("D" lines) and by the
+// default picture, with the time, in fields of kStampWidths ("T" lines).
+const std::vector<std::string> kDates = {"45351.25", "36525.999305555", "", "2", "45565.5", "11111.75"};
+constexpr const char* kLongDate = "MMMM d, yyyy";
+const std::vector<int32_t> kDateWidths = {600, 1100, 1700};
+const std::vector<int32_t> kStampWidths = {700, 1000, 1900};
+
 std::string KeyOf(size_t row) {
     char key[8];
     std::snprintf(key, sizeof key, "K%02zu", row + 1);
@@ -69,26 +80,42 @@ namespace {
 constexpr int32_t kKeyWidth = 450;
 constexpr int32_t kGap = 100;
 
-// Two lines a row: the value right-aligned in a field of each width, keyed "R" and the
-// row's number, then left-aligned, keyed "L"; each line ends with the text "end".
+// Four lines a row: the value right-aligned in a field of each width, keyed "R" and the
+// row's number, then left-aligned, keyed "L"; its date in the long picture, keyed "D",
+// and in the default picture, keyed "T"; each line ends with the text "end".
 struct NumberTable : ListReport {
     NumberTable() {
-        const uint32_t right = line(detail);
-        const uint32_t left = line(detail, right);
-        for (const auto& [row, adjust, key] : {std::tuple{right, GRE_ADJUST_RIGHT, "'R' & Name"},
-                                               std::tuple{left, GRE_ADJUST_LEFT, "'L' & Name"}}) {
-            uint32_t f = ArialField(*this, row, 0, key, 0, kKeyWidth);
+        const uint32_t when = input("When", GRE_TYPE_DATE, amount);
+        uint32_t after = 0;
+        const struct {
+            char key;
+            uint16_t adjust;
+            const char* formula;
+            const char* picture;
+            const std::vector<int32_t>& widths;
+        } lines[] = {{'R', GRE_ADJUST_RIGHT, "Amount", "#,##0.###", kWidths},
+                     {'L', GRE_ADJUST_LEFT, "Amount", "#,##0.###", kWidths},
+                     {'D', GRE_ADJUST_LEFT, "When", kLongDate, kDateWidths},
+                     {'T', GRE_ADJUST_RIGHT, "When", "", kStampWidths}};
+        for (const auto& l : lines) {
+            const uint32_t row = after = line(detail, after);
+            const std::string key = std::string("'") + l.key + "' & Name";
+            uint32_t f = ArialField(*this, row, 0, key.c_str(), 0, kKeyWidth);
             int32_t at = kKeyWidth + kGap;
-            for (int32_t width : kWidths) {
-                f = ArialField(*this, row, f, "Amount", at, width, static_cast<uint16_t>(adjust), "#,##0.###");
+            for (int32_t width : l.widths) {
+                f = ArialField(*this, row, f, l.formula, at, width, l.adjust, l.picture);
                 at += width + kGap;
             }
             ArialField(*this, row, f, "'end'", at, 500);
         }
+        (void)when;
         send(WM_GRE_OBJECT_DELETE, 0, static_cast<LPARAM>(detailLine));
-        std::vector<std::pair<std::string, std::string>> values;
-        for (size_t i = 0; i < kValues.size(); ++i) values.emplace_back(KeyOf(i).substr(1), kValues[i].given);
-        rows(values);
+        host.types = {GRE_TYPE_STRING, GRE_TYPE_NUMBER, GRE_TYPE_DATE};
+        host.rows.clear();
+        for (size_t i = 0; i < kValues.size(); ++i) {
+            const std::string& date = kDates[i % kDates.size()];
+            host.rows.push_back(Row{KeyOf(i).substr(1), kValues[i].given, date.empty() ? ::Value{} : ::Value{date}});
+        }
     }
 };
 
@@ -108,7 +135,7 @@ std::map<std::string, std::vector<std::string>> Keyed(const std::string& text) {
     const std::vector<std::string> tokens = Tokens(text);
     for (size_t i = 0; i < tokens.size(); ++i) {
         const std::string& t = tokens[i];
-        if (t.size() != 3 || (t[0] != 'R' && t[0] != 'L') || !isdigit(static_cast<unsigned char>(t[1]))) continue;
+        if (t.size() != 3 || !std::strchr("RLDT", t[0]) || !isdigit(static_cast<unsigned char>(t[1]))) continue;
         std::vector<std::string>& shown = out[t];
         for (size_t k = i + 1; k < tokens.size() && tokens[k] != "end"; ++k) shown.push_back(tokens[k]);
     }
@@ -160,25 +187,101 @@ std::string Printed(const Report& r) {
     return ReadPrintedPdf(token).text;
 }
 
+// The width of a text in Arial 10, in thousandths of an inch: measured at twenty times
+// the size, where a pixel's rounding is lost.
+int32_t ArialWidth(const std::string& text) {
+    HDC dc = CreateCompatibleDC(nullptr);
+    LOGFONTA font{};
+    font.lfHeight = -20 * 10000 / 72;  // 10 points at 20 pixels to the thousandth of an inch
+    std::strcpy(font.lfFaceName, "Arial");
+    HFONT made = CreateFontIndirectA(&font);
+    HGDIOBJ old = SelectObject(dc, made);
+    SIZE size{};
+    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    DeleteObject(made);
+    DeleteDC(dc);
+    return size.cx / 20;
+}
+
+// What each field of a keyed line shows, from the tokens after the key: "#" for a field
+// filled with "#", the value's text for the value whole, and anything else (a value cut)
+// as it stands, which ends the reading.
+std::vector<std::string> Fields(const std::vector<std::string>& tokens, const std::string& whole, size_t fields) {
+    const std::vector<std::string> words = Tokens(whole);
+    std::vector<std::string> out;
+    size_t at = 0;
+    while (out.size() < fields && at < tokens.size()) {
+        if (Hashes(tokens[at])) {
+            out.push_back("#");
+            ++at;
+        } else if (!words.empty() && at + words.size() <= tokens.size() &&
+                   std::equal(words.begin(), words.end(), tokens.begin() + static_cast<ptrdiff_t>(at))) {
+            out.push_back(whole);
+            at += words.size();
+        } else {
+            std::string rest;
+            for (; at < tokens.size(); ++at) rest += (rest.empty() ? "" : " ") + tokens[at];
+            out.push_back(rest);
+        }
+    }
+    return out;
+}
+
+// A row's date as the engine formats it by a picture ("" the default), "" for none.
+std::string DateText(const Report& r, const std::string& day, const char* picture) {
+    if (day.empty()) return "";
+    unsigned char cell[13] = {};
+    char text[GRE_FORMATTED_SIZE] = {};
+    if (!ToolsNumFromText(cell, day.c_str()) || !GreFormatDateValue(r.ctx(), cell, picture, text, sizeof text))
+        return "?";
+    return text;
+}
+
 }  // namespace
 
 TEST(WholeNumbers, EveryOutputShowsANumberWholeOrMarkedAsThePreviewDoes) {
     NumberTable r;
     ASSERT_TRUE(r.ctx()->printerSelected) << "the session has a printer";
     ASSERT_EQ(r.open(), 1);
-    // The preview: each value whole, or "#" where its field is too narrow; the widest
-    // field holds every value.
+    // The preview: each value whole, or "#" filling its field where the field is too
+    // narrow for it, and only there. The widest field holds every value. Within a
+    // twentieth of the width either may be right: the page's device measures the text.
     const auto preview = Keyed(PreviewText(r));
-    ASSERT_EQ(preview.size(), 2 * kValues.size());
-    for (size_t i = 0; i < kValues.size(); ++i)
-        for (const char side : {'R', 'L'}) {
-            const std::string key = side + KeyOf(i).substr(1);
-            SCOPED_TRACE(key);
-            const std::vector<std::string>& shown = preview.at(key);
-            ASSERT_EQ(shown.size(), kWidths.size());
-            for (const std::string& t : shown) EXPECT_TRUE(t == kValues[i].shown || Hashes(t)) << t;
-            EXPECT_EQ(shown.back(), kValues[i].shown);
+    ASSERT_EQ(preview.size(), 4 * kValues.size());
+    EXPECT_EQ(DateText(r, "45351.25", kLongDate), "February 29, 2024");
+    for (size_t i = 0; i < kValues.size(); ++i) {
+        const std::string& day = kDates[i % kDates.size()];
+        const struct {
+            char key;
+            std::string whole;
+            const std::vector<int32_t>& widths;
+        } lines[] = {{'R', kValues[i].shown, kWidths},
+                     {'L', kValues[i].shown, kWidths},
+                     {'D', DateText(r, day, kLongDate), kDateWidths},
+                     {'T', DateText(r, day, ""), kStampWidths}};
+        for (const auto& l : lines) {
+            const std::string key = l.key + KeyOf(i).substr(1);
+            SCOPED_TRACE(key + " " + l.whole);
+            const std::vector<std::string> shown = Fields(preview.at(key), l.whole, l.widths.size());
+            if (l.whole.empty()) {
+                EXPECT_TRUE(shown.empty());
+                continue;
+            }
+            ASSERT_EQ(shown.size(), l.widths.size());
+            const int32_t needed = ArialWidth(l.whole);
+            for (size_t w = 0; w < shown.size(); ++w) {
+                SCOPED_TRACE(l.widths[w]);
+                EXPECT_TRUE(shown[w] == l.whole || shown[w] == "#") << shown[w];
+                if (needed * 20 < l.widths[w] * 19) {
+                    EXPECT_EQ(shown[w], l.whole) << "fits in " << needed;
+                } else if (needed * 20 > l.widths[w] * 21) {
+                    EXPECT_EQ(shown[w], "#") << "needs " << needed;
+                }
+            }
+            EXPECT_EQ(shown.back(), l.whole);
         }
+    }
 
     const std::string text = TempPath("velmora-whole.txt"), rtf = TempPath("velmora-whole.rtf");
     struct Output {
@@ -202,14 +305,23 @@ TEST(WholeNumbers, EveryOutputShowsANumberWholeOrMarkedAsThePreviewDoes) {
 
 namespace {
 
-// Sums of two customers' amounts (10072.277, and 18578.853 from two rows) in a crosstab
-// of one row, shown in the report footer by a field in Arial 10 whose tab columns are the
-// row's heading and then a Sum column of the given width, over and over; no picture.
+// A crosstab of one row, one column a customer, shown in the report footer by a field
+// in Arial 10 whose tab columns are the row's heading and then a column of the given
+// width for the statistic (Sum unless told), over and over; no picture. The rows by
+// default: 10072.277 for one customer, 18578.853 from two rows for the other.
+using Rows = std::vector<std::pair<std::string, std::string>>;
+const Rows kSalesRows = {{"Ann", "10072.277"}, {"Bob", "18000.5"}, {"Bob", "578.353"}};
+constexpr uint32_t kSumStat = 10, kAverageStat = 1;
+
 struct SumsCrosstab : ListReport {
-    explicit SumsCrosstab(int16_t sumWidth) {
+    explicit SumsCrosstab(int16_t sumWidth, const Rows& values = kSalesRows, uint32_t stat = kSumStat) {
         send(WM_GRE_OBJECT_DELETE, 0, static_cast<LPARAM>(detailLine));
-        rows({{"Ann", "10072.277"}, {"Bob", "18000.5"}, {"Bob", "578.353"}});
-        sumsCrosstab("Sales", "'Row'", "Name");
+        rows(values);
+        const uint32_t made = sumsCrosstab("Sales", "'Row'", "Name");
+        if (stat != kSumStat) {
+            sendValues(WM_GRE_CROSSTAB_SET_STAT_SHOWN, made, kSumStat, 0);
+            sendValues(WM_GRE_CROSSTAB_SET_STAT_SHOWN, made, stat, 1);
+        }
         group(GRE_GROUP_REPORT);
         const uint32_t footer = line(block(GRE_GROUP_REPORT, GRE_SLOT_FOOTER));
         // The crosstab's own expression, which names it, in Arial 10.
@@ -243,27 +355,55 @@ std::vector<std::string> WordsAfter(const std::string& text, const std::string& 
     return {};
 }
 
+// "#" in an expected list stands for a column filled with "#".
+bool ShowsAsExpected(const std::vector<std::string>& shown, const std::vector<std::string>& expected) {
+    if (shown.size() != expected.size()) return false;
+    for (size_t i = 0; i < shown.size(); ++i)
+        if (expected[i] == "#" ? !Hashes(shown[i]) : shown[i] != expected[i]) return false;
+    return true;
+}
+
 }  // namespace
 
 // A crosstab's cell shows its value rounded to the decimals its column has room for, at
-// most the amounts' own, the same in every cell; "#" filling the column where not even
-// the whole number fits. Never the value cut. In the preview and the text export.
+// most the amounts' own (an average: its own), the same in every cell; "#" filling the
+// column where not even the whole number fits, and such a value takes no decimals from
+// the others. Never the value cut. In the preview and the text export.
 TEST(WholeNumbers, CrosstabCellsShowTheirValuesRoundedToWhatTheirColumnsHold) {
     // Widths in thousandths of an inch of Arial 10's digits (0.077 inch) and point.
+    const Rows oneWide = {{"Ann", "-0.25"}, {"Bob", "99.995"}, {"Cy", "-123456789.5"}, {"Dee", "0"}};
+    const Rows wholeNumbers = {{"Ann", "1"},  {"Ann", "2"},  {"Bob", "6"}, {"Bob", "6"},
+                               {"Bob", "7"},  {"Bob", "6"},  {"Bob", "6"}};
     const struct {
         int16_t width;
+        Rows rows;
+        uint32_t stat;
         std::vector<std::string> shown;
+        bool exported = true;  // also checked in the text export
     } cases[] = {
-        {720, {"10072.277", "18578.853"}}, {620, {"10072.28", "18578.85"}}, {540, {"10072.3", "18578.9"}},
-        {420, {"10072", "18579"}},         {300, {"###", "###"}},
+        {720, kSalesRows, kSumStat, {"10072.277", "18578.853"}},
+        {620, kSalesRows, kSumStat, {"10072.28", "18578.85"}},
+        {540, kSalesRows, kSumStat, {"10072.3", "18578.9"}},
+        {420, kSalesRows, kSumStat, {"10072", "18579"}},
+        {300, kSalesRows, kSumStat, {"#", "#"}},
+        {540, oneWide, kSumStat, {"-0.250", "99.995", "#", "0.000"}},
+        // The text export's grid of this narrow column joins "100.0" to the next
+        // column's "#": the preview only.
+        {380, oneWide, kSumStat, {"-0.3", "100.0", "#", "0.0"}, false},
+        {720, wholeNumbers, kAverageStat, {"1.5", "6.2"}},
+        {720, {{"Ann", "1"}, {"Ann", "1"}, {"Ann", "2"}}, kAverageStat, {"1.3333333"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.width);
-        SumsCrosstab r(c.width);
+        SCOPED_TRACE(c.rows.front().second);
+        SumsCrosstab r(c.width, c.rows, c.stat);
         ASSERT_EQ(r.open(), 1);
-        EXPECT_EQ(WordsAfter(PreviewText(r), "Row"), c.shown) << PreviewText(r);
+        const std::string preview = PreviewText(r);
+        EXPECT_TRUE(ShowsAsExpected(WordsAfter(preview, "Row"), c.shown)) << preview;
+        if (!c.exported) continue;
         const std::string path = TempPath("velmora-crosstab-sums.txt");
-        EXPECT_EQ(WordsAfter(Exported(r, GRE_OUTPUT_TEXT, path), "Row"), c.shown);
+        const std::string exported = Exported(r, GRE_OUTPUT_TEXT, path);
+        EXPECT_TRUE(ShowsAsExpected(WordsAfter(exported, "Row"), c.shown)) << exported;
         DeleteFileA(path.c_str());
     }
 }

@@ -3,7 +3,9 @@
 // containers above a window, and the class test through base classes.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <string>
 
 #include "gapplication.h"
 #include "gcontainer.h"
@@ -122,24 +124,30 @@ TEST_F(WindowFixture, WidthsInCharacters) {
     EXPECT_EQ(Dump(), before);
 }
 
+// Under each C locale a host may set, and each decimal separator of the user's: the
+// positions are stored in the fixed form and read back as they were.
 TEST_F(WindowFixture, PositionsWithTheUsersDecimalSeparator) {
-    for (const char* separator : {".", ","}) {
-        DecimalSeparator user(separator);
-        char now[8] = {};
-        GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, now, sizeof now);
-        ASSERT_STREQ(now, separator);
-        CGDataField name(outline, Find("frmMain/114/dfName"));
-        LONG top = 0;
-        ASSERT_EQ(name.GetPosition(233, top), 1) << separator;
-        EXPECT_EQ(top, std::lround(1.5 * PixelsPerInch(LOGPIXELSY))) << separator;
-        ASSERT_EQ(name.SetPosition(230, PixelsPerInch(LOGPIXELSX) / 2, 1), 1);
-        CHostString left;
-        ASSERT_EQ(name.GetChildText(230, left), 1);
-        EXPECT_STREQ(left, "0.500000") << "stored with '.' whatever the user's separator";
-        LONG back = 0;
-        ASSERT_EQ(name.GetPosition(230, back), 1);
-        EXPECT_EQ(back, PixelsPerInch(LOGPIXELSX) / 2);
-    }
+    for (const char* locale : {"German_Germany.1252", "French_France.1252", "English_United States.1252", "C"})
+        for (const char* separator : {".", ","}) {
+            SCOPED_TRACE(std::string(locale) + " '" + separator + "'");
+            ASSERT_NE(std::setlocale(LC_ALL, locale), nullptr);
+            DecimalSeparator user(separator);
+            char now[8] = {};
+            GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, now, sizeof now);
+            ASSERT_STREQ(now, separator);
+            CGDataField name(outline, Find("frmMain/114/dfName"));
+            LONG top = 0;
+            ASSERT_EQ(name.GetPosition(233, top), 1);
+            EXPECT_EQ(top, std::lround(1.5 * PixelsPerInch(LOGPIXELSY)));
+            ASSERT_EQ(name.SetPosition(230, PixelsPerInch(LOGPIXELSX) / 2, 1), 1);
+            CHostString left;
+            ASSERT_EQ(name.GetChildText(230, left), 1);
+            EXPECT_STREQ(left, "0.500000") << "stored with '.' whatever the user's separator";
+            LONG back = 0;
+            ASSERT_EQ(name.GetPosition(230, back), 1);
+            EXPECT_EQ(back, PixelsPerInch(LOGPIXELSX) / 2);
+        }
+    std::setlocale(LC_ALL, "C");
     CGDataField name(outline, Find("frmMain/114/dfName"));
     const RECT rect{96, 48, 96 + 192, 48 + 24};
     ASSERT_EQ(name.SetRect(rect), 1);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "clexcept.h"
+#include "numberform.h"
 
 namespace {
 
@@ -32,12 +33,15 @@ CString textOf(HWND control) {
 
 // The fewest digits (from the type's own precision up) that read back as the same
 // value, so that showing a value and reading it again changes nothing.
+// In the fixed form ("." the point) whatever the host's C locale: the text is stored
+// and read back by other programs.
 template <typename Number>
 std::string shortestText(Number value, int digits, int maxDigits) {
-    char text[64];
+    std::string text;
     for (; digits <= maxDigits; ++digits) {
-        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
-        if (static_cast<Number>(std::strtod(text, nullptr)) == value) break;
+        text = numberform::Write(static_cast<double>(value), digits);
+        double read = 0;
+        if (numberform::Read(text, read) && static_cast<Number>(read) == value) break;
     }
     return text;
 }
@@ -55,17 +59,13 @@ void ClRefuseNumber(CDataExchange* exchange) {
 bool ClParseDouble(const char* text, double& value) {
     if (!text) return false;
     while (*text == ' ' || *text == '\t') ++text;
-    // strtod would take "inf", "nan" and hexadecimal forms too: a number starts with a
-    // sign, a digit or a point.
-    const char* p = text;
-    if (*p == '+' || *p == '-') ++p;
-    if (!std::isdigit(static_cast<unsigned char>(*p)) && *p != '.') return false;
-    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) return false;
-    char* end = nullptr;
-    const double v = std::strtod(text, &end);
-    if (end == text) return false;
+    // The fixed form, whatever the host's C locale; no "inf", "nan" or hexadecimal.
+    double v = 0;
+    const size_t read = numberform::Read(text, v);
+    if (!read) return false;
+    const char* end = text + read;
     while (*end == ' ' || *end == '\t') ++end;
-    if (*end || !std::isfinite(v)) return false;
+    if (*end) return false;
     value = v;
     return true;
 }

@@ -31,10 +31,11 @@ void DDV_MaxChars(CDataExchange* exchange, const CString& value, int count);
 // Subclasses the control with the object the first time (the object keeps it after).
 void DDX_Control(CDataExchange* exchange, int id, CWnd& control);
 
-// Reads a text as the number exchange does; false for anything else than a number.
+// Reads a text as the number exchange does; false for anything else than a number. The
+// fixed form ("." the point, include/numberform.h) whatever the host's C locale.
 bool ClParseDouble(const char* text, double& value);
-// A number as the number exchange shows it: "%g" form with the fewest digits that read
-// back the same value (as a float, for a float).
+// A number as the number exchange shows it: "%g" form in the fixed form, with the
+// fewest digits that read back the same value (as a float, for a float).
 std::string ClNumberText(double value);
 std::string ClNumberText(float value);
 // Refuses the text of the last control exchanged as no number, as the number exchange

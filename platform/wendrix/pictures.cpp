@@ -5,8 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <charconv>
 #include <new>
+#include <string_view>
 
+#include "numberform.h"
 #include "numcore.h"
 #include "picture.h"
 #include "wendrix.h"
@@ -129,8 +132,12 @@ double numberTextToDouble(const NumberText& t) {
     if (t.negative) text[n++] = '-';
     text[n++] = '.';
     for (int i = 0; i < t.count; ++i) text[n++] = static_cast<char>('0' + t.digits[i]);
-    std::snprintf(text + n, sizeof text - n, "e%d", t.exponent);
-    return std::strtod(text, nullptr);
+    text[n++] = 'e';
+    const auto end = std::to_chars(text + n, text + sizeof text, t.exponent).ptr;
+    // Read in the fixed form: strtod would stop at the "." under a host's German C locale.
+    double value = 0.0;
+    numberform::Read(std::string_view(text, static_cast<size_t>(end - text)), value);
+    return value;
 }
 
 }  // namespace

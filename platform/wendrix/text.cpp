@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "textcore.h"
+#include "textorder.h"
 #include "wendrix.h"
 
 using wendrix::charLen;
@@ -53,6 +54,15 @@ int32_t WINAPI ToolsStrCopyN(char* dst, const char* src, int32_t size) {
 int32_t WINAPI ToolsStrCompare(const char* a, const char* b) {
     const int c = std::strcmp(orEmpty(a), orEmpty(b));
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+int32_t WINAPI ToolsStrCollate(const char* a, const char* b) {
+    a = orEmpty(a);
+    b = orEmpty(b);
+    const int c = CompareStringA(LOCALE_USER_DEFAULT, 0, a, -1, b, -1);
+    if (c == CSTR_LESS_THAN) return -1;
+    if (c == CSTR_GREATER_THAN) return 1;
+    return ToolsStrCompare(a, b);
 }
 
 BOOL WINAPI ToolsStrEqual(const char* a, const char* b) {

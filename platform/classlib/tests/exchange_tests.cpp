@@ -3,6 +3,7 @@
 // module and file-dialog filters.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,31 @@ TEST(Exchange, APromptOfTheCallersOwnShowsTheRefusal) {
     EXPECT_TRUE(refused);
     EXPECT_EQ(prompts, std::vector<std::string>{"Please enter a number."});
     EXPECT_EQ(value, 4);
+}
+
+// The number exchange's text is stored (a chart's settings file) and read by other
+// programs: the same fixed form under every C locale a host may set.
+TEST(Exchange, NumbersKeepTheFixedFormWhateverTheHostsCLocale) {
+    const struct {
+        double value;
+        const char* text;
+    } numbers[] = {{1.5, "1.5"}, {-1234.0625, "-1234.0625"}, {1e-7, "1e-07"}, {123456789012.25, "123456789012.25"},
+                   {0, "0"}};
+    for (const char* locale : {"German_Germany.1252", "French_France.1252", "English_United States.1252", "C"}) {
+        SCOPED_TRACE(locale);
+        ASSERT_NE(std::setlocale(LC_ALL, locale), nullptr);
+        for (const auto& n : numbers) {
+            SCOPED_TRACE(n.text);
+            EXPECT_EQ(ClNumberText(n.value), n.text);
+            double read = 99;
+            ASSERT_TRUE(ClParseDouble(n.text, read));
+            EXPECT_EQ(read, n.value);
+        }
+        double untouched = 99;
+        for (const char* refused : {"1,5", "inf", "nan", "0x10", "", "-"}) EXPECT_FALSE(ClParseDouble(refused, untouched)) << refused;
+        EXPECT_EQ(untouched, 99);
+    }
+    std::setlocale(LC_ALL, "C");
 }
 
 TEST(Exchange, MaxCharsLimitsTheEditAndRefusesALongerValue) {

@@ -302,21 +302,41 @@ TEST(Wizard, AQuitAnswersCancelledPostsTheQuitAgainAndGivesTheHostBack) {
     };
     for (const Box box : {Box{MB_YESNO, IDNO}, Box{MB_YESNOCANCEL, IDCANCEL}, Box{MB_OK, IDOK}}) {
         SCOPED_TRACE(box.style);
-        bool hostDisabled = false;
+        bool hostDisabled = false, shown = false;
+        std::atomic<bool> returned{false};
         std::thread quitter([&] {
-            for (int i = 0; i < 400; ++i) {
-                if (HWND shown = FindWindowA("#32770", "Report")) {
+            // The host's quit comes on the host's own thread.
+            const DWORD thread = GetWindowThreadProcessId(host, nullptr);
+            for (int i = 0; i < 400 && !returned; ++i) {
+                if (FindWindowA("#32770", "Report")) {
+                    shown = true;
                     hostDisabled = !IsWindowEnabled(host);
-                    // The host's quit comes on the host's own thread.
-                    PostThreadMessageA(GetWindowThreadProcessId(host, nullptr), WM_QUIT, 38, 0);
-                    (void)shown;
+                    PostThreadMessageA(thread, WM_QUIT, 38, 0);
                     return;
                 }
                 std::this_thread::sleep_for(std::chrono::milliseconds(25));
             }
+            // No box in ten seconds: its loop is ended all the same, by the quit and then
+            // by closing whatever the thread shows, so that the test fails here and not at
+            // the harness's limit.
+            PostThreadMessageA(thread, WM_QUIT, 38, 0);
+            for (int i = 0; i < 400 && !returned; ++i) {
+                EnumThreadWindows(
+                    thread,
+                    [](HWND window, LPARAM owner) {
+                        if (window == reinterpret_cast<HWND>(owner)) return TRUE;
+                        for (const WPARAM answer : {IDCANCEL, IDNO}) PostMessageA(window, WM_COMMAND, answer, 0);
+                        PostMessageA(window, WM_CLOSE, 0, 0);
+                        return TRUE;
+                    },
+                    reinterpret_cast<LPARAM>(host));
+                std::this_thread::sleep_for(std::chrono::milliseconds(25));
+            }
         });
         const int32_t answer = ToolsMessageBox(self, host, IDS_TEST_PLAIN, IDS_TEST_CAPTION, "x", box.style);
+        returned = true;
         quitter.join();
+        EXPECT_TRUE(shown) << "the box came up within ten seconds";
         EXPECT_EQ(answer, box.cancelled);
         EXPECT_TRUE(hostDisabled) << "the box came up over the host";
         EXPECT_EQ(takeQuit(), 38);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -196,6 +198,65 @@ TEST(SeparatorsChild, ShowsTheNumberAndReadsItBack) {
     ToolsNumSetZero(r.number, 0);
     ASSERT_TRUE(ToolsPictureParseNumber(&r)) << out;
     EXPECT_EQ(ToolsNumCompare(r.number, number), 0) << out << " read back as " << ToolsNumToDouble(r.number);
+}
+
+// A host that sets its C locale (setlocale(LC_ALL, "") on a German or French machine)
+// under each setting of the separators: a double taken into a number cell keeps its
+// value, a number the user types in the settings' form reads as the double it says, and
+// a double shows in the settings' form, never in the C locale's.
+TEST_F(IntlProfile, NumbersKeepTheirValueWhateverTheHostsCLocale) {
+    const struct {
+        const char *decimal, *thousand;
+    } settings[] = {{".", ","}, {",", "."}, {",", " "}};
+    for (const auto& c : settings) {
+        SCOPED_TRACE(std::string("decimal '") + c.decimal + "', thousands '" + c.thousand + "'");
+        set("sDecimal", c.decimal);
+        set("sThousand", c.thousand);
+        EXPECT_EQ(RunThisProgramAgain("CLocaleChild.*", "WENDRIX_CLOCALE_CHILD"), 0u);
+    }
+}
+
+TEST(CLocaleChild, ConvertsInTheFixedFormAndShowsInTheSettingsForm) {
+    if (!GetEnvironmentVariableA("WENDRIX_CLOCALE_CHILD", nullptr, 0)) GTEST_SKIP() << "runs inside IntlProfile";
+    const char decimal = ToolsLoadIntlSettings()->decimal[0];
+    const struct {
+        double value;
+        const char* text;
+    } numbers[] = {{1.5, "1.5"},           {-1234.0625, "-1234.0625"}, {0.000001, "0.000001"},
+                   {123456789012.25, "123456789012.25"}, {0, "0"},  {-0.5, "-0.5"}};
+    for (const char* locale : {"German_Germany.1252", "French_France.1252", "English_United States.1252", "C"}) {
+        SCOPED_TRACE(locale);
+        ASSERT_NE(std::setlocale(LC_ALL, locale), nullptr);
+        char probe[16];
+        std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+        const bool comma = locale[0] == 'G' || locale[0] == 'F';
+        EXPECT_STREQ(probe, comma ? "1,5" : "1.5") << "the C runtime writes in the locale set";
+        for (const auto& n : numbers) {
+            SCOPED_TRACE(n.text);
+            unsigned char fromDouble[13], fromText[13];
+            ASSERT_TRUE(ToolsNumFromText(fromText, n.text));
+            ASSERT_TRUE(ToolsNumFromDouble(fromDouble, n.value));
+            EXPECT_EQ(ToolsNumCompare(fromDouble, fromText), 0) << ToolsNumToDouble(fromDouble);
+            EXPECT_DOUBLE_EQ(ToolsNumToDouble(fromText), n.value);
+        }
+        // "1,5" typed under German settings, "1.5" under English ones: 1.5.
+        const std::string typed = std::string("-12") + decimal + "75";
+        ToolsPictureRequest read;
+        ToolsPictureInit(&read);
+        read.kind = TOOLS_PIC_NUMBER;
+        read.valueMode = TOOLS_VALUE_DOUBLE;
+        read.text = typed.c_str();
+        ASSERT_TRUE(ToolsPictureParseNumber(&read)) << typed;
+        EXPECT_EQ(read.real, -12.75) << typed;
+        // A double shown by a picture: the settings' mark.
+        char out[64] = {};
+        ToolsPictureRequest shown = groupedNumber(out, sizeof out);
+        shown.valueMode = TOOLS_VALUE_DOUBLE;
+        shown.real = 2.5;
+        ASSERT_TRUE(ToolsPictureFormatNumber(&shown));
+        EXPECT_EQ(std::string(out), std::string("2") + decimal + "50");
+    }
+    std::setlocale(LC_ALL, "C");
 }
 
 TEST(IntlChild, ReadsTheWrittenSettings) {
