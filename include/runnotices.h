@@ -17,7 +17,7 @@ namespace runnotes {
 
 // The notices about the data (object 0): rows refused and values not taken as they stand.
 inline bool IsDataNotice(uint32_t action) {
-    return action >= GRE_NOTE_DATA_ENDED_EARLY && action <= GRE_NOTE_VALUES_COUNTED;
+    return action >= GRE_NOTE_DATA_ENDED_EARLY && action <= GRE_NOTE_VALUE_READ_AS;
 }
 
 // One notice as a listener hears it, with what WM_GRE_GET_VALUE_NOTICE told of its value
@@ -26,6 +26,7 @@ struct Told {
     uint32_t action = 0;  // GRE_NOTE_...; a count comes as the action it counts
     uint32_t detail = 0;  // the GreRowFault
     uint32_t row = 0;     // from 1
+    uint32_t line = 0;    // the file's line where the row begins (from 1); 0 unknown
     uint32_t input = 0;   // the input's handle, 0 for none
     std::string inputName;
     uint32_t column = 0;  // the file's column, from 1; 0 unknown
@@ -60,6 +61,7 @@ inline bool HearFromEngine(HWND engine, uint32_t action, uint32_t kind, uint32_t
         if (about.length > std::strlen(about.text)) told.text += "...";
         told.column = about.column;
         told.row = about.row;
+        told.line = about.line;
     }
     if (parent) {
         GreInputInfo info = {};
@@ -79,8 +81,12 @@ class Summary {
 public:
     void take(const Told& told) {
         Kind* kind = nullptr;
+        // What the file's text decided is said in its own words: each a kind of its own.
+        const bool own = told.action == GRE_NOTE_VALUE_READ_AS && told.detail == GRE_ROW_READ_BY_FILE;
         for (Kind& k : kinds_)
-            if (k.action == told.action && k.detail == told.detail && k.input == told.input) kind = &k;
+            if (k.action == told.action && k.detail == told.detail && k.input == told.input &&
+                (!own || (!k.examples.empty() && k.examples[0].text == told.text)))
+                kind = &k;
         if (!kind) {
             kinds_.push_back({told.action, told.detail, told.input, told.inputName, 0, {}, false, false, 0});
             kind = &kinds_.back();
@@ -138,8 +144,10 @@ private:
         bool shown, recounted;
         uint32_t shownCount;
     };
+    // A row, and the file's line where it begins when that is another number.
     static std::string where(const Told& t) {
         std::string w = "row " + std::to_string(t.row);
+        if (t.line && t.line != t.row) w += " (line " + std::to_string(t.line) + ")";
         if (t.hasText) w += " \"" + t.text + "\"";
         return w;
     }
@@ -155,9 +163,21 @@ private:
             return "The data ended early" + (row ? " at row " + std::to_string(row) : std::string()) + ": " +
                    faultText(k.detail) + "; the rows after it are not in the report, and its totals are short.";
         }
-        case GRE_NOTE_QUOTE_UNCLOSED:
-            what = n + (many ? " quotes that open a field are" : " quote that opens a field is") +
-                   " never closed: such a field ends with its line, and the next line is the next row";
+        case GRE_NOTE_QUOTE_UNCLOSED: {
+            // Named by the file's lines, where the user finds them.
+            std::string lines;
+            for (size_t i = 0; i < k.examples.size(); ++i) {
+                const Told& t = k.examples[i];
+                lines += (i ? ", " : "") + std::to_string(t.line ? t.line : t.row);
+            }
+            if (k.count > k.examples.size()) lines += ", ...";
+            return of + (many ? "lines " : "line ") + lines + ": " +
+                   (many ? std::to_string(k.count) + " quotes are never closed" : std::string("a quote is never closed")) +
+                   ": such a field ends with its line, and the next line is the next row (" + rowsOf(k) + ").";
+        }
+        case GRE_NOTE_VALUE_READ_AS:
+            if (k.detail == GRE_ROW_READ_BY_FILE) return of + (k.examples.empty() ? std::string() : k.examples[0].text);
+            what = of + values + (many ? " have" : " has") + " more digits than a number holds and" + be + " rounded";
             break;
         case GRE_NOTE_VALUE_UNSHOWN:
             what = of + values + hold +
@@ -192,6 +212,12 @@ private:
             what += ")";
         }
         return what + ".";
+    }
+    static std::string rowsOf(const Kind& k) {
+        std::string rows;
+        for (size_t i = 0; i < k.examples.size(); ++i) rows += (i ? ", " : "") + where(k.examples[i]);
+        if (k.count > k.examples.size()) rows += ", ...";
+        return rows;
     }
     static const char* faultText(uint32_t fault) {
         switch (fault) {

@@ -42,6 +42,7 @@ bool IsReportEvent(uint32_t action) {
     case GRE_NOTE_VALUE_UNSHOWN:
     case GRE_NOTE_QUOTE_UNCLOSED:
     case GRE_NOTE_VALUES_COUNTED:
+    case GRE_NOTE_VALUE_READ_AS:
         return true;
     default:
         return (action >= GRE_NOTE_BLOCK_PHASE0 && action <= GRE_NOTE_RENDER_END) ||

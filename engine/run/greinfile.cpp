@@ -28,6 +28,8 @@ struct GreDataFileNotes {
     std::unordered_map<uint64_t, size_t> index;
     uint32_t row = 0;     // the row of the current line (from 1)
     bool onLine = false;  // the reader stands on that row's line
+    std::vector<uint16_t> types;  // the inputs' column types, in list order
+    bool fileTold = false;        // what the file's text decided was told (once a run)
 };
 
 namespace {
@@ -78,8 +80,8 @@ void Tell(GreEngineContext* ctx, uint32_t action, uint32_t detail, uint32_t colu
           uint32_t length) {
     GreDataFileNotes* notes = ctx->dataNotes;
     if (!notes) return;
-    const uint32_t input = column <= ctx->inputCount ? GreInputFromIndex(ctx, column) : 0;
-    GreValueNoticeText about = {notes->row, column, 1, length, {}};
+    const uint32_t input = column >= 1 && column <= ctx->inputCount ? GreInputFromIndex(ctx, column) : 0;
+    GreValueNoticeText about = {notes->row, column, 1, length, {}, ctx->dataReader ? TextFileLineNumber(ctx->dataReader) : 0};
     // Control characters would garble a message that shows the text: each is a "?",
     // a line end inside a quoted value a blank.
     for (size_t i = 0; text[i] && i + 1 < sizeof about.text; ++i) {
@@ -145,7 +147,30 @@ bool TellOfValue(GreEngineContext* ctx, TextSource* reader, uint16_t column, uin
         TellOfField(ctx, reader, GRE_NOTE_VALUE_UNSHOWN, GRE_ROW_BROKEN_BYTES, column);
     else if (flags & csvtext::VALUE_UNSHOWN)
         TellOfField(ctx, reader, GRE_NOTE_VALUE_UNSHOWN, 0, column);
+    if (flags & csvtext::VALUE_ROUNDED) TellOfField(ctx, reader, GRE_NOTE_VALUE_READ_AS, GRE_ROW_DIGITS_LOST, column);
     return false;
+}
+
+// What the file's text decided that it could mean another way, told once a run as its
+// first row is read: each decision about the whole file, and each about a column that an
+// input reads as the decision is about (numbers, dates).
+void TellOfFile(GreEngineContext* ctx, TextSource* reader) {
+    GreDataFileNotes* notes = ctx->dataNotes;
+    const csvtext::Conventions* conv = TextFileConventions(reader);
+    if (!notes || !conv || notes->fileTold) return;
+    notes->fileTold = true;
+    for (const csvtext::Conventions::Note& note : conv->told) {
+        const uint16_t type = note.column >= 1 && note.column <= notes->types.size() ? notes->types[note.column - 1] : 0;
+        if (note.about == csvtext::Conventions::NUMBERS && note.column && type != TEXT_COLUMN_NUMBER) continue;
+        if (note.about == csvtext::Conventions::DATES && type != TEXT_COLUMN_DATETIME) continue;
+        const uint32_t input = note.column >= 1 && note.column <= ctx->inputCount ? GreInputFromIndex(ctx, note.column) : 0;
+        GreValueNoticeText about = {notes->row, note.column, 1, static_cast<uint32_t>(note.text.size()), {}, note.line};
+        lstrcpynA(about.text, note.text.c_str(), sizeof about.text);
+        const GreValueNoticeText* outer = ctx->valueNotice;
+        ctx->valueNotice = &about;
+        GreNotify(ctx, 0, GRE_NOTE_VALUE_READ_AS, about.row, input, 0, GRE_ROW_READ_BY_FILE);
+        ctx->valueNotice = outer;
+    }
 }
 
 // Fields of the current line past the inputs, which no value takes: told once the
@@ -204,6 +229,7 @@ int GreInputFileOpen(GreEngineContext* ctx, bool* notText) {
         TextOpenFault fault = TEXT_OPEN_NO_MEMORY;
         if (ColumnTypes(ctx, types) && types.size() <= 0xFFFF)
             reader = TextFileOpen(file, static_cast<uint16_t>(types.size()), types.data(), FALSE, &fault);
+        notes->types.swap(types);
         if (!reader) {
             if (notText) *notText = fault == TEXT_OPEN_NOT_TEXT;
             delete notes;
@@ -287,6 +313,7 @@ BOOL GreInputFileRow(GreEngineContext* ctx, uint32_t mode) {
     }
     if (TextFileRewind(reader, mode == 2)) {
         if (notes) ++notes->row, notes->onLine = true;
+        TellOfFile(ctx, reader);
         TellOfUnclosedQuote(ctx, reader);
         return TRUE;
     }
