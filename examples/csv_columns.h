@@ -90,6 +90,17 @@ inline bool IsNumber(const std::string& text, const csvtext::Conventions* conv =
     return ToolsPictureParseNumber(&request) != FALSE;
 }
 
+// A number of more digits than a number holds, which reads rounded.
+inline bool IsRounded(const std::string& text, const csvtext::Conventions* conv) {
+    ToolsPictureRequest request = {};
+    ToolsPictureInit(&request);
+    if (conv) csvtext::ReadAsWritten(*conv, request);
+    request.kind = TOOLS_PIC_NUMBER;
+    request.valueMode = TOOLS_VALUE_CELL;
+    request.text = text.c_str();
+    return ToolsPictureParseNumber(&request) && csvtext::DigitsLost(text.c_str(), request.number);
+}
+
 // A date as the library's reader takes one: a text that begins with a four-digit year
 // and a hyphen through the ISO picture "yyyy-MM-dd" (a time may follow after a blank or
 // a "T"), any other text in the column's date order (System: the system's short date);
@@ -402,7 +413,7 @@ constexpr size_t kTypedValues = 200;
 // looked at ("of the first rows").
 struct ValueTally {
     std::vector<size_t> unclosed;
-    size_t dropped = 0, unshown = 0, broken = 0;
+    size_t dropped = 0, unshown = 0, broken = 0, rounded = 0;
     void take(uint32_t flags) {
         dropped += (flags & csvtext::VALUE_CONTROL) != 0;
         broken += (flags & csvtext::VALUE_BROKEN) != 0;
@@ -424,6 +435,9 @@ struct ValueTally {
         if (unshown)
             notices.push_back(values(unshown) + "characters that the report's character set cannot show: they read as \"?\".");
         if (dropped) notices.push_back(values(dropped) + "control characters: the report leaves such values empty.");
+        if (rounded)
+            notices.push_back(std::to_string(rounded) + (rounded > 1 ? " numbers " : " number ") + where +
+                              (rounded > 1 ? " have" : " has") + " more digits than a number holds: rounded.");
     }
 };
 
@@ -509,6 +523,9 @@ inline std::vector<Column> ReadColumns(const std::string& path, char list, std::
         }
         column.name = InputName(titled && c < lines[0].size() ? lines[0][c] : "", c, taken);
     }
+    for (size_t r = titled ? 1 : 0; r < lines.size(); ++r)
+        for (size_t c = 0; c < count && c < lines[r].size(); ++c)
+            told.rounded += columns[c].type == GRE_TYPE_NUMBER && IsRounded(lines[r][c], &conv);
     if (notices) {
         // What the file's text decided that it could mean another way, where a column
         // reads it so (codes make their columns text: nothing of them is lost).

@@ -1062,6 +1062,37 @@ inline const char* DatePictureOf(DateOrder order) {
     default: return nullptr;
     }
 }
+// The significant digits of a number's text: its leading and trailing zeros, marks and
+// sign left out, none past an exponent letter.
+inline std::string SignificantDigits(const char* text) {
+    std::string digits;
+    for (const char* p = text; *p && *p != 'E' && *p != 'e'; ++p)
+        if (IsAsciiDigit(*p) && !(digits.empty() && *p == '0')) digits += *p;
+    while (!digits.empty() && digits.back() == '0') digits.pop_back();
+    return digits;
+}
+// Whether a number cell read from the text keeps fewer of its digits than the text has:
+// a number longer than a number holds, rounded. Texts of 18 digits or fewer, which
+// every cell keeps, are not looked at again.
+inline bool DigitsLost(const char* text, const unsigned char* cell) {
+    size_t count = 0;
+    for (const char* p = text; *p && count <= 18; ++p) count += IsAsciiDigit(*p);
+    if (count <= 18) return false;
+    const std::string written = SignificantDigits(text);
+    if (written.size() <= 18) return false;
+    char shown[TOOLS_PICTURE_TEXT_SIZE];
+    ToolsPictureRequest r = {};
+    ToolsPictureInit(&r);
+    r.kind = TOOLS_PIC_NUMBER;
+    r.valueMode = TOOLS_VALUE_CELL;
+    std::memcpy(r.number, cell, sizeof r.number);
+    r.decimalSep[0] = '.', r.decimalSep[1] = '\0';
+    r.output = shown;
+    r.outputSize = sizeof shown;
+    if (!ToolsPictureFormatNumber(&r)) return false;
+    return SignificantDigits(shown) != written;
+}
+
 // A date's text as its picture reads it: a year-first dotted date's closing dot ("2025.03.01.")
 // is no part of it.
 inline void TrimDateText(char* text, DateOrder order) {

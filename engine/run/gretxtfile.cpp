@@ -531,34 +531,6 @@ bool PackPlainDecimal(const char* text, unsigned char* cell) {
     return true;
 }
 
-// The significant digits of a number's text (its leading and trailing zeros, marks and
-// sign left out; none past an exponent letter).
-std::string SignificantDigits(const char* text) {
-    std::string digits;
-    for (const char* p = text; *p && *p != 'E' && *p != 'e'; ++p)
-        if (IsDigit(*p) && !(digits.empty() && *p == '0')) digits += *p;
-    while (!digits.empty() && digits.back() == '0') digits.pop_back();
-    return digits;
-}
-
-// Whether the cell holds fewer of the text's digits than the text has: a number longer
-// than a number holds, rounded. Only texts of more digits than any cell keeps are
-// looked at.
-bool DigitsLost(const char* text, const unsigned char* cell) {
-    size_t count = 0;
-    for (const char* p = text; *p && count <= 18; ++p) count += IsDigit(*p);
-    if (count <= 18) return false;
-    const std::string written = SignificantDigits(text);
-    if (written.size() <= 18) return false;
-    NumWork w;
-    numunpack(cell + 1, cell[0], w);
-    std::string kept;
-    for (int i = 0; i < w.count; ++i) kept += static_cast<char>('0' + w.digits[i] / 10), kept += static_cast<char>('0' + w.digits[i] % 10);
-    while (!kept.empty() && kept.front() == '0') kept.erase(0, 1);
-    while (!kept.empty() && kept.back() == '0') kept.pop_back();
-    return kept != written;
-}
-
 uint32_t ReadNumber(TextSource& s, uint16_t column, uint32_t size, unsigned char* out) {
     if (size != 8 && size < 13) return 0;
     char work[TEXT_NUMBER_FIELD + 1];
@@ -584,7 +556,7 @@ uint32_t ReadNumber(TextSource& s, uint16_t column, uint32_t size, unsigned char
     }
     if (ok) {
         std::memcpy(out, r.number, 1 + (r.number[0] < 12 ? r.number[0] : 12));
-        if (DigitsLost(work, out)) s.valueFlags |= csvtext::VALUE_ROUNDED;
+        if (csvtext::DigitsLost(work, out)) s.valueFlags |= csvtext::VALUE_ROUNDED;
         return 13;
     }
     ToolsNumSetNull(out);

@@ -34,13 +34,14 @@ struct Heard {
     uint32_t action, row, column, detail;
     std::string text;
     uint32_t count = 1, of = 0;
+    uint32_t line = 0;  // of a quote never closed: the file's line
     bool operator==(const Heard&) const = default;
 };
 
 void PrintTo(const Column& c, std::ostream* os) { *os << c.name << "/" << c.type; }
 void PrintTo(const Heard& h, std::ostream* os) {
     *os << "{" << h.action << " row " << h.row << " column " << h.column << " detail " << h.detail << " \"" << h.text
-        << "\" count " << h.count << " of " << h.of << "}";
+        << "\" count " << h.count << " of " << h.of << " line " << h.line << "}";
 }
 
 Heard Dropped(uint32_t row, uint32_t column, uint32_t why, std::string text) {
@@ -49,8 +50,20 @@ Heard Dropped(uint32_t row, uint32_t column, uint32_t why, std::string text) {
 Heard Unshown(uint32_t row, uint32_t column, std::string text, uint32_t detail = 0) {
     return {GRE_NOTE_VALUE_UNSHOWN, row, column, detail, std::move(text)};
 }
-Heard Unclosed(uint32_t row, uint32_t column, std::string text) {
-    return {GRE_NOTE_QUOTE_UNCLOSED, row, column, 0, std::move(text)};
+Heard Unclosed(uint32_t row, uint32_t column, std::string text, uint32_t line) {
+    return {GRE_NOTE_QUOTE_UNCLOSED, row, column, 0, std::move(text), 1, 0, line};
+}
+// What the file's text decided, told as the first row is read (column 0: the whole file).
+Heard ByFile(std::string text, uint32_t column = 0) {
+    return {GRE_NOTE_VALUE_READ_AS, 1, column, GRE_ROW_READ_BY_FILE, std::move(text)};
+}
+Heard Rounded(uint32_t row, uint32_t column, std::string text) {
+    return {GRE_NOTE_VALUE_READ_AS, row, column, GRE_ROW_DIGITS_LOST, std::move(text)};
+}
+// The notice of a file apart by another separator than the system's list separator.
+std::string ApartBy(const std::string& separator) {
+    return "The fields are apart by " + separator + ", which the file uses, not by \"" + std::string(1, GetListSeparator()) +
+           "\", the list separator of the system's settings.";
 }
 // The count of values of the first one's kind, told after the file's last row.
 Heard Counted(const Heard& first, uint32_t count) {
@@ -66,6 +79,7 @@ struct FileCase {
     std::vector<std::vector<std::string>> rows;  // the values the engine reads ("" none)
     std::string total;                           // a run's sum of the first number column and count of rows
     std::vector<Heard> heard;                    // what a run's listeners heard of the values, in order
+    bool asWritten = false;                      // the bytes as they are, whatever the list separator
 };
 
 // UTF-16 of the text, with or without its byte-order mark.
@@ -98,7 +112,8 @@ FileCase ValuesThatDoNotRead() {
     row("Item,2024-01-05,12%", {"Item", day, ""});
     row("Item,2024-01-05,\"1.234,5\"", {"Item", day, ""});
     row("Item,2024-02-30,2", {"Item", "", "2"});
-    row("Item,31/03/2024,2", {"Item", "", "2"});
+    // A first part above 12 proves the column's slashed dates day first.
+    row("Item,31/03/2024,2", {"Item", "45382", "2"});
     row("Item,2024-01-05,3,a note past the columns", {"Item", day, "3"});
     row("Item,2024-01-05,4,", {"Item", day, "4"});
     const Heard first = Dropped(201, 3, GRE_ROW_NOT_A_NUMBER, "n/a");
@@ -106,7 +121,6 @@ FileCase ValuesThatDoNotRead() {
                Dropped(202, 3, GRE_ROW_NOT_A_NUMBER, "12%"),
                Dropped(203, 3, GRE_ROW_NOT_A_NUMBER, "1.234,5"),
                Dropped(204, 2, GRE_ROW_NOT_A_DATE, "2024-02-30"),
-               Dropped(205, 2, GRE_ROW_NOT_A_DATE, "31/03/2024"),
                Dropped(206, 4, GRE_ROW_EXTRA_FIELDS, "a note past the columns")};
     uint32_t told = 3, bad = 3;
     for (uint32_t r = 208; r < 228; ++r, ++bad) {
@@ -131,6 +145,65 @@ FileCase FilledLate() {
     }
     c.total = "25 70";
     return c;
+}
+
+// A postal code with a leading zero after the 200 values that type a column: the column
+// is text, and the code keeps its zero.
+FileCase CodeAfterTheTypingValues() {
+    FileCase c{"a code with a leading zero after 205 values", "zip,amount\n", {{"zip", S}, {"amount", N}}, "", {}, {}, "", {}};
+    for (int i = 0; i < 205; ++i) {
+        c.bytes += "10115,1\n";
+        c.rows.push_back({"10115", "1"});
+    }
+    c.bytes += "02100,2\n";
+    c.rows.push_back({"02100", "2"});
+    c.total = "207 206";
+    return c;
+}
+
+// Files as the spreadsheets of Germany, France and Hungary write them, read on a system
+// whose settings are another country's: ";" apart, decimal commas, thousands by dots,
+// blanks or no-break spaces, dates day first (dotted or slashed) or year first.
+std::vector<FileCase> CountriesFiles() {
+    const std::string semicolons = ApartBy("\";\"");
+    std::vector<FileCase> list = {
+        {"Germany: decimal commas", "item;qty_kg\r\nFlour;0,125\r\nSugar;1,500\r\nSalt;2,250\r\nRice;10,000\r\nOats;4,083\r\n",
+         {{"item", S}, {"qty_kg", N}}, "", {"apart by \";\""},
+         {{"Flour", "0.125"}, {"Sugar", "1.5"}, {"Salt", "2.25"}, {"Rice", "10"}, {"Oats", "4.083"}}, "17.958 5",
+         {ByFile(semicolons)}, true},
+        // Nothing in the file tells "," from a thousands mark: the reading taken is told.
+        {"Germany: decimal commas that could be thousands marks", "item;qty_kg\r\nSugar;1,500\r\nSalt;2,250\r\n",
+         {{"item", S}, {"qty_kg", N}}, "", {"apart by \";\"", "\"1,500\" as 1.5"}, {{"Sugar", "1.5"}, {"Salt", "2.25"}}, "3.75 2",
+         {ByFile(semicolons),
+          ByFile("Numbers such as \"1,500\" are read with \",\" as the decimal mark (\"1,500\" as 1.5), as the fields are "
+                 "apart by \";\": no value of the file shows which mark is meant.")},
+         true},
+        {"Germany: a sep= line, dotted dates, thousands by dots",
+         "sep=;\r\nDatum;Betrag\r\n01.03.2025;1.234,56\r\n02.03.2025;-17,5\r\n13.03.2025;0,99\r\n",
+         {{"Datum", D}, {"Betrag", N}}, "", {}, {{"45717", "1234.56"}, {"45718", "-17.5"}, {"45729", "0.99"}}, "1218.05 3", {},
+         true},
+        {"France: UTF-8, no-break spaces between thousands, slashed dates day first",
+         "Ville;Montant;Date\r\nOrl\xC3\xA9\x61ns;1\xC2\xA0\x32\x33\x34,50;15/03/2025\r\nLyon;-12,5;01/04/2025\r\nNice;0,75;02/04/2025\r\n",
+         {{"Ville", S}, {"Montant", N}, {"Date", D}}, "", {"apart by \";\""},
+         {{"Orl\xE9\x61ns", "1234.5", "45731"}, {"Lyon", "-12.5", "45748"}, {"Nice", "0.75", "45749"}}, "1222.75 3",
+         {ByFile(semicolons)}, true},
+        {"Hungary: dates year first with a closing dot, blanks between thousands",
+         "Term\xE9k;Mennyis\xE9g;D\xE1tum\r\nAlma;1 250,5;2025.03.01.\r\nK\xF6rte;-3,25;2025.03.15.\r\nSzilva;0;2025.12.31.\r\n",
+         {{"Term_k", S}, {"Mennyis_g", N}, {"D_tum", D}}, "", {"apart by \";\""},
+         {{"Alma", "1250.5", "45717"}, {"K\xF6rte", "-3.25", "45731"}, {"Szilva", "0", "46022"}}, "1247.25 3",
+         {ByFile(semicolons)}, true},
+    };
+    // A month of dotted dates: the days 1 to 12 read day first as the 13th to the 31st do.
+    FileCase month{"Germany: a month of dotted dates", "Tag;Menge\r\n", {{"Tag", D}, {"Menge", N}}, "", {"apart by \";\""},
+                   {}, "31 31", {ByFile(semicolons)}, true};
+    for (int day = 1; day <= 31; ++day) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%02d.03.2025;1\r\n", day);
+        month.bytes += line;
+        month.rows.push_back({std::to_string(45716 + day), "1"});
+    }
+    list.push_back(std::move(month));
+    return list;
 }
 
 const std::vector<FileCase>& Cases() {
@@ -168,17 +241,24 @@ const std::vector<FileCase>& Cases() {
          {{"Party ?", "5"}}, "5 1", {Unshown(1, 1, "Party ?")}},
         // UTF-8 but for a few bytes (a stray byte of another code page, a byte lost
         // before a comma, a file cut in its last character): UTF-8, each bad spot a "?".
-        {"UTF-8 with a byte of another code page",
+        // UTF-8 beside lines of the system's code page (a file two tools wrote to): each
+        // line read by what it holds, and told; in a UTF-8 line a byte lost, or a file cut
+        // in its last character, is a "?".
+        {"UTF-8 with a line of another code page",
          "city,amount\nZ\xC3\xBCrich,10\nM\xC3\xBCnchen,20\nGen\xC3\xA8ve,30\nK\xF6ln,40\n",
-         {{"city", S}, {"amount", N}}, "", {"1 value of the first rows holds bytes that are no characters of the file's encoding"},
-         {{"Z\xFCrich", "10"}, {"M\xFCnchen", "20"}, {"Gen\xE8ve", "30"}, {"K?ln", "40"}}, "100 4",
-         {Unshown(4, 1, "K?ln", GRE_ROW_BROKEN_BYTES)}},
+         {{"city", S}, {"amount", N}}, "", {"Line 5 is not UTF-8 as the rest of the file is"},
+         {{"Z\xFCrich", "10"}, {"M\xFCnchen", "20"}, {"Gen\xE8ve", "30"}, {"K\xF6ln", "40"}}, "100 4",
+         {ByFile("Line 5 is not UTF-8 as the rest of the file is: it is read in the system's code page.")}},
+        {"UTF-8 beside one byte of another code page", "name,amount\nJos\xC3\xA9,1\nM\xFCller,2\n",
+         {{"name", S}, {"amount", N}}, "", {"Line 3 is not UTF-8"}, {{"Jos\xE9", "1"}, {"M\xFCller", "2"}}, "3 2",
+         {ByFile("Line 3 is not UTF-8 as the rest of the file is: it is read in the system's code page.")}},
         {"UTF-8 with bytes lost and a file cut in its last character",
          "city,amount\r\nZ\xC3\xBCrich,5\r\nMalm\xC3,6\r\n\xFFGen\xC3\xA8ve,7\r\nS\xC3\xA3o Paul\xC3",
-         {{"city", S}, {"amount", N}}, "", {"3 values of the first rows hold bytes that are no characters of the file's encoding"},
-         {{"Z\xFCrich", "5"}, {"Malm?", "6"}, {"?Gen\xE8ve", "7"}, {"S\xE3o Paul?", ""}}, "18 4",
-         {Unshown(2, 1, "Malm?", GRE_ROW_BROKEN_BYTES), Unshown(3, 1, "?Gen\xE8ve", GRE_ROW_BROKEN_BYTES),
-          Unshown(4, 1, "S\xE3o Paul?", GRE_ROW_BROKEN_BYTES)}},
+         {{"city", S}, {"amount", N}}, "",
+         {"Line 3 is not UTF-8", "2 values of the first rows hold bytes that are no characters of the file's encoding"},
+         {{"Z\xFCrich", "5"}, {"Malm\xC3", "6"}, {"?Gen\xE8ve", "7"}, {"S\xE3o Paul?", ""}}, "18 4",
+         {ByFile("Line 3 is not UTF-8 as the rest of the file is: it is read in the system's code page."),
+          Unshown(3, 1, "?Gen\xE8ve", GRE_ROW_BROKEN_BYTES), Unshown(4, 1, "S\xE3o Paul?", GRE_ROW_BROKEN_BYTES)}},
         {"the system's code page (no UTF-8)", "name,amount\nC\xE9line,3\nZ\xFCrich,4\n", {{"name", S}, {"amount", N}}, "", {},
          {{"C\xE9line", "3"}, {"Z\xFCrich", "4"}}, "7 2", {}},
         // NUL bytes that are no UTF-16: no delimited text, refused by both.
@@ -202,8 +282,15 @@ const std::vector<FileCase>& Cases() {
         // A quote never closed: its field ends with its line, as it would without line
         // breaks inside quotes, the rows after it are rows, and it is told.
         {"a quote never closed", "name,amount\nAlpha,10\n\"Beta,20\nGamma,30\n", {{"name", S}, {"amount", N}}, "",
-         {"line 3 is never closed"}, {{"Alpha", "10"}, {"Beta,20", ""}, {"Gamma", "30"}}, "40 3",
-         {Unclosed(2, 1, "Beta,20")}},
+         {"Line 3: a quote is never closed"}, {{"Alpha", "10"}, {"Beta,20", ""}, {"Gamma", "30"}}, "40 3",
+         {Unclosed(2, 1, "Beta,20", 3)}},
+        // A stray quote closed by a quoted field lines further down: the closing quote is
+        // followed by more than the separator, so the quote was a stray one, and its
+        // record ends with its own line.
+        {"a stray quote closed by a later quoted field",
+         "name,amount\r\nAlpha,10\r\n\r\n\"Beta,20\r\nGamma,30\r\n\"Echo, Jr.\",50\r\n",
+         {{"name", S}, {"amount", N}}, "", {"Line 4: a quote is never closed"},
+         {{"Alpha", "10"}, {"Beta,20", ""}, {"Gamma", "30"}, {"Echo, Jr.", "50"}}, "90 4", {Unclosed(2, 1, "Beta,20", 4)}},
         // Headings that are numbers: the line is a row, as the rule reads it, and the
         // designer program says why and what to change.
         {"numbers as headings", "region,city,2024,2025\nNorth,Oslo,10.5,20\nSouth,Rome,3,4.25\n",
@@ -226,15 +313,37 @@ const std::vector<FileCase>& Cases() {
         // separator: ";" (a quoted field keeps its ";" and its line break), TAB (an empty
         // field between two TABs is a field, a TAB inside quotes a blank).
         {"semicolons", "name;note;amount\r\nAlpha;\"a;b\nc\";10\r\nBeta;;20\r\n", {{"name", S}, {"note", S}, {"amount", N}}, "",
-         {}, {{"Alpha", "a;b\nc", "10"}, {"Beta", "", "20"}}, "30 2", {}},
+         {"apart by \";\""}, {{"Alpha", "a;b\nc", "10"}, {"Beta", "", "20"}}, "30 2", {ByFile(ApartBy("\";\""))}},
         {"TABs", "name\tnote\tamount\r\nAlpha\t\"x\ty\"\t10\r\nBeta\t\t20\r\n \tGamma\t5\r\n",
-         {{"name", S}, {"note", S}, {"amount", N}}, "", {},
-         {{"Alpha", "x y", "10"}, {"Beta", "", "20"}, {"", "Gamma", "5"}}, "35 3", {}},
+         {{"name", S}, {"note", S}, {"amount", N}}, "", {"apart by TAB"},
+         {{"Alpha", "x y", "10"}, {"Beta", "", "20"}, {"", "Gamma", "5"}}, "35 3", {ByFile(ApartBy("TAB"))}},
+        // Exports leave trailing empty fields out: a comma file whose lines differ in
+        // their fields, each with one "; " inside a field, stays by its commas.
+        {"a ragged comma file with semicolons inside fields",
+         "name,amount,note,extra; info\r\nAlpha,10,call back; urgent\r\nBeta,20,paid; thanks,x\r\n",
+         {{"name", S}, {"amount", N}, {"note", S}, {"extra_info", S}}, "", {},
+         {{"Alpha", "10", "call back; urgent", ""}, {"Beta", "20", "paid; thanks", "x"}}, "30 2", {}},
+        // The first line names the separator, as spreadsheets write it: no row.
+        {"a sep= line", "sep=,\r\nitem,price\r\nPen,1.5\r\nInk,-2\r\n", {{"item", S}, {"price", N}}, "", {},
+         {{"Pen", "1.5"}, {"Ink", "-2"}}, "-0.5 2", {}},
+        // A number of more digits than a number holds is read rounded, and told.
+        {"a number of 25 digits", "name,amount\nBig,1234567890123456789012345\nSmall,-1\n", {{"name", S}, {"amount", N}}, "",
+         {"1 number of the first rows has more digits than a number holds"},
+         {{"Big", "1.23456789e+24"}, {"Small", "-1"}}, "1.23456789e+24 2", {Rounded(1, 2, "1234567890123456789012345")}},
+        // Codes that read as numbers: leading zeros, a leading "+", exponent letters among
+        // whole numbers; the column is text, kept as written.
+        {"codes that read as numbers", "zip,phone,part,amount\n10115,+14155550000,15,1.5\n02100,+4930123456,1E1,2\n"
+                                       "75001,+33142000000,2E3,3\n",
+         {{"zip", S}, {"phone", S}, {"part", S}, {"amount", N}}, "", {},
+         {{"10115", "+14155550000", "15", "1.5"}, {"02100", "+4930123456", "1E1", "2"}, {"75001", "+33142000000", "2E3", "3"}},
+         "6.5 3", {}},
         {"a repeated text above whole numbers", "North,2024\nNorth,5\n", {{"Column1", S}, {"Column2", N}}, "", {},
          {{"North", "2024"}, {"North", "5"}}, "2029 2", {}},
         };
         list.push_back(ValuesThatDoNotRead());
         list.push_back(FilledLate());
+        list.push_back(CodeAfterTheTypingValues());
+        for (FileCase& c : CountriesFiles()) list.push_back(std::move(c));
         return list;
     }();
     return cases;
@@ -313,7 +422,8 @@ std::string RunTotal(Report& r, const std::vector<Column>& columns, const std::v
             total = value ? text : "none";
         }
         const bool told = s.action == GRE_NOTE_VALUE_DROPPED || s.action == GRE_NOTE_VALUE_UNSHOWN ||
-                          s.action == GRE_NOTE_QUOTE_UNCLOSED || s.action == GRE_NOTE_VALUES_COUNTED;
+                          s.action == GRE_NOTE_QUOTE_UNCLOSED || s.action == GRE_NOTE_VALUES_COUNTED ||
+                          s.action == GRE_NOTE_VALUE_READ_AS;
         if (!told || s.object != 0) return;
         GreValueNoticeText about = {};
         EXPECT_EQ(r.send(WM_GRE_GET_VALUE_NOTICE, 0, &about), 1);
@@ -321,7 +431,8 @@ std::string RunTotal(Report& r, const std::vector<Column>& columns, const std::v
         EXPECT_EQ(count ? about.count : about.row, s.kind);
         EXPECT_EQ(s.parent, about.column >= 1 && about.column <= inputs.size() ? inputs[about.column - 1] : 0u);
         EXPECT_EQ(about.length, std::strlen(about.text));
-        heard.push_back({s.action, about.row, about.column, s.detail, about.text, about.count, count ? s.parentId : 0});
+        heard.push_back({s.action, about.row, about.column, s.detail, about.text, about.count, count ? s.parentId : 0,
+                         s.action == GRE_NOTE_QUOTE_UNCLOSED ? about.line : 0});
     };
     GreRunOpenResult result = {};
     if (r.send(WM_GRE_RUN_OPEN, 0, &result) == 1) {
@@ -346,7 +457,7 @@ TEST(CsvFiles, BothReadersTakeEachFileAsItsUserWroteItAndTellWhatTheyChanged) {
     for (const FileCase& c : Cases()) {
         SCOPED_TRACE(c.what);
         const std::string path = folder.file(("user" + std::to_string(++made) + ".csv").c_str());
-        const std::string bytes = WithSeparator(c.bytes);
+        const std::string bytes = c.asWritten ? c.bytes : WithSeparator(c.bytes);
         WriteBytes(path, Bytes(bytes.begin(), bytes.end()));
 
         // The designer program's reader.
@@ -409,7 +520,7 @@ TEST(CsvFiles, AStrayQuoteInABigFileEndsWithItsLine) {
     ASSERT_EQ(columns.size(), 2u) << why;
     EXPECT_EQ(columns[1].type, N);
     ASSERT_EQ(notices.size(), 1u);
-    EXPECT_NE(notices[0].find("line 2 is never closed"), std::string::npos) << notices[0];
+    EXPECT_NE(notices[0].find("Line 2: a quote is never closed"), std::string::npos) << notices[0];
 
     Report r;
     const uint32_t name = r.input("name", S);
