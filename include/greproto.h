@@ -146,14 +146,6 @@ enum GreNoticeAction : uint32_t {
                                      // parentId = the action of those notices, detail = their detail;
                                      // told once the data file's rows end, or the run closes before;
                                      // GRE_VALUES_TOLD_ONE_BY_ONE of each kind and input come one by one
-    GRE_NOTE_VALUE_READ_AS = 47,     // object 0: values of the data file are read one way where they could
-                                     // mean another: detail GRE_ROW_DIGITS_LOST, a number of more digits
-                                     // than a number holds, rounded (kind = the row, parent = the input);
-                                     // GRE_ROW_READ_BY_FILE, what the file's text decided (its separator,
-                                     // decimal mark, a column's date order, codes read as numbers, lines
-                                     // of another code page): the notice's text says it, told once a run
-                                     // as its first row is read (kind = the row, parent = the input of
-                                     // the column it is about, 0 for the whole file)
 };
 // Values of the data file of one kind (one action and detail) in one input that a run
 // tells one by one; any more are counted (GRE_NOTE_VALUES_COUNTED).
@@ -997,8 +989,6 @@ enum GreRowFault : uint32_t {
                                // parent 0)
     GRE_ROW_BROKEN_BYTES = 12, // a value of the data file held bytes that are no character of its
                                // encoding, read as "?" (GRE_NOTE_VALUE_UNSHOWN only)
-    GRE_ROW_DIGITS_LOST = 13,  // GRE_NOTE_VALUE_READ_AS only
-    GRE_ROW_READ_BY_FILE = 14, // GRE_NOTE_VALUE_READ_AS only
 };
 // The data file's values that its notices are about (GRE_NOTE_VALUE_DROPPED,
 // GRE_NOTE_VALUE_UNSHOWN, GRE_NOTE_QUOTE_UNCLOSED and GRE_NOTE_VALUES_COUNTED of a run
@@ -1009,10 +999,9 @@ struct GreValueNoticeText {
     uint32_t column;  // the file's column (from 1); of fields past the inputs, the first that holds one
     uint32_t count;   // 1, or how many a count counts
     uint32_t length;  // the whole length of the text, which may be cut below
-    char text[252];   // the value as the file holds it (fields past the inputs: the rest of the line;
-                      // GRE_ROW_READ_BY_FILE: what was decided, in words), in the system's code page,
-                      // at most 251 bytes of whole characters and a NUL; a control character stands as "?"
-    uint32_t line;    // the file's line (from 1) where the row begins; 0 unknown
+    char text[256];   // the value as the file holds it (fields past the inputs: the rest of the line),
+                      // in the system's code page, at most 255 bytes of whole characters and a NUL;
+                      // a control character stands as "?"
 };
 static_assert(sizeof(GreValueNoticeText) == 272, "value notice text");
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "grefilenotes.h"
 #include "greproto.h"
 
 namespace runnotes {
@@ -61,7 +62,7 @@ inline bool HearFromEngine(HWND engine, uint32_t action, uint32_t kind, uint32_t
         if (about.length > std::strlen(about.text)) told.text += "...";
         told.column = about.column;
         told.row = about.row;
-        told.line = about.line;
+        told.line = static_cast<uint32_t>(SendMessageA(engine, WM_GRE_GET_VALUE_NOTICE, GRE_VALUE_NOTICE_LINE, 0));
     }
     if (parent) {
         GreInputInfo info = {};

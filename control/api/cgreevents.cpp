@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cgrereport.h"
+#include "grefilenotes.h"
 #include "greproto.h"
 
 namespace {
@@ -42,9 +43,9 @@ bool IsReportEvent(uint32_t action) {
     case GRE_NOTE_VALUE_UNSHOWN:
     case GRE_NOTE_QUOTE_UNCLOSED:
     case GRE_NOTE_VALUES_COUNTED:
-    case GRE_NOTE_VALUE_READ_AS:
         return true;
     default:
+        if (action == GRE_NOTE_VALUE_READ_AS) return true;
         return (action >= GRE_NOTE_BLOCK_PHASE0 && action <= GRE_NOTE_RENDER_END) ||
                (action >= GRE_NOTE_BLOCK_PHASE1 && action <= uint32_t{GRE_NOTE_BLOCK_PHASE2} + GRE_OUT_DETAIL);
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "csvtext.h"
+#include "grefilenotes.h"
 #include "grectx.h"
 #include "grefetch.h"
 #include "greinput.h"
@@ -30,6 +31,7 @@ struct GreDataFileNotes {
     bool onLine = false;  // the reader stands on that row's line
     std::vector<uint16_t> types;  // the inputs' column types, in list order
     bool fileTold = false;        // what the file's text decided was told (once a run)
+    uint32_t toldLine = 0;        // the file's line of the notice being told
 };
 
 namespace {
@@ -81,7 +83,8 @@ void Tell(GreEngineContext* ctx, uint32_t action, uint32_t detail, uint32_t colu
     GreDataFileNotes* notes = ctx->dataNotes;
     if (!notes) return;
     const uint32_t input = column >= 1 && column <= ctx->inputCount ? GreInputFromIndex(ctx, column) : 0;
-    GreValueNoticeText about = {notes->row, column, 1, length, {}, ctx->dataReader ? TextFileLineNumber(ctx->dataReader) : 0};
+    GreValueNoticeText about = {notes->row, column, 1, length, {}};
+    const uint32_t line = ctx->dataReader ? TextFileLineNumber(ctx->dataReader) : 0;
     // Control characters would garble a message that shows the text: each is a "?",
     // a line end inside a quoted value a blank.
     for (size_t i = 0; text[i] && i + 1 < sizeof about.text; ++i) {
@@ -99,9 +102,12 @@ void Tell(GreEngineContext* ctx, uint32_t action, uint32_t detail, uint32_t colu
     }
     if (kind && ++kind->count > GRE_VALUES_TOLD_ONE_BY_ONE) return;
     const GreValueNoticeText* outer = ctx->valueNotice;
+    const uint32_t outerLine = notes->toldLine;
     ctx->valueNotice = &about;
+    notes->toldLine = line;
     GreNotify(ctx, 0, action, about.row, input, 0, detail);
     ctx->valueNotice = outer;
+    notes->toldLine = outerLine;
 }
 
 // The counts of the kinds told more often than one by one, each once.
@@ -164,12 +170,14 @@ void TellOfFile(GreEngineContext* ctx, TextSource* reader) {
         if (note.about == csvtext::Conventions::NUMBERS && note.column && type != TEXT_COLUMN_NUMBER) continue;
         if (note.about == csvtext::Conventions::DATES && type != TEXT_COLUMN_DATETIME) continue;
         const uint32_t input = note.column >= 1 && note.column <= ctx->inputCount ? GreInputFromIndex(ctx, note.column) : 0;
-        GreValueNoticeText about = {notes->row, note.column, 1, static_cast<uint32_t>(note.text.size()), {}, note.line};
+        GreValueNoticeText about = {notes->row, note.column, 1, static_cast<uint32_t>(note.text.size()), {}};
         lstrcpynA(about.text, note.text.c_str(), sizeof about.text);
         const GreValueNoticeText* outer = ctx->valueNotice;
         ctx->valueNotice = &about;
+        notes->toldLine = note.line;
         GreNotify(ctx, 0, GRE_NOTE_VALUE_READ_AS, about.row, input, 0, GRE_ROW_READ_BY_FILE);
         ctx->valueNotice = outer;
+        notes->toldLine = 0;
     }
 }
 
@@ -373,7 +381,8 @@ BOOL GreInputFileValue(GreEngineContext* ctx, GreValueCell* cell, uint32_t index
     }
 }
 
-LRESULT GreGetValueNotice(GreEngineContext* ctx, LPARAM lParam) {
+LRESULT GreGetValueNotice(GreEngineContext* ctx, WPARAM wParam, LPARAM lParam) {
+    if (wParam == GRE_VALUE_NOTICE_LINE) return ctx && ctx->valueNotice && ctx->dataNotes ? ctx->dataNotes->toldLine : 0;
     if (!ctx || !GreArgIsPointer(lParam)) return 0;
     auto* about = reinterpret_cast<GreValueNoticeText*>(lParam);
     *about = ctx->valueNotice ? *ctx->valueNotice : GreValueNoticeText{};

@@ -12,6 +12,7 @@
 
 #include "csv_columns.h"
 #include "csvtext.h"
+#include "grefilenotes.h"
 #include "file_fixture.h"
 #include "greinfile.h"
 #include "grergput.h"
@@ -432,7 +433,9 @@ std::string RunTotal(Report& r, const std::vector<Column>& columns, const std::v
         EXPECT_EQ(s.parent, about.column >= 1 && about.column <= inputs.size() ? inputs[about.column - 1] : 0u);
         EXPECT_EQ(about.length, std::strlen(about.text));
         heard.push_back({s.action, about.row, about.column, s.detail, about.text, about.count, count ? s.parentId : 0,
-                         s.action == GRE_NOTE_QUOTE_UNCLOSED ? about.line : 0});
+                         s.action == GRE_NOTE_QUOTE_UNCLOSED
+                             ? static_cast<uint32_t>(r.send(WM_GRE_GET_VALUE_NOTICE, GRE_VALUE_NOTICE_LINE))
+                             : 0u});
     };
     GreRunOpenResult result = {};
     if (r.send(WM_GRE_RUN_OPEN, 0, &result) == 1) {
