@@ -23,3 +23,10 @@ constexpr uint32_t GRE_ROW_READ_BY_FILE = 14;
 // (a row of two lines, a title line, empty lines and a "sep=" line make rows and lines
 // differ); 0 at any other time. lParam is not used.
 constexpr WPARAM GRE_VALUE_NOTICE_LINE = 1;
+// WM_GRE_GET_VALUE_NOTICE with this wParam, outside any notice: the run tells its
+// listeners now how many values of each kind told past one by one it has read so far
+// (GRE_NOTE_VALUES_COUNTED, during which the wParam GRE_VALUE_NOTICE_SO_FAR answers 1),
+// as a box that shows the notices before the rows end asks: a count is never shown
+// lower than the values read. Answers how many counts were told.
+constexpr WPARAM GRE_VALUE_NOTICE_COUNTS = 2;
+constexpr WPARAM GRE_VALUE_NOTICE_SO_FAR = 3;

@@ -33,6 +33,7 @@ struct Told {
     uint32_t column = 0;  // the file's column, from 1; 0 unknown
     uint32_t count = 1;   // of a count: how many in all
     bool counted = false; // a count (GRE_NOTE_VALUES_COUNTED)
+    bool soFar = false;   // of a count: of the rows read so far, more may come
     bool hasText = false;
     std::string text;
 };
@@ -63,6 +64,7 @@ inline bool HearFromEngine(HWND engine, uint32_t action, uint32_t kind, uint32_t
         told.column = about.column;
         told.row = about.row;
         told.line = static_cast<uint32_t>(SendMessageA(engine, WM_GRE_GET_VALUE_NOTICE, GRE_VALUE_NOTICE_LINE, 0));
+        told.soFar = told.counted && SendMessageA(engine, WM_GRE_GET_VALUE_NOTICE, GRE_VALUE_NOTICE_SO_FAR, 0) == 1;
     }
     if (parent) {
         GreInputInfo info = {};
@@ -89,13 +91,18 @@ public:
                 (!own || (!k.examples.empty() && k.examples[0].text == told.text)))
                 kind = &k;
         if (!kind) {
-            kinds_.push_back({told.action, told.detail, told.input, told.inputName, 0, {}, false, false, 0});
+            kinds_.push_back({told.action, told.detail, told.input, told.inputName, 0, {}, false, false, 0, false});
             kind = &kinds_.back();
+            // Shown by an earlier run of the same data: no news, unless its count grows.
+            for (const Shown& s : before_)
+                if (s.action == told.action && s.detail == told.detail && s.input == told.input && s.first == key(told))
+                    kind->shown = true, kind->shownCount = s.count;
         }
         if (told.counted) {
             // The count covers the ones told one by one too; a summary shown before it came
-            // told fewer.
+            // told fewer. A count so far may be followed by a larger one.
             if (told.count > kind->count) kind->count = told.count;
+            kind->soFar = told.soFar;
             kind->recounted = kind->shown && kind->count != kind->shownCount;
         } else {
             ++kind->count;
@@ -115,7 +122,13 @@ public:
     void shown() {
         for (Kind& k : kinds_) k.shown = true, k.recounted = false, k.shownCount = k.count;
     }
-    void clear() { kinds_.clear(); }
+    void clear() { kinds_.clear(), before_.clear(); }
+    // A new run of the same data: what was shown of the runs before is no news again.
+    void restart() {
+        for (const Kind& k : kinds_)
+            if (k.shown && !k.examples.empty()) before_.push_back({k.action, k.detail, k.input, key(k.examples[0]), k.shownCount});
+        kinds_.clear();
+    }
     // One sentence a kind, each on its own line.
     std::vector<std::string> sentences() const {
         std::vector<std::string> out;
@@ -144,7 +157,16 @@ private:
         std::vector<Told> examples;
         bool shown, recounted;
         uint32_t shownCount;
+        bool soFar;
     };
+    // What an earlier run showed of a kind: the kind, its first notice and its count.
+    struct Shown {
+        uint32_t action, detail, input;
+        std::string first;
+        uint32_t count;
+    };
+    static std::string key(const Told& t) { return std::to_string(t.row) + "\n" + t.text; }
+    std::vector<Shown> before_;
     // A row, and the file's line where it begins when that is another number.
     static std::string where(const Told& t) {
         std::string w = "row " + std::to_string(t.row);
@@ -155,7 +177,9 @@ private:
     static std::string sentence(const Kind& k) {
         const bool many = k.count != 1;
         const std::string n = std::to_string(k.count), be = many ? " are" : " is";
-        const std::string values = n + (many ? " values" : " value"), hold = many ? " hold " : " holds ";
+        // A count of the rows read so far says so: more may come.
+        const std::string values = n + (many ? " values" : " value") + (k.soFar ? " so far" : ""),
+                          hold = many ? " hold " : " holds ";
         const std::string of = k.inputName.empty() ? "" : k.inputName + ": ";
         std::string what;
         switch (k.action) {
@@ -172,12 +196,11 @@ private:
                 lines += (i ? ", " : "") + std::to_string(t.line ? t.line : t.row);
             }
             if (k.count > k.examples.size()) lines += ", ...";
-            return of + (many ? "lines " : "line ") + lines + ": " +
-                   (many ? std::to_string(k.count) + " quotes are never closed" : std::string("a quote is never closed")) +
-                   ": such a field ends with its line, and the next line is the next row (" + rowsOf(k) + ").";
+            return (many ? "Lines " : "Line ") + lines + (many ? ": quotes are" : ": a quote is") +
+                   " never closed: such a field ends with its line, and the next line is the next row (" + rowsOf(k) + ").";
         }
         case GRE_NOTE_VALUE_READ_AS:
-            if (k.detail == GRE_ROW_READ_BY_FILE) return of + (k.examples.empty() ? std::string() : k.examples[0].text);
+            if (k.detail == GRE_ROW_READ_BY_FILE) return k.examples.empty() ? std::string() : k.examples[0].text;
             what = of + values + (many ? " have" : " has") + " more digits than a number holds and" + be + " rounded";
             break;
         case GRE_NOTE_VALUE_UNSHOWN:
@@ -231,6 +254,15 @@ private:
     }
     std::vector<Kind> kinds_;
 };
+
+// Whether a text (what a program's own reading of the file told) says a sentence of a
+// summary already: the sentence, or the sentence without the rows it names at its end.
+inline bool SaidIn(const std::string& text, const std::string& sentence) {
+    if (text.find(sentence) != std::string::npos) return true;
+    const size_t rows = sentence.rfind(" (row ");
+    return rows != std::string::npos && sentence.size() > 2 && sentence.compare(sentence.size() - 2, 2, ").") == 0 &&
+           text.find(sentence.substr(0, rows) + ".") != std::string::npos;
+}
 
 // What was told of a file, said on one line of a program's output: the file, then each
 // notice.

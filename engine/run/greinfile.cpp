@@ -32,6 +32,7 @@ struct GreDataFileNotes {
     std::vector<uint16_t> types;  // the inputs' column types, in list order
     bool fileTold = false;        // what the file's text decided was told (once a run)
     uint32_t toldLine = 0;        // the file's line of the notice being told
+    bool soFar = false;           // the count being told is of the rows read so far
 };
 
 namespace {
@@ -125,6 +126,28 @@ void TellCounts(GreEngineContext* ctx) {
         GreNotify(ctx, 0, GRE_NOTE_VALUES_COUNTED, kind.count, kind.input, kind.action, kind.detail);
         ctx->valueNotice = outer;
     }
+}
+
+// The counts so far of the kinds told more often than one by one, as a listener asks
+// before the rows end; the counts go on.
+LRESULT TellCountsSoFar(GreEngineContext* ctx) {
+    GreDataFileNotes* notes = ctx->dataNotes;
+    if (!notes || ctx->valueNotice) return 0;
+    LRESULT told = 0;
+    // A listener may ask again while it is told: the kinds are copied first.
+    const std::vector<GreDataFileNotes::Kind> kinds = notes->kinds;
+    for (GreDataFileNotes::Kind kind : kinds) {
+        if (kind.count <= GRE_VALUES_TOLD_ONE_BY_ONE) continue;
+        kind.first.count = kind.count;
+        ctx->valueNotice = &kind.first;
+        notes->soFar = true;
+        GreNotify(ctx, 0, GRE_NOTE_VALUES_COUNTED, kind.count, kind.input, kind.action, kind.detail);
+        notes->soFar = false;
+        ctx->valueNotice = nullptr;
+        if (!ctx->dataNotes) break;  // the run closed while it was told
+        ++told;
+    }
+    return told;
 }
 
 // A column's field of the current line, for a notice.
@@ -383,6 +406,8 @@ BOOL GreInputFileValue(GreEngineContext* ctx, GreValueCell* cell, uint32_t index
 
 LRESULT GreGetValueNotice(GreEngineContext* ctx, WPARAM wParam, LPARAM lParam) {
     if (wParam == GRE_VALUE_NOTICE_LINE) return ctx && ctx->valueNotice && ctx->dataNotes ? ctx->dataNotes->toldLine : 0;
+    if (wParam == GRE_VALUE_NOTICE_SO_FAR) return ctx && ctx->valueNotice && ctx->dataNotes && ctx->dataNotes->soFar ? 1 : 0;
+    if (wParam == GRE_VALUE_NOTICE_COUNTS) return ctx ? TellCountsSoFar(ctx) : 0;
     if (!ctx || !GreArgIsPointer(lParam)) return 0;
     auto* about = reinterpret_cast<GreValueNoticeText*>(lParam);
     *about = ctx->valueNotice ? *ctx->valueNotice : GreValueNoticeText{};

@@ -18,6 +18,7 @@
 #include "grergput.h"
 #include "gretxtfile.h"
 #include "report_fixture.h"
+#include "runnotices.h"
 #include "run_fixture.h"
 #include "wendrix.h"
 
@@ -542,6 +543,66 @@ TEST(CsvFiles, AStrayQuoteInABigFileEndsWithItsLine) {
         if (s.action == GRE_NOTE_QUOTE_UNCLOSED || s.action == GRE_NOTE_DATA_ENDED_EARLY) told.push_back(s);
     EXPECT_EQ(told, std::vector<Seen>{r.seen(0, GRE_NOTE_QUOTE_UNCLOSED, 1, name)});
     GreInputFileClose(r.ctx());
+}
+
+// What a box that shows a run's notices before the rows end says: the count of the values
+// read so far, never the first 20 alone; a second run over the same data brings no news;
+// and what the program's own reading of the file said already is not said again.
+TEST(CsvFiles, TheDataBoxCountsTheValuesReadSoFarAndSaysThemOnceARun) {
+    TempFolder folder("gre_csv_so_far");
+    const std::string path = folder.file("counts.csv");
+    std::string csv = "name,amount\r\n";
+    for (int i = 0; i < 41; ++i) csv += "Item,n/a\r\n";
+    for (int i = 0; i < 30; ++i) csv += "Item,1\r\n";
+    csv = WithSeparator(csv);
+    WriteBytes(path, Bytes(csv.begin(), csv.end()));
+    Report r;
+    const uint32_t name = r.input("name", S);
+    const uint32_t amount = r.input("amount", N, name);
+    GreFileDescription link = {};
+    lstrcpynA(link.path, path.c_str(), sizeof link.path);
+    r.send(WM_GRE_SET_FILE_DESC, 0, &link);
+    runnotes::Summary summary;
+    const HWND engine = r.engine.hwnd();
+    r.log.react = [&](const Seen& s) {
+        runnotes::Told told;
+        if (s.object == 0 && runnotes::HearFromEngine(engine, s.action, s.kind, s.parent, s.parentId, s.detail, told))
+            summary.take(told);
+    };
+    // Rows read as pages read them: some, then the box, then the rest.
+    auto read = [&](size_t rows) {
+        for (size_t i = 0; i < rows; ++i) {
+            if (!GreInputFilePosition(engine, r.handle, i == 0 ? GRE_FETCH_FIRST : GRE_FETCH_NEXT, 0)) return;
+            GreValueCell cell = {};
+            cell.type = N;
+            GreInputFileGetValue(engine, r.handle, amount, &cell, 2, 0, 0);
+        }
+    };
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run ? "the same data run again" : "the first run");
+        if (run) summary.restart();
+        ASSERT_EQ(GreInputFileOpen(r.ctx()), 1);
+        read(45);
+        EXPECT_EQ(r.send(WM_GRE_GET_VALUE_NOTICE, GRE_VALUE_NOTICE_COUNTS), 1);
+        if (!run) {
+            ASSERT_TRUE(summary.news());
+            const std::vector<std::string> said = summary.sentences();
+            ASSERT_EQ(said.size(), 1u);
+            EXPECT_NE(said[0].find("amount: 41 values so far are no numbers"), std::string::npos) << said[0];
+            summary.shown();
+        } else {
+            EXPECT_FALSE(summary.news()) << summary.text("");
+        }
+        GreInputFileClose(r.ctx());
+        EXPECT_FALSE(summary.news()) << summary.text("");
+        EXPECT_NE(summary.text("").find("amount: 41 values are no numbers"), std::string::npos) << summary.text("");
+    }
+    r.log.react = nullptr;
+    // Said by the program's reading of the file before the run: not again.
+    EXPECT_TRUE(runnotes::SaidIn("f.csv:\n\nLine 3: a quote is never closed: such a field ends with its line, and the next "
+                                 "line is the next row.",
+                                 "Line 3: a quote is never closed: such a field ends with its line, and the next line is "
+                                 "the next row (row 2 \"Beta,20\")."));
 }
 
 // A run over a file that is no delimited text is refused with the reason.
