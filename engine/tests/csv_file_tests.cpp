@@ -545,6 +545,27 @@ TEST(CsvFiles, AStrayQuoteInABigFileEndsWithItsLine) {
     GreInputFileClose(r.ctx());
 }
 
+// A stored report whose number input reads a column of codes keeps reading them as
+// numbers, as it did, and its run says once what they lose.
+TEST(CsvFiles, AStoredReportThatReadsCodesAsNumbersIsToldWhatTheyLose) {
+    TempFolder folder("gre_csv_codes");
+    const std::string path = folder.file("zips.csv");
+    const std::string csv = WithSeparator("zip,amount\r\n10115,1\r\n02100,2\r\n75001,3\r\n");
+    WriteBytes(path, Bytes(csv.begin(), csv.end()));
+    Report r;
+    const std::vector<Column> columns = {{"zip", N}, {"amount", N}};
+    const uint32_t zip = r.input("zip", N);
+    const uint32_t amount = r.input("amount", N, zip);
+    GreFileDescription link = {};
+    lstrcpynA(link.path, path.c_str(), sizeof link.path);
+    r.send(WM_GRE_SET_FILE_DESC, 0, &link);
+    std::vector<Heard> heard;
+    EXPECT_EQ(RunTotal(r, columns, {zip, amount}, heard), "87216 3");
+    EXPECT_EQ(heard, std::vector<Heard>{ByFile("Column 1: values such as \"02100\" lose their leading zeros as numbers; they "
+                                               "look like codes, which an input of text keeps as they are written.",
+                                               1)});
+}
+
 // What a box that shows a run's notices before the rows end says: the count of the values
 // read so far, never the first 20 alone; a second run over the same data brings no news;
 // and what the program's own reading of the file said already is not said again.
