@@ -908,7 +908,7 @@ public:
         if (!begun_) begin();
         std::string text;
         if (decoder_) decoder_->decode(p, n, last, text);
-        else text.assign(reinterpret_cast<const char*>(p), n);
+        else if (n) text.assign(reinterpret_cast<const char*>(p), n);
         if (!scan_) {
             start_ += text;
             if (start_.size() < SeparatorOf::kSample && !last) return;
