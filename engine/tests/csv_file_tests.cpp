@@ -545,6 +545,59 @@ TEST(CsvFiles, AStrayQuoteInABigFileEndsWithItsLine) {
     GreInputFileClose(r.ctx());
 }
 
+// What a file's text decides of how it is read, on systems of other customs: a German
+// system (";" the list separator, "," the decimal mark, dates day first) and the usual one.
+TEST(CsvFiles, AFileIsReadByTheConventionsItsTextShowsOnEverySystem) {
+    const csvtext::Custom german{';', ',', csvtext::DateOrder::DayFirst}, usual{',', '.', csvtext::DateOrder::MonthFirst};
+    const struct {
+        const char* what;
+        std::string text;
+        csvtext::Custom custom;
+        char separator, decimal, thousands;
+        csvtext::DateOrder first;  // the first column's date order
+        const char* told;          // a part of the one notice, or "" for none
+    } cases[] = {
+        {"one column of decimal commas, German system", "12,5\r\n22,0\r\n-3,75\r\n", german, ';', ',', '.',
+         csvtext::DateOrder::System, "one column of such numbers"},
+        {"a heading with a comma over decimal commas, German system", "Menge, kg\r\n12,5\r\n22,0\r\n", german, ';', ',', '.',
+         csvtext::DateOrder::System, "one column of such numbers"},
+        {"a comma file with decimal points, German system", "item,price\r\nPen,1.5\r\nInk,2.25\r\n", german, ',', '.', ',',
+         csvtext::DateOrder::System, "apart by \",\""},
+        {"day-first dates on a German system", "Datum;Betrag\r\n01.03.2025;1\r\n", german, ';', ',', '.',
+         csvtext::DateOrder::System, ""},
+        {"month-first dates on a German system", "date;amount\r\n03/14/2025;1\r\n", german, ';', ',', '.',
+         csvtext::DateOrder::MonthFirst, ""},
+        {"sep=, on a German system", "sep=,\r\nitem,price\r\nPen,1.5\r\n", german, ',', '.', ',', csvtext::DateOrder::System, ""},
+        {"decimal commas in a ; file, usual system", "item;kg\r\nA;2,25\r\n", usual, ';', ',', '.', csvtext::DateOrder::System,
+         "apart by \";\""},
+        {"French thousands by blanks", "v;m\r\nA;1 234,5\r\nB;12 000\r\n", usual, ';', ',', ' ', csvtext::DateOrder::System,
+         "apart by \";\""},
+        {"day-first slashed dates, usual system", "d,amount\r\n03/04/2025,1\r\n31/12/2025,2\r\n", usual, ',', '.', ',',
+         csvtext::DateOrder::DayFirst, ""},
+        {"dates that tell no order, usual system", "d,amount\r\n03/04/2025,1\r\n", usual, ',', '.', ',',
+         csvtext::DateOrder::System, "read month first, as the system's settings have it"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        csvtext::Study study(c.custom);
+        const auto* bytes = reinterpret_cast<const unsigned char*>(c.text.data());
+        study.sniff(bytes, c.text.size());
+        study.read(bytes, c.text.size(), false);
+        study.read(nullptr, 0, true);
+        const csvtext::Conventions conv = study.finish();
+        EXPECT_EQ(conv.separator, c.separator);
+        EXPECT_EQ(conv.decimal, c.decimal);
+        EXPECT_EQ(conv.thousands, c.thousands);
+        EXPECT_EQ(static_cast<int>(conv.dateOrder(0)), static_cast<int>(c.first));
+        if (*c.told) {
+            ASSERT_EQ(conv.told.size(), 1u);
+            EXPECT_NE(conv.told[0].text.find(c.told), std::string::npos) << conv.told[0].text;
+        } else {
+            EXPECT_TRUE(conv.told.empty()) << conv.told[0].text;
+        }
+    }
+}
+
 // A stored report whose number input reads a column of codes keeps reading them as
 // numbers, as it did, and its run says once what they lose.
 TEST(CsvFiles, AStoredReportThatReadsCodesAsNumbersIsToldWhatTheyLose) {
