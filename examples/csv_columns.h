@@ -159,8 +159,9 @@ inline std::string InputName(const std::string& title, size_t index, std::unorde
 class RecordReader {
 public:
     // False, with the reason in `why`, when the file cannot be read or is no delimited
-    // text. list: the system's list separator.
-    bool open(const std::string& path, char list, std::string* why) {
+    // text. custom: the system's (its list separator decides the separator; its decimal
+    // mark and date order what the values show that nothing else decides).
+    bool open(const std::string& path, const csvtext::Custom& custom, std::string* why) {
         in_.open(path, std::ios::binary);
         if (!in_) {
             *why = "it cannot be opened";
@@ -169,8 +170,6 @@ public:
         piece_.resize(64 * 1024);
         // How the file writes its values, from its whole text, as the engine's reader
         // decides it: the encoding from its start, the rest from past its mark.
-        csvtext::Custom custom = csvtext::SystemCustom(ToolsLoadIntlSettings());
-        custom.list = list;
         csvtext::Study study(custom);
         const auto* bytes = reinterpret_cast<const unsigned char*>(piece_.data());
         for (size_t got; !study.sniffed() && (got = read()) != 0;) study.sniff(bytes, got);
@@ -291,7 +290,8 @@ inline bool ReadLines(const std::string& path, size_t most, std::vector<std::str
                       std::string* why, std::vector<size_t>* numbers = nullptr, char list = ',',
                       std::vector<size_t>* unclosed = nullptr, char* separator = nullptr) {
     RecordReader reader;
-    if (!reader.open(path, list, why)) return false;
+    // The lines alone: the values' marks and dates are not read here.
+    if (!reader.open(path, csvtext::Custom{list, '.', csvtext::DateOrder::MonthFirst}, why)) return false;
     *decoded = reader.decoded();
     if (separator) *separator = reader.separator();
     std::string record;
@@ -456,7 +456,9 @@ struct ValueTally {
 inline std::vector<Column> ReadColumns(const std::string& path, char list, std::string* why,
                                        std::vector<std::string>* notices = nullptr) {
     RecordReader reader;
-    if (!reader.open(path, list, why)) return {};
+    csvtext::Custom custom = csvtext::SystemCustom(ToolsLoadIntlSettings());
+    custom.list = list;
+    if (!reader.open(path, custom, why)) return {};
     const char separator = reader.separator();
     const bool decoded = reader.decoded();
     // The first rows, whole, for the title line and the notices.
