@@ -165,7 +165,8 @@ void CALLBACK DesignerNotifyProc(uintptr_t user, HWND engine, uint32_t object, u
     if (!IsBlockOutput(action)) inst->blockEventTargetRead = 0;
     if (object == 0 && runnotes::IsDataNotice(action)) {
         // What the run tells of its data, gathered for one box after the command.
-        if (inst->dataRunEnded) inst->dataTold.clear(), inst->dataRunEnded = false;
+        // A new run of the same data tells what the box already said: no box again.
+        if (inst->dataRunEnded) inst->dataTold.restart(), inst->dataRunEnded = false;
         runnotes::Told told;
         if (runnotes::HearFromEngine(engine, action, kind, parent, parentId, detail, told)) inst->dataTold.take(told);
         return;
@@ -370,6 +371,8 @@ void TellOfData(DesignerInstance* inst) {
     if (!inst || inst->dataTelling || inst->WindowGone() || !IsWindow(inst->design)) return;
     // The host's note waits for the first run that shows the data.
     const bool note = !inst->dataNote.empty() && inst->previewing;
+    // The counts of the rows read so far, never fewer than were read.
+    if (inst->engine) SendMessageA(inst->engine, WM_GRE_GET_VALUE_NOTICE, GRE_VALUE_NOTICE_COUNTS, 0);
     if (!inst->dataTold.news() && !note) return;
     std::string text = note ? inst->dataNote : std::string();
     if (!inst->dataTold.empty()) {
@@ -379,7 +382,12 @@ void TellOfData(DesignerInstance* inst) {
                                 ? "The rows read for the pages made so far (a column that no field or formula of the "
                                   "report uses is not read):"
                                 : "The report's rows (a column that no field or formula of the report uses is not read):";
-        text += (text.empty() ? "" : "\n\n") + inst->dataTold.text(scope);
+        // What the host's note says already (what the program's own reading of the file
+        // found) is said once.
+        std::string told = scope;
+        for (const std::string& sentence : inst->dataTold.sentences())
+            if (!note || !runnotes::SaidIn(inst->dataNote, sentence)) told += "\n\n" + sentence;
+        if (told != scope) text += (text.empty() ? "" : "\n\n") + told;
     }
     inst->dataTold.shown();
     inst->dataNote.clear();

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <unordered_set>
@@ -76,25 +77,43 @@ inline std::vector<std::string> SplitLine(const std::string& line, char separato
     return fields;
 }
 
-inline bool IsNumber(const std::string& text) {
+// A number as the library's reader takes one: by the marks the file writes (conv), or
+// the system's without a file.
+inline bool IsNumber(const std::string& text, const csvtext::Conventions* conv = nullptr) {
     if (text.empty()) return false;
     ToolsPictureRequest request = {};
     ToolsPictureInit(&request);
+    if (conv) csvtext::ReadAsWritten(*conv, request);
     request.kind = TOOLS_PIC_NUMBER;
     request.valueMode = TOOLS_VALUE_CELL;
     request.text = text.c_str();
     return ToolsPictureParseNumber(&request) != FALSE;
 }
 
+// A number of more digits than a number holds, which reads rounded.
+inline bool IsRounded(const std::string& text, const csvtext::Conventions* conv) {
+    ToolsPictureRequest request = {};
+    ToolsPictureInit(&request);
+    if (conv) csvtext::ReadAsWritten(*conv, request);
+    request.kind = TOOLS_PIC_NUMBER;
+    request.valueMode = TOOLS_VALUE_CELL;
+    request.text = text.c_str();
+    return ToolsPictureParseNumber(&request) && csvtext::DigitsLost(text.c_str(), request.number);
+}
+
 // A date as the library's reader takes one: a text that begins with a four-digit year
 // and a hyphen through the ISO picture "yyyy-MM-dd" (a time may follow after a blank or
-// a "T"), any other text as the system's short date; the tools library reads both.
-inline bool IsDate(const std::string& text) {
+// a "T"), any other text in the column's date order (System: the system's short date);
+// the tools library reads both.
+inline bool IsDate(const std::string& text, csvtext::DateOrder order = csvtext::DateOrder::System) {
     if (text.empty()) return false;
     std::string work = text;
+    csvtext::TrimDateText(work.data(), order);
+    work.resize(std::strlen(work.c_str()));
     ToolsPictureRequest request = {};
     ToolsPictureInit(&request);
     request.kind = TOOLS_PIC_DATETIME;
+    request.picture1 = csvtext::DatePictureOf(order);
     const bool iso = work.size() > 4 && std::all_of(work.begin(), work.begin() + 4, [](char c) {
         return std::isdigit(static_cast<unsigned char>(c)) != 0;
     }) && work[4] == '-';
@@ -140,38 +159,44 @@ inline std::string InputName(const std::string& title, size_t index, std::unorde
 class RecordReader {
 public:
     // False, with the reason in `why`, when the file cannot be read or is no delimited
-    // text. list: the system's list separator.
-    bool open(const std::string& path, char list, std::string* why) {
+    // text. custom: the system's (its list separator decides the separator; its decimal
+    // mark and date order what the values show that nothing else decides).
+    bool open(const std::string& path, const csvtext::Custom& custom, std::string* why) {
         in_.open(path, std::ios::binary);
         if (!in_) {
             *why = "it cannot be opened";
             return false;
         }
         piece_.resize(64 * 1024);
-        csvtext::Sniffer sniffer;
-        for (size_t got; !sniffer.decided() && (got = read()) != 0;)
-            sniffer.feed(reinterpret_cast<const unsigned char*>(piece_.data()), got);
-        encoding_ = sniffer.encoding();
+        // How the file writes its values, from its whole text, as the engine's reader
+        // decides it: the encoding from its start, the rest from past its mark.
+        csvtext::Study study(custom);
+        const auto* bytes = reinterpret_cast<const unsigned char*>(piece_.data());
+        for (size_t got; !study.sniffed() && (got = read()) != 0;) study.sniff(bytes, got);
+        encoding_ = study.encoding();
         if (encoding_ == csvtext::Encoding::NotText) {
             *why = "it is not a delimited text file";
             return false;
         }
         decoded_ = encoding_ != csvtext::Encoding::Ansi;
-        // The separator, by the file's start after its mark, as the engine's reader takes it.
-        std::vector<char> start(csvtext::SeparatorOf::kSample + 1);
         in_.clear();
-        in_.seekg(sniffer.markSize());
-        in_.read(start.data(), static_cast<std::streamsize>(start.size()));
-        const auto got = static_cast<size_t>(in_.gcount());
-        separator_ = csvtext::SeparatorOf::guess(reinterpret_cast<const unsigned char*>(start.data()), got,
-                                                 got < start.size(), encoding_, list);
+        in_.seekg(study.markSize());
+        for (;;) {
+            const size_t got = read();
+            study.read(bytes, got, got == 0);
+            if (!got) break;
+        }
+        conv_ = study.finish();
+        separator_ = conv_.separator;
+        skipFirst_ = conv_.separatorLine;
         quotes_ = csvtext::RecordQuotes(separator_);
         decoder_ = csvtext::Decoder(encoding_);
         in_.clear();
-        in_.seekg(sniffer.markSize());
+        in_.seekg(study.markSize());
         return true;
     }
     char separator() const { return separator_; }
+    const csvtext::Conventions& conventions() const { return conv_; }
     // The lines came through the decoder (their marks of characters read as "?").
     bool decoded() const { return decoded_; }
     // The next record that is a row; `number` the number in the file (from 1) of its
@@ -189,7 +214,9 @@ public:
                 else text_.append(piece_.data(), got);
                 continue;
             }
-            const bool row = !csvtext::IsBlankLine(text_.data() + start_, length, decoded_);
+            // A first line that names the separator ("sep=;") is no row.
+            const bool row = !csvtext::IsBlankLine(text_.data() + start_, length, decoded_) && !skipFirst_;
+            skipFirst_ = false;
             if (row) record.assign(text_, start_, length), number = number_, unclosed = open;
             for (size_t i = start_; i < next; ++i)
                 number_ += text_[i] == '\n' || (text_[i] == '\r' && (i + 1 == text_.size() || text_[i + 1] != '\n'));
@@ -212,7 +239,12 @@ private:
             const size_t at = text_.find_first_of("\r\n", search_);
             // A CR at the text's end waits for what follows it, unless the file ends there.
             if (at == std::string::npos || (text_[at] == '\r' && at + 1 == text_.size() && !end_)) {
-                if (!end_) return false;
+                if (!end_) {
+                    // The text up to here holds no line end: the next piece is searched
+                    // from here on, never from the record's start again.
+                    search_ = at == std::string::npos ? text_.size() : at;
+                    return false;
+                }
                 length = text_.size() - start_, next = text_.size();
                 open = quotes_.open(text_.data() + start_, taken_, length);
                 break;
@@ -222,6 +254,7 @@ private:
             open = quotes_.open(text_.data() + start_, taken_, length);
             taken_ = length, search_ = after;
             if (!open) return true;
+            if (quotes_.stray()) break;  // the record ends with the line of its stray quote
             if (after - start_ > csvtext::kLongestRecord) break;  // never closed: one stray quote
         }
         // A quote never closed: its field ends with its line, and the next line is the
@@ -233,6 +266,8 @@ private:
     }
     std::ifstream in_;
     std::vector<char> piece_;
+    csvtext::Conventions conv_;
+    bool skipFirst_ = false;
     csvtext::Encoding encoding_ = csvtext::Encoding::Ansi;
     bool decoded_ = false;
     char separator_ = ',';
@@ -255,7 +290,8 @@ inline bool ReadLines(const std::string& path, size_t most, std::vector<std::str
                       std::string* why, std::vector<size_t>* numbers = nullptr, char list = ',',
                       std::vector<size_t>* unclosed = nullptr, char* separator = nullptr) {
     RecordReader reader;
-    if (!reader.open(path, list, why)) return false;
+    // The lines alone: the values' marks and dates are not read here.
+    if (!reader.open(path, csvtext::Custom{list, '.', csvtext::DateOrder::MonthFirst}, why)) return false;
     *decoded = reader.decoded();
     if (separator) *separator = reader.separator();
     std::string record;
@@ -298,7 +334,7 @@ inline bool CountsUp(const std::vector<std::string>& row, const std::vector<Colu
 // appears nowhere below, or there is no text column and the whole numbers count up by
 // one across the line as no line below does.
 inline std::string NumberHeadingNotice(const std::string& line, const std::vector<std::vector<std::string>>& rows,
-                                       const std::vector<Column>& columns) {
+                                       const std::vector<Column>& columns, const csvtext::Conventions* conv = nullptr) {
     bool text = false;
     std::string numbers, example;
     size_t found = 0;
@@ -312,14 +348,14 @@ inline std::string NumberHeadingNotice(const std::string& line, const std::vecto
             text = true;
             break;
         case GRE_TYPE_DATE:
-            if (IsDate(first)) return "";
+            if (IsDate(first, conv ? conv->dateOrder(c) : csvtext::DateOrder::System)) return "";
             break;
         default:
             if (IsWholeNumber(first)) {
                 numbers += std::string(numbers.empty() ? "" : ", ") + "column " + std::to_string(c + 1) + " (\"" + first +
                            "\")";
                 if (!found++) example = "Y" + first;
-            } else if (IsNumber(first)) {
+            } else if (IsNumber(first, conv)) {
                 return "";
             }
         }
@@ -349,15 +385,17 @@ inline bool HasLeadingZero(const std::string& text) {
 struct ColumnTally {
     size_t values = 0;  // not empty
     bool numbers = true, dates = true, codes = false;
+    const csvtext::Conventions* conv = nullptr;  // how the file writes its values
+    csvtext::DateOrder order = csvtext::DateOrder::System;
     void take(const std::string& value) {
         if (value.empty()) return;
         ++values;
-        const bool number = IsNumber(value);
+        const bool number = IsNumber(value, conv);
         // A code with leading zeros is text: as a number (or a date, which digits alone
         // also read as) it would show without them.
         codes = codes || (number && HasLeadingZero(value));
         numbers = numbers && number;
-        dates = dates && IsDate(value);
+        dates = dates && IsDate(value, order);
     }
     uint16_t type() const {
         if (!values || codes) return GRE_TYPE_STRING;
@@ -375,7 +413,7 @@ constexpr size_t kTypedValues = 200;
 // looked at ("of the first rows").
 struct ValueTally {
     std::vector<size_t> unclosed;
-    size_t dropped = 0, unshown = 0, broken = 0;
+    size_t dropped = 0, unshown = 0, broken = 0, rounded = 0;
     void take(uint32_t flags) {
         dropped += (flags & csvtext::VALUE_CONTROL) != 0;
         broken += (flags & csvtext::VALUE_BROKEN) != 0;
@@ -388,8 +426,7 @@ struct ValueTally {
         if (!unclosed.empty()) {
             std::string at;
             for (size_t i = 0; i < unclosed.size(); ++i) at += (i ? ", " : "") + std::to_string(unclosed[i]);
-            notices.push_back((unclosed.size() > 1 ? "The quotes that open a field on lines " + at + " are"
-                                                   : "The quote that opens a field on line " + at + " is") +
+            notices.push_back((unclosed.size() > 1 ? "Lines " + at + ": quotes are" : "Line " + at + ": a quote is") +
                               " never closed: such a field ends with its line, and the next line is the next row.");
         }
         if (broken)
@@ -398,6 +435,9 @@ struct ValueTally {
         if (unshown)
             notices.push_back(values(unshown) + "characters that the report's character set cannot show: they read as \"?\".");
         if (dropped) notices.push_back(values(dropped) + "control characters: the report leaves such values empty.");
+        if (rounded)
+            notices.push_back(std::to_string(rounded) + (rounded > 1 ? " numbers " : " number ") + where +
+                              (rounded > 1 ? " have" : " has") + " more digits than a number holds: rounded.");
     }
 };
 
@@ -416,7 +456,9 @@ struct ValueTally {
 inline std::vector<Column> ReadColumns(const std::string& path, char list, std::string* why,
                                        std::vector<std::string>* notices = nullptr) {
     RecordReader reader;
-    if (!reader.open(path, list, why)) return {};
+    csvtext::Custom custom = csvtext::SystemCustom(ToolsLoadIntlSettings());
+    custom.list = list;
+    if (!reader.open(path, custom, why)) return {};
     const char separator = reader.separator();
     const bool decoded = reader.decoded();
     // The first rows, whole, for the title line and the notices.
@@ -442,9 +484,12 @@ inline std::vector<Column> ReadColumns(const std::string& path, char list, std::
                std::to_string(kMostColumns);
         return {};
     }
-    // The values below the first line, each column's first kTypedValues: a column empty
-    // in the first rows is typed by the rows that fill it.
+    // The values below the first line, each column's first kTypedValues, read as the
+    // file writes them: a column empty in the first rows is typed by the rows that fill
+    // it; one whose values anywhere in the file are codes is text.
+    const csvtext::Conventions& conv = reader.conventions();
     std::vector<ColumnTally> tally(count);
+    for (size_t c = 0; c < count; ++c) tally[c].conv = &conv, tally[c].order = conv.dateOrder(c), tally[c].codes = conv.code(c) != 0;
     size_t wanting = count;
     auto take = [&](const std::vector<std::string>& row) {
         for (size_t c = 0; c < count && c < row.size(); ++c) {
@@ -465,9 +510,10 @@ inline std::vector<Column> ReadColumns(const std::string& path, char list, std::
         const std::string first = c < lines[0].size() ? lines[0][c] : "";
         const uint16_t type = columns[c].type;
         const bool typed = type != GRE_TYPE_STRING;
-        return csvtext::TitleCell{typed, first.empty(), typed && (type == GRE_TYPE_NUMBER ? IsNumber(first) : IsDate(first))};
+        return csvtext::TitleCell{typed, first.empty(),
+                                  typed && (type == GRE_TYPE_NUMBER ? IsNumber(first, &conv) : IsDate(first, conv.dateOrder(c)))};
     });
-    const std::string heading = titled || lines.size() < 2 ? "" : NumberHeadingNotice(text[0], lines, columns);
+    const std::string heading = titled || lines.size() < 2 ? "" : NumberHeadingNotice(text[0], lines, columns, &conv);
     std::unordered_set<std::string> taken;
     for (size_t c = 0; c < count; ++c) {
         Column& column = columns[c];
@@ -479,7 +525,19 @@ inline std::vector<Column> ReadColumns(const std::string& path, char list, std::
         }
         column.name = InputName(titled && c < lines[0].size() ? lines[0][c] : "", c, taken);
     }
+    for (size_t r = titled ? 1 : 0; r < lines.size(); ++r)
+        for (size_t c = 0; c < count && c < lines[r].size(); ++c)
+            told.rounded += columns[c].type == GRE_TYPE_NUMBER && IsRounded(lines[r][c], &conv);
     if (notices) {
+        // What the file's text decided that it could mean another way, where a column
+        // reads it so (codes make their columns text: nothing of them is lost).
+        const bool anyNumber = std::any_of(columns.begin(), columns.end(), [](const Column& c) { return c.type == GRE_TYPE_NUMBER; });
+        for (const csvtext::Conventions::Note& note : conv.told) {
+            const uint16_t type = note.column >= 1 && note.column <= count ? columns[note.column - 1].type : 0;
+            if (note.about == csvtext::Conventions::NUMBERS && (note.column ? type != GRE_TYPE_NUMBER : !anyNumber)) continue;
+            if (note.about == csvtext::Conventions::DATES && type != GRE_TYPE_DATE) continue;
+            notices->push_back(note.text);
+        }
         told.tell(*notices, "of the first rows");
         if (!heading.empty()) notices->push_back(heading);
     }

@@ -70,6 +70,11 @@ enum {
     // More values of one kind were told of than one by one: how many in all, told once
     // the rows end (CGRE_EventGetDataNotice: the count and the first one).
     CGRE_EVENT_VALUES_COUNTED = 46,
+    // Values of the data file are read one way where they could mean another: a number
+    // of more digits than a number holds, rounded (detail 13); or what the file's text
+    // decided (detail 14: its separator, its decimal mark, a column's date order, codes
+    // read as numbers, lines of another code page), told once a run, the text saying it.
+    CGRE_EVENT_VALUE_READ_AS = 47,
     // The blocks' offsets from a phase's base.
     CGRE_BLOCK_PAGE_HEADER = 0,
     CGRE_BLOCK_PAGE_FOOTER = 1,
@@ -199,7 +204,7 @@ CGRE_API LONG WINAPI CGRE_ReportSetPrinter(HGREREPORT report, LPCSTR device, LPC
 CGRE_API WORD WINAPI CGRE_EventGetEvent(HGREEVENT event);
 CGRE_API WORD WINAPI CGRE_EventGetBreakGroup(HGREEVENT event);  // 1-8 for break blocks, else 0
 CGRE_API HGREREPORT WINAPI CGRE_EventGetReport(HGREEVENT event);
-// What an event about the data (CGRE_EVENT_DATA_ENDED_EARLY to CGRE_EVENT_VALUES_COUNTED)
+// What an event about the data (CGRE_EVENT_DATA_ENDED_EARLY to CGRE_EVENT_VALUE_READ_AS)
 // is about, into the record: 1; 0 (the record zeroed) for any other event.
 CGRE_API LONG WINAPI CGRE_EventGetDataNotice(HGREEVENT event, CGREDataNotice* notice);
 

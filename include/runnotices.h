@@ -11,13 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "grefilenotes.h"
 #include "greproto.h"
 
 namespace runnotes {
 
 // The notices about the data (object 0): rows refused and values not taken as they stand.
 inline bool IsDataNotice(uint32_t action) {
-    return action >= GRE_NOTE_DATA_ENDED_EARLY && action <= GRE_NOTE_VALUES_COUNTED;
+    return action >= GRE_NOTE_DATA_ENDED_EARLY && action <= GRE_NOTE_VALUE_READ_AS;
 }
 
 // One notice as a listener hears it, with what WM_GRE_GET_VALUE_NOTICE told of its value
@@ -26,11 +27,13 @@ struct Told {
     uint32_t action = 0;  // GRE_NOTE_...; a count comes as the action it counts
     uint32_t detail = 0;  // the GreRowFault
     uint32_t row = 0;     // from 1
+    uint32_t line = 0;    // the file's line where the row begins (from 1); 0 unknown
     uint32_t input = 0;   // the input's handle, 0 for none
     std::string inputName;
     uint32_t column = 0;  // the file's column, from 1; 0 unknown
     uint32_t count = 1;   // of a count: how many in all
     bool counted = false; // a count (GRE_NOTE_VALUES_COUNTED)
+    bool soFar = false;   // of a count: of the rows read so far, more may come
     bool hasText = false;
     std::string text;
 };
@@ -60,6 +63,8 @@ inline bool HearFromEngine(HWND engine, uint32_t action, uint32_t kind, uint32_t
         if (about.length > std::strlen(about.text)) told.text += "...";
         told.column = about.column;
         told.row = about.row;
+        told.line = static_cast<uint32_t>(SendMessageA(engine, WM_GRE_GET_VALUE_NOTICE, GRE_VALUE_NOTICE_LINE, 0));
+        told.soFar = told.counted && SendMessageA(engine, WM_GRE_GET_VALUE_NOTICE, GRE_VALUE_NOTICE_SO_FAR, 0) == 1;
     }
     if (parent) {
         GreInputInfo info = {};
@@ -79,16 +84,25 @@ class Summary {
 public:
     void take(const Told& told) {
         Kind* kind = nullptr;
+        // What the file's text decided is said in its own words: each a kind of its own.
+        const bool own = told.action == GRE_NOTE_VALUE_READ_AS && told.detail == GRE_ROW_READ_BY_FILE;
         for (Kind& k : kinds_)
-            if (k.action == told.action && k.detail == told.detail && k.input == told.input) kind = &k;
+            if (k.action == told.action && k.detail == told.detail && k.input == told.input &&
+                (!own || (!k.examples.empty() && k.examples[0].text == told.text)))
+                kind = &k;
         if (!kind) {
-            kinds_.push_back({told.action, told.detail, told.input, told.inputName, 0, {}, false, false, 0});
+            kinds_.push_back({told.action, told.detail, told.input, told.inputName, 0, {}, false, false, 0, false});
             kind = &kinds_.back();
+            // Shown by an earlier run of the same data: no news, unless its count grows.
+            for (const Shown& s : before_)
+                if (s.action == told.action && s.detail == told.detail && s.input == told.input && s.first == key(told))
+                    kind->shown = true, kind->shownCount = s.count;
         }
         if (told.counted) {
             // The count covers the ones told one by one too; a summary shown before it came
-            // told fewer.
+            // told fewer. A count so far may be followed by a larger one.
             if (told.count > kind->count) kind->count = told.count;
+            kind->soFar = told.soFar;
             kind->recounted = kind->shown && kind->count != kind->shownCount;
         } else {
             ++kind->count;
@@ -108,7 +122,13 @@ public:
     void shown() {
         for (Kind& k : kinds_) k.shown = true, k.recounted = false, k.shownCount = k.count;
     }
-    void clear() { kinds_.clear(); }
+    void clear() { kinds_.clear(), before_.clear(); }
+    // A new run of the same data: what was shown of the runs before is no news again.
+    void restart() {
+        for (const Kind& k : kinds_)
+            if (k.shown && !k.examples.empty()) before_.push_back({k.action, k.detail, k.input, key(k.examples[0]), k.shownCount});
+        kinds_.clear();
+    }
     // One sentence a kind, each on its own line.
     std::vector<std::string> sentences() const {
         std::vector<std::string> out;
@@ -137,16 +157,29 @@ private:
         std::vector<Told> examples;
         bool shown, recounted;
         uint32_t shownCount;
+        bool soFar;
     };
+    // What an earlier run showed of a kind: the kind, its first notice and its count.
+    struct Shown {
+        uint32_t action, detail, input;
+        std::string first;
+        uint32_t count;
+    };
+    static std::string key(const Told& t) { return std::to_string(t.row) + "\n" + t.text; }
+    std::vector<Shown> before_;
+    // A row, and the file's line where it begins when that is another number.
     static std::string where(const Told& t) {
         std::string w = "row " + std::to_string(t.row);
+        if (t.line && t.line != t.row) w += " (line " + std::to_string(t.line) + ")";
         if (t.hasText) w += " \"" + t.text + "\"";
         return w;
     }
     static std::string sentence(const Kind& k) {
         const bool many = k.count != 1;
         const std::string n = std::to_string(k.count), be = many ? " are" : " is";
-        const std::string values = n + (many ? " values" : " value"), hold = many ? " hold " : " holds ";
+        // A count of the rows read so far says so: more may come.
+        const std::string values = n + (many ? " values" : " value") + (k.soFar ? " so far" : ""),
+                          hold = many ? " hold " : " holds ";
         const std::string of = k.inputName.empty() ? "" : k.inputName + ": ";
         std::string what;
         switch (k.action) {
@@ -155,9 +188,20 @@ private:
             return "The data ended early" + (row ? " at row " + std::to_string(row) : std::string()) + ": " +
                    faultText(k.detail) + "; the rows after it are not in the report, and its totals are short.";
         }
-        case GRE_NOTE_QUOTE_UNCLOSED:
-            what = n + (many ? " quotes that open a field are" : " quote that opens a field is") +
-                   " never closed: such a field ends with its line, and the next line is the next row";
+        case GRE_NOTE_QUOTE_UNCLOSED: {
+            // Named by the file's lines, where the user finds them.
+            std::string lines;
+            for (size_t i = 0; i < k.examples.size(); ++i) {
+                const Told& t = k.examples[i];
+                lines += (i ? ", " : "") + std::to_string(t.line ? t.line : t.row);
+            }
+            if (k.count > k.examples.size()) lines += ", ...";
+            return (many ? "Lines " : "Line ") + lines + (many ? ": quotes are" : ": a quote is") +
+                   " never closed: such a field ends with its line, and the next line is the next row (" + rowsOf(k) + ").";
+        }
+        case GRE_NOTE_VALUE_READ_AS:
+            if (k.detail == GRE_ROW_READ_BY_FILE) return k.examples.empty() ? std::string() : k.examples[0].text;
+            what = of + values + (many ? " have" : " has") + " more digits than a number holds and" + be + " rounded";
             break;
         case GRE_NOTE_VALUE_UNSHOWN:
             what = of + values + hold +
@@ -193,6 +237,12 @@ private:
         }
         return what + ".";
     }
+    static std::string rowsOf(const Kind& k) {
+        std::string rows;
+        for (size_t i = 0; i < k.examples.size(); ++i) rows += (i ? ", " : "") + where(k.examples[i]);
+        if (k.count > k.examples.size()) rows += ", ...";
+        return rows;
+    }
     static const char* faultText(uint32_t fault) {
         switch (fault) {
         case GRE_ROW_READ_FAILED: return "the data file could not be read on (a failed read, or a line longer than 16 MB)";
@@ -204,6 +254,15 @@ private:
     }
     std::vector<Kind> kinds_;
 };
+
+// Whether a text (what a program's own reading of the file told) says a sentence of a
+// summary already: the sentence, or the sentence without the rows it names at its end.
+inline bool SaidIn(const std::string& text, const std::string& sentence) {
+    if (text.find(sentence) != std::string::npos) return true;
+    const size_t rows = sentence.rfind(" (row ");
+    return rows != std::string::npos && sentence.size() > 2 && sentence.compare(sentence.size() - 2, 2, ").") == 0 &&
+           text.find(sentence.substr(0, rows) + ".") != std::string::npos;
+}
 
 // What was told of a file, said on one line of a program's output: the file, then each
 // notice.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cgrereport.h"
+#include "grefilenotes.h"
 #include "greproto.h"
 
 namespace {
@@ -44,6 +45,7 @@ bool IsReportEvent(uint32_t action) {
     case GRE_NOTE_VALUES_COUNTED:
         return true;
     default:
+        if (action == GRE_NOTE_VALUE_READ_AS) return true;
         return (action >= GRE_NOTE_BLOCK_PHASE0 && action <= GRE_NOTE_RENDER_END) ||
                (action >= GRE_NOTE_BLOCK_PHASE1 && action <= uint32_t{GRE_NOTE_BLOCK_PHASE2} + GRE_OUT_DETAIL);
     }

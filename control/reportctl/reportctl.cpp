@@ -217,6 +217,9 @@ LRESULT CReportCtl::OnTellData(WPARAM, LPARAM) {
     m_dataTellPosted = false;
     // One box for what came since the last one: a kind of notice told once more on later
     // pages brings none.
+    // The counts of the rows read so far, never fewer than were read.
+    if (const HWND engine = m_report.GetEngineWindow())
+        ::SendMessageA(engine, WM_GRE_GET_VALUE_NOTICE, GRE_VALUE_NOTICE_COUNTS, 0);
     if (!m_dataTold.news()) return 0;
     const std::string text = m_dataTold.text("The report's rows read so far:");
     m_dataTold.shown();
@@ -305,7 +308,7 @@ void CReportCtl::OnHelp() { OpenLibraryHelp(m_hWnd); }
 ReportEventSink::ReportEventSink(CReportCtl* control, CGREReport* report)
     : m_control(control), m_report(report), m_sink(&report->GetEventSink()) {
     // A new run: what the last one told is no news of this one.
-    m_control->m_dataTold.clear();
+    m_control->m_dataTold.restart();
     m_sink->AddListener(this);
 }
 

@@ -285,7 +285,8 @@ void CALLBACK hearData(HGREEVENT event, LPARAM) {
 
 // A report over a linked data file: every kind of notice about its values reaches a host
 // as an event, and CGRE_EventGetDataNotice says what it is about: the row, the file's
-// column, the input, the value's text; a count of the values told of once the rows end.
+// column, the input, the value's text; a count of the values told of once the rows end,
+// and each once only.
 TEST(Events, EveryNoticeOfTheDataReachesTheHostWithWhatItIsAbout) {
     ASSERT_NE(ApiProc("CGRE_EventGetDataNotice"), nullptr);
     ApiReport r;
@@ -311,7 +312,7 @@ TEST(Events, EveryNoticeOfTheDataReachesTheHostWithWhatItIsAbout) {
     };
     for (DWORD row = 5; row < 5 + 19; ++row) expected.push_back({CGRE_EVENT_VALUE_DROPPED, GRE_ROW_NOT_A_NUMBER, row, 2, 1, "Amount", "x"});
     expected.push_back({CGRE_EVENT_VALUE_DROPPED, GRE_ROW_NOT_A_NUMBER, 2, 2, 26, "Amount", "n/a"});
-    ASSERT_GE(g_data.size(), expected.size());
-    EXPECT_EQ(std::vector<HeardData>(g_data.begin(), g_data.begin() + static_cast<long>(expected.size())), expected);
+    // The whole list: a count told twice, or a notice past the ones expected, is a fault.
+    EXPECT_EQ(g_data, expected);
     EXPECT_EQ(g_otherEventsWithData, 0) << "other events are about no value";
 }

@@ -1,7 +1,9 @@
 // A new report from a CSV file of many columns, as the report designer program makes
 // one: the file's columns read (csv_columns.h) for 1 000, 2 000 and 10 000 columns of
 // three rows (the wider files are refused at once), and for the widest file a report
-// takes, its inputs made and laid out by the default layout in an engine window.
+// takes, its inputs made and laid out by the default layout in an engine window; and the
+// columns of a file with one long record (4 MB and 16 MB, no line end inside), whose
+// times grow as the record does (a ratio of about 4).
 // Prints its figures; checks nothing.
 #include <windows.h>
 
@@ -28,6 +30,16 @@ std::string WideFile(size_t columns) {
     return path;
 }
 
+// A title line, one record of about `bytes` bytes without a line end, and a short row.
+std::string LongRecordFile(size_t bytes) {
+    char folder[MAX_PATH] = {};
+    GetTempPathA(sizeof folder, folder);
+    const std::string path = std::string(folder) + "csv_report_bench_record_" + std::to_string(bytes) + ".csv";
+    std::ofstream out(path, std::ios::binary);
+    out << "note,amount\r\n" << std::string(bytes, 'x') << ",1\r\nshort,2\r\n";
+    return path;
+}
+
 }  // namespace
 
 int main() {
@@ -47,6 +59,21 @@ int main() {
         if (count == csvcols::kMostColumns) widest = columns;
         DeleteFileA(path.c_str());
     }
+    double record[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        const size_t megabytes = i == 0 ? 4 : 16;
+        // Just short of the longest record a reader takes.
+        const std::string path = LongRecordFile((megabytes << 20) - 64);
+        std::string why;
+        std::vector<csvcols::Column> columns;
+        record[i] = BenchMilliseconds(1, [&](int) { columns = csvcols::ReadColumns(path, ',', &why); });
+        std::printf("one record of %zu MB: %zu columns read%s%s\n", megabytes, columns.size(), why.empty() ? "" : ", refused: ",
+                    why.c_str());
+        const std::string what = "CSV columns read, one record of " + std::to_string(megabytes) + " MB";
+        BenchFigure(what.c_str(), record[i], "ms", "linear in the record");
+        DeleteFileA(path.c_str());
+    }
+    BenchFigure("CSV columns, 16 MB record / 4 MB record", record[1] / (record[0] > 0 ? record[0] : 1), "x", "about 4");
     HWND engine = CreateWindowA("Velmora:Report:Engine", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     const GreReportCreateRecord letter = {8500, 11000, 1250, 1000, 1250, 1000};
     if (!engine || !SendMessageA(engine, WM_GRE_REPORT_CREATE, 0, reinterpret_cast<LPARAM>(&letter))) {

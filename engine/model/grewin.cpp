@@ -64,7 +64,7 @@ LRESULT serve(GreEngineContext* ctx, HWND window, UINT message, WPARAM wParam, L
     case WM_GRE_REMOVE_LISTENER:
         return GreRemoveListener(ctx, wParam);
     case WM_GRE_GET_VALUE_NOTICE:
-        return GreGetValueNotice(ctx, lParam);
+        return GreGetValueNotice(ctx, wParam, lParam);
     default:
         return GreEngineDispatch(window, message, wParam, lParam);
     }

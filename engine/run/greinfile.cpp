@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "csvtext.h"
+#include "grefilenotes.h"
 #include "grectx.h"
 #include "grefetch.h"
 #include "greinput.h"
@@ -28,6 +29,10 @@ struct GreDataFileNotes {
     std::unordered_map<uint64_t, size_t> index;
     uint32_t row = 0;     // the row of the current line (from 1)
     bool onLine = false;  // the reader stands on that row's line
+    std::vector<uint16_t> types;  // the inputs' column types, in list order
+    bool fileTold = false;        // what the file's text decided was told (once a run)
+    uint32_t toldLine = 0;        // the file's line of the notice being told
+    bool soFar = false;           // the count being told is of the rows read so far
 };
 
 namespace {
@@ -78,8 +83,9 @@ void Tell(GreEngineContext* ctx, uint32_t action, uint32_t detail, uint32_t colu
           uint32_t length) {
     GreDataFileNotes* notes = ctx->dataNotes;
     if (!notes) return;
-    const uint32_t input = column <= ctx->inputCount ? GreInputFromIndex(ctx, column) : 0;
+    const uint32_t input = column >= 1 && column <= ctx->inputCount ? GreInputFromIndex(ctx, column) : 0;
     GreValueNoticeText about = {notes->row, column, 1, length, {}};
+    const uint32_t line = ctx->dataReader ? TextFileLineNumber(ctx->dataReader) : 0;
     // Control characters would garble a message that shows the text: each is a "?",
     // a line end inside a quoted value a blank.
     for (size_t i = 0; text[i] && i + 1 < sizeof about.text; ++i) {
@@ -97,9 +103,12 @@ void Tell(GreEngineContext* ctx, uint32_t action, uint32_t detail, uint32_t colu
     }
     if (kind && ++kind->count > GRE_VALUES_TOLD_ONE_BY_ONE) return;
     const GreValueNoticeText* outer = ctx->valueNotice;
+    const uint32_t outerLine = notes->toldLine;
     ctx->valueNotice = &about;
+    notes->toldLine = line;
     GreNotify(ctx, 0, action, about.row, input, 0, detail);
     ctx->valueNotice = outer;
+    notes->toldLine = outerLine;
 }
 
 // The counts of the kinds told more often than one by one, each once.
@@ -117,6 +126,28 @@ void TellCounts(GreEngineContext* ctx) {
         GreNotify(ctx, 0, GRE_NOTE_VALUES_COUNTED, kind.count, kind.input, kind.action, kind.detail);
         ctx->valueNotice = outer;
     }
+}
+
+// The counts so far of the kinds told more often than one by one, as a listener asks
+// before the rows end; the counts go on.
+LRESULT TellCountsSoFar(GreEngineContext* ctx) {
+    GreDataFileNotes* notes = ctx->dataNotes;
+    if (!notes || ctx->valueNotice) return 0;
+    LRESULT told = 0;
+    // A listener may ask again while it is told: the kinds are copied first.
+    const std::vector<GreDataFileNotes::Kind> kinds = notes->kinds;
+    for (GreDataFileNotes::Kind kind : kinds) {
+        if (kind.count <= GRE_VALUES_TOLD_ONE_BY_ONE) continue;
+        kind.first.count = kind.count;
+        ctx->valueNotice = &kind.first;
+        notes->soFar = true;
+        GreNotify(ctx, 0, GRE_NOTE_VALUES_COUNTED, kind.count, kind.input, kind.action, kind.detail);
+        notes->soFar = false;
+        ctx->valueNotice = nullptr;
+        if (!ctx->dataNotes) break;  // the run closed while it was told
+        ++told;
+    }
+    return told;
 }
 
 // A column's field of the current line, for a notice.
@@ -145,7 +176,32 @@ bool TellOfValue(GreEngineContext* ctx, TextSource* reader, uint16_t column, uin
         TellOfField(ctx, reader, GRE_NOTE_VALUE_UNSHOWN, GRE_ROW_BROKEN_BYTES, column);
     else if (flags & csvtext::VALUE_UNSHOWN)
         TellOfField(ctx, reader, GRE_NOTE_VALUE_UNSHOWN, 0, column);
+    if (flags & csvtext::VALUE_ROUNDED) TellOfField(ctx, reader, GRE_NOTE_VALUE_READ_AS, GRE_ROW_DIGITS_LOST, column);
     return false;
+}
+
+// What the file's text decided that it could mean another way, told once a run as its
+// first row is read: each decision about the whole file, and each about a column that an
+// input reads as the decision is about (numbers, dates).
+void TellOfFile(GreEngineContext* ctx, TextSource* reader) {
+    GreDataFileNotes* notes = ctx->dataNotes;
+    const csvtext::Conventions* conv = TextFileConventions(reader);
+    if (!notes || !conv || notes->fileTold) return;
+    notes->fileTold = true;
+    for (const csvtext::Conventions::Note& note : conv->told) {
+        const uint16_t type = note.column >= 1 && note.column <= notes->types.size() ? notes->types[note.column - 1] : 0;
+        if (note.about == csvtext::Conventions::NUMBERS && note.column && type != TEXT_COLUMN_NUMBER) continue;
+        if (note.about == csvtext::Conventions::DATES && type != TEXT_COLUMN_DATETIME) continue;
+        const uint32_t input = note.column >= 1 && note.column <= ctx->inputCount ? GreInputFromIndex(ctx, note.column) : 0;
+        GreValueNoticeText about = {notes->row, note.column, 1, static_cast<uint32_t>(note.text.size()), {}};
+        lstrcpynA(about.text, note.text.c_str(), sizeof about.text);
+        const GreValueNoticeText* outer = ctx->valueNotice;
+        ctx->valueNotice = &about;
+        notes->toldLine = note.line;
+        GreNotify(ctx, 0, GRE_NOTE_VALUE_READ_AS, about.row, input, 0, GRE_ROW_READ_BY_FILE);
+        ctx->valueNotice = outer;
+        notes->toldLine = 0;
+    }
 }
 
 // Fields of the current line past the inputs, which no value takes: told once the
@@ -204,6 +260,7 @@ int GreInputFileOpen(GreEngineContext* ctx, bool* notText) {
         TextOpenFault fault = TEXT_OPEN_NO_MEMORY;
         if (ColumnTypes(ctx, types) && types.size() <= 0xFFFF)
             reader = TextFileOpen(file, static_cast<uint16_t>(types.size()), types.data(), FALSE, &fault);
+        notes->types.swap(types);
         if (!reader) {
             if (notText) *notText = fault == TEXT_OPEN_NOT_TEXT;
             delete notes;
@@ -287,6 +344,7 @@ BOOL GreInputFileRow(GreEngineContext* ctx, uint32_t mode) {
     }
     if (TextFileRewind(reader, mode == 2)) {
         if (notes) ++notes->row, notes->onLine = true;
+        TellOfFile(ctx, reader);
         TellOfUnclosedQuote(ctx, reader);
         return TRUE;
     }
@@ -346,7 +404,10 @@ BOOL GreInputFileValue(GreEngineContext* ctx, GreValueCell* cell, uint32_t index
     }
 }
 
-LRESULT GreGetValueNotice(GreEngineContext* ctx, LPARAM lParam) {
+LRESULT GreGetValueNotice(GreEngineContext* ctx, WPARAM wParam, LPARAM lParam) {
+    if (wParam == GRE_VALUE_NOTICE_LINE) return ctx && ctx->valueNotice && ctx->dataNotes ? ctx->dataNotes->toldLine : 0;
+    if (wParam == GRE_VALUE_NOTICE_SO_FAR) return ctx && ctx->valueNotice && ctx->dataNotes && ctx->dataNotes->soFar ? 1 : 0;
+    if (wParam == GRE_VALUE_NOTICE_COUNTS) return ctx ? TellCountsSoFar(ctx) : 0;
     if (!ctx || !GreArgIsPointer(lParam)) return 0;
     auto* about = reinterpret_cast<GreValueNoticeText*>(lParam);
     *about = ctx->valueNotice ? *ctx->valueNotice : GreValueNoticeText{};

@@ -29,8 +29,9 @@ std::vector<std::vector<GreSampleCell>> GreSampleDataFile(GreEngineContext* ctx,
 // the values read (the counts of GRE_NOTE_VALUES_COUNTED). 1.
 int GreInputFileClose(GreEngineContext* ctx);
 // WM_GRE_GET_VALUE_NOTICE: while a listener is told of a value of the data file, what
-// the notice is about into the record: 1; else the record zeroed and 0.
-LRESULT GreGetValueNotice(GreEngineContext* ctx, LPARAM lParam);
+// the notice is about into the record: 1; else the record zeroed and 0. With wParam
+// GRE_VALUE_NOTICE_LINE: the file's line of the notice's row, 0 at any other time.
+LRESULT GreGetValueNotice(GreEngineContext* ctx, WPARAM wParam, LPARAM lParam);
 
 // The row positioner: mode (low 16 bits) 1 the file's first line, 2 the next line.
 // Non-zero when the reader stands on a line. The listeners hear of a quote never closed

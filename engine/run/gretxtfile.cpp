@@ -155,12 +155,22 @@ struct TextSource {
     bool hasLine = false;
     bool failed = false;  // a read error: nothing more until a rewind
     char separator = ',';
+    // How the file writes its values, decided once from its whole text (csvtext::Study).
+    csvtext::Conventions conv;
     // The file's encoding; a UTF-8 or UTF-16 file's lines come through the decoder
     // into the system's code page, after the byte-order mark (markSize bytes).
     csvtext::Encoding encoding = csvtext::Encoding::Ansi;
     uint32_t markSize = 0;
     std::unique_ptr<csvtext::Decoder> decoder;
+    // Decoded text not yet given to the buffer, from decodedPos; decodedEnd: the file's
+    // bytes are all decoded.
     std::string decoded;
+    size_t decodedPos = 0;
+    bool decodedEnd = false;
+    // The file's line (from 1) where the current record begins, and where the next byte
+    // stands.
+    uint32_t recordLine = 0;
+    uint32_t nextLine = 1;
     bool decodes() const { return encoding != csvtext::Encoding::Ansi; }
     // What the value last read held (csvtext::ValueFlags).
     uint32_t valueFlags = 0;
@@ -216,21 +226,25 @@ int Fill(TextSource& s) {
         s.bufferEnd = got;
         return got ? 1 : 0;
     }
-    // A piece may end inside a character, which then waits: read until text comes. A
-    // piece's text is never longer than its bytes and the few held before it.
+    // A piece may end inside a character (of a file whose lines differ, inside a line),
+    // which then waits: read until a buffer's worth of text came, or the file ended.
     unsigned char raw[4096];
-    while (s.decoded.size() + sizeof raw <= kReadSize) {
+    while (s.decoded.size() - s.decodedPos < kReadSize && !s.decodedEnd) {
         if (!ReadFile(s.file, raw, sizeof raw, &got, nullptr)) return -1;
         try {
             s.decoder->decode(raw, got, got == 0, s.decoded);
         } catch (const std::bad_alloc&) {
             return -1;
         }
-        if (got == 0) break;
+        s.decodedEnd = got == 0;
     }
-    std::memcpy(s.buffer.get(), s.decoded.data(), s.decoded.size());
-    s.bufferEnd = static_cast<uint32_t>(s.decoded.size());
-    s.decoded.clear();
+    const size_t n = std::min<size_t>(kReadSize, s.decoded.size() - s.decodedPos);
+    std::memcpy(s.buffer.get(), s.decoded.data() + s.decodedPos, n);
+    s.decodedPos += n;
+    // What was given goes once it is half the text: each byte moves at most once more.
+    if (s.decodedPos == s.decoded.size()) s.decoded.clear(), s.decodedPos = 0;
+    else if (s.decodedPos > s.decoded.size() / 2) s.decoded.erase(0, s.decodedPos), s.decodedPos = 0;
+    s.bufferEnd = static_cast<uint32_t>(n);
     return s.bufferEnd ? 1 : 0;
 }
 
@@ -268,6 +282,11 @@ bool EndUnclosed(TextSource& s, bool atEnd, std::string_view taken = {}) {
     s.quoteUnclosed = true;
     size_t cut = 0, next = 0;
     if (!s.quotes.cutUnclosed(s.line.data(), s.lineLength, &cut, &next)) return atEnd;
+    // The lines after the cut are read again, and counted again.
+    uint32_t lines = 1;
+    for (size_t i = 0; i < cut; ++i)
+        lines += s.line[i] == '\n' || (s.line[i] == '\r' && (i + 1 == cut || s.line[i + 1] != '\n'));
+    s.nextLine = s.recordLine + lines;
     try {
         std::string again(s.line.data() + next, s.lineLength - next);
         again += taken;
@@ -293,6 +312,7 @@ int ReadLine(TextSource& s) {
     s.quotes.restart();
     uint32_t taken = 0;  // bytes of the record whose quotes were looked at
     StartFields(s);
+    s.recordLine = s.nextLine;
     if (s.failed) return -1;
     auto fail = [&s] {
         s.failed = true;
@@ -342,16 +362,20 @@ int ReadLine(TextSource& s) {
                 if (s.bufferPos < s.bufferEnd && s.buffer[s.bufferPos] == '\n') ++s.bufferPos, pair = true;
             }
             if (quoteOpen()) {
-                // Inside a quoted field the line end is the value's, as the file has it.
+                // Inside a quoted field the line end is the value's, as the file has it;
+                // after a stray quote the record ends with the line that opened it.
                 const std::string_view lineEnd(pair ? "\r\n" : &c, pair ? 2 : 1);
-                if (!Append(s, lineEnd.data(), static_cast<uint32_t>(lineEnd.size()))) {
+                if (s.quotes.stray() || !Append(s, lineEnd.data(), static_cast<uint32_t>(lineEnd.size()))) {
                     if (!EndUnclosed(s, false, lineEnd)) return fail();
                     break;
                 }
+                ++s.nextLine;
                 continue;
             }
+            ++s.nextLine;
             if (!csvtext::IsBlankLine(s.line.data(), s.lineLength, s.decodes())) break;
             s.lineLength = 0;
+            s.recordLine = s.nextLine;
             taken = 0;
             continue;
         }
@@ -374,9 +398,13 @@ bool Rewind(TextSource& s) {
     std::string().swap(s.again);
     s.againPos = 0;
     s.failed = false;
+    s.nextLine = 1;
+    s.recordLine = 0;
     if (s.decodes()) {
         s.decoder = std::make_unique<csvtext::Decoder>(s.encoding);
         s.decoded.clear();
+        s.decodedPos = 0;
+        s.decodedEnd = false;
     }
     if (SetFilePointer(s.file, static_cast<LONG>(s.markSize), nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER &&
         GetLastError() != NO_ERROR) {
@@ -386,43 +414,47 @@ bool Rewind(TextSource& s) {
     return true;
 }
 
-// The encoding of the whole file, read from its start; the file is left where it was,
-// or past the mark when it was at the start. false when the file cannot be read.
+// How the file writes its values, decided once from its whole text: its encoding
+// from its start, then its separator, marks and date orders from past its mark to its
+// end (csvtext::Study, as every reader of such files decides them). The file is left
+// where it was, or past the mark when it was at the start. false when the file cannot
+// be read.
 bool Sniff(TextSource& s) {
     LONG high = 0;
     const DWORD at = SetFilePointer(s.file, 0, &high, FILE_CURRENT);
     if (at == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR) return false;
     if (SetFilePointer(s.file, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR)
         return false;
-    csvtext::Sniffer sniffer;
+    csvtext::Study study(csvtext::SystemCustom(ToolsLoadIntlSettings()));
+    const auto* bytes = reinterpret_cast<const unsigned char*>(s.buffer.get());
     for (;;) {
         DWORD got = 0;
         if (!ReadFile(s.file, s.buffer.get(), kReadSize, &got, nullptr)) return false;
         if (!got) break;
-        sniffer.feed(reinterpret_cast<const unsigned char*>(s.buffer.get()), got);
-        if (sniffer.decided()) break;
+        study.sniff(bytes, got);
+        if (study.sniffed()) break;
     }
-    s.encoding = sniffer.encoding();
-    s.markSize = sniffer.markSize();
-    if (s.decodes()) s.decoder = std::make_unique<csvtext::Decoder>(s.encoding);
-    // The separator, by the start of the file after its mark, as every reader takes it.
+    s.encoding = study.encoding();
+    s.markSize = study.markSize();
     s.separator = GetListSeparator();
     if (s.encoding != csvtext::Encoding::NotText) {
         if (SetFilePointer(s.file, static_cast<LONG>(s.markSize), nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER &&
             GetLastError() != NO_ERROR)
             return false;
-        std::vector<unsigned char> start;
         try {
-            start.resize(csvtext::SeparatorOf::kSample + 1);
+            for (;;) {
+                DWORD got = 0;
+                if (!ReadFile(s.file, s.buffer.get(), kReadSize, &got, nullptr)) return false;
+                study.read(bytes, got, got == 0);
+                if (!got) break;
+            }
+            s.conv = study.finish();
         } catch (const std::bad_alloc&) {
             return false;
         }
-        DWORD got = 0, total = 0;
-        while (total < start.size() &&
-               ReadFile(s.file, start.data() + total, static_cast<DWORD>(start.size() - total), &got, nullptr) && got)
-            total += got;
-        s.separator = csvtext::SeparatorOf::guess(start.data(), total, total < start.size(), s.encoding, s.separator);
+        s.separator = s.conv.separator;
     }
+    if (s.decodes()) s.decoder = std::make_unique<csvtext::Decoder>(s.encoding);
     const LONG back = at == 0 && high == 0 ? static_cast<LONG>(s.markSize) : static_cast<LONG>(at);
     SetFilePointer(s.file, back, high ? &high : nullptr, FILE_BEGIN);
     return true;
@@ -524,6 +556,7 @@ uint32_t ReadNumber(TextSource& s, uint16_t column, uint32_t size, unsigned char
     }
     if (ok) {
         std::memcpy(out, r.number, 1 + (r.number[0] < 12 ? r.number[0] : 12));
+        if (csvtext::DigitsLost(work, out)) s.valueFlags |= csvtext::VALUE_ROUNDED;
         return 13;
     }
     ToolsNumSetNull(out);
@@ -562,7 +595,11 @@ uint32_t ReadDate(TextSource& s, uint16_t column, uint32_t size, unsigned char* 
     ToolsPictureRequest& r = s.request;
     r.kind = type == TEXT_COLUMN_DATETIME ? TOOLS_PIC_DATETIME : (type == TEXT_COLUMN_DATE ? TOOLS_PIC_DATE : TOOLS_PIC_TIME);
     r.text = work;
-    r.picture1 = r.picture2 = nullptr;
+    // The column's date order, as the file's dates show it (none: the system's short date).
+    const csvtext::DateOrder order = s.conv.dateOrder(column - 1u);
+    r.picture1 = r.kind == TOOLS_PIC_TIME ? nullptr : csvtext::DatePictureOf(order);
+    r.picture2 = nullptr;
+    csvtext::TrimDateText(work, order);
     if (r.kind != TOOLS_PIC_TIME && IsDigit(work[0]) && IsDigit(work[1]) && IsDigit(work[2]) && IsDigit(work[3]) &&
         work[4] == '-') {
         if (PackIsoDate(s, work, out)) return kDateSize;
@@ -594,6 +631,8 @@ bool IsTitleLine(TextSource& s) {
 // Reads the file's first line, passing over its title line when it has one. 1 a line,
 // 0 none, -1 an error.
 int ReadFirstLine(TextSource& s) {
+    // A first line that names the separator ("sep=;") is no row.
+    if (s.conv.separatorLine && ReadLine(s) != 1) return 0;
     const int got = ReadLine(s);
     if (got != 1 || !IsTitleLine(s)) return got;
     return ReadLine(s);
@@ -651,7 +690,9 @@ HTEXTSRC TextFileOpen(HANDLE file, uint16_t columnCount, const uint16_t* columnT
     s->quotes = csvtext::RecordQuotes(s->separator);
     StartFields(*s);
     ToolsPictureInit(&s->request);
-    s->plainDecimals = std::strcmp(s->request.decimalSep, ".") == 0 || s->request.decimalSep[0] == '\0';
+    // Numbers are read by the marks the file writes them with.
+    csvtext::ReadAsWritten(s->conv, s->request);
+    s->plainDecimals = s->conv.decimal == '.';
     const DateTimeRecord zero{12, 30, 1899, 0, 0, 0, 0};
     s->dayZero = datdtj(&zero);
     if (readFirstLine) {
@@ -740,6 +781,10 @@ uint32_t TextFileReadRow(HTEXTSRC source, uint16_t column, uint32_t size, void* 
 }
 
 uint32_t TextFileValueFlags(HTEXTSRC source) { return source ? source->valueFlags : 0; }
+
+uint32_t TextFileLineNumber(HTEXTSRC source) { return source && source->hasLine ? source->recordLine : 0; }
+
+const csvtext::Conventions* TextFileConventions(HTEXTSRC source) { return source ? &source->conv : nullptr; }
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Reader of delimited text files (".CSV"): one line of an open file kept in memory,
-// its fields split by the system's list separator (or by the ",", ";" or TAB that every
-// line of the file's start splits alike by, where the list separator does not: see
-// csvtext::SeparatorOf) and converted one column at a time
-// by the column's type. The engine's data file input and the designer's sample data
-// read their rows through it.
+// its fields split by the separator the file uses and converted one column at a time
+// by the column's type, its numbers by the file's decimal and thousands marks and its
+// dates by each column's order (csvtext::Study decides them all once, from the file's
+// whole text, as every reader of such files does). The engine's data file input and
+// the designer's sample data read their rows through it.
 //
 // The title line: most files begin with a line of the columns' names. The file's first
 // line is taken for one, and passed over, when at least one column is a number or a
@@ -102,8 +102,15 @@ uint32_t TextFileReadRow(HTEXTSRC source, uint16_t column, uint32_t size, void* 
 // text, csvtext::ValueFlags: VALUE_CONTROL, a control byte (the value was dropped: the
 // empty text, the null number or date); VALUE_UNSHOWN, characters that the code page
 // cannot show, and VALUE_BROKEN, bytes that are no character of the file's encoding
-// (both read as "?").
+// (both read as "?"); VALUE_ROUNDED, a number of more digits than a number holds.
 uint32_t TextFileValueFlags(HTEXTSRC source);
+// The file's line (from 1) where the current record begins; 0 without one.
+uint32_t TextFileLineNumber(HTEXTSRC source);
+// How the file writes its values, as decided when it was opened.
+namespace csvtext {
+struct Conventions;
+}
+const csvtext::Conventions* TextFileConventions(HTEXTSRC source);
 // The text of a column's field (from 1) on the current line whatever the column's type,
 // as a text column reads it (control bytes stay). Answers the whole length.
 uint32_t TextFileFieldText(HTEXTSRC source, uint16_t column, char* out, uint32_t size);

@@ -12,11 +12,13 @@
 
 #include "csv_columns.h"
 #include "csvtext.h"
+#include "grefilenotes.h"
 #include "file_fixture.h"
 #include "greinfile.h"
 #include "grergput.h"
 #include "gretxtfile.h"
 #include "report_fixture.h"
+#include "runnotices.h"
 #include "run_fixture.h"
 #include "wendrix.h"
 
@@ -34,13 +36,14 @@ struct Heard {
     uint32_t action, row, column, detail;
     std::string text;
     uint32_t count = 1, of = 0;
+    uint32_t line = 0;  // of a quote never closed: the file's line
     bool operator==(const Heard&) const = default;
 };
 
 void PrintTo(const Column& c, std::ostream* os) { *os << c.name << "/" << c.type; }
 void PrintTo(const Heard& h, std::ostream* os) {
     *os << "{" << h.action << " row " << h.row << " column " << h.column << " detail " << h.detail << " \"" << h.text
-        << "\" count " << h.count << " of " << h.of << "}";
+        << "\" count " << h.count << " of " << h.of << " line " << h.line << "}";
 }
 
 Heard Dropped(uint32_t row, uint32_t column, uint32_t why, std::string text) {
@@ -49,8 +52,20 @@ Heard Dropped(uint32_t row, uint32_t column, uint32_t why, std::string text) {
 Heard Unshown(uint32_t row, uint32_t column, std::string text, uint32_t detail = 0) {
     return {GRE_NOTE_VALUE_UNSHOWN, row, column, detail, std::move(text)};
 }
-Heard Unclosed(uint32_t row, uint32_t column, std::string text) {
-    return {GRE_NOTE_QUOTE_UNCLOSED, row, column, 0, std::move(text)};
+Heard Unclosed(uint32_t row, uint32_t column, std::string text, uint32_t line) {
+    return {GRE_NOTE_QUOTE_UNCLOSED, row, column, 0, std::move(text), 1, 0, line};
+}
+// What the file's text decided, told as the first row is read (column 0: the whole file).
+Heard ByFile(std::string text, uint32_t column = 0) {
+    return {GRE_NOTE_VALUE_READ_AS, 1, column, GRE_ROW_READ_BY_FILE, std::move(text)};
+}
+Heard Rounded(uint32_t row, uint32_t column, std::string text) {
+    return {GRE_NOTE_VALUE_READ_AS, row, column, GRE_ROW_DIGITS_LOST, std::move(text)};
+}
+// The notice of a file apart by another separator than the system's list separator.
+std::string ApartBy(const std::string& separator) {
+    return "The fields are apart by " + separator + ", which the file uses, not by \"" + std::string(1, GetListSeparator()) +
+           "\", the list separator of the system's settings.";
 }
 // The count of values of the first one's kind, told after the file's last row.
 Heard Counted(const Heard& first, uint32_t count) {
@@ -66,6 +81,7 @@ struct FileCase {
     std::vector<std::vector<std::string>> rows;  // the values the engine reads ("" none)
     std::string total;                           // a run's sum of the first number column and count of rows
     std::vector<Heard> heard;                    // what a run's listeners heard of the values, in order
+    bool asWritten = false;                      // the bytes as they are, whatever the list separator
 };
 
 // UTF-16 of the text, with or without its byte-order mark.
@@ -98,7 +114,8 @@ FileCase ValuesThatDoNotRead() {
     row("Item,2024-01-05,12%", {"Item", day, ""});
     row("Item,2024-01-05,\"1.234,5\"", {"Item", day, ""});
     row("Item,2024-02-30,2", {"Item", "", "2"});
-    row("Item,31/03/2024,2", {"Item", "", "2"});
+    // A first part above 12 proves the column's slashed dates day first.
+    row("Item,31/03/2024,2", {"Item", "45382", "2"});
     row("Item,2024-01-05,3,a note past the columns", {"Item", day, "3"});
     row("Item,2024-01-05,4,", {"Item", day, "4"});
     const Heard first = Dropped(201, 3, GRE_ROW_NOT_A_NUMBER, "n/a");
@@ -106,7 +123,6 @@ FileCase ValuesThatDoNotRead() {
                Dropped(202, 3, GRE_ROW_NOT_A_NUMBER, "12%"),
                Dropped(203, 3, GRE_ROW_NOT_A_NUMBER, "1.234,5"),
                Dropped(204, 2, GRE_ROW_NOT_A_DATE, "2024-02-30"),
-               Dropped(205, 2, GRE_ROW_NOT_A_DATE, "31/03/2024"),
                Dropped(206, 4, GRE_ROW_EXTRA_FIELDS, "a note past the columns")};
     uint32_t told = 3, bad = 3;
     for (uint32_t r = 208; r < 228; ++r, ++bad) {
@@ -131,6 +147,65 @@ FileCase FilledLate() {
     }
     c.total = "25 70";
     return c;
+}
+
+// A postal code with a leading zero after the 200 values that type a column: the column
+// is text, and the code keeps its zero.
+FileCase CodeAfterTheTypingValues() {
+    FileCase c{"a code with a leading zero after 205 values", "zip,amount\n", {{"zip", S}, {"amount", N}}, "", {}, {}, "", {}};
+    for (int i = 0; i < 205; ++i) {
+        c.bytes += "10115,1\n";
+        c.rows.push_back({"10115", "1"});
+    }
+    c.bytes += "02100,2\n";
+    c.rows.push_back({"02100", "2"});
+    c.total = "207 206";
+    return c;
+}
+
+// Files as the spreadsheets of Germany, France and Hungary write them, read on a system
+// whose settings are another country's: ";" apart, decimal commas, thousands by dots,
+// blanks or no-break spaces, dates day first (dotted or slashed) or year first.
+std::vector<FileCase> CountriesFiles() {
+    const std::string semicolons = ApartBy("\";\"");
+    std::vector<FileCase> list = {
+        {"Germany: decimal commas", "item;qty_kg\r\nFlour;0,125\r\nSugar;1,500\r\nSalt;2,250\r\nRice;10,000\r\nOats;4,083\r\n",
+         {{"item", S}, {"qty_kg", N}}, "", {"apart by \";\""},
+         {{"Flour", "0.125"}, {"Sugar", "1.5"}, {"Salt", "2.25"}, {"Rice", "10"}, {"Oats", "4.083"}}, "17.958 5",
+         {ByFile(semicolons)}, true},
+        // Nothing in the file tells "," from a thousands mark: the reading taken is told.
+        {"Germany: decimal commas that could be thousands marks", "item;qty_kg\r\nSugar;1,500\r\nSalt;2,250\r\n",
+         {{"item", S}, {"qty_kg", N}}, "", {"apart by \";\"", "\"1,500\" as 1.5"}, {{"Sugar", "1.5"}, {"Salt", "2.25"}}, "3.75 2",
+         {ByFile(semicolons),
+          ByFile("Numbers such as \"1,500\" are read with \",\" as the decimal mark (\"1,500\" as 1.5), as the fields are "
+                 "apart by \";\": no value of the file shows which mark is meant.")},
+         true},
+        {"Germany: a sep= line, dotted dates, thousands by dots",
+         "sep=;\r\nDatum;Betrag\r\n01.03.2025;1.234,56\r\n02.03.2025;-17,5\r\n13.03.2025;0,99\r\n",
+         {{"Datum", D}, {"Betrag", N}}, "", {}, {{"45717", "1234.56"}, {"45718", "-17.5"}, {"45729", "0.99"}}, "1218.05 3", {},
+         true},
+        {"France: UTF-8, no-break spaces between thousands, slashed dates day first",
+         "Ville;Montant;Date\r\nOrl\xC3\xA9\x61ns;1\xC2\xA0\x32\x33\x34,50;15/03/2025\r\nLyon;-12,5;01/04/2025\r\nNice;0,75;02/04/2025\r\n",
+         {{"Ville", S}, {"Montant", N}, {"Date", D}}, "", {"apart by \";\""},
+         {{"Orl\xE9\x61ns", "1234.5", "45731"}, {"Lyon", "-12.5", "45748"}, {"Nice", "0.75", "45749"}}, "1222.75 3",
+         {ByFile(semicolons)}, true},
+        {"Hungary: dates year first with a closing dot, blanks between thousands",
+         "Term\xE9k;Mennyis\xE9g;D\xE1tum\r\nAlma;1 250,5;2025.03.01.\r\nK\xF6rte;-3,25;2025.03.15.\r\nSzilva;0;2025.12.31.\r\n",
+         {{"Term_k", S}, {"Mennyis_g", N}, {"D_tum", D}}, "", {"apart by \";\""},
+         {{"Alma", "1250.5", "45717"}, {"K\xF6rte", "-3.25", "45731"}, {"Szilva", "0", "46022"}}, "1247.25 3",
+         {ByFile(semicolons)}, true},
+    };
+    // A month of dotted dates: the days 1 to 12 read day first as the 13th to the 31st do.
+    FileCase month{"Germany: a month of dotted dates", "Tag;Menge\r\n", {{"Tag", D}, {"Menge", N}}, "", {"apart by \";\""},
+                   {}, "31 31", {ByFile(semicolons)}, true};
+    for (int day = 1; day <= 31; ++day) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%02d.03.2025;1\r\n", day);
+        month.bytes += line;
+        month.rows.push_back({std::to_string(45716 + day), "1"});
+    }
+    list.push_back(std::move(month));
+    return list;
 }
 
 const std::vector<FileCase>& Cases() {
@@ -168,17 +243,24 @@ const std::vector<FileCase>& Cases() {
          {{"Party ?", "5"}}, "5 1", {Unshown(1, 1, "Party ?")}},
         // UTF-8 but for a few bytes (a stray byte of another code page, a byte lost
         // before a comma, a file cut in its last character): UTF-8, each bad spot a "?".
-        {"UTF-8 with a byte of another code page",
+        // UTF-8 beside lines of the system's code page (a file two tools wrote to): each
+        // line read by what it holds, and told; in a UTF-8 line a byte lost, or a file cut
+        // in its last character, is a "?".
+        {"UTF-8 with a line of another code page",
          "city,amount\nZ\xC3\xBCrich,10\nM\xC3\xBCnchen,20\nGen\xC3\xA8ve,30\nK\xF6ln,40\n",
-         {{"city", S}, {"amount", N}}, "", {"1 value of the first rows holds bytes that are no characters of the file's encoding"},
-         {{"Z\xFCrich", "10"}, {"M\xFCnchen", "20"}, {"Gen\xE8ve", "30"}, {"K?ln", "40"}}, "100 4",
-         {Unshown(4, 1, "K?ln", GRE_ROW_BROKEN_BYTES)}},
+         {{"city", S}, {"amount", N}}, "", {"Line 5 is not UTF-8 as the rest of the file is"},
+         {{"Z\xFCrich", "10"}, {"M\xFCnchen", "20"}, {"Gen\xE8ve", "30"}, {"K\xF6ln", "40"}}, "100 4",
+         {ByFile("Line 5 is not UTF-8 as the rest of the file is: it is read in the system's code page.")}},
+        {"UTF-8 beside one byte of another code page", "name,amount\nJos\xC3\xA9,1\nM\xFCller,2\n",
+         {{"name", S}, {"amount", N}}, "", {"Line 3 is not UTF-8"}, {{"Jos\xE9", "1"}, {"M\xFCller", "2"}}, "3 2",
+         {ByFile("Line 3 is not UTF-8 as the rest of the file is: it is read in the system's code page.")}},
         {"UTF-8 with bytes lost and a file cut in its last character",
          "city,amount\r\nZ\xC3\xBCrich,5\r\nMalm\xC3,6\r\n\xFFGen\xC3\xA8ve,7\r\nS\xC3\xA3o Paul\xC3",
-         {{"city", S}, {"amount", N}}, "", {"3 values of the first rows hold bytes that are no characters of the file's encoding"},
-         {{"Z\xFCrich", "5"}, {"Malm?", "6"}, {"?Gen\xE8ve", "7"}, {"S\xE3o Paul?", ""}}, "18 4",
-         {Unshown(2, 1, "Malm?", GRE_ROW_BROKEN_BYTES), Unshown(3, 1, "?Gen\xE8ve", GRE_ROW_BROKEN_BYTES),
-          Unshown(4, 1, "S\xE3o Paul?", GRE_ROW_BROKEN_BYTES)}},
+         {{"city", S}, {"amount", N}}, "",
+         {"Line 3 is not UTF-8", "2 values of the first rows hold bytes that are no characters of the file's encoding"},
+         {{"Z\xFCrich", "5"}, {"Malm\xC3", "6"}, {"?Gen\xE8ve", "7"}, {"S\xE3o Paul?", ""}}, "18 4",
+         {ByFile("Line 3 is not UTF-8 as the rest of the file is: it is read in the system's code page."),
+          Unshown(3, 1, "?Gen\xE8ve", GRE_ROW_BROKEN_BYTES), Unshown(4, 1, "S\xE3o Paul?", GRE_ROW_BROKEN_BYTES)}},
         {"the system's code page (no UTF-8)", "name,amount\nC\xE9line,3\nZ\xFCrich,4\n", {{"name", S}, {"amount", N}}, "", {},
          {{"C\xE9line", "3"}, {"Z\xFCrich", "4"}}, "7 2", {}},
         // NUL bytes that are no UTF-16: no delimited text, refused by both.
@@ -202,8 +284,15 @@ const std::vector<FileCase>& Cases() {
         // A quote never closed: its field ends with its line, as it would without line
         // breaks inside quotes, the rows after it are rows, and it is told.
         {"a quote never closed", "name,amount\nAlpha,10\n\"Beta,20\nGamma,30\n", {{"name", S}, {"amount", N}}, "",
-         {"line 3 is never closed"}, {{"Alpha", "10"}, {"Beta,20", ""}, {"Gamma", "30"}}, "40 3",
-         {Unclosed(2, 1, "Beta,20")}},
+         {"Line 3: a quote is never closed"}, {{"Alpha", "10"}, {"Beta,20", ""}, {"Gamma", "30"}}, "40 3",
+         {Unclosed(2, 1, "Beta,20", 3)}},
+        // A stray quote closed by a quoted field lines further down: the closing quote is
+        // followed by more than the separator, so the quote was a stray one, and its
+        // record ends with its own line.
+        {"a stray quote closed by a later quoted field",
+         "name,amount\r\nAlpha,10\r\n\r\n\"Beta,20\r\nGamma,30\r\n\"Echo, Jr.\",50\r\n",
+         {{"name", S}, {"amount", N}}, "", {"Line 4: a quote is never closed"},
+         {{"Alpha", "10"}, {"Beta,20", ""}, {"Gamma", "30"}, {"Echo, Jr.", "50"}}, "90 4", {Unclosed(2, 1, "Beta,20", 4)}},
         // Headings that are numbers: the line is a row, as the rule reads it, and the
         // designer program says why and what to change.
         {"numbers as headings", "region,city,2024,2025\nNorth,Oslo,10.5,20\nSouth,Rome,3,4.25\n",
@@ -226,15 +315,37 @@ const std::vector<FileCase>& Cases() {
         // separator: ";" (a quoted field keeps its ";" and its line break), TAB (an empty
         // field between two TABs is a field, a TAB inside quotes a blank).
         {"semicolons", "name;note;amount\r\nAlpha;\"a;b\nc\";10\r\nBeta;;20\r\n", {{"name", S}, {"note", S}, {"amount", N}}, "",
-         {}, {{"Alpha", "a;b\nc", "10"}, {"Beta", "", "20"}}, "30 2", {}},
+         {"apart by \";\""}, {{"Alpha", "a;b\nc", "10"}, {"Beta", "", "20"}}, "30 2", {ByFile(ApartBy("\";\""))}},
         {"TABs", "name\tnote\tamount\r\nAlpha\t\"x\ty\"\t10\r\nBeta\t\t20\r\n \tGamma\t5\r\n",
-         {{"name", S}, {"note", S}, {"amount", N}}, "", {},
-         {{"Alpha", "x y", "10"}, {"Beta", "", "20"}, {"", "Gamma", "5"}}, "35 3", {}},
+         {{"name", S}, {"note", S}, {"amount", N}}, "", {"apart by TAB"},
+         {{"Alpha", "x y", "10"}, {"Beta", "", "20"}, {"", "Gamma", "5"}}, "35 3", {ByFile(ApartBy("TAB"))}},
+        // Exports leave trailing empty fields out: a comma file whose lines differ in
+        // their fields, each with one "; " inside a field, stays by its commas.
+        {"a ragged comma file with semicolons inside fields",
+         "name,amount,note,extra; info\r\nAlpha,10,call back; urgent\r\nBeta,20,paid; thanks,x\r\n",
+         {{"name", S}, {"amount", N}, {"note", S}, {"extra_info", S}}, "", {},
+         {{"Alpha", "10", "call back; urgent", ""}, {"Beta", "20", "paid; thanks", "x"}}, "30 2", {}},
+        // The first line names the separator, as spreadsheets write it: no row.
+        {"a sep= line", "sep=,\r\nitem,price\r\nPen,1.5\r\nInk,-2\r\n", {{"item", S}, {"price", N}}, "", {},
+         {{"Pen", "1.5"}, {"Ink", "-2"}}, "-0.5 2", {}},
+        // A number of more digits than a number holds is read rounded, and told.
+        {"a number of 25 digits", "name,amount\nBig,1234567890123456789012345\nSmall,-1\n", {{"name", S}, {"amount", N}}, "",
+         {"1 number of the first rows has more digits than a number holds"},
+         {{"Big", "1.23456789e+24"}, {"Small", "-1"}}, "1.23456789e+24 2", {Rounded(1, 2, "1234567890123456789012345")}},
+        // Codes that read as numbers: leading zeros, a leading "+", exponent letters among
+        // whole numbers; the column is text, kept as written.
+        {"codes that read as numbers", "zip,phone,part,amount\n10115,+14155550000,15,1.5\n02100,+4930123456,1E1,2\n"
+                                       "75001,+33142000000,2E3,3\n",
+         {{"zip", S}, {"phone", S}, {"part", S}, {"amount", N}}, "", {},
+         {{"10115", "+14155550000", "15", "1.5"}, {"02100", "+4930123456", "1E1", "2"}, {"75001", "+33142000000", "2E3", "3"}},
+         "6.5 3", {}},
         {"a repeated text above whole numbers", "North,2024\nNorth,5\n", {{"Column1", S}, {"Column2", N}}, "", {},
          {{"North", "2024"}, {"North", "5"}}, "2029 2", {}},
         };
         list.push_back(ValuesThatDoNotRead());
         list.push_back(FilledLate());
+        list.push_back(CodeAfterTheTypingValues());
+        for (FileCase& c : CountriesFiles()) list.push_back(std::move(c));
         return list;
     }();
     return cases;
@@ -313,7 +424,8 @@ std::string RunTotal(Report& r, const std::vector<Column>& columns, const std::v
             total = value ? text : "none";
         }
         const bool told = s.action == GRE_NOTE_VALUE_DROPPED || s.action == GRE_NOTE_VALUE_UNSHOWN ||
-                          s.action == GRE_NOTE_QUOTE_UNCLOSED || s.action == GRE_NOTE_VALUES_COUNTED;
+                          s.action == GRE_NOTE_QUOTE_UNCLOSED || s.action == GRE_NOTE_VALUES_COUNTED ||
+                          s.action == GRE_NOTE_VALUE_READ_AS;
         if (!told || s.object != 0) return;
         GreValueNoticeText about = {};
         EXPECT_EQ(r.send(WM_GRE_GET_VALUE_NOTICE, 0, &about), 1);
@@ -321,7 +433,10 @@ std::string RunTotal(Report& r, const std::vector<Column>& columns, const std::v
         EXPECT_EQ(count ? about.count : about.row, s.kind);
         EXPECT_EQ(s.parent, about.column >= 1 && about.column <= inputs.size() ? inputs[about.column - 1] : 0u);
         EXPECT_EQ(about.length, std::strlen(about.text));
-        heard.push_back({s.action, about.row, about.column, s.detail, about.text, about.count, count ? s.parentId : 0});
+        heard.push_back({s.action, about.row, about.column, s.detail, about.text, about.count, count ? s.parentId : 0,
+                         s.action == GRE_NOTE_QUOTE_UNCLOSED
+                             ? static_cast<uint32_t>(r.send(WM_GRE_GET_VALUE_NOTICE, GRE_VALUE_NOTICE_LINE))
+                             : 0u});
     };
     GreRunOpenResult result = {};
     if (r.send(WM_GRE_RUN_OPEN, 0, &result) == 1) {
@@ -346,7 +461,7 @@ TEST(CsvFiles, BothReadersTakeEachFileAsItsUserWroteItAndTellWhatTheyChanged) {
     for (const FileCase& c : Cases()) {
         SCOPED_TRACE(c.what);
         const std::string path = folder.file(("user" + std::to_string(++made) + ".csv").c_str());
-        const std::string bytes = WithSeparator(c.bytes);
+        const std::string bytes = c.asWritten ? c.bytes : WithSeparator(c.bytes);
         WriteBytes(path, Bytes(bytes.begin(), bytes.end()));
 
         // The designer program's reader.
@@ -409,7 +524,7 @@ TEST(CsvFiles, AStrayQuoteInABigFileEndsWithItsLine) {
     ASSERT_EQ(columns.size(), 2u) << why;
     EXPECT_EQ(columns[1].type, N);
     ASSERT_EQ(notices.size(), 1u);
-    EXPECT_NE(notices[0].find("line 2 is never closed"), std::string::npos) << notices[0];
+    EXPECT_NE(notices[0].find("Line 2: a quote is never closed"), std::string::npos) << notices[0];
 
     Report r;
     const uint32_t name = r.input("name", S);
@@ -428,6 +543,140 @@ TEST(CsvFiles, AStrayQuoteInABigFileEndsWithItsLine) {
         if (s.action == GRE_NOTE_QUOTE_UNCLOSED || s.action == GRE_NOTE_DATA_ENDED_EARLY) told.push_back(s);
     EXPECT_EQ(told, std::vector<Seen>{r.seen(0, GRE_NOTE_QUOTE_UNCLOSED, 1, name)});
     GreInputFileClose(r.ctx());
+}
+
+// What a file's text decides of how it is read, on systems of other customs: a German
+// system (";" the list separator, "," the decimal mark, dates day first) and the usual one.
+TEST(CsvFiles, AFileIsReadByTheConventionsItsTextShowsOnEverySystem) {
+    const csvtext::Custom german{';', ',', csvtext::DateOrder::DayFirst}, usual{',', '.', csvtext::DateOrder::MonthFirst};
+    const struct {
+        const char* what;
+        std::string text;
+        csvtext::Custom custom;
+        char separator, decimal, thousands;
+        csvtext::DateOrder first;  // the first column's date order
+        const char* told;          // a part of the one notice, or "" for none
+    } cases[] = {
+        {"one column of decimal commas, German system", "12,5\r\n22,0\r\n-3,75\r\n", german, ';', ',', '.',
+         csvtext::DateOrder::System, "one column of such numbers"},
+        {"a heading with a comma over decimal commas, German system", "Menge, kg\r\n12,5\r\n22,0\r\n", german, ';', ',', '.',
+         csvtext::DateOrder::System, "one column of such numbers"},
+        {"a comma file with decimal points, German system", "item,price\r\nPen,1.5\r\nInk,2.25\r\n", german, ',', '.', ',',
+         csvtext::DateOrder::System, "apart by \",\""},
+        {"day-first dates on a German system", "Datum;Betrag\r\n01.03.2025;1\r\n", german, ';', ',', '.',
+         csvtext::DateOrder::System, ""},
+        {"month-first dates on a German system", "date;amount\r\n03/14/2025;1\r\n", german, ';', ',', '.',
+         csvtext::DateOrder::MonthFirst, ""},
+        {"sep=, on a German system", "sep=,\r\nitem,price\r\nPen,1.5\r\n", german, ',', '.', ',', csvtext::DateOrder::System, ""},
+        {"decimal commas in a ; file, usual system", "item;kg\r\nA;2,25\r\n", usual, ';', ',', '.', csvtext::DateOrder::System,
+         "apart by \";\""},
+        {"French thousands by blanks", "v;m\r\nA;1 234,5\r\nB;12 000\r\n", usual, ';', ',', ' ', csvtext::DateOrder::System,
+         "apart by \";\""},
+        {"day-first slashed dates, usual system", "d,amount\r\n03/04/2025,1\r\n31/12/2025,2\r\n", usual, ',', '.', ',',
+         csvtext::DateOrder::DayFirst, ""},
+        {"dates that tell no order, usual system", "d,amount\r\n03/04/2025,1\r\n", usual, ',', '.', ',',
+         csvtext::DateOrder::System, "read month first, as the system's settings have it"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        csvtext::Study study(c.custom);
+        const auto* bytes = reinterpret_cast<const unsigned char*>(c.text.data());
+        study.sniff(bytes, c.text.size());
+        study.read(bytes, c.text.size(), false);
+        study.read(nullptr, 0, true);
+        const csvtext::Conventions conv = study.finish();
+        EXPECT_EQ(conv.separator, c.separator);
+        EXPECT_EQ(conv.decimal, c.decimal);
+        EXPECT_EQ(conv.thousands, c.thousands);
+        EXPECT_EQ(static_cast<int>(conv.dateOrder(0)), static_cast<int>(c.first));
+        if (*c.told) {
+            ASSERT_EQ(conv.told.size(), 1u);
+            EXPECT_NE(conv.told[0].text.find(c.told), std::string::npos) << conv.told[0].text;
+        } else {
+            EXPECT_TRUE(conv.told.empty()) << conv.told[0].text;
+        }
+    }
+}
+
+// A stored report whose number input reads a column of codes keeps reading them as
+// numbers, as it did, and its run says once what they lose.
+TEST(CsvFiles, AStoredReportThatReadsCodesAsNumbersIsToldWhatTheyLose) {
+    TempFolder folder("gre_csv_codes");
+    const std::string path = folder.file("zips.csv");
+    const std::string csv = WithSeparator("zip,amount\r\n10115,1\r\n02100,2\r\n75001,3\r\n");
+    WriteBytes(path, Bytes(csv.begin(), csv.end()));
+    Report r;
+    const std::vector<Column> columns = {{"zip", N}, {"amount", N}};
+    const uint32_t zip = r.input("zip", N);
+    const uint32_t amount = r.input("amount", N, zip);
+    GreFileDescription link = {};
+    lstrcpynA(link.path, path.c_str(), sizeof link.path);
+    r.send(WM_GRE_SET_FILE_DESC, 0, &link);
+    std::vector<Heard> heard;
+    EXPECT_EQ(RunTotal(r, columns, {zip, amount}, heard), "87216 3");
+    EXPECT_EQ(heard, std::vector<Heard>{ByFile("Column 1: values such as \"02100\" lose their leading zeros as numbers; they "
+                                               "look like codes, which an input of text keeps as they are written.",
+                                               1)});
+}
+
+// What a box that shows a run's notices before the rows end says: the count of the values
+// read so far, never the first 20 alone; a second run over the same data brings no news;
+// and what the program's own reading of the file said already is not said again.
+TEST(CsvFiles, TheDataBoxCountsTheValuesReadSoFarAndSaysThemOnceARun) {
+    TempFolder folder("gre_csv_so_far");
+    const std::string path = folder.file("counts.csv");
+    std::string csv = "name,amount\r\n";
+    for (int i = 0; i < 41; ++i) csv += "Item,n/a\r\n";
+    for (int i = 0; i < 30; ++i) csv += "Item,1\r\n";
+    csv = WithSeparator(csv);
+    WriteBytes(path, Bytes(csv.begin(), csv.end()));
+    Report r;
+    const uint32_t name = r.input("name", S);
+    const uint32_t amount = r.input("amount", N, name);
+    GreFileDescription link = {};
+    lstrcpynA(link.path, path.c_str(), sizeof link.path);
+    r.send(WM_GRE_SET_FILE_DESC, 0, &link);
+    runnotes::Summary summary;
+    const HWND engine = r.engine.hwnd();
+    r.log.react = [&](const Seen& s) {
+        runnotes::Told told;
+        if (s.object == 0 && runnotes::HearFromEngine(engine, s.action, s.kind, s.parent, s.parentId, s.detail, told))
+            summary.take(told);
+    };
+    // Rows read as pages read them: some, then the box, then the rest.
+    auto read = [&](size_t rows) {
+        for (size_t i = 0; i < rows; ++i) {
+            if (!GreInputFilePosition(engine, r.handle, i == 0 ? GRE_FETCH_FIRST : GRE_FETCH_NEXT, 0)) return;
+            GreValueCell cell = {};
+            cell.type = N;
+            GreInputFileGetValue(engine, r.handle, amount, &cell, 2, 0, 0);
+        }
+    };
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run ? "the same data run again" : "the first run");
+        if (run) summary.restart();
+        ASSERT_EQ(GreInputFileOpen(r.ctx()), 1);
+        read(45);
+        EXPECT_EQ(r.send(WM_GRE_GET_VALUE_NOTICE, GRE_VALUE_NOTICE_COUNTS), 1);
+        if (!run) {
+            ASSERT_TRUE(summary.news());
+            const std::vector<std::string> said = summary.sentences();
+            ASSERT_EQ(said.size(), 1u);
+            EXPECT_NE(said[0].find("amount: 41 values so far are no numbers"), std::string::npos) << said[0];
+            summary.shown();
+        } else {
+            EXPECT_FALSE(summary.news()) << summary.text("");
+        }
+        GreInputFileClose(r.ctx());
+        EXPECT_FALSE(summary.news()) << summary.text("");
+        EXPECT_NE(summary.text("").find("amount: 41 values are no numbers"), std::string::npos) << summary.text("");
+    }
+    r.log.react = nullptr;
+    // Said by the program's reading of the file before the run: not again.
+    EXPECT_TRUE(runnotes::SaidIn("f.csv:\n\nLine 3: a quote is never closed: such a field ends with its line, and the next "
+                                 "line is the next row.",
+                                 "Line 3: a quote is never closed: such a field ends with its line, and the next line is "
+                                 "the next row (row 2 \"Beta,20\")."));
 }
 
 // A run over a file that is no delimited text is refused with the reason.

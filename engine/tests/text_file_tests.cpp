@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "file_fixture.h"
+#include "csvtext.h"
 #include "gretxtfile.h"
 #include "unixshell.h"
 #include "wendrix.h"
@@ -343,6 +344,7 @@ TEST(TextFile, NumbersFitTheirBufferOrAreRefused) {
     EXPECT_EQ(TextFileFieldWidth(f.source, 1), 8u);
 }
 
+// Read as the tools library reads them by the file's own marks.
 TEST(TextFile, DecimalTextsReadAsTheToolsLibraryReadsThem) {
     const char* texts[] = {"0",      "-0",     "0.00",    "007.50",  ".5",       "5.",          "-0.001",
                            "100",    "-100",   "1e3",     "1 000",   "12345678901234567.8",
@@ -351,9 +353,15 @@ TEST(TextFile, DecimalTextsReadAsTheToolsLibraryReadsThem) {
     for (const char* t : texts) line += std::string(line.empty() ? "" : ",") + t;
     TextFile f(line + "\n", std::vector<uint16_t>(std::size(texts), TEXT_COLUMN_NUMBER));
     ASSERT_TRUE(f.source);
+    // By the marks the file writes: "1 000" groups its thousands by a blank.
+    const csvtext::Conventions* conv = TextFileConventions(f.source);
+    ASSERT_NE(conv, nullptr);
+    EXPECT_EQ(conv->decimal, '.');
+    EXPECT_EQ(conv->thousands, ' ');
     for (uint16_t c = 1; c <= std::size(texts); ++c) {
         ToolsPictureRequest r;
         ToolsPictureInit(&r);
+        csvtext::ReadAsWritten(*conv, r);
         r.kind = TOOLS_PIC_NUMBER;
         r.valueMode = TOOLS_VALUE_CELL;
         r.text = texts[c - 1];
