@@ -8,6 +8,7 @@
 #include <string>
 
 #include "clexcept.h"
+#include "fixednumber.h"
 
 namespace {
 
@@ -30,45 +31,18 @@ CString textOf(HWND control) {
     return text;
 }
 
-// The fewest digits (from the type's own precision up) that read back as the same
-// value, so that showing a value and reading it again changes nothing.
-template <typename Number>
-std::string shortestText(Number value, int digits, int maxDigits) {
-    char text[64];
-    for (; digits <= maxDigits; ++digits) {
-        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
-        if (static_cast<Number>(std::strtod(text, nullptr)) == value) break;
-    }
-    return text;
-}
-
 }  // namespace
 
-std::string ClNumberText(double value) { return shortestText(value, DBL_DIG, DBL_DIG + 2); }
-std::string ClNumberText(float value) { return shortestText(value, FLT_DIG, FLT_DIG + 3); }
+// The fixed form of stored text, whatever the host's C locale.
+std::string ClNumberText(double value) { return fixednumber::Shortest(value); }
+std::string ClNumberText(float value) { return fixednumber::Shortest(value); }
 
 void ClRefuseNumber(CDataExchange* exchange) {
     exchange->Prompt("Please enter a number.");
     exchange->Fail();
 }
 
-bool ClParseDouble(const char* text, double& value) {
-    if (!text) return false;
-    while (*text == ' ' || *text == '\t') ++text;
-    // strtod would take "inf", "nan" and hexadecimal forms too: a number starts with a
-    // sign, a digit or a point.
-    const char* p = text;
-    if (*p == '+' || *p == '-') ++p;
-    if (!std::isdigit(static_cast<unsigned char>(*p)) && *p != '.') return false;
-    if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) return false;
-    char* end = nullptr;
-    const double v = std::strtod(text, &end);
-    if (end == text) return false;
-    while (*end == ' ' || *end == '\t') ++end;
-    if (*end || !std::isfinite(v)) return false;
-    value = v;
-    return true;
-}
+bool ClParseDouble(const char* text, double& value) { return text && fixednumber::Parse(text, value); }
 
 void DDX_Check(CDataExchange* exchange, int id, int& value) {
     HWND control = exchange->PrepareCtrl(id);
