@@ -7,38 +7,16 @@
 #include <vector>
 
 #include "fixednumber.h"
-
-namespace {
-
-// One character of the regional settings, read wide: the ANSI profile functions turn a
-// character the code page lacks (U+202F) into "?".
-char intlCharacter(const wchar_t* key, char fallback) {
-    wchar_t text[8] = {};
-    GetProfileStringW(L"intl", key, L"", text, 8);
-    const wchar_t c = text[0];
-    if (!c) return fallback;
-    if (c == L' ' || c == 0xA0 || c == 0x2007 || c == 0x2009 || c == 0x202F) return ' ';
-    char narrow[4] = {};
-    BOOL lost = FALSE;
-    const int n = WideCharToMultiByte(CP_ACP, 0, text, 1, narrow, sizeof narrow, nullptr, &lost);
-    return n == 1 && !lost ? narrow[0] : fallback;
-}
-
-}  // namespace
+#include "intlmarks.h"
 
 GraphPunctuation GraphPunctuation::System() {
     GraphPunctuation p;
-    p.thousand = intlCharacter(L"sThousand", ',');
-    p.decimal = intlCharacter(L"sDecimal", '.');
+    p.thousand = intlmarks::Thousand();
+    p.decimal = intlmarks::Decimal();
     return p;
 }
 
-std::string GraphPunctuation::Written(const std::string& plain) const {
-    std::string out = plain;
-    for (char& c : out)
-        if (c == '.') c = decimal;
-    return out;
-}
+std::string GraphPunctuation::Written(const std::string& plain) const { return intlmarks::Shown(plain, decimal); }
 
 namespace {
 

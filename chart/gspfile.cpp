@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -372,10 +373,24 @@ std::string format(const CGraph& g, const Key& k, bool escaped) {
 // The most values a list or table of the chart takes: what the chart draws.
 constexpr size_t kMostFields = graphranges::kMostValues;
 
+// The count of fields of a list or table text, counted before any is stored.
+size_t fieldCount(const std::string& text, bool table, bool escaped) {
+    if (text.empty()) return 0;
+    size_t count = 1;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (escaped && text[i] == '\\') ++i;
+        else if (text[i] == '~' || (table && text[i] == '^')) ++count;
+    }
+    return count;
+}
+
 // The key's text into the chart; false, with nothing stored, for a list or table of more
 // values than a chart takes (their count in `fields`).
 bool parse(CGraph& g, const Key& k, const std::string& text, const Reader& r, size_t& fields) {
-    auto tooMany = [&](size_t count) { return (fields = count) > kMostFields; };
+    const bool table = k.code == Code::IntTable || k.code == Code::DoubleTable || k.code == Code::StringTable;
+    const bool listed = table || k.code == Code::IntList || k.code == Code::DoubleList || k.code == Code::StringList;
+    const bool escapedFields = r.escaped && (k.code == Code::StringList || k.code == Code::StringTable);
+    if (listed && (fields = fieldCount(text, table, escapedFields)) > kMostFields) return false;
     auto integer = [&](const std::string& f) { return r.integer(f); };
     auto real = [&](const std::string& f) { return r.real(f); };
     auto string = [](const std::string& f) { return f.c_str(); };
@@ -389,7 +404,6 @@ bool parse(CGraph& g, const Key& k, const std::string& text, const Reader& r, si
     case Code::DoubleList:
     case Code::StringList: {
         const auto f = listFields(text, k.code == Code::StringList && r.escaped);
-        if (tooMany(f.size())) return false;
         if (k.code == Code::IntList) parseList(g.*k.ints, f, integer);
         else if (k.code == Code::DoubleList) parseList(g.*k.doubles, f, real);
         else parseList(g.*k.strings, f, string);
@@ -399,7 +413,6 @@ bool parse(CGraph& g, const Key& k, const std::string& text, const Reader& r, si
     case Code::DoubleTable:
     case Code::StringTable: {
         const auto f = fieldsOf(text, true, k.code == Code::StringTable && r.escaped);
-        if (tooMany(f.size())) return false;
         r.data = k.code == Code::DoubleTable && k.data;
         if (k.code == Code::IntTable) parseTable(g.*k.intTable, f, integer);
         else if (k.code == Code::DoubleTable) parseTable(g.*k.doubleTable, f, real);
@@ -438,17 +451,6 @@ void copyKey(CGraph& to, const CGraph& o, const Key& k) {
     }
 }
 
-// A key's text of any length, or the fallback when the section lacks it.
-std::string readKey(const char* section, const char* key, const std::string& fallback, const char* path) {
-    std::vector<char> buffer(2048);
-    for (;;) {
-        const DWORD n = GetPrivateProfileStringA(section, key, fallback.c_str(), buffer.data(),
-                                                 static_cast<DWORD>(buffer.size()), path);
-        if (n + 2 < buffer.size()) return std::string(buffer.data(), n);
-        buffer.resize(buffer.size() * 2);
-    }
-}
-
 // The profile functions pass a value on as a counted wide string of at most 65535 bytes:
 // a longer value is not written at all. A longer one goes on in keys of the key's name
 // with ".2", ".3" and on after it, read back joined; files written before have none.
@@ -462,32 +464,49 @@ const std::string& absent() {
     return text;
 }
 
-// The names of a section's keys, read at once: each read of a profile key costs a look
-// at the whole file, and a chart's section names few of its keys.
+// The lines ("key=value") of a section as the file holds them, read in one profile read:
+// each read of a profile key reads the whole file again.
+std::vector<std::string> sectionLines(const char* section, const char* path) {
+    std::vector<char> buffer(1 << 16);
+    DWORD n = 0;
+    for (;;) {
+        n = GetPrivateProfileSectionA(section, buffer.data(), static_cast<DWORD>(buffer.size()), path);
+        if (n + 2 < buffer.size()) break;
+        buffer.resize(buffer.size() * 2);
+    }
+    std::vector<std::string> lines;
+    for (const char* p = buffer.data(); p < buffer.data() + n && *p; p += std::strlen(p) + 1) lines.emplace_back(p);
+    return lines;
+}
+
+// Key names are the same whatever their case.
+std::string lowered(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// A section's keys with their values, read at once, each value as a key's read gives it:
+// quotes that enclose it dropped. The first of keys of one name counts.
 struct SectionKeys {
-    std::vector<std::string> names;
+    std::map<std::string, std::string> values;
     SectionKeys(const char* section, const char* path) {
-        std::vector<char> buffer(4096);
-        DWORD n = 0;
-        for (;;) {
-            n = GetPrivateProfileStringA(section, nullptr, "", buffer.data(), static_cast<DWORD>(buffer.size()), path);
-            if (n + 2 < buffer.size()) break;
-            buffer.resize(buffer.size() * 2);
+        for (const std::string& line : sectionLines(section, path)) {
+            const size_t eq = line.find('=');
+            std::string value = eq == std::string::npos ? std::string() : line.substr(eq + 1);
+            if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
+                value = value.substr(1, value.size() - 2);
+            values.emplace(lowered(line.substr(0, eq)), std::move(value));
         }
-        for (const char* p = buffer.data(); p < buffer.data() + n && *p; p += std::strlen(p) + 1) names.emplace_back(p);
     }
-    // Key names are the same whatever their case.
-    bool Has(const std::string& key) const {
-        return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return lstrcmpiA(n.c_str(), key.c_str()) == 0; });
-    }
+    bool Has(const std::string& key) const { return values.count(lowered(key)) != 0; }
+    const std::string& At(const std::string& key) const { return values.at(lowered(key)); }
 };
 
 // A key's whole text, its parts joined; the fallback when the section lacks the key.
-std::string readValue(const char* section, const char* key, const std::string& fallback, const char* path,
-                      const SectionKeys& present) {
+std::string readValue(const char* key, const std::string& fallback, const SectionKeys& present) {
     if (!present.Has(key)) return fallback;
-    std::string text = readKey(section, key, fallback, path);
-    for (size_t part = 2; present.Has(partKey(key, part)); ++part) text += readKey(section, partKey(key, part).c_str(), "", path);
+    std::string text = present.At(key);
+    for (size_t part = 2; present.Has(partKey(key, part)); ++part) text += present.At(partKey(key, part));
     return text;
 }
 
@@ -536,20 +555,6 @@ bool chartsKey(const std::string& name) {
     return std::any_of(keys().begin(), keys().end(), [&](const Key& k) { return lstrcmpiA(k.name, key.c_str()) == 0; });
 }
 
-// The lines ("key=value") of a section as the file holds them.
-std::vector<std::string> sectionLines(const char* section, const char* path) {
-    std::vector<char> buffer(1 << 16);
-    DWORD n = 0;
-    for (;;) {
-        n = GetPrivateProfileSectionA(section, buffer.data(), static_cast<DWORD>(buffer.size()), path);
-        if (n + 2 < buffer.size()) break;
-        buffer.resize(buffer.size() * 2);
-    }
-    std::vector<std::string> lines;
-    for (const char* p = buffer.data(); p < buffer.data() + n && *p; p += std::strlen(p) + 1) lines.emplace_back(p);
-    return lines;
-}
-
 // The section written whole at once: the lines of keys that are not the chart's as they
 // stood, then the chart's keys, each long value in its parts. Each profile write writes
 // the whole file again, so one write keeps a save in proportion to the file.
@@ -568,13 +573,10 @@ void writeSection(const char* section, const char* path, Written& written) {
         for (size_t i = 0; i < parts.size(); ++i)
             lines.append(i ? partKey(key, i + 1) : std::string(key)).append("=").append(parts[i]).push_back('\0');
     }
-    if (lines.empty()) {
-        // A section of no keys (a chart as a fresh one is) is kept as a section, so that
-        // the file reads back as holding the chart.
-        WritePrivateProfileStringA(section, kEscapedKey, "0", path);
-        WritePrivateProfileStringA(section, kEscapedKey, nullptr, path);
-        return;
-    }
+    // The section made first where the file lacks it, so that a section of no keys (a
+    // chart as a fresh one is) stays a section and the file reads back as holding the
+    // chart; the section's write replaces every key of it.
+    WritePrivateProfileStringA(section, kEscapedKey, "0", path);
     lines.push_back('\0');
     WritePrivateProfileSectionA(section, lines.data(), path);
 }
@@ -585,7 +587,7 @@ void writeSection(const char* section, const char* path, Written& written) {
 bool readsBack(const char* section, const char* path, const Written& written) {
     const SectionKeys present(section, path);
     for (const auto& [key, value] : written.keys)
-        if (readValue(section, key, absent(), path, present) != (value ? *value : absent())) return false;
+        if (readValue(key, absent(), present) != (value ? *value : absent())) return false;
     return written.whole;
 }
 
@@ -702,13 +704,13 @@ int CGraph::LoadGsp(const char* section, const char* path) {
     CGraph& g = *loaded;
     Reader r;
     const SectionKeys present(section, path);
-    r.escaped = r.integer(readValue(section, kEscapedKey, "0", path, present)) != 0;
+    r.escaped = r.integer(readValue(kEscapedKey, "0", present)) != 0;
     std::vector<std::string> altered, twoWays;
     for (const Key& k : keys()) {
         r.altered = r.none = false;
         r.twoWays.clear();
         size_t fields = 0;
-        if (!parse(g, k, readValue(section, k.name, format(*fresh, k, r.escaped), path, present), r, fields)) {
+        if (!parse(g, k, readValue(k.name, format(*fresh, k, r.escaped), present), r, fields)) {
             const std::string text = std::string("The chart could not be loaded from ") + path + ": " + k.name +
                                      " holds " + std::to_string(fields) + " values, more than a chart takes (" +
                                      std::to_string(kMostFields) + ").";
