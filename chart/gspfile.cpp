@@ -123,15 +123,7 @@ const char* const kEscapedKey = "EscapedTexts";
 
 // The settings file's five-decimal text: rounded to 5 decimals, trailing zeros and a bare
 // point dropped; always a ".".
-std::string fiveDecimals(double value) {
-    std::string text = fixednumber::Decimals(value, 5);
-    if (text.find('.') != std::string::npos) {
-        text.erase(text.find_last_not_of('0') + 1);
-        if (!text.empty() && text.back() == '.') text.pop_back();
-    }
-    if (text.empty() || text == "-0") return "0";
-    return text;
-}
+std::string fiveDecimals(double value) { return fixednumber::Trimmed(value, 5); }
 
 std::optional<double> nonNumber(const std::string& field) {
     const size_t start = field.find_first_not_of(" \t"), end = field.find_last_not_of(" \t");
@@ -467,7 +459,13 @@ const std::string& absent() {
 // The lines ("key=value") of a section as the file holds them, read in one profile read:
 // each read of a profile key reads the whole file again.
 std::vector<std::string> sectionLines(const char* section, const char* path) {
-    std::vector<char> buffer(1 << 16);
+    // Room for the whole file at once: each read that finds its buffer short reads the
+    // file again.
+    WIN32_FILE_ATTRIBUTE_DATA file = {};
+    size_t room = 1 << 16;
+    if (GetFileAttributesExA(path, GetFileExInfoStandard, &file) && !file.nFileSizeHigh)
+        room = std::max<size_t>(room, static_cast<size_t>(file.nFileSizeLow) + 1024);
+    std::vector<char> buffer(room);
     DWORD n = 0;
     for (;;) {
         n = GetPrivateProfileSectionA(section, buffer.data(), static_cast<DWORD>(buffer.size()), path);

@@ -74,6 +74,18 @@ inline std::string Decimals(double value, int decimals) {
     return detail::chars(value, std::chars_format::fixed, decimals);
 }
 
+// Rounded to at most so many decimals, as a reader writes it: the trailing zeros and a
+// bare point dropped, "-0" as "0" ("2.5", "100", "0").
+inline std::string Trimmed(double value, int decimals) {
+    std::string text = Decimals(value, decimals);
+    if (!std::isfinite(value)) return text;
+    if (text.find('.') != std::string::npos) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.') text.pop_back();
+    }
+    return text == "-0" ? std::string("0") : text;
+}
+
 // With so many significant digits, as "%.*g" writes in the C locale ("0.333333", "1e-07").
 inline std::string Significant(double value, int digits) {
     if (!std::isfinite(value)) return Shortest(value);

@@ -98,15 +98,7 @@ int clampCount(int count, int most) { return std::clamp(count, 0, most); }
 
 std::string FormatGridNumber(double value) {
     if (!std::isfinite(value)) return "0";
-    // Five decimals, the trailing zeros dropped.
-    auto trimmed = [](std::string text) {
-        if (text.find('.') != std::string::npos && text.find('e') == std::string::npos) {
-            text.erase(text.find_last_not_of('0') + 1);
-            if (text.back() == '.') text.pop_back();
-        }
-        return text == "-0" ? std::string("0") : text;
-    };
-    std::string text = trimmed(fixednumber::Decimals(value, 5));
+    std::string text = fixednumber::Trimmed(value, 5);
     // A small value that five decimals would show short of its figures (1e-07 as 0, as
     // an empty cell; 0.0000123 as 0.00001) shows six of them.
     double shown = 0;

@@ -96,11 +96,7 @@ double niceStep(double span, int wanted) {
 std::string fixedNumber(double v) {
     if (v != 0 && (std::fabs(v) < 1e-4 || std::fabs(v) >= 1e15)) return fixednumber::Significant(v, 6);
     const int whole = v == 0 ? 1 : static_cast<int>(std::floor(std::log10(std::fabs(v)))) + 1;
-    std::string s = fixednumber::Decimals(v, std::clamp(15 - whole, 0, 6));
-    s.erase(s.find_last_not_of('0') + 1);
-    if (!s.empty() && s.back() == '.') s.pop_back();
-    if (s == "-0") s = "0";
-    return s;
+    return fixednumber::Trimmed(v, std::clamp(15 - whole, 0, 6));
 }
 
 std::string number(double v) { return intlmarks::Shown(fixedNumber(v)); }
@@ -171,13 +167,7 @@ std::string Scale::Label(double v) const {
         exponent.erase(0, exponent.find_first_not_of("+-0"));
         return intlmarks::Shown(mantissa + "e" + (negative ? "-" : "+") + (exponent.empty() ? "0" : exponent));
     }
-    std::string s = fixednumber::Decimals(v, std::clamp(-last, 0, 30));
-    if (s.find('.') != std::string::npos) {
-        s.erase(s.find_last_not_of('0') + 1);
-        if (s.back() == '.') s.pop_back();
-    }
-    if (s == "-0") s = "0";
-    return intlmarks::Shown(s);
+    return intlmarks::Shown(fixednumber::Trimmed(v, std::clamp(-last, 0, 30)));
 }
 
 Scale MakeScale(double lo, double hi, const Axis& axis, bool log) {
