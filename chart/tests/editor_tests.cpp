@@ -561,38 +561,30 @@ TEST(DataEditor, CellsShowNumbersAsTheUserTypesThem) {
 // whatever C locale the host has set: tiny values shown with their figures, numbers
 // typed with the settings' own punctuation stored exactly.
 TEST(DataEditor, NumbersFollowTheRegionalSettingsWhateverTheCLocale) {
-    const char* const locales[] = {"English_United States.1252", "German_Germany.1252", "French_France.1252"};
     const struct {
-        const char* name;
-        const wchar_t* thousand;
-        const wchar_t* decimal;
         std::vector<std::string> shown;  // of 1234.5, 1e-7, 0.000004, -0.25, 1/3
         std::string typedThousands, typedExponent;
     } settings[] = {
-        {"English", L",", L".", {"1234.5", "1e-07", "4e-06", "-0.25", "0.33333"}, "1,234.5", "-1.5e3"},
-        {"German", L".", L",", {"1234,5", "1e-07", "4e-06", "-0,25", "0,33333"}, "1.234,5", "-1,5e3"},
-        {"French", L"\u202F", L",", {"1234,5", "1e-07", "4e-06", "-0,25", "0,33333"}, "1 234,5", "-1,5e3"},
+        {{"1234.5", "1e-07", "4e-06", "-0.25", "0.33333"}, "1,234.5", "-1.5e3"},
+        {{"1234,5", "1e-07", "4e-06", "-0,25", "0,33333"}, "1.234,5", "-1,5e3"},
+        {{"1234,5", "1e-07", "4e-06", "-0,25", "0,33333"}, "1 234,5", "-1,5e3"},
     };
     const double values[] = {1234.5, 1e-7, 0.000004, -0.25, 1.0 / 3};
-    for (const char* locale : locales)
-        for (const auto& setting : settings) {
-            SCOPED_TRACE(std::string(locale) + ", " + setting.name + " settings");
-            CLocaleSetting cLocale(locale);
-            ASSERT_TRUE(cLocale.set);
-            IntlSetting intl(setting.thousand, setting.decimal);
-            ChartHost host;
-            CGraph& g = *host.chart;
-            valuesChart(g, 6, 1, 5);
-            for (uint32_t p = 0; p < 5; ++p) g.GraphData.GetRow(0).ElementAt(p) = values[p];
-            runEditor(g, 1, {[&](CEditPropPage& editor, HWND dialog) {
-                for (int p = 0; p < 5; ++p) EXPECT_EQ(editor.Grid().CellText(0, p), setting.shown[static_cast<size_t>(p)]) << p;
-                typeCell(editor, 0, 3, setting.typedThousands.c_str());
-                typeCell(editor, 0, 4, setting.typedExponent.c_str());
-                Press(dialog, IDOK);
-            }});
-            EXPECT_EQ(valueAt(g.GraphData, 0, 1), 1e-7) << "untouched, kept";
-            EXPECT_EQ(valueAt(g.GraphData, 0, 2), 0.000004);
-            EXPECT_EQ(valueAt(g.GraphData, 0, 3), 1234.5);
-            EXPECT_EQ(valueAt(g.GraphData, 0, 4), -1500);
-        }
+    ForEachLocaleAndSettings([&](size_t i) {
+        const auto& setting = settings[i];
+        ChartHost host;
+        CGraph& g = *host.chart;
+        valuesChart(g, 6, 1, 5);
+        for (uint32_t p = 0; p < 5; ++p) g.GraphData.GetRow(0).ElementAt(p) = values[p];
+        runEditor(g, 1, {[&](CEditPropPage& editor, HWND dialog) {
+            for (int p = 0; p < 5; ++p) EXPECT_EQ(editor.Grid().CellText(0, p), setting.shown[static_cast<size_t>(p)]) << p;
+            typeCell(editor, 0, 3, setting.typedThousands.c_str());
+            typeCell(editor, 0, 4, setting.typedExponent.c_str());
+            Press(dialog, IDOK);
+        }});
+        EXPECT_EQ(valueAt(g.GraphData, 0, 1), 1e-7) << "untouched, kept";
+        EXPECT_EQ(valueAt(g.GraphData, 0, 2), 0.000004);
+        EXPECT_EQ(valueAt(g.GraphData, 0, 3), 1234.5);
+        EXPECT_EQ(valueAt(g.GraphData, 0, 4), -1500);
+    });
 }

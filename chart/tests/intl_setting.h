@@ -4,7 +4,10 @@
 #pragma once
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <clocale>
+#include <iterator>
 #include <string>
 
 struct IntlSetting {
@@ -41,3 +44,25 @@ struct CLocaleSetting {
     std::string old = "C";
     bool set = false;
 };
+
+// Each C locale a host may set (English, German, French) with each of the regional
+// settings of those countries (French with the narrow no-break space U+202F for its
+// thousands, as current Windows sets it): f(settings) runs with both set, settings 0
+// English, 1 German, 2 French.
+template <class F>
+void ForEachLocaleAndSettings(F f) {
+    const char* const locales[] = {"English_United States.1252", "German_Germany.1252", "French_France.1252"};
+    const struct {
+        const char* name;
+        const wchar_t* thousand;
+        const wchar_t* decimal;
+    } settings[] = {{"English", L",", L"."}, {"German", L".", L","}, {"French", L"\u202F", L","}};
+    for (const char* locale : locales)
+        for (size_t i = 0; i < std::size(settings); ++i) {
+            SCOPED_TRACE(std::string(locale) + ", " + settings[i].name + " settings");
+            CLocaleSetting cLocale(locale);
+            ASSERT_TRUE(cLocale.set);
+            IntlSetting intl(settings[i].thousand, settings[i].decimal);
+            f(i);
+        }
+}

@@ -262,58 +262,47 @@ TEST(SettingsFile, ChartsOfEveryDrawnSizeComeBackWhole) {
 // with a decimal comma reads by the regional settings where it reads one way only, and is
 // left out and told where it reads two ways.
 TEST(SettingsFile, NumbersKeepOneFormWhateverTheHostsLocale) {
-    const char* const locales[] = {"English_United States.1252", "German_Germany.1252", "French_France.1252"};
-    const struct {
-        const char* name;
-        const wchar_t* thousand;
-        const wchar_t* decimal;
-        bool commaReadsOneWay;
-    } settings[] = {{"English", L",", L".", false}, {"German", L".", L",", true}, {"French", L"\u202F", L",", true}};
+    const bool commaReadsOneWay[] = {false, true, true};  // English, German, French settings
     const double values[] = {1.5, 1.0 / 3, -1234.5, 1e-7, 0.000004, 98765.4321};
     ProfileFile f;
-    for (const char* locale : locales)
-        for (const auto& setting : settings) {
-            SCOPED_TRACE(std::string(locale) + ", " + setting.name + " settings");
-            CLocaleSetting cLocale(locale);
-            ASSERT_TRUE(cLocale.set);
-            IntlSetting intl(setting.thousand, setting.decimal);
-            ShownBoxes boxes;
-            DeleteFileA(f.path.c_str());
-            CGraph a;
-            a.XAxisMax = 2.5f;
-            for (uint32_t i = 0; i < std::size(values); ++i) a.EBarValue.SetAtGrow(i, values[i]);
-            a.GraphData.Resize(1, static_cast<uint32_t>(std::size(values)));
-            for (uint32_t i = 0; i < std::size(values); ++i) a.GraphData.GetRow(0).ElementAt(i) = values[i];
-            ASSERT_EQ(a.SaveGsp("Graph", f.path.c_str(), true), 1);
-            const Section saved = f.read();
-            EXPECT_EQ(saved.at("EBarValue"), "1.5~0.3333333333333333~-1234.5~1e-07~4e-06~98765.4321");
-            EXPECT_EQ(saved.at("XAxisMax"), "2.5");
-            CGraph b;
-            ASSERT_EQ(b.LoadGsp("Graph", f.path.c_str()), 1);
-            EXPECT_EQ(b.XAxisMax, 2.5f);
-            for (uint32_t i = 0; i < std::size(values); ++i) {
-                EXPECT_EQ(b.EBarValue.GetAt(i), values[i]) << i;
-                EXPECT_EQ(b.GraphData.RowAt(0)->GetAt(i), values[i]) << i;
-            }
-            EXPECT_EQ(ShownBoxes::texts(), std::vector<std::string>{});
-
-            // Written by hand with a decimal comma.
-            f.write("GraphData", "2~1,5~3");
-            CGraph c;
-            ASSERT_EQ(c.LoadGsp("Graph", f.path.c_str()), 1);
-            EXPECT_EQ(c.GraphData.RowAt(0)->GetAt(0), 2);
-            EXPECT_EQ(c.GraphData.RowAt(0)->GetAt(2), 3);
-            if (setting.commaReadsOneWay) {
-                EXPECT_EQ(c.GraphData.RowAt(0)->GetAt(1), 1.5);
-                EXPECT_EQ(ShownBoxes::texts(), std::vector<std::string>{});
-            } else {
-                EXPECT_TRUE(std::isnan(c.GraphData.RowAt(0)->GetAt(1))) << "neither 15 nor 1.5: a missing point";
-                ASSERT_EQ(ShownBoxes::texts().size(), 1u);
-                EXPECT_EQ(ShownBoxes::texts()[0], "Some numbers in " + f.path +
-                                                      " can be read two ways, and were left out: GraphData (\"1,5\": 15 or "
-                                                      "1.5). Numbers in the file are written with \".\" before their decimals.");
-            }
+    ForEachLocaleAndSettings([&](size_t i) {
+        ShownBoxes boxes;
+        DeleteFileA(f.path.c_str());
+        CGraph a;
+        a.XAxisMax = 2.5f;
+        for (uint32_t i = 0; i < std::size(values); ++i) a.EBarValue.SetAtGrow(i, values[i]);
+        a.GraphData.Resize(1, static_cast<uint32_t>(std::size(values)));
+        for (uint32_t i = 0; i < std::size(values); ++i) a.GraphData.GetRow(0).ElementAt(i) = values[i];
+        ASSERT_EQ(a.SaveGsp("Graph", f.path.c_str(), true), 1);
+        const Section saved = f.read();
+        EXPECT_EQ(saved.at("EBarValue"), "1.5~0.3333333333333333~-1234.5~1e-07~4e-06~98765.4321");
+        EXPECT_EQ(saved.at("XAxisMax"), "2.5");
+        CGraph b;
+        ASSERT_EQ(b.LoadGsp("Graph", f.path.c_str()), 1);
+        EXPECT_EQ(b.XAxisMax, 2.5f);
+        for (uint32_t i = 0; i < std::size(values); ++i) {
+            EXPECT_EQ(b.EBarValue.GetAt(i), values[i]) << i;
+            EXPECT_EQ(b.GraphData.RowAt(0)->GetAt(i), values[i]) << i;
         }
+        EXPECT_EQ(ShownBoxes::texts(), std::vector<std::string>{});
+
+        // Written by hand with a decimal comma.
+        f.write("GraphData", "2~1,5~3");
+        CGraph c;
+        ASSERT_EQ(c.LoadGsp("Graph", f.path.c_str()), 1);
+        EXPECT_EQ(c.GraphData.RowAt(0)->GetAt(0), 2);
+        EXPECT_EQ(c.GraphData.RowAt(0)->GetAt(2), 3);
+        if (commaReadsOneWay[i]) {
+            EXPECT_EQ(c.GraphData.RowAt(0)->GetAt(1), 1.5);
+            EXPECT_EQ(ShownBoxes::texts(), std::vector<std::string>{});
+        } else {
+            EXPECT_TRUE(std::isnan(c.GraphData.RowAt(0)->GetAt(1))) << "neither 15 nor 1.5: a missing point";
+            ASSERT_EQ(ShownBoxes::texts().size(), 1u);
+            EXPECT_EQ(ShownBoxes::texts()[0], "Some numbers in " + f.path +
+                                                  " can be read two ways, and were left out: GraphData (\"1,5\": 15 or "
+                                                  "1.5). Numbers in the file are written with \".\" before their decimals.");
+        }
+    });
 }
 
 // A round trip through the file gives back every value with its every digit and every
