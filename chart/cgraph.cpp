@@ -8,6 +8,7 @@
 
 #include "chartengine.h"
 #include "chartmessages.h"
+#include "graphnumbers.h"
 
 IMPLEMENT_DYNAMIC(CGraph, CWnd)
 
@@ -276,9 +277,7 @@ int16_t CGraph::SetRandomData(int16_t value) {
 
 const CString& CGraph::SetDataText(const char* text) {
     if (!text) return DataText.text;
-    char thousand[8] = {}, decimal[8] = {};
-    GetProfileStringA("INTL", "STHOUSAND", ",", thousand, sizeof thousand);
-    GetProfileStringA("INTL", "SDECIMAL", ".", decimal, sizeof decimal);
+    const GraphPunctuation punctuation = GraphPunctuation::System();
     // Rows end at a carriage return (a line feed after it belongs to it; a line feed
     // alone ends a row too); a final row end ends the text.
     std::vector<std::vector<std::string>> rows;
@@ -305,12 +304,11 @@ const CString& CGraph::SetDataText(const char* text) {
         values.Resize(static_cast<uint32_t>(rows.size()), static_cast<uint32_t>(rows.front().size()));
         for (size_t r = 0; r < rows.size(); ++r)
             for (size_t v = 0; v < rows[r].size(); ++v) {
-                std::string number;
-                for (char c : rows[r][v]) {
-                    if (c == thousand[0]) continue;
-                    number += c == decimal[0] ? '.' : c;
-                }
-                values.GetRow(static_cast<uint32_t>(r)).ElementAt(static_cast<uint32_t>(v)) = std::strtod(number.c_str(), nullptr);
+                // Numbers in the fixed form, or by the system's punctuation; a text that two
+                // readings could mean ("1,5" under English settings) refuses the whole text.
+                const TypedNumber read = ReadStoredNumber(rows[r][v], punctuation);
+                if (read.kind == TypedNumber::TwoWays || read.kind == TypedNumber::TooLarge) return false;
+                values.GetRow(static_cast<uint32_t>(r)).ElementAt(static_cast<uint32_t>(v)) = read.value;
             }
         CString kept(text);
         GraphData.CopyOf(values);

@@ -68,6 +68,15 @@ void* packTexts(const std::vector<const CString*>& texts) {
 }
 
 
+// The storage for a container grown past what it holds: the caller's step, and at least
+// half as much again as it held, so that a container grown one element at a time (a
+// settings file read value by value, a grid filled cell by cell) copies each element a
+// few times in all, not once for every element after it.
+uint32_t grownCapacity(uint32_t newSize, uint32_t maxSize, int32_t step) {
+    const uint64_t more = std::max<uint64_t>(static_cast<uint64_t>(std::max(0, step)), maxSize / 2);
+    return static_cast<uint32_t>(std::min<uint64_t>(std::max<uint64_t>(newSize, maxSize + more), UINT32_MAX));
+}
+
 // The growth rule for storage of pointers to owned elements (texts, rows): elements
 // past the new size are deleted, new ones made empty, slots beyond the size null.
 template <typename T>
@@ -89,7 +98,7 @@ void resizeOwned(T**& data, uint32_t& size, uint32_t& maxSize, int32_t& step, ui
         size = newSize;
         return;
     }
-    const uint32_t capacity = data ? std::max<uint32_t>(newSize, maxSize + std::max(0, step)) : newSize;
+    const uint32_t capacity = data ? grownCapacity(newSize, maxSize, step) : newSize;
     T** grown = pointerSlots<T>(capacity);
     std::copy(data, data + size, grown);
     for (uint32_t i = size; i < newSize; ++i) grown[i] = new T();
@@ -131,7 +140,7 @@ void CGraphNumberArray<T>::SetSize(uint32_t newSize, int32_t growBy) {
         m_nSize = m_nMaxSize = newSize;
         return;
     }
-    const uint32_t capacity = std::max<uint32_t>(newSize, m_nMaxSize + std::max(0, m_nGrowBy));
+    const uint32_t capacity = grownCapacity(newSize, m_nMaxSize, m_nGrowBy);
     T* grown = static_cast<T*>(lockedBlock(sizeof(T) * capacity));
     std::copy(m_pData, m_pData + m_nSize, grown);
     freeLocked(m_pData);

@@ -4,60 +4,27 @@
 
 #include <cctype>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
-#include "clddx.h"
+#include "fixednumber.h"
+#include "intlmarks.h"
 
 GraphPunctuation GraphPunctuation::System() {
-    char thousand[8] = {}, decimal[8] = {};
-    GetProfileStringA("INTL", "STHOUSAND", ",", thousand, sizeof thousand);
-    GetProfileStringA("INTL", "SDECIMAL", ".", decimal, sizeof decimal);
     GraphPunctuation p;
-    p.thousand = thousand[0];
-    p.decimal = decimal[0];
+    p.thousand = intlmarks::Thousand();
+    p.decimal = intlmarks::Decimal();
     return p;
 }
 
-std::string GraphPunctuation::Plain(const std::string& text) const {
-    std::string out;
-    for (char c : text) {
-        if (c == thousand && thousand != '.') continue;
-        out += (c == decimal && decimal != thousand) ? '.' : c;
-    }
-    return out;
-}
-
-bool ReadGraphNumber(const std::string& text, const GraphPunctuation& punctuation, double& value) {
-    const std::string plain = punctuation.Plain(text);
-    if (ClParseDouble(plain.c_str(), value)) return true;
-    value = 0;
-    const size_t start = plain.find_first_not_of(" \t");
-    if (start == std::string::npos) return false;
-    size_t at = start;
-    if (plain[at] == '+' || plain[at] == '-') ++at;
-    if (at >= plain.size() || !(std::isdigit(static_cast<unsigned char>(plain[at])) || plain[at] == '.')) return false;
-    if (plain[at] == '0' && at + 1 < plain.size() && (plain[at + 1] == 'x' || plain[at + 1] == 'X')) return false;
-    const double begun = std::strtod(plain.c_str() + start, nullptr);
-    if (std::isfinite(begun)) value = begun;
-    return false;
-}
-
-std::string GraphPunctuation::Written(const std::string& plain) const {
-    std::string out = plain;
-    for (char& c : out)
-        if (c == '.') c = decimal;
-    return out;
-}
+std::string GraphPunctuation::Written(const std::string& plain) const { return intlmarks::Shown(plain, decimal); }
 
 namespace {
 
 bool blank(char c) { return c == ' ' || c == '\t' || c == '\xA0'; }
 bool digit(char c) { return c >= '0' && c <= '9'; }
 
-// A number of plain C form, or +-inf past a double's range.
-double plainValue(const std::string& plain) { return std::strtod(plain.c_str(), nullptr); }
+// A number of the fixed form, or +-inf past a double's range.
+double plainValue(const std::string& plain) { return fixednumber::ReadStart(plain).value; }
 
 }  // namespace
 
@@ -130,7 +97,21 @@ TypedNumber ReadTypedNumber(const std::string& typed, const GraphPunctuation& p)
 }
 
 std::string TypedNumberText(double value, const GraphPunctuation& punctuation) {
-    return punctuation.Written(ClNumberText(value));
+    return punctuation.Written(fixednumber::Shortest(value));
+}
+
+TypedNumber ReadStoredNumber(const std::string& text, const GraphPunctuation& punctuation) {
+    const fixednumber::Read fixed = fixednumber::ReadStart(text);
+    TypedNumber read;
+    if (fixed.kind != fixednumber::Kind::NotANumber) {
+        read.kind = fixed.kind == fixednumber::Kind::Number ? TypedNumber::Number : TypedNumber::TooLarge;
+        read.value = fixed.kind == fixednumber::Kind::Number ? fixed.value : 0;
+        return read;
+    }
+    read = ReadTypedNumber(text, punctuation);
+    if (read.kind == TypedNumber::NotANumber && fixed.length && std::isfinite(fixed.value)) read.value = fixed.value;
+    if (read.kind == TypedNumber::TooLarge) read.value = 0;
+    return read;
 }
 
 std::string TypedNumberRefusal(const std::string& text, const TypedNumber& read, const GraphPunctuation& punctuation,
@@ -141,10 +122,9 @@ std::string TypedNumberRefusal(const std::string& text, const TypedNumber& read,
         [[fallthrough]];
     case TypedNumber::TooLarge: {
         // A whole bound in its every figure; a double's or a float's rounded down.
-        char bound[32];
-        if (largest < 1e15 && largest == std::floor(largest)) std::snprintf(bound, sizeof bound, "%.0f", largest);
-        else std::snprintf(bound, sizeof bound, "%g", largest);
-        const std::string b = punctuation.Written(bound);
+        const std::string b = punctuation.Written(largest < 1e15 && largest == std::floor(largest)
+                                                      ? fixednumber::Decimals(largest, 0)
+                                                      : fixednumber::Significant(largest, 6));
         return "The number is too large. Please enter a number between -" + b + " and " + b + ".";
     }
     case TypedNumber::TwoWays:

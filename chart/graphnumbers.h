@@ -1,16 +1,17 @@
-// Numbers as the chart reads them: from its settings files, written in their own fixed
-// form (a point before the decimals, no thousand character) and read with the system's
-// number punctuation besides (the system profile's [INTL] STHOUSAND and SDECIMAL, read
-// when asked); and as its user types them, by the system's punctuation alone.
+// Numbers as the chart reads them: from its settings files, written in the fixed form of
+// stored text (include/fixednumber.h: a point before the decimals, no thousand character,
+// whatever the host's C locale) and read with the system's number punctuation besides
+// (the system profile's [intl] sThousand and sDecimal, read when asked); and as its user
+// types them, by the system's punctuation alone.
 #pragma once
 #include <string>
 
 struct GraphPunctuation {
     char thousand = ',', decimal = '.';
+    // The regional settings' own: a thousand character that is a blank of any width (the
+    // narrow no-break space U+202F of current French settings, U+00A0) is ' ', and stands
+    // for any blank.
     static GraphPunctuation System();
-    // The text with every thousand character left out (unless it is the point) and every
-    // decimal character turned into the point.
-    std::string Plain(const std::string& text) const;
     // A number written with a point before its decimals, written as the user reads and
     // types it: the system's decimal character in the point's place.
     std::string Written(const std::string& plain) const;
@@ -38,8 +39,11 @@ std::string TypedNumberText(double value, const GraphPunctuation& punctuation);
 std::string TypedNumberRefusal(const std::string& text, const TypedNumber& read, const GraphPunctuation& punctuation,
                                double largest);
 
-// True when the text (blanks around it allowed) is one number, then in value. Otherwise
-// value is the number the text begins with, 0 when it begins with none, as the settings
-// files have always been read ("12.7" for a whole number reads 12). Words such as "inf"
-// and "nan", and hexadecimal forms, are no numbers.
-bool ReadGraphNumber(const std::string& text, const GraphPunctuation& punctuation, double& value);
+// A number of a settings file or another text the chart is handed: the fixed form first
+// ("1.5", "-2e-07", whatever the system's punctuation), then as its user would have typed
+// it by the system's punctuation (ReadTypedNumber: "1,234" under English settings, "1,5"
+// under German ones). A text that two readings could mean ("1,5" under English settings)
+// is TwoWays, never read the one way; one that is no number has for its value the number
+// it begins with (0 where it begins with none), as the files have always been read
+// ("12 ticks" is 12). Words such as "inf" and "nan", and hexadecimal forms, are no numbers.
+TypedNumber ReadStoredNumber(const std::string& text, const GraphPunctuation& punctuation);

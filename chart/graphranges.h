@@ -4,7 +4,11 @@
 // value of the property at all and stands for its default (types, styles, colours,
 // switches). Font sizes keep their sign: it carries the scaling of the font.
 #pragma once
+#include <windows.h>
+
 #include <cstdint>
+
+#include "gsw.h"
 
 struct GraphRange {
     enum Outside : uint8_t { Nearest, Default, Magnitude };
@@ -31,6 +35,14 @@ namespace graphranges {
 // The counts of the data: points and sets, and the values they make together.
 inline constexpr GraphRange NumPoints{"NumPoints", 1, 32767, GraphRange::Nearest};
 inline constexpr GraphRange NumSets{"NumSets", 1, 32767, GraphRange::Nearest};
+// The values a chart draws, of any kind: what the charting engine takes in one call. A
+// chart of them is drawn, saved and loaded back whole; a settings file's list or table
+// of more is refused.
+inline constexpr int32_t kMostValues = GSW_MAX_VALUES;
+inline constexpr bool Drawable(int32_t points, int32_t sets) {
+    return static_cast<int64_t>(points) * sets <= kMostValues;
+}
+// The values the Data page lets its user ask for by typing or spinning the counts.
 inline constexpr int32_t kMaxValues = 128000;
 inline constexpr int32_t kMaxSurfaceValues = 64000;  // the surface kind (type 20)
 inline constexpr int32_t MaxValues(int type) { return type == 20 ? kMaxSurfaceValues : kMaxValues; }

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,8 +20,8 @@
 
 #include "cgraph.h"
 #include "chartmessages.h"
-#include "clddx.h"
 #include "graphnumbers.h"
+#include "fixednumber.h"
 #include "graphranges.h"
 
 namespace {
@@ -122,26 +123,7 @@ const char* const kEscapedKey = "EscapedTexts";
 
 // The settings file's five-decimal text: rounded to 5 decimals, trailing zeros and a bare
 // point dropped; always a ".".
-std::string fiveDecimals(double value) {
-    char buffer[400] = "0";
-    std::snprintf(buffer, sizeof buffer, "%.5f", value);
-    size_t n = std::strlen(buffer);
-    if (std::strchr(buffer, '.')) {
-        while (n > 0 && buffer[n - 1] == '0') --n;
-        if (n > 0 && buffer[n - 1] == '.') --n;
-    }
-    buffer[n] = '\0';
-    if (n == 0 || std::strcmp(buffer, "-0") == 0) return std::string(1, '0');
-    return std::string(buffer, n);
-}
-
-// A value that is no number (a missing point) is written as a word that reads back as
-// it: "nan", "inf" or "-inf".
-const char* nonNumberText(double value) {
-    if (std::isnan(value)) return "nan";
-    if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
-    return nullptr;
-}
+std::string fiveDecimals(double value) { return fixednumber::Trimmed(value, 5); }
 
 std::optional<double> nonNumber(const std::string& field) {
     const size_t start = field.find_first_not_of(" \t"), end = field.find_last_not_of(" \t");
@@ -157,18 +139,23 @@ std::optional<double> nonNumber(const std::string& field) {
 // A number keeps its every digit: the five-decimal text where it reads back as the same
 // value (as every file has it that was written before) in at most 30 characters, else
 // the fewest digits that do.
+// A value that is no number (a missing point) is written as a word that reads back as it:
+// "nan", "inf" or "-inf". Every text is in the fixed form, whatever the host's C locale.
 template <typename Number>
 std::string numberText(Number value) {
-    if (const char* word = nonNumberText(value)) return word;
+    if (!std::isfinite(value)) return fixednumber::Shortest(value);
     const std::string text = fiveDecimals(value);
-    if (text.size() <= 30 && static_cast<Number>(std::strtod(text.c_str(), nullptr)) == value) return text;
-    return ClNumberText(value);
+    double back = 0;
+    if (text.size() <= 30 && fixednumber::Parse(text, back) && static_cast<Number>(back) == value) return text;
+    return fixednumber::Shortest(value);
 }
 
-// Numbers are written with "." and read with the system's punctuation besides. A field
-// that does not read as it stands (no number, a fraction for a whole number, a number
-// past what its property holds) marks the key as read otherwise than written; an empty
-// field is the format's own 0.
+// Numbers are written in the fixed form and read so, or else as their user would have
+// typed them by the system's punctuation ("1,234" under English settings). A field that
+// does not read as it stands (no number, a fraction for a whole number, a number past what
+// its property holds) marks the key as read otherwise than written; one that two readings
+// could mean ("1,5" under English settings: 15 or 1.5) is read as neither, and named with
+// its two readings; an empty field is the format's own 0.
 struct Reader {
     GraphPunctuation punctuation = GraphPunctuation::System();
     bool escaped = false;
@@ -176,17 +163,30 @@ struct Reader {
     // A field that holds text but begins with no number: the property's default stands
     // for a value of one number.
     mutable bool none = false;
+    // A value of the chart's data that is not read is a missing point, not a 0.
+    mutable bool data = false;
+    // The first text of the key that reads two ways, with its readings.
+    mutable std::string twoWays;
     double real(const std::string& field) const {
         if (const auto word = nonNumber(field)) return *word;
-        double value = 0;
-        if (ReadGraphNumber(field, punctuation, value)) return value;
-        const size_t start = field.find_first_not_of(" \t");
-        if (start == std::string::npos) return value;
+        const TypedNumber read = ReadStoredNumber(field, punctuation);
+        switch (read.kind) {
+        case TypedNumber::Number:
+        case TypedNumber::Empty: return read.value;
+        case TypedNumber::TwoWays:
+            if (twoWays.empty())
+                twoWays = "\"" + field + "\": " + fixednumber::Shortest(read.one) + " or " + fixednumber::Shortest(read.other);
+            none = true;
+            return data ? std::numeric_limits<double>::quiet_NaN() : 0;
+        case TypedNumber::TooLarge: altered = true; return 0;
+        default: break;
+        }
         altered = true;
+        const size_t start = field.find_first_not_of(" \t");
         const size_t digit = field[start] == '+' || field[start] == '-' ? start + 1 : start;
         if (digit >= field.size() || !(std::isdigit(static_cast<unsigned char>(field[digit])) || field[digit] == '.'))
             none = true;
-        return value;
+        return read.value;
     }
     // A number past a float's range is none, as one past a double's is: not an infinite
     // axis end.
@@ -270,15 +270,32 @@ std::vector<std::string> listFields(const std::string& text, bool escaped) {
 }
 
 // A table's fields: each ends at "~" (the next point), "^" (the next set) or the end, and
-// is stored at the current set and point; an empty field is a 0 or "".
-template <class Store>
-void parseTable(const std::string& text, bool escaped, Store store) {
+// is stored at the current set and point; an empty field is a 0 or "". Each set is sized
+// once, from its count of fields, before its values are stored.
+template <class Table, class Value>
+void parseTable(Table& table, const std::vector<std::pair<std::string, char>>& fields, Value value) {
+    table.SetSize(0);
+    if (fields.empty()) return;
+    std::vector<uint32_t> counts(1, 0);
+    for (const auto& field : fields) {
+        ++counts.back();
+        if (field.second == '^') counts.push_back(0);
+    }
+    table.SetSize(static_cast<uint32_t>(counts.size()));
+    for (uint32_t s = 0; s < counts.size(); ++s) table.GetRow(s).SetSize(counts[s]);
     uint32_t set = 0, point = 0;
-    for (const auto& [field, separator] : fieldsOf(text, true, escaped)) {
-        store(set, point, field);
+    for (const auto& [field, separator] : fields) {
+        table.GetRow(set).ElementAt(point) = value(field);
         if (separator == '~') ++point;
         if (separator == '^') ++set, point = 0;
     }
+}
+
+// A list's fields, the list sized once from their count.
+template <class List, class Value>
+void parseList(List& list, const std::vector<std::string>& fields, Value value) {
+    list.SetSize(static_cast<uint32_t>(fields.size()));
+    for (uint32_t i = 0; i < fields.size(); ++i) list.ElementAt(i) = value(fields[i]);
 }
 
 template <class Each>
@@ -345,50 +362,54 @@ std::string format(const CGraph& g, const Key& k, bool escaped) {
     return "";
 }
 
-void parse(CGraph& g, const Key& k, const std::string& text, const Reader& r) {
+// The most values a list or table of the chart takes: what the chart draws.
+constexpr size_t kMostFields = graphranges::kMostValues;
+
+// The count of fields of a list or table text, counted before any is stored.
+size_t fieldCount(const std::string& text, bool table, bool escaped) {
+    if (text.empty()) return 0;
+    size_t count = 1;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (escaped && text[i] == '\\') ++i;
+        else if (text[i] == '~' || (table && text[i] == '^')) ++count;
+    }
+    return count;
+}
+
+// The key's text into the chart; false, with nothing stored, for a list or table of more
+// values than a chart takes (their count in `fields`).
+bool parse(CGraph& g, const Key& k, const std::string& text, const Reader& r, size_t& fields) {
+    const bool table = k.code == Code::IntTable || k.code == Code::DoubleTable || k.code == Code::StringTable;
+    const bool listed = table || k.code == Code::IntList || k.code == Code::DoubleList || k.code == Code::StringList;
+    const bool escapedFields = r.escaped && (k.code == Code::StringList || k.code == Code::StringTable);
+    if (listed && (fields = fieldCount(text, table, escapedFields)) > kMostFields) return false;
+    auto integer = [&](const std::string& f) { return r.integer(f); };
+    auto real = [&](const std::string& f) { return r.real(f); };
+    auto string = [](const std::string& f) { return f.c_str(); };
     switch (k.code) {
     case Code::Short: g.*k.shortMember = r.shortInt(text); break;
     case Code::Acting: (g.*k.acting).value = r.shortInt(text); break;
     case Code::Random: g.RandomData.value = r.shortInt(text); break;
     case Code::Float: g.*k.floatMember = r.single(text); break;
     case Code::Text: g.*k.text = unescaped(text, r.escaped).c_str(); break;
-    case Code::IntList: {
-        auto& a = g.*k.ints;
-        a.RemoveAll();
-        const auto f = listFields(text, false);
-        for (uint32_t i = 0; i < f.size(); ++i) a.SetAtGrow(i, r.integer(f[i]));
-        break;
-    }
-    case Code::DoubleList: {
-        auto& a = g.*k.doubles;
-        a.RemoveAll();
-        const auto f = listFields(text, false);
-        for (uint32_t i = 0; i < f.size(); ++i) a.SetAtGrow(i, r.real(f[i]));
-        break;
-    }
+    case Code::IntList:
+    case Code::DoubleList:
     case Code::StringList: {
-        auto& a = g.*k.strings;
-        a.RemoveAll();
-        const auto f = listFields(text, r.escaped);
-        for (uint32_t i = 0; i < f.size(); ++i) a.SetAtGrow(i, f[i].c_str());
+        const auto f = listFields(text, k.code == Code::StringList && r.escaped);
+        if (k.code == Code::IntList) parseList(g.*k.ints, f, integer);
+        else if (k.code == Code::DoubleList) parseList(g.*k.doubles, f, real);
+        else parseList(g.*k.strings, f, string);
         break;
     }
-    case Code::IntTable: {
-        auto& t = g.*k.intTable;
-        t.SetSize(0);
-        parseTable(text, false, [&](uint32_t s, uint32_t i, const std::string& v) { t.GetRow(s).SetAtGrow(i, r.integer(v)); });
-        break;
-    }
-    case Code::DoubleTable: {
-        auto& t = g.*k.doubleTable;
-        t.SetSize(0);
-        parseTable(text, false, [&](uint32_t s, uint32_t i, const std::string& v) { t.GetRow(s).SetAtGrow(i, r.real(v)); });
-        break;
-    }
+    case Code::IntTable:
+    case Code::DoubleTable:
     case Code::StringTable: {
-        auto& t = g.*k.stringTable;
-        t.SetSize(0);
-        parseTable(text, r.escaped, [&](uint32_t s, uint32_t i, const std::string& v) { t.GetRow(s).SetAtGrow(i, v.c_str()); });
+        const auto f = fieldsOf(text, true, k.code == Code::StringTable && r.escaped);
+        r.data = k.code == Code::DoubleTable && k.data;
+        if (k.code == Code::IntTable) parseTable(g.*k.intTable, f, integer);
+        else if (k.code == Code::DoubleTable) parseTable(g.*k.doubleTable, f, real);
+        else parseTable(g.*k.stringTable, f, string);
+        r.data = false;
         break;
     }
     case Code::States: {
@@ -399,6 +420,7 @@ void parse(CGraph& g, const Key& k, const std::string& text, const Reader& r) {
         break;
     }
     }
+    return true;
 }
 
 // One key's property of another chart.
@@ -421,17 +443,6 @@ void copyKey(CGraph& to, const CGraph& o, const Key& k) {
     }
 }
 
-// A key's text of any length, or the fallback when the section lacks it.
-std::string readKey(const char* section, const char* key, const std::string& fallback, const char* path) {
-    std::vector<char> buffer(2048);
-    for (;;) {
-        const DWORD n = GetPrivateProfileStringA(section, key, fallback.c_str(), buffer.data(),
-                                                 static_cast<DWORD>(buffer.size()), path);
-        if (n + 2 < buffer.size()) return std::string(buffer.data(), n);
-        buffer.resize(buffer.size() * 2);
-    }
-}
-
 // The profile functions pass a value on as a counted wide string of at most 65535 bytes:
 // a longer value is not written at all. A longer one goes on in keys of the key's name
 // with ".2", ".3" and on after it, read back joined; files written before have none.
@@ -445,32 +456,55 @@ const std::string& absent() {
     return text;
 }
 
-// The names of a section's keys, read at once: each read of a profile key costs a look
-// at the whole file, and a chart's section names few of its keys.
+// The lines ("key=value") of a section as the file holds them, read in one profile read:
+// each read of a profile key reads the whole file again.
+std::vector<std::string> sectionLines(const char* section, const char* path) {
+    // Room for the whole file at once: each read that finds its buffer short reads the
+    // file again.
+    WIN32_FILE_ATTRIBUTE_DATA file = {};
+    size_t room = 1 << 16;
+    if (GetFileAttributesExA(path, GetFileExInfoStandard, &file) && !file.nFileSizeHigh)
+        room = std::max<size_t>(room, static_cast<size_t>(file.nFileSizeLow) + 1024);
+    std::vector<char> buffer(room);
+    DWORD n = 0;
+    for (;;) {
+        n = GetPrivateProfileSectionA(section, buffer.data(), static_cast<DWORD>(buffer.size()), path);
+        if (n + 2 < buffer.size()) break;
+        buffer.resize(buffer.size() * 2);
+    }
+    std::vector<std::string> lines;
+    for (const char* p = buffer.data(); p < buffer.data() + n && *p; p += std::strlen(p) + 1) lines.emplace_back(p);
+    return lines;
+}
+
+// Key names are the same whatever their case.
+std::string lowered(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// A section's keys with their values, read at once, each value as a key's read gives it:
+// quotes that enclose it dropped. The first of keys of one name counts.
 struct SectionKeys {
-    std::vector<std::string> names;
+    std::map<std::string, std::string> values;
     SectionKeys(const char* section, const char* path) {
-        std::vector<char> buffer(4096);
-        DWORD n = 0;
-        for (;;) {
-            n = GetPrivateProfileStringA(section, nullptr, "", buffer.data(), static_cast<DWORD>(buffer.size()), path);
-            if (n + 2 < buffer.size()) break;
-            buffer.resize(buffer.size() * 2);
+        for (const std::string& line : sectionLines(section, path)) {
+            const size_t eq = line.find('=');
+            std::string value = eq == std::string::npos ? std::string() : line.substr(eq + 1);
+            if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
+                value = value.substr(1, value.size() - 2);
+            values.emplace(lowered(line.substr(0, eq)), std::move(value));
         }
-        for (const char* p = buffer.data(); p < buffer.data() + n && *p; p += std::strlen(p) + 1) names.emplace_back(p);
     }
-    // Key names are the same whatever their case.
-    bool Has(const std::string& key) const {
-        return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return lstrcmpiA(n.c_str(), key.c_str()) == 0; });
-    }
+    bool Has(const std::string& key) const { return values.count(lowered(key)) != 0; }
+    const std::string& At(const std::string& key) const { return values.at(lowered(key)); }
 };
 
 // A key's whole text, its parts joined; the fallback when the section lacks the key.
-std::string readValue(const char* section, const char* key, const std::string& fallback, const char* path,
-                      const SectionKeys& present) {
+std::string readValue(const char* key, const std::string& fallback, const SectionKeys& present) {
     if (!present.Has(key)) return fallback;
-    std::string text = readKey(section, key, fallback, path);
-    for (size_t part = 2; present.Has(partKey(key, part)); ++part) text += readKey(section, partKey(key, part).c_str(), "", path);
+    std::string text = present.At(key);
+    for (size_t part = 2; present.Has(partKey(key, part)); ++part) text += present.At(partKey(key, part));
     return text;
 }
 
@@ -497,29 +531,52 @@ std::vector<std::string> partsOf(const std::string& text) {
 struct Written {
     std::vector<std::pair<const char*, std::optional<std::string>>> keys;
     bool whole = true;
+    void set(const char* key, const std::string* text) {
+        for (auto& [name, value] : keys)
+            if (std::strcmp(name, key) == 0) {
+                value = text ? std::optional<std::string>(*text) : std::nullopt;
+                return;
+            }
+        keys.emplace_back(key, text ? std::optional<std::string>(*text) : std::nullopt);
+    }
 };
 
-void write(const char* section, const char* path, const SectionKeys& before, Written& written, const char* key,
-           const std::string* text) {
-    std::vector<std::string> parts;
-    if (text) {
-        parts = partsOf(*text);
-        if (parts.empty()) written.whole = false, text = nullptr;
-    }
-    // Each write of a profile key writes the whole file again: a key to be deleted that
-    // the section lacks is left alone.
-    if (text || before.Has(key)) WritePrivateProfileStringA(section, key, text ? parts[0].c_str() : nullptr, path);
-    for (size_t i = 1; i < parts.size(); ++i)
-        WritePrivateProfileStringA(section, partKey(key, i + 1).c_str(), parts[i].c_str(), path);
-    // The parts of a longer text written before go.
-    for (size_t part = std::max<size_t>(parts.size(), 1) + 1; before.Has(partKey(key, part)); ++part)
-        WritePrivateProfileStringA(section, partKey(key, part).c_str(), nullptr, path);
-    for (auto& [name, value] : written.keys)
-        if (std::strcmp(name, key) == 0) {
-            value = text ? std::optional<std::string>(*text) : std::nullopt;
-            return;
+// Whether a key of the section is one of the chart's (a property, a part of a long value,
+// the escape mark); the others are left as they stand.
+bool chartsKey(const std::string& name) {
+    std::string key = name;
+    const size_t dot = key.rfind('.');
+    if (dot != std::string::npos && dot + 1 < key.size() &&
+        key.find_first_not_of("0123456789", dot + 1) == std::string::npos)
+        key.erase(dot);
+    if (lstrcmpiA(key.c_str(), kEscapedKey) == 0) return true;
+    return std::any_of(keys().begin(), keys().end(), [&](const Key& k) { return lstrcmpiA(k.name, key.c_str()) == 0; });
+}
+
+// The section written whole at once: the lines of keys that are not the chart's as they
+// stood, then the chart's keys, each long value in its parts. Each profile write writes
+// the whole file again, so one write keeps a save in proportion to the file.
+void writeSection(const char* section, const char* path, Written& written) {
+    std::string lines;
+    for (const std::string& line : sectionLines(section, path))
+        if (!chartsKey(line.substr(0, line.find('=')))) lines.append(line).push_back('\0');
+    for (auto& [key, text] : written.keys) {
+        if (!text) continue;
+        const std::vector<std::string> parts = partsOf(*text);
+        if (parts.empty()) {
+            written.whole = false;
+            text.reset();
+            continue;
         }
-    written.keys.emplace_back(key, text ? std::optional<std::string>(*text) : std::nullopt);
+        for (size_t i = 0; i < parts.size(); ++i)
+            lines.append(i ? partKey(key, i + 1) : std::string(key)).append("=").append(parts[i]).push_back('\0');
+    }
+    // The section made first where the file lacks it, so that a section of no keys (a
+    // chart as a fresh one is) stays a section and the file reads back as holding the
+    // chart; the section's write replaces every key of it.
+    WritePrivateProfileStringA(section, kEscapedKey, "0", path);
+    lines.push_back('\0');
+    WritePrivateProfileSectionA(section, lines.data(), path);
 }
 
 // Whether the file reads back as written, every key of it: a file that cannot be
@@ -528,8 +585,26 @@ void write(const char* section, const char* path, const SectionKeys& before, Wri
 bool readsBack(const char* section, const char* path, const Written& written) {
     const SectionKeys present(section, path);
     for (const auto& [key, value] : written.keys)
-        if (readValue(section, key, absent(), path, present) != (value ? *value : absent())) return false;
+        if (readValue(key, absent(), present) != (value ? *value : absent())) return false;
     return written.whole;
+}
+
+// Why a file holds no chart to load, or "" where it holds one: a file that is not there,
+// or that has no section of the chart's name.
+std::string noChartIn(const char* section, const char* path) {
+    const DWORD attributes = GetFileAttributesA(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES) return "the file does not exist";
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return "it is a folder, not a file";
+    std::vector<char> buffer(4096);
+    DWORD n = 0;
+    for (;;) {
+        n = GetPrivateProfileSectionNamesA(buffer.data(), static_cast<DWORD>(buffer.size()), path);
+        if (n + 2 < buffer.size()) break;
+        buffer.resize(buffer.size() * 2);
+    }
+    for (const char* p = buffer.data(); p < buffer.data() + n && *p; p += std::strlen(p) + 1)
+        if (lstrcmpiA(p, section) == 0) return "";
+    return std::string("the file holds no chart settings (no section [") + section + "])";
 }
 
 }  // namespace
@@ -537,28 +612,28 @@ bool readsBack(const char* section, const char* path, const Written& written) {
 int CGraph::SaveGsp(const char* section, const char* path, bool withData) {
     const auto fresh = std::make_unique<CGraph>();
     const bool escaped = escapedTexts(*this);
-    const SectionKeys before(section, path);
     Written written;
     for (const Key& k : keys()) {
         if (k.data) {
-            write(section, path, before, written, k.name, nullptr);
+            written.set(k.name, nullptr);
             continue;
         }
         const std::string mine = format(*this, k, escaped);
         const bool same = k.code == Code::Float ? this->*k.floatMember == fresh.get()->*k.floatMember
                                                 : mine == format(*fresh, k, escaped);
-        write(section, path, before, written, k.name, same ? nullptr : &mine);
+        written.set(k.name, same ? nullptr : &mine);
     }
     if (withData) {
         for (const char* name : kDataGroup)
             for (const Key& k : keys())
                 if (std::strcmp(k.name, name) == 0) {
                     const std::string mine = format(*this, k, escaped);
-                    write(section, path, before, written, k.name, mine == format(*fresh, k, escaped) ? nullptr : &mine);
+                    written.set(k.name, mine == format(*fresh, k, escaped) ? nullptr : &mine);
                 }
     }
     const std::string marker = "1";
-    write(section, path, before, written, kEscapedKey, escaped ? &marker : nullptr);
+    written.set(kEscapedKey, escaped ? &marker : nullptr);
+    writeSection(section, path, written);
     WritePrivateProfileStringA(nullptr, nullptr, nullptr, path);
     if (readsBack(section, path, written)) return 1;
     const std::string text = std::string("Not all of the chart's settings could be saved in ") + path + ".";
@@ -605,44 +680,67 @@ std::vector<std::string> CGraph::FitWithinRanges() {
         default: break;
         }
     }
-    // The values a chart of the kind draws: past them the sets go.
-    const int32_t most = graphranges::MaxValues(GraphType);
-    if (NumPoints * NumSets > most) {
-        NumSets = static_cast<int16_t>(std::max<int32_t>(1, most / NumPoints));
+    // The values a chart draws: past them the sets go.
+    if (!graphranges::Drawable(NumPoints, NumSets)) {
+        NumSets = static_cast<int16_t>(std::max<int32_t>(1, graphranges::kMostValues / NumPoints));
         note("NumSets");
     }
     return changed;
 }
 
 int CGraph::LoadGsp(const char* section, const char* path) {
+    // A file that holds no chart changes nothing, and says why.
+    if (const std::string why = noChartIn(section, path); !why.empty()) {
+        const std::string text = std::string("The chart could not be loaded from ") + path + ": " + why + ".";
+        ChartMessageBox(text.c_str(), kGraphComponentTitle);
+        return 0;
+    }
+    // Read into a chart of its own, taken over whole once every key has read: a load that
+    // is refused leaves this chart as it was.
     const auto fresh = std::make_unique<CGraph>();
+    const auto loaded = std::make_unique<CGraph>();
+    CGraph& g = *loaded;
     Reader r;
     const SectionKeys present(section, path);
-    r.escaped = r.integer(readValue(section, kEscapedKey, "0", path, present)) != 0;
-    std::vector<std::string> altered;
+    r.escaped = r.integer(readValue(kEscapedKey, "0", present)) != 0;
+    std::vector<std::string> altered, twoWays;
     for (const Key& k : keys()) {
         r.altered = r.none = false;
-        parse(*this, k, readValue(section, k.name, format(*fresh, k, r.escaped), path, present), r);
+        r.twoWays.clear();
+        size_t fields = 0;
+        if (!parse(g, k, readValue(k.name, format(*fresh, k, r.escaped), present), r, fields)) {
+            const std::string text = std::string("The chart could not be loaded from ") + path + ": " + k.name +
+                                     " holds " + std::to_string(fields) + " values, more than a chart takes (" +
+                                     std::to_string(kMostFields) + ").";
+            ChartMessageBox(text.c_str(), kGraphComponentTitle);
+            return 0;
+        }
         const bool single = k.code == Code::Short || k.code == Code::Acting || k.code == Code::Random || k.code == Code::Float;
-        if (single && r.none) copyKey(*this, *fresh, k);
+        if (single && r.none) copyKey(g, *fresh, k);
         if (r.altered) altered.emplace_back(k.name);
+        if (!r.twoWays.empty()) twoWays.push_back(std::string(k.name) + " (" + r.twoWays + ")");
     }
-    for (const std::string& key : FitWithinRanges())
+    for (const std::string& key : g.FitWithinRanges())
         if (std::find(altered.begin(), altered.end(), key) == altered.end()) altered.push_back(key);
     // A section that says its values are the user's but holds none (a save that could not
     // write them) shows its points missing, never sample values in their place.
-    const bool valuesLost = RandomData.value == 0 && GraphData.GetSize() == 0 &&
-                            present.Has("RandomData");
+    const bool valuesLost = g.RandomData.value == 0 && g.GraphData.GetSize() == 0 && present.Has("RandomData");
     if (valuesLost) {
-        GraphData.Resize(static_cast<uint32_t>(NumSets), static_cast<uint32_t>(NumPoints));
-        for (uint32_t s = 0; s < GraphData.GetSize(); ++s) GraphData.GetRow(s).Fill(std::numeric_limits<double>::quiet_NaN());
+        g.GraphData.Resize(static_cast<uint32_t>(g.NumSets), static_cast<uint32_t>(g.NumPoints));
+        for (uint32_t s = 0; s < g.GraphData.GetSize(); ++s) g.GraphData.GetRow(s).Fill(std::numeric_limits<double>::quiet_NaN());
     }
-    if (!altered.empty() || valuesLost) {
+    for (const Key& k : keys()) copyKey(*this, g, k);
+    std::vector<std::string> notes;
+    if (!altered.empty()) notes.push_back(FittedSettingsNote(path, altered));
+    if (!twoWays.empty()) {
+        std::string text = std::string("Some numbers in ") + path + " can be read two ways, and were left out: ";
+        for (size_t i = 0; i < twoWays.size(); ++i) text += (i ? ", " : "") + twoWays[i];
+        notes.push_back(text + ". Numbers in the file are written with \".\" before their decimals.");
+    }
+    if (valuesLost) notes.push_back(std::string("The chart's values are not in ") + path + ": its points are shown as missing.");
+    if (!notes.empty()) {
         std::string text;
-        if (!altered.empty()) text = FittedSettingsNote(path, altered);
-        if (valuesLost)
-            text += std::string(text.empty() ? "" : "\n") + "The chart's values are not in " + path +
-                    ": its points are shown as missing.";
+        for (const std::string& n : notes) text += (text.empty() ? "" : "\n") + n;
         ChartMessageBox(text.c_str(), kGraphComponentTitle);
     }
     return 1;

@@ -114,6 +114,9 @@ constexpr int GSW_OK = 0;
 constexpr int GSW_ERROR = -1;
 // Version word: major in the low byte, minor in the high byte.
 constexpr int GSW_VERSION = 4 | (10 << 8);
+// The most values one data call takes (points times sets); more is refused as a damaged
+// count. A chart of more values cannot be drawn.
+constexpr int GSW_MAX_VALUES = 4 * 1024 * 1024;
 
 // GswSetOption.
 enum : int {

@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 
-#include "numberform.h"
+#include "fixednumber.h"
 
 int32_t numlltn(uint8_t* dst, int64_t value) {
     // The magnitude as a 12-digit base-100 run above the point (exponent 76).
@@ -150,6 +150,6 @@ void numftn(double value, uint8_t* cell) {
     if (!std::isfinite(value)) return;
     // The fixed form, whatever the host's C locale: under a German one "%g" writes
     // "1,5", which reads back as 1.
-    const std::string text = numberform::Write(value, 15);
+    const std::string text = fixednumber::Significant(value, 15);
     if (numstn(text.c_str(), cell) == -2) cell[0] = static_cast<uint8_t>(numpack(nullptr, 0, false, 0, cell + 1));
 }

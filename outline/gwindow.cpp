@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "diclave.h"
-#include "numberform.h"
+#include "fixednumber.h"
 #include "textroutines.h"
 
 IMPLEMENT_DYNAMIC(CGWindow, CGItem)
@@ -151,7 +151,9 @@ int CGWindow::GetPosition(LONG part, LONG& out) {
         text.ReleaseBuffer();
     }
     double inches = 0;
-    if (!numberform::Read(static_cast<const char*>(text), inches)) return 0;
+    const fixednumber::Read read = fixednumber::ReadStart(static_cast<const char*>(text));
+    if (!read.length || !std::isfinite(read.value)) return 0;
+    inches = read.value;
     HostNumberCell number{};
     LONG pixels = 0;
     if (!BastrelNumberQuery914(inches, number) ||
@@ -210,7 +212,7 @@ int CGWindow::SetPosition(LONG part, LONG pixels, int refresh) {
         !BastrelValueQuery919(number, &inches))
         return 0;
     // Stored in the fixed form, "." whatever the user's settings or the host's C locale.
-    return SetChildText(part, numberform::WriteFixed(inches, 6).c_str(), refresh);
+    return SetChildText(part, fixednumber::Decimals(inches, 6).c_str(), refresh);
 }
 
 int CGWindow::SetRect(const RECT& rect) {

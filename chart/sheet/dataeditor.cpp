@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "clddx.h"
+#include "fixednumber.h"
 #include "dataids.h"
 #include "graphnumbers.h"
 #include "modalsheet.h"
@@ -98,39 +98,15 @@ int clampCount(int count, int most) { return std::clamp(count, 0, most); }
 
 std::string FormatGridNumber(double value) {
     if (!std::isfinite(value)) return "0";
-    char fixed[400];
-    std::snprintf(fixed, sizeof fixed, "%.5f", std::fabs(value));
-    // The digits without leading zeros, and the place of the point among them.
-    const auto intLength = static_cast<int>(std::strchr(fixed, '.') - fixed);
-    std::string digits;
-    int lead = 0;
-    for (const char* p = fixed; *p; ++p) {
-        if (*p == '.') continue;
-        if (*p == '0' && digits.empty()) {
-            ++lead;
-            continue;
-        }
-        digits.push_back(*p);
-    }
-    const int d = intLength - lead;
-    int m = static_cast<int>(digits.size());
-    while (m > 0 && digits[static_cast<size_t>(m - 1)] == '0') --m;
-    if (m == 0) return "0";
-    std::string text = value < 0 ? "-" : "";
-    if (d < 1) {
-        text.append("0.");
-        text.append(static_cast<size_t>(-d), '0');
-        text.append(digits, 0, static_cast<size_t>(m));
-    } else {
-        text.append(digits, 0, static_cast<size_t>(d));
-        if (m > d) {
-            text.push_back('.');
-            text.append(digits, static_cast<size_t>(d), static_cast<size_t>(m - d));
-        }
-    }
+    std::string text = fixednumber::Trimmed(value, 5);
+    // A small value that five decimals would show short of its figures (1e-07 as 0, as
+    // an empty cell; 0.0000123 as 0.00001) shows six of them.
+    double shown = 0;
+    if (value != 0 && std::fabs(value) < 0.1 && !(fixednumber::Parse(text, shown) && shown == value))
+        text = fixednumber::Significant(value, 6);
     // Huge values would take more digits than a cell holds: exponent form, which
     // reads back as the same value.
-    if (text.size() > kMaxFormatted) return ClNumberText(value);
+    if (text.size() > kMaxFormatted) return fixednumber::Shortest(value);
     return text;
 }
 

@@ -15,8 +15,11 @@
 #include "cldialog.h"
 #include "datagrid.h"
 
-// A number as a grid cell shows it: fixed point with up to five decimals, trailing
-// zeros dropped; a value too long for 30 characters in exponent form.
+// A number as a grid cell shows it, in the fixed form (the cell puts the system's decimal
+// character in the point's place): fixed point with up to five decimals, trailing zeros
+// dropped; a value below 0.1 that five decimals would show short of its figures with six
+// of them ("1e-07", "4e-06", "1.23e-05"); a value too long for 30 characters in exponent
+// form.
 std::string FormatGridNumber(double value);
 
 // The rows and columns the editor shows for a data kind of the chart.

@@ -66,43 +66,53 @@ double valueAt(const CGraphDoubleTable& table, int set, int point) {
 TEST(DataEditor, NumbersAsCellTexts) {
     const std::pair<double, const char*> shown[] = {
         {1.5, "1.5"}, {2, "2"}, {0.25, "0.25"}, {-0.001, "-0.001"}, {0, "0"}, {123456.789, "123456.789"},
-        {0.000001, "0"}, {-0.000001, "0"}, {2.000004, "2"}, {1e40, "1e+40"}, {-1e40, "-1e+40"}, {1e30, "1e+30"},
+        {2.000004, "2"}, {1e40, "1e+40"}, {-1e40, "-1e+40"}, {1e30, "1e+30"},
         {1e25, "10000000000000000905969664"},
+        // Small values keep their figures: never shown as 0, the empty cell of a zero.
+        {0.000001, "1e-06"}, {-0.000001, "-1e-06"}, {1e-7, "1e-07"}, {0.000004, "4e-06"}, {0.0000123456789, "1.23457e-05"},
+        {0.000015, "1.5e-05"}, {-0.0123456789, "-0.0123457"}, {0.00125, "0.00125"}, {4.9e-324, "4.94066e-324"},
     };
     const GraphPunctuation english;
     for (const auto& [value, text] : shown) {
         SCOPED_TRACE(text);
         EXPECT_EQ(FormatGridNumber(value), text);
-        double back = 0;
-        EXPECT_TRUE(ReadGraphNumber(FormatGridNumber(value), english, back));
-        if (std::fabs(value) >= 1e-5) {
-            EXPECT_NEAR(back, value, 5e-6 * std::fabs(value));
+        const TypedNumber back = ReadStoredNumber(FormatGridNumber(value), english);
+        EXPECT_EQ(back.kind, TypedNumber::Number);
+        EXPECT_NEAR(back.value, value, 5e-6 * std::max(std::fabs(value), 1.0));
+        if (value != 0) {
+            EXPECT_NE(back.value, 0) << "a value is never shown as a zero";
         }
     }
 }
 
-// A text as the chart reads it: whether it is a number, and the number it is (or, for the
-// settings files, begins with).
-TEST(GraphNumbers, ReadWithTheSystemsPunctuation) {
+// A text as the chart reads it from a file: the fixed form whatever the system's
+// punctuation, else as the user would have typed it by that punctuation, a text that two
+// readings could mean read as neither; the number a text that is no number begins with.
+TEST(GraphNumbers, StoredTextsReadInTheFixedFormFirst) {
     const GraphPunctuation english, german{'.', ','}, french{' ', ','};
+    using K = TypedNumber;
     const struct {
         const char* text;
         const GraphPunctuation& punctuation;
-        bool number;
+        TypedNumber::Kind kind;
         double value;
     } cases[] = {
-        {"1,234.5", english, true, 1234.5},   {"-1,000,000", english, true, -1e6}, {" 2.5 ", english, true, 2.5},
-        {"-.5", english, true, -0.5},         {"1e+40", english, true, 1e40},      {"1234,5", german, true, 1234.5},
-        {"1.5", german, true, 1.5},           {"12 345,25", french, true, 12345.25}, {"", english, false, 0},
-        {"abc", english, false, 0},           {"12abc", english, false, 12},       {"12.7", english, true, 12.7},
-        {"1.234,5", german, false, 1.234},    {"inf", english, false, 0},          {"nan", english, false, 0},
-        {"0x10", english, false, 0},          {"1e999", english, false, 0},        {"$12", english, false, 0},
+        {"1,234.5", english, K::Number, 1234.5},   {"-1,000,000", english, K::Number, -1e6}, {" 2.5 ", english, K::Number, 2.5},
+        {"-.5", english, K::Number, -0.5},         {"1e+40", english, K::Number, 1e40},      {"1234,5", german, K::Number, 1234.5},
+        {"1.5", german, K::Number, 1.5},           {"0.25", german, K::Number, 0.25},        {"12 345,25", french, K::Number, 12345.25},
+        {"1.5", french, K::Number, 1.5},           {"", english, K::Empty, 0},               {"abc", english, K::NotANumber, 0},
+        {"12abc", english, K::NotANumber, 12},     {"12.7", english, K::Number, 12.7},       {"1.234,5", german, K::Number, 1234.5},
+        {"inf", english, K::NotANumber, 0},        {"nan", english, K::NotANumber, 0},       {"0x10", english, K::NotANumber, 0},
+        {"1e999", english, K::TooLarge, 0},        {"$12", english, K::NotANumber, 0},       {"1e-400", german, K::Number, 0},
+        // A decimal comma in a file under English settings: 15 or 1.5, read as neither.
+        {"1,5", english, K::TwoWays, 0},           {"1,50000", english, K::TwoWays, 0},     {"1,5", german, K::Number, 1.5},
+        {"1,50000", german, K::Number, 1.5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        double value = -1;
-        EXPECT_EQ(ReadGraphNumber(c.text, c.punctuation, value), c.number);
-        EXPECT_EQ(value, c.value);
+        const TypedNumber read = ReadStoredNumber(c.text, c.punctuation);
+        EXPECT_EQ(read.kind, c.kind);
+        EXPECT_EQ(read.value, c.value);
     }
 }
 
@@ -544,4 +554,37 @@ TEST(DataEditor, CellsShowNumbersAsTheUserTypesThem) {
     EXPECT_EQ(valueAt(g.GraphData, 0, 0), 1.0 / 3) << "untouched, every digit kept";
     EXPECT_EQ(valueAt(g.GraphData, 0, 1), 1234.5);
     EXPECT_EQ(valueAt(g.GraphData, 0, 2), -0.5);
+}
+
+// The cells show and read numbers by the regional settings (English, German, and French
+// with the narrow no-break space U+202F that current Windows sets for its thousands),
+// whatever C locale the host has set: tiny values shown with their figures, numbers
+// typed with the settings' own punctuation stored exactly.
+TEST(DataEditor, NumbersFollowTheRegionalSettingsWhateverTheCLocale) {
+    const struct {
+        std::vector<std::string> shown;  // of 1234.5, 1e-7, 0.000004, -0.25, 1/3
+        std::string typedThousands, typedExponent;
+    } settings[] = {
+        {{"1234.5", "1e-07", "4e-06", "-0.25", "0.33333"}, "1,234.5", "-1.5e3"},
+        {{"1234,5", "1e-07", "4e-06", "-0,25", "0,33333"}, "1.234,5", "-1,5e3"},
+        {{"1234,5", "1e-07", "4e-06", "-0,25", "0,33333"}, "1 234,5", "-1,5e3"},
+    };
+    const double values[] = {1234.5, 1e-7, 0.000004, -0.25, 1.0 / 3};
+    ForEachLocaleAndSettings([&](size_t i) {
+        const auto& setting = settings[i];
+        ChartHost host;
+        CGraph& g = *host.chart;
+        valuesChart(g, 6, 1, 5);
+        for (uint32_t p = 0; p < 5; ++p) g.GraphData.GetRow(0).ElementAt(p) = values[p];
+        runEditor(g, 1, {[&](CEditPropPage& editor, HWND dialog) {
+            for (int p = 0; p < 5; ++p) EXPECT_EQ(editor.Grid().CellText(0, p), setting.shown[static_cast<size_t>(p)]) << p;
+            typeCell(editor, 0, 3, setting.typedThousands.c_str());
+            typeCell(editor, 0, 4, setting.typedExponent.c_str());
+            Press(dialog, IDOK);
+        }});
+        EXPECT_EQ(valueAt(g.GraphData, 0, 1), 1e-7) << "untouched, kept";
+        EXPECT_EQ(valueAt(g.GraphData, 0, 2), 0.000004);
+        EXPECT_EQ(valueAt(g.GraphData, 0, 3), 1234.5);
+        EXPECT_EQ(valueAt(g.GraphData, 0, 4), -1500);
+    });
 }

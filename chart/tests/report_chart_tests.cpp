@@ -270,14 +270,14 @@ TEST(ChartRecord, LoadingChecksWhatItReads) {
         {"NumPoints 70000 as the most a chart has, not its low 16 bits", [](Bytes& r) { Put32(r, 1450, 70000); },
          [](const CHVGraph& g) { EXPECT_EQ(g.NumPoints, 32767); }, 0},
         {"values outside their property's range within it", [](Bytes& r) {
-             Put32(r, 702, -30000), Put32(r, 706, 99999), Put32(r, 2170, 32767), Put32(r, 1558, 400), Put32(r, 1454, 32000);
+             Put32(r, 702, -30000), Put32(r, 706, 99999), Put32(r, 2170, 32767), Put32(r, 1558, 400), Put32(r, 1450, 200), Put32(r, 1454, 32000);
          },
          [](const CHVGraph& g) {
              EXPECT_EQ(g.FontSize.GetAt(0), -500);
              EXPECT_EQ(g.FontSize.GetAt(1), 500);
              EXPECT_EQ(g.YAxisTicks.GetAt(0), 50);
              EXPECT_EQ(g.Rotation, 180);
-             EXPECT_EQ(g.NumSets, 128000 / 5) << "no more values than a chart draws";
+             EXPECT_EQ(g.NumSets, 4194304 / 200) << "no more values than a chart draws";
          }, 0},
         {"sizes of at least 1", [](Bytes& r) { Put32(r, 1450, 0), Put32(r, 1454, -3); },
          [](const CHVGraph& g) { EXPECT_EQ(g.NumPoints, 1); EXPECT_EQ(g.NumSets, 1); }, 0},
@@ -362,6 +362,7 @@ TEST(ChartRecord, ADamagedRecordNotesWhatWasReadOtherwise) {
     const Bytes sound = RecordOf(source);
     Bytes damaged = sound;
     Put32(damaged, 822, 40);     // GraphType
+    Put32(damaged, 1450, 200);    // NumPoints
     Put32(damaged, 1454, 32000);  // NumSets
     Put32(damaged, 354, GRAPH_PRINT);  // DrawMode
     CHVGraph g;

@@ -143,11 +143,166 @@ TEST(SettingsFile, EveryKeyComesBackAndMissingKeysAreDefaults) {
     ASSERT_EQ(b.SaveGsp("Again", f.path.c_str(), true), 1);
     EXPECT_EQ(f.read("Again"), saved);
 
-    // A missing section puts every property back, the data included.
-    ASSERT_EQ(b.LoadGsp("Missing", f.path.c_str()), 1);
-    ASSERT_EQ(b.SaveGsp("Fresh", f.path.c_str(), true), 1);
-    EXPECT_EQ(f.read("Fresh"), Section{});
+    // A section of no keys (a fresh chart saved) puts every property back, the data included.
+    CGraph fresh;
+    ASSERT_EQ(fresh.SaveGsp("Fresh", f.path.c_str(), true), 1);
+    ASSERT_EQ(b.LoadGsp("Fresh", f.path.c_str()), 1);
+    ASSERT_EQ(b.SaveGsp("Again", f.path.c_str(), true), 1);
+    EXPECT_EQ(f.read("Again"), Section{});
     EXPECT_EQ(ShownBoxes::texts(), std::vector<std::string>{}) << "values within their ranges load without a word";
+}
+
+// A load that finds no chart (a file that is not there, a file without the chart's
+// section, a folder) or a list longer than a chart takes answers 0, leaves the chart as
+// it was, and tells the user which file and why; by the load itself and by the chart's
+// load request alike.
+TEST(SettingsFile, ALoadThatFindsNoChartChangesNothingAndSaysWhy) {
+    ProfileFile f;
+    const std::string missing = f.path.substr(0, f.path.size() - 4) + "-none.gsp";
+    char folder[MAX_PATH];
+    GetTempPathA(MAX_PATH, folder);
+    const std::string folderPath = std::string(folder).substr(0, std::strlen(folder) - 1);
+    // More values in one key than a chart takes, written as a file of them.
+    auto tooMany = [&] {
+        HANDLE file = CreateFileA(f.path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        std::string text = "[Graph]\r\nGraphType=3\r\nGraphData=";
+        text.reserve(text.size() + 2 * 4194305 + 2);
+        for (int i = 0; i < 4194305; ++i) text += "1~";
+        text.back() = '\r';
+        text += "\n";
+        DWORD written = 0;
+        WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+        CloseHandle(file);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> setUp;
+        std::string path;
+        std::string why;
+    } cases[] = {
+        {"a file that is not there", [] {}, missing, "the file does not exist"},
+        {"a file without the chart's section", [&] { f.write("GraphType", "8", "Other"); }, f.path,
+         "the file holds no chart settings (no section [Graph])"},
+        {"a folder", [] {}, folderPath, "it is a folder, not a file"},
+        {"a list longer than a chart takes", tooMany, f.path, "GraphData holds 4194305 values, more than a chart takes (4194304)"},
+    };
+    for (const bool request : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (request ? ", by the load request" : ""));
+            ProfileFile before;
+            before.path = missing.substr(0, missing.size() - 4) + "-before.gsp";
+            DeleteFileA(f.path.c_str());
+            c.setUp();
+            RecordingEngine engine;
+            auto chart = MakeChart(engine, false);
+            CGraph& g = *chart;
+            g.GraphType = 6;
+            g.NumSets = 2, g.NumPoints = 3;
+            g.GraphData.Resize(2, 3);
+            g.GraphData.GetRow(1).ElementAt(2) = -2.5;
+            g.LegendText.Add("North");
+            g.GraphTitle = "Sales";
+            g.DrawGraph();
+            ASSERT_EQ(g.SaveGsp("Graph", before.path.c_str(), true), 1);
+            const Section kept = before.read();
+            ShownBoxes boxes;
+            if (request) {
+                g.m_settingsFile = c.path.c_str();
+                g.m_settingsSection = "Graph";
+                g.SetDrawMode(GRAPH_LOAD);
+            } else {
+                EXPECT_EQ(g.LoadGsp("Graph", c.path.c_str()), 0);
+            }
+            ASSERT_EQ(ShownBoxes::texts().size(), 1u);
+            std::string shownPath = c.path;
+            if (request && c.path.size() > 4 && c.path.substr(c.path.size() - 4) == ".gsp")
+                shownPath = c.path.substr(0, c.path.size() - 4) + ".GSP";
+            if (!request || c.path != folderPath) {
+                EXPECT_EQ(ShownBoxes::texts()[0], "The chart could not be loaded from " + shownPath + ": " + c.why + ".");
+            }
+            DeleteFileA(before.path.c_str());
+            ASSERT_EQ(g.SaveGsp("Graph", before.path.c_str(), true), 1);
+            EXPECT_EQ(before.read(), kept) << "the chart as it was";
+        }
+}
+
+// Charts of every size a chart draws come back whole from their settings file: 128 000
+// values, 40 sets of 5 000 points of a line and 20 of a surface.
+TEST(SettingsFile, ChartsOfEveryDrawnSizeComeBackWhole) {
+    const struct {
+        int16_t type, sets, points;
+    } shapes[] = {{6, 4, 32000}, {6, 40, 5000}, {20, 20, 5000}};
+    ProfileFile f;
+    ShownBoxes boxes;
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(std::to_string(shape.type) + ": " + std::to_string(shape.sets) + " x " + std::to_string(shape.points));
+        CGraph a;
+        a.GraphType = shape.type;
+        a.NumSets = shape.sets, a.NumPoints = shape.points;
+        a.GraphData.Resize(static_cast<uint32_t>(shape.sets), static_cast<uint32_t>(shape.points));
+        for (uint32_t s = 0; s < a.GraphData.GetSize(); ++s)
+            for (uint32_t p = 0; p < a.GraphData.GetPointCount(); ++p) a.GraphData.GetRow(s).ElementAt(p) = s * 0.5 - p;
+        ASSERT_EQ(a.SaveGsp("Graph", f.path.c_str(), true), 1);
+        CGraph b;
+        ASSERT_EQ(b.LoadGsp("Graph", f.path.c_str()), 1);
+        EXPECT_EQ(b.NumSets, shape.sets);
+        EXPECT_EQ(b.NumPoints, shape.points);
+        ASSERT_EQ(b.GraphData.GetSize(), a.GraphData.GetSize());
+        for (uint32_t s = 0; s < a.GraphData.GetSize(); ++s) {
+            ASSERT_EQ(b.GraphData.RowAt(s)->GetSize(), a.GraphData.GetPointCount());
+            for (uint32_t p = 0; p < a.GraphData.GetPointCount(); ++p)
+                ASSERT_EQ(b.GraphData.RowAt(s)->GetAt(p), a.GraphData.RowAt(s)->GetAt(p)) << s << ", " << p;
+        }
+    }
+    EXPECT_EQ(ShownBoxes::texts(), std::vector<std::string>{}) << "a chart's own values load without a word";
+}
+
+// A chart's numbers are written in one fixed form and read back exactly whatever C
+// locale the host has set and whatever the regional settings; a number written by hand
+// with a decimal comma reads by the regional settings where it reads one way only, and is
+// left out and told where it reads two ways.
+TEST(SettingsFile, NumbersKeepOneFormWhateverTheHostsLocale) {
+    const bool commaReadsOneWay[] = {false, true, true};  // English, German, French settings
+    const double values[] = {1.5, 1.0 / 3, -1234.5, 1e-7, 0.000004, 98765.4321};
+    ProfileFile f;
+    ForEachLocaleAndSettings([&](size_t i) {
+        ShownBoxes boxes;
+        DeleteFileA(f.path.c_str());
+        CGraph a;
+        a.XAxisMax = 2.5f;
+        for (uint32_t i = 0; i < std::size(values); ++i) a.EBarValue.SetAtGrow(i, values[i]);
+        a.GraphData.Resize(1, static_cast<uint32_t>(std::size(values)));
+        for (uint32_t i = 0; i < std::size(values); ++i) a.GraphData.GetRow(0).ElementAt(i) = values[i];
+        ASSERT_EQ(a.SaveGsp("Graph", f.path.c_str(), true), 1);
+        const Section saved = f.read();
+        EXPECT_EQ(saved.at("EBarValue"), "1.5~0.3333333333333333~-1234.5~1e-07~4e-06~98765.4321");
+        EXPECT_EQ(saved.at("XAxisMax"), "2.5");
+        CGraph b;
+        ASSERT_EQ(b.LoadGsp("Graph", f.path.c_str()), 1);
+        EXPECT_EQ(b.XAxisMax, 2.5f);
+        for (uint32_t i = 0; i < std::size(values); ++i) {
+            EXPECT_EQ(b.EBarValue.GetAt(i), values[i]) << i;
+            EXPECT_EQ(b.GraphData.RowAt(0)->GetAt(i), values[i]) << i;
+        }
+        EXPECT_EQ(ShownBoxes::texts(), std::vector<std::string>{});
+
+        // Written by hand with a decimal comma.
+        f.write("GraphData", "2~1,5~3");
+        CGraph c;
+        ASSERT_EQ(c.LoadGsp("Graph", f.path.c_str()), 1);
+        EXPECT_EQ(c.GraphData.RowAt(0)->GetAt(0), 2);
+        EXPECT_EQ(c.GraphData.RowAt(0)->GetAt(2), 3);
+        if (commaReadsOneWay[i]) {
+            EXPECT_EQ(c.GraphData.RowAt(0)->GetAt(1), 1.5);
+            EXPECT_EQ(ShownBoxes::texts(), std::vector<std::string>{});
+        } else {
+            EXPECT_TRUE(std::isnan(c.GraphData.RowAt(0)->GetAt(1))) << "neither 15 nor 1.5: a missing point";
+            ASSERT_EQ(ShownBoxes::texts().size(), 1u);
+            EXPECT_EQ(ShownBoxes::texts()[0], "Some numbers in " + f.path +
+                                                  " can be read two ways, and were left out: GraphData (\"1,5\": 15 or "
+                                                  "1.5). Numbers in the file are written with \".\" before their decimals.");
+        }
+    });
 }
 
 // A round trip through the file gives back every value with its every digit and every
@@ -505,7 +660,7 @@ TEST(SettingsFile, HandEditedKeysAreReadWithinRangeAndToldOnce) {
         {"GraphType", "23", [](const CGraph& g) { EXPECT_EQ(g.GraphType, 4); }},
         {"NumPoints", "70000", [](const CGraph& g) { EXPECT_EQ(g.NumPoints, 32767); }},
         {"NumPoints", "many", [](const CGraph& g) { EXPECT_EQ(g.NumPoints, 5); }},
-        {"NumSets", "32000", [](const CGraph& g) { EXPECT_EQ(g.NumSets, 128000 / 5) << "no more values than a chart draws"; }},
+        {"NumSets", "32000", [](const CGraph& g) { EXPECT_EQ(g.NumSets, 4194304 / 200) << "no more values than a chart draws"; }},
         {"FontSize", "-30000~99999~0~100", [](const CGraph& g) {
              EXPECT_EQ(g.FontSize.GetAt(0), -500) << "a fixed size stays fixed";
              EXPECT_EQ(g.FontSize.GetAt(1), 500);
@@ -532,6 +687,7 @@ TEST(SettingsFile, HandEditedKeysAreReadWithinRangeAndToldOnce) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.text);
         DeleteFileA(f.path.c_str());
+        f.write("NumPoints", "200");
         f.write(c.key, c.text);
         f.write("LegendText", "North~South");
         ShownBoxes boxes;
@@ -548,6 +704,7 @@ TEST(SettingsFile, HandEditedKeysAreReadWithinRangeAndToldOnce) {
     // Many at once: one message naming them all.
     DeleteFileA(f.path.c_str());
     f.write("GraphType", "zz");
+    f.write("NumPoints", "200");
     f.write("NumSets", "32000");
     f.write("FontSize", "-30000~99999");
     f.write("YAxisTicks", "32767");

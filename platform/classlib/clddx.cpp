@@ -8,7 +8,7 @@
 #include <string>
 
 #include "clexcept.h"
-#include "numberform.h"
+#include "fixednumber.h"
 
 namespace {
 
@@ -31,44 +31,18 @@ CString textOf(HWND control) {
     return text;
 }
 
-// The fewest digits (from the type's own precision up) that read back as the same
-// value, so that showing a value and reading it again changes nothing.
-// In the fixed form ("." the point) whatever the host's C locale: the text is stored
-// and read back by other programs.
-template <typename Number>
-std::string shortestText(Number value, int digits, int maxDigits) {
-    std::string text;
-    for (; digits <= maxDigits; ++digits) {
-        text = numberform::Write(static_cast<double>(value), digits);
-        double read = 0;
-        if (numberform::Read(text, read) && static_cast<Number>(read) == value) break;
-    }
-    return text;
-}
-
 }  // namespace
 
-std::string ClNumberText(double value) { return shortestText(value, DBL_DIG, DBL_DIG + 2); }
-std::string ClNumberText(float value) { return shortestText(value, FLT_DIG, FLT_DIG + 3); }
+// The fixed form of stored text, whatever the host's C locale.
+std::string ClNumberText(double value) { return fixednumber::Shortest(value); }
+std::string ClNumberText(float value) { return fixednumber::Shortest(value); }
 
 void ClRefuseNumber(CDataExchange* exchange) {
     exchange->Prompt("Please enter a number.");
     exchange->Fail();
 }
 
-bool ClParseDouble(const char* text, double& value) {
-    if (!text) return false;
-    while (*text == ' ' || *text == '\t') ++text;
-    // The fixed form, whatever the host's C locale; no "inf", "nan" or hexadecimal.
-    double v = 0;
-    const size_t read = numberform::Read(text, v);
-    if (!read) return false;
-    const char* end = text + read;
-    while (*end == ' ' || *end == '\t') ++end;
-    if (*end) return false;
-    value = v;
-    return true;
-}
+bool ClParseDouble(const char* text, double& value) { return text && fixednumber::Parse(text, value); }
 
 void DDX_Check(CDataExchange* exchange, int id, int& value) {
     HWND control = exchange->PrepareCtrl(id);

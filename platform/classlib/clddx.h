@@ -32,7 +32,7 @@ void DDV_MaxChars(CDataExchange* exchange, const CString& value, int count);
 void DDX_Control(CDataExchange* exchange, int id, CWnd& control);
 
 // Reads a text as the number exchange does; false for anything else than a number. The
-// fixed form ("." the point, include/numberform.h) whatever the host's C locale.
+// fixed form ("." the point, include/fixednumber.h) whatever the host's C locale.
 bool ClParseDouble(const char* text, double& value);
 // A number as the number exchange shows it: "%g" form in the fixed form, with the
 // fewest digits that read back the same value (as a float, for a float).

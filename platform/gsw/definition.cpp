@@ -16,7 +16,7 @@ namespace gsw {
 namespace {
 
 // More values than this in one call is taken for a damaged count.
-constexpr long long kMaxValues = 4 * 1024 * 1024;
+constexpr long long kMaxValues = GSW_MAX_VALUES;
 
 // How far a text of a block is read: far past the 80 characters kept, so that the cut
 // knows what tells the texts apart.

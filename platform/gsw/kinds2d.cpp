@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "fixednumber.h"
+#include "intlmarks.h"
 #include "layout.h"
 #include "ticks.h"
 
@@ -15,11 +17,8 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-std::string percent(double v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f%%", v);
-    return text;
-}
+// With the decimal mark of the user's regional settings, whatever the host's C locale.
+std::string percent(double v) { return intlmarks::Shown(fixednumber::Decimals(v, 1)) + "%"; }
 
 // The line of an item: with thick lines (GSW_F_STYLE_B) its pattern entry is the width
 // in pixels, with patterned lines (GSW_F_STYLE_A) the line style (0-5, as the shared

@@ -9,6 +9,8 @@
 #include <limits>
 
 #include "chartstyles.h"
+#include "fixednumber.h"
+#include "intlmarks.h"
 #include "layout.h"
 #include "surround.h"
 #include "textfit.h"
@@ -89,20 +91,15 @@ double niceStep(double span, int wanted) {
 // small for six decimals take the exponent form. Fractions go to six places at most, and
 // no number to more figures than a double holds (fifteen): those after them are the
 // arithmetic's noise (1000000000000.000732).
-std::string number(double v) {
-    char text[64];
-    if (v != 0 && (std::fabs(v) < 1e-4 || std::fabs(v) >= 1e15)) {
-        std::snprintf(text, sizeof text, "%g", v);
-        return text;
-    }
+// Made in the fixed form whatever the host's C locale, and shown with the decimal mark of
+// the user's regional settings.
+std::string fixedNumber(double v) {
+    if (v != 0 && (std::fabs(v) < 1e-4 || std::fabs(v) >= 1e15)) return fixednumber::Significant(v, 6);
     const int whole = v == 0 ? 1 : static_cast<int>(std::floor(std::log10(std::fabs(v)))) + 1;
-    std::snprintf(text, sizeof text, "%.*f", std::clamp(15 - whole, 0, 6), v);
-    std::string s = text;
-    s.erase(s.find_last_not_of('0') + 1);
-    if (!s.empty() && s.back() == '.') s.pop_back();
-    if (s == "-0") s = "0";
-    return s;
+    return fixednumber::Trimmed(v, std::clamp(15 - whole, 0, 6));
 }
+
+std::string number(double v) { return intlmarks::Shown(fixedNumber(v)); }
 
 // The legend: entries, their colours and where they go.
 struct Legend {
@@ -160,15 +157,13 @@ std::string Scale::Label(double v) const {
         if (std::fabs(std::round(step / unit) * unit - step) <= step * 1e-9) break;
     }
     if (std::fabs(v) < step * 1e-9) return "0";
-    char text[64];
     // A scale whose every value is too small for six decimals or too large for fifteen
     // figures is written in exponent form: each label with the figures down to the step's.
     const double reach = std::max(std::fabs(min), std::fabs(max));
     if (reach < 1e-4 || reach >= 1e15) {
         const int first = static_cast<int>(std::floor(std::log10(std::fabs(v))));
-        std::snprintf(text, sizeof text, "%.*e", std::clamp(first - last, 0, 16), v);
         // 2.50e-13 as 2.5e-13, and the exponent without its leading zeros (1e-05 as 1e-5).
-        std::string s = text;
+        std::string s = fixednumber::Exponent(v, std::clamp(first - last, 0, 16));
         const size_t e = s.find('e');
         std::string mantissa = s.substr(0, e), exponent = s.substr(e + 1);
         if (mantissa.find('.') != std::string::npos) {
@@ -177,16 +172,9 @@ std::string Scale::Label(double v) const {
         }
         const bool negative = exponent[0] == '-';
         exponent.erase(0, exponent.find_first_not_of("+-0"));
-        return mantissa + "e" + (negative ? "-" : "+") + (exponent.empty() ? "0" : exponent);
+        return intlmarks::Shown(mantissa + "e" + (negative ? "-" : "+") + (exponent.empty() ? "0" : exponent));
     }
-    std::snprintf(text, sizeof text, "%.*f", std::clamp(-last, 0, 30), v);
-    std::string s = text;
-    if (s.find('.') != std::string::npos) {
-        s.erase(s.find_last_not_of('0') + 1);
-        if (s.back() == '.') s.pop_back();
-    }
-    if (s == "-0") s = "0";
-    return s;
+    return intlmarks::Shown(fixednumber::Trimmed(v, std::clamp(-last, 0, 30)));
 }
 
 Scale MakeScale(double lo, double hi, const Axis& axis, bool log) {

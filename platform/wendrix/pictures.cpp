@@ -9,7 +9,7 @@
 #include <new>
 #include <string_view>
 
-#include "numberform.h"
+#include "fixednumber.h"
 #include "numcore.h"
 #include "picture.h"
 #include "wendrix.h"
@@ -135,9 +135,7 @@ double numberTextToDouble(const NumberText& t) {
     text[n++] = 'e';
     const auto end = std::to_chars(text + n, text + sizeof text, t.exponent).ptr;
     // Read in the fixed form: strtod would stop at the "." under a host's German C locale.
-    double value = 0.0;
-    numberform::Read(std::string_view(text, static_cast<size_t>(end - text)), value);
-    return value;
+    return fixednumber::ReadStart(std::string_view(text, static_cast<size_t>(end - text))).value;
 }
 
 }  // namespace
