@@ -11,6 +11,15 @@
 
 namespace {
 
+// Each window of a thread but the one given answered Cancel or No and asked to close:
+// ends whatever loop the thread runs, for a test that must fail within its own bound.
+BOOL CALLBACK CloseAllBut(HWND window, LPARAM owner) {
+    if (window == reinterpret_cast<HWND>(owner)) return TRUE;
+    for (const WPARAM answer : {IDCANCEL, IDNO}) PostMessageA(window, WM_COMMAND, answer, 0);
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    return TRUE;
+}
+
 // A parent window with one edit control, for the length fields.
 class EditWindow : public ::testing::Test {
 protected:
@@ -321,15 +330,7 @@ TEST(Wizard, AQuitAnswersCancelledPostsTheQuitAgainAndGivesTheHostBack) {
             // the harness's limit.
             PostThreadMessageA(thread, WM_QUIT, 38, 0);
             for (int i = 0; i < 400 && !returned; ++i) {
-                EnumThreadWindows(
-                    thread,
-                    [](HWND window, LPARAM owner) {
-                        if (window == reinterpret_cast<HWND>(owner)) return TRUE;
-                        for (const WPARAM answer : {IDCANCEL, IDNO}) PostMessageA(window, WM_COMMAND, answer, 0);
-                        PostMessageA(window, WM_CLOSE, 0, 0);
-                        return TRUE;
-                    },
-                    reinterpret_cast<LPARAM>(host));
+                EnumThreadWindows(thread, CloseAllBut, reinterpret_cast<LPARAM>(host));
                 std::this_thread::sleep_for(std::chrono::milliseconds(25));
             }
         });
