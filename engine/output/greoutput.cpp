@@ -274,9 +274,14 @@ LRESULT GreOnSaveOutput(GreEngineContext* ctx, UINT, WPARAM, LPARAM lParam) {
     const uint32_t parent = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(request));
     GreNotify(ctx, 0, GRE_NOTE_DRAW_BEGIN, 0, parent, 0, 0);
     uint16_t result = GRE_OUTPUT_DONE;
+    SetLastError(NO_ERROR);
     const int written = GreProducePages(ctx, first, last, request->format, fileName, &result);
+    // Why the file was not written (another program holds it open, its folder takes no
+    // file) stays the caller's last error, past the listeners.
+    const DWORD error = GetLastError();
     request->result = result;
     GreNotify(ctx, 0, GRE_NOTE_DRAW_END, 0, parent, 0, 0);
+    if (!written) SetLastError(error);
     return written;
 }
 
