@@ -60,25 +60,8 @@ public:
     // A shown top-level window of this program's process: of the class, or with the
     // title, given (null: any).
     HWND OwnWindow(const char* className, const char* title) const {
-        struct Search {
-            DWORD process;
-            const char *className, *title;
-            HWND found;
-        } search = {process.dwProcessId, className, title, nullptr};
-        EnumWindows(
-            [](HWND window, LPARAM context) -> BOOL {
-                auto* s = reinterpret_cast<Search*>(context);
-                DWORD owner = 0;
-                GetWindowThreadProcessId(window, &owner);
-                if (owner != s->process || !IsWindowVisible(window)) return TRUE;
-                char text[256] = {};
-                if (s->className && (!GetClassNameA(window, text, sizeof text) || lstrcmpA(text, s->className)))
-                    return TRUE;
-                if (s->title && (!GetWindowTextA(window, text, sizeof text) || lstrcmpA(text, s->title))) return TRUE;
-                s->found = window;
-                return FALSE;
-            },
-            reinterpret_cast<LPARAM>(&search));
+        Search search = {process.dwProcessId, className, title, nullptr};
+        EnumWindows(Matches, reinterpret_cast<LPARAM>(&search));
         return search.found;
     }
 
@@ -98,6 +81,23 @@ public:
     HWND frame = nullptr;
 
 private:
+    struct Search {
+        DWORD process;
+        const char *className, *title;
+        HWND found;
+    };
+    static BOOL CALLBACK Matches(HWND window, LPARAM context) {
+        auto* s = reinterpret_cast<Search*>(context);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner != s->process || !IsWindowVisible(window)) return TRUE;
+        char text[256] = {};
+        if (s->className && (!GetClassNameA(window, text, sizeof text) || lstrcmpA(text, s->className))) return TRUE;
+        if (s->title && (!GetWindowTextA(window, text, sizeof text) || lstrcmpA(text, s->title))) return TRUE;
+        s->found = window;
+        return FALSE;
+    }
+
     // The condition's window once it holds, polled until the bound; null after it.
     template <typename Condition>
     static HWND WaitFor(Condition&& condition, DWORD boundMs) {

@@ -1,12 +1,16 @@
 // Saves as programs really make them: a save killed at any step (this test program run
 // again as the saving program and ended with TerminateProcess where it stands) leaves
 // the report whole, and the next save of the same file, by another program, leaves
-// nothing of it behind.
+// nothing of it behind; programs saving one file at once, let go together, each have
+// every save made whole, in turn.
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine_fixture.h"
@@ -20,6 +24,8 @@ namespace {
 constexpr char kStepVariable[] = "VELMORA_SAVE_KILL_STEP";
 constexpr char kTargetVariable[] = "VELMORA_SAVE_KILL_TARGET";
 constexpr char kEventVariable[] = "VELMORA_SAVE_KILL_EVENT";
+constexpr char kTogetherVariable[] = "VELMORA_SAVE_TOGETHER";  // "go event;fill byte"
+constexpr int kRoundsTogether = 25;
 constexpr int kRecords = 10;
 // Steps of a save: the file about to be made (the turn held), made, each record
 // written, closed (complete, not yet in the target's place).
@@ -142,4 +148,96 @@ TEST(SaveOrder, ASaveKilledAtAnyStepLeavesTheReportWholeAndNothingBehind) {
         EXPECT_TRUE(left.empty()) << "left beside the report: " << left.front();
     }
     CloseHandle(reached);
+}
+
+namespace {
+
+// The boxes of this program's failed saves, answered as a user would, and counted.
+class BoxAnswerer {
+public:
+    BoxAnswerer() : thread_([this] {
+        while (!stop_) {
+            EnumWindows(Answer, reinterpret_cast<LPARAM>(this));
+            Sleep(20);
+        }
+    }) {}
+    ~BoxAnswerer() {
+        stop_ = true;
+        thread_.join();
+    }
+    std::atomic<int> answered = 0;
+
+private:
+    static BOOL CALLBACK Answer(HWND window, LPARAM self) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        char name[16] = {};
+        if (process == GetCurrentProcessId() && IsWindowVisible(window) && GetClassNameA(window, name, sizeof name) &&
+            lstrcmpA(name, "#32770") == 0) {
+            PostMessageA(window, WM_COMMAND, IDOK, 0);
+            ++reinterpret_cast<BoxAnswerer*>(self)->answered;
+        }
+        return TRUE;
+    }
+    std::atomic<bool> stop_ = false;
+    std::thread thread_;
+};
+
+}  // namespace
+
+// One of the programs saving at once: runs only when the test below starts it.
+TEST(SaveTogetherChild, SavesItsRounds) {
+    const std::string together = Variable(kTogetherVariable), target = Variable(kTargetVariable);
+    if (together.empty() || target.empty())
+        GTEST_SKIP() << "runs inside SaveOrder.ProgramsSavingOneFileAtOnceEachSaveWhole";
+    const size_t semicolon = together.find(';');
+    ASSERT_NE(semicolon, std::string::npos);
+    HANDLE go = OpenEventA(SYNCHRONIZE, FALSE, together.substr(0, semicolon).c_str());
+    ASSERT_NE(go, nullptr);
+    const auto fill = static_cast<uint8_t>(together[semicolon + 1]);
+    GreFileOps disk;
+    GreGetFileOps(GRE_STREAM_FILE, &disk);
+    BoxAnswerer boxes;
+    ASSERT_EQ(WaitForSingleObject(go, 60000), WAIT_OBJECT_0);
+    int failed = 0;
+    for (int round = 0; round < kRoundsTogether; ++round)
+        if (SaveWith(&disk, target, fill) != 1) ++failed;
+    EXPECT_EQ(failed, 0) << "saves refused";
+    EXPECT_EQ(boxes.answered, 0) << "boxes of failed saves";
+    CloseHandle(go);
+}
+
+TEST(SaveOrder, ProgramsSavingOneFileAtOnceEachSaveWhole) {
+    TempFolder folder("gre-save-together");
+    const std::string target = folder.file("shared.hvl");
+    WriteBytes(target, Bytes(100, 'o'));
+    const std::string goName = "velmora-save-together-" + std::to_string(GetCurrentProcessId());
+    HANDLE go = CreateEventA(nullptr, TRUE, FALSE, goName.c_str());
+    ASSERT_NE(go, nullptr);
+    std::vector<PROCESS_INFORMATION> programs;
+    for (char fill : {'a', 'b', 'c', 'd'}) {
+        SetEnvironmentVariableA(kTogetherVariable, (goName + ";" + fill).c_str());
+        SetEnvironmentVariableA(kTargetVariable, target.c_str());
+        PROCESS_INFORMATION program{};
+        if (StartThisProgramAgain("SaveTogetherChild.*", program)) programs.push_back(program);
+    }
+    SetEnvironmentVariableA(kTogetherVariable, nullptr);
+    SetEnvironmentVariableA(kTargetVariable, nullptr);
+    ASSERT_EQ(programs.size(), 4u);
+    SetEvent(go);
+    for (PROCESS_INFORMATION& program : programs) {
+        const DWORD ended = WaitForSingleObject(program.hProcess, 180000);
+        EXPECT_EQ(ended, WAIT_OBJECT_0) << "the program's saves ended";
+        if (ended != WAIT_OBJECT_0) TerminateProcess(program.hProcess, 2);
+        DWORD code = 1;
+        GetExitCodeProcess(program.hProcess, &code);
+        EXPECT_EQ(code, 0u) << "every save of the program was made";
+        CloseHandle(program.hProcess);
+        CloseHandle(program.hThread);
+    }
+    CloseHandle(go);
+    // The last save's file, whole.
+    const Bytes last = ReadBytes(target);
+    ASSERT_EQ(last.size(), 4096u * kRecords);
+    EXPECT_EQ(std::count(last.begin(), last.end(), last.front()), static_cast<long>(last.size()));
 }
