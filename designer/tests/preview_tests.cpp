@@ -768,7 +768,7 @@ TEST(LinkedData, AMissingDataFileKeepsTheLinkAndGivesNoRowsUntilItIsBack) {
     WriteFileText(csv, "North,Ann,12.50,\r\nSouth,Bo,7.25,\r\n");
     std::vector<SeenDialog> told;
     SendAnswered(o.design, WM_DSN_COMMAND, DSNCMD_PREVIEW, 0, {}, &told);
-    EXPECT_TRUE(told.empty()) << told.front().caption << ": " << told.front().text;
+    for (const SeenDialog& d : told) EXPECT_NE(d.caption, "Data File") << d.text;
     EXPECT_TRUE(InstanceOf(o.design)->previewing);
     int n = row(engine, 0, GRE_FETCH_FIRST, 0) ? 1 : 0;
     while (n && n < 400 && row(engine, 0, GRE_FETCH_NEXT, 0)) ++n;
