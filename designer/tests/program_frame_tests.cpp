@@ -331,7 +331,9 @@ TEST(ProgramFrame, ANeverSavedReportIsAskedAboutOnEveryCloseRoadInEveryView) {
             hands.Finish();
             EXPECT_TRUE(hands.missed().empty()) << hands.missed().front();
             EXPECT_EQ(question, "Save current changes: Untitled");
-            EXPECT_FALSE(sessionAnswer) << "Cancel keeps the session";
+            if (w.way == Way::SessionEnd) {
+                EXPECT_FALSE(sessionAnswer) << "Cancel keeps the session";
+            }
             ASSERT_TRUE(IsWindow(frame.hwnd()));
             EXPECT_EQ(SendMessageA(frame.design(), WM_DSN_GETREPORT, 0, 0), report) << "the report is kept";
             EXPECT_NE(SendMessageA(engine, WM_GRE_GET_MODIFIED, 0, 0), 0) << "and still asked about";

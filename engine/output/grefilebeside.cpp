@@ -20,7 +20,11 @@ bool GreMakeFileBeside(const char* target, std::string* full, std::string* tempo
     }
     const std::string folder(path, static_cast<size_t>(filePart - path));
     char name[MAX_PATH];
-    if (!GetTempFileNameA(folder.c_str(), "rtf", 0, name)) return false;
+    if (!GetTempFileNameA(folder.c_str(), "rtf", 0, name)) {
+        // A folder that is not there answers "invalid directory name".
+        if (GetLastError() == ERROR_DIRECTORY) SetLastError(ERROR_PATH_NOT_FOUND);
+        return false;
+    }
     const HANDLE opened = ToolsFileOpen(name, TOOLS_FILE_CREATE);
     if (opened == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();

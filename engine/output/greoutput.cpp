@@ -208,9 +208,11 @@ int GreProducePages(GreEngineContext* ctx, int32_t first, int32_t last, uint16_t
     if (rtfMode(format)) started = GreRtfBegin(ctx, fileName) != 0;
     if (started && textMode(format)) started = GreTextOutputOpen(ctx, fileName) != 0;
     if (!started) {
+        const DWORD error = GetLastError();  // why the file could not be made
         GreRtfDiscard(ctx);
         GreTextOutputDiscard(ctx);
         *result = GRE_OUTPUT_FAILED;
+        SetLastError(error);
         return 0;
     }
     ctx->outputMode = format;

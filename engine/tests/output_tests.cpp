@@ -283,7 +283,14 @@ TEST(TextExport, AFileAnotherProgramHoldsOpenIsWaitedForAndOtherwiseNamed) {
     ASSERT_NE(reader, INVALID_HANDLE_VALUE);
     char tempFolder[MAX_PATH] = {};
     GetTempPathA(sizeof tempFolder, tempFolder);
-    const std::vector<std::string> before = FilesIn(tempFolder);
+    // The export's own temporary files (other programs may write the folder meanwhile).
+    auto exportFiles = [&] {
+        std::vector<std::string> files;
+        for (const std::string& name : FilesIn(tempFolder))
+            if (name.rfind("rtf", 0) == 0) files.push_back(name);
+        return files;
+    };
+    const std::vector<std::string> before = exportFiles();
     GreOutputRequest request = Request(GRE_OUTPUT_TEXT, target);
     SetLastError(NO_ERROR);
     EXPECT_EQ(r.send(WM_GRE_SAVE_OUTPUT, 0, &request), 0);
@@ -291,7 +298,7 @@ TEST(TextExport, AFileAnotherProgramHoldsOpenIsWaitedForAndOtherwiseNamed) {
     EXPECT_EQ(request.result, GRE_OUTPUT_FAILED);
     CloseHandle(reader);
     EXPECT_EQ(FileText(target), "old");
-    EXPECT_EQ(FilesIn(tempFolder), before) << "no temporary file is left";
+    EXPECT_EQ(exportFiles(), before) << "no temporary file is left";
     DeleteFileA(target.c_str());
 }
 
