@@ -425,7 +425,8 @@ BOOL GetDesignerCommandState(DesignerInstance* inst, UINT command, UINT* checked
         HWND edit = nullptr;
         return FocusIsEdit(&edit) && SendMessageA(edit, EM_CANUNDO, 0, 0);
     }
-    case DSNCMD_UNLINKDATA: check(!inst->notLinked && inst->linkFile); return design;
+    // Unlink is an action, not a setting: it shows no check mark.
+    case DSNCMD_UNLINKDATA: return design;
     case DSNCMD_ALIGNTOGRID:
         return design && (inst->selBoxes || inst->selFields || inst->selPictures || inst->selGraphs);
     case DSNCMD_GRIDON: check(inst->gridOn != 0); return design;
@@ -458,7 +459,7 @@ static bool MenuLeavesAlone(UINT n) {
 }
 
 void UpdateDesignerMenu(DesignerInstance* inst, HMENU menu) {
-    static constexpr UINT kChecked[] = {20, 21, 35, 36, 37, 38, 39, 40, 41, 57, 63, 77, 78, 81, 101, 111, 114, 115};
+    static constexpr UINT kChecked[] = {20, 21, 35, 36, 37, 38, 39, 40, 41, 63, 77, 78, 81, 101, 111, 114, 115};
     for (UINT n = 1; n < DSN_COMMAND_COUNT; ++n) {
         const UINT id = inst->commandIds[n];
         if (!id || MenuLeavesAlone(n)) continue;

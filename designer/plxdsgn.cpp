@@ -213,7 +213,8 @@ LRESULT OnCreate(HWND window, const CREATESTRUCTA* create) {
     inst->savedScrollX = inst->scrollX;
     inst->savedScrollY = inst->scrollY;
     if (!newRan && inst->report && !CallLoadHook(inst)) return -1;
-    SendEngine(inst, WM_GRE_SET_MODIFIED, 0);
+    // New has settled the changed flag itself (a report its load hook built is changed).
+    if (!newRan) SendEngine(inst, WM_GRE_SET_MODIFIED, 0);
     inst->creating = 0;
     // A null creation pointer acted as zeros: nothing is written back through it.
     if (caller) {
@@ -531,6 +532,8 @@ LRESULT SendItemMessage(const DesignerInstance* inst, UINT message, uint32_t obj
 void SetReportName(DesignerInstance* inst, const char* name, const char* title) {
     CopyName(inst->fileName, name);
     CopyName(inst->title, title);
+    // The report's file was just read or written (or named by the host): as it is now.
+    inst->fileStamp = FileStampOf(inst->fileName);
     ApplyTitle(inst);
 }
 

@@ -7,6 +7,7 @@
 #include "plxpalette.h"
 #include "clfiledlg.h"
 #include "grefile.h"
+#include "modalloop.h"
 #include "plxinst.h"
 #include "plxribbon.h"
 #include "wendrix.h"
@@ -61,6 +62,41 @@ std::string ReportFolder(const DesignerInstance* inst) { return FolderOf(inst->f
 
 }  // namespace
 
+DsnFileStamp FileStampOf(const char* path) {
+    DsnFileStamp stamp = {};
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    if (!path || !*path || !GetFileAttributesExA(path, GetFileExInfoStandard, &data)) return stamp;
+    stamp.known = true;
+    stamp.written = data.ftLastWriteTime;
+    stamp.size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    return stamp;
+}
+
+namespace {
+
+// Whether a save to `path` may go on: a report file that another program wrote since it
+// was opened or saved here (another designer on the same report) would lose that
+// program's change without a word, so the user is asked first (No: nothing is saved).
+bool MayWriteOver(DesignerInstance* inst, const std::string& path) {
+    if (!inst->fileStamp.known || lstrcmpiA(path.c_str(), inst->fileName) != 0) return true;
+    const DsnFileStamp now = FileStampOf(path.c_str());
+    // Gone meanwhile: nothing of another program's is lost.
+    if (!now.known) return true;
+    if (now.size == inst->fileStamp.size && CompareFileTime(&now.written, &inst->fileStamp.written) == 0) return true;
+    char format[256] = {}, caption[64] = "Save Report File";
+    LoadStringA(inst->module, IDS_DSN_CHANGED_ELSEWHERE, format, sizeof format);
+    LoadStringA(inst->module, IDS_DSN_SAVE_CAPTION, caption, sizeof caption);
+    std::string question = format;
+    if (const size_t at = question.find("%s"); at != std::string::npos) question.replace(at, 2, path);
+    const LoopHold<DesignerInstance> loop(inst);
+    const int answer = modalloop::Run(inst->design, IDNO, [&] {
+        return MessageBoxA(inst->design, question.c_str(), caption, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2);
+    });
+    return !loop.WindowGone() && answer == IDYES;
+}
+
+}  // namespace
+
 // Where Save As starts: beside the report's file; for a report without one, beside the
 // data file it is linked to (a report just made over a CSV file); else in the user's
 // documents, never wherever the program happens to run.
@@ -102,8 +138,11 @@ int OpenReport(DesignerInstance* inst, const char* path) {
         SetReportName(inst, "", "");
         // A file that opens and is refused has been named by the engine, with why: one
         // fault, one message.
-        if (!GreReportFileOpens(path))
-            MessageBoxString(inst, inst->design, IDS_DSN_NOT_LOADED, IDS_DSN_CAPTION, MB_ICONEXCLAMATION, path);
+        if (!GreReportFileOpens(path)) {
+            const std::string why = GreFileReadFaultText(path, GetLastError());
+            MessageBoxString(inst, inst->design, IDS_DSN_NOT_LOADED, IDS_DSN_OPEN_FAILED, MB_ICONEXCLAMATION,
+                             why.c_str());
+        }
         AfterLoad(inst);
         return 0;
     }
@@ -166,14 +205,19 @@ bool NewReport(DesignerInstance* inst) {
     SetReportName(inst, "", "");
     SendEngine(inst, WM_GRE_SET_GRID, 0, 0x20001);
     SetCursor(old);
+    // The empty report is no change of the user's; what the load hook puts in it (a host
+    // that builds the report over its data) is, and is asked about at every close until
+    // it is saved, in design as in preview.
+    SendEngine(inst, WM_GRE_SET_MODIFIED, 0);
     if (!CallLoadHook(inst)) {
         // Refused: stop at once. Outside the window's creation the window goes now; at
         // its creation the caller refuses the window.
         if (!inst->creating) DestroyWindow(inst->design);
         return false;
     }
+    const LRESULT built = SendEngine(inst, WM_GRE_GET_MODIFIED);
     SendEngine(inst, WM_GRE_SET_PALETTE_SHOWN_2, 1);
-    SendEngine(inst, WM_GRE_SET_MODIFIED, 0);
+    SendEngine(inst, WM_GRE_SET_MODIFIED, built ? 1 : 0);
     if (inst->linkEnabled) OpenLinkedDataFile(inst);
     RegisterEngineNotify(inst, true);
     AfterLoad(inst);
@@ -184,6 +228,7 @@ LRESULT SaveReportTo(DesignerInstance* inst, const char* path, const char* title
     if (!inst->report || !path || !path[0]) return 0;
     // Copies: the name may be the report's own, which a successful save sets again.
     const std::string file = path, shown = title ? title : path;
+    if (!MayWriteOver(inst, file)) return 0;
     PostHostEvent(inst, DSNEV_SAVING);
     if (inst->saveHook) inst->saveHook(inst->design, inst->engine, inst->report);
     HCURSOR old = SetCursor(LoadCursorA(nullptr, IDC_WAIT));

@@ -50,6 +50,14 @@ enum : uint32_t {
     DSN_NOTICE_LISTENING = 0x4,
 };
 
+// A file as it is on disk: when it was last written and its size (known false: no file).
+struct DsnFileStamp {
+    bool known;
+    FILETIME written;
+    uint64_t size;
+};
+DsnFileStamp FileStampOf(const char* path);
+
 struct DesignerInstance : KeepAlive {
     // From the window's last message: true when nothing holds the instance any more.
     bool LetGo() { return WindowWent(); }
@@ -104,6 +112,9 @@ struct DesignerInstance : KeepAlive {
     // 12
     char fileName[DSN_NAME_SIZE];
     char title[DSN_NAME_SIZE];
+    // The report file as it was on disk when it was last opened or saved here, so that a
+    // save over a file that another program changed since asks first.
+    DsnFileStamp fileStamp;
     // 13
     uintptr_t hostValue;
     // 14
@@ -474,6 +485,7 @@ enum : UINT {
     IDS_DSN_NOT_LOADED = 1081,
     IDS_DSN_PAGES_PAST_END = 1084,
     IDS_DSN_PAGES_NOT_WRITTEN = 1085,
+    IDS_DSN_CHANGED_ELSEWHERE = 1086,
     IDS_DSN_NO_REPORT = 1082,
     IDS_DSN_CSV_FILTER = 1083,
     IDS_DSN_CAPTION = 20400,

@@ -1,6 +1,8 @@
 // The designer's own rows for its preview: a comma-separated file linked to the report
 // (its path kept in the report's file description), read through the engine's
-// delimited text reader, or, without a link, 320 generated sample rows.
+// delimited text reader, or, without a link, 320 generated sample rows. A linked file
+// that cannot be opened keeps the report's link as stored: the report has no rows until
+// the file is there again, and it is never fed sample rows in the file's place.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +11,7 @@
 
 #include "clfiledlg.h"
 #include "diclave.h"
+#include "grefile.h"
 #include "greheld.h"
 #include "gretxtfile.h"
 #include "plxinst.h"
@@ -31,11 +34,21 @@ LinkDescription ReadDescription(const DesignerInstance* inst) {
     return d;
 }
 
-HANDLE OpenDataFile(const char* path) {
+// The file open for reading, or null with the system's reason in `error`.
+HANDLE OpenDataFile(const char* path, DWORD* error = nullptr) {
     SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
     HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, &inherit, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                               nullptr);
+    if (error) *error = file == INVALID_HANDLE_VALUE ? GetLastError() : NO_ERROR;
     return file == INVALID_HANDLE_VALUE ? nullptr : file;
+}
+
+// One box for a data file that cannot be opened: the file and why, in words a user
+// can act on.
+void TellDataFileNotOpened(DesignerInstance* inst, const char* path, DWORD error) {
+    const std::string why = GreFileReadFaultText(path, error);
+    MessageBoxString(inst, inst->design, IDS_DSN_CSV_OPEN_ERROR, IDS_DSN_FILE_LINK, MB_OK | MB_ICONEXCLAMATION,
+                     why.c_str());
 }
 
 void CloseDataFile(DesignerInstance* inst) {
@@ -227,11 +240,11 @@ int ChooseLinkedDataFile(DesignerInstance* inst) {
     const LoopHold<DesignerInstance> loop(inst);
     if (dialog.DoModal() != IDOK || loop.WindowGone()) return 0;
     const CString path = dialog.GetPathName();
-    HANDLE file = OpenDataFile(path);
+    DWORD error = NO_ERROR;
+    HANDLE file = OpenDataFile(path, &error);
     if (!file) {
         // The chosen file is named, not only reported as an internal error.
-        MessageBoxString(inst, inst->design, IDS_DSN_CSV_OPEN_ERROR, IDS_DSN_FILE_LINK, MB_OK | MB_ICONEXCLAMATION,
-                         path);
+        TellDataFileNotOpened(inst, path, error);
         return 0;
     }
     SendEngine(inst, WM_GRE_RELEASE_CLIPBOARD, 1);
@@ -266,23 +279,31 @@ int OpenLinkedDataFile(DesignerInstance* inst) {
         inst->notLinked = 1;
         return 1;
     }
-    if (HANDLE file = OpenDataFile(d.path)) {
+    // Linked, whether or not the file opens: the link is the user's and stays as
+    // stored (a save writes it back unchanged).
+    inst->notLinked = 0;
+    DWORD error = NO_ERROR;
+    if (HANDLE file = OpenDataFile(d.path, &error)) {
         inst->linkFile = file;
-        inst->notLinked = 0;
         return 1;
     }
-    MessageBoxString(inst, inst->design, IDS_DSN_CSV_OPEN_ERROR, IDS_DSN_FILE_LINK, MB_OK | MB_ICONEXCLAMATION, d.path);
-    inst->notLinked = 1;
-    const LRESULT modified = SendEngine(inst, WM_GRE_GET_MODIFIED);
-    LinkDescription unlinked = d;
-    unlinked.notLinked = 1;
-    SendEngine(inst, WM_GRE_SET_FILE_DESC, 0, reinterpret_cast<LPARAM>(&unlinked));
-    SendEngine(inst, WM_GRE_SET_MODIFIED, modified ? 1 : 0);
+    TellDataFileNotOpened(inst, d.path, error);
     return 0;
 }
 
 int PrepareLinkedDataSource(DesignerInstance* inst) {
-    if (!inst->linkEnabled || inst->notLinked || !inst->linkFile) return 1;
+    if (!inst->linkEnabled || inst->notLinked) return 1;
+    if (!inst->linkFile) {
+        // The file could not be opened before: it may be there again now. A run
+        // without it would have no rows; it is refused, once, with why.
+        const LinkDescription d = ReadDescription(inst);
+        DWORD error = NO_ERROR;
+        inst->linkFile = OpenDataFile(d.path, &error);
+        if (!inst->linkFile) {
+            TellDataFileNotOpened(inst, d.path, error);
+            return 0;
+        }
+    }
     GrePageInfo info = {};
     SendItemMessage(inst, WM_GRE_REPORT_GET_PAGE_INFO, inst->report, &info);
     if (!info.inputCount) {
@@ -317,12 +338,9 @@ int CloseLinkedDataSource(DesignerInstance* inst) {
     if (inst->linkFile) {
         CloseDataFile(inst);
         const LinkDescription d = ReadDescription(inst);
+        // A file that cannot be opened again is told by the next run that needs it
+        // (which tries again first): one fault, one box.
         inst->linkFile = d.notLinked ? nullptr : OpenDataFile(d.path);
-        // A file that cannot be opened again is reported; until a file is chosen or the
-        // report is loaded again, runs have no source and so no rows.
-        if (!inst->linkFile && !d.notLinked)
-            MessageBoxString(inst, inst->design, IDS_DSN_CSV_OPEN_ERROR, IDS_DSN_FILE_LINK,
-                             MB_OK | MB_ICONEXCLAMATION, d.path);
     }
     return 1;
 }

@@ -65,10 +65,10 @@ TEST(ReportFileMessages, AReportTheControlCannotTakeIsToldOnce) {
         std::string message;
     } cases[] = {
         {"a file too new", newerFile, {}, tooNew},
-        {"a file of rows", rowsFile, {}, "RW_NOTREPFILE: File: " + rowsFile + ", is not a valid Report file."},
+        {"a file of rows", rowsFile, {}, rowsFile + " is not a report file, or it is damaged."},
         {"a missing file", missing, {}, "Error creating report from file. File is missing or invalid."},
         {"a kept design too new", "", newer, tooNew},
-        {"a kept design of rows", "", {'N', 'a', 'm', 'e'}, "RW_NOTREPFILE: The report in memory is not a valid Report file."},
+        {"a kept design of rows", "", {'N', 'a', 'm', 'e'}, "The report in memory is not a report, or it is damaged."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -104,8 +104,8 @@ TEST(ReportFileMessages, ADesignThatLostAnInputTellsItsFormulasOnce) {
     host.rows = HostRowsOf(12);
     const std::vector<std::string> boxes = PreviewBoxes(host);
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0], "RW_UNKFILEREC: Unsupported record type. Continue Processing?");
-    EXPECT_EQ(boxes[1], "RW_NOVALUE: These formulas name what the report does not have, or cannot be read, and show "
+    EXPECT_EQ(boxes[0], "The report file holds a part this program does not know. Open the rest of it?");
+    EXPECT_EQ(boxes[1], "These formulas name what the report does not have, or cannot be read, and show "
                         "no value:\nRegion\n'Region ' & Region");
 }
 

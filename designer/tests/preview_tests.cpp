@@ -705,23 +705,78 @@ void OpenLinked(void* context) {
 
 }  // namespace
 
-TEST(LinkedData, AMissingLinkedFileIsReportedOnceAndUnlinkedWithoutAChange) {
+// A report linked to a data file that is missing when it opens: one box names the file
+// and why; the link stays as stored (the report unchanged), a save writes it back as it
+// was, and until the file is there again every run that needs it (preview, export) is
+// refused with that one box and no row, never sample rows in the file's place. With the
+// file back, the report runs over the file's rows.
+TEST(LinkedData, AMissingDataFileKeepsTheLinkAndGivesNoRowsUntilItIsBack) {
+    const std::string csv = dsntest::TempPath("dsn-link-gone.csv");
     Open o = {ReportLinkedToMissingFile(), nullptr, nullptr};
     HostFrame host;
     o.parent = host.hwnd();
     const auto seen = AnswerDialogs(OpenLinked, &o, {{Press, IDOK}});
     ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].caption, "File Link");
-    EXPECT_NE(seen[0].text.find("RW_CSVOPENERROR: Error opening file: "), std::string::npos);
-    EXPECT_NE(seen[0].text.find("dsn-link-gone.csv"), std::string::npos);
+    EXPECT_EQ(seen[0].caption, "Data File");
+    EXPECT_NE(seen[0].text.find(csv + ": there is no such file."), std::string::npos) << seen[0].text;
+    EXPECT_EQ(seen[0].text.find("RW_"), std::string::npos) << seen[0].text;
     HWND engine = EngineOf(o.design);
-    EXPECT_EQ(DescOf(engine).notLinked, 1);
+    EXPECT_EQ(DescOf(engine).notLinked, 0);
+    EXPECT_EQ(lstrcmpiA(DescOf(engine).path, csv.c_str()), 0) << DescOf(engine).path;
     EXPECT_EQ(SendMessageA(engine, WM_GRE_GET_MODIFIED, 0, 0), 0);
-    // Sample rows stand in for the file.
     auto row = reinterpret_cast<GreRecordUserProc>(SendMessageA(engine, WM_GRE_GET_FETCH_CALLBACK, GRE_FETCH_RECORD_USER, 0));
     ASSERT_TRUE(row);
-    EXPECT_TRUE(row(engine, 0, GRE_FETCH_FIRST, 0));
+    EXPECT_FALSE(row(engine, 0, GRE_FETCH_FIRST, 0)) << "no rows stand in for the file";
+
+    // Every run that needs the rows: one box with the file and why, and no run.
+    struct Road {
+        const char* what;
+        UINT command;
+        std::vector<DialogAnswer> answers;
+    };
+    const std::string pages = dsntest::TempPath("dsn-link-gone.txt");
+    DeleteFileA(pages.c_str());
+    const Road roads[] = {
+        {"preview", DSNCMD_PREVIEW, {{Press, IDOK}}},
+        {"export", DSNCMD_EXPORTTEXT, {{ChooseFile, reinterpret_cast<LPARAM>(pages.c_str())}, {Press, IDOK}}},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.what);
+        std::vector<SeenDialog> told;
+        SendAnswered(o.design, WM_DSN_COMMAND, road.command, 0, road.answers, &told);
+        std::vector<SeenDialog> boxes;
+        for (const SeenDialog& d : told)
+            if (d.caption != "Save Pages As") boxes.push_back(d);
+        ASSERT_EQ(boxes.size(), 1u) << boxes.back().caption << ": " << boxes.back().text;
+        EXPECT_EQ(boxes[0].caption, "Data File");
+        EXPECT_NE(boxes[0].text.find(csv + ": there is no such file."), std::string::npos) << boxes[0].text;
+        EXPECT_FALSE(InstanceOf(o.design)->previewing);
+    }
+    EXPECT_EQ(GetFileAttributesA(pages.c_str()), INVALID_FILE_ATTRIBUTES) << "no pages of sample rows";
+
+    // Saved: the file keeps the link as it was.
+    ASSERT_NE(SendMessageA(o.design, WM_DSN_COMMAND, DSNCMD_SAVE, 0), 0);
+    {
+        HWND reader = CreateWindowExA(0, "Velmora:Report:Engine", "", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(SendMessageA(reader, WM_GRE_REPORT_LOAD, 0, reinterpret_cast<LPARAM>(o.path.c_str())), 0);
+        EXPECT_EQ(DescOf(reader).notLinked, 0);
+        EXPECT_EQ(lstrcmpiA(DescOf(reader).path, csv.c_str()), 0) << DescOf(reader).path;
+        DestroyWindow(reader);
+    }
+
+    // The file back: the preview runs over its rows, with no box.
+    WriteFileText(csv, "North,Ann,12.50,\r\nSouth,Bo,7.25,\r\n");
+    std::vector<SeenDialog> told;
+    SendAnswered(o.design, WM_DSN_COMMAND, DSNCMD_PREVIEW, 0, {}, &told);
+    for (const SeenDialog& d : told) EXPECT_NE(d.caption, "Data File") << d.text;
+    EXPECT_TRUE(InstanceOf(o.design)->previewing);
+    int n = row(engine, 0, GRE_FETCH_FIRST, 0) ? 1 : 0;
+    while (n && n < 400 && row(engine, 0, GRE_FETCH_NEXT, 0)) ++n;
+    EXPECT_EQ(n, 2) << "the file's two rows";
+    SendMessageA(o.design, WM_DSN_COMMAND, DSNCMD_CLOSEPREVIEW, 0);
+    DestroyWindow(o.design);
     DeleteFileA(o.path.c_str());
+    DeleteFileA(csv.c_str());
 }
 
 // A linked file that the preview cannot read: the message names the file and why.
@@ -911,13 +966,13 @@ TEST(LinkedData, AFailedReopenLeavesNoRows) {
     HWND engine = EngineOf(design);
     SendAnswered(design, WM_DSN_COMMAND, DSNCMD_LINKDATA, 0, {{ChooseFile, reinterpret_cast<LPARAM>(csv.c_str())}});
     ASSERT_EQ(DescOf(engine).notLinked, 0);
-    // Unlink is checked while a file is linked and open.
+    // Unlink Data File is an action, not a setting: offered, with no check mark.
     auto unlinkChecked = [&] {
         uint32_t checked = 7;
-        SendMessageA(design, WM_DSN_QUERYCOMMAND, DSNCMD_UNLINKDATA, reinterpret_cast<LPARAM>(&checked));
+        EXPECT_NE(SendMessageA(design, WM_DSN_QUERYCOMMAND, DSNCMD_UNLINKDATA, reinterpret_cast<LPARAM>(&checked)), 0);
         return checked;
     };
-    EXPECT_EQ(unlinkChecked(), 1u);
+    EXPECT_EQ(unlinkChecked(), 0u);
     auto row = reinterpret_cast<GreRecordUserProc>(SendMessageA(engine, WM_GRE_GET_FETCH_CALLBACK, GRE_FETCH_RECORD_USER, 0));
     ASSERT_TRUE(row);
     auto rows = [&] {
@@ -934,16 +989,16 @@ TEST(LinkedData, AFailedReopenLeavesNoRows) {
     SendMessageA(engine, WM_GRE_SET_FILE_DESC, 0, reinterpret_cast<LPARAM>(&moved));
     std::vector<SeenDialog> seen;
     SendAnswered(design, WM_DSN_COMMAND, DSNCMD_CLOSEPREVIEW, 0, {{Press, IDOK}}, &seen);
-    ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].caption, "File Link");
-    EXPECT_NE(seen[0].text.find("dsn-reopen-gone.csv"), std::string::npos);
+    EXPECT_TRUE(seen.empty()) << "told by the next run that needs the file, once";
     EXPECT_EQ(rows(), 0);
     EXPECT_EQ(unlinkChecked(), 0u);
-    // Previewed again: the run itself finds no file and says so; nothing crashes.
+    // Previewed again: one box names the missing file under a title of its own; nothing
+    // crashes.
     seen.clear();
     SendAnswered(design, WM_DSN_COMMAND, DSNCMD_PREVIEW, 0, {{Press, IDOK}}, &seen);
     ASSERT_EQ(seen.size(), 1u);
-    EXPECT_EQ(seen[0].caption, "Open Report Failed");
+    EXPECT_EQ(seen[0].caption, "Data File");
+    EXPECT_NE(seen[0].text.find("dsn-reopen-gone.csv: there is no such file."), std::string::npos) << seen[0].text;
     EXPECT_FALSE(InstanceOf(design)->previewing);
     EXPECT_EQ(rows(), 0);
     SendMessageA(design, WM_DSN_COMMAND, DSNCMD_CLOSEPREVIEW, 0);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "csv_columns.h"
 #include "designer_close.h"
 #include "designer_fixture.h"
 #include "designer_menus.h"
@@ -40,6 +41,7 @@ LRESULT CALLBACK ProgramFrameProc(HWND window, UINT message, WPARAM wParam, LPAR
         if (!dsnhost::ReportMayClose(design)) return 0;
         DestroyWindow(window);
         return 0;
+    case WM_QUERYENDSESSION: return dsnhost::ReportMayClose(design) ? TRUE : FALSE;
     default: return DefWindowProcA(window, message, wParam, lParam);
     }
 }
@@ -48,11 +50,31 @@ void CALLBACK ShowTitle(HWND design, HWND, uint32_t, uintptr_t, const char* file
     SetWindowTextA(GetParent(design), (std::string("Designer program - ") + (file ? file : "")).c_str());
 }
 
+// The CSV file a new report is made over by the load hook, as the program makes it.
+std::string g_csvForNew;
+
+BOOL CALLBACK MakeOverCsv(HWND, HWND engine, uint32_t) {
+    const std::string csv = g_csvForNew;
+    g_csvForNew.clear();
+    if (csv.empty()) return TRUE;
+    std::string why;
+    std::vector<std::string> notices;
+    const auto columns = csvcols::ReadColumns(csv, ',', &why, &notices);
+    if (!columns.empty()) csvcols::MakeReport(engine, csv, columns);
+    return TRUE;
+}
+
 // The program's frame and menus over a Design window: a new report over a CSV file, in
-// preview and unchanged as the program shows one, or a report file in design.
+// preview and unchanged as the program shows one, or a report file in design; or (with
+// a CSV file and `byLoadHook`) a new report that the designer's load hook makes over the
+// file at its New, as the program makes one.
 class ProgramFrame {
 public:
-    explicit ProgramFrame(const std::string& report = {}) {
+    ProgramFrame(const std::string& csv, bool byLoadHook) : ProgramFrame(std::string(), csv, byLoadHook) {}
+    explicit ProgramFrame(const std::string& report = {}) : ProgramFrame(report, std::string(), false) {}
+
+private:
+    ProgramFrame(const std::string& report, const std::string& csv, bool byLoadHook) {
         Library();
         WNDCLASSA wc = {};
         wc.lpfnWndProc = ProgramFrameProc;
@@ -64,13 +86,21 @@ public:
         HMENU bar = dsnmenus::MakeMenuBar(record.commandIds);
         // As the program: the frame's title is the host's own.
         record.titleProc = ShowTitle;
+        if (byLoadHook) {
+            record.linkSampleData = 1;
+            record.loadHook = MakeOverCsv;
+            g_csvForNew = csv;
+        }
         frame_ = CreateWindowExA(0, wc.lpszClassName, "Designer program", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 20, 20,
                                  800, 620, nullptr, bar, wc.hInstance, nullptr);
         ShowWindow(frame_, SW_SHOW);
         design_ = CreateDesign(frame_, &record, 760, 540);
         SetWindowLongPtrA(frame_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(design_));
+        g_csvForNew.clear();
         SendMessageA(design_, WM_DSN_COMMAND, DSNCMD_CLOSEPREVIEW, 0);
-        if (report.empty()) {
+        if (byLoadHook) {
+            SendMessageA(design_, WM_DSN_COMMAND, DSNCMD_PREVIEW, 0);
+        } else if (report.empty()) {
             const std::string csv = TempPath("dsn-program-rows.csv");
             WriteFileText(csv, "city,amount\r\nNorth Harbour,-12.5\r\nZ,9000000000000\r\n");
             HWND engine = EngineOf(design_);
@@ -86,6 +116,8 @@ public:
         SetForegroundWindow(frame_);
         Pump();
     }
+
+public:
     ~ProgramFrame() {
         if (!IsWindow(frame_)) return;
         SetWindowLongPtrA(frame_, GWLP_USERDATA, 0);
@@ -257,6 +289,57 @@ TEST(ProgramFrame, ANewReportWhoseSaveFailsAsksAgainAndSavesAtTheNextGoodPath) {
     }
     DeleteFileA(good.c_str());
     DeleteFileA(held.c_str());
+}
+
+// A new report that the program made over a CSV file, never saved, is asked about on every
+// road that would close it, in preview and after View > Design alike: the close box,
+// Alt+F4, File > Exit, File > New and File > Open, and the session's end. Cancel keeps it
+// whole.
+TEST(ProgramFrame, ANeverSavedReportIsAskedAboutOnEveryCloseRoadInEveryView) {
+    ASSERT_NE(Library(), nullptr);
+    const std::string csv = TempPath("dsn-program-never-saved.csv");
+    WriteFileText(csv, "city,amount\r\nNorth Harbour,-12.5\r\nZ,90\r\n");
+    enum class Way { CloseBox, AltF4, Exit, New, Open, SessionEnd };
+    const struct {
+        const char* name;
+        Way way;
+    } ways[] = {{"the close box", Way::CloseBox}, {"Alt+F4", Way::AltF4},         {"File > Exit", Way::Exit},
+                {"File > New", Way::New},         {"File > Open", Way::Open}, {"the session's end", Way::SessionEnd}};
+    for (const bool design : {false, true}) {
+        for (const auto& w : ways) {
+            SCOPED_TRACE(std::string(w.name) + (design ? ", in design" : ", in preview"));
+            ProgramFrame frame(csv, true);
+            HWND engine = EngineOf(frame.design());
+            const auto report = SendMessageA(frame.design(), WM_DSN_GETREPORT, 0, 0);
+            ASSERT_NE(report, 0);
+            if (design) SendMessageA(frame.design(), WM_DSN_COMMAND, DSNCMD_CLOSEPREVIEW, 0);
+            std::string question;
+            std::vector<HandStep> steps;
+            if (w.way == Way::Exit) steps.push_back(Letter("File > Exit", 'X'));
+            if (w.way == Way::New) steps.push_back(Letter("File > New", 'N'));
+            if (w.way == Way::Open) steps.push_back(Letter("File > Open", 'O'));
+            steps.push_back(Told("the question", "Save Report File", &question, VK_ESCAPE));
+            Hands hands(std::move(steps));
+            SetForegroundWindow(frame.hwnd());
+            LRESULT sessionAnswer = TRUE;
+            switch (w.way) {
+            case Way::CloseBox: ClickScreen(CloseBoxOf(frame.hwnd())); break;
+            case Way::AltF4: Chord(VK_MENU, VK_F4); break;
+            case Way::SessionEnd: sessionAnswer = SendMessageA(frame.hwnd(), WM_QUERYENDSESSION, 0, 0); break;
+            default: Chord(VK_MENU, 'F'); break;
+            }
+            hands.Finish();
+            EXPECT_TRUE(hands.missed().empty()) << hands.missed().front();
+            EXPECT_EQ(question, "Save current changes: Untitled");
+            if (w.way == Way::SessionEnd) {
+                EXPECT_FALSE(sessionAnswer) << "Cancel keeps the session";
+            }
+            ASSERT_TRUE(IsWindow(frame.hwnd()));
+            EXPECT_EQ(SendMessageA(frame.design(), WM_DSN_GETREPORT, 0, 0), report) << "the report is kept";
+            EXPECT_NE(SendMessageA(engine, WM_GRE_GET_MODIFIED, 0, 0), 0) << "and still asked about";
+        }
+    }
+    DeleteFileA(csv.c_str());
 }
 
 // A report with a file, changed, whose File > Save fails: told with the file and why; the

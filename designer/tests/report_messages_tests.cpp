@@ -75,8 +75,8 @@ TEST(ReportFileMessages, AFileThatCannotBeOpenedIsToldOnceWithItsName) {
         bool byCommand;
     } files[] = {
         {newer, "File version 1.04 is not supported by this program.", true},
-        {rows, "RW_NOTREPFILE: File: " + rows + ", is not a valid Report file.", true},
-        {missing, "RW_NOTLOADED: The report " + missing + " could not be opened.", false},
+        {rows, rows + " is not a report file, or it is damaged.", true},
+        {missing, "The report could not be opened.\n\n" + missing + ": there is no such file.", false},
     };
     dsntest::HostFrame frame;
     for (const auto& file : files) {
@@ -167,9 +167,9 @@ TEST(ReportFileMessages, AReportThatLostAnInputTellsItsFormulasOnceAtOpening) {
         },
         &start, {{dsntest::Press, IDOK}, {dsntest::Press, IDOK}});
     ASSERT_EQ(seen.size(), 2u) << Texts(seen);
-    EXPECT_EQ(seen[0].text, "RW_UNKFILEREC: Unsupported record type. Continue Processing?");
+    EXPECT_EQ(seen[0].text, "The report file holds a part this program does not know. Open the rest of it?");
     EXPECT_EQ(seen[1].caption, "Report File");
-    EXPECT_EQ(seen[1].text, "RW_NOVALUE: These formulas name what the report does not have, or cannot be read, and "
+    EXPECT_EQ(seen[1].text, "These formulas name what the report does not have, or cannot be read, and "
                             "show no value:\nregion\n'Region: ' & region");
     HWND design = start.design;
     ASSERT_TRUE(IsWindow(design));

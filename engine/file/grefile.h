@@ -33,10 +33,12 @@ int GreEngineSaveReport(GreEngineContext* ctx, uint32_t mode, const char* target
 // variable holds the block's handle afterwards, trimmed to the records.
 int GreEngineSaveReportToMemory(GreEngineContext* ctx, uint32_t mode, HGLOBAL* block);
 
-// The temporary file of a save: "hvl" and the window's handle in at least four
-// hexadecimal digits, in the target's drive and folder. 0 when the path is too long.
-int GreTemporarySavePath(const char* target, HWND window, char* path, size_t size);
-// Writes through a temporary file: creates it with the operations, lets the writer
+// The temporary file of a save: "hvl", eight hexadecimal digits of the target's name
+// and ".tmp", in the target's drive and folder; the same for every program that saves
+// the target. 0 when the path is too long.
+int GreTemporarySavePath(const char* target, char* path, size_t size);
+// Writes through a temporary file: takes the target's turn (waiting a little for
+// another program's save of it), creates the file with the operations, lets the writer
 // fill it, and replaces the target with it only when the writer answered 1. Answers
 // 1 when the target holds what was written; on failure the target is as it was and
 // the temporary file is gone. The messages of a failed create or rename are shown.
@@ -49,6 +51,10 @@ int GreSaveThroughTemporary(GreEngineContext* ctx, const GreFileOps* ops, const 
 // holds it open". The text alone, and the path with it: "C:\r\x.hvl: it is a folder."
 std::string GreFileFaultReason(const char* path, DWORD error);
 std::string GreFileFaultText(const char* path, DWORD error);
+// The same for a file that could not be opened for reading: "there is no such file",
+// "another program holds it open".
+std::string GreFileReadFaultReason(const char* path, DWORD error);
+std::string GreFileReadFaultText(const char* path, DWORD error);
 // The system's own text of an error, without its closing stop; its number when the
 // system has no text for it.
 std::string GreSystemErrorText(DWORD error);

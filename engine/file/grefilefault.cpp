@@ -74,6 +74,7 @@ std::string GreFileFaultReason(const char* path, DWORD error) {
         return "writing in its folder is not allowed";
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION: return "another program holds it open";
+    case ERROR_BUSY: return "another program is saving it and did not finish in time";
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
     case ERROR_FILENAME_EXCED_RANGE:
@@ -91,6 +92,30 @@ std::string GreFileFaultReason(const char* path, DWORD error) {
     case NO_ERROR: return "the system gave no reason";
     default: return GreSystemErrorText(error);
     }
+}
+
+std::string GreFileReadFaultReason(const char* path, DWORD error) {
+    const bool named = path && *path;
+    if (named && IsFolder(path)) return "it is a folder";
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND: return named && !FolderExists(path) ? "its folder does not exist" : "there is no such file";
+    case ERROR_PATH_NOT_FOUND:
+        if (named && IsTooLong(path)) return "the path or a name in it is too long";
+        return "its folder does not exist";
+    case ERROR_FILENAME_EXCED_RANGE: return "the path or a name in it is too long";
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME: return named && IsTooLong(path) ? "the path or a name in it is too long" : "it is no valid file name";
+    case ERROR_ACCESS_DENIED: return "reading it is not allowed";
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return "another program holds it open";
+    case ERROR_INVALID_DRIVE: return "its drive does not exist";
+    case NO_ERROR: return "the system gave no reason";
+    default: return GreSystemErrorText(error);
+    }
+}
+
+std::string GreFileReadFaultText(const char* path, DWORD error) {
+    return std::string(path ? path : "") + ": " + GreFileReadFaultReason(path, error) + ".";
 }
 
 std::string GreFileFaultText(const char* path, DWORD error) {

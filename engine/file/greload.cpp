@@ -33,7 +33,7 @@ bool GreReportFileOpens(const char* fileName) {
     GreFileOps ops;
     GreGetFileOps(GRE_STREAM_FILE, &ops);
     const GreStream stream = ops.open(fileName, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
-    if (stream == GRE_NO_STREAM) return false;
+    if (stream == GRE_NO_STREAM) return false;  // the system's reason stays the last error
     ops.close(stream);
     return true;
 }

@@ -1,9 +1,10 @@
 // Saving a report: to a file through a temporary file that replaces the target only
-// when it is complete, or into a caller's memory block.
+// when it is complete, one program's save at a time, or into a caller's memory block.
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "grebeside.h"
 #include "grectx.h"
 #include "grefile.h"
 #include "grefo103.h"
@@ -53,18 +54,9 @@ int writeReport(void* user, const GreFileOps* ops, GreStream stream) {
 
 }  // namespace
 
-int GreTemporarySavePath(const char* target, HWND window, char* path, size_t size) {
-    if (!target || !path || !size) return 0;
-    // The target's drive and folder: everything up to its last separator.
-    size_t folder = 0;
-    for (size_t i = 0; target[i]; ++i)
-        if (target[i] == '\\' || target[i] == '/' || target[i] == ':') folder = i + 1;
-    char name[16];
-    std::snprintf(name, sizeof name, "hvl%04X", static_cast<unsigned>(reinterpret_cast<uintptr_t>(window)));
-    if (folder + std::strlen(name) + 1 > size) return 0;
-    std::memcpy(path, target, folder);
-    std::strcpy(path + folder, name);
-    return 1;
+int GreTemporarySavePath(const char* target, char* path, size_t size) {
+    char turn[MAX_PATH];
+    return GreBesideNames(target, path, turn, size < sizeof turn ? size : sizeof turn) ? 1 : 0;
 }
 
 void GreFileMessage(GreEngineContext* ctx, UINT textId, const char* path, DWORD error) {
@@ -91,9 +83,28 @@ int GreSaveThroughTemporary(GreEngineContext* ctx, const GreFileOps* ops, const 
         SetLastError(ERROR_ACCESS_DENIED);
         return 0;
     }
+    // Programs saving the same file take turns: each writes and replaces it whole while
+    // no other does, so that none finds the other's temporary file half written or the
+    // target on its way.
+    char ownTemporary[MAX_PATH], turnPath[MAX_PATH];
+    if (!GreBesideNames(target, ownTemporary, turnPath, sizeof turnPath)) {
+        GreFileMessage(ctx, IDS_SAVE_CREATE, target, ERROR_FILENAME_EXCED_RANGE);
+        SetLastError(ERROR_FILENAME_EXCED_RANGE);
+        return 0;
+    }
+    GreWriteTurn turn;
+    if (const DWORD error = turn.acquire(turnPath)) {
+        GreFileMessage(ctx, IDS_SAVE_CREATE, target, error);
+        SetLastError(error);
+        return 0;
+    }
+    // The temporary file's name is the same for every save of this target: what a save
+    // killed half-way left is written over here, and goes with this save.
     const GreStream stream = ops->open(temporary, GENERIC_WRITE, 0, CREATE_ALWAYS);
     if (stream == GRE_NO_STREAM) {
-        GreFileMessage(ctx, IDS_SAVE_CREATE, target, GetLastError());
+        const DWORD error = GetLastError();
+        GreFileMessage(ctx, IDS_SAVE_CREATE, target, error);
+        SetLastError(error);
         return 0;
     }
     const SavingTo saving(target);
@@ -105,10 +116,11 @@ int GreSaveThroughTemporary(GreEngineContext* ctx, const GreFileOps* ops, const 
     }
     // One step replaces the old file with the new one, so that whatever fails, one
     // of them is there whole.
-    if (!MoveFileExA(temporary, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        const DWORD error = GetLastError();
+    if (const DWORD error =
+            GreReplaceTarget(temporary, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         DeleteFileA(temporary);
         GreFileMessage(ctx, IDS_SAVE_RENAME, target, error);
+        SetLastError(error);
         return 0;
     }
     return 1;
@@ -121,7 +133,7 @@ int GreEngineSaveReport(GreEngineContext* ctx, uint32_t mode, const char* target
     GreFileOps ops;
     GreGetFileOps(GRE_STREAM_FILE, &ops);
     char temporary[MAX_PATH];
-    if (!GreTemporarySavePath(target, ctx->window, temporary, sizeof temporary)) {
+    if (!GreTemporarySavePath(target, temporary, sizeof temporary)) {
         GreFileMessage(ctx, IDS_SAVE_CREATE, target, ERROR_FILENAME_EXCED_RANGE);
         return 0;
     }

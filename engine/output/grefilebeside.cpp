@@ -1,6 +1,7 @@
 // Export files written beside their target and put in its place when complete.
 #include "grefilebeside.h"
 
+#include "grebeside.h"
 #include "wendrix.h"
 
 bool GreMakeFileBeside(const char* target, std::string* full, std::string* temporary, HANDLE* file) {
@@ -13,14 +14,22 @@ bool GreMakeFileBeside(const char* target, std::string* full, std::string* tempo
     const DWORD attributes = GetFileAttributesA(path);
     // A read-only target is refused before anything is written (not every system
     // refuses to replace it).
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))) {
+        SetLastError(ERROR_ACCESS_DENIED);
         return false;
+    }
     const std::string folder(path, static_cast<size_t>(filePart - path));
     char name[MAX_PATH];
-    if (!GetTempFileNameA(folder.c_str(), "rtf", 0, name)) return false;
+    if (!GetTempFileNameA(folder.c_str(), "rtf", 0, name)) {
+        // A folder that is not there answers "invalid directory name".
+        if (GetLastError() == ERROR_DIRECTORY) SetLastError(ERROR_PATH_NOT_FOUND);
+        return false;
+    }
     const HANDLE opened = ToolsFileOpen(name, TOOLS_FILE_CREATE);
     if (opened == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
         DeleteFileA(name);
+        SetLastError(error);
         return false;
     }
     *full = path;
@@ -30,8 +39,12 @@ bool GreMakeFileBeside(const char* target, std::string* full, std::string* tempo
 }
 
 bool GrePlaceFileBeside(const std::string& temporary, const std::string& full) {
-    if (MoveFileExA(temporary.c_str(), full.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) return true;
+    // A program reading the target for a moment is waited for, as a save waits.
+    const DWORD error =
+        GreReplaceTarget(temporary.c_str(), full.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED);
+    if (!error) return true;
     DeleteFileA(temporary.c_str());
+    SetLastError(error);
     return false;
 }
 

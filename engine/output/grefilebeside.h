@@ -12,8 +12,9 @@
 // nothing made, for an empty name, a folder, a folder that does not exist or one
 // that cannot be written.
 bool GreMakeFileBeside(const char* target, std::string* full, std::string* temporary, HANDLE* file);
-// Puts the closed temporary file in the target's place; false (the temporary file
-// removed, the target as it was) when the target cannot be replaced.
+// Puts the closed temporary file in the target's place, waiting a little for a program
+// that holds the target open; false (the temporary file removed, the target as it was,
+// the system's reason the last error) when the target cannot be replaced.
 bool GrePlaceFileBeside(const std::string& temporary, const std::string& full);
 
 // One such file, written in pieces. Dropped unless committed.

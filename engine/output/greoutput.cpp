@@ -208,9 +208,11 @@ int GreProducePages(GreEngineContext* ctx, int32_t first, int32_t last, uint16_t
     if (rtfMode(format)) started = GreRtfBegin(ctx, fileName) != 0;
     if (started && textMode(format)) started = GreTextOutputOpen(ctx, fileName) != 0;
     if (!started) {
+        const DWORD error = GetLastError();  // why the file could not be made
         GreRtfDiscard(ctx);
         GreTextOutputDiscard(ctx);
         *result = GRE_OUTPUT_FAILED;
+        SetLastError(error);
         return 0;
     }
     ctx->outputMode = format;
@@ -274,9 +276,14 @@ LRESULT GreOnSaveOutput(GreEngineContext* ctx, UINT, WPARAM, LPARAM lParam) {
     const uint32_t parent = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(request));
     GreNotify(ctx, 0, GRE_NOTE_DRAW_BEGIN, 0, parent, 0, 0);
     uint16_t result = GRE_OUTPUT_DONE;
+    SetLastError(NO_ERROR);
     const int written = GreProducePages(ctx, first, last, request->format, fileName, &result);
+    // Why the file was not written (another program holds it open, its folder takes no
+    // file) stays the caller's last error, past the listeners.
+    const DWORD error = GetLastError();
     request->result = result;
     GreNotify(ctx, 0, GRE_NOTE_DRAW_END, 0, parent, 0, 0);
+    if (!written) SetLastError(error);
     return written;
 }
 

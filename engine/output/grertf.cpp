@@ -110,6 +110,7 @@ HGLOBAL RtfBegin(const char* fileName) {
         return nullptr;
     }
     bool ready;
+    DWORD error = NO_ERROR;  // why the target's file could not be made, past the unlock
     {
         RtfBuffer buffer(document);
         ready = static_cast<bool>(buffer);
@@ -117,10 +118,12 @@ HGLOBAL RtfBegin(const char* fileName) {
             buffer->file = INVALID_HANDLE_VALUE;
             buffer->used = RTF_HEAD_SIZE;
             if (fileName) ready = RtfOpenTarget(buffer.head(), fileName);
+            if (!ready) error = GetLastError();
         }
     }
     if (!ready) {
         GlobalFree(document);
+        SetLastError(error);
         return nullptr;
     }
     return document;

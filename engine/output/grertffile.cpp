@@ -125,6 +125,7 @@ int RtfCopyToClipboard(HGLOBAL document, UINT format, HWND owner) {
 int RtfEnd(HGLOBAL document, int keep) {
     if (!document) return 0;
     int result = 1;
+    DWORD error = NO_ERROR;  // why the file did not take the target's place
     {
         RtfBuffer buffer(document);
         if (!buffer) {
@@ -136,6 +137,7 @@ int RtfEnd(HGLOBAL document, int keep) {
                 buffer->file = INVALID_HANDLE_VALUE;
                 const char* temporary = temporaryName(names);
                 if (!(keep && complete && GrePlaceFileBeside(temporary, names))) {
+                    error = GetLastError();
                     DeleteFileA(temporary);
                     result = 0;
                 }
@@ -151,5 +153,6 @@ int RtfEnd(HGLOBAL document, int keep) {
         }
     }
     GlobalFree(document);
+    if (!result) SetLastError(error);
     return result;
 }

@@ -109,7 +109,7 @@ TEST_F(ClipboardTest, TooLargeASelectionLeavesTheClipboardAsItWas) {
     std::vector<Box> shown = WatchBoxes([&] { EXPECT_EQ(copy(boxes), 0); });
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].caption, "Report");
-    EXPECT_EQ(shown[0].text, "RW_CLIPBIG: Too many objects selected for clipboard. \nSelect fewer objects.");
+    EXPECT_EQ(shown[0].text, "Too many objects selected for clipboard. \nSelect fewer objects.");
     EXPECT_EQ(ClipboardText(), text);
     boxes.pop_back();
     ASSERT_EQ(copy(boxes), 1);

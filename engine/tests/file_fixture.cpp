@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "ferrity.h"
 #include "repgraph.h"
+#include "rtf_fixture.h"
+#include "unixshell.h"
 
 TempFolder::TempFolder(const char* name) {
     char base[MAX_PATH] = {};
@@ -38,6 +41,41 @@ void RemoveTree(const std::string& path) {
 }  // namespace
 
 TempFolder::~TempFolder() { RemoveTree(path); }
+
+namespace {
+
+std::string ScriptName(const char* what) {
+    return std::string(what) + "-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount());
+}
+
+}  // namespace
+
+UnwritableFolder::UnwritableFolder(std::string windowsPath) : path(std::move(windowsPath)) {
+    CreateDirectoryA(path.c_str(), nullptr);
+    unixPath_ = UnixPath(path);
+    if (unixPath_.empty() || unixPath_.find('\'') != std::string::npos) return;
+    const std::string q = "'" + unixPath_ + "'";
+    const std::string out = runUnixScript(ScriptName("unwritable"),
+                                          "chmod a-w " + q + "; chattr +i " + q + " 2>/dev/null; if touch " + q +
+                                              "/probe 2>/dev/null; then rm -f " + q +
+                                              "/probe; echo writable > \"$OUT\"; else echo locked > \"$OUT\"; fi");
+    // And as the programs see it.
+    const std::string probe = path + "\\probe";
+    HANDLE file = CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+        DeleteFileA(probe.c_str());
+    }
+    made = out.rfind("locked", 0) == 0 && file == INVALID_HANDLE_VALUE;
+}
+
+UnwritableFolder::~UnwritableFolder() {
+    if (!unixPath_.empty() && unixPath_.find('\'') == std::string::npos) {
+        const std::string q = "'" + unixPath_ + "'";
+        runUnixScript(ScriptName("writable"), "chattr -i " + q + " 2>/dev/null; chmod u+w " + q + "; echo ok > \"$OUT\"");
+    }
+    RemoveDirectoryA(path.c_str());
+}
 
 Bytes BitmapFile(int32_t width, int32_t height, uint8_t seed) {
     const uint32_t row = (static_cast<uint32_t>(width) * 3 + 3) & ~3u;

@@ -23,6 +23,21 @@ struct TempFolder {
     std::string path;
 };
 
+// A folder made where none could be written into (its Unix permissions and, for a
+// test run as root, its immutable flag), made writable again and removed with the
+// object. `made` is false where the machine cannot make one.
+struct UnwritableFolder {
+    explicit UnwritableFolder(std::string windowsPath);
+    ~UnwritableFolder();
+    UnwritableFolder(const UnwritableFolder&) = delete;
+    UnwritableFolder& operator=(const UnwritableFolder&) = delete;
+    std::string path;
+    bool made = false;
+
+private:
+    std::string unixPath_;
+};
+
 // A 24-bit bitmap file of the given size, its pixels from the seed.
 Bytes BitmapFile(int32_t width, int32_t height, uint8_t seed = 0x40);
 void WriteBytes(const std::string& path, const Bytes& bytes);

@@ -196,11 +196,15 @@ TEST_F(FileTest, AMemorySaveTrimsTheBlockAndChangesNothingElse) {
 }
 
 TEST_F(FileTest, AFileSaveReplacesTheTargetThroughATemporaryFile) {
-    char temporary[MAX_PATH];
-    ASSERT_TRUE(GreTemporarySavePath("C:\\Reports\\Sales.hvl", reinterpret_cast<HWND>(0x1A2B), temporary, sizeof temporary));
-    EXPECT_STREQ(temporary, "C:\\Reports\\hvl1A2B");
-    ASSERT_TRUE(GreTemporarySavePath("Sales.hvl", reinterpret_cast<HWND>(0x5), temporary, sizeof temporary));
-    EXPECT_STREQ(temporary, "hvl0005");
+    // One name for every save of a file, whatever program makes it, in the file's folder.
+    char temporary[MAX_PATH], again[MAX_PATH], other[MAX_PATH];
+    ASSERT_TRUE(GreTemporarySavePath("C:\\Reports\\Sales.hvl", temporary, sizeof temporary));
+    EXPECT_EQ(std::string(temporary).rfind("C:\\Reports\\hvl", 0), 0u) << temporary;
+    EXPECT_EQ(std::strlen(temporary), std::strlen("C:\\Reports\\hvl12345678.tmp")) << temporary;
+    ASSERT_TRUE(GreTemporarySavePath("D:\\other\\SALES.HVL", again, sizeof again));
+    EXPECT_STREQ(again + std::strlen("D:\\other\\"), temporary + std::strlen("C:\\Reports\\"));
+    ASSERT_TRUE(GreTemporarySavePath("Sales2.hvl", other, sizeof other));
+    EXPECT_STRNE(other, temporary + std::strlen("C:\\Reports\\"));
 
     SmallReport r;
     const std::string path = folder.file("sales.hvl");
@@ -210,7 +214,7 @@ TEST_F(FileTest, AFileSaveReplacesTheTargetThroughATemporaryFile) {
     EXPECT_EQ(ReadBytes(path), SaveToMemory(r.engine));
     EXPECT_EQ(r.send(WM_GRE_GET_MODIFIED), 0);
     EXPECT_EQ(std::string(r.ctx()->reportFileName), path);
-    ASSERT_TRUE(GreTemporarySavePath(path.c_str(), r.engine.hwnd(), temporary, sizeof temporary));
+    ASSERT_TRUE(GreTemporarySavePath(path.c_str(), temporary, sizeof temporary));
     EXPECT_FALSE(Exists(temporary));
 }
 
@@ -221,7 +225,7 @@ TEST_F(FileTest, AFailedSaveLeavesTheOldFileWhole) {
     const std::string path = folder.file("kept.hvl");
     const Bytes old(5000, 'o');
     char temporary[MAX_PATH];
-    ASSERT_TRUE(GreTemporarySavePath(path.c_str(), r.engine.hwnd(), temporary, sizeof temporary));
+    ASSERT_TRUE(GreTemporarySavePath(path.c_str(), temporary, sizeof temporary));
     WriteBytes(path, old);
     auto failedSave = [&](const std::string& target, const std::string& message, bool readable) {
         r.send(WM_GRE_SET_MODIFIED, 1);
@@ -239,14 +243,23 @@ TEST_F(FileTest, AFailedSaveLeavesTheOldFileWhole) {
         EXPECT_STREQ(r.ctx()->reportFileName, "C:\\before.hvl");
         EXPECT_EQ(r.send(WM_GRE_GET_REPORT_MODE) & 0xFFFF, 1);
     };
-    const std::string created = "RW_SAVECREAT: Unable to create temporary report file.\n\n";
-    const std::string renamed = "RW_SAVERENAM: Error renaming temporary report file.\n\n";
+    // The message says what became of the report and the file, then which file and why.
+    const std::string created = "The report was not saved; its file is as it was.\n\n";
+    const std::string renamed = created;
     // The temporary file cannot be made: a folder of its name is in the way.
     ASSERT_TRUE(CreateDirectoryA(temporary, nullptr));
     failedSave(path, created + path + ": writing in its folder is not allowed.", true);
     RemoveDirectoryA(temporary);
     // A folder where none can be written; a path longer than the system takes.
-    failedSave("Z:\\proc\\kept.hvl", created + "Z:\\proc\\kept.hvl: writing in its folder is not allowed.", true);
+    {
+        const UnwritableFolder locked(folder.file("locked"));
+        if (locked.made) {
+            const std::string target = locked.path + "\\kept.hvl";
+            failedSave(target, created + target + ": writing in its folder is not allowed.", true);
+        } else {
+            ADD_FAILURE() << "no folder that cannot be written could be made here";
+        }
+    }
     const std::string tooLong = folder.file((std::string(300, 'n') + ".hvl").c_str());
     failedSave(tooLong, renamed + tooLong + ": the path or a name in it is too long.", true);
     // The target is a folder.
@@ -323,7 +336,7 @@ TEST_F(FileTest, OnlyAValidHeaderOfVersion103OpensAReport) {
     Put16(older, 14, 102);
     Put16(newer, 14, 104);
     // A report in memory has no file name: the message says what it is instead.
-    const std::string inMemory = "RW_NOTREPFILE: The report in memory is not a valid Report file.";
+    const std::string inMemory = "The report in memory is not a report, or it is damaged.";
     const struct {
         const char* name;
         Bytes stream;
@@ -351,7 +364,7 @@ TEST_F(FileTest, OnlyAValidHeaderOfVersion103OpensAReport) {
     EngineWindow engine;
     std::vector<Box> boxes = WatchBoxes([&] { EXPECT_EQ(engine.send(WM_GRE_REPORT_LOAD, 0, path.c_str()), 0); });
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "RW_NOTREPFILE: File: " + path + ", is not a valid Report file.");
+    EXPECT_EQ(boxes[0].text, path + " is not a report file, or it is damaged.");
     // A stream of the header alone is a report of that page and nothing else.
     EngineWindow bare;
     EXPECT_NE(LoadFromMemory(bare, header), 0);
@@ -379,7 +392,7 @@ TEST_F(FileTest, UnknownRecordsAskWhetherToGoOn) {
             LRESULT result = 0;
             std::vector<Box> boxes = WatchBoxes([&] { result = LoadFromMemory(engine, Join(withOdd)); }, answer);
             ASSERT_EQ(boxes.size(), 1u) << odd.type;
-            EXPECT_EQ(boxes[0].text, "RW_UNKFILEREC: Unsupported record type. Continue Processing?");
+            EXPECT_EQ(boxes[0].text, "The report file holds a part this program does not know. Open the rest of it?");
             if (answer == IDOK) {
                 EXPECT_NE(result, 0) << odd.type;
                 EXPECT_EQ(SaveToMemory(engine), stream) << "the rest of the stream was read";
@@ -646,7 +659,7 @@ TEST_F(FileTest, AMissingPrinterFallsBackWithAMessage) {
     std::vector<Box> boxes = WatchBoxes([&] { EXPECT_NE(LoadFromMemory(engine, Join(records)), 0); });
     ASSERT_FALSE(boxes.empty());
     if (hasDefault) {
-        EXPECT_EQ(boxes[0].text, std::string("RW_CHNGDEFPR: Nowhere on LPT9: not available. Changing to default printer: ") +
+        EXPECT_EQ(boxes[0].text, std::string("Nowhere on LPT9: not available. Changing to default printer: ") +
                                      device + " on " + port);
     }
     EXPECT_NE(engine.ctx()->device, 0u);
@@ -810,7 +823,7 @@ TEST_F(FileTest, AFileCutShortIsRefusedWhole) {
         EngineWindow engine;
         std::vector<Box> boxes = WatchBoxes([&] { EXPECT_EQ(engine.send(WM_GRE_REPORT_LOAD_FILE, 0, cut.c_str()), 0); });
         ASSERT_EQ(boxes.size(), 1u) << length;
-        EXPECT_EQ(boxes[0].text, "RW_NOTREPFILE: File: " + cut + ", is not a valid Report file.");
+        EXPECT_EQ(boxes[0].text, cut + " is not a report file, or it is damaged.");
         EXPECT_EQ(engine.ctx()->report, 0u);
         EXPECT_STREQ(engine.ctx()->reportFileName, "");
         EXPECT_EQ(engine.send(WM_GRE_REPORT_SAVE, 1, good.c_str()), 0) << "no report to save";

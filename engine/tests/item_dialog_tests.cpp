@@ -364,7 +364,7 @@ TEST(BoxDialog, APictureFileThatDoesNotLoadIsToldAndKeepsTheDialogOpen) {
     EXPECT_EQ(Open(r, WM_GRE_BOX_DIALOG, box, {step, step, step}), 0);
     // Told at OK, and for the sample when the dialog came up first.
     ASSERT_FALSE(told.empty());
-    for (const std::string& text : told) EXPECT_EQ(text, "RW_NOTBMP: Unable to use " + gone + " as a picture.");
+    for (const std::string& text : told) EXPECT_EQ(text, "Unable to use " + gone + " as a picture.");
 }
 
 // Format Graph ----------------------------------------------------------------------------

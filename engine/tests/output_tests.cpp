@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "grectx.h"
+#include "grefile.h"
+#include "grefilebeside.h"
 #include "greoutput.h"
 #include "grepagefill.h"
 #include "grepagestore.h"
@@ -215,10 +217,17 @@ TEST(TextExport, AFailedWriteReportsFailureAndLeavesNothingBehind) {
     SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_READONLY);
     const std::vector<std::string> before = FilesIn(tempFolder);
     for (uint16_t format : {GRE_OUTPUT_TEXT, GRE_OUTPUT_RTF}) {
-        for (const std::string& target : {std::string(tempFolder) + "no-such-folder\\out.txt", readOnly}) {
-            SCOPED_TRACE(target + (format == GRE_OUTPUT_TEXT ? " as text" : " as rich text"));
-            GreOutputRequest request = Request(format, target);
+        const struct {
+            std::string target;
+            const char* reason;  // the last error, in a user's words
+        } failures[] = {{std::string(tempFolder) + "no-such-folder\\out.txt", "its folder does not exist"},
+                        {readOnly, "the file is read-only"}};
+        for (const auto& f : failures) {
+            SCOPED_TRACE(f.target + (format == GRE_OUTPUT_TEXT ? " as text" : " as rich text"));
+            GreOutputRequest request = Request(format, f.target);
+            SetLastError(NO_ERROR);
             EXPECT_EQ(r.send(WM_GRE_SAVE_OUTPUT, 0, &request), 0);
+            EXPECT_EQ(GreFileFaultReason(f.target.c_str(), GetLastError()), f.reason);
             EXPECT_EQ(request.result, GRE_OUTPUT_FAILED);
             EXPECT_EQ(r.ctx()->outputMode, 0);
         }
@@ -230,6 +239,67 @@ TEST(TextExport, AFailedWriteReportsFailureAndLeavesNothingBehind) {
     // The run still serves its pages.
     EXPECT_EQ(r.send(WM_GRE_RUN_FILL_FIRST_PAGE), 1);
     EXPECT_EQ(TextsOf(CurrentPageTexts(r)).front(), "Orders");
+}
+
+// A program that reads the target (a viewer, a scanner) holds it open: the export waits
+// for it a little and takes its place once it lets go; one that holds it for good leaves
+// the target as it was, and the export says why: the file is in use.
+TEST(TextExport, AFileAnotherProgramHoldsOpenIsWaitedForAndOtherwiseNamed) {
+    const std::string target = TempPath("velmora-held.txt");
+    auto hold = [&] {
+        return CreateFileA(target.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    };
+    struct Export {
+        std::string target;
+        bool placed = false;
+        DWORD error = NO_ERROR;
+        static DWORD WINAPI Run(void* self) {
+            auto* e = static_cast<Export*>(self);
+            GreFileBeside file;
+            e->placed = file.open(e->target.c_str()) && file.write("new", 3) && file.commit();
+            e->error = GetLastError();
+            return 0;
+        }
+    };
+    // Let go while the export waits.
+    WriteBytes(target, Bytes{'o', 'l', 'd'});
+    HANDLE reader = hold();
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    Export waiting{target};
+    HANDLE thread = CreateThread(nullptr, 0, Export::Run, &waiting, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    EXPECT_EQ(WaitForSingleObject(thread, 500), static_cast<DWORD>(WAIT_TIMEOUT)) << "the export waits for the reader";
+    CloseHandle(reader);
+    ASSERT_EQ(WaitForSingleObject(thread, 20000), WAIT_OBJECT_0);
+    CloseHandle(thread);
+    EXPECT_TRUE(waiting.placed);
+    EXPECT_EQ(FileText(target), "new");
+
+    // Held for good: through the engine's message as a host asks it.
+    PagedList r;
+    ASSERT_EQ(r.open(), 1);
+    WriteBytes(target, Bytes{'o', 'l', 'd'});
+    reader = hold();
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    char tempFolder[MAX_PATH] = {};
+    GetTempPathA(sizeof tempFolder, tempFolder);
+    // The export's own temporary files (other programs may write the folder meanwhile).
+    auto exportFiles = [&] {
+        std::vector<std::string> files;
+        for (const std::string& name : FilesIn(tempFolder))
+            if (name.rfind("rtf", 0) == 0) files.push_back(name);
+        return files;
+    };
+    const std::vector<std::string> before = exportFiles();
+    GreOutputRequest request = Request(GRE_OUTPUT_TEXT, target);
+    SetLastError(NO_ERROR);
+    EXPECT_EQ(r.send(WM_GRE_SAVE_OUTPUT, 0, &request), 0);
+    EXPECT_EQ(GreFileFaultReason(target.c_str(), GetLastError()), "another program holds it open");
+    EXPECT_EQ(request.result, GRE_OUTPUT_FAILED);
+    CloseHandle(reader);
+    EXPECT_EQ(FileText(target), "old");
+    EXPECT_EQ(exportFiles(), before) << "no temporary file is left";
+    DeleteFileA(target.c_str());
 }
 
 TEST(TextExport, EveryPageIsWrittenAndThePreviewKeepsItsPage) {

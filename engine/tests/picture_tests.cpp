@@ -105,7 +105,7 @@ TEST_F(PictureTest, AFileThatIsNoPictureIsToldOnceAndTheItemMadeAllTheSame) {
     ASSERT_NE(box, 0u);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].caption, "Report");
-    EXPECT_EQ(boxes[0].text, "RW_NOTBMP: Unable to use " + text + " as a picture.");
+    EXPECT_EQ(boxes[0].text, "Unable to use " + text + " as a picture.");
     const GreItemInfo info = r.itemInfo(WM_GRE_BOX_GET_INFO, box);
     EXPECT_STREQ(info.fileName, text.c_str());
     EXPECT_EQ(std::vector<uint8_t>(info.image, info.image + 16), std::vector<uint8_t>(16, 0));

@@ -87,9 +87,6 @@ std::string ClipboardText(UINT format) {
 
 // The reader ------------------------------------------------------------------------------
 
-namespace {
-
-// The Unix path of a Windows path, through Wine's own conversion; empty elsewhere.
 std::string UnixPath(const std::string& windowsPath) {
     using Proc = char*(CDECL*)(LPCWSTR);
     static const auto convert = reinterpret_cast<Proc>(
@@ -103,8 +100,6 @@ std::string UnixPath(const std::string& windowsPath) {
     HeapFree(GetProcessHeap(), 0, unixName);
     return result;
 }
-
-}  // namespace
 
 ReaderResult ReadWithUnrtf(const std::string& rtfPath) {
     ReaderResult result;

@@ -47,3 +47,5 @@ struct ReaderResult {
     std::string text;
 };
 ReaderResult ReadWithUnrtf(const std::string& rtfPath);
+// The Unix path of a Windows path, through Wine's own conversion; empty elsewhere.
+std::string UnixPath(const std::string& windowsPath);
