@@ -19,6 +19,11 @@ bool handleQueued(HWND dialog) {
     MSG message;
     for (int i = 0; i < 10000 && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE); ++i) {
         any = true;
+        // A quit stays waiting for the loop that is to end on it (the host's own loop).
+        if (message.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(message.wParam));
+            return any;
+        }
         if (dialog && IsWindow(dialog) && IsDialogMessageA(dialog, &message)) continue;
         TranslateMessage(&message);
         DispatchMessageA(&message);

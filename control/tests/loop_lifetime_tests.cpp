@@ -23,6 +23,7 @@
 #include "key_input.h"
 #include "looproutes.h"
 #include "output_files.h"
+#include "programagain.h"
 
 namespace {
 
@@ -426,5 +427,97 @@ TEST(ControlLoops, TheDesignersQuestionComesBeforeAQuittingHostsQuit) {
         CGREReport stored;
         ASSERT_TRUE(stored.OpenFromFile(file.path()));
         EXPECT_EQ(leftMarginOf(stored), margins.left) << "the answer Yes was heard";
+    }
+}
+
+namespace {
+
+// A host whose main window ends the program: it quits at the main window's WM_DESTROY.
+LRESULT CALLBACK quittingMainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_DESTROY) PostQuitMessage(0);
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// How the host closes while the control's printing dialog is up.
+struct PrintClose {
+    const char* name;
+    const char* key;  // told to the host program
+    bool closeFormFirst;
+};
+constexpr PrintClose kPrintCloses[] = {
+    {"the main window's close box clicked", "closebox", false},
+    {"WM_CLOSE posted to the form, then the main window's close box clicked", "formfirst", true},
+};
+
+}  // namespace
+
+// A host program closed while the control prints: its main window's close box clicked
+// with the mouse (after a WM_CLOSE posted to the form, or alone) while the printing
+// dialog is up. Every window goes, the print ends, and the program ends as its host's
+// loop ends, within a bound; it leaves no print turn held behind it.
+TEST(ControlLoops, AHostClosedWhileTheControlPrintsEnds) {
+    for (const PrintClose& close : kPrintCloses) {
+        SCOPED_TRACE(close.name);
+        SetEnvironmentVariableA("VELMORA_PRINTING_HOST_CLOSE", close.key);
+        PROCESS_INFORMATION host{};
+        const bool started = StartThisProgramAgain("ControlLoopsHost.*", host);
+        SetEnvironmentVariableA("VELMORA_PRINTING_HOST_CLOSE", nullptr);
+        ASSERT_TRUE(started);
+        const DWORD ended = WaitForSingleObject(host.hProcess, 90000);
+        EXPECT_EQ(ended, WAIT_OBJECT_0) << "the host program ended";
+        if (ended != WAIT_OBJECT_0) {
+            TerminateProcess(host.hProcess, 3);
+            WaitForSingleObject(host.hProcess, 10000);
+        }
+        DWORD code = 1;
+        GetExitCodeProcess(host.hProcess, &code);
+        EXPECT_EQ(code, 0u) << "the host program's own checks";
+        CloseHandle(host.hProcess);
+        CloseHandle(host.hThread);
+    }
+}
+
+// The host program of ControlLoops.AHostClosedWhileTheControlPrintsEnds.
+TEST(ControlLoopsHost, ClosesWhileTheControlPrints) {
+    char key[32] = {};
+    if (!GetEnvironmentVariableA("VELMORA_PRINTING_HOST_CLOSE", key, sizeof key))
+        GTEST_SKIP() << "runs inside ControlLoops.AHostClosedWhileTheControlPrintsEnds";
+    const PrintClose* close = nullptr;
+    for (const PrintClose& c : kPrintCloses)
+        if (std::string(key) == c.key) close = &c;
+    ASSERT_NE(close, nullptr);
+    // Freed memory made loud: a print that draws from what the window's end freed faults
+    // at once, where it would otherwise go on at random.
+    FreedMemoryWatch watch(close->name);
+    ASSERT_TRUE(watch.armed());
+    ScratchFile file("printclose");
+    file.write(HostReportDesign());
+    LoopHost h(PropRecord101(kShowAll, HV_BUTTON_MASK_ALL, "", file.path()), 40, 300);
+    SetWindowLongPtrA(h.main, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&quittingMainProc));
+    ASSERT_EQ(HV_PreviewReport(h.window, 1), 1);
+    const std::string document = orders::UniqueDocumentName("printclose");
+    h.c().m_report.SendEngineMessage(WM_GRE_SET_PRINT_TEXT_2, 0, reinterpret_cast<LPARAM>(document.c_str()));
+    bool printingCameUp = false;
+    const DialogStep ok = [](HWND dialog) {
+        FocusOn(dialog, GetDlgItem(dialog, IDOK));
+        PressKeyIn(dialog, {}, VK_RETURN);
+    };
+    const DialogStep closeHost = [&](HWND printing) {
+        printingCameUp = true;
+        if (close->closeFormFirst) {
+            PostMessageA(h.form, WM_CLOSE, 0, 0);
+            LoopHandleMessages(printing, 2);
+        }
+        TakeLoopRoute(LoopRoute::OwnersCloseBox, {h.main, h.form}, printing);
+    };
+    RunDialogs([&] { h.press(HVID_PRINT); }, {ok, closeHost});
+    EXPECT_TRUE(printingCameUp);
+    EXPECT_FALSE(IsWindow(h.main)) << "the close box closed the main window";
+    // The host's own loop, as its program runs it, to the quit that its main window's
+    // end posted.
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
     }
 }

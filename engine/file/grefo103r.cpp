@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "exvoral.h"
 #include "greblock.h"
 #include "grectx.h"
 #include "grefile.h"
+#include "grelength.h"
 #include "gregee.h"
 #include "gregroup.h"
 #include "gremain.h"
@@ -276,6 +278,14 @@ int GreReadHeader(GreEngineContext* ctx, GreReportReader* reader, GreRecordIn& r
     // A margin keeps its low 16 bits: one stored below 0 reads back below 0.
     GreReportCreateRecord page = {r.u16(16), r.u16(18), r.s16(20), r.s16(22), r.s16(24), r.s16(26)};
     const GreMargins stored{page.left, page.top, page.right, page.bottom};
+    // No margins can bring a report onto a page that holds nothing: it is refused for
+    // what it is.
+    if (GrePageTooSmall(page.pageWidth, page.pageHeight)) {
+        const std::string size = GreLengthWithUnit(ctx, page.pageWidth) + " wide and " +
+                                 GreLengthWithUnit(ctx, page.pageHeight) + " high";
+        reportFileMessage(ctx, IDS_PAGE_TOO_SMALL, size.c_str(), MB_OK | MB_ICONHAND | MB_TASKMODAL);
+        return GRE_READ_FAILED;
+    }
     if (!GreMarginsOnPage(page.pageWidth, page.pageHeight, stored)) {
         const GreMargins onPage = GreMarginsOntoPage(page.pageWidth, page.pageHeight, stored);
         page.left = onPage.left;

@@ -15,3 +15,6 @@ GreEngineContext* GreCreateEngineContext(HWND window, const GreEngineCreateRecor
 void GreInitDateOptions(GreEngineContext* ctx);
 // Frees the context and whatever it still holds (records, texts, queue).
 void GreFreeEngineContext(GreEngineContext* ctx);
+// The run, the pages' objects and the report of a window that is going. A print that
+// runs when its window is destroyed still draws from them: they go once it has returned.
+void GreReleaseRunAndReport(GreEngineContext* ctx);

@@ -107,6 +107,9 @@ uint32_t GreReportCreate(GreEngineContext* ctx, const GreReportCreateRecord* rec
     // Refused before anything is touched: the report that is there keeps its font
     // and its printer.
     if (!ctx || ctx->report) return 0;
+    // A record of no page takes the printer's paper; a page given holds a column at least.
+    if (record && (record->pageWidth || record->pageHeight) && GrePageTooSmall(record->pageWidth, record->pageHeight))
+        return 0;
     GreSetDefaultFont(ctx);
     if (!GreSelectPrinter(ctx, "", "", "") || !GreCheckPrinter(ctx, nullptr)) GreSelectDisplayDevice(ctx);
     const uint32_t report = GreReportRec(ctx, record);

@@ -34,6 +34,8 @@ constexpr int32_t GRE_MIN_COLUMN_WIDTH = 125;
 // the narrowest column between them, across and down; every setter of the page
 // geometry refuses a change that breaks it.
 bool GreMarginsOnPage(int32_t pageWidth, int32_t pageHeight, const GreMargins& margins);
+// A page that not even the narrowest column fits on, across or down, with no margins.
+bool GrePageTooSmall(int32_t pageWidth, int32_t pageHeight);
 // Whether two margins of one direction leave that room on a page so long.
 bool GreMarginsLeaveRoom(int32_t page, int32_t before, int32_t after);
 // The margins brought onto the page: one below 0 becomes 0, and where a pair leaves too

@@ -26,6 +26,7 @@
 #define IDS_MARGIN_RIGHT 4375
 #define IDS_MARGIN_BOTTOM 4376
 #define IDS_MARGINS_OFF_PAPER 4377  // a new printer's paper leaves the margins no room: each one, before and now
+#define IDS_PAGE_TOO_SMALL 4378  // a loaded report's page holds nothing: its width and height with units
 #define IDS_FN_AVERAGE 4384
 #define IDS_FN_REPORT_AVERAGE 4385
 #define IDS_FN_COUNT 4386

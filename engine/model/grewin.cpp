@@ -14,14 +14,25 @@
 #include "grerun.h"
 #include "grerec.h"
 #include "greobj.h"
+#include "wendrix.h"
 
-namespace {
-
-void onDestroy(GreEngineContext* ctx) {
+void GreReleaseRunAndReport(GreEngineContext* ctx) {
     if (ctx->runOpen) GreRunClose(ctx);
     // What the last page still holds: its stores and the objects it owns.
     GreFreePageObjects(ctx);
     if (ctx->report) GreDeleteObject(ctx, ctx->report);
+}
+
+namespace {
+
+void onDestroy(GreEngineContext* ctx) {
+    // A host may destroy the window from inside the print's own loop (its printing
+    // dialog lets the host's windows work): the job is stopped, and the run it draws
+    // from goes once the print has returned (GrePrintReport).
+    if (ctx->printing)
+        ToolsPrintAbort(nullptr);
+    else
+        GreReleaseRunAndReport(ctx);
     // Whatever an unclosed batch still holds goes out before the window's last notice.
     GreNotifyBatch(ctx, 0);
     GreNotify(ctx, 0, GRE_NOTE_ENGINE_DESTROYED, 0, 0, 0, 0);
@@ -104,6 +115,9 @@ LRESULT CALLBACK GreEngineWndProc(HWND window, UINT message, WPARAM wParam, LPAR
     // until the outermost message on it returns.
     ++ctx->busy;
     const LRESULT result = serve(ctx, window, message, wParam, lParam);
-    if (--ctx->busy == 0 && ctx->destroyed) GreFreeEngineContext(ctx);
+    if (--ctx->busy == 0 && ctx->destroyed) {
+        GreReleaseRunAndReport(ctx);
+        GreFreeEngineContext(ctx);
+    }
     return result;
 }

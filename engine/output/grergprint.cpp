@@ -7,6 +7,7 @@
 
 #include "grectx.h"
 #include "grefile.h"
+#include "greinit.h"
 #include "gredcslot.h"
 #include "grenotif.h"
 #include "grepagefill.h"
@@ -360,6 +361,11 @@ int printReport(GreEngineContext* ctx, GrePrintOptions* options, GrePrintJob& jo
             options->result = GRE_PRINT_CANCELLED;
             return 0;
         }
+        if (ctx->destroyed || !ctx->runOpen) {
+            // The host took the window away while its question was up.
+            options->result = GRE_PRINT_CANCELLED;
+            return 0;
+        }
         job.paperWidth = paper.cx;
         job.paperHeight = paper.cy;
         job.callerValue = options->callerValue;
@@ -368,11 +374,17 @@ int printReport(GreEngineContext* ctx, GrePrintOptions* options, GrePrintJob& jo
         job.positionNeeded = 1;
         ran = GreRunPrintJob(ctx, &job);
         freePage(ctx);
+        if (ctx->destroyed) {
+            // The host destroyed the window from inside the print's loop: the job was
+            // stopped as the host's cancel, and what it drew from goes now.
+            GreReleaseRunAndReport(ctx);
+            if (job.status == TOOLS_JOB_ABORTED) job.status = TOOLS_JOB_CANCELLED;
+        }
     }
     // The print drove the run's pages: the preview's page is made current again, before
     // a change of printer that came meanwhile lays it out anew on the new device.
     preview.restore();
-    if (ctx->printerChangePending) {
+    if (ctx->printerChangePending && !ctx->destroyed) {
         ctx->printerChangePending = 0;
         GreOnWinIniChange(ctx, "");
     }

@@ -91,6 +91,10 @@ bool GreMarginsOnPage(int32_t pageWidth, int32_t pageHeight, const GreMargins& m
     return GreMarginsLeaveRoom(pageWidth, m.left, m.right) && GreMarginsLeaveRoom(pageHeight, m.top, m.bottom);
 }
 
+bool GrePageTooSmall(int32_t pageWidth, int32_t pageHeight) {
+    return pageWidth < GRE_MIN_COLUMN_WIDTH || pageHeight < GRE_MIN_COLUMN_WIDTH;
+}
+
 GreMargins GreMarginsOntoPage(int32_t pageWidth, int32_t pageHeight, const GreMargins& margins) {
     const auto pair = [](int32_t page, int32_t& a, int32_t& b) {
         a = std::max(a, 0);

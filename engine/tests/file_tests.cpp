@@ -454,6 +454,43 @@ TEST_F(FileTest, MarginsStoredOffThePageOpenBroughtOntoItAndAreTold) {
     }
 }
 
+// A hand-edited page that holds nothing (0 wide, or smaller than the narrowest column)
+// is refused for what it is: no margins are brought onto it, no blank report opens, and
+// no box speaks of memory.
+TEST_F(FileTest, APageThatHoldsNothingIsRefusedAsTooSmall) {
+    Bytes stream;
+    {
+        SmallReport r;
+        stream = SaveToMemory(r.engine);
+    }
+    const struct {
+        const char* name;
+        uint16_t width, height;
+        int16_t margins[4];  // left, top, right, bottom
+        const char* size;
+    } cases[] = {
+        {"0 wide, its margins as saved", 0, 11000, {1250, 1000, 1250, 1000}, "0.000 in wide and 11.000 in high"},
+        {"smaller than a column, without margins", 100, 100, {0, 0, 0, 0}, "0.100 in wide and 0.100 in high"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto records = Records(stream);
+        ASSERT_EQ(records[0].type, GRE_REC_HEADER);
+        Put16(records[0].bytes, 16, c.width);
+        Put16(records[0].bytes, 18, c.height);
+        for (int i = 0; i < 4; ++i) Put16(records[0].bytes, 20 + 2 * i, static_cast<uint16_t>(c.margins[i]));
+        EngineWindow engine;
+        LRESULT result = 1;
+        const std::vector<Box> boxes = WatchBoxes([&] { result = LoadFromMemory(engine, Join(records)); });
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(engine.ctx()->report, 0u) << "no part of a report is kept";
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, std::string("RW_PAGESMALL: The page of this report, ") + c.size +
+                                     ", is too small to hold anything: a page needs an eighth of an inch (0.125 in) "
+                                     "at least across and down. The report was not opened.");
+    }
+}
+
 TEST_F(FileTest, ALoadTellsTheListenersOnceAndIsRefusedWhileAReportIsThere) {
     Bytes stream;
     {

@@ -581,7 +581,7 @@ TEST(PrintRun, EveryPaperPrintsPageForPageInBothOrientations) {
             p.what = std::to_string(paper.width) + " x " + std::to_string(paper.height) +
                      (landscape ? ", across" : ", upright");
             SCOPED_TRACE(p.what);
-            PagedList r(2);
+            PagedList r(4);  // two pages at least on the longest paper
             r.send(WM_GRE_SET_ORIENTATION, landscape);
             const GrePageSize size = landscape ? GrePageSize{paper.height, paper.width}
                                                : GrePageSize{paper.width, paper.height};

@@ -104,7 +104,8 @@ TEST(ReportObject, ANewReportKeepsItsPageOnThePrintersPaperOfThatSize) {
 }
 
 // A creation record whose margins put the report off its page is refused: below 0, or
-// leaving no room on the record's page, or, without a page, on the printer's paper.
+// leaving no room on the record's page, or, without a page, on the printer's paper; so is
+// a page that holds nothing.
 TEST(ReportObject, ACreationWithMarginsOffItsPageIsRefused) {
     const struct {
         const char* name;
@@ -114,6 +115,9 @@ TEST(ReportObject, ACreationWithMarginsOffItsPageIsRefused) {
         {"a margin below 0", {8500, 11000, -1, 1000, 1250, 1000}, false},
         {"top and bottom past the page", {8500, 11000, 1250, 5000, 1250, 6000}, false},
         {"no page, margins wider than the printer's paper", {0, 0, 5000, 1000, 5000, 1000}, false},
+        // A page given holds the narrowest column at least, whatever its margins.
+        {"a page 0 wide", {0, 11000, 0, 0, 0, 0}, false},
+        {"a page too small for anything", {100, 100, 0, 0, 0, 0}, false},
         {"no margins", {8500, 11000, 0, 0, 0, 0}, true},
         {"nothing at all", {0, 0, 0, 0, 0, 0}, true},
         {"no page, margins on the printer's paper", {0, 0, 1000, 1000, 1000, 1000}, true},
