@@ -485,7 +485,7 @@ TEST_F(FileTest, APageThatHoldsNothingIsRefusedAsTooSmall) {
         EXPECT_EQ(result, 0);
         EXPECT_EQ(engine.ctx()->report, 0u) << "no part of a report is kept";
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].text, std::string("RW_PAGESMALL: The page of this report, ") + c.size +
+        EXPECT_EQ(boxes[0].text, std::string("The page of this report, ") + c.size +
                                      ", is too small to hold anything: a page needs an eighth of an inch (0.125 in) "
                                      "at least across and down. The report was not opened.");
     }
