@@ -70,6 +70,9 @@ public:
         ctx->outputInProgress = 1;
     }
     ~OutputScope() {
+        // Putting the preview and the cursor back must not take away why an output
+        // failed: the caller reads it as its last error.
+        const DWORD error = GetLastError();
         ctx_->outputMode = 0;
         ctx_->outputInProgress = 0;
         GrePageRun& p = ctx_->pages;
@@ -81,6 +84,7 @@ public:
         ctx_->zoomActive = zoom_[2];
         preview_.restore();
         SetCursor(cursor_);
+        SetLastError(error);
     }
     OutputScope(const OutputScope&) = delete;
     OutputScope& operator=(const OutputScope&) = delete;

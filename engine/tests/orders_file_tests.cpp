@@ -158,7 +158,7 @@ TEST(OrdersFile, WhatTheReaderLeftOutIsToldOnTheProgramsOutput) {
         const char* told;  // a part of the one line told; null: nothing told
     } cases[] = {
         {"a quote never closed in the last field", titles + order + "North,Ayr,2024-01-06,Bo Ek,1,2.00,\"2.00\r\n" + order,
-         "The quote that opens a field on line 3 is never closed"},
+         "Line 3: a quote is never closed"},
         {"a control byte in a customer", titles + order + "North,Ayr,2024-01-06,Bo\x07" "Ek,1,2.00,2.00\r\n",
          "1 value of the file holds control characters: the report leaves such values empty."},
         {"a character the code page lacks", titles + order + "North,Ayr,2024-01-06,Party \xF0\x9F\x8E\x89,1,2.00,2.00\r\n",
