@@ -80,8 +80,11 @@ namespace {
 bool MayWriteOver(DesignerInstance* inst, const std::string& path) {
     if (!inst->fileStamp.known || lstrcmpiA(path.c_str(), inst->fileName) != 0) return true;
     const DsnFileStamp now = FileStampOf(path.c_str());
-    // Gone meanwhile: nothing of another program's is lost.
+    // Gone meanwhile, or a folder in its place: no report of another program's is lost,
+    // and the save says what stands in its way.
     if (!now.known) return true;
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return true;
     if (now.size == inst->fileStamp.size && CompareFileTime(&now.written, &inst->fileStamp.written) == 0) return true;
     char format[256] = {}, caption[64] = "Save Report File";
     LoadStringA(inst->module, IDS_DSN_CHANGED_ELSEWHERE, format, sizeof format);

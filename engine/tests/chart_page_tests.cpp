@@ -151,9 +151,7 @@ struct Extent {
 // A chart given its height (2 inches) in a block of one text line, by each road that
 // sets an item's height: the preview draws it at that height, whole, on each page that
 // holds it (in a region footer, one chart per region; in the page footer, on every page).
-// Off until its setup is mended: the graph's set-info message refuses the record as the
-// test fills it, so the test stops before it reaches the preview.
-TEST(ChartPages, DISABLED_AChartIsDrawnAtTheHeightItWasGiven) {
+TEST(ChartPages, AChartIsDrawnAtTheHeightItWasGiven) {
     const struct Road {
         const char* what;
         uint16_t row, slot;
@@ -187,16 +185,16 @@ TEST(ChartPages, DISABLED_AChartIsDrawnAtTheHeightItWasGiven) {
             const uint32_t moved = r.report.send(WM_GRE_GRAPH_CREATE, 1, &info);
             ASSERT_NE(moved, 0u);
             r.report.send(WM_GRE_OBJECT_DELETE, 0, graph);
-            GreGraphInfo shown = {};
-            ASSERT_EQ(r.report.send(WM_GRE_GRAPH_GET_INFO, moved, &shown), 1u);
+            GreGraphInfoOut shown = {};
+            ASSERT_EQ(r.report.block(WM_GRE_GRAPH_GET_INFO, moved, &shown), 1u);
         }
         const uint32_t item = road.row == GRE_GROUP_PAGE ? r.report.send(WM_GRE_BLOCK_FIRST_GRAPH, 0, block) : graph;
         ASSERT_NE(item, 0u);
         if (road.byInfo) {
             info.height = 2000;
-            ASSERT_EQ(r.report.send(WM_GRE_GRAPH_SET_INFO, item, &info), 1u);
+            ASSERT_EQ(r.report.block(WM_GRE_GRAPH_SET_INFO, item, &info), 1u);
         } else {
-            ASSERT_EQ(r.report.send(WM_GRE_GRAPH_SET_INFO, item, &info), 1u);
+            ASSERT_EQ(r.report.block(WM_GRE_GRAPH_SET_INFO, item, &info), 1u);
             r.report.send(WM_GRE_OBJECT_SET_HEIGHT, 2000, item);
         }
         ASSERT_EQ(r.open(), 1);
