@@ -214,12 +214,14 @@ LRESULT CReportCtl::OnRefresh(WPARAM, LPARAM) {
 void CReportCtl::PostReportCtlRefresh() { PostMessage(WM_HVCTL_REFRESH); }
 
 LRESULT CReportCtl::OnTellData(WPARAM, LPARAM) {
-    m_dataTellPosted = false;
     // One box for what came since the last one: a kind of notice told once more on later
     // pages brings none.
-    // The counts of the rows read so far, never fewer than were read.
+    // The counts of the rows read so far, never fewer than were read. The notices that
+    // this request brings are news of this box, not of another: they post no further
+    // box while it is asked (else each box would ask for the next, without end).
     if (const HWND engine = m_report.GetEngineWindow())
         ::SendMessageA(engine, WM_GRE_GET_VALUE_NOTICE, GRE_VALUE_NOTICE_COUNTS, 0);
+    m_dataTellPosted = false;
     if (!m_dataTold.news()) return 0;
     const std::string text = m_dataTold.text("The report's rows read so far:");
     m_dataTold.shown();
