@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "fixednumber.h"
 #include "cgraph.h"
 #include "gsw.h"
 #include "pictures.h"
@@ -274,9 +275,8 @@ struct ValueRows {
 ValueRows valueRows(const std::vector<gswtest::PageText>& texts, int left) {
     ValueRows out;
     for (const auto& t : texts) {
-        char* end = nullptr;
-        const double v = std::strtod(t.text.c_str(), &end);
-        if (t.text.empty() || *end || t.box.right > left) continue;
+        double v = 0;
+        if (!fixednumber::Parse(t.text, v) || t.box.right > left) continue;
         out.ticks.emplace_back(v, (t.box.top + t.box.bottom) / 2.0);
     }
     std::sort(out.ticks.begin(), out.ticks.end());

@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "fixednumber.h"
 #include "chart_stand_in.h"
 #include "dialog_fixture.h"
 #include "failing_allocation.h"
@@ -486,7 +487,9 @@ TEST(PageSetupDialog, MarginsThatPutTheReportOffThePaperAreRefused) {
             EXPECT_FALSE(open);
             // The margins typed, in inches, are the report's now.
             const auto thousandths = [](const char* typed) {
-                return static_cast<int32_t>(std::lround(std::atof(typed) * 1000));
+                double inches = 0;
+                EXPECT_TRUE(fixednumber::Parse(typed, inches)) << typed;
+                return static_cast<int32_t>(std::lround(inches * 1000));
             };
             EXPECT_EQ(std::make_tuple(after.left, after.top, after.right, after.bottom),
                       std::make_tuple(thousandths(c.margins[0]), thousandths(c.margins[1]), thousandths(c.margins[2]),
