@@ -48,7 +48,7 @@ TEST(Events, OnlyRunPagePrintDrawClipboardBlockAndDataNoticesAreEvents) {
     sink.AddListener(&recorder);
     ASSERT_TRUE(sink.IsRegistered());
     const auto user = reinterpret_cast<uintptr_t>(sink.GetRegistration());
-    for (uint32_t action = 1; action <= 47; ++action)
+    for (uint32_t action = 1; action <= 48; ++action)
         GreApiNotifyProc(user, report.GetEngineWindow(), 0, action, 3, 0, 0, 0);
     std::vector<Heard> expected;
     for (uint32_t action : {6, 7, 8, 13, 14}) expected.push_back({static_cast<WORD>(action), 0});
@@ -62,6 +62,7 @@ TEST(Events, OnlyRunPagePrintDrawClipboardBlockAndDataNoticesAreEvents) {
     expected.push_back({44, 0});  // a text of the data file read with "?"
     expected.push_back({45, 0});  // a quote of the data file never closed
     expected.push_back({46, 0});  // a count of values told of
+    expected.push_back({47, 0});  // a value read another way than it is written
     std::sort(expected.begin(), expected.end(), [](Heard a, Heard b) { return a.code < b.code; });
     EXPECT_EQ(recorder.heard, expected);
 

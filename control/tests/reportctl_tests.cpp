@@ -903,8 +903,9 @@ TEST(ReportControl, WhatTheRunToldOfItsDataComesInOneBox) {
     RunDialogs([&] { HV_PreviewReport(host.window, 1), pump(); }, {read, read});
     ASSERT_EQ(boxes.size(), 1u);
     // Both inputs are text: the first line is a row too.
-    for (const char* part : {"Name: ", " values hold control characters and are left empty (row 3 \"Ce?dar\", row 5 "
-                             "\"Pine?\", row 6 \"Pine?\", ...)", "1 quote that opens a field is never closed", "(row 4 \"Oak,3\")"})
+    // Counted so far, never fewer than were read; the stray quote named by its line.
+    for (const char* part : {"Name: ", " values so far hold control characters and are left empty (row 3 \"Ce?dar\", row 5 "
+                             "\"Pine?\", row 6 \"Pine?\", ...)", "Line 4: a quote is never closed", "(row 4 \"Oak,3\")"})
         EXPECT_NE(boxes[0].find(part), std::string::npos) << part << " in " << boxes[0];
     RunDialogs([&] { HV_DoCommand(host.window, HVCMD_NEXTPAGE), pump(); }, {read});
     EXPECT_EQ(boxes.size(), 1u) << "the same fault on the next page is no news";
