@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "intlmarks.h"
 #include "picture.h"
 #include "wendrix.h"
 
@@ -76,6 +77,9 @@ IntlState load() {
     // An empty thousands separator is the system's word for grouping no digits: it
     // stays empty. Only a missing one is the comma.
     GetProfileStringA("intl", "sThousand", ",", s.thousand, sizeof s.thousand);
+    // A blank the code page lacks (current French settings give the narrow no-break
+    // space U+202F) groups as a blank: read through the ANSI call alone it is a "?".
+    if (intlmarks::Mark(L"sThousand", '\0') == ' ') lstrcpynA(s.thousand, " ", sizeof s.thousand);
     readString("sDate", "/", s.dateSep, sizeof s.dateSep);
     readString("sTime", ":", s.timeSep, sizeof s.timeSep);
     GetProfileStringA("intl", "s1159", "AM", s.am, sizeof s.am);

@@ -176,6 +176,14 @@ TEST_F(IntlProfile, EachSettingOfTheSeparatorsShowsANumberThatReadsBack) {
         SetEnvironmentVariableA("WENDRIX_SEPARATORS_THOUSAND", c.thousand);
         EXPECT_EQ(RunThisProgramAgain("SeparatorsChild.*", "WENDRIX_SEPARATORS_CHILD"), 0u);
     }
+    // Current French settings: the narrow no-break space (U+202F), which the code page
+    // lacks, groups the thousands as a blank and reads back.
+    set("sDecimal", ",");
+    set("sThousand", "");
+    WriteProfileStringW(L"intl", L"sThousand", L"\u202F");
+    SetEnvironmentVariableA("WENDRIX_SEPARATORS_SHOWN", "123 458 025 304,03");
+    SetEnvironmentVariableA("WENDRIX_SEPARATORS_THOUSAND", " ");
+    EXPECT_EQ(RunThisProgramAgain("SeparatorsChild.*", "WENDRIX_SEPARATORS_CHILD"), 0u) << "thousands of U+202F";
     SetEnvironmentVariableA("WENDRIX_SEPARATORS_SHOWN", nullptr);
     SetEnvironmentVariableA("WENDRIX_SEPARATORS_THOUSAND", nullptr);
 }
