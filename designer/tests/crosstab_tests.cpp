@@ -732,10 +732,9 @@ TEST(CrosstabWizard, EveryColumnOfTheDataIsShownWithItsSumAndCount) {
 
 // Amounts of six digits with cents, several to a cell and one below zero: the wizard's
 // crosstab gives its Sum and Count columns room for the widest value each shows, so that
-// every sum reads whole, to the cent, and no cell shows "#".
-// Disabled: the wizard's field still gets the fixed columns (the sums lose their cents
-// and the widest shows "#"); the widths fitted to the data do not reach it yet.
-TEST(CrosstabWizard, DISABLED_EachColumnHoldsTheWidestValueItShows) {
+// every sum reads whole, to the cent, and no cell shows "#". The Sum column comes before
+// the Count column though Sum's number is the higher: each width goes to its own column.
+TEST(CrosstabWizard, EachColumnHoldsTheWidestValueItShows) {
     ASSERT_NE(dsntest::Library(), nullptr);
     const struct {
         const char* region;

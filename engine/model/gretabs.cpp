@@ -284,11 +284,14 @@ int GreTabsDefaultForCrosstab(GreEngineContext* ctx, uint32_t handle, uint32_t f
     // Each statistic's column as wide as the widest value it shows over the data.
     int32_t widths[kStatistics];
     std::copy(std::begin(kStatWidths), std::end(kStatWidths), widths);
-    GreCrosstabFitColumns(ctx, GreCrosstabFromHandle(ctx, crosstab), field->realized, widths);
-    for (int s = 0; s < kStatistics; ++s) {
-        if (!SendMessageA(ctx->window, WM_GRE_CROSSTAB_GET_STAT_SHOWN, static_cast<WPARAM>(s), static_cast<LPARAM>(crosstab)))
-            continue;
-        add(static_cast<int16_t>(std::min<int32_t>(widths[s], INT16_MAX - at)), GRE_ADJUST_RIGHT, 1);
+    const GreCrosstabRec* rec = GreCrosstabFromHandle(ctx, crosstab);
+    GreCrosstabFitColumns(ctx, rec, field->realized, widths);
+    // One column per shown statistic, in the order the run shows them, each with its own
+    // statistic's width.
+    uint32_t shown[GRE_STAT_COUNT] = {};
+    const uint32_t shownCount = rec ? GreCrosstabShownStats(rec, shown) : 0;
+    for (uint32_t i = 0; i < shownCount; ++i) {
+        add(static_cast<int16_t>(std::min<int32_t>(widths[shown[i]], INT16_MAX - at)), GRE_ADJUST_RIGHT, 1);
         tabs->repeat = 1;
     }
     return tabs->count ? GreFieldSetTabs(ctx, handle, tabs) : 1;
