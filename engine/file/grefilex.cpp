@@ -1,6 +1,7 @@
 // Disk and memory streams of report files.
 #include "grefilex.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -119,8 +120,11 @@ void unlockBlock(MemoryStream* m) {
 // Gives the block room for at least `needed` bytes: one growth step, or more when a
 // long record needs it.
 bool grow(MemoryStream* m, uint32_t needed) {
-    uint32_t size = m->size + GRE_STREAM_PIECE;
+    // At least a piece, and half again the block's size, so that a report of many
+    // megabytes is copied a few times while it is written rather than once a piece.
+    uint64_t size = uint64_t{m->size} + std::max<uint32_t>(GRE_STREAM_PIECE, m->size / 2);
     if (size < needed) size = needed;
+    if (size > UINT32_MAX) size = std::max<uint64_t>(needed, UINT32_MAX - 1);
     unlockBlock(m);
     HGLOBAL grown = m->block ? GlobalReAlloc(m->block, size, GMEM_MOVEABLE | GMEM_ZEROINIT)
                              : GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);

@@ -13,6 +13,7 @@
 #include "greproto.h"
 
 struct GreQueuedNotice;
+struct GreNoticeIndex;
 struct GreHeldMessages;
 struct GrePageObject;
 struct TextSource;
@@ -73,6 +74,7 @@ struct GreEngineContext {
     uint32_t queueCapacity;
     uint32_t queueUsed;           // entries filled so far
     GreQueuedNotice* queue;
+    GreNoticeIndex* queueIndex;   // the queue's entries by object (grenotif.cpp)
     // Message boxes held while a page is filled or drawn (greheld.h).
     GreHeldMessages* heldMessages;
 

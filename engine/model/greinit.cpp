@@ -8,6 +8,7 @@
 #include "greheld.h"
 #include "greoutput.h"
 #include "gremain.h"
+#include "grenotif.h"
 #include "grerec.h"
 #include "grertfglue.h"
 #include "grergprt.h"
@@ -52,7 +53,7 @@ void GreFreeEngineContext(GreEngineContext* ctx) {
         ToolsMemFree(text);
         text = nullptr;
     }
-    ToolsMemFree(ctx->queue);
+    GreFreeNoticeQueue(ctx);
     GreFreeHeldMessages(ctx);
     if (ctx->clipboardData) GlobalFree(ctx->clipboardData);
     // A printer chosen while no report was there is still held.

@@ -1,7 +1,11 @@
 // Change notices and their listeners.
 #include "grenotif.h"
 
+#include <algorithm>
 #include <cstring>
+#include <new>
+#include <unordered_map>
+#include <vector>
 
 #include "grectx.h"
 #include "grerec.h"
@@ -27,26 +31,67 @@ void deliver(GreEngineContext* ctx, const GreQueuedNotice& n) {
     }
 }
 
+// What an entry of the same object makes of a new notice: merged into it (1), not
+// this entry (0), or appended whatever follows (-1).
+int mergeInto(GreQueuedNotice& e, const GreQueuedNotice& n) {
+    if (e.action == 0 || e.object != n.object) return 0;
+    if (n.action == GRE_NOTE_CHANGED) {
+        // A change of an object created in this batch, or changed before, is one notice.
+        if (e.action == GRE_NOTE_CREATED) return 1;
+        if (e.action == GRE_NOTE_CHANGED) {
+            e.detail |= n.detail & 0xFFFF;
+            return 1;
+        }
+        return 0;
+    }
+    if (n.action == GRE_NOTE_FORMULA_BOUND) return e.kind == n.kind && e.parent == n.parent ? 1 : 0;
+    return -1;
+}
+
+}  // namespace
+
+// The entries of the open batch by object, in queue order, so that a notice finds the
+// entries it may merge into without reading the whole queue: a batch that touches
+// many objects stays linear in them.
+struct GreNoticeIndex {
+    std::unordered_map<uint32_t, std::vector<uint32_t>> byObject;
+};
+
+namespace {
+
+void dropIndex(GreEngineContext* ctx) {
+    delete ctx->queueIndex;
+    ctx->queueIndex = nullptr;
+}
+
 // Offers a notice to the queue: merged into an entry, or appended. False when full.
-bool offer(GreQueuedNotice* entries, uint32_t capacity, uint32_t& used, const GreQueuedNotice& n) {
-    for (uint32_t i = 0; i < used; ++i) {
-        GreQueuedNotice& e = entries[i];
-        if (e.action == 0 || e.object != n.object) continue;
-        if (n.action == GRE_NOTE_CHANGED) {
-            // A change of an object created in this batch, or changed before, is one notice.
-            if (e.action == GRE_NOTE_CREATED) return true;
-            if (e.action == GRE_NOTE_CHANGED) {
-                e.detail |= n.detail & 0xFFFF;
-                return true;
+bool offer(GreEngineContext* ctx, const GreQueuedNotice& n) {
+    GreQueuedNotice* entries = ctx->queue;
+    if (GreNoticeIndex* index = ctx->queueIndex) {
+        const auto found = index->byObject.find(n.object);
+        if (found != index->byObject.end()) {
+            for (uint32_t i : found->second) {
+                const int merged = mergeInto(entries[i], n);
+                if (merged > 0) return true;
+                if (merged < 0) break;
             }
-        } else if (n.action == GRE_NOTE_FORMULA_BOUND) {
-            if (e.kind == n.kind && e.parent == n.parent) return true;
-        } else {
-            break;
+        }
+    } else {
+        for (uint32_t i = 0; i < ctx->queueUsed; ++i) {
+            const int merged = mergeInto(entries[i], n);
+            if (merged > 0) return true;
+            if (merged < 0) break;
         }
     }
-    if (used == capacity) return false;
-    entries[used++] = n;
+    if (ctx->queueUsed == ctx->queueCapacity) return false;
+    if (ctx->queueIndex) {
+        try {
+            ctx->queueIndex->byObject[n.object].push_back(ctx->queueUsed);
+        } catch (const std::bad_alloc&) {
+            dropIndex(ctx);  // the queue is read whole from here on
+        }
+    }
+    entries[ctx->queueUsed++] = n;
     return true;
 }
 
@@ -103,14 +148,18 @@ void GreNotify(GreEngineContext* ctx, uint32_t object, uint32_t action, uint32_t
         deliver(ctx, n);
         return;
     }
-    if (offer(ctx->queue, ctx->queueCapacity, ctx->queueUsed, n)) return;
-    const uint32_t capacity = ctx->queueCapacity + GRE_QUEUE_STEP;
-    auto* grown = static_cast<GreQueuedNotice*>(ToolsMemRealloc(ctx->queue, capacity * sizeof(GreQueuedNotice)));
+    if (offer(ctx, n)) return;
+    // Twice the room: a long batch copies its queue a few times, not once a step.
+    const uint32_t capacity = ctx->queueCapacity > UINT32_MAX / 2 / sizeof(GreQueuedNotice)
+                                  ? 0
+                                  : std::max(ctx->queueCapacity * 2, GRE_QUEUE_STEP);
+    auto* grown = capacity ? static_cast<GreQueuedNotice*>(ToolsMemRealloc(ctx->queue, capacity * sizeof(GreQueuedNotice)))
+                           : nullptr;
     if (!grown) return;  // the notice that did not fit is dropped; the queue stays as it was
-    std::memset(grown + ctx->queueCapacity, 0, GRE_QUEUE_STEP * sizeof(GreQueuedNotice));
+    std::memset(grown + ctx->queueCapacity, 0, (capacity - ctx->queueCapacity) * sizeof(GreQueuedNotice));
     ctx->queue = grown;
     ctx->queueCapacity = capacity;
-    offer(ctx->queue, ctx->queueCapacity, ctx->queueUsed, n);
+    offer(ctx, n);
 }
 
 int GreNotifyBatch(GreEngineContext* ctx, int open) {
@@ -123,6 +172,8 @@ int GreNotifyBatch(GreEngineContext* ctx, int open) {
         ctx->queueCapacity = GRE_QUEUE_STEP;
         ctx->queueUsed = 0;
         ctx->batchOpen = 1;
+        // Without room for the index the queue is read whole: slower, the same notices.
+        ctx->queueIndex = new (std::nothrow) GreNoticeIndex;
         return 1;
     }
     if (!ctx->batchOpen) return 1;
@@ -134,6 +185,7 @@ int GreNotifyBatch(GreEngineContext* ctx, int open) {
     ctx->queue = nullptr;
     ctx->queueCapacity = 0;
     ctx->queueUsed = 0;
+    dropIndex(ctx);
     deliverQueue(ctx, entries, used);
     ToolsMemFree(entries);
     return 1;
@@ -173,4 +225,11 @@ int GreGetParent(GreEngineContext* ctx, uint32_t object, uint32_t* parent, uint3
     if (parent) *parent = p;
     if (parentId) *parentId = id;
     return 1;
+}
+
+void GreFreeNoticeQueue(GreEngineContext* ctx) {
+    if (!ctx) return;
+    dropIndex(ctx);
+    ToolsMemFree(ctx->queue);
+    ctx->queue = nullptr;
 }

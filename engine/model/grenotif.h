@@ -35,6 +35,8 @@ void GreNotify(GreEngineContext* ctx, uint32_t object, uint32_t action, uint32_t
 // WM_GRE_NOTIFY_BATCH: non-zero opens a batch (1, or 0 when no queue can be made),
 // 0 closes it and delivers what was queued (1).
 int GreNotifyBatch(GreEngineContext* ctx, int open);
+// The open batch's queue and its index freed with the engine.
+void GreFreeNoticeQueue(GreEngineContext* ctx);
 // Delivers the queued notices of one kind of the open batch and takes them out.
 void GreFlushNoticesOfKind(GreEngineContext* ctx, uint32_t kind);
 // The parent fields that notices about the object carry: 1, or 0 when the object

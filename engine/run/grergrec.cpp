@@ -193,7 +193,10 @@ struct ColumnSink : GreSplitSink {
         GreTabColumn& c = columns[k];
         const uint32_t need = c.length + length + 1;
         if (!c.text || c.textSize < need) {
-            uint32_t size = need + 101;
+            // Half again what it holds, so that a long text of many lines is copied a
+            // few times in all rather than once a line.
+            uint32_t size = std::max<uint32_t>(need + 101, c.textSize + c.textSize / 2);
+            if (size < need) return false;
             char* grown = c.text ? static_cast<char*>(ToolsMemRealloc(c.text, size)) : poolBuffer(ctx, &size);
             if (!grown) return false;
             c.text = grown;

@@ -1,5 +1,8 @@
 #include "clstring.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -67,7 +70,12 @@ CString& CString::operator+=(const char* text) {
     if (!text || !*text) return *this;
     const CString tail(text);  // the text may lie inside this string's buffer
     const int length = m_nDataLength + tail.m_nDataLength;
-    reserve(length, true);
+    // A string built by appending in a loop grows by half again, so that each append
+    // copies what came before only now and then rather than every time.
+    if (length >= m_nAllocLength) {
+        const int64_t grown = std::max<int64_t>(length, int64_t{m_nAllocLength} + m_nAllocLength / 2);
+        reserve(static_cast<int>(std::min<int64_t>(grown, INT_MAX - 1)), true);
+    }
     std::memcpy(m_pchData + m_nDataLength, tail.m_pchData, tail.m_nDataLength + 1);
     m_nDataLength = length;
     return *this;
