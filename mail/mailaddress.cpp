@@ -28,6 +28,7 @@ CString Trimmed(const char* begin, const char* end) {
 // that resolution gives; an unknown tag answers 15 ("Bad recipient type"). The first
 // name that does not resolve answers its code.
 long RecipListFromAddressString(CGMapi& session, const char* text, CGMapiRecip& list, FLAGS flags) {
+    ResolvedNames names(list);
     for (const CString& entry : SplitList(text)) {
         const char* begin = entry;
         const char* end = begin + entry.GetLength();
@@ -43,13 +44,19 @@ long RecipListFromAddressString(CGMapi& session, const char* text, CGMapiRecip& 
             // A tag that is none of the three ("bc: Dee", "bcc Dee:", "nobody:") is a
             // mistyped one: taken as no tag it would make a blind copy visible to every
             // recipient, so the call is refused before anything is shown or changed.
-            if (recipClass == 0) return kMailBadRecipientType;
+            if (recipClass == 0) {
+                names.Flush();
+                return kMailBadRecipientType;
+            }
             name = Trimmed(colon + 1, end);
         }
         if (name.IsEmpty()) continue;
-        if (const long code = AppendResolvedName(session, name, recipClass, flags | MAPI_DIALOG, nullptr, list))
+        if (const long code = names.Add(session, name, recipClass, flags | MAPI_DIALOG, nullptr)) {
+            names.Flush();
             return code;
+        }
     }
+    names.Flush();
     return 0;
 }
 

@@ -1,5 +1,8 @@
 #include "mapilists.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -94,6 +97,32 @@ void CGMapiList<Desc, Derived>::Append(const Derived& other) {
         }
     }
     Assign(both);
+}
+
+template <typename Desc, typename Derived>
+void CGMapiList<Desc, Derived>::AppendEach(const std::deque<Derived>& others) {
+    int64_t total = m_nCount;
+    for (const Derived& other : others) total += other.m_nCount;
+    if (total == m_nCount) return;
+    // Allocate answers the code for more elements than a list holds.
+    Derived all;
+    ThrowIfFailed(all.Allocate(static_cast<long>(std::min<int64_t>(total, LONG_MAX))));
+    long at = 0;
+    auto copy = [&](const Desc* array, LONG count) {
+        for (LONG i = 0; i < count; ++i, ++at) {
+            all.SetCurrent(at);
+            ThrowIfFailed(all.CopyElement(array[i]));
+        }
+    };
+    copy(m_pArray, m_nCount);
+    for (const Derived& other : others) copy(other.m_pArray, other.m_nCount);
+    // The whole list is taken over, its texts with it, rather than copied once more.
+    Clear();
+    m_pArray = all.m_pArray;
+    m_nCount = all.m_nCount;
+    m_pCurrent = m_pArray;
+    all.m_pArray = all.m_pCurrent = nullptr;
+    all.m_nCount = 0;
 }
 
 template <typename Desc, typename Derived>

@@ -8,6 +8,8 @@
 #include <windows.h>
 #include <mapi.h>
 
+#include <deque>
+
 #include "clarchive.h"
 #include "clobject.h"
 #include "clstring.h"
@@ -35,6 +37,8 @@ public:
     int CopyFrom(const Desc* array, long n);
     void Assign(const Derived& other);
     void Append(const Derived& other);
+    // Appends several lists at once: each element is copied once, however many lists.
+    void AppendEach(const std::deque<Derived>& others);
 
 protected:
     // Replaces an owned text by a copy of text (none for an empty one).
