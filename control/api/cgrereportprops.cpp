@@ -7,12 +7,15 @@
 
 namespace {
 
-// The list that the enumeration callback is filling; the enumerations do not nest.
-CPtrList* g_filling = nullptr;
+// Each object of the kind asked for that the enumeration visits goes to the end of the list.
+struct Collecting {
+    CPtrList* list;
+    uint32_t kind;
+};
 
-BOOL CALLBACK collectObject(HWND, uint32_t object, uint32_t kind, uintptr_t) {
-    if (g_filling && (kind == GRE_KIND_FIELD || kind == GRE_KIND_CROSSTAB))
-        g_filling->AddTail(reinterpret_cast<void*>(static_cast<uintptr_t>(object)));
+BOOL CALLBACK collectObject(HWND, uint32_t object, uint32_t kind, uintptr_t user) {
+    const auto* c = reinterpret_cast<const Collecting*>(user);
+    if (kind == c->kind) c->list->AddTail(reinterpret_cast<void*>(static_cast<uintptr_t>(object)));
     return TRUE;
 }
 
@@ -25,14 +28,15 @@ int setByPointer(CGREReport& report, UINT message, const void* value, WPARAM wPa
     return Low16(report.SendEngineMessage(message, wParam, reinterpret_cast<LPARAM>(value)));
 }
 
-// The report's objects of one kind (fields or crosstabs) added to the list.
+// The report's objects of one kind (fields, crosstabs or inputs, in the report's order)
+// added to the list.
 void collectObjects(CGREReport& report, uint16_t kind, CPtrList& list) {
     GreEnumObjectsRequest request{};
     request.kindMask = kind;
     request.callback = collectObject;
-    g_filling = &list;
+    Collecting collecting{&list, kind};
+    request.user = reinterpret_cast<uintptr_t>(&collecting);
     report.SendEngineMessage(WM_GRE_ENUM_OBJECTS, 0, reinterpret_cast<LPARAM>(&request));
-    g_filling = nullptr;
 }
 
 }  // namespace
@@ -117,26 +121,16 @@ HEC CGREReport::GetFormulas() {
     return ToHec(pageInfo().expressions);
 }
 
+// The engine looks the name up itself: a layout that finds each of n inputs by name
+// asks n questions, not n lists of n.
 uint32_t CGREReport::FindInput(const char* name) {
     if (!name) return 0;
-    CPtrList inputs;
-    GetInputs(inputs);
-    for (void* entry : inputs) {
-        const auto input = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(entry));
-        GreInputInfo info{};
-        if (!SendPointerFor(input, WM_GRE_INPUT_GET_INFO, &info)) continue;
-        info.name[sizeof info.name - 1] = '\0';
-        if (std::strcmp(info.name, name) == 0) return input;
-    }
-    return 0;
+    return static_cast<uint32_t>(SendEngineMessage(WM_GRE_FIND_INPUT, 0, reinterpret_cast<LPARAM>(name)));
 }
 
+// One walk of the input list, in the inputs' order.
 int CGREReport::GetInputs(CPtrList& list) {
-    const auto count = static_cast<uint16_t>(SendEngineMessage(WM_GRE_GET_INPUT_COUNT, 0, 0));
-    for (uint32_t index = 1; index <= count; ++index) {
-        const auto input = static_cast<uint32_t>(SendEngineMessage(WM_GRE_INPUT_FROM_INDEX, index, 0));
-        list.AddTail(reinterpret_cast<void*>(static_cast<uintptr_t>(input)));
-    }
+    collectObjects(*this, GRE_KIND_INPUT, list);
     return 1;
 }
 
