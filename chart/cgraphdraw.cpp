@@ -27,6 +27,7 @@ std::string shownTitle(const CString& text) {
 
 // What a chart of a kind without negatives says when it drew a loss as 0.
 constexpr char kNegativesNote[] = "Negative values are drawn as 0";
+constexpr char kSampleNote[] = "Sample values: the chart has no data";
 
 // Frame styles of areas: property values 1-4 to the engine's bits.
 int areaStyle(int value, const int (&bits)[4]) { return value >= 1 && value <= 4 ? bits[value - 1] : 0; }
@@ -439,6 +440,16 @@ int CGraph::DrawGraph() {
     auto readResults = [&] {
         for (int i = 0; i < kGraphResults; ++i) m_results[i] = e.GagGetResult(i);
     };
+    // A note above the titles, in the legend's typeface.
+    auto note = [&](const char* text) {
+        int colour = Foreground.GetAt(0);
+        if (colour == 16) colour = contrast(Background.GetAt(0));
+        e.GswSelectFontByName(3, FontName.GetAt(2));
+        e.GswSelectFont(3, 16, -80);
+        e.GswDrawText(0, 0, 1, 2 | GSW_TEXT_NOTE, colour, text);
+    };
+    // Values made up for a chart given none are never read as someone's figures.
+    if (random) note(kSampleNote);
     // Step 32: the time series.
     if (type == 22) {
         e.GagSetDataSize(P, S, YAxisMax.GetAt(0), YAxisMin.GetAt(0), F);
@@ -448,13 +459,7 @@ int CGraph::DrawGraph() {
 
     // The kinds that take no negatives draw a loss as 0: the chart says so in a note
     // above its titles, so that a loss among gains is not read as a zero.
-    if (zeroed) {
-        int colour = Foreground.GetAt(0);
-        if (colour == 16) colour = contrast(Background.GetAt(0));
-        e.GswSelectFontByName(3, FontName.GetAt(2));
-        e.GswSelectFont(3, 16, -80);
-        e.GswDrawText(0, 0, 1, 2 | GSW_TEXT_NOTE, colour, kNegativesNote);
-    }
+    if (zeroed) note(kNegativesNote);
 
     // Step 33: the main graph.
     int code = type;

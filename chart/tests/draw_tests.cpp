@@ -252,13 +252,23 @@ TEST(GraphDraw, LogChartsHandZeroAndLessOverAsMissing) {
 }
 
 // Random sample values: in range, with the relations of the high-low kinds.
+// Random values say so on the chart, whatever its kind; a chart given values draws no
+// such note.
 TEST(GraphDraw, RandomDataKeepsTheKindsRelations) {
-    for (int type : {5, 11, 18, 19, 6}) {
+    const std::string note = "\"Sample values: the chart has no data\"";
+    auto notes = [&](const RecordingEngine& engine) {
+        int n = 0;
+        for (const std::string& call : engine.Calls("GswDrawText")) n += call.find(note) != std::string::npos;
+        return n;
+    };
+    for (int type : {5, 11, 18, 19, 6, 22}) {
         RecordingEngine engine;
         auto chart = MakeChart(engine, false);
         chart->GraphType = static_cast<int16_t>(type);
         chart->NumPoints = 6;
         chart->DrawGraph();
+        EXPECT_EQ(notes(engine), 1) << type;
+        if (type == 22) continue;
         const int sets = type == 11 ? 3 : (type == 18 || type == 19 ? 4 : (type == 5 ? 2 : 1));
         EXPECT_EQ(chart->RandomData.value, 1);
         ASSERT_EQ(engine.Calls("GagSetValues").size(), 1u);
@@ -285,6 +295,12 @@ TEST(GraphDraw, RandomDataKeepsTheKindsRelations) {
             }
         }
     }
+    RecordingEngine engine;
+    auto chart = MakeChart(engine, false);
+    chart->GraphType = 3;
+    setData(*chart, {{1, 2, 3}});
+    chart->DrawGraph();
+    EXPECT_EQ(notes(engine), 0);
 }
 
 // Counts of colours, symbols and patterns, with and without an overlay.
