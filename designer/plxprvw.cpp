@@ -88,6 +88,45 @@ void PrintFromPreview(DesignerInstance* inst) {
     if (inst->previewBar) InvalidateRect(inst->previewBar, nullptr, TRUE);
 }
 
+// Beside the page buttons while the designer feeds its generated rows (no data file is
+// linked): what the pages show is not anyone's data. Below the page view where the bar
+// has no buttons.
+constexpr int kSampleMarkId = 9030;
+
+bool FeedsSampleRows(const DesignerInstance* inst) { return inst->linkEnabled && inst->notLinked; }
+
+void PlaceSampleMark(DesignerInstance* inst) {
+    HWND mark = GetDlgItem(inst->previewBar, kSampleMarkId);
+    if (!inst->previewing || !FeedsSampleRows(inst)) {
+        if (mark) ShowWindow(mark, SW_HIDE);
+        return;
+    }
+    if (!mark) {
+        char text[128] = "Sample rows: no data file is linked to this report";
+        LoadStringA(inst->module, IDS_DSN_SAMPLE_ROWS, text, sizeof text);
+        mark = CreateWindowExA(0, "STATIC", text, WS_CHILD | SS_LEFTNOWORDWRAP | SS_CENTERIMAGE | SS_NOPREFIX, 0, 0, 0, 0,
+                               inst->previewBar, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kSampleMarkId)),
+                               inst->module, nullptr);
+        if (!mark) return;
+        SendMessageA(mark, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+    }
+    RECT client;
+    GetClientRect(inst->previewBar, &client);
+    int left = 9;
+    for (int id = PVB_ID_PREVPAGE; id <= PVB_ID_ZOOM; ++id) {
+        HWND button = GetDlgItem(inst->previewBar, id);
+        if (!button || !IsWindowVisible(button)) continue;
+        RECT r;
+        GetWindowRect(button, &r);
+        MapWindowPoints(nullptr, inst->previewBar, reinterpret_cast<POINT*>(&r), 2);
+        left = std::max<int>(left, r.right + 12);
+    }
+    const int strip = PreviewBarHeight(inst);
+    const int height = strip > 6 ? strip - 6 : 20;
+    const int top = strip > 6 ? 3 : std::max<int>(0, client.bottom - height - 3);
+    SetWindowPos(mark, HWND_TOP, left, top, std::max<int>(0, client.right - left - 4), height, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+}
+
 // Scroll amounts in the page view, thousandths of an inch.
 void MovePreview(DesignerInstance* inst, int32_t x, int32_t y) {
     x = std::clamp(x, 0, std::max(0, inst->scrollMaxX));
@@ -147,6 +186,7 @@ LRESULT ShowPreview(DesignerInstance* inst) {
     ShowWindow(inst->previewBar, SW_SHOW);
     if (inst->zoomState == 37) FitPageZoom(inst);
     UpdatePreviewBar(inst);
+    PlaceSampleMark(inst);
     return 1;
 }
 
@@ -162,6 +202,7 @@ LRESULT LeavePreview(DesignerInstance* inst) {
     CloseLinkedDataSource(inst);
     inst->previewing = 0;
     inst->currentPage = 0;
+    if (inst->previewBar) PlaceSampleMark(inst);
     if (inst->previewBar) {
         SendMessageA(inst->previewBar, WM_PVB_SETWORD, 0, 0);
         ShowWindow(inst->previewBar, SW_HIDE);
@@ -358,4 +399,5 @@ void SizePreview(DesignerInstance* inst, int width, int height) {
     inst->clientHeight = GreGetScreenInches(client.bottom, 1);
     if (inst->zoomState == 37) FitPageZoom(inst);
     SetPreviewScrollRanges(inst);
+    PlaceSampleMark(inst);
 }

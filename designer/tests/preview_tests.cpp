@@ -779,6 +779,97 @@ TEST(LinkedData, AMissingDataFileKeepsTheLinkAndGivesNoRowsUntilItIsBack) {
     DeleteFileA(csv.c_str());
 }
 
+namespace {
+
+// The preview's mark of generated rows: shown or not, its text, and where it stands.
+struct SampleMark {
+    bool shown = false;
+    std::string text;
+    RECT box = {};  // in the bar's client area
+};
+
+SampleMark MarkOf(HWND design) {
+    SampleMark m;
+    HWND bar = GetDlgItem(design, PREVIEW_BAR_ID);
+    for (HWND child = GetWindow(bar, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(child) || TextOf(child).find("Sample rows") == std::string::npos) continue;
+        m.shown = true;
+        m.text = TextOf(child);
+        GetWindowRect(child, &m.box);
+        MapWindowPoints(nullptr, bar, reinterpret_cast<POINT*>(&m.box), 2);
+    }
+    return m;
+}
+
+}  // namespace
+
+// Rows the designer makes up for a report linked to no data file: the preview says so
+// in its button strip, right of the buttons, its words whole and drawn there; gone with
+// the preview. A report over its data file shows no such mark.
+TEST(LinkedData, SampleRowsAreMarkedInThePreviewAndAFilesRowsAreNot) {
+    {
+        Preview p;
+        ASSERT_TRUE(p.design);
+        p.command(DSNCMD_CLOSEPREVIEW);
+        p.command(DSNCMD_PREVIEW);
+        ASSERT_TRUE(p.inst()->previewing);
+        const SampleMark m = MarkOf(p.design);
+        ASSERT_TRUE(m.shown);
+        EXPECT_EQ(m.text, "Sample rows: no data file is linked to this report");
+        const int strip = PreviewBarHeight(p.inst());
+        EXPECT_GE(m.box.top, 0);
+        EXPECT_LE(m.box.bottom, strip);
+        for (int id = PVB_ID_PREVPAGE; id <= PVB_ID_ZOOM; ++id) {
+            HWND b = p.button(id);
+            if (!b || !IsWindowVisible(b)) continue;
+            RECT r;
+            GetWindowRect(b, &r);
+            MapWindowPoints(nullptr, p.bar(), reinterpret_cast<POINT*>(&r), 2);
+            EXPECT_GE(m.box.left, r.right) << "right of button " << id;
+        }
+        // The words fit their box and are drawn in it: dark pixels inside, in the strip.
+        HWND mark = nullptr;
+        for (HWND child = GetWindow(p.bar(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            if (TextOf(child) == m.text) mark = child;
+        ASSERT_NE(mark, nullptr);
+        HDC dc = GetDC(mark);
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(mark, WM_GETFONT, 0, 0)));
+        SIZE words = {};
+        GetTextExtentPoint32A(dc, m.text.c_str(), static_cast<int>(m.text.size()), &words);
+        SelectObject(dc, old);
+        ReleaseDC(mark, dc);
+        EXPECT_LE(words.cx, m.box.right - m.box.left);
+        const Shot shot = AsShown(p.bar());
+        int dark = 0;
+        for (int y = std::max<int>(0, m.box.top); y < std::min<int>(shot.height, m.box.bottom); ++y)
+            for (int x = std::max<int>(0, m.box.left); x < std::min<int>(shot.width, m.box.left + words.cx); ++x) {
+                const COLORREF c = shot.at(x, y);
+                dark += GetRValue(c) < 80 && GetGValue(c) < 80 && GetBValue(c) < 80;
+            }
+        EXPECT_GT(dark, 30) << "the words drawn in their place";
+        p.command(DSNCMD_CLOSEPREVIEW);
+        EXPECT_FALSE(MarkOf(p.design).shown) << "gone with the preview";
+    }
+    // Over the file's rows: no mark.
+    const std::string csv = dsntest::TempPath("dsn-link-rows.csv");
+    const std::string report = dsntest::TempPath("dsn-link-rows.hvl");
+    SaveSampleLinkedTo(csv, report);
+    WriteFileText(csv, "North,Ann,12.50,\r\nSouth,Bo,7.25,\r\n");
+    HostFrame host;
+    Open o = {report, host.hwnd(), nullptr};
+    EXPECT_TRUE(AnswerDialogs(OpenLinked, &o, {}).empty());
+    ASSERT_NE(o.design, nullptr);
+    SendMessageA(o.design, WM_DSN_COMMAND, DSNCMD_CLOSEPREVIEW, 0);
+    std::vector<SeenDialog> told;
+    SendAnswered(o.design, WM_DSN_COMMAND, DSNCMD_PREVIEW, 0, {}, &told);
+    EXPECT_TRUE(InstanceOf(o.design)->previewing);
+    EXPECT_FALSE(MarkOf(o.design).shown);
+    SendMessageA(o.design, WM_DSN_COMMAND, DSNCMD_CLOSEPREVIEW, 0);
+    DestroyWindow(o.design);
+    DeleteFileA(report.c_str());
+    DeleteFileA(csv.c_str());
+}
+
 // A linked file that the preview cannot read: the message names the file and why.
 TEST(LinkedData, AFileThePreviewCannotReadIsNamedWithTheReason) {
     const struct {
