@@ -106,7 +106,7 @@ bool Measure(int windows, Timing& timing, const char* dumpTo) {
 int main(int argc, char** argv) {
     // W may be given as the first argument; a second names a file for the text of the
     // form of W windows once wired and re-wired.
-    const int small = argc > 1 && std::atoi(argv[1]) > 0 ? std::atoi(argv[1]) : 500;
+    const int small = argc > 1 && std::atoi(argv[1]) > 0 ? std::atoi(argv[1]) : 2000;
     Timing timings[2];
     for (int k = 0; k < 2; ++k) {
         const int windows = k == 0 ? small : 4 * small;
