@@ -4,6 +4,14 @@
 
 IMPLEMENT_DYNAMIC(CGActionBlock, CGItem)
 
+namespace {
+thread_local CGLineObserver* g_lineObserver = nullptr;
+}  // namespace
+
+CGLineObserver::CGLineObserver() : m_outer(g_lineObserver) { g_lineObserver = this; }
+CGLineObserver::~CGLineObserver() { g_lineObserver = m_outer; }
+CGLineObserver* CGLineObserver::Current() { return g_lineObserver; }
+
 CGActionBlock::CGActionBlock(HostOutline outline, HostItem item) : CGItem(outline, item) { takeBlock(); }
 
 CGActionBlock& CGActionBlock::operator=(const CGItem& other) {
@@ -62,6 +70,7 @@ int CGActionBlock::AddLine(const char* text) {
         return 0;
     }
     m_current = made;
+    if (CGLineObserver* observer = CGLineObserver::Current()) observer->LineInserted(m_outline, made);
     return 1;
 }
 

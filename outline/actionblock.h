@@ -4,6 +4,24 @@
 #pragma once
 #include "gitem.h"
 
+// Hears of every line an action block inserts on its thread while it is installed, so
+// that what keeps an account of the lines of a tree hears of the new ones without
+// walking the tree again. One at a time; an inner one stands in for the outer one
+// until it goes.
+class CGLineObserver {
+public:
+    CGLineObserver();
+    CGLineObserver(const CGLineObserver&) = delete;
+    CGLineObserver& operator=(const CGLineObserver&) = delete;
+    virtual ~CGLineObserver();
+    virtual void LineInserted(HostOutline outline, HostItem line) = 0;
+    // The one installed on this thread, or null.
+    static CGLineObserver* Current();
+
+private:
+    CGLineObserver* m_outer;
+};
+
 class CGActionBlock : public CGItem {
     DECLARE_DYNAMIC(CGActionBlock)
 public:

@@ -1,5 +1,6 @@
 #include "gwiredlines.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -76,6 +77,27 @@ std::vector<int> WindowUsesIn(const char* text, const char* name, bool setLine) 
     for (int at = FindIdentifier(text, name); at >= 0; at = FindIdentifier(text, name, at + 1))
         if (isWindowUse(text, at, length, setLine)) uses.push_back(at);
     return uses;
+}
+
+std::vector<std::string> WindowNamesUsedIn(const char* text, bool setLine) {
+    std::vector<std::string> names;
+    if (!text) return names;
+    const int length = static_cast<int>(std::strlen(text));
+    // A use ends where a blank, a dot, a bracket or "=" (or the line's end) follows;
+    // every start after a border up to there makes a name that may be used.
+    for (int end = 1; end <= length; ++end) {
+        if (!bordersName(text[end])) continue;
+        const char* after = text + end;
+        while (isBlank(*after)) ++after;
+        if (*after != '.' && *after != ')' && !(setLine && *after == '=')) continue;
+        for (int start = 0; start < end; ++start) {
+            if (start > 0 && !bordersName(text[start - 1])) continue;
+            if (!isWindowUse(text, start, static_cast<size_t>(end - start), setLine)) continue;
+            std::string name(text + start, static_cast<size_t>(end - start));
+            if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
+        }
+    }
+    return names;
 }
 
 CString ReplaceWindowUses(const char* text, const char* name, const char* replacement, bool setLine) {

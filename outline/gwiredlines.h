@@ -2,6 +2,7 @@
 // whole-identifier matching, and the guard that keeps exceptions inside.
 #pragma once
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "actionblock.h"
@@ -28,6 +29,9 @@ int FindIdentifier(const char* text, const char* name, int from = 0);
 // in a Set line (setLine), as the variable assigned ("name = ..."). A data item of the
 // same name, in a branch's literal or a value expression, is not the window.
 std::vector<int> WindowUsesIn(const char* text, const char* name, bool setLine);
+// Every name whose window the line uses itself, as WindowUsesIn finds uses (each once):
+// what a line is filed under in an index of lines by window name.
+std::vector<std::string> WindowNamesUsedIn(const char* text, bool setLine);
 // The text with the window's own uses of its name replaced.
 CString ReplaceWindowUses(const char* text, const char* name, const char* replacement, bool setLine);
 // The line types of an Else If line and a Set line in the outline.

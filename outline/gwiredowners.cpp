@@ -9,10 +9,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <unordered_set>
 
 #include "gcode.h"
 #include "gwired.h"
+#include "gwiredcache.h"
 #include "gwiredlines.h"
 #include "gwiredsource.h"
 #include "walkers.h"
@@ -36,30 +39,21 @@ bool namesNoWindow(const char* function) {
     return false;
 }
 
-// Collects the lines under the start item (not the start itself) that use a window of
-// one of the names; a Set line counts as a use only where the writer assigns windows.
-class CGIdentifierCollector : public CGItemVisitor {
+// Hands each line under the start item (not the start itself) to the callback, with
+// whether it counts as a Set of a window: only where the writer assigns windows.
+class CGLineLister : public CGItemVisitor {
 public:
-    CGIdentifierCollector(const CGItem& start, const std::vector<CHostString>& names, bool assigning,
-                          NamingLines& target)
-        : m_start(start.GetItem()), m_names(&names), m_assigning(assigning), m_target(&target) {}
+    CGLineLister(const CGItem& start, bool assigning, const std::function<void(CGItem&, bool)>& each)
+        : m_start(start.GetItem()), m_assigning(assigning), m_each(&each) {}
     int Visit(CGItem& item) override {
-        if (item.GetItem() == m_start) return 0;
-        const bool setLine = m_assigning && isSetLine(item);
-        const CHostString text = item.GetText();
-        for (const CHostString& name : *m_names) {
-            if (WindowUsesIn(text, name, setLine).empty()) continue;
-            m_target->push_back({item, setLine, OwnerMarkOf(item)});
-            break;
-        }
+        if (item.GetItem() != m_start) (*m_each)(item, m_assigning && isSetLine(item));
         return 0;
     }
 
 private:
     HostItem m_start;
-    const std::vector<CHostString>* m_names;
     bool m_assigning;
-    NamingLines* m_target;
+    const std::function<void(CGItem&, bool)>* m_each;
 };
 
 // The largest owner mark under the start item.
@@ -80,37 +74,73 @@ private:
 CHostString OwnerMarkOf(const CGItem& item) { return GetPropertyText(item, kOwnerKey); }
 
 void SetOwnerMark(CGItem& item, const char* owner) {
-    if (owner && *owner)
-        SetPropertyText(item, kOwnerKey, owner);
-    else
-        item.DeleteNamedData(kOwnerKey);
+    CGWiringCache* cache = CGWiringCache::Installed();
+    if (owner && *owner) {
+        if (SetPropertyText(item, kOwnerKey, owner) && cache) cache->MarkSet(std::atol(owner));
+    } else if (item.DeleteNamedData(kOwnerKey) && cache) {
+        cache->MarkRemoved();
+    }
 }
 
-NamingLines CGWiredSource::collectNamingLines(const char* name) {
-    return collectNamingLines(std::vector<CHostString>{CHostString(name)});
+bool NamesWindows(CGFunction& function, bool* assigning) {
+    CGActionBlock actions;
+    if (!function.GetActions(actions, 1)) return false;
+    // The generated functions carry the comment; an "Enable" function the writer found
+    // without it is one with the Items block's end marker.
+    CGItem marker(actions);
+    const bool generated = function.GetNoteText() == kGeneratedFunctionComment ||
+                           (std::strncmp(function.GetTrimmedText(), "Enable", 6) == 0 &&
+                            marker.FindText("Items Block Ends", 1, 1, 0));
+    const CHostString functionName = function.GetTrimmedText();
+    if (!generated || namesNoWindow(functionName)) return false;
+    *assigning = functionName == kAssigningFunction;
+    return true;
 }
 
-NamingLines CGWiredSource::collectNamingLines(const std::vector<CHostString>& names) {
-    NamingLines lines;
+HostItem CGWiredSource::forEachNamingLine(const std::function<void(CGItem&, bool)>& each) {
     CGItem section;
-    if (!GetContentsSection() || !FindChildOfType(GetContentsSection(), section, 1)) return lines;
+    if (!GetContentsSection() || !FindChildOfType(GetContentsSection(), section, 1)) return 0;
     CGItem child;
     for (int more = section.GetFirstChild(child); more; more = child.GetNextSibling(child)) {
         CGFunction function;
         CGActionBlock actions;
-        if (!function.Attach(m_outline, child.GetItem()) || !function.GetActions(actions, 1)) continue;
-        // The generated functions carry the comment; an "Enable" function the writer
-        // found without it is one with the Items block's end marker.
-        CGItem marker(actions);
-        const bool generated = function.GetNoteText() == kGeneratedFunctionComment ||
-                               (std::strncmp(function.GetTrimmedText(), "Enable", 6) == 0 &&
-                                marker.FindText("Items Block Ends", 1, 1, 0));
-        const CHostString functionName = function.GetTrimmedText();
-        if (!generated || namesNoWindow(functionName)) continue;
-        CGIdentifierCollector collector(actions, names, functionName == kAssigningFunction, lines);
-        CGTreeWalker walker(actions, collector);
+        bool assigning = false;
+        if (!function.Attach(m_outline, child.GetItem()) || !NamesWindows(function, &assigning) ||
+            !function.GetActions(actions, 1))
+            continue;
+        CGLineLister lister(actions, assigning, each);
+        CGTreeWalker walker(actions, lister);
         walker.Walk();
     }
+    return section.GetItem();
+}
+
+NamingLines CGWiredSource::collectNamingLines(const char* name) {
+    CGWiringCache* cache = CGWiringCache::For(GetItem());
+    if (!cache) return collectNamingLines(std::vector<CHostString>{CHostString(name)});
+    // Within a change the lines are read once, filed by name, and kept up to date.
+    if (!cache->Filed())
+        cache->SetFiled(forEachNamingLine([&](CGItem& line, bool assigns) { cache->File(line.GetItem(), assigns); }));
+    NamingLines lines;
+    for (const CGWiringCache::FiledLine& filed : cache->LinesNaming(name)) {
+        const CGItem line(m_outline, filed.line);
+        lines.push_back({line, filed.assigns, OwnerMarkOf(line)});
+    }
+    return lines;
+}
+
+NamingLines CGWiredSource::collectNamingLines(const std::vector<CHostString>& names) {
+    std::unordered_set<std::string> wanted;
+    for (const CHostString& name : names) wanted.insert(static_cast<const char*>(name));
+    NamingLines lines;
+    // One reading of the lines, each line's window names looked up among those asked for.
+    forEachNamingLine([&](CGItem& line, bool assigns) {
+        for (const std::string& used : WindowNamesUsedIn(line.GetText(), assigns)) {
+            if (!wanted.count(used)) continue;
+            lines.push_back({line, assigns, OwnerMarkOf(line)});
+            break;
+        }
+    });
     return lines;
 }
 
@@ -132,6 +162,8 @@ int CGWiredSource::formWindows(CGObjectList& windows) {
 }
 
 CHostString CGWiredSource::newOwnerMark() {
+    CGWiringCache* cache = CGWiringCache::For(GetItem());
+    if (cache && cache->KnowsLargestMark()) return CHostString(std::to_string(cache->LargestMark() + 1).c_str());
     CGOwnerMarkCollector marks;
     CGTreeWalker lines(*this, marks);
     lines.Walk();
@@ -140,6 +172,7 @@ CHostString CGWiredSource::newOwnerMark() {
     formWindows(windows);
     for (CObject* element : windows)
         largest = std::max(largest, std::atol(OwnerMarkOf(*static_cast<CGItem*>(element))));
+    if (cache) cache->SetLargestMark(largest);
     return CHostString(std::to_string(largest + 1).c_str());
 }
 

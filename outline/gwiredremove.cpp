@@ -11,6 +11,7 @@
 // it then serves none.
 #include "gcode.h"
 #include "gwired.h"
+#include "gwiredcache.h"
 #include "gwiredlines.h"
 #include "gwiredsource.h"
 #include "walkers.h"
@@ -42,7 +43,9 @@ int CGWiredSource::removeCode(CGWiredChild& window, const char* recordedKey) {
         CGObjectList lines;
         for (const NamingLine& l : target.ownLines(name, OwnerMarkOf(window))) lines.AddTail(new CGItem(l.line));
         // Nested lines go with the line above them, never through a handle already gone.
-        if (!DeleteCollectedWhole(lines)) return 0;
+        const int deleted = DeleteCollectedWhole(lines);
+        CGWiringCache::LinesChanged();
+        if (!deleted) return 0;
     }
     SetOwnerMark(window, nullptr);
     if (!name.IsEmpty()) target.settleName(name);
@@ -93,8 +96,9 @@ int CGWiredSource::renameWindowLines(CGWindow& window, const char* old, const ch
     SetOwnerMark(window, owner);
     for (NamingLine& l : lines) {
         const CHostString text = l.line.GetText();
-        if (!WindowUsesIn(text, old, l.assigns).empty() && !l.line.SetText(ReplaceWindowUses(text, old, now, l.assigns)))
-            return 0;
+        if (WindowUsesIn(text, old, l.assigns).empty()) continue;
+        CGWiringCache::LinesChanged();
+        if (!l.line.SetText(ReplaceWindowUses(text, old, now, l.assigns))) return 0;
     }
     target.settleName(old);
     return 1;

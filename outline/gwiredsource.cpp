@@ -2,10 +2,13 @@
 
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <set>
+#include <string>
 
 #include "gcode.h"
 #include "gwired.h"
+#include "gwiredcache.h"
 #include "gwiredlines.h"
 #include "gwiredsnapshot.h"
 #include "walkers.h"
@@ -145,6 +148,10 @@ int CGWiredSource::changeWhole(const CGItem& window, const std::function<int()>&
         }
         int result = kWireFailed;
         try {
+            // What the change learns of the form once serves all of its steps; a change
+            // made within another of this source's shares that one's.
+            std::optional<CGWiringCache> cache;
+            if (!CGWiringCache::For(GetItem())) cache.emplace(m_outline, GetItem());
             result = change();
         } catch (...) {
             result = kWireFailed;
@@ -234,7 +241,9 @@ int CGWiredSource::rewireForm(CGWiredChild& changed, const char* value) {
     if (!listed && !unwireWindow(changed, names)) return kWireFailed;
     CGObjectList lines;
     for (const NamingLine& l : collectNamingLines(names)) lines.AddTail(new CGItem(l.line));
-    if (!DeleteCollectedWhole(lines) || !tidyItemCode(changed)) return kWireFailed;
+    const int deleted = DeleteCollectedWhole(lines);
+    CGWiringCache::LinesChanged();
+    if (!deleted || !tidyItemCode(changed)) return kWireFailed;
 
     int result = kWireFailed;
     if (!wireWindows(windows, &changed, value, &result)) return kWireFailed;
@@ -337,14 +346,24 @@ int CGWiredSource::wiresHere(const CGItem& window) {
 int CGWiredSource::isDataItem(const char* name) {
     CGItem item;
     if (FindChildWindow(name, item)) return 1;
+    CGWiringCache* cache = CGWiringCache::For(GetItem());
+    if (cache && cache->KnowsShownItems()) return cache->Shows(name) ? 1 : 0;
+    // What the visualizers show is read once in a change: no step of it changes that.
+    std::vector<std::string> shownItems;
     CGObjectList windows;
     formWindows(windows);
     for (CObject* element : windows) {
         auto* window = static_cast<CGItem*>(element);
         if (!window->IsDerivedFrom("cksDataVisualizer")) continue;
         for (const CHostString& shown : SplitItems(GetPropertyText(*window, "ITEM")))
-            if (lstrcmpiA(shown, name) == 0) return 1;
+            shownItems.emplace_back(static_cast<const char*>(shown));
     }
+    if (cache) {
+        cache->SetShownItems(shownItems);
+        return cache->Shows(name) ? 1 : 0;
+    }
+    for (const std::string& shown : shownItems)
+        if (lstrcmpiA(shown.c_str(), name) == 0) return 1;
     return 0;
 }
 

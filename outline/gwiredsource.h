@@ -147,6 +147,9 @@ private:
     NamingLines collectNamingLines(const char* name);
     // The lines that use a window of any of the names.
     NamingLines collectNamingLines(const std::vector<CHostString>& names);
+    // Hands every line of the naming functions to the callback, in their order, with
+    // whether it is a Set of a window; the functions section, or 0 without one.
+    HostItem forEachNamingLine(const std::function<void(CGItem&, bool)>& each);
     // Those of them that carry the owner mark.
     NamingLines ownLines(const char* name, const char* owner);
     // The windows of the source's form, nested containers included.

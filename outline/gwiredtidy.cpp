@@ -9,6 +9,7 @@
 
 #include "gcode.h"
 #include "gwired.h"
+#include "gwiredcache.h"
 #include "gwiredlines.h"
 #include "gwiredsource.h"
 #include "walkers.h"
@@ -40,7 +41,10 @@ int deletePicked(const CGItem& actions, std::function<bool(const CGItem&)> picks
     CGLinePicker picker(actions, std::move(picks), lines);
     CGTreeWalker walker(actions, picker);
     walker.Walk();
-    return DeleteCollectedWhole(lines);
+    if (lines.IsEmpty()) return 1;
+    const int deleted = DeleteCollectedWhole(lines);
+    CGWiringCache::LinesChanged();
+    return deleted;
 }
 
 // The item X of a line "Enable" X "(" argument ")"; false for any other line.
@@ -81,7 +85,11 @@ int CGWiredSource::tidyItemCode(const CGItem& leaving) {
             if (before && CGItem(m_outline, before).GetText() == "Items Block Begin") idle.AddTail(new CGItem(function));
         }
     }
-    if (!DeleteCollectedWhole(idle)) return 0;
+    if (!idle.IsEmpty()) {
+        const int deleted = DeleteCollectedWhole(idle);
+        CGWiringCache::LinesChanged();
+        if (!deleted) return 0;
+    }
 
     // The items that the visualizers still wired under a linked item list disable.
     std::vector<CHostString> disabled;

@@ -4,6 +4,7 @@
 
 #include "gcode.h"
 #include "gwired.h"
+#include "gwiredcache.h"
 #include "gwiredlines.h"
 #include "gwiredsource.h"
 #include "hostarray.h"
@@ -14,15 +15,15 @@ enum : LONG { kDateTime = 58, kLongString = 154, kNumber = 172, kBoolean = 37, k
 
 // Before the end marker of the Items block.
 int intoItemsBlock(CGActionBlock& block, const CodeLines& lines) {
-    return block.FindText("Items Block Ends", 1, 1, 0) && WriteCodeLines(block, lines, true) ? 1 : 0;
+    return CGWiringCache::Find(block, "Items Block Ends", "", "", false) && WriteCodeLines(block, lines, true) ? 1 : 0;
 }
 
 // The first lines of the item's branch, which is made before the Item block's end
 // marker when it is not there yet.
 int intoItemBranch(CGActionBlock& block, const char* item, const CodeLines& lines) {
-    const CString branch = CString("Else If sItem = '") + item + "'";
-    if (!block.FindText(branch, 1, 1, 1) &&
-        !(block.FindText("Item Block Ends", 1, 1, 0) && block.AddLineAfterNext(branch)))
+    if (!CGWiringCache::Find(block, "Else If sItem = '", item, "'", true) &&
+        !(CGWiringCache::Find(block, "Item Block Ends", "", "", false) &&
+          block.AddLineAfterNext(CString("Else If sItem = '") + item + "'")))
         return 0;
     return block.StepIn() && WriteCodeLines(block, lines, false) ? 1 : 0;
 }
@@ -70,7 +71,7 @@ int CGWiredSource::WriteEnableVisualizer(const char* itemList, CGWiredVisualizer
         for (const CHostString& item : SplitItems(itemList)) {
             const CString line = CString("Call Enable") + item + "(bEnable)";
             // An item whose enabling is written anywhere here already is left alone.
-            if (block.FindText(line, 1, 1, 1)) continue;
+            if (CGWiringCache::Find(block, "Call Enable", item, "(bEnable)", true)) continue;
             if (!intoItemsBlock(block, {{0, line}}) || !intoItemBranch(block, item, {{0, line}})) return 0;
         }
         return 1;
@@ -127,7 +128,7 @@ int CGWiredSource::enableFunctionActions(const char* name, bool counted, CGActio
     if (findEnableFunction(name, function, &countedThere)) {
         // One function cannot enable a data item's windows and a command's as well.
         return countedThere == counted && function.GetActions(actions, 1) &&
-                       actions.FindText("Items Block Ends", 1, 1, 0)
+                       CGWiringCache::Find(actions, "Items Block Ends", "", "", false)
                    ? 1
                    : 0;
     }
@@ -185,8 +186,8 @@ int CGWiredSource::WriteDisableLinks(const char* itemList, CGWiredVisualizer& vi
         // One call per item: the host reads "Call EnableA,B(FALSE)" as no call at all.
         for (const CHostString& item : SplitItems(itemList)) {
             const CString enable = CString("Call Enable") + item + "(FALSE)";
-            if (!block.FindText(enable, 1, 1, 1) &&
-                !(block.FindText("Items Block Ends", 1, 1, 0) && block.AddLineAfterNext(enable)))
+            if (!CGWiringCache::Find(block, "Call Enable", item, "(FALSE)", true) &&
+                !(CGWiringCache::Find(block, "Items Block Ends", "", "", false) && block.AddLineAfterNext(enable)))
                 return 0;
         }
         // Once for the visualizer: the line of another window of its name is not its own.
@@ -194,6 +195,6 @@ int CGWiredSource::WriteDisableLinks(const char* itemList, CGWiredVisualizer& vi
         const CHostString owner = OwnerMarkOf(visualizer);
         for (const NamingLine& l : ownLines(visualizer.GetName(), owner))
             if (CString("Set ") + l.line.GetText() == disabled && l.line.GetItemType() == kSetLineType) return 1;
-        return block.FindText("Items Block Ends", 1, 1, 0) && block.AddLineAfterNext(disabled) ? 1 : 0;
+        return CGWiringCache::Find(block, "Items Block Ends", "", "", false) && block.AddLineAfterNext(disabled) ? 1 : 0;
     });
 }

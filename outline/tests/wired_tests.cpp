@@ -684,6 +684,30 @@ TEST_F(WiredFixture, RewiredFormEqualsAFreshWiring) {
     }
 }
 
+// A form of many windows that share items, a command and, two of them, a name: the
+// lines found and written for one window serve the next, and wiring any window again
+// still writes what a fresh wiring of the form writes.
+TEST_F(WiredFixture, EveryWindowOfABusyFormWiredAgainEqualsAFreshWiring) {
+    const std::string more =
+        "      4 df2 |287=cksDataVisualizer |@ITEM=B,A\\x00 |@SOURCE=tblOrders\\x00\n        173\n"
+        "      6 pbSave2 |287=cksDataCommander |@COMMAND=Save\\x00 |@SOURCE=tblOrders\\x00\n        173\n"
+        "      13 picB |287=cksPictureVisualizer |@ITEM=B\\x00 |@SOURCE=tblOrders\\x00\n        173\n"
+        "      4 df2 |287=cksDataVisualizer |@ITEM=A\\x00 |@SOURCE=tblOrders\\x00\n        173\n"
+        "      4 df3 |287=cksDataVisualizer |@ITEM=A,B\\x00 |@SOURCE=tblOrders\\x00\n        173\n";
+    const std::string form = Replaced(kWiredForm, "      13 picA |", more + "      13 picA |");
+    const std::string fresh = Fresh(form);
+    std::vector<HostItem> windows;
+    for (HostItem w = BastrelItemGetFirstChild(outline, Find("frmOrders/114")); w;
+         w = BastrelItemGetNextSibling(outline, w))
+        if (BastrelItemGetType(outline, w) != 3) windows.push_back(w);
+    ASSERT_EQ(windows.size(), 8u);
+    for (size_t n = 0; n < windows.size(); ++n) {
+        SCOPED_TRACE("window " + std::to_string(n));
+        EXPECT_EQ(Rewire(windows[n]), 1);
+        EXPECT_EQ(Dump(), fresh);
+    }
+}
+
 // A command of a data item's name, wherever the button stands in the form and however
 // the names meet: one Enable function cannot enable the item's windows and the button.
 // The data item keeps its counted function, the button is not wired and its own code

@@ -99,7 +99,7 @@ extern "C" HostItem WINAPI BastrelHostItemNew(HostOutline outline, LPCSTR text) 
     const auto o = m.outlines.find(outline);
     if (o == m.outlines.end()) return 0;
     const HostItem root = o->second.root;
-    const HostItem item = addItem(m, outline, root, m.items.at(root).children.size(), 0);
+    const HostItem item = appendItem(m, outline, root, 0);
     if (item && text) m.items.at(item).text = text;
     return item;
 }

@@ -18,14 +18,6 @@ struct Locked {
     std::lock_guard<KitLock> guard{m.lock};
 };
 
-HostItem sibling(Model& m, const Item& item, HostItem handle, int step) {
-    if (!item.parent) return 0;
-    const auto& siblings = m.items.at(item.parent).children;
-    const auto at = std::find(siblings.begin(), siblings.end(), handle) - siblings.begin();
-    const auto next = at + step;
-    return next >= 0 && next < static_cast<std::ptrdiff_t>(siblings.size()) ? siblings[next] : 0;
-}
-
 // The short names the host gives new windows, a number following ("df1").
 std::string defaultNamePrefix(LONG type) {
     struct Prefix {
@@ -49,7 +41,7 @@ bool isTopLevelWindow(LONG type) {
 
 // The names of the items under the item, upper-cased.
 void collectNames(Model& m, HostItem item, std::set<std::string>& names) {
-    for (HostItem child : m.items.at(item).children) {
+    for (HostItem child : childrenOf(m, item)) {
         std::string name = itemName(m.items.at(child).text);
         for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         names.insert(name);
@@ -90,7 +82,7 @@ extern "C" HostItem WINAPI BastrelItemFindChild(HostOutline outline, HostItem it
     const Item* i = findItem(k.m, outline, item);
     if (!i) return 0;
     if (i->parts.count(type)) return item;
-    for (HostItem child : i->children)
+    for (HostItem child : childrenOf(k.m, *i))
         if (k.m.items.at(child).type == type) return child;
     return 0;
 }
@@ -134,12 +126,13 @@ extern "C" HostItem WINAPI BastrelItemFind734(HostOutline outline, HostItem item
     const Item* i = findItem(k.m, outline, item);
     if (!i) return 0;
     if (section) {
-        const auto found = std::find_if(i->children.begin(), i->children.end(),
-                                        [&](HostItem c) { return k.m.items.at(c).type == section; });
-        if (found == i->children.end()) return 0;
-        i = &k.m.items.at(*found);
+        HostItem found = 0;
+        for (HostItem child : childrenOf(k.m, *i))
+            if (!found && k.m.items.at(child).type == section) found = child;
+        if (!found) return 0;
+        i = &k.m.items.at(found);
     }
-    for (HostItem child : i->children)
+    for (HostItem child : childrenOf(k.m, *i))
         if (sameNameNoCase(itemName(k.m.items.at(child).text), name)) return child;
     return 0;
 }
@@ -147,25 +140,25 @@ extern "C" HostItem WINAPI BastrelItemFind734(HostOutline outline, HostItem item
 extern "C" HostItem WINAPI BastrelItemGetFirstChild(HostOutline outline, HostItem item) {
     Locked k;
     const Item* i = findItem(k.m, outline, item);
-    return i && !i->children.empty() ? i->children.front() : 0;
+    return i ? i->firstChild : 0;
 }
 
 extern "C" HostItem WINAPI BastrelItemGetLastChild(HostOutline outline, HostItem item) {
     Locked k;
     const Item* i = findItem(k.m, outline, item);
-    return i && !i->children.empty() ? i->children.back() : 0;
+    return i ? i->lastChild : 0;
 }
 
 extern "C" HostItem WINAPI BastrelItemGetNextSibling(HostOutline outline, HostItem item) {
     Locked k;
     const Item* i = findItem(k.m, outline, item);
-    return i ? sibling(k.m, *i, item, 1) : 0;
+    return i && i->parent ? i->next : 0;
 }
 
 extern "C" HostItem WINAPI BastrelItemQuery330(HostOutline outline, HostItem line) {
     Locked k;
     const Item* i = findItem(k.m, outline, line);
-    return i ? sibling(k.m, *i, line, -1) : 0;
+    return i && i->parent ? i->previous : 0;
 }
 
 extern "C" HostItem WINAPI BastrelItemGetParent(HostOutline outline, HostItem item) {
@@ -178,19 +171,16 @@ extern "C" HostItem WINAPI BastrelItemInsert(HostOutline outline, HostItem paren
     Locked k;
     Item* p = findItem(k.m, outline, parent);
     if (!p || type <= 0 || p->locked) return 0;
-    size_t position = 0;
     if (after) {
-        const auto at = std::find(p->children.begin(), p->children.end(), after);
-        if (at == p->children.end()) return 0;
-        position = static_cast<size_t>(at - p->children.begin()) + 1;
+        const auto at = k.m.items.find(after);
+        if (at == k.m.items.end() || at->second.parent != parent) return 0;
     }
     if (failNow(k.m, kInsert)) return 0;
-    const HostItem made = addItem(k.m, outline, parent, position, type);
+    const HostItem made = addItem(k.m, outline, parent, after, type);
     if (!made) return 0;
     // A new item comes with the sections its kind always has, as the host makes them.
-    size_t at = 0;
     for (LONG section : sectionsOfType(type)) {
-        if (!addItem(k.m, outline, made, at++, section)) {
+        if (!appendItem(k.m, outline, made, section)) {
             eraseItem(k.m, made);
             return 0;
         }

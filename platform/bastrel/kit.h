@@ -17,7 +17,13 @@ struct Item {
     LONG type = 0;
     std::string text;
     HostItem parent = 0;
-    std::vector<HostItem> children;
+    // The children as a chain (the first, the last, each one's neighbours), so that a
+    // step to a sibling or an insertion beside one takes no search of the parent's
+    // children, however many it has.
+    HostItem firstChild = 0;
+    HostItem lastChild = 0;
+    HostItem previous = 0;
+    HostItem next = 0;
     std::map<LONG, std::string> parts;  // the inline parts the item's type carries
     std::map<std::string, std::vector<char>> data;
     bool modified = false;
@@ -47,11 +53,43 @@ struct Model {
 };
 
 Model& model();
+
+// The children of an item in their order, for a range-for over the chain.
+class Children {
+public:
+    class Iterator {
+    public:
+        Iterator(const Model& m, HostItem at) : m_model(&m), m_at(at) {}
+        HostItem operator*() const { return m_at; }
+        Iterator& operator++() {
+            m_at = m_model->items.at(m_at).next;
+            return *this;
+        }
+        bool operator!=(const Iterator& other) const { return m_at != other.m_at; }
+
+    private:
+        const Model* m_model;
+        HostItem m_at;
+    };
+    Children(const Model& m, const Item& item) : m_model(m), m_first(item.firstChild) {}
+    Iterator begin() const { return Iterator(m_model, m_first); }
+    Iterator end() const { return Iterator(m_model, 0); }
+
+private:
+    const Model& m_model;
+    HostItem m_first;
+};
+inline Children childrenOf(const Model& m, const Item& item) { return Children(m, item); }
+inline Children childrenOf(const Model& m, HostItem item) { return Children(m, m.items.at(item)); }
+
 // The live item when it belongs to the live outline; else null.
 Item* findItem(Model& m, HostOutline outline, HostItem item);
-// A new item of the type at the position among the parent's children (the root when
-// parent is 0), with the inline parts its type carries; 0 when the handles ran out.
-HostItem addItem(Model& m, HostOutline outline, HostItem parent, size_t position, LONG type);
+// A new item of the type among the parent's children, behind the child after (first
+// when 0; a root when parent is 0), with the inline parts its type carries; 0 when the
+// handles ran out. After is a child of the parent.
+HostItem addItem(Model& m, HostOutline outline, HostItem parent, HostItem after, LONG type);
+// A new item of the type behind the parent's last child.
+HostItem appendItem(Model& m, HostOutline outline, HostItem parent, LONG type);
 // Removes the item and everything under it, with what the kit keeps beside each.
 void eraseItem(Model& m, HostItem item);
 // What the kit keeps beside an item, let go with it (under the model's lock): the

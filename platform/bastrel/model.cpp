@@ -62,7 +62,7 @@ Item* findItem(Model& m, HostOutline outline, HostItem item) {
     return &it->second;
 }
 
-HostItem addItem(Model& m, HostOutline outline, HostItem parent, size_t position, LONG type) {
+HostItem addItem(Model& m, HostOutline outline, HostItem parent, HostItem after, LONG type) {
     if (m.lastItem == 0x6FFFFFFF) return 0;
     try {
         Item made;
@@ -71,32 +71,39 @@ HostItem addItem(Model& m, HostOutline outline, HostItem parent, size_t position
         made.parent = parent;
         made.parts = partsOfType(type);
         const HostItem handle = m.lastItem + 1;
-        if (parent) {
-            auto& children = m.items.at(parent).children;
-            children.insert(children.begin() + static_cast<std::ptrdiff_t>(std::min(position, children.size())),
-                            handle);
-        }
-        m.items.emplace(handle, std::move(made));
+        auto& placed = m.items.emplace(handle, std::move(made)).first->second;
         m.lastItem = handle;
+        if (parent) {
+            // Linked in only once the item is there: nothing above can fail after this.
+            Item& p = m.items.at(parent);
+            placed.previous = after;
+            placed.next = after ? m.items.at(after).next : p.firstChild;
+            (placed.previous ? m.items.at(placed.previous).next : p.firstChild) = handle;
+            (placed.next ? m.items.at(placed.next).previous : p.lastChild) = handle;
+        }
         return handle;
     } catch (const std::bad_alloc&) {
         return 0;
     }
 }
 
+HostItem appendItem(Model& m, HostOutline outline, HostItem parent, LONG type) {
+    return addItem(m, outline, parent, m.items.at(parent).lastChild, type);
+}
+
 void eraseItem(Model& m, HostItem item) {
     const auto it = m.items.find(item);
     if (it == m.items.end()) return;
-    const std::vector<HostItem> children = it->second.children;
-    for (HostItem child : children) eraseItem(m, child);
-    const HostItem parent = it->second.parent;
+    while (const HostItem child = m.items.at(item).firstChild) eraseItem(m, child);
+    const Item& gone = m.items.at(item);
+    if (gone.parent) {
+        Item& p = m.items.at(gone.parent);
+        (gone.previous ? m.items.at(gone.previous).next : p.firstChild) = gone.next;
+        (gone.next ? m.items.at(gone.next).previous : p.lastChild) = gone.previous;
+    }
     forgetSource(item);
     forgetPlacements(item);
     m.items.erase(item);
-    if (parent) {
-        auto& siblings = m.items.at(parent).children;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), item), siblings.end());
-    }
 }
 
 HostOutline addOutline(Model& m) {

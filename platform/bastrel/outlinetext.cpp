@@ -119,7 +119,7 @@ bool build(Model& m, HostOutline outline, const std::string& text) {
         if (end == line.c_str() + p || type <= 0) return false;
         p = static_cast<size_t>(end - line.c_str());
         const HostItem parent = path.back();
-        const HostItem item = addItem(m, outline, parent, m.items.at(parent).children.size(), type);
+        const HostItem item = appendItem(m, outline, parent, type);
         if (!item) return false;
         for (; p < line.size() && (line[p] == '*' || line[p] == '^'); ++p)
             (line[p] == '*' ? m.items.at(item).modified : m.items.at(item).locked) = true;
@@ -153,7 +153,7 @@ void dump(const Model& m, HostItem item, size_t depth, std::string& out) {
         out += rest;
     }
     out += '\n';
-    for (HostItem child : i.children) dump(m, child, depth + 1, out);
+    for (HostItem child : childrenOf(m, i)) dump(m, child, depth + 1, out);
 }
 
 }  // namespace
@@ -181,7 +181,7 @@ extern "C" BOOL WINAPI BastrelTestOutlineDump(HostOutline outline, HostString* t
     if (it == m.outlines.end()) return FALSE;
     std::string out;
     try {
-        for (HostItem child : m.items.at(it->second.root).children) dump(m, child, 0, out);
+        for (HostItem child : childrenOf(m, it->second.root)) dump(m, child, 0, out);
     } catch (const std::bad_alloc&) {
         return FALSE;
     }

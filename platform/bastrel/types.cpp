@@ -64,10 +64,10 @@ constexpr TypeName kDataTypes[] = {
 bool isClassName(Model& m, const char* name) {
     for (const auto& [handle, outline] : m.outlines) {
         const Item& application = m.items.at(outline.root);
-        for (HostItem top : application.children)
-            for (HostItem section : m.items.at(top).children)
+        for (HostItem top : childrenOf(m, application))
+            for (HostItem section : childrenOf(m, top))
                 if (m.items.at(section).type == 244)
-                    for (HostItem c : m.items.at(section).children)
+                    for (HostItem c : childrenOf(m, section))
                         if (sameNameNoCase(itemName(m.items.at(c).text), name)) return true;
     }
     return false;

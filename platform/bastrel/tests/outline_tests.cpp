@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "bastrel.h"
 
@@ -128,6 +129,52 @@ TEST(KitOutline, StatementKeywordsAndTypeNames) {
     name = 0;
     EXPECT_FALSE(BastrelTypeGetName(999, &name));
     EXPECT_EQ(take(BastrelTextConvert("a  \r\nb \r\n")), "a\nb\n");
+}
+
+// Children inserted first, between two, last and behind an only child, and deleted from
+// the front, the middle and the end: each step walks the same order forwards and back.
+TEST(KitOutline, SiblingStepsFollowInsertsAndDeletions) {
+    const HostOutline outline = BastrelTestOutlineFromText("29 App\n  134\n  1 frmOther\n    114\n");
+    const HostItem application = BastrelItemGetFirstChild(outline, BastrelOutlineGetRoot(outline));
+    const HostItem section = BastrelItemGetFirstChild(outline, application);
+    std::vector<HostItem> expected;
+    const auto walksAsExpected = [&](const std::string& step) {
+        std::vector<HostItem> forward, backward;
+        for (HostItem c = BastrelItemGetFirstChild(outline, section); c; c = BastrelItemGetNextSibling(outline, c))
+            forward.push_back(c);
+        for (HostItem c = BastrelItemGetLastChild(outline, section); c; c = BastrelItemQuery330(outline, c))
+            backward.insert(backward.begin(), c);
+        EXPECT_EQ(forward, expected) << step;
+        EXPECT_EQ(backward, expected) << step;
+        for (HostItem c : expected) EXPECT_EQ(BastrelItemGetParent(outline, c), section) << step;
+    };
+    const auto insert = [&](size_t behind, const std::string& step) {
+        const HostItem after = behind ? expected[behind - 1] : 0;
+        const HostItem made = BastrelItemInsert(outline, section, after, 135);
+        ASSERT_NE(made, 0u) << step;
+        expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(behind), made);
+        walksAsExpected(step);
+    };
+    const auto remove = [&](size_t at, const std::string& step) {
+        ASSERT_TRUE(BastrelItemDelete(outline, expected[at])) << step;
+        expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(at));
+        walksAsExpected(step);
+    };
+    walksAsExpected("none");
+    insert(0, "an only child");
+    insert(1, "behind the only child");
+    insert(0, "first");
+    insert(1, "between two");
+    insert(4, "last");
+    remove(0, "the first deleted");
+    remove(1, "one in the middle deleted");
+    remove(2, "the last deleted");
+    const HostItem otherSection = BastrelItemGetFirstChild(outline, BastrelItemGetNextSibling(outline, section));
+    EXPECT_EQ(BastrelItemInsert(outline, otherSection, expected[0], 4), 0u) << "behind a child of another item";
+    walksAsExpected("nothing inserted");
+    remove(0, "all but one deleted");
+    remove(0, "none left");
+    EXPECT_TRUE(BastrelOutlineClose(outline));
 }
 
 TEST(KitOutline, DeadAndForeignHandlesAreRefused) {
