@@ -18,7 +18,10 @@ struct GreHandleList {
     bool add(uint32_t handle) {
         const uint32_t size = (count + 2) * static_cast<uint32_t>(sizeof(uint32_t));
         if (ToolsMemSize(items) < size) {
-            auto* grown = static_cast<uint32_t*>(ToolsMemRealloc(items, size + 15 * sizeof(uint32_t)));
+            // Half again the entries and a few more: a walk over many objects copies the
+            // list a few times, not once every sixteen.
+            const uint32_t spare = 15 + count / 2;
+            auto* grown = static_cast<uint32_t*>(ToolsMemRealloc(items, size + spare * static_cast<uint32_t>(sizeof(uint32_t))));
             if (!grown) {
                 failed = true;
                 return false;

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <new>
+#include <unordered_set>
 
 #include "grectx.h"
 #include "grefield.h"
@@ -44,14 +46,33 @@ bool contains(const GreHandleList& list, uint32_t handle) {
     return std::find(list.begin(), list.end(), handle) != list.end();
 }
 
+// The handles a list has taken, asked in constant time: a report of many fields is
+// scanned in time linear in them. Without memory for the set the list itself is read.
+struct Seen {
+    std::unordered_set<uint32_t> set;
+    bool whole = true;
+    bool firstTime(const GreHandleList& list, uint32_t handle) {
+        if (whole) {
+            try {
+                return set.insert(handle).second;
+            } catch (const std::bad_alloc&) {
+                whole = false;
+                set.clear();
+            }
+        }
+        return !contains(list, handle);
+    }
+};
+
 struct Scan {
     GreEngineContext* ctx;
     HEC expressions;
     GreHandleList formulas;   // every formula the run evaluates, each once
     GreHandleList crosstabs;  // the crosstabs marked so far
+    Seen formulasSeen, crosstabsSeen;
 
     void add(uint32_t formula) {
-        if (formula && !contains(formulas, formula)) formulas.add(formula);
+        if (formula && formulasSeen.firstTime(formulas, formula)) formulas.add(formula);
     }
     bool uses(uint32_t formula, uint32_t item, const char* name) const {
         return formula == item || GEEIsItemUsed(expressions, GreHexp(formula), GEE_ITEM_VALUE, name);
@@ -59,7 +80,7 @@ struct Scan {
     // A crosstab is used: the run keeps it active, and its formulas are followed.
     void markCrosstab(uint32_t crosstab) {
         GreCrosstabRec* x = GreCrosstabFromHandle(ctx, crosstab);
-        if (!x || contains(crosstabs, crosstab)) return;
+        if (!x || !crosstabsSeen.firstTime(crosstabs, crosstab)) return;
         crosstabs.add(crosstab);
         x->flags |= GRE_XTAB_USED_BY_GRAPH;
         for (uint32_t formula : x->rowFormulas) add(formula);
@@ -141,7 +162,7 @@ int GreScanReferences(GreEngineContext* ctx) {
     for (uint32_t h = ctx->firstCrosstab; auto* x = GreCrosstabFromHandle(ctx, h); h = x->link.next)
         x->flags &= ~GRE_XTAB_USED_BY_GRAPH;
 
-    Scan scan{ctx, ctx->expressions, {}, {}};
+    Scan scan{ctx, ctx->expressions, {}, {}, {}, {}};
     // Break groups need their inputs, and pictures the inputs that they show.
     for (uint32_t level = GRE_GROUP_BREAK_FIRST; level <= GRE_GROUP_BREAK_LAST; ++level)
         if (const auto* group = GreRecordAs<GreGroupRec>(ctx, ctx->blocks[level][GRE_GROUP_COLUMN], GRE_KIND_GROUP))
