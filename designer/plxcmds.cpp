@@ -211,6 +211,16 @@ OutputRun::OutputRun(DesignerInstance* inst) : inst_(inst) {
         ok_ = true;
         return;
     }
+    if (FeedsSampleRows(inst)) {
+        GrePageInfo info = {};
+        SendItemMessage(inst, WM_GRE_REPORT_GET_PAGE_INFO, inst->report, &info);
+        // Asked once for the run that feeds them, not again by a print inside it.
+        if (!info.runOpen) {
+            const int answer = MessageBoxString(inst, inst->design, IDS_DSN_SAMPLE_OUTPUT, IDS_DSN_SAMPLE_CAPTION,
+                                                MB_YESNO | MB_ICONQUESTION);
+            if (answer != IDYES || inst->WindowGone()) return;
+        }
+    }
     if (!PrepareLinkedDataSource(inst)) return;
     GreRunOpenResult result = {};
     opened_ = SendEngine(inst, WM_GRE_RUN_OPEN, 0, reinterpret_cast<LPARAM>(&result)) != 0;

@@ -114,6 +114,7 @@ LRESULT PrintReport(DesignerInstance* inst, const DsnPrintOptions* w, WPARAM col
     if (!w) return 0;
     // The engine prints only from a run: a host's request in design mode gets one.
     OutputRun run(inst);
+    if (!run.ok()) return 0;
     GrePrintOptions options = {};
     options.owner = HandleToULong(inst->design);
     options.allPages = w->w[0];

@@ -399,7 +399,10 @@ LRESULT EditSelectedBorders(DesignerInstance* inst);
 LRESULT EditSelectedColors(DesignerInstance* inst);
 LRESULT ExportCommand(DesignerInstance* inst, UINT command);
 void StorePrinterContext(DesignerInstance* inst);
-// A run for one print or export, opened outside the preview and closed after it.
+// Whether the designer feeds its runs the rows it makes up itself (no data file linked).
+bool FeedsSampleRows(const DesignerInstance* inst);
+// A run for one print or export, opened outside the preview and closed after it. Rows
+// the designer makes up go to paper or to a file only once the user has said so.
 class OutputRun {
 public:
     explicit OutputRun(DesignerInstance* inst);
@@ -487,6 +490,8 @@ enum : UINT {
     IDS_DSN_PAGES_NOT_WRITTEN = 1085,
     IDS_DSN_CHANGED_ELSEWHERE = 1086,
     IDS_DSN_SAMPLE_ROWS = 1087,
+    IDS_DSN_SAMPLE_OUTPUT = 1088,
+    IDS_DSN_SAMPLE_CAPTION = 1089,
     IDS_DSN_NO_REPORT = 1082,
     IDS_DSN_CSV_FILTER = 1083,
     IDS_DSN_CAPTION = 20400,

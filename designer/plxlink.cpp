@@ -214,6 +214,8 @@ int SampleStringText(int32_t row, uint32_t input, char* out, size_t size) {
     return static_cast<int>(text.size()) + 1;
 }
 
+bool FeedsSampleRows(const DesignerInstance* inst) { return inst->linkEnabled && inst->notLinked; }
+
 int InstallLinkedDataCallbacks(DesignerInstance* inst) {
     SendEngine(inst, WM_GRE_SET_FETCH_CALLBACK, GRE_FETCH_RECORD_USER,
                reinterpret_cast<LPARAM>(static_cast<GreRecordUserProc>(GetLinkedRow)));

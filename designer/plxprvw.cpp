@@ -93,8 +93,6 @@ void PrintFromPreview(DesignerInstance* inst) {
 // has no buttons.
 constexpr int kSampleMarkId = 9030;
 
-bool FeedsSampleRows(const DesignerInstance* inst) { return inst->linkEnabled && inst->notLinked; }
-
 void PlaceSampleMark(DesignerInstance* inst) {
     HWND mark = GetDlgItem(inst->previewBar, kSampleMarkId);
     if (!inst->previewing || !FeedsSampleRows(inst)) {

@@ -67,8 +67,10 @@ HWND CreateDesign(HWND parent, DesignCreateRecord* record, int width, int height
     return design;
 }
 
-HWND SampleInDesign(HWND parent, int width, int height) {
+HWND SampleInDesign(HWND parent, int width, int height, bool sampleRows) {
     DesignCreateRecord record = Record(VELMORA_SAMPLE_REPORT);
+    // The designer feeds its own made-up rows to runs, as the designer program does.
+    record.linkSampleData = sampleRows ? 1 : 0;
     HWND design = CreateDesign(parent, &record, width, height);
     if (design) SendMessageA(design, WM_DSN_COMMAND, DSNCMD_CLOSEPREVIEW, 0);
     Pump();

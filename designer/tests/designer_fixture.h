@@ -33,7 +33,7 @@ DesignCreateRecord Record(const char* file = nullptr, uint32_t flags = 0);
 // A visible child Design window over the record.
 HWND CreateDesign(HWND parent, DesignCreateRecord* record, int width = 760, int height = 560);
 // A Design window over the sample report, in design (its ribbon and blocks built).
-HWND SampleInDesign(HWND parent, int width = 760, int height = 560);
+HWND SampleInDesign(HWND parent, int width = 760, int height = 560, bool sampleRows = false);
 // Dispatches whatever waits.
 void Pump();
 // A file of the temporary folder; a copy of the sample report there, so that saving never

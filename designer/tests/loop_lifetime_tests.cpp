@@ -36,11 +36,14 @@ std::string captionOf(HWND window) {
 // The host: its main window owns the frame; the frame holds a Design window over a copy
 // of the sample report, in design, and asks it before it closes.
 struct LoopHost {
-    LoopHost() : main(LoopHostWindow("host main", nullptr, 0, 0, 900, 700)) {
+    // sampleRows: the designer feeds its runs its own made-up rows, as the designer
+    // program does for a report linked to no data file.
+    explicit LoopHost(bool sampleRows = false) : main(LoopHostWindow("host main", nullptr, 0, 0, 900, 700)) {
         SetWindowLongPtrA(frame.hwnd(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(main));
         SetWindowPos(frame.hwnd(), HWND_TOP, 60, 60, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
         const std::string copy = SampleCopy("designer-loops.hvl");
         DesignCreateRecord record = Record(copy.c_str());
+        record.linkSampleData = sampleRows ? 1 : 0;
         design = CreateDesign(frame.hwnd(), &record, 760, 540);
         SendMessageA(design, WM_DSN_COMMAND, DSNCMD_CLOSEPREVIEW, 0);
         frame.mayClose = [this] { return dsnhost::ReportMayClose(design); };
@@ -68,6 +71,7 @@ struct DesignerLoop {
     std::function<void(LoopHost&)> run;
     // The button that ends the loop's dialog as its user leaves it, when the route left it up.
     int leave;
+    bool sampleRows = false;
 };
 
 std::function<void(LoopHost&)> command(UINT number) {
@@ -160,7 +164,7 @@ void RunLoopTable(const std::vector<DesignerLoop>& loops) {
         for (const LoopRoute route : kLoopRoutes) {
             const std::string what = std::string(loop.name) + ", " + LoopRouteName(route);
             SCOPED_TRACE(what);
-            LoopHost h;
+            LoopHost h(loop.sampleRows);
             ASSERT_TRUE(IsWindow(h.design));
             if (loop.before) loop.before(h);
             bool taken = false, designLeft = true;
@@ -226,6 +230,8 @@ TEST(DesignerLoops, EachLoopEndsSoundlyWhicheverWayTheHostTakesTheDesignerAway) 
         {"the preview's Go To Page", command(DSNCMD_PREVIEW), command(DSNCMD_GOTOPAGE), IDCANCEL},
         {"the close question", changeReport,
          [](LoopHost& h) { SendMessageA(h.frame.hwnd(), WM_CLOSE, 0, 0); }, IDCANCEL},
+        {"the question before Print Directly prints sample rows", nullptr, command(DSNCMD_PRINTDIRECT), IDNO, true},
+        {"the question before Print prints sample rows", nullptr, command(DSNCMD_PRINT), IDNO, true},
     };
     RunLoopTable(loops);
 }

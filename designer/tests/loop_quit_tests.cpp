@@ -23,6 +23,7 @@ struct QuitRow {
     UINT command;
     bool previewFirst;
     bool changeFirst;
+    bool sampleRows = false;
 };
 
 }  // namespace
@@ -37,11 +38,13 @@ TEST(DesignLoopQuit, ALoopEndedByAQuitAnswersCancelledPostsTheQuitAgainAndGivesT
         {"Open's file dialog", DSNCMD_OPEN, false, false},
         {"Save As's file dialog", DSNCMD_SAVEAS, false, false},
         {"the question before Open", DSNCMD_OPEN, false, true},
+        {"the question before Print Directly prints sample rows", DSNCMD_PRINTDIRECT, false, false, true},
+        {"the question before Print prints sample rows", DSNCMD_PRINT, false, false, true},
     };
     for (const QuitRow& row : rows) {
         SCOPED_TRACE(row.name);
         HostFrame host;
-        const HWND design = SampleInDesign(host.hwnd());
+        const HWND design = SampleInDesign(host.hwnd(), 760, 560, row.sampleRows);
         ASSERT_NE(design, nullptr);
         const HWND engine = EngineOf(design);
         if (row.previewFirst) SendMessageA(design, WM_DSN_COMMAND, DSNCMD_PREVIEW, 0);

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -868,6 +870,52 @@ TEST(LinkedData, SampleRowsAreMarkedInThePreviewAndAFilesRowsAreNot) {
     DestroyWindow(o.design);
     DeleteFileA(report.c_str());
     DeleteFileA(csv.c_str());
+}
+
+// Made-up rows printed or written to a file from the design view, where no preview has
+// shown the mark: the user is asked first. No writes nothing and prints nothing; Yes
+// writes the pages of sample rows. From the preview, which says so, nothing is asked.
+TEST(LinkedData, SampleRowsGoToPaperOrAFileOnlyWhenTheUserSaysSo) {
+    Preview p;
+    ASSERT_TRUE(p.design);
+    p.command(DSNCMD_CLOSEPREVIEW);
+    const std::string pages = dsntest::TempPath("dsn-sample-rows.txt");
+    const auto asked = [](const std::vector<SeenDialog>& seen) {
+        int n = 0;
+        for (const SeenDialog& d : seen)
+            n += d.caption == "Sample Rows" &&
+                 d.text == "No data file is linked to this report: its pages show sample rows that the designer "
+                           "makes up, not data.\n\nGo on with the sample rows?";
+        return n;
+    };
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "yes" : "no");
+        DeleteFileA(pages.c_str());
+        std::vector<SeenDialog> seen;
+        SendAnswered(p.design, WM_DSN_COMMAND, DSNCMD_EXPORTTEXT, 0,
+                     {{ChooseFile, reinterpret_cast<LPARAM>(pages.c_str())}, {Press, yes ? IDYES : IDNO}}, &seen);
+        EXPECT_EQ(asked(seen), 1);
+        EXPECT_EQ(GetFileAttributesA(pages.c_str()) != INVALID_FILE_ATTRIBUTES, yes);
+        if (yes) {
+            std::ifstream in(pages, std::ios::binary);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_NE(text.find("A Bb Ccc"), std::string::npos);
+        }
+    }
+    std::vector<SeenDialog> seen;
+    EXPECT_EQ(SendAnswered(p.design, WM_DSN_COMMAND, DSNCMD_PRINTDIRECT, 0, {{Press, IDNO}}, &seen), 0);
+    EXPECT_EQ(asked(seen), 1) << "Print Directly";
+    EXPECT_FALSE(p.inst()->previewing);
+    // From the preview, under its mark: the pages are written with no question.
+    p.command(DSNCMD_PREVIEW);
+    DeleteFileA(pages.c_str());
+    seen.clear();
+    SendAnswered(p.design, WM_DSN_COMMAND, DSNCMD_EXPORTTEXT, 0, {{ChooseFile, reinterpret_cast<LPARAM>(pages.c_str())}},
+                 &seen);
+    EXPECT_EQ(asked(seen), 0);
+    EXPECT_NE(GetFileAttributesA(pages.c_str()), INVALID_FILE_ATTRIBUTES);
+    p.command(DSNCMD_CLOSEPREVIEW);
+    DeleteFileA(pages.c_str());
 }
 
 // A linked file that the preview cannot read: the message names the file and why.
