@@ -3,15 +3,18 @@
 #pragma once
 #include <cstdint>
 
+struct GreUniqueIndex;
+
 struct GreUniqueList {
     GreUniqueList* self;
     uint32_t capacity;      // bytes of the value block
     unsigned char* values;  // count values of 13 bytes, one after another
     uint32_t count;
     unsigned char* read;    // read pointer into the value block
+    GreUniqueIndex* index;  // the values in order, made with the first value
 };
 #if defined(__i386__)
-static_assert(sizeof(GreUniqueList) == 20);
+static_assert(sizeof(GreUniqueList) == 24);
 #endif
 
 GreUniqueList* GreUniqueListCreate();

@@ -8,6 +8,7 @@
 #include "grectx.h"
 #include "gremain.h"
 #include "gregee.h"
+#include "grergxtblookup.h"
 #include "grergxtbrun.h"
 #include "grestrings.h"
 #include "grextab.h"
@@ -21,6 +22,11 @@ constexpr uint32_t kSeriesSlots = 2 * GRE_AXIS_LEVELS;
 using Slots = unsigned char (*)[GRE_XTAB_SLOT];
 
 bool isActive(const GreCrosstabRec* rec) { return (rec->flags & GRE_XTAB_USED_BY_GRAPH) != 0; }
+
+// The run state as it stands, for the run's own work on it.
+GreCrosstabRun* stateOf(const GreCrosstabRec* rec) {
+    return rec ? reinterpret_cast<GreCrosstabRun*>(rec->run) : nullptr;
+}
 
 template <typename Visit>
 void forEachCrosstab(GreEngineContext* ctx, Visit&& visit) {
@@ -130,22 +136,20 @@ void accumulate(GreEngineContext* ctx, GreCrosstabRec* rec, GreCrosstabRun* run)
         if (run->columns.levels == 0 && run->firstColumn)
             column = run->firstColumn;
         else
-            column = GreCrosstabFindCategory(&run->firstColumn, &run->head.columnCount, &run->lastColumn, columnValues,
-                                             run->columns, rec->columnLevels, &newColumn);
+            column = GreCrosstabFindCategory(run, false, columnValues, rec->columnLevels, &newColumn);
     }
     if (column) {
         if (run->rows.levels == 0 && run->firstRow)
             row = run->firstRow;
         else
-            row = GreCrosstabFindCategory(&run->firstRow, &run->head.rowCount, &run->lastRow, rowValues, run->rows,
-                                          rec->rowLevels, &newRow);
+            row = GreCrosstabFindCategory(run, true, rowValues, rec->rowLevels, &newRow);
     }
     // A new category keeps the texts of its values; every other text of the row goes.
     if (!newColumn) GreCrosstabFreeSlotTexts(columnValues, run->columns.levels, run->columns.types);
     if (!newRow) GreCrosstabFreeSlotTexts(rowValues, run->rows.levels, run->rows.types);
 
     GreCrosstabCell* cell =
-        row ? GreCrosstabFindCell(column, row, run->seriesCount, rec->statShown[GRE_STAT_COUNT_UNIQUE] != 0) : nullptr;
+        row ? GreCrosstabFindCell(run, column, row, rec->statShown[GRE_STAT_COUNT_UNIQUE] != 0) : nullptr;
     if (cell)
         GreCrosstabAccumulateCell(cell, seriesValues, run->seriesTypes, seriesCount, rec->statShown);
     else
@@ -157,7 +161,9 @@ void accumulate(GreEngineContext* ctx, GreCrosstabRec* rec, GreCrosstabRun* run)
 }  // namespace
 
 GreCrosstabRun* GreCrosstabRunOf(const GreCrosstabRec* rec) {
-    return rec ? reinterpret_cast<GreCrosstabRun*>(rec->run) : nullptr;
+    GreCrosstabRun* run = stateOf(rec);
+    GreCrosstabSettle(run);
+    return run;
 }
 
 void GreCrosstabRunFail(GreEngineContext* ctx, GreCrosstabRun* run) {
@@ -167,7 +173,7 @@ void GreCrosstabRunFail(GreEngineContext* ctx, GreCrosstabRun* run) {
 }
 
 void GreCrosstabFreeRun(GreCrosstabRec* rec) {
-    GreCrosstabRun* run = GreCrosstabRunOf(rec);
+    GreCrosstabRun* run = stateOf(rec);
     if (!run) return;
     clearResults(run);
     ToolsMemFree(run->seriesTypes);
@@ -214,7 +220,7 @@ int GreCrosstabsEndRun(GreEngineContext* ctx) {
 int GreCrosstabsResetLevel(GreEngineContext* ctx, uint32_t level) {
     if (!ctx) return 1;
     forEachCrosstab(ctx, [level](GreCrosstabRec* rec) {
-        GreCrosstabRun* run = GreCrosstabRunOf(rec);
+        GreCrosstabRun* run = stateOf(rec);
         if (!run) return;
         if (level == 0 || (rec->breakLevel >= level && rec->breakLevel <= GRE_AXIS_LEVELS)) clearResults(run);
     });
@@ -224,14 +230,14 @@ int GreCrosstabsResetLevel(GreEngineContext* ctx, uint32_t level) {
 int GreCrosstabsAccumulate(GreEngineContext* ctx) {
     if (!ctx || !ctx->crosstabWork) return 1;
     forEachCrosstab(ctx, [ctx](GreCrosstabRec* rec) {
-        GreCrosstabRun* run = GreCrosstabRunOf(rec);
+        GreCrosstabRun* run = stateOf(rec);
         if (run && isActive(rec) && !(run->flags & GRE_XTAB_RUN_FAILED)) accumulate(ctx, rec, run);
     });
     return 1;
 }
 
 uint32_t GreCrosstabGetCount(const GreCrosstabRec* rec, uint32_t selector) {
-    const GreCrosstabRun* run = GreCrosstabRunOf(rec);
+    const GreCrosstabRun* run = stateOf(rec);
     if (!run) return 0;
     return selector ? run->head.columnCount : run->head.rowCount;
 }

@@ -1,10 +1,10 @@
-// Crosstab categories and cells: values compared by data type, categories found by
-// binary search or by a grouped walk and kept numbered in list order, cells linked
-// into the chains of their column and their row, and the accumulation of a record.
+// Crosstab categories and cells: values compared by data type, categories and cells
+// found through the run's lookup or made and linked into their lists and chains, and
+// the accumulation of a record.
 #include <cstring>
 
 #include "exvoral.h"
-#include "greerror.h"
+#include "grergxtblookup.h"
 #include "grergxtbrun.h"
 #include "grevalue.h"
 #include "unique.h"
@@ -12,23 +12,6 @@
 #include "wendrix.h"
 
 namespace {
-
-constexpr char kModule[] = "GRERGXTB.C";
-
-// The first level (from 0) where the values differ from the category's, and how.
-struct Difference {
-    uint32_t level;  // axis.levels when they agree on every level
-    int order;
-};
-
-Difference differ(const unsigned char (*values)[GRE_XTAB_SLOT], const GreCrosstabCategory* at,
-                  const GreCrosstabAxis& axis) {
-    for (uint32_t k = 0; k < axis.levels; ++k) {
-        const int c = GreCrosstabCompareValues(axis.types[k], values[k], at->values[k]);
-        if (c != 0) return {k, c};
-    }
-    return {axis.levels, 0};
-}
 
 // Whether the values are the very ones the category holds (the same bytes, the same
 // texts): then they compare equal at every level and no search is needed.
@@ -44,66 +27,6 @@ bool sameValues(const unsigned char (*values)[GRE_XTAB_SLOT], const GreCrosstabC
         if (a != b && (!a || !b || std::strcmp(a, b) != 0)) return false;
     }
     return true;
-}
-
-GreCrosstabCategory* entryAt(GreCrosstabCategory* first, uint32_t position) {
-    while (first && position--) first = first->next;
-    return first;
-}
-
-bool allAscending(const GreCrosstabAxis& axis, const uint16_t* options) {
-    for (uint32_t k = 0; k < axis.levels; ++k)
-        if (options[k] & (GRE_XTAB_LEVEL_DESCENDING | GRE_XTAB_LEVEL_UNSORTED)) return false;
-    return true;
-}
-
-// Where the values belong: a match, or the entry to link after (null: at the head).
-struct Place {
-    GreCrosstabCategory* match = nullptr;
-    GreCrosstabCategory* after = nullptr;
-};
-
-Place searchAscending(GreCrosstabCategory* first, uint32_t count, const unsigned char (*values)[GRE_XTAB_SLOT],
-                      const GreCrosstabAxis& axis) {
-    uint32_t low = 0;
-    uint32_t high = count;
-    while (low < high) {
-        const uint32_t middle = low + (high - low) / 2;
-        GreCrosstabCategory* at = entryAt(first, middle);
-        if (!at) break;
-        const Difference d = differ(values, at, axis);
-        if (d.order == 0) return {at, nullptr};
-        if (d.order < 0)
-            high = middle;
-        else
-            low = middle + 1;
-    }
-    return {nullptr, low ? entryAt(first, low - 1) : nullptr};
-}
-
-// Entries that agree with the values on the levels before k form a group ordered at
-// level k; the values go before the first entry of the group that they precede in that
-// level's order, or after the group's last entry.
-Place searchGrouped(GreCrosstabCategory* first, const unsigned char (*values)[GRE_XTAB_SLOT],
-                    const GreCrosstabAxis& axis, const uint16_t* options) {
-    GreCrosstabCategory* passed = nullptr;
-    uint32_t depth = 0;  // levels agreed on within the group entered so far
-    for (GreCrosstabCategory* at = first; at; passed = at, at = at->next) {
-        const Difference d = differ(values, at, axis);
-        if (d.order == 0) return {at, nullptr};
-        if (d.level < depth) break;  // left the group
-        depth = d.level;
-        const uint16_t option = options[d.level];
-        if (option & GRE_XTAB_LEVEL_UNSORTED) continue;
-        const bool before = (option & GRE_XTAB_LEVEL_DESCENDING) ? d.order > 0 : d.order < 0;
-        if (before) break;
-    }
-    return {nullptr, passed};
-}
-
-void renumber(GreCrosstabCategory* first) {
-    uint32_t index = 0;
-    for (GreCrosstabCategory* at = first; at; at = at->next) at->index = index++;
 }
 
 }  // namespace
@@ -164,59 +87,62 @@ void GreCrosstabFormatValue(const GreEngineContext* ctx, int16_t type, const uns
 
 // Categories and cells -----------------------------------------------------------------
 
-GreCrosstabCategory* GreCrosstabFindCategory(GreCrosstabCategory** first, uint32_t* count, GreCrosstabCategory** last,
-                                             unsigned char (*values)[GRE_XTAB_SLOT], const GreCrosstabAxis& axis,
+GreCrosstabCategory* GreCrosstabFindCategory(GreCrosstabRun* run, bool rows, unsigned char (*values)[GRE_XTAB_SLOT],
                                              const uint16_t* options, bool* made) {
     *made = false;
+    const GreCrosstabAxis& axis = rows ? run->rows : run->columns;
+    GreCrosstabCategory** first = rows ? &run->firstRow : &run->firstColumn;
+    GreCrosstabCategory** last = rows ? &run->lastRow : &run->lastColumn;
+    uint32_t* count = rows ? &run->head.rowCount : &run->head.columnCount;
     if (*last && sameValues(values, *last, axis)) return *last;
-    Place place;
-    if (*first) {
-        if (*count == 0) GreInternalError(kModule, __LINE__);
-        place = allAscending(axis, options) && *count ? searchAscending(*first, *count, values, axis)
-                                                      : searchGrouped(*first, values, axis, options);
-        if (place.match) return *last = place.match;
-    }
+    if (axis.levels == 0 && *first) return *last = *first;
+    if (!run->lookup && !(run->lookup = GreCrosstabLookupCreate())) return nullptr;
+    if (GreCrosstabCategory* found = GreCrosstabLookupFind(run->lookup, rows, values, axis)) return *last = found;
     auto* category = static_cast<GreCrosstabCategory*>(ToolsMemAlloc(sizeof(GreCrosstabCategory)));
     if (!category) return nullptr;
     std::memcpy(category->values, values, axis.levels * GRE_XTAB_SLOT);
-    GreCrosstabCategory** link = place.after ? &place.after->next : first;
-    category->next = *link;
-    *link = category;
+    if (!GreCrosstabLookupAdd(run->lookup, rows, category, axis, options)) {
+        ToolsMemFree(category);
+        return nullptr;
+    }
+    // At the head for now: the list is put in order when it is read.
+    category->next = *first;
+    category->index = *count;
+    *first = category;
     ++*count;
-    renumber(*first);
     *made = true;
     return *last = category;
 }
 
-GreCrosstabCell* GreCrosstabFindCell(GreCrosstabCategory* column, GreCrosstabCategory* row, uint32_t seriesCount,
+GreCrosstabCell* GreCrosstabFindCell(GreCrosstabRun* run, GreCrosstabCategory* column, GreCrosstabCategory* row,
                                      bool countUnique) {
-    for (GreCrosstabCell* at = column->firstCell; at; at = at->nextInColumn)
-        if (at->row == row) return at;
+    if (!run->lookup && !(run->lookup = GreCrosstabLookupCreate())) return nullptr;
+    if (GreCrosstabCell* found = GreCrosstabLookupCell(run->lookup, column, row)) return found;
+    const uint32_t seriesCount = run->seriesCount;
     const uint32_t bytes = sizeof(GreCrosstabCell) + seriesCount * sizeof(GreCrosstabAccumulator);
     auto* cell = static_cast<GreCrosstabCell*>(ToolsMemAlloc(bytes));
     if (!cell) return nullptr;
     cell->column = column;
     cell->row = row;
     GreCrosstabAccumulator* series = GreCellSeries(cell);
+    const auto unmake = [&](uint32_t made) {
+        for (uint32_t s = 0; s < made; ++s) GreUniqueListDestroy(series[s].unique);
+        ToolsMemFree(cell);
+        return nullptr;
+    };
     for (uint32_t s = 0; s < seriesCount; ++s) {
         ToolsNumSetNull(series[s].minimum);
         ToolsNumSetNull(series[s].maximum);
         ToolsNumSetNull(series[s].sum);
         ToolsNumSetNull(series[s].last);
-        if (countUnique && !(series[s].unique = GreUniqueListCreate())) {
-            for (uint32_t made = 0; made < s; ++made) GreUniqueListDestroy(series[made].unique);
-            ToolsMemFree(cell);
-            return nullptr;
-        }
+        if (countUnique && !(series[s].unique = GreUniqueListCreate())) return unmake(s);
     }
-    GreCrosstabCell** link = &column->firstCell;
-    while (*link && (*link)->row->index < row->index) link = &(*link)->nextInColumn;
-    cell->nextInColumn = *link;
-    *link = cell;
-    link = &row->firstCell;
-    while (*link && (*link)->column->index < column->index) link = &(*link)->nextInRow;
-    cell->nextInRow = *link;
-    *link = cell;
+    if (!GreCrosstabLookupAddCell(run->lookup, cell)) return unmake(seriesCount);
+    // At the chains' heads for now: they are sorted when the run state is read.
+    cell->nextInColumn = column->firstCell;
+    column->firstCell = cell;
+    cell->nextInRow = row->firstCell;
+    row->firstCell = cell;
     return cell;
 }
 
@@ -274,6 +200,8 @@ void GreCrosstabFreeCategories(GreCrosstabRun* run) {
         ToolsMemFree(row);
         row = next;
     }
+    GreCrosstabLookupDestroy(run->lookup);
+    run->lookup = nullptr;
     run->firstColumn = nullptr;
     run->firstRow = nullptr;
     run->lastColumn = nullptr;

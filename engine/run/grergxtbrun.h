@@ -9,6 +9,7 @@
 
 struct GreEngineContext;
 struct GreUniqueList;
+struct GreCrosstabLookup;
 
 // One value of a category level or a series: a number or date in the 13-byte cell, or
 // for a text the pointer to its tools-allocator block followed by its first character.
@@ -45,7 +46,8 @@ struct GreCrosstabAccumulator {
 struct GreCrosstabCategory;
 
 // A row and column category pair that received a record. The accumulators of the
-// series follow the cell in the same block.
+// series follow the cell in the same block. The chains are in index order as the run
+// state is read (GreCrosstabRunOf); while rows arrive a new cell joins at their heads.
 struct GreCrosstabCell {
     GreCrosstabCell* nextInColumn;  // the column's cells by row index
     GreCrosstabCell* nextInRow;     // the row's cells by column index
@@ -61,7 +63,8 @@ inline const GreCrosstabAccumulator* GreCellSeries(const GreCrosstabCell* cell) 
 }
 static_assert(sizeof(GreCrosstabCell) % alignof(GreCrosstabAccumulator) == 0);
 
-// One distinct value combination of an axis.
+// One distinct value combination of an axis. The list is in the axis's order and
+// numbered as the run state is read; while rows arrive a new category joins at its head.
 struct GreCrosstabCategory {
     GreCrosstabCategory* next;
     GreCrosstabCell* firstCell;
@@ -82,8 +85,9 @@ struct GreCrosstabRun {
     // The categories the last record fell into: grouped records mostly repeat them.
     GreCrosstabCategory* lastColumn;
     GreCrosstabCategory* lastRow;
-    char* headings;           // the headings text, made on first use
-    uint8_t flags;            // GRE_XTAB_RUN_...
+    char* headings;             // the headings text, made on first use
+    GreCrosstabLookup* lookup;  // finds categories and cells; made with the first of them
+    uint8_t flags;              // GRE_XTAB_RUN_...
     // Kept across restarts.
     GreCrosstabAxis rows;
     GreCrosstabAxis columns;
@@ -94,6 +98,8 @@ struct GreCrosstabRun {
 // The heading buffer's size.
 constexpr uint32_t GRE_XTAB_TEXT_LIMIT = 32763;
 
+// The run state as its readers see it: category lists in order and numbered, cell
+// chains sorted. The run's own row by row work uses the state as it stands.
 GreCrosstabRun* GreCrosstabRunOf(const GreCrosstabRec* rec);
 // Out of memory (or a failed evaluation): the message once per run state, then the
 // crosstab is left out until it restarts.
@@ -114,22 +120,21 @@ void GreCrosstabFormatValue(const GreEngineContext* ctx, int16_t type, const uns
 
 // Categories and cells ---------------------------------------------------------------
 
-// The category of the values (one slot per level of the axis), made and linked in its
-// order when new (made says so, and the category then keeps the values' texts); null
-// when memory ran out. *last, the category found before, is tried first and becomes
-// the one found.
-GreCrosstabCategory* GreCrosstabFindCategory(GreCrosstabCategory** first, uint32_t* count, GreCrosstabCategory** last,
-                                             unsigned char (*values)[GRE_XTAB_SLOT], const GreCrosstabAxis& axis,
+// The category of the values (one slot per level of the axis) on the run's row or
+// column axis, made when new (made says so, and the category then keeps the values'
+// texts); null when memory ran out. The category found before on the axis is tried
+// first and becomes the one found.
+GreCrosstabCategory* GreCrosstabFindCategory(GreCrosstabRun* run, bool rows, unsigned char (*values)[GRE_XTAB_SLOT],
                                              const uint16_t* options, bool* made);
 // The cell of the two categories, made when new; null when memory ran out.
-GreCrosstabCell* GreCrosstabFindCell(GreCrosstabCategory* column, GreCrosstabCategory* row, uint32_t seriesCount,
+GreCrosstabCell* GreCrosstabFindCell(GreCrosstabRun* run, GreCrosstabCategory* column, GreCrosstabCategory* row,
                                      bool countUnique);
 // Adds one record's series values (typed as the series formulas) to the cell. A text
 // is a value and an empty one a null; texts add up to nothing, and they are counted
 // unique by their text.
 void GreCrosstabAccumulateCell(GreCrosstabCell* cell, const unsigned char (*series)[GRE_XTAB_SLOT],
                                const int16_t* types, uint32_t count, const uint32_t* statShown);
-// Frees every category and cell, and empties the lists.
+// Frees every category and cell and their lookup, and empties the lists.
 void GreCrosstabFreeCategories(GreCrosstabRun* run);
 
 // Statistics -------------------------------------------------------------------------

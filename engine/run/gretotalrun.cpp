@@ -1,6 +1,7 @@
 // Totals during a run: begin, take in each row, reset by break level, keep the values
 // across a page break, the pre-pass per group, end. All arithmetic is the decimal
 // number's.
+#include <algorithm>
 #include <cstring>
 
 #include "grectx.h"
@@ -18,7 +19,9 @@ namespace {
 // are freed with the list's values.
 constexpr uint32_t kPrepassLost = 0x4;
 constexpr uint32_t kDistinctTexts = 0x8;
-constexpr uint32_t kPrepassStep = 100;  // entries added when the buffer is full
+// Entries of a new buffer; a full one doubles, so that a run of many groups copies
+// each entry a few times at most.
+constexpr uint32_t kPrepassFirst = 100;
 
 template <typename Visit>
 void forEachUsed(GreEngineContext* ctx, Visit&& visit) {
@@ -146,12 +149,14 @@ void takeRow(GreEngineContext* ctx, GreTotalRec* rec) {
 
 bool appendEntry(GreTotalRec* rec, uint32_t row) {
     if (rec->prepassCount == rec->prepassCapacity) {
-        const uint32_t capacity = rec->prepassCapacity + kPrepassStep;
-        auto* grown = static_cast<GreTotalPrepassEntry*>(
-            ToolsMemRealloc(rec->prepass, capacity * static_cast<uint32_t>(sizeof(GreTotalPrepassEntry))));
+        const uint64_t capacity = rec->prepassCapacity ? uint64_t{rec->prepassCapacity} * 2 : kPrepassFirst;
+        const uint64_t bytes = capacity * sizeof(GreTotalPrepassEntry);
+        if (bytes > UINT32_MAX) return false;
+        auto* grown =
+            static_cast<GreTotalPrepassEntry*>(ToolsMemRealloc(rec->prepass, static_cast<uint32_t>(bytes)));
         if (!grown) return false;
         rec->prepass = grown;
-        rec->prepassCapacity = capacity;
+        rec->prepassCapacity = static_cast<uint32_t>(capacity);
     }
     GreTotalPrepassEntry& entry = rec->prepass[rec->prepassCount++];
     entry.row = row;
@@ -266,11 +271,18 @@ int GreTotalsPrepassRow(GreEngineContext* ctx, const uint16_t* newGroup, uint32_
 int GreTotalPrepassValue(GreEngineContext* ctx, uint32_t total, uint32_t row, unsigned char* value) {
     const auto* rec = ctx ? GreRecordAs<GreTotalRec>(ctx, total, GRE_KIND_TOTAL) : nullptr;
     if (!value) return 0;
-    for (uint32_t i = 0; rec && i < rec->prepassCount; ++i)
-        if (rec->prepass[i].row >= row) {
-            copy(value, rec->prepass[i].result);
+    // The entries follow the rows in order (each holds its group's last row): the row's
+    // group is the first entry that ends at or after it. Read on every row shown.
+    if (rec && rec->prepassCount) {
+        const GreTotalPrepassEntry* first = rec->prepass;
+        const GreTotalPrepassEntry* end = first + rec->prepassCount;
+        const GreTotalPrepassEntry* at = std::lower_bound(
+            first, end, row, [](const GreTotalPrepassEntry& entry, uint32_t wanted) { return entry.row < wanted; });
+        if (at != end) {
+            copy(value, at->result);
             return 1;
         }
+    }
     ToolsNumSetNull(value);
     return 0;
 }

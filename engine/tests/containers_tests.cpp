@@ -100,13 +100,51 @@ TEST(GreUniqueList, CountsDistinctValuesIgnoringNulls) {
     EXPECT_EQ(GreUniqueListAdd(nullptr, number(2).data()), 0u);
 }
 
-TEST(GreUniqueList, GrowsByAHundredValues) {
+TEST(GreUniqueList, DoublesItsBlockAndFindsValuesInAnyOrder) {
     GreUniqueList* list = GreUniqueListCreate();
     for (int32_t n = 0; n < 100; ++n) GreUniqueListAdd(list, number(n * 7).data());
     EXPECT_EQ(list->capacity, 1300u);
     EXPECT_EQ(GreUniqueListAdd(list, number(100000).data()), 101u);
     EXPECT_EQ(list->capacity, 2600u);
     EXPECT_EQ(GreUniqueListAdd(list, number(7).data()), 101u);  // found after the growth too
+    // Values arriving scattered, each again later in another order, count once each.
+    std::vector<int32_t> values(3000);
+    for (int32_t i = 0; i < 3000; ++i) values[i] = (i * 1237) % 3000 - 1500;
+    GreUniqueListReset(list);
+    for (int32_t v : values) GreUniqueListAdd(list, number(v).data());
+    std::reverse(values.begin(), values.end());
+    for (int32_t v : values) EXPECT_EQ(GreUniqueListAdd(list, number(v).data()), 3000u) << v;
+    EXPECT_EQ(list->capacity, 3200u * 13);
+    GreUniqueListDestroy(list);
+}
+
+TEST(GreUniqueList, NumbersAreOneValueHoweverTheirCellsArePadded) {
+    // A cell's length byte counts the stored bytes; a longer cell padded with what its
+    // sign pads with holds the same number.
+    std::vector<unsigned char> shortCell = number(5);
+    std::vector<unsigned char> padded = shortCell;
+    padded[0] = static_cast<unsigned char>(shortCell[0] + 4);
+    ASSERT_LE(shortCell[0], 8);
+    ASSERT_EQ(ToolsNumCompare(shortCell.data(), padded.data()), 0);
+    GreUniqueList* list = GreUniqueListCreate();
+    EXPECT_EQ(GreUniqueListAdd(list, shortCell.data()), 1u);
+    EXPECT_EQ(GreUniqueListAdd(list, padded.data()), 1u);
+    EXPECT_EQ(GreUniqueListAdd(list, number(-5).data()), 2u);
+    GreUniqueListDestroy(list);
+}
+
+TEST(GreUniqueList, CountsTextsByTheirComparisonInAnyOrder) {
+    GreUniqueList* list = GreUniqueListCreate();
+    const char* const texts[] = {"pear", "Apple", "fig", "apple", "Pear", "fig", "kiwi", "apple"};
+    uint32_t counted = 0;
+    for (const char* text : texts) counted = GreUniqueListAddText(list, text);
+    EXPECT_EQ(counted, 6u);  // lstrcmpA tells the cases apart
+    EXPECT_EQ(GreUniqueListAddText(list, ""), 6u);
+    EXPECT_EQ(GreUniqueListAddText(list, nullptr), 6u);
+    GreUniqueListFreeTexts(list);
+    EXPECT_EQ(list->count, 0u);
+    EXPECT_EQ(GreUniqueListAddText(list, "fig"), 1u);
+    GreUniqueListFreeTexts(list);
     GreUniqueListDestroy(list);
 }
 

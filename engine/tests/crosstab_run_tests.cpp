@@ -2,8 +2,12 @@
 // restarts by break level, failures, two runs at once and the memory a row leaves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -170,6 +174,66 @@ TEST_F(CrosstabRunTest, CellsGatherTheirRecords) {
     EXPECT_EQ(GreCrosstabGetCount(rec(single), 0), 1u);
     EXPECT_EQ(GreCrosstabGetCount(rec(single), 1), 1u);
     EXPECT_EQ(cell(single, 0, 0)->count, 6u);
+}
+
+// Many categories arriving scattered, read halfway and at the end: rows descending then
+// by first appearance, columns ascending; every category and cell where the orders say,
+// and the chains of every row and column in index order.
+TEST_F(CrosstabRunTest, ManyScatteredCategoriesKeepTheirOrderAndCellsWhenReadAnyTime) {
+    const uint32_t x = crosstab("Many", {"A", "B"}, {"C"});
+    rowOptions(x, 0, kDesc);
+    rowOptions(x, 1, kNone);
+    start();
+    // The model: each first level's second-level values in order of arrival, the
+    // records of each (row, column) pair.
+    std::map<std::string, std::vector<std::string>, std::greater<>> arrival;
+    std::map<std::pair<std::string, std::string>, uint32_t> records;
+    std::set<std::string> columnValues;
+    const auto check = [&] {
+        std::vector<std::string> rows;
+        for (const auto& [first, seconds] : arrival)
+            for (const std::string& second : seconds) rows.push_back(first + "/" + second);
+        ASSERT_EQ(categories(x, true), rows);
+        const std::vector<std::string> columns(columnValues.begin(), columnValues.end());
+        ASSERT_EQ(categories(x, false), columns);
+        size_t cells = 0;
+        for (const GreCrosstabCategory* row = run(x)->firstRow; row; row = row->next) {
+            uint32_t before = 0;
+            for (const GreCrosstabCell* at = row->firstCell; at; at = at->nextInRow, ++cells) {
+                EXPECT_EQ(at->row, row);
+                EXPECT_TRUE(at == row->firstCell || at->column->index > before) << rows[row->index];
+                before = at->column->index;
+                const auto pair = records.find({rows[row->index], columns[at->column->index]});
+                EXPECT_EQ(at->count, pair == records.end() ? 0u : pair->second);
+            }
+        }
+        EXPECT_EQ(cells, records.size());
+        for (const GreCrosstabCategory* column = run(x)->firstColumn; column; column = column->next) {
+            uint32_t before = 0;
+            for (const GreCrosstabCell* at = column->firstCell; at; at = at->nextInColumn, --cells) {
+                EXPECT_EQ(at->column, column);
+                EXPECT_TRUE(at == column->firstCell || at->row->index > before) << columns[column->index];
+                before = at->row->index;
+            }
+        }
+        EXPECT_EQ(cells, 0u);  // the same cells on both sides
+    };
+    for (uint32_t i = 0; i < 1200; ++i) {
+        const std::string first = Named("a", 10 + static_cast<int>(i * 7919 % 23));
+        const std::string second = Named("b", 10 + static_cast<int>(i * 104729 % 37));
+        const std::string column = Named("c", static_cast<int>(i * 31 % 9));
+        std::vector<std::string>& seconds = arrival[first];
+        if (std::find(seconds.begin(), seconds.end(), second) == seconds.end()) seconds.push_back(second);
+        ++records[{first + "/" + second, column}];
+        columnValues.insert(column);
+        text(a, first);
+        text(b, second);
+        text(c, column);
+        number(v, 1);
+        take();
+        if (i == 500) check();
+    }
+    check();
 }
 
 TEST_F(CrosstabRunTest, ATextSeriesCountsItsTextsAndAddsNothing) {

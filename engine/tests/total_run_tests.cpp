@@ -269,4 +269,28 @@ TEST_F(TotalRunTest, ThePrePassKeepsOneResultPerGroup) {
     EXPECT_EQ(GreTotalPrepassValue(r.ctx(), perGroup, 1, cell), 0);
 }
 
+TEST_F(TotalRunTest, ThePrePassFindsTheGroupOfEveryRowAmongManyGroups) {
+    r.group(1, r.input("Region"));
+    const uint32_t perGroup = total("PerGroup", GRE_AGGREGATE_COUNT, 1, "V", true);
+    ASSERT_EQ(GreTotalsBeginRun(r.ctx()), 1);
+    // 300 groups of 1, 2 or 3 rows: more entries than one buffer's first size.
+    std::vector<uint32_t> sizeOfRow;
+    for (uint32_t group = 0; group < 300; ++group) {
+        const uint32_t size = 1 + group * 7 % 3;
+        for (uint32_t i = 0; i < size; ++i) {
+            set(1);
+            const uint16_t flags[8] = {uint16_t(i == 0)};
+            sizeOfRow.push_back(size);
+            GreTotalsPrepassRow(r.ctx(), flags, static_cast<uint32_t>(sizeOfRow.size()));
+        }
+    }
+    unsigned char cell[13] = {};
+    for (uint32_t row = 1; row <= sizeOfRow.size(); ++row) {
+        ASSERT_EQ(GreTotalPrepassValue(r.ctx(), perGroup, row, cell), 1) << row;
+        EXPECT_EQ(ToolsNumToLong(cell), static_cast<int32_t>(sizeOfRow[row - 1])) << row;
+    }
+    EXPECT_EQ(GreTotalPrepassValue(r.ctx(), perGroup, static_cast<uint32_t>(sizeOfRow.size()) + 1, cell), 0);
+    GreTotalsEndRun(r.ctx());
+}
+
 }  // namespace
