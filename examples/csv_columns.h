@@ -79,9 +79,10 @@ inline std::vector<std::string> SplitLine(const std::string& line, char separato
 
 // A number as the library's reader takes one: by the marks the file writes (conv), or
 // the system's without a file.
-inline bool IsNumber(const std::string& text, const csvtext::Conventions* conv = nullptr) {
-    if (text.empty()) return false;
-    ToolsPictureRequest request = {};
+// The text read as a number into the request, by the file's marks (conv) or the
+// system's; whether it reads.
+inline bool ParseNumber(const std::string& text, const csvtext::Conventions* conv, ToolsPictureRequest& request) {
+    request = {};
     ToolsPictureInit(&request);
     if (conv) csvtext::ReadAsWritten(*conv, request);
     request.kind = TOOLS_PIC_NUMBER;
@@ -90,15 +91,15 @@ inline bool IsNumber(const std::string& text, const csvtext::Conventions* conv =
     return ToolsPictureParseNumber(&request) != FALSE;
 }
 
+inline bool IsNumber(const std::string& text, const csvtext::Conventions* conv = nullptr) {
+    ToolsPictureRequest request;
+    return !text.empty() && ParseNumber(text, conv, request);
+}
+
 // A number of more digits than a number holds, which reads rounded.
 inline bool IsRounded(const std::string& text, const csvtext::Conventions* conv) {
-    ToolsPictureRequest request = {};
-    ToolsPictureInit(&request);
-    if (conv) csvtext::ReadAsWritten(*conv, request);
-    request.kind = TOOLS_PIC_NUMBER;
-    request.valueMode = TOOLS_VALUE_CELL;
-    request.text = text.c_str();
-    return ToolsPictureParseNumber(&request) && csvtext::DigitsLost(text.c_str(), request.number);
+    ToolsPictureRequest request;
+    return ParseNumber(text, conv, request) && csvtext::DigitsLost(text.c_str(), request.number);
 }
 
 // A date as the library's reader takes one: a text that begins with a four-digit year

@@ -65,17 +65,22 @@ struct PrintedPdf {
     std::string text;
 };
 
+// The lines of a script that wait, within a minute and a half, for the newest PDF whose
+// name holds the token to stop growing, and leave its path in $f ("" when none came).
+inline std::string PrintedPdfWait(const std::string& token) {
+    return "f=\n"
+           "for i in $(seq 1 300); do\n"
+           "  f=$(ls -t \"$HOME\"/PDF/*" + token + "*.pdf 2>/dev/null | head -n 1)\n"
+           "  if [ -n \"$f\" ]; then\n"
+           "    a=$(stat -c %s \"$f\"); sleep 0.3; b=$(stat -c %s \"$f\")\n"
+           "    [ \"$a\" = \"$b\" ] && [ \"$a\" -gt 0 ] && break\n"
+           "  fi\n"
+           "  sleep 0.2\n"
+           "done\n";
+}
+
 inline PrintedPdf ReadPrintedPdf(const std::string& token) {
-    const std::string out = runUnixScript("pdf-" + token,
-                                          "f=\n"
-                                          "for i in $(seq 1 300); do\n"
-                                          "  f=$(ls -t \"$HOME\"/PDF/*" + token + "*.pdf 2>/dev/null | head -n 1)\n"
-                                          "  if [ -n \"$f\" ]; then\n"
-                                          "    a=$(stat -c %s \"$f\"); sleep 0.3; b=$(stat -c %s \"$f\")\n"
-                                          "    [ \"$a\" = \"$b\" ] && [ \"$a\" -gt 0 ] && break\n"
-                                          "  fi\n"
-                                          "  sleep 0.2\n"
-                                          "done\n"
+    const std::string out = runUnixScript("pdf-" + token, PrintedPdfWait(token) +
                                           "{ pdfinfo \"$f\" | sed -n 's/^Pages: *//p'; "
                                           "pdfinfo \"$f\" | sed -n 's/^Page size: *//p'; pdftotext -layout \"$f\" -; } > "
                                           "\"$OUT\" 2>&1\n"
@@ -103,16 +108,7 @@ struct PrintedPdfWords {
 };
 
 inline PrintedPdfWords ReadPrintedPdfWords(const std::string& token) {
-    const std::string out = runUnixScript("words-" + token,
-                                          "f=\n"
-                                          "for i in $(seq 1 300); do\n"
-                                          "  f=$(ls -t \"$HOME\"/PDF/*" + token + "*.pdf 2>/dev/null | head -n 1)\n"
-                                          "  if [ -n \"$f\" ]; then\n"
-                                          "    a=$(stat -c %s \"$f\"); sleep 0.3; b=$(stat -c %s \"$f\")\n"
-                                          "    [ \"$a\" = \"$b\" ] && [ \"$a\" -gt 0 ] && break\n"
-                                          "  fi\n"
-                                          "  sleep 0.2\n"
-                                          "done\n"
+    const std::string out = runUnixScript("words-" + token, PrintedPdfWait(token) +
                                           "{ pdfinfo \"$f\" | sed -n 's/^Page size: *//p'; "
                                           "pdftotext -f 1 -l 1 -bbox \"$f\" - | grep '<word '; } > \"$OUT\" 2>&1\n"
                                           "rm -f \"$f\"");

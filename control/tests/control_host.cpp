@@ -176,19 +176,25 @@ LRESULT CALLBACK ControlHost::hostProc(HWND window, UINT message, WPARAM wParam,
     }
 }
 
-void AddOrdersSource(const ControlHost& host, const std::vector<SourceColumn>& columns) {
+HostItem AddOrdersSource(const ControlHost& host, const std::vector<SourceColumn>& columns) {
     const HostItem source = BastrelHostDataSourceNew(host.outline, "Orders");
-    ASSERT_NE(source, 0u);
+    EXPECT_NE(source, 0u);
+    if (!source) return 0;
     for (const SourceColumn& c : columns) {
         const DWORD part = BastrelHostColumnNew(source, c.name, c.type);
-        ASSERT_NE(part, 0u);
+        EXPECT_NE(part, 0u);
+        if (!part) return 0;
         const HostArray values = BastrelArrayCreate(BASTREL_ARRAY_STRING);
+        bool put = true;
+        // The array takes each string over.
         for (size_t i = 0; i < c.values.size(); ++i)
-            ASSERT_TRUE(BastrelArrayPutString(values, CHostString(c.values[i].c_str()).ToNewHandle(),
-                                              static_cast<LONG>(i), 1));
-        ASSERT_TRUE(BastrelHostColumnSetValues(part, values));
+            put = BastrelArrayPutString(values, CHostString(c.values[i].c_str()).ToNewHandle(), static_cast<LONG>(i), 1) &&
+                  put;
+        EXPECT_TRUE(put);
+        EXPECT_TRUE(BastrelHostColumnSetValues(part, values));
         BastrelArrayFree(values);
     }
+    return source;
 }
 
 std::string CrosstabTotalLabel(CGREReport& report, uint32_t crosstab, UINT message) {

@@ -73,7 +73,9 @@ struct SourceColumn {
 };
 
 // A data source "Orders" of these columns in the host's outline.
-void AddOrdersSource(const ControlHost& host, const std::vector<SourceColumn>& columns);
+// The host's data source "Orders" with the columns given; its item (0 when it could not
+// be made).
+HostItem AddOrdersSource(const ControlHost& host, const std::vector<SourceColumn>& columns);
 
 // A crosstab's row (WM_GRE_CROSSTAB_GET_ROW_TOTAL_LABEL) or column total label.
 std::string CrosstabTotalLabel(CGREReport& report, uint32_t crosstab, UINT message);

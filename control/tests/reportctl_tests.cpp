@@ -14,6 +14,7 @@
 #include "control_host.h"
 #include "dialog_fixture.h"
 #include "dib_capture.h"
+#include "heapgrowth.h"
 #include "hoststring.h"
 #include "output_files.h"
 #include "unixshell.h"
@@ -818,6 +819,31 @@ TEST(ReportControl, ADataSourceBindsEachInputToItsColumnOrSaysWhyNot) {
                 EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
         }
     }
+}
+
+// A host that runs for days makes data sources and previews them over and over: a
+// round of a source made, previewed (bound), previewed again and deleted leaves nothing
+// behind in any heap.
+TEST(ReportControl, DataSourcesAndThePreviewsBoundToThemLeaveNothingBehind) {
+    ControlHost host(true, PropRecord101(kShowAll, HV_BUTTON_MASK_ALL, "Orders"), HostReportDesign());
+    const std::vector<SourceColumn> columns = {{"Name", 5, {"Alder", "Birch", "Cedar"}},
+                                               {"Amount", 7, {"1.00", "2.00", "3.00"}}};
+    bool bound = true;
+    const auto round = [&] {
+        const HostItem source = AddOrdersSource(host, columns);
+        HV_PreviewReport(host.window, 1);
+        CReportCtl& control = *host.control();
+        bound = bound && control.m_report.GetHandle() && control.m_report.IsRunOpen() && control.m_rowCount == 3;
+        HV_PreviewReport(host.window, 1);
+        if (source) BastrelItemDelete(host.outline, source);
+    };
+    // The test host's own log of the control's messages takes its room at once, so
+    // that only what the control and the kit keep is measured.
+    host.messages.reserve(100000);
+    host.eventCodes.reserve(100000);
+    const int64_t growth = HeapGrowthPerRound(30, round);
+    EXPECT_TRUE(bound) << "every round's preview ran over the source's rows";
+    EXPECT_LT(growth, 8) << "bytes a round left behind";
 }
 
 TEST(ReportControl, TheToolBarLayoutAndTheRefreshFollowTheSettings) {
