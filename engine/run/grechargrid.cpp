@@ -156,8 +156,13 @@ int64_t assignColumns(std::vector<Placed>& runs, const Text& text, int32_t cellW
                 const int64_t reach = before.column + before.take + 1 - p.column;
                 if (reach > 0) before.column -= std::min(reach, std::max<int64_t>(0, before.column - freeFrom));
             }
+            // A text right-aligned to its column's edge and the next column's text that
+            // begins there keep a blank between them in the grid: joined, "100.0" and
+            // "#####" would read as one value. Texts that meet otherwise are one text drawn
+            // in pieces, and follow each other.
+            const bool columnEdge = (before.run->alignment & TA_CENTER) == TA_RIGHT && p.left >= before.right;
             const int64_t end = before.column + before.take;
-            p.column = std::max(p.column, end + (runsInto || p.left > before.right ? 1 : 0));
+            p.column = std::max(p.column, end + (runsInto || columnEdge || p.left > before.right ? 1 : 0));
         }
         widest = std::max(widest, p.column + p.take);
     }

@@ -387,9 +387,7 @@ TEST(WholeNumbers, CrosstabCellsShowTheirValuesRoundedToWhatTheirColumnsHold) {
         {420, kSalesRows, kSumStat, {"10072", "18579"}},
         {300, kSalesRows, kSumStat, {"#", "#"}},
         {540, oneWide, kSumStat, {"-0.250", "99.995", "#", "0.000"}},
-        // The text export's grid of this narrow column joins "100.0" to the next
-        // column's "#": the preview only.
-        {380, oneWide, kSumStat, {"-0.3", "100.0", "#", "0.0"}, false},
+        {380, oneWide, kSumStat, {"-0.3", "100.0", "#", "0.0"}},
         {720, wholeNumbers, kAverageStat, {"1.5", "6.2"}},
         {720, {{"Ann", "1"}, {"Ann", "1"}, {"Ann", "2"}}, kAverageStat, {"1.3333333"}},
     };
