@@ -128,7 +128,7 @@ TEST(ChartLoops, EachLoopEndsSoundlyWhicheverWayTheHostTakesTheChartAway) {
                     std::unique_ptr<LoopChart> c = loop.make();
                     ASSERT_TRUE(IsWindow(c->child));
                     const LoopHostWindows windows{c->main, target == Target::ChartWindow ? c->chart : c->host};
-                    bool taken = false, sheetUpAfterRoute = false, chartLeft = true;
+                    bool taken = false, sheetUpAfterRoute = false, sheetUpAtEnding = false, chartLeft = true;
                     {
                         FreedMemoryWatch watch(what);
                         ASSERT_TRUE(watch.armed());
@@ -140,14 +140,22 @@ TEST(ChartLoops, EachLoopEndsSoundlyWhicheverWayTheHostTakesTheChartAway) {
                                      EXPECT_TRUE(TakeLoopRoute(route, windows, dialog)) << "the route could be taken";
                                  });
                                  sheetUpAfterRoute = OpenedSheet().GetSafeHwnd() != nullptr;
+                                 // A quit taken in the sheet's own loop waits until that loop
+                                 // next goes idle, and ends it there.
+                                 if (sheet && route == LoopRoute::Quit) SheetWait(300);
                              },
                              [&] {
-                                 if (HWND sheet = OpenedSheet().GetSafeHwnd())
+                                 if (HWND sheet = OpenedSheet().GetSafeHwnd()) {
+                                     sheetUpAtEnding = true;
                                      PostMessageA(sheet, WM_COMMAND, ending == Ending::Ok ? IDOK : IDCANCEL, 0);
+                                 }
                              }});
                         const bool quitWaited = LoopTakeQuit();
                         if (route == LoopRoute::Quit) {
                             EXPECT_TRUE(quitWaited) << "the quit waits for the host's loop";
+                            if (sheet) {
+                                EXPECT_FALSE(sheetUpAtEnding) << "the quit ended the sheet's loop";
+                            }
                         }
                         EXPECT_TRUE(came) << "the sheet came up";
                         LoopHandleMessages(nullptr);
@@ -164,8 +172,9 @@ TEST(ChartLoops, EachLoopEndsSoundlyWhicheverWayTheHostTakesTheChartAway) {
                         // The sheet keeps every window of the thread disabled: the click closed nothing.
                         EXPECT_TRUE(sheetUpAfterRoute) << "the sheet stays up";
                     }
-                    if (route == LoopRoute::DestroyFromTimer) {
-                        EXPECT_FALSE(chartLeft) << "the window destroyed under the loop took the chart";
+                    if (route == LoopRoute::DestroyFromTimer ||
+                        (route == LoopRoute::PostedClose && target == Target::HostWindow)) {
+                        EXPECT_FALSE(chartLeft) << "the host's window closed or destroyed under the loop took the chart";
                     }
                 }
             }

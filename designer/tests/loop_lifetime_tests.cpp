@@ -156,6 +156,18 @@ void DoubleClick(HWND window, POINT at, bool control = false) {
 
 HWND DetailCaption(const LoopHost& h) { return CaptionOf(h.design, GRE_GROUP_DETAIL, GRE_SLOT_DETAIL); }
 
+// A loop that a quit left up: found once the bound has passed, and left as a user
+// leaves it, so that the table goes on.
+HWND g_quitDialog = nullptr;
+int g_quitLeave = IDCANCEL;
+bool g_upAfterQuit = false;
+void CALLBACK leaveAfterQuit(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    if (!StillOpen(g_quitDialog)) return;
+    g_upAfterQuit = true;
+    ::Press(g_quitDialog, g_quitLeave);
+}
+
 // Each loop under each route: the loop comes up, the route is taken from inside it, and
 // whatever comes after is left as a user leaves it; freed memory stays untouched, no
 // second question comes over the first, and the Design window goes with the host.
@@ -179,13 +191,25 @@ void RunLoopTable(const std::vector<DesignerLoop>& loops) {
                     EXPECT_TRUE(TakeLoopRoute(route, h.windows(), dialog)) << "the route could be taken";
                     if (StillOpen(dialog)) ::Press(dialog, loop.leave);
                 };
+                // A quit is left to the loop, which it ends: nothing is pressed unless the
+                // loop is still up after five seconds.
+                UINT_PTR rescue = 0;
+                g_upAfterQuit = false;
+                const ::DialogStep quit = ::QuitStep(0, [&](HWND dialog) {
+                    first = dialog;
+                    taken = true;
+                    g_quitDialog = dialog;
+                    g_quitLeave = loop.leave;
+                    rescue = SetTimer(nullptr, 0, 5000, leaveAfterQuit);
+                });
                 // Whatever comes over the first loop while it is up, or after it, is
                 // left as a user leaves it; a second question about saving is counted.
                 const ::DialogStep later = [&](HWND dialog) {
                     if (captionOf(dialog) == kSaveQuestion && first && IsWindow(first)) ++questionsOverTheFirst;
                     ::Press(dialog, IsWindow(GetDlgItem(dialog, IDNO)) ? IDNO : IDCANCEL);
                 };
-                RunDialogs([&] { loop.run(h); }, {take, later, later, later});
+                RunDialogs([&] { loop.run(h); }, {route == LoopRoute::Quit ? quit : take, later, later, later});
+                if (rescue) KillTimer(nullptr, rescue);
                 LoopTakeQuit();
                 LoopHandleMessages(nullptr);
                 // What the route itself left, before the host ends and takes the rest.
@@ -199,6 +223,7 @@ void RunLoopTable(const std::vector<DesignerLoop>& loops) {
             }
             EXPECT_TRUE(taken) << "the loop came up";
             EXPECT_EQ(questionsOverTheFirst, 0) << "no second question over the first";
+            EXPECT_FALSE(g_upAfterQuit) << "the quit ended the loop";
             EXPECT_TRUE(HeapValidate(GetProcessHeap(), 0, nullptr));
             if (route == LoopRoute::DestroyFromTimer) {
                 EXPECT_FALSE(designLeft) << "the window destroyed under the loop took the design window";

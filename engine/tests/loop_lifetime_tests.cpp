@@ -27,6 +27,17 @@ struct EngineLoop {
 
 enum class Target { Owner, Engine };
 
+// A dialog that a quit left up: found once the bound has passed, and cancelled, so that
+// the table goes on.
+HWND g_quitDialog = nullptr;
+bool g_upAfterQuit = false;
+void CALLBACK cancelAfterQuit(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    if (!StillOpen(g_quitDialog)) return;
+    g_upAfterQuit = true;
+    Press(g_quitDialog, IsWindow(GetDlgItem(g_quitDialog, IDNO)) ? IDNO : IDCANCEL);
+}
+
 }  // namespace
 
 TEST(EngineLoops, EachDialogEndsSoundlyWhicheverWayTheHostTakesItsOwnerOrEngineAway) {
@@ -85,8 +96,18 @@ TEST(EngineLoops, EachDialogEndsSoundlyWhicheverWayTheHostTakesItsOwnerOrEngineA
                             if (StillOpen(dialog)) Press(dialog, IDCANCEL);
                         });
                     }
-                    steps.push_back(take);
+                    // A quit is left to the dialog's loop, which it ends: nothing is pressed
+                    // unless the dialog is still up after five seconds.
+                    UINT_PTR rescue = 0;
+                    g_upAfterQuit = false;
+                    const DialogStep quit = QuitStep(0, [&](HWND dialog) {
+                        taken = true;
+                        g_quitDialog = dialog;
+                        rescue = SetTimer(nullptr, 0, 5000, cancelAfterQuit);
+                    });
+                    steps.push_back(route == LoopRoute::Quit ? quit : take);
                     RunDialogs([&] { loop.open(r, owner); }, steps);
+                    if (rescue) KillTimer(nullptr, rescue);
                     LoopTakeQuit();
                     LoopHandleMessages(nullptr);
                     // What the route itself left, before the host ends and takes the rest.
@@ -98,6 +119,7 @@ TEST(EngineLoops, EachDialogEndsSoundlyWhicheverWayTheHostTakesItsOwnerOrEngineA
                     EXPECT_EQ(watch.overwritten(), 0u) << "freed memory was written to";
                 }
                 EXPECT_TRUE(taken) << "the dialog came up";
+                EXPECT_FALSE(g_upAfterQuit) << "the quit ended the dialog";
                 EXPECT_TRUE(HeapValidate(GetProcessHeap(), 0, nullptr));
                 // A host window closed or destroyed under the loop is gone once it ended.
                 if (route == LoopRoute::DestroyFromTimer || (route == LoopRoute::PostedClose && target == Target::Owner)) {

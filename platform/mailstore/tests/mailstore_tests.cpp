@@ -1028,11 +1028,14 @@ TEST_F(MailStore, EachDialogEndsSoundlyWhicheverWayTheHostTakesItsOwnerAway) {
             {
                 FreedMemoryWatch watch(what, {"mapi32.dll"});
                 ASSERT_TRUE(watch.armed());
-                RunDialogs([&] { code = loop.run(owner); }, {[&](HWND dialog) {
-                               taken = true;
-                               TakeLoopRoute(route, {main, owner}, dialog);
-                               if (StillOpen(dialog)) Press(dialog, IDCANCEL);
-                           }});
+                // A quit is left to the dialog's own loop, which it ends: no Cancel is pressed.
+                const DialogStep take = route == LoopRoute::Quit ? QuitStep(0, [&](HWND) { taken = true; })
+                                                                 : DialogStep([&](HWND dialog) {
+                                                                       taken = true;
+                                                                       TakeLoopRoute(route, {main, owner}, dialog);
+                                                                       if (StillOpen(dialog)) Press(dialog, IDCANCEL);
+                                                                   });
+                RunDialogs([&] { code = loop.run(owner); }, {take});
                 LoopTakeQuit();
                 if (IsWindow(main)) DestroyWindow(main);
                 LoopHandleMessages(nullptr);

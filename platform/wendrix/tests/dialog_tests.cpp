@@ -317,7 +317,9 @@ TEST(Wizard, AQuitAnswersCancelledPostsTheQuitAgainAndGivesTheHostBack) {
             // The host's quit comes on the host's own thread.
             const DWORD thread = GetWindowThreadProcessId(host, nullptr);
             for (int i = 0; i < 400 && !returned; ++i) {
-                if (FindWindowA("#32770", "Report")) {
+                // Made is not shown: the box counts once a user could see it.
+                const HWND box = FindWindowA("#32770", "Report");
+                if (box && IsWindowVisible(box)) {
                     shown = true;
                     hostDisabled = !IsWindowEnabled(host);
                     PostThreadMessageA(thread, WM_QUIT, 38, 0);
