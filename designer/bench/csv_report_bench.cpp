@@ -86,5 +86,32 @@ int main() {
     const std::string what = std::to_string(widest.size()) + " inputs made and laid out";
     BenchFigure(what.c_str(), ms, "ms", "seconds at most");
     DestroyWindow(engine);
+    // A run opened over a report of n inputs and n fields, at n and 4n: the run's
+    // preparation follows each formula to what it uses.
+    double opened[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        const size_t count = csvcols::kMostColumns / (i == 0 ? 4 : 1);
+        const std::string file = WideFile(count);
+        std::string why;
+        const std::vector<csvcols::Column> columns = csvcols::ReadColumns(file, ',', &why);
+        HWND report = CreateWindowA("Velmora:Report:Engine", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        if (!report || !SendMessageA(report, WM_GRE_REPORT_CREATE, 0, reinterpret_cast<LPARAM>(&letter)) ||
+            columns.empty()) {
+            std::printf("no report of %zu inputs\n", count);
+            return 1;
+        }
+        csvcols::MakeReport(report, file, columns);
+        opened[i] = BenchMilliseconds(1, [&](int) {
+            GreRunOpenResult result = {};
+            SendMessageA(report, WM_GRE_RUN_OPEN, 0, reinterpret_cast<LPARAM>(&result));
+            SendMessageA(report, WM_GRE_RUN_CLOSE, 0, 0);
+        });
+        const std::string opens = "a run opened over " + std::to_string(count) + " inputs and fields";
+        BenchFigure(opens.c_str(), opened[i], "ms", "");
+        SendMessageA(report, WM_GRE_SET_MODIFIED, 0, 0);
+        DestroyWindow(report);
+        DeleteFileA(file.c_str());
+    }
+    BenchFigure("a run opened, 4n / n inputs", opened[1] / (opened[0] > 0 ? opened[0] : 1), "x", "about 4");
     return 0;
 }
