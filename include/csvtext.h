@@ -27,6 +27,8 @@
 #pragma once
 #include <windows.h>
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -34,6 +36,8 @@
 #include <string>
 #include <vector>
 
+#include "intlmarks.h"
+#include "twodigityear.h"
 #include "wendrix.h"
 
 namespace csvtext {
@@ -115,10 +119,21 @@ public:
         if (nul_) return unmarkedUtf16();
         if (utf8Mark()) return Encoding::Utf8;
         // Text of another code page is almost never valid UTF-8 beyond ASCII: no UTF-8
-        // character at all is the code page, no spot that is none is UTF-8. Both: lines
-        // of either kind, each read by what it holds (Decoder), and the user is told.
+        // character at all is the code page, no spot that is none is UTF-8.
         if (characters_ == 0) return Encoding::Ansi;
-        return broken_ == 0 ? Encoding::Utf8 : Encoding::Mixed;
+        if (broken_ == 0) return Encoding::Utf8;
+        // Both. Text of the code page whose bytes here and there happen to form UTF-8
+        // (a French "\xE9\xA0\xBB", Shift-JIS "\xC3\x89") forms characters the code
+        // page mostly cannot show: a file that reads whole in the code page and holds
+        // fewer characters of it as UTF-8 than spots that are no UTF-8 is the code page.
+        if (codePageWhole() && shown_ < broken_) return Encoding::Ansi;
+        // UTF-8. Lines of no UTF-8 character beside many lines of UTF-8 are a few stray
+        // bytes of a damaged file, each read as "?"; more of them are lines of the code
+        // page beside lines of UTF-8 (a file that two tools wrote to): each line is read
+        // by what it holds (Decoder), and the user is told.
+        const uint64_t codePageLines = codePageLines_ + (lineBroken_ && !lineWide_);
+        const uint64_t utf8Lines = utf8Lines_ + (lineWide_ && !lineBroken_);
+        return codePageLines * 20 >= utf8Lines ? Encoding::Mixed : Encoding::Utf8;
     }
     // Bytes of the byte-order mark at the file's start.
     uint32_t markSize() const {
@@ -166,11 +181,13 @@ private:
             step(*p++);
         }
         while (p < end) {
-            // ASCII without NUL, eight bytes at a time: most files are all of it.
-            if (!utf8_.inside() && end - p >= 8) {
+            // ASCII without NUL or LF, eight bytes at a time: most files are all of it.
+            if (!utf8_.inside() && !lead_ && end - p >= 8) {
+                constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
                 uint64_t v;
                 std::memcpy(&v, p, sizeof v);
-                if (((v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull) == 0 && (v & 0x8080808080808080ull) == 0) {
+                const uint64_t lf = v ^ (ones * '\n');
+                if (((v - ones) & ~v & highs) == 0 && (v & highs) == 0 && ((lf - ones) & ~lf & highs) == 0) {
                     p += 8;
                     continue;
                 }
@@ -180,26 +197,91 @@ private:
     }
     void step(unsigned char c) {
         if (c == 0) nul_ = true;
+        codePage(c);
         switch (utf8_.take(c)) {
         case Utf8Reader::Character:
-            characters_ += c >= 0x80;
+            if (c >= 0x80) {
+                ++characters_, lineWide_ = true;
+                shown_ += shows(utf8_.codePoint());
+            }
             break;
         case Utf8Reader::BrokenAgain:
-            ++broken_;
+            ++broken_, lineBroken_ = true;
             if (utf8_.take(c) == Utf8Reader::Broken) ++broken_;
             break;
         case Utf8Reader::Broken:
-            ++broken_;
+            ++broken_, lineBroken_ = true;
             break;
         case Utf8Reader::More:
             break;
         }
+        if (c == '\n') {
+            codePageLines_ += lineBroken_ && !lineWide_;
+            utf8Lines_ += lineWide_ && !lineBroken_;
+            lineBroken_ = lineWide_ = false;
+        }
+    }
+    // The bytes as the system's code page reads them: a byte it has no character for, or
+    // a lead byte of a double-byte code page whose second byte makes none, is not whole.
+    void codePage(unsigned char c) {
+        if (lead_) {
+            const unsigned pair = lead_ << 8 | c;
+            lead_ = 0;
+            if (pairs_.empty()) pairs_.resize(65536);
+            if (!pairs_[pair]) {
+                const char bytes[2] = {static_cast<char>(pair >> 8), static_cast<char>(c)};
+                wchar_t wide = 0;
+                pairs_[pair] = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes, 2, &wide, 1) == 1 ? 1 : 2;
+            }
+            broke_ = broke_ || pairs_[pair] == 2;
+            return;
+        }
+        if (c < 0x80) return;
+        if (IsDBCSLeadByte(c)) lead_ = c;
+        else broke_ = broke_ || !SingleByteReads(c);
+    }
+    static bool SingleByteReads(unsigned char c) {
+        static const std::array<bool, 256> reads = [] {
+            std::array<bool, 256> t{};
+            for (int b = 0; b < 256; ++b) {
+                const char one = static_cast<char>(b);
+                wchar_t wide = 0;
+                t[b] = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, &one, 1, &wide, 1) == 1;
+            }
+            return t;
+        }();
+        return reads[c];
+    }
+    bool codePageWhole() const { return !broke_ && !lead_; }
+    // Whether the code page has the character.
+    bool shows(uint32_t codePoint) {
+        if (codePoint > 0xFFFF) return false;
+        if (known_.empty()) known_.resize(65536);
+        uint8_t& known = known_[codePoint];
+        if (!known) {
+            const wchar_t wide = static_cast<wchar_t>(codePoint);
+            char narrow[4];
+            BOOL lost = FALSE;
+            const int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, &wide, 1, narrow, sizeof narrow, nullptr, &lost);
+            known = n > 0 && !lost ? 1 : 2;
+        }
+        return known == 1;
     }
     unsigned char head_[3] = {};
     uint32_t headCount_ = 0;
     bool nul_ = false;
     Utf8Reader utf8_;
     uint64_t characters_ = 0, broken_ = 0;  // UTF-8 characters beyond ASCII; spots that are none
+    uint64_t shown_ = 0;                    // of those characters, the ones the code page has
+    // Lines (by LF) of spots that are no UTF-8 and no UTF-8 character beyond ASCII, and
+    // of UTF-8 characters and no such spot.
+    uint64_t codePageLines_ = 0, utf8Lines_ = 0;
+    bool lineBroken_ = false, lineWide_ = false;
+    // The bytes read in the code page: a lead byte waiting for its second, whether some
+    // byte made no character, and which pairs and characters were looked up.
+    unsigned char lead_ = 0;
+    bool broke_ = false;
+    std::vector<uint8_t> pairs_, known_;
     uint32_t sampled_ = 0, zeros_[2] = {}, asciiPairs_[2] = {};
     unsigned char previous_ = 0;
 };
@@ -219,6 +301,7 @@ public:
         if (encoding_ == Encoding::Mixed) mixed(p, n, last, out);
         else if (encoding_ == Encoding::Utf8) utf8(p, n, out);
         else utf16(p, n, out);
+        if (last) release();
         if (last && (utf8_.inside() || haveByte_ || high_)) broken(out);
         if (last) utf8_.reset(), haveByte_ = false, high_ = 0;
         flush(out);
@@ -255,6 +338,7 @@ private:
         }
         bad = bad || probe.inside();
         if (bad && !wide) {
+            release();
             flush(out);
             if (!codePageLines_++) firstCodePageLine_ = lineNumber_;
             for (const char ch : line_) {
@@ -274,12 +358,14 @@ private:
                 // A run of ASCII without control bytes, most of most files, as it is.
                 const unsigned char* run = p;
                 while (p < end && *p >= 0x20 && *p < 0x80) ++p;
+                if (p != run && held_) character(*run++);
                 if (p != run) {
                     const size_t at = wide_.size();
                     wide_.resize(at + static_cast<size_t>(p - run));
                     for (wchar_t* w = wide_.data() + at; run < p;) *w++ = *run++;
-                    if (p == end) break;
+                    lastDigit_ = p[-1] >= '0' && p[-1] <= '9';
                 }
+                if (p == end) break;
                 if (*p < 0x80) {
                     character(*p);
                     continue;
@@ -317,13 +403,42 @@ private:
         }
     }
     void character(uint32_t c) {
+        if (held_) {
+            // A blank or an apostrophe that the code page cannot show in one byte, between
+            // two digits: a thousands mark ("400\u202F027,76", "33\u2019912.69" in a
+            // code page without them), read as the code page's own blank or apostrophe.
+            const uint32_t mark = held_;
+            held_ = 0;
+            put(c >= '0' && c <= '9' ? (intlmarks::BlankForm(static_cast<wchar_t>(mark)) ? ' ' : '\'') : mark);
+        }
+        const auto wide = static_cast<wchar_t>(c);
+        if (lastDigit_ && c >= 0x80 && c <= 0xFFFF && (intlmarks::BlankForm(wide) || intlmarks::ApostropheForm(wide))) {
+            char narrow[4];
+            BOOL lost = FALSE;
+            if (WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, &wide, 1, narrow, sizeof narrow, nullptr, &lost) != 1 || lost) {
+                held_ = c;
+                return;
+            }
+        }
+        put(c);
+    }
+    void put(uint32_t c) {
+        lastDigit_ = c >= '0' && c <= '9';
         if (c < 32 && c != '\t' && c != '\r' && c != '\n') c = static_cast<unsigned char>(kControl);
         // No code page of the system holds a character past U+FFFF: one "?", where the
         // code page would be given its two halves and show two.
         if (c > 0xFFFF) c = 0xFFFF;
         wide_ += static_cast<wchar_t>(c);
     }
+    // A mark held back for the character after it, as itself: none came.
+    void release() {
+        if (!held_) return;
+        const uint32_t mark = held_;
+        held_ = 0;
+        put(mark);
+    }
     void broken(std::string& out) {
+        release();
         flush(out);
         out += kBroken;
     }
@@ -344,6 +459,8 @@ private:
     bool haveByte_ = false;  // UTF-16: the first byte of a unit, in byte_
     unsigned char byte_ = 0;
     uint32_t high_ = 0;  // UTF-16: a high surrogate waiting for its pair
+    bool lastDigit_ = false;  // the last character given was a digit
+    uint32_t held_ = 0;       // a mark after a digit, waiting for the character after it
     std::string line_;   // Mixed: the bytes of a line not yet whole
     uint64_t lineNumber_ = 0, codePageLines_ = 0, firstCodePageLine_ = 0;
 };
@@ -489,6 +606,329 @@ bool IsTitleLine(size_t columns, Cell&& cell) {
     return typed;
 }
 
+// ---- Numbers as a country writes them
+//
+// A number's text: a sign (before or after it, or brackets round it), a currency's sign
+// or code or a "%" before or after it (blanks between or not), digits with marks
+// between them, and an exponent. The marks are a decimal mark ("." or ","), and
+// thousands marks: the other of the two, and blanks of any width and apostrophes of any
+// form always (intlmarks.h says which), each grouping three digits, or two before the
+// last three as Indian numbers do ("4,72,65,876.38").
+
+// What a byte of the code page is between a number's digits.
+enum MarkKind : uint8_t { MARK_NONE, MARK_POINT, MARK_COMMA, MARK_BLANK, MARK_APOSTROPHE };
+inline MarkKind MarkOf(char c) {
+    static const std::array<uint8_t, 256> table = [] {
+        std::array<uint8_t, 256> t{};
+        t['.'] = MARK_POINT, t[','] = MARK_COMMA, t[' '] = MARK_BLANK, t['\''] = MARK_APOSTROPHE;
+        for (int b = 0x80; b < 0x100; ++b) {
+            if (IsDBCSLeadByte(static_cast<BYTE>(b))) continue;
+            const char one = static_cast<char>(b);
+            wchar_t wide = 0;
+            if (MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, &one, 1, &wide, 1) != 1) continue;
+            if (intlmarks::BlankForm(wide)) t[b] = MARK_BLANK;
+            else if (intlmarks::ApostropheForm(wide)) t[b] = MARK_APOSTROPHE;
+        }
+        return t;
+    }();
+    return static_cast<MarkKind>(table[static_cast<unsigned char>(c)]);
+}
+inline bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+inline bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// The signs of currencies as the code page writes them (those it cannot show left out),
+// the longest first, so that "R$" is met before "$".
+inline const std::vector<std::string>& CurrencySigns() {
+    static const std::vector<std::string> signs = [] {
+        static const wchar_t* const wide[] = {
+            L"US$", L"NZ$", L"HK$", L"R$", L"A$", L"C$", L"S$", L"$", L"\u20AC", L"\u00A3", L"\u00A5", L"\uFFE5",
+            L"\u5186", L"\u5143", L"\u20B9", L"Rs.", L"Rs", L"\u20A9", L"\u20BD", L"\u0440\u0443\u0431.",
+            L"\u0440\u0443\u0431", L"\u0440.", L"\u20BA", L"\u20B4", L"\u20AA", L"kr.", L"kr", L"z\u0142", L"K\u010D",
+            L"Ft", L"lei", L"\u043B\u0432", L"Fr.", L"\u0433\u0440\u043D"};
+        std::vector<std::string> out;
+        for (const wchar_t* w : wide) {
+            char narrow[16] = {};
+            BOOL lost = FALSE;
+            const int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, w, -1, narrow, sizeof narrow, nullptr, &lost);
+            if (n > 1 && !lost) out.emplace_back(narrow);
+        }
+        std::stable_sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+        return out;
+    }();
+    return signs;
+}
+
+// The codes of the currencies users' files name most (ISO 4217).
+inline bool IsCurrencyCode(const char* p) {
+    static const char codes[] =
+        "EUR USD GBP CHF JPY CNY INR BRL SEK NOK DKK ISK PLN CZK HUF RON BGN RUB UAH TRY ILS ZAR AUD CAD NZD HKD SGD "
+        "KRW MXN ARS CLP COP PEN IDR MYR THB PHP VND EGP SAR AED";
+    for (const char* c = codes; *c; c += 4)
+        if (p[0] == c[0] && p[1] == c[1] && p[2] == c[2]) return true;
+    return false;
+}
+
+// The length of the affix at v[i]: a currency's sign or code, or "%"; 0 for none. A
+// sign or code made of letters is no affix where a letter follows it ("EURO", "krona").
+inline size_t AffixAt(const std::string& v, size_t i) {
+    if (i >= v.size()) return 0;
+    if (v[i] == '%') return 1;
+    size_t n = 0;
+    if (i + 3 <= v.size() && IsCurrencyCode(v.c_str() + i)) n = 3;
+    else
+        for (const std::string& sign : CurrencySigns())
+            if (v.compare(i, sign.size(), sign) == 0) {
+                n = sign.size();
+                break;
+            }
+    if (n && IsAsciiLetter(v[i + n - 1]) && i + n < v.size() && IsAsciiLetter(v[i + n])) return 0;
+    return n;
+}
+
+// A number's text taken apart: sign, affix, the digits with their marks, the exponent.
+struct NumberParts {
+    bool ok = false;
+    bool negative = false, plus = false;
+    std::string affix;         // a currency's sign or code, or "%"
+    bool affixBefore = false;  // before the digits
+    bool affixApart = false;   // a blank between it and the digits
+    std::string digits;        // digits and marks, no blank at either end
+    std::string exponent;      // after the "E", with its sign; empty for none
+};
+inline NumberParts SplitNumber(const std::string& v) {
+    NumberParts p;
+    size_t i = 0;
+    const size_t n = v.size();
+    const auto blanks = [&] {
+        size_t from = i;
+        while (i < n && (v[i] == '\t' || MarkOf(v[i]) == MARK_BLANK)) ++i;
+        return i != from;
+    };
+    bool signed_ = false;
+    const auto sign = [&] {
+        if (signed_ || i >= n || (v[i] != '-' && v[i] != '+')) return;
+        p.negative = v[i] == '-', p.plus = v[i] == '+', signed_ = true;
+        ++i;
+        blanks();
+    };
+    blanks();
+    const bool bracket = i < n && v[i] == '(';
+    if (bracket) ++i, blanks();
+    sign();
+    if (const size_t a = AffixAt(v, i)) {
+        p.affix = v.substr(i, a), p.affixBefore = true;
+        i += a;
+        p.affixApart = blanks();
+        sign();
+    }
+    const size_t start = i;
+    while (i < n && (IsAsciiDigit(v[i]) || MarkOf(v[i]) != MARK_NONE)) ++i;
+    size_t end = i;
+    while (end > start && MarkOf(v[end - 1]) == MARK_BLANK) --end;
+    p.digits = v.substr(start, end - start);
+    if (p.digits.empty()) return p;
+    i = end;
+    if (i < n && (v[i] == 'E' || v[i] == 'e')) {
+        size_t e = i + 1;
+        if (e < n && (v[e] == '+' || v[e] == '-')) ++e;
+        const size_t first = e;
+        while (e < n && IsAsciiDigit(v[e])) ++e;
+        if (e > first && (e == n || !IsAsciiLetter(v[e]))) p.exponent = v.substr(i + 1, e - i - 1), i = e;
+    }
+    const bool apart = blanks();
+    sign();
+    if (p.affix.empty())
+        if (const size_t a = AffixAt(v, i)) {
+            p.affix = v.substr(i, a), p.affixApart = apart;
+            i += a;
+            blanks();
+            sign();
+        }
+    if (bracket) {
+        if (i >= n || v[i] != ')' || p.negative || p.plus) return p;
+        p.negative = true;
+        ++i;
+        blanks();
+    }
+    p.ok = i == n;
+    return p;
+}
+
+// The digits of a number's text in groups, with the marks between them.
+struct DigitGroups {
+    std::vector<std::string> groups;
+    std::vector<MarkKind> marks;  // marks[k] stands between groups[k] and groups[k + 1]
+};
+// trailing: a decimal mark may end the digits ("5.").
+inline bool GroupDigits(const std::string& digits, DigitGroups& out, bool trailing = false) {
+    out.groups.assign(1, std::string());
+    out.marks.clear();
+    for (const char c : digits) {
+        if (IsAsciiDigit(c)) {
+            out.groups.back() += c;
+            continue;
+        }
+        // Marks stand between digits: ".5" alone may begin with one.
+        if (out.groups.back().empty() && !(out.marks.empty() && (c == '.' || c == ','))) return false;
+        out.marks.push_back(MarkOf(c));
+        out.groups.emplace_back();
+    }
+    const bool ends = !out.groups.back().empty() ||
+                      (trailing && out.groups.size() > 1 && !out.groups[out.groups.size() - 2].empty() &&
+                       (out.marks.back() == MARK_POINT || out.marks.back() == MARK_COMMA));
+    return ends && out.marks.size() < 16;
+}
+// Groups 0..upTo as thousands marks part them: three digits each after the first (one
+// to three digits), or the Indian way, two each and three last (the first of one or
+// two digits).
+inline bool Grouped(const DigitGroups& d, size_t upTo) {
+    const std::vector<std::string>& g = d.groups;
+    if (g[0].empty() || g[0].size() > 3 || g[0][0] == '0') return false;
+    bool threes = true, indian = upTo >= 2 && g[0].size() <= 2 && g[upTo].size() == 3;
+    for (size_t m = 0; m < upTo; ++m) indian = indian && d.marks[m] == MARK_COMMA;
+    for (size_t k = 1; k <= upTo; ++k) {
+        threes = threes && g[k].size() == 3;
+        indian = indian && (k == upTo || g[k].size() == 2);
+    }
+    return threes || indian;
+}
+inline char MarkChar(MarkKind k) {
+    return k == MARK_POINT ? '.' : k == MARK_COMMA ? ',' : k == MARK_BLANK ? ' ' : k == MARK_APOSTROPHE ? '\'' : 0;
+}
+
+// What a value's text shows as a number: which mark it proves a decimal mark or a
+// thousands mark, or that one mark could be either ("1,500").
+struct NumberLook {
+    bool number = false;  // digits, marks between them, a sign, an exponent, an affix
+    bool whole = false;   // digits alone (a sign before them)
+    char decimal = 0, grouping = 0, either = 0;  // ' ' for blanks, '\'' for apostrophes
+    bool zero = false, plus = false, exponent = false;
+    std::string affix;
+    bool affixBefore = false, affixApart = false;
+};
+inline NumberLook LookAtNumber(const std::string& v) {
+    NumberLook n;
+    const NumberParts p = SplitNumber(v);
+    DigitGroups d;
+    if (!p.ok || !GroupDigits(p.digits, d)) return n;
+    n.plus = p.plus, n.exponent = !p.exponent.empty();
+    n.affix = p.affix, n.affixBefore = p.affixBefore, n.affixApart = p.affixApart;
+    const std::vector<std::string>& g = d.groups;
+    const size_t count = d.marks.size();
+    n.zero = g[0].size() > 1 && g[0][0] == '0';
+    if (count == 0) {
+        n.number = true, n.whole = !n.exponent && p.affix.empty();
+        return n;
+    }
+    const MarkKind last = d.marks.back();
+    bool same = true;
+    for (size_t m = 0; m + 1 < count; ++m) same = same && d.marks[m] == d.marks[0];
+    const bool groupOnly = last == MARK_BLANK || last == MARK_APOSTROPHE;
+    if (g[0].empty()) {
+        if (count != 1) return n;
+        n.decimal = MarkChar(last);  // ".5"
+    } else if (count == 1) {
+        if (groupOnly) {
+            if (!Grouped(d, 1)) return n;
+            n.grouping = MarkChar(last);
+        } else if (g[1].size() != 3 || g[0] == "0" || n.zero) {
+            n.decimal = MarkChar(last);
+        } else {
+            n.either = MarkChar(last);
+        }
+    } else if (same && d.marks[0] == last) {
+        if (!Grouped(d, count)) return n;  // "01.03.2025", "1.2.3": no number
+        n.grouping = MarkChar(last);
+    } else if (same && !groupOnly) {
+        if (!Grouped(d, count - 1)) return n;
+        n.grouping = MarkChar(d.marks[0]), n.decimal = MarkChar(last);
+    } else {
+        return n;
+    }
+    n.number = true;
+    return n;
+}
+
+// How a column writes its numbers, as the file's values show it.
+struct NumberForm {
+    char decimal = '.';
+    std::string affix;         // the currency's sign or code, or "%", that its numbers carry
+    bool affixBefore = false;  // before the digits
+    bool affixApart = false;   // a blank between them
+};
+
+// A number's text read by its column's form into the plain form "-1234.5E3" (a minus,
+// digits, a point, digits, an exponent): its thousands marks left out, its decimal mark
+// a point, its affix (none, or the column's) and brackets gone. False for a text that
+// is no number of that form.
+inline bool PlainNumber(const std::string& text, const NumberForm& form, std::string& plain) {
+    plain.clear();
+    const NumberParts p = SplitNumber(text);
+    DigitGroups d;
+    if (!p.ok || (!p.affix.empty() && p.affix != form.affix) || !GroupDigits(p.digits, d, true)) return false;
+    const MarkKind decimal = form.decimal == ',' ? MARK_COMMA : MARK_POINT;
+    size_t count = d.marks.size();
+    const bool decimals = count && d.marks.back() == decimal;
+    if (decimals) --count;  // the marks before it group thousands
+    if (count) {
+        for (size_t m = 0; m < count; ++m)
+            if (d.marks[m] != d.marks[0] || d.marks[m] == decimal) return false;
+        if (!Grouped(d, count)) return false;
+    } else if (d.groups[0].empty() && !decimals) {
+        return false;
+    }
+    if (p.negative) plain += '-';
+    for (size_t k = 0; k <= count; ++k) plain += d.groups[k];
+    if (plain.empty() || plain == "-") plain += '0';
+    if (decimals && !d.groups.back().empty()) plain += '.', plain += d.groups.back();
+    if (!p.exponent.empty()) plain += 'E', plain += p.exponent;
+    return true;
+}
+
+// ---- Names
+
+// A heading as the name of an input: its letters (every letter the code page holds, a
+// double-byte character whole), digits and "_", every other run of characters one "_"
+// (none at either end), a "_" before a leading digit; at most `most` bytes, cut between
+// characters. Empty when the heading holds no letter or digit.
+inline std::string NameOfHeading(const std::string& heading, size_t most = 60) {
+    std::wstring wide(heading.size(), L'\0');
+    const int count = heading.empty() ? 0
+                                      : MultiByteToWideChar(CP_ACP, 0, heading.data(), static_cast<int>(heading.size()),
+                                                            wide.data(), static_cast<int>(wide.size()));
+    wide.resize(count > 0 ? static_cast<size_t>(count) : 0);
+    std::string name;
+    bool gap = false;
+    for (const wchar_t c : wide) {
+        char bytes[4];
+        BOOL lost = FALSE;
+        const int n = c == L'_' || IsCharAlphaNumericW(c)
+                          ? WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, &c, 1, bytes, sizeof bytes, nullptr, &lost)
+                          : 0;
+        if (n <= 0 || lost) {
+            gap = true;
+            continue;
+        }
+        const bool apart = gap && !name.empty() && name.back() != '_';
+        gap = false;
+        if (name.size() + apart + static_cast<size_t>(n) > most) break;
+        if (apart) name += '_';
+        name.append(bytes, static_cast<size_t>(n));
+    }
+    while (!name.empty() && name.back() == '_') name.pop_back();
+    if (!name.empty() && name[0] >= '0' && name[0] <= '9') {
+        name.insert(name.begin(), '_');
+        // Cut again between characters when the "_" made it too long.
+        while (name.size() > most) {
+            size_t last = 0;
+            for (size_t i = 0; i < name.size(); i += IsDBCSLeadByte(static_cast<BYTE>(name[i])) && i + 1 < name.size() ? 2 : 1)
+                last = i;
+            name.erase(last);
+        }
+    }
+    return name;
+}
+
 // ---- A file's conventions
 //
 // How a file writes its values is decided once, from the file's whole text, and carried
@@ -535,86 +975,17 @@ struct Conventions {
     std::vector<Note> told;
     DateOrder dateOrder(size_t column) const { return column < dates.size() ? dates[column] : DateOrder::System; }
     uint8_t code(size_t column) const { return column < codes.size() ? codes[column] : 0; }
+    // How a column writes its numbers: its decimal mark, its affix.
+    std::vector<NumberForm> forms;
+    NumberForm form(size_t column) const { return column < forms.size() ? forms[column] : NumberForm{decimal, {}, false, false}; }
 };
-
-// What a value's text shows as a number: which mark it proves a decimal mark or a
-// thousands mark, or that one mark could be either ("1,500").
-struct NumberLook {
-    bool number = false;  // digits, marks between them, a sign, an exponent
-    bool whole = false;   // digits alone (a sign before them)
-    char decimal = 0, grouping = 0, either = 0;
-    bool zero = false, plus = false, exponent = false;
-};
-inline bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-inline NumberLook LookAtNumber(const std::string& v) {
-    NumberLook n;
-    size_t i = 0;
-    if (i < v.size() && (v[i] == '+' || v[i] == '-')) n.plus = v[i++] == '+';
-    const size_t begin = i;
-    std::string groups[8];
-    char marks[7];
-    size_t count = 0;  // marks
-    while (i < v.size() && (IsAsciiDigit(v[i]) || v[i] == '.' || v[i] == ',' || v[i] == ' ' || v[i] == '\xA0')) {
-        if (IsAsciiDigit(v[i])) {
-            groups[count] += v[i];
-        } else {
-            if (count == 7 || groups[count].empty()) return n;
-            marks[count++] = v[i];
-        }
-        ++i;
-    }
-    if (i == begin || groups[count].empty()) return n;
-    if (i < v.size()) {
-        if (v[i] != 'E' && v[i] != 'e') return n;
-        size_t e = i + 1;
-        if (e < v.size() && (v[e] == '+' || v[e] == '-')) ++e;
-        const size_t digits = e;
-        while (e < v.size() && IsAsciiDigit(v[e])) ++e;
-        if (e == digits || e != v.size()) return n;
-        n.exponent = true;
-    }
-    n.zero = groups[0].size() > 1 && groups[0][0] == '0';
-    const auto grouped = [&](size_t upTo) {  // groups 0..upTo as a thousands mark parts them
-        if (groups[0].size() > 3 || (groups[0][0] == '0')) return false;
-        for (size_t g = 1; g <= upTo; ++g)
-            if (groups[g].size() != 3) return false;
-        return true;
-    };
-    if (count == 0) {
-        n.number = true, n.whole = !n.exponent;
-        return n;
-    }
-    const char last = marks[count - 1];
-    bool same = true;
-    for (size_t m = 0; m + 1 < count; ++m) same = same && marks[m] == marks[0];
-    const bool blank = last == ' ' || last == '\xA0';
-    if (count == 1) {
-        if (blank) {
-            if (!grouped(1)) return n;
-            n.grouping = last;
-        } else if (groups[1].size() != 3 || groups[0] == "0" || n.zero) {
-            n.decimal = last;
-        } else {
-            n.either = last;
-        }
-    } else if (same && marks[0] == last) {
-        if (!grouped(count)) return n;  // "01.03.2025", "1.2.3": no number
-        n.grouping = last;
-    } else if (same && !blank && marks[0] != last) {
-        if (!grouped(count - 1)) return n;
-        n.grouping = marks[0], n.decimal = last;
-    } else {
-        return n;
-    }
-    n.number = true;
-    return n;
-}
 
 // What a value's text shows as a date written in numbers: its parts' order where a part
 // proves it.
 struct DateLook {
     bool date = false;
     bool dayFirst = false, monthFirst = false, yearFirst = false, dotted = false;
+    int shortYear = -1;  // a year written with two digits, last: its digits
 };
 inline DateLook LookAtDate(const std::string& v) {
     DateLook d;
@@ -633,6 +1004,7 @@ inline DateLook LookAtDate(const std::string& v) {
     if (i < v.size() && v[i] == '.' && mark == '.') ++i;  // "2025.03.01."
     if (i < v.size() && v[i] != ' ' && v[i] != 'T') return d;
     d.date = true;
+    if (digits[0] <= 2 && digits[2] == 2) d.shortYear = part[2];
     if (digits[0] == 4) d.yearFirst = digits[2] <= 2;
     else if (digits[0] > 2 || (digits[2] != 2 && digits[2] != 4)) d.date = false;
     else if (part[0] > 12 && part[0] <= 31) d.dayFirst = true;
@@ -641,19 +1013,45 @@ inline DateLook LookAtDate(const std::string& v) {
     return d;
 }
 
+// The picture a column's dates are read by (none: the system's short date).
+inline const char* DatePictureOf(DateOrder order) {
+    switch (order) {
+    case DateOrder::DayFirst: return "dd/MM/yyyy";
+    case DateOrder::MonthFirst: return "MM/dd/yyyy";
+    case DateOrder::YearFirst: return "yyyy/MM/dd";
+    default: return nullptr;
+    }
+}
+
+// A date's text as its picture reads it: a year-first dotted date's closing dot ("2025.03.01.")
+// is no part of it.
+inline void TrimDateText(char* text, DateOrder order) {
+    const size_t n = std::strlen(text);
+    if (order == DateOrder::YearFirst && n > 8 && text[n - 1] == '.' && IsAsciiDigit(text[n - 2])) text[n - 1] = '\0';
+}
+
 // The separator of a file, from its first records (text: the file's start in the
-// system's code page; whole: the file ends within it):
+// system's code page; whole: the file ends within it). A first line is a heading, and
+// headings are text ("Preis (netto, EUR)"): the separator is decided by the records
+// below it (by all, where there is one record alone):
 // - a first line "sep=X", as spreadsheets write it for other countries, names it (and
 //   is no row);
-// - ";" where every record splits by it into as many fields, two or more, and each
-//   comma stands between digits: a file of decimal commas, whatever the list separator;
-// - the list separator where it splits every record into two fields or more (records
-//   that end early, as exports write them when trailing fields are empty, included);
-// - else ",", ";" or TAB where every record splits alike by it, two fields or more,
-//   the most fields winning; but not "," where each line (the first aside) is one
-//   number with a decimal comma ("12,5"): that is a column of such numbers;
+// - ";" where every row splits by it into as many fields, two or more, and each comma
+//   of the rows stands between digits: a file of decimal commas, whatever the list
+//   separator; TAB so too, where the list separator splits them into fewer fields or
+//   not alike;
+// - the list separator where it splits every row into two fields or more (rows that
+//   end early, as exports write them when trailing fields are empty, included);
+// - else ",", ";" or TAB where every row splits alike by it, two fields or more, the
+//   most fields winning; but not "," where each row is one number with a decimal comma
+//   ("12,5"): that is a column of such numbers;
 // - else the list separator.
-// A separator other than the list separator is told.
+// In ten rows or more, one in 50 that splits otherwise (a stray separator in a text)
+// does not change the choice, and is told. A quote that opens a field and is closed by
+// one that more than blanks follow before the separator, past a line end, is a stray
+// one: its record ends with its own line, as the readers read it (RecordQuotes). A
+// separator other than the list separator is told, and so is a heading that splits
+// into other fields than the rows.
 struct SeparatorChoice {
     char separator;
     bool line = false;
@@ -666,31 +1064,70 @@ public:
 
     static SeparatorChoice choose(const std::string& text, bool whole, bool decoded, char list) {
         if (const char named = namedLine(text)) return {named, true, ""};
-        const auto other = [&](char c) {
-            return SeparatorChoice{c, false,
-                                   std::string("The fields are apart by ") + shown(c) + ", which the file uses, not by " +
-                                       shown(list) + ", the list separator of the system's settings."};
-        };
-        Split semi = split(text, whole, ';', decoded);
-        if (semi.alike && semi.commasBetweenDigits) return list == ';' ? SeparatorChoice{';', false, {}} : other(';');
-        if (split(text, whole, list, decoded).every) return {list, false, {}};
-        char best = list;
-        size_t most = 0;
-        bool decimalLines = false;
-        for (const char candidate : {',', ';', '\t'}) {
-            if (candidate == list) continue;
-            const Split s = candidate == ';' ? semi : split(text, whole, candidate, decoded);
-            if (s.alike && s.fields > most) best = candidate, most = s.fields, decimalLines = s.decimalLines;
+        const Split semi = split(text, whole, ';', decoded);
+        const Split byList = list == ';' ? semi : split(text, whole, list, decoded);
+        SeparatorChoice choice{list};
+        const Split* chosen = &byList;
+        const Split tabs = list == '\t' ? byList : split(text, whole, '\t', decoded);
+        if (semi.alike && semi.commasBetweenDigits) {
+            choice.separator = ';', chosen = &semi;
+        } else if (tabs.alike && tabs.commasBetweenDigits && (!byList.alike || tabs.fields > byList.fields)) {
+            choice.separator = '\t', chosen = &tabs;
+        } else if (byList.every) {
+            // Rows that end early, or hold more, are the list separator's: told row by row.
+            Split rows = byList;
+            rows.oddCount = 0;
+            return told(choice, rows, list);
+        } else {
+            size_t most = 0;
+            Split others[3];
+            const char candidates[3] = {',', ';', '\t'};
+            for (int k = 0; k < 3; ++k) {
+                if (candidates[k] == list) continue;
+                others[k] = candidates[k] == ';' ? semi : split(text, whole, candidates[k], decoded);
+                if (others[k].alike && others[k].fields > most)
+                    choice.separator = candidates[k], most = others[k].fields, chosen = &others[k];
+            }
+            if (choice.separator == ',' && chosen->decimalLines)
+                return {list, false,
+                        "Each line holds one number with a decimal comma (as \"12,5\"): the file is read as one column "
+                        "of such numbers, not as two columns apart by \",\"."};
+            if (choice.separator == list) chosen = &byList;
+            return told(choice, *chosen, list);
         }
-        if (best == ',' && decimalLines)
-            return {list, false,
-                    "Each line holds one number with a decimal comma (as \"12,5\"): the file is read as one column "
-                    "of such numbers, not as two columns apart by \",\"."};
-        return best == list ? SeparatorChoice{list, false, {}} : other(best);
+        return told(choice, *chosen, list);
     }
 
 private:
     static std::string shown(char c) { return c == '\t' ? "TAB" : std::string("\"") + c + "\""; }
+    struct Split {
+        bool alike = false;   // every row (all but one in 50 of ten or more) as many fields, two or more
+        bool every = false;   // every row two fields or more
+        size_t fields = 0;    // the rows' fields, where alike
+        size_t heading = 0;   // the first record's fields, where rows follow it; 0 none
+        bool commasBetweenDigits = true;
+        bool decimalLines = false;  // every row one number with a decimal comma
+        std::vector<uint32_t> odd;  // the lines of the rows that split otherwise (the first three)
+        size_t oddCount = 0;
+    };
+    static SeparatorChoice told(SeparatorChoice choice, const Split& s, char list) {
+        const std::string by = shown(choice.separator);
+        if (choice.separator != list)
+            choice.note = "The fields are apart by " + by + ", which the file uses, not by " + shown(list) +
+                          ", the list separator of the system's settings.";
+        const auto add = [&](const std::string& text) { choice.note += (choice.note.empty() ? "" : " ") + text; };
+        if (s.alike && s.oddCount) {
+            std::string lines;
+            for (size_t k = 0; k < s.odd.size(); ++k) lines += (k ? ", " : "") + std::to_string(s.odd[k]);
+            if (s.oddCount > s.odd.size()) lines += " and " + std::to_string(s.oddCount - s.odd.size()) + " more";
+            add((s.oddCount > 1 ? "Lines " + lines + " split" : "Line " + lines + " splits") + " by " + by +
+                " into other fields than the " + std::to_string(s.fields) + " of the other rows: check them.");
+        }
+        if (s.alike && s.heading && s.heading != s.fields)
+            add("The first line splits by " + by + " into " + std::to_string(s.heading) + (s.heading > 1 ? " fields" : " field") +
+                ", the rows below it into " + std::to_string(s.fields) + ": its headings may not name the columns below them.");
+        return choice;
+    }
     // "sep=;" (in quotes or not) as the first line: the separator it names.
     static char namedLine(const std::string& text) {
         size_t end = text.find_first_of("\r\n");
@@ -704,46 +1141,75 @@ private:
         const char c = line[4];
         return c == '"' || (static_cast<unsigned char>(c) < ' ' && c != '\t') ? 0 : c;
     }
-    struct Split {
-        bool alike = false;   // every record as many fields as the first, two or more
-        bool every = false;   // every record two fields or more
-        size_t fields = 0;    // the first record's
-        bool commasBetweenDigits = true;
-        bool decimalLines = false;  // every record but the first one number with a decimal comma
+    // One record as the separator splits it.
+    struct Shape {
+        size_t fields;
+        uint32_t line;       // its first line, from 1
+        bool commas;         // each comma stands between digits
+        bool oneDecimal;     // one number with a decimal comma
+        bool stray;          // its quote is never closed: its fields tell nothing
     };
-    // How the records of the text that are rows split by the separator. A record cut by
-    // the text's end (not whole), or whose quote is still open there, is not looked at.
-    static Split split(const std::string& text, bool whole, char separator, bool decoded) {
-        Split out;
-        size_t count = 1, records = 0, least = SIZE_MAX, digitCommaRecords = 0;
-        bool quoted = false, fieldStart = true, content = false, alike = true;
+    // The records of the text that are rows, as the separator splits them. A record cut
+    // by the text's end (not whole), or whose quote is still open there, is not looked at.
+    static std::vector<Shape> records(const std::string& text, bool whole, char separator, bool decoded) {
+        std::vector<Shape> out;
+        size_t count = 1;
+        bool quoted = false, fieldStart = true, content = false, commas = true;
         bool oneDecimal = true;  // the record so far: one number with one decimal comma
         int shape = 0;           // 0 nothing, 1 digits, 2 digits and a comma, 3 digits after it
+        uint32_t line = 1, recordLine = 1;
+        size_t recordAt = 0;       // where the record begins
+        size_t quoteAt = 0;        // where the open quote stands
+        bool quoteTookLine = false;  // the open quoted field holds a line end
+        bool strayQuote = false;     // the record's quote is a stray one
         const auto blankOf = [&](char c) { return c == ' ' || (c == '\t' && separator != '\t'); };
         const auto endRecord = [&]() {
-            if (content) {
-                if (records++ == 0) out.fields = count;
-                else if (count != out.fields) alike = false;
-                if (count < least) least = count;
-                if (records > 1 && oneDecimal && shape == 3) ++digitCommaRecords;
-            }
-            count = 1, fieldStart = true, content = false, oneDecimal = true, shape = 0;
+            if (content) out.push_back({count, recordLine, commas, oneDecimal && shape == 3, strayQuote});
+            count = 1, fieldStart = true, content = false, oneDecimal = true, shape = 0, commas = true, strayQuote = false;
         };
-        for (size_t i = 0; i < text.size(); ++i) {
+        // Ends the open quote's record with the quote's own line: the scan goes on from
+        // that line's end (i is set just before it).
+        const auto strayAt = [&](size_t& i) {
+            i = text.find_first_of("\r\n", quoteAt) - 1;
+            line = recordLine;
+            for (size_t k = recordAt; k <= i; ++k)
+                line += text[k] == '\n' || (text[k] == '\r' && (k + 1 >= text.size() || text[k + 1] != '\n'));
+            quoted = false, strayQuote = true;
+        };
+        for (size_t i = 0;; ++i) {
+            if (i >= text.size()) {
+                // A quote never closed in the whole file is a stray one too.
+                if (!(quoted && whole && quoteTookLine)) break;
+                strayAt(i);
+                continue;
+            }
             const char c = text[i];
             if (quoted) {
                 if (c == '"') {
-                    if (i + 1 < text.size() && text[i + 1] == '"') ++i;
-                    else quoted = false;
+                    if (i + 1 < text.size() && text[i + 1] == '"') {
+                        ++i;
+                        continue;
+                    }
+                    size_t after = i + 1;
+                    while (after < text.size() && blankOf(text[after])) ++after;
+                    const bool ends = after == text.size() || text[after] == separator || text[after] == '\r' ||
+                                      text[after] == '\n';
+                    if (!ends && quoteTookLine) strayAt(i);  // its record ends with its own line
+                    quoted = false;
+                } else if (c == '\r' || c == '\n') {
+                    quoteTookLine = true;
+                    line += c == '\n' || i + 1 >= text.size() || text[i + 1] != '\n';
                 }
                 continue;
             }
             if (c == '\r' || c == '\n') {
                 endRecord();
+                line += c == '\n' || i + 1 >= text.size() || text[i + 1] != '\n';
+                recordLine = line, recordAt = i + 1;
                 continue;
             }
             if (c == ',' && (i == 0 || i + 1 >= text.size() || !IsAsciiDigit(text[i - 1]) || !IsAsciiDigit(text[i + 1])))
-                out.commasBetweenDigits = false;
+                commas = false;
             const auto u = static_cast<unsigned char>(c);
             if (u > ' ' || (decoded && (c == kUnshown || c == kBroken))) content = true;
             if (IsAsciiDigit(c)) shape = shape == 0 ? 1 : shape == 2 ? 3 : shape;
@@ -752,15 +1218,46 @@ private:
             if (c == separator) {
                 ++count, fieldStart = true;
             } else if (c == '"' && fieldStart) {
-                quoted = true, fieldStart = false;
+                quoted = true, fieldStart = false, quoteAt = i, quoteTookLine = false;
             } else if (!blankOf(c)) {
                 fieldStart = false;
             }
         }
         if (whole && !quoted) endRecord();
-        out.alike = records != 0 && alike && out.fields >= 2;
-        out.every = records != 0 && least >= 2;
-        out.decimalLines = records > 1 && digitCommaRecords == records - 1;
+        return out;
+    }
+    // How the rows split: the records after the first, or the first alone.
+    static Split split(const std::string& text, bool whole, char separator, bool decoded) {
+        Split out;
+        const std::vector<Shape> all = records(text, whole, separator, decoded);
+        if (all.empty()) return out;
+        const size_t from = all.size() > 1 ? 1 : 0;
+        if (from && !all[0].stray) out.heading = all[0].fields;
+        // The count most rows have.
+        std::vector<std::pair<size_t, size_t>> counts;
+        size_t least = SIZE_MAX, decimals = 0;
+        size_t rows = 0;
+        for (size_t r = from; r < all.size(); ++r) {
+            const Shape& s = all[r];
+            if (s.stray) continue;
+            ++rows;
+            auto at = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == s.fields; });
+            if (at == counts.end()) counts.push_back({s.fields, 1});
+            else ++at->second;
+            least = std::min(least, s.fields);
+            out.commasBetweenDigits = out.commasBetweenDigits && s.commas;
+            decimals += s.oneDecimal;
+        }
+        if (!rows) return out;
+        const auto most = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+        out.fields = most->first;
+        out.oddCount = rows - most->second;
+        const size_t allowed = rows >= 10 ? std::max<size_t>(1, rows / 50) : 0;
+        out.alike = out.fields >= 2 && out.oddCount <= allowed;
+        for (size_t r = from; r < all.size() && out.odd.size() < 3; ++r)
+            if (all[r].fields != out.fields && !all[r].stray) out.odd.push_back(all[r].line);
+        out.every = least >= 2;
+        out.decimalLines = decimals == rows;
         return out;
     }
 };
@@ -784,13 +1281,29 @@ public:
 
     struct Column {
         uint64_t numbers = 0, wholes = 0;
+        // Values that prove "," or "." the decimal mark, the first of each and its line;
+        // the first whose mark could be either.
+        uint64_t commaProofs = 0, dotProofs = 0;
+        std::string comma, dot, either;
+        uint32_t commaLine = 0, dotLine = 0, eitherLine = 0;
+        // The affixes its numbers carry (a currency's sign or code, "%"), how many each.
+        struct Affix {
+            std::string text;
+            bool before = false, apart = false;
+            uint64_t count = 0;
+        };
+        std::vector<Affix> affixes;
+        // Dates whose year has two digits: the first, and whether one reads before 2000.
+        std::string shortYear;
+        uint32_t shortYearLine = 0;
+        int shortYearDigits = -1;
         uint32_t dayFirst = 0, monthFirst = 0, yearFirst = 0, dotted = 0, undecided = 0;
         std::string undecidedDate, zero, plus, exponent;
         uint32_t undecidedLine = 0, zeroLine = 0, plusLine = 0, exponentLine = 0;
     };
     std::vector<Column> columns;
     uint64_t commaProofs = 0, dotProofs = 0;
-    uint64_t groupings[4] = {};  // by '.', ',', ' ', NBSP
+    uint64_t groupings[4] = {};  // by '.', ',', blanks, apostrophes
     std::string either;          // the first value whose mark could be either
     uint32_t eitherLine = 0;
 
@@ -866,10 +1379,24 @@ private:
         if (n.number) {
             ++col.numbers;
             col.wholes += n.whole || (n.exponent && !n.decimal && !n.grouping && !n.either);
-            if (n.decimal == ',' || n.grouping == '.') ++commaProofs;
-            if (n.decimal == '.' || n.grouping == ',') ++dotProofs;
+            if (n.decimal == ',' || n.grouping == '.') {
+                ++commaProofs;
+                if (!col.commaProofs++) col.comma = field_, col.commaLine = line;
+            }
+            if (n.decimal == '.' || n.grouping == ',') {
+                ++dotProofs;
+                if (!col.dotProofs++) col.dot = field_, col.dotLine = line;
+            }
             if (n.grouping) ++groupings[n.grouping == '.' ? 0 : n.grouping == ',' ? 1 : n.grouping == ' ' ? 2 : 3];
             if (n.either && either.empty()) either = field_, eitherLine = line;
+            if (n.either && col.either.empty()) col.either = field_, col.eitherLine = line;
+            if (!n.affix.empty()) {
+                auto same = std::find_if(col.affixes.begin(), col.affixes.end(),
+                                         [&](const Column::Affix& a) { return a.text == n.affix; });
+                if (same == col.affixes.end() && col.affixes.size() < 8)
+                    same = col.affixes.insert(col.affixes.end(), {n.affix, n.affixBefore, n.affixApart, 0});
+                if (same != col.affixes.end()) ++same->count;
+            }
             if (n.zero && col.zero.empty()) col.zero = field_, col.zeroLine = line;
             if (n.plus && col.plus.empty()) col.plus = field_, col.plusLine = line;
             if (n.exponent && col.exponent.empty() && !n.decimal && !n.grouping && !n.either)
@@ -879,6 +1406,10 @@ private:
         const DateLook d = LookAtDate(field_);
         if (!d.date) return;
         col.dayFirst += d.dayFirst, col.monthFirst += d.monthFirst, col.yearFirst += d.yearFirst, col.dotted += d.dotted;
+        // The date of the two-digit year that is the greatest: where any is read into the
+        // century before, it is one that is.
+        if (d.shortYear >= 0 && (col.shortYear.empty() || d.shortYear > col.shortYearDigits))
+            col.shortYear = field_, col.shortYearLine = line, col.shortYearDigits = d.shortYear;
         if (!d.dayFirst && !d.monthFirst && !d.yearFirst && !d.dotted && !col.undecided++)
             col.undecidedDate = field_, col.undecidedLine = line;
     }
@@ -951,33 +1482,78 @@ private:
         const Encoding e = encoding();
         if (e != Encoding::Ansi && e != Encoding::NotText) decoder_ = std::make_unique<Decoder>(e);
     }
-    // The decimal mark: the one the values prove, where they prove one only; else "," in
-    // a file apart by ";", "." in one apart by ",", and the system's in any other.
+    // The decimal mark of the file: the one the values prove, where they prove one only;
+    // else "," in a file apart by ";", "." in one apart by ",", and the system's in any
+    // other. Each column's: the one its own values prove, else the file's; a column
+    // that proves both, and one that proves neither in a file whose columns prove both,
+    // is told.
     void marks(Conventions& c) const {
         const ValueScan& s = *scan_;
         const char byDefault = c.separator == ';' ? ',' : c.separator == ',' ? '.' : custom_.decimal == ',' ? ',' : '.';
         const bool proved = (s.commaProofs != 0) != (s.dotProofs != 0);
         c.decimal = proved ? (s.commaProofs ? ',' : '.') : byDefault;
         // The thousands mark: the grouping the values show most that is not the decimal.
-        static const char kGroupings[4] = {'.', ',', ' ', '\xA0'};
+        static const char kGroupings[4] = {'.', ',', ' ', '\''};
         uint64_t most = 0;
         c.thousands = c.decimal == ',' ? '.' : ',';
         for (int g = 0; g < 4; ++g)
             if (kGroupings[g] != c.decimal && s.groupings[g] > most) most = s.groupings[g], c.thousands = kGroupings[g];
-        if (proved || s.either.empty()) return;
-        const std::string& v = s.either;
-        const size_t at = v.find_first_of(".,");
-        const bool asDecimal = v[at] == c.decimal;
-        std::string read = v.substr(0, at) + (asDecimal ? "." : "") + v.substr(at + 1);
-        if (asDecimal)
-            while (read.back() == '0') read.pop_back();
-        if (!read.empty() && read.back() == '.') read.pop_back();
         const std::string why = c.separator == ';' || c.separator == ','
                                     ? std::string("as the fields are apart by \"") + c.separator + "\""
                                     : "as the system's settings have it";
-        c.told.push_back({s.eitherLine, 0, Conventions::NUMBERS,
-                          "Numbers such as \"" + v + "\" are read with \"" + c.decimal + "\" as the decimal mark (\"" + v +
-                              "\" as " + read + "), " + why + ": no value of the file shows which mark is meant."});
+        // Where the file shows each mark: the first column that proves it.
+        const ValueScan::Column *commaAt = nullptr, *dotAt = nullptr;
+        for (const ValueScan::Column& col : s.columns) {
+            if (col.commaProofs && (!commaAt || col.commaLine < commaAt->commaLine)) commaAt = &col;
+            if (col.dotProofs && (!dotAt || col.dotLine < dotAt->dotLine)) dotAt = &col;
+        }
+        for (size_t k = 0; k < s.columns.size(); ++k) {
+            const ValueScan::Column& col = s.columns[k];
+            const std::string column = "Column " + std::to_string(k + 1);
+            NumberForm f;
+            f.decimal = c.decimal;
+            if (col.commaProofs && !col.dotProofs) {
+                f.decimal = ',';
+            } else if (col.dotProofs && !col.commaProofs) {
+                f.decimal = '.';
+            } else if (col.commaProofs) {
+                f.decimal = col.commaProofs > col.dotProofs ? ',' : col.dotProofs > col.commaProofs ? '.' : byDefault;
+                const bool comma = f.decimal == ',';
+                c.told.push_back({comma ? col.dotLine : col.commaLine, static_cast<uint32_t>(k + 1), Conventions::NUMBERS,
+                                  column + " writes both decimal marks: \"" + col.comma + "\" (line " +
+                                      std::to_string(col.commaLine) + ") shows \",\", \"" + col.dot + "\" (line " +
+                                      std::to_string(col.dotLine) + ") shows \".\". Its numbers are read with \"" +
+                                      f.decimal + "\" as the decimal mark, as most of them show it; those written with \"" +
+                                      (comma ? '.' : ',') + "\" are no numbers of the column."});
+            } else if (!col.either.empty() && !proved) {
+                f.decimal = byDefault;
+                std::string read;
+                PlainNumber(col.either, f, read);
+                if (read.find('.') != std::string::npos) {
+                    while (read.back() == '0') read.pop_back();
+                    if (read.back() == '.') read.pop_back();
+                }
+                const std::string taken = "Numbers such as \"" + col.either + "\" are read with \"" + f.decimal +
+                                          "\" as the decimal mark (\"" + col.either + "\" as " + read + "), " + why;
+                if (commaAt && dotAt)
+                    c.told.push_back({col.eitherLine, static_cast<uint32_t>(k + 1), Conventions::NUMBERS,
+                                      column + ": " + taken + ": no value of the column shows which mark is meant, and the "
+                                      "file's other columns show both (\"" + dotAt->dot + "\" on line " +
+                                      std::to_string(dotAt->dotLine) + " \".\", \"" + commaAt->comma + "\" on line " +
+                                      std::to_string(commaAt->commaLine) + " \",\")."});
+                else if (col.eitherLine == s.eitherLine)
+                    c.told.push_back({col.eitherLine, 0, Conventions::NUMBERS,
+                                      taken + ": no value of the file shows which mark is meant."});
+            }
+            // The affix most of its numbers carry; numbers with another are no numbers of it.
+            const ValueScan::Column::Affix* affix = nullptr;
+            for (const ValueScan::Column::Affix& a : col.affixes)
+                if ((!affix || a.count > affix->count) && a.count * 2 > col.numbers) affix = &a;
+            if (affix) f.affix = affix->text, f.affixBefore = affix->before, f.affixApart = affix->apart;
+            if (f.decimal == c.decimal && f.affix.empty()) continue;
+            if (c.forms.size() <= k) c.forms.resize(k + 1, NumberForm{c.decimal, {}, false, false});
+            c.forms[k] = f;
+        }
     }
     static const char* orderText(DateOrder o) {
         return o == DateOrder::DayFirst ? "day first" : o == DateOrder::YearFirst ? "year first" : "month first";
@@ -997,6 +1573,13 @@ private:
                               "Column " + std::to_string(number) + ": dates such as \"" + col.undecidedDate + "\" are read " +
                                   orderText(custom_.dates) +
                                   ", as the system's settings have it: no date of the column shows its order."});
+        if (!col.shortYear.empty() && (col.dayFirst || col.monthFirst || col.dotted || col.undecided)) {
+            // The century it is read in is said: another may be meant.
+            c.told.push_back({col.shortYearLine, number, Conventions::DATES,
+                              "Column " + std::to_string(number) + ": dates such as \"" + col.shortYear + "\" are read in " +
+                                  std::to_string(YearOfTwoDigits(col.shortYearDigits)) +
+                                  ": write the year with four digits where another century is meant."});
+        }
         if (order == custom_.dates) order = DateOrder::System;
         if (order != DateOrder::System) {
             if (c.dates.size() <= k) c.dates.resize(k + 1, DateOrder::System);
@@ -1047,21 +1630,13 @@ inline Custom SystemCustom(const ToolsIntlSettings* settings) {
     return c;
 }
 
-// A request of the tools library set to read a column's values as the file writes them:
-// its marks, and the picture of its date order (none: the system's short date). The
-// texts handed live in the conventions and in static storage.
-inline void ReadAsWritten(const Conventions& c, ToolsPictureRequest& r) {
-    r.decimalSep[0] = c.decimal, r.decimalSep[1] = '\0';
-    r.thousandSep[0] = c.thousands, r.thousandSep[1] = '\0';
+// A request of the tools library set to read numbers of the plain form PlainNumber
+// makes ("-1234.5E3").
+inline void ReadPlain(ToolsPictureRequest& r) {
+    r.decimalSep[0] = '.', r.decimalSep[1] = '\0';
+    r.thousandSep[0] = '\0';
 }
-inline const char* DatePictureOf(DateOrder order) {
-    switch (order) {
-    case DateOrder::DayFirst: return "dd/MM/yyyy";
-    case DateOrder::MonthFirst: return "MM/dd/yyyy";
-    case DateOrder::YearFirst: return "yyyy/MM/dd";
-    default: return nullptr;
-    }
-}
+
 // The significant digits of a number's text: its leading and trailing zeros, marks and
 // sign left out, none past an exponent letter.
 inline std::string SignificantDigits(const char* text) {
@@ -1093,10 +1668,4 @@ inline bool DigitsLost(const char* text, const unsigned char* cell) {
     return SignificantDigits(shown) != written;
 }
 
-// A date's text as its picture reads it: a year-first dotted date's closing dot ("2025.03.01.")
-// is no part of it.
-inline void TrimDateText(char* text, DateOrder order) {
-    const size_t n = std::strlen(text);
-    if (order == DateOrder::YearFirst && n > 8 && text[n - 1] == '.' && IsAsciiDigit(text[n - 2])) text[n - 1] = '\0';
-}
 }  // namespace csvtext

@@ -173,10 +173,11 @@ private:
 };
 
 // The double-byte paths need a double-byte code page, which Wine takes from the locale
-// that a program starts in. Runs this test program once more under Japanese (code page
-// 932) with the given test filter and VELMORA_DBCS_CHILD=1 (and VELMORA_FUZZ_SEED and
-// VELMORA_FUZZ_CASE when set here); answers what it printed, ending "exit=<code>".
-inline std::string RunUnderJapaneseCodePage(const std::string& filter) {
+// that a program starts in. Runs this test program once more under the locale (ja_JP for
+// code page 932, cs_CZ for 1250, ru_RU for 1251) with the given test filter and
+// VELMORA_DBCS_CHILD=1 (and VELMORA_FUZZ_SEED, VELMORA_FUZZ_CASE and VELMORA_FUZZ_COUNT
+// when set here); answers what it printed, ending "exit=<code>".
+inline std::string RunUnderCodePage(const std::string& locale, const std::string& filter) {
     char path[MAX_PATH], loader[MAX_PATH], prefix[MAX_PATH];
     GetModuleFileNameA(nullptr, path, sizeof path);
     // Wine names its loader and prefix to its programs, not to Unix ones.
@@ -185,16 +186,19 @@ inline std::string RunUnderJapaneseCodePage(const std::string& filter) {
         return "<not under Wine>";
     InternationalValues keep;
     std::string env;
-    for (const char* name : {"VELMORA_FUZZ_SEED", "VELMORA_FUZZ_CASE"}) {
+    for (const char* name : {"VELMORA_FUZZ_SEED", "VELMORA_FUZZ_CASE", "VELMORA_FUZZ_COUNT"}) {
         char value[64];
         const DWORD n = GetEnvironmentVariableA(name, value, sizeof value);
         if (n > 0 && n < sizeof value) env += std::string(name) + "='" + value + "' ";
     }
     return runUnixScript("dbcs-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount()),
-                         std::string("cd /tmp; WINEPREFIX='") + prefix + "' LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 " +
+                         std::string("cd /tmp; WINEPREFIX='") + prefix + "' LANG=" + locale + ".UTF-8 LC_ALL=" + locale +
+                             ".UTF-8 " +
                              "VELMORA_DBCS_CHILD=1 " + env + "'" + loader + "' '" + path + "' --gtest_filter='" +
                              filter + "' > \"$OUT\" 2>&1; echo \"exit=$?\" >> \"$OUT\"");
 }
+
+inline std::string RunUnderJapaneseCodePage(const std::string& filter) { return RunUnderCodePage("ja_JP", filter); }
 
 // Whether this program is the run under code page 932 of RunUnderJapaneseCodePage.
 inline bool IsJapaneseCodePageRun() { return GetEnvironmentVariableA("VELMORA_DBCS_CHILD", nullptr, 0) != 0; }

@@ -77,29 +77,32 @@ inline std::vector<std::string> SplitLine(const std::string& line, char separato
     return fields;
 }
 
-// A number as the library's reader takes one: by the marks the file writes (conv), or
-// the system's without a file.
-// The text read as a number into the request, by the file's marks (conv) or the
-// system's; whether it reads.
-inline bool ParseNumber(const std::string& text, const csvtext::Conventions* conv, ToolsPictureRequest& request) {
+// A number as the library's reader takes one: by the form of its column that the file
+// shows (conv: its marks, its currency or "%"), or the file's default form without
+// conventions. `plain` gets the plain form it is read in; whether it reads.
+inline bool ParseNumber(const std::string& text, const csvtext::Conventions* conv, size_t column,
+                        ToolsPictureRequest& request, std::string& plain) {
+    if (!csvtext::PlainNumber(text, conv ? conv->form(column) : csvtext::NumberForm{}, plain)) return false;
     request = {};
     ToolsPictureInit(&request);
-    if (conv) csvtext::ReadAsWritten(*conv, request);
+    csvtext::ReadPlain(request);
     request.kind = TOOLS_PIC_NUMBER;
     request.valueMode = TOOLS_VALUE_CELL;
-    request.text = text.c_str();
+    request.text = plain.c_str();
     return ToolsPictureParseNumber(&request) != FALSE;
 }
 
-inline bool IsNumber(const std::string& text, const csvtext::Conventions* conv = nullptr) {
+inline bool IsNumber(const std::string& text, const csvtext::Conventions* conv = nullptr, size_t column = 0) {
     ToolsPictureRequest request;
-    return !text.empty() && ParseNumber(text, conv, request);
+    std::string plain;
+    return !text.empty() && ParseNumber(text, conv, column, request, plain);
 }
 
 // A number of more digits than a number holds, which reads rounded.
-inline bool IsRounded(const std::string& text, const csvtext::Conventions* conv) {
+inline bool IsRounded(const std::string& text, const csvtext::Conventions* conv, size_t column) {
     ToolsPictureRequest request;
-    return ParseNumber(text, conv, request) && csvtext::DigitsLost(text.c_str(), request.number);
+    std::string plain;
+    return ParseNumber(text, conv, column, request, plain) && csvtext::DigitsLost(plain.c_str(), request.number);
 }
 
 // A date as the library's reader takes one: a text that begins with a four-digit year
@@ -135,15 +138,8 @@ inline bool IsWholeNumber(const std::string& text) {
 // beginning with a digit, at most 64 characters, unique among `taken` (in any case),
 // which learns it.
 inline std::string InputName(const std::string& title, size_t index, std::unordered_set<std::string>& taken) {
-    std::string name;
-    for (char c : title) {
-        if (std::isalnum(static_cast<unsigned char>(c)) || c == '_') name += c;
-        else if (!name.empty() && name.back() != '_') name += '_';
-    }
-    while (!name.empty() && name.back() == '_') name.pop_back();
-    if (!name.empty() && std::isdigit(static_cast<unsigned char>(name[0]))) name = "_" + name;
+    std::string name = csvtext::NameOfHeading(title);
     if (name.empty()) name = "Column" + std::to_string(index + 1);
-    name = name.substr(0, 60);
     auto folded = [](std::string s) {
         for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         return s;
@@ -356,7 +352,7 @@ inline std::string NumberHeadingNotice(const std::string& line, const std::vecto
                 numbers += std::string(numbers.empty() ? "" : ", ") + "column " + std::to_string(c + 1) + " (\"" + first +
                            "\")";
                 if (!found++) example = "Y" + first;
-            } else if (IsNumber(first, conv)) {
+            } else if (IsNumber(first, conv, c)) {
                 return "";
             }
         }
@@ -382,25 +378,76 @@ inline bool HasLeadingZero(const std::string& text) {
     return text.size() > at + 1 && text[at] == '0' && std::isdigit(static_cast<unsigned char>(text[at + 1]));
 }
 
+// A value that is no number or date by its look alone: no digit in it ("-", "k.A.",
+// "n/a"), as spreadsheets' users mark a cell that has no value.
+inline bool IsPlaceholder(const std::string& text) {
+    return std::none_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // What a column's values are, as far as they were looked at.
 struct ColumnTally {
     size_t values = 0;  // not empty
-    bool numbers = true, dates = true, codes = false;
+    size_t numbers = 0, dates = 0;
+    bool codes = false;
     const csvtext::Conventions* conv = nullptr;  // how the file writes its values
+    size_t column = 0;                             // from 0
     csvtext::DateOrder order = csvtext::DateOrder::System;
-    void take(const std::string& value) {
+    // The values that are no number, and those that are no date: the first few of each
+    // with their lines; and how many hold no digit at all.
+    struct Odd {
+        size_t line;
+        std::string text;
+    };
+    std::vector<Odd> noNumbers, noDates;
+    size_t placeholders = 0;
+    static constexpr size_t kOddKept = 5;
+    void take(const std::string& value, size_t line = 0) {
         if (value.empty()) return;
         ++values;
-        const bool number = IsNumber(value, conv);
+        const bool number = IsNumber(value, conv, column);
         // A code with leading zeros is text: as a number (or a date, which digits alone
         // also read as) it would show without them.
         codes = codes || (number && HasLeadingZero(value));
-        numbers = numbers && number;
-        dates = dates && IsDate(value, order);
+        const bool date = IsDate(value, order);
+        numbers += number, dates += date;
+        if (!number && noNumbers.size() < kOddKept) noNumbers.push_back({line, value});
+        if (!date && noDates.size() < kOddKept) noDates.push_back({line, value});
+        placeholders += !number && !date && IsPlaceholder(value);
+    }
+    // A few values of no digit among numbers or dates ("-", "k.A."): at most one in 20.
+    bool fewPlaceholders(size_t typed) const {
+        const size_t others = values - typed;
+        return typed && others == placeholders && others * 20 <= values;
     }
     uint16_t type() const {
         if (!values || codes) return GRE_TYPE_STRING;
-        return numbers ? GRE_TYPE_NUMBER : dates ? GRE_TYPE_DATE : GRE_TYPE_STRING;
+        if (numbers == values || fewPlaceholders(numbers)) return GRE_TYPE_NUMBER;
+        if (dates == values || fewPlaceholders(dates)) return GRE_TYPE_DATE;
+        return GRE_TYPE_STRING;
+    }
+    // What the user hears of the values that did not read as the others of the column:
+    // those left out of a number or date column, or those that made a column of
+    // numbers or dates text (at most one in five of its values). `name`: its heading.
+    std::string notice(const std::string& name) const {
+        const uint16_t t = type();
+        const bool byNumbers = t == GRE_TYPE_NUMBER || (t != GRE_TYPE_DATE && numbers >= dates);
+        const size_t typed = byNumbers ? numbers : dates;
+        const size_t others = values - typed;
+        if (!others || !typed || (t == GRE_TYPE_STRING && (codes || others * 5 > values))) return "";
+        const char* kind = byNumbers ? (others > 1 ? "numbers" : "a number") : (others > 1 ? "dates" : "a date");
+        std::string listed;
+        for (const Odd& o : byNumbers ? noNumbers : noDates)
+            listed += std::string(listed.empty() ? "" : ", ") + "line " + std::to_string(o.line) + " \"" + o.text + "\"";
+        const size_t shown = (byNumbers ? noNumbers : noDates).size();
+        if (others > shown) listed += " and " + std::to_string(others - shown) + " more";
+        const std::string which = "Column " + std::to_string(column + 1) + (name.empty() ? "" : " (" + name + ")");
+        const std::string count = std::to_string(others) + (others > 1 ? " values" : " value");
+        if (t != GRE_TYPE_STRING)
+            return which + ": " + count + (others > 1 ? " are no " : " is no ") + (others > 1 ? kind : kind + 2) + " (" +
+                   listed + "): a run leaves " + (others > 1 ? "them" : "it") + " out of the column's totals and tells " +
+                   (others > 1 ? "them" : "it") + ".";
+        return which + " is read as text: " + count + " of its " + std::to_string(values) + (others > 1 ? " are not " : " is not ") +
+               kind + " as the others are (" + listed + ").";
     }
 };
 
@@ -465,12 +512,14 @@ inline std::vector<Column> ReadColumns(const std::string& path, char list, std::
     // The first rows, whole, for the title line and the notices.
     std::vector<std::string> text;
     std::vector<std::vector<std::string>> lines;
+    std::vector<size_t> lineNumbers;  // of each of them
     ValueTally told;
     std::string record;
     size_t number = 0, count = 0;
     bool unclosed = false;
     while (text.size() < kRowsRead + 1 && reader.next(record, number, unclosed)) {
         text.push_back(record);
+        lineNumbers.push_back(number);
         if (unclosed) told.unclosed.push_back(number);
         lines.push_back(SplitLine(record, separator));
         for (std::string& value : lines.back()) told.take(csvtext::CleanValue(value, decoded));
@@ -490,20 +539,23 @@ inline std::vector<Column> ReadColumns(const std::string& path, char list, std::
     // it; one whose values anywhere in the file are codes is text.
     const csvtext::Conventions& conv = reader.conventions();
     std::vector<ColumnTally> tally(count);
-    for (size_t c = 0; c < count; ++c) tally[c].conv = &conv, tally[c].order = conv.dateOrder(c), tally[c].codes = conv.code(c) != 0;
+    for (size_t c = 0; c < count; ++c) {
+        tally[c].conv = &conv, tally[c].column = c;
+        tally[c].order = conv.dateOrder(c), tally[c].codes = conv.code(c) != 0;
+    }
     size_t wanting = count;
-    auto take = [&](const std::vector<std::string>& row) {
+    auto take = [&](const std::vector<std::string>& row, size_t line) {
         for (size_t c = 0; c < count && c < row.size(); ++c) {
             if (tally[c].values >= kTypedValues) continue;
-            tally[c].take(row[c]);
+            tally[c].take(row[c], line);
             wanting -= tally[c].values == kTypedValues;
         }
     };
-    for (size_t r = 1; r < lines.size(); ++r) take(lines[r]);
+    for (size_t r = 1; r < lines.size(); ++r) take(lines[r], lineNumbers[r]);
     while (wanting && reader.next(record, number, unclosed)) {
         std::vector<std::string> row = SplitLine(record, separator);
         for (std::string& value : row) csvtext::CleanValue(value, decoded);
-        take(row);
+        take(row, number);
     }
     std::vector<Column> columns(count);
     for (size_t c = 0; c < count; ++c) columns[c].type = tally[c].type();
@@ -512,7 +564,7 @@ inline std::vector<Column> ReadColumns(const std::string& path, char list, std::
         const uint16_t type = columns[c].type;
         const bool typed = type != GRE_TYPE_STRING;
         return csvtext::TitleCell{typed, first.empty(),
-                                  typed && (type == GRE_TYPE_NUMBER ? IsNumber(first, &conv) : IsDate(first, conv.dateOrder(c)))};
+                                  typed && (type == GRE_TYPE_NUMBER ? IsNumber(first, &conv, c) : IsDate(first, conv.dateOrder(c)))};
     });
     const std::string heading = titled || lines.size() < 2 ? "" : NumberHeadingNotice(text[0], lines, columns, &conv);
     std::unordered_set<std::string> taken;
@@ -520,15 +572,14 @@ inline std::vector<Column> ReadColumns(const std::string& path, char list, std::
         Column& column = columns[c];
         if (!titled && c < lines[0].size()) {
             // The first line is a row: its values type the columns too.
-            ColumnTally withFirst = tally[c];
-            withFirst.take(lines[0][c]);
-            column.type = withFirst.type();
+            tally[c].take(lines[0][c], lineNumbers[0]);
+            column.type = tally[c].type();
         }
         column.name = InputName(titled && c < lines[0].size() ? lines[0][c] : "", c, taken);
     }
     for (size_t r = titled ? 1 : 0; r < lines.size(); ++r)
         for (size_t c = 0; c < count && c < lines[r].size(); ++c)
-            told.rounded += columns[c].type == GRE_TYPE_NUMBER && IsRounded(lines[r][c], &conv);
+            told.rounded += columns[c].type == GRE_TYPE_NUMBER && IsRounded(lines[r][c], &conv, c);
     if (notices) {
         // What the file's text decided that it could mean another way, where a column
         // reads it so (codes make their columns text: nothing of them is lost).
@@ -538,6 +589,11 @@ inline std::vector<Column> ReadColumns(const std::string& path, char list, std::
             if (note.about == csvtext::Conventions::NUMBERS && (note.column ? type != GRE_TYPE_NUMBER : !anyNumber)) continue;
             if (note.about == csvtext::Conventions::DATES && type != GRE_TYPE_DATE) continue;
             notices->push_back(note.text);
+        }
+        // Values that did not read as the others of their column.
+        for (size_t c = 0; c < count; ++c) {
+            const std::string said = tally[c].notice(titled && c < lines[0].size() ? lines[0][c] : "");
+            if (!said.empty()) notices->push_back(said);
         }
         told.tell(*notices, "of the first rows");
         if (!heading.empty()) notices->push_back(heading);

@@ -22,7 +22,7 @@ struct Input {
     uint16_t type;
     std::string name;
     int32_t width;        // of its caption and its detail field
-    std::string picture;  // of a number's detail field
+    std::string picture;  // of a number's or a date's detail field
     bool fitted;          // the width holds its caption or the data file's values: never snapped below them
 };
 
@@ -116,8 +116,11 @@ LRESULT GreOpDefaultLayout(GreEngineContext* ctx, WPARAM wParam, LPARAM) {
     // 5. The detail.
     const bool detail = flow(w, w.block(GRE_GROUP_DETAIL, GRE_SLOT_DETAIL), inputs,
                              [&](uint32_t line, uint32_t after, const Input& input, int32_t left, int32_t width) {
+                                 const char* date = input.type == GRE_TYPE_DATE && !input.picture.empty()
+                                                        ? input.picture.c_str()
+                                                        : nullptr;
                                  return flowable(input.type) ? w.addInputField(line, after, input.handle, left, width,
-                                                                               input.picture.c_str())
+                                                                               input.picture.c_str(), date)
                                                              : 0u;
                              });
     if (!detail) return 1;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "greblock.h"
 #include "grefonts.h"
@@ -16,6 +17,7 @@
 #include "grerec.h"
 #include "grestrings.h"
 #include "grevalue.h"
+#include "diclave.h"
 #include "wendrix.h"
 
 namespace {
@@ -68,8 +70,32 @@ void GreLayoutWriter::clear() {
     });
 }
 
+namespace {
+
+// A number picture that shows the column's currency or "%" where its values show it,
+// before or after the digits, apart by a blank where they are.
+std::string WithAffix(std::string picture, const csvtext::NumberForm& form) {
+    if (form.affix.empty()) return picture;
+    if (picture.empty()) picture = "0.##########";
+    std::string literal = "\"" + form.affix + "\"";
+    if (form.affixApart) literal = form.affixBefore ? literal + " " : " " + literal;
+    return form.affixBefore ? literal + picture : picture + literal;
+}
+
+// Whether a date cell holds a time of day, and one with seconds.
+void TimeOf(const unsigned char* cell, bool& time, bool& seconds) {
+    DateTimeRecord r{};
+    if (!cell[0]) return;
+    datitd(cell + 1, cell[0], &r);  // answers the microseconds, not whether it read
+    time = time || r.hour || r.minute || r.second;
+    seconds = seconds || r.second;
+}
+
+}  // namespace
+
 std::vector<GreFittedInput> GreFitDataFile(GreEngineContext* ctx) {
-    const std::vector<std::vector<GreSampleCell>> rows = GreSampleDataFile(ctx, kFittedRows);
+    std::vector<csvtext::NumberForm> forms;
+    const std::vector<std::vector<GreSampleCell>> rows = GreSampleDataFile(ctx, kFittedRows, &forms);
     if (rows.empty()) return {};
     std::vector<uint16_t> types;
     for (uint32_t h = ctx->firstInput; auto* r = GreRecordAs<GreInputRec>(ctx, h, GRE_KIND_INPUT); h = r->next)
@@ -90,12 +116,26 @@ std::vector<GreFittedInput> GreFitDataFile(GreEngineContext* ctx) {
             GreDecimalsPicture(decimals, picture, sizeof picture);
             fitted[i].picture = picture;
         }
+        if (number && i < forms.size()) fitted[i].picture = WithAffix(fitted[i].picture, forms[i]);
+        // Dates that carry a time of day show it.
+        if (!number) {
+            bool time = false, seconds = false;
+            for (const auto& row : rows)
+                if (i < row.size()) TimeOf(row[i].data(), time, seconds);
+            if (time) {
+                char date[GRE_FIELD_PICTURE_SIZE] = {};
+                if (!datePicture[0]) ToolsDefaultDatePicture(date, sizeof date);
+                fitted[i].picture = std::string(datePicture[0] ? datePicture : date) + (seconds ? " hhhh:mm:ss" : " hhhh:mm");
+            }
+        }
         int32_t widest = 0;
         for (const auto& row : rows) {
             if (i >= row.size() || (number ? ToolsNumIsNull(row[i].data()) != FALSE : row[i][0] == 0)) continue;
             char text[GRE_FORMATTED_SIZE] = {};
             const int made = number ? GreFormatText(row[i].data(), fitted[i].picture.c_str(), text, sizeof text)
-                                    : GreFormatDateValue(ctx, row[i].data(), datePicture, text, sizeof text);
+                                    : GreFormatDateValue(ctx, row[i].data(),
+                                                         fitted[i].picture.empty() ? datePicture : fitted[i].picture.c_str(),
+                                                         text, sizeof text);
             if (made) widest = std::max(widest, GreDefaultFontTextWidth(ctx, text));
         }
         // A letter more: the report's device may measure the text a little wider than

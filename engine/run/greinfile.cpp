@@ -278,7 +278,8 @@ int GreInputFileOpen(GreEngineContext* ctx, bool* notText) {
     return 1;
 }
 
-std::vector<std::vector<GreSampleCell>> GreSampleDataFile(GreEngineContext* ctx, uint32_t rows) {
+std::vector<std::vector<GreSampleCell>> GreSampleDataFile(GreEngineContext* ctx, uint32_t rows,
+                                                          std::vector<csvtext::NumberForm>* forms) {
     std::vector<std::vector<GreSampleCell>> sample;
     if (!GreReportUsesDataFile(ctx)) return sample;
     char path[kPathSize];
@@ -291,6 +292,8 @@ std::vector<std::vector<GreSampleCell>> GreSampleDataFile(GreEngineContext* ctx,
                              ? TextFileOpen(file, static_cast<uint16_t>(types.size()), types.data(), FALSE)
                              : nullptr;
     try {
+        if (forms && reader)
+            for (size_t i = 0; i < types.size(); ++i) forms->push_back(TextFileConventions(reader)->form(i));
         for (int got = reader ? TextFileRewind(reader, FALSE) : 0; got && sample.size() < rows;
              got = TextFileRewind(reader, TRUE)) {
             std::vector<GreSampleCell>& row = sample.emplace_back(types.size(), GreSampleCell{});

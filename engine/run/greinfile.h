@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "csvtext.h"
 #include "greproto.h"
 
 struct GreEngineContext;
@@ -23,8 +24,11 @@ int GreInputFileOpen(GreEngineContext* ctx, bool* notText = nullptr);
 // The first rows (at most `rows`) of the report's data file as a run reads them: per
 // row, a 13-byte cell for each input in list order, the value of a number or date input
 // (zero for the others). Empty when the report reads no data file or it cannot be read.
+// `forms`, when given, gets how each input's column writes its numbers (its decimal
+// mark, its currency or "%").
 using GreSampleCell = std::array<unsigned char, 13>;
-std::vector<std::vector<GreSampleCell>> GreSampleDataFile(GreEngineContext* ctx, uint32_t rows);
+std::vector<std::vector<GreSampleCell>> GreSampleDataFile(GreEngineContext* ctx, uint32_t rows,
+                                                          std::vector<csvtext::NumberForm>* forms = nullptr);
 // Closes the reader and the file, after the listeners heard what was left to tell of
 // the values read (the counts of GRE_NOTE_VALUES_COUNTED). 1.
 int GreInputFileClose(GreEngineContext* ctx);

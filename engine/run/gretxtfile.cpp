@@ -195,7 +195,7 @@ struct TextSource {
     const char* lineEnd() const { return line.data() + lineLength; }
 
     ToolsPictureRequest request{};
-    bool plainDecimals = false;  // the system's decimal point is "."
+    std::string plain;  // the number last read, in the plain form (csvtext::PlainNumber)
     int32_t dayZero = 0;         // the Julian day of day number 0, 1899-12-30
     // The month of the last ISO date read: its first Julian day and its length.
     int32_t isoYear = 0;
@@ -540,15 +540,18 @@ uint32_t ReadNumber(TextSource& s, uint16_t column, uint32_t size, unsigned char
     if (size >= 13) {
         // The bytes past the number's length are zero, as in every value cell.
         std::memset(out, 0, 13);
-        if (readable && s.plainDecimals && PackPlainDecimal(work, out)) return 13;
+        if (readable && s.conv.form(column - 1u).decimal == '.' && PackPlainDecimal(work, out)) return 13;
     }
+    // Read by the column's form (its marks, its currency or "%"): the plain form.
+    const bool plain = readable && csvtext::PlainNumber(work, s.conv.form(column - 1u), s.plain);
+    if (size >= 13 && plain && PackPlainDecimal(s.plain.c_str(), out)) return 13;
     ToolsPictureRequest& r = s.request;
     r.kind = TOOLS_PIC_NUMBER;
-    r.text = work;
+    r.text = s.plain.c_str();
     r.picture1 = r.picture2 = nullptr;
     r.valueMode = size == 8 ? TOOLS_VALUE_DOUBLE : TOOLS_VALUE_CELL;
     std::memset(r.number, 0, sizeof r.number);
-    const bool ok = readable && ToolsPictureParseNumber(&r);
+    const bool ok = plain && ToolsPictureParseNumber(&r);
     if (size == 8) {
         const double value = ok ? r.real : std::numeric_limits<double>::quiet_NaN();
         std::memcpy(out, &value, sizeof value);
@@ -556,7 +559,7 @@ uint32_t ReadNumber(TextSource& s, uint16_t column, uint32_t size, unsigned char
     }
     if (ok) {
         std::memcpy(out, r.number, 1 + (r.number[0] < 12 ? r.number[0] : 12));
-        if (csvtext::DigitsLost(work, out)) s.valueFlags |= csvtext::VALUE_ROUNDED;
+        if (csvtext::DigitsLost(s.plain.c_str(), out)) s.valueFlags |= csvtext::VALUE_ROUNDED;
         return 13;
     }
     ToolsNumSetNull(out);
@@ -690,9 +693,8 @@ HTEXTSRC TextFileOpen(HANDLE file, uint16_t columnCount, const uint16_t* columnT
     s->quotes = csvtext::RecordQuotes(s->separator);
     StartFields(*s);
     ToolsPictureInit(&s->request);
-    // Numbers are read by the marks the file writes them with.
-    csvtext::ReadAsWritten(s->conv, s->request);
-    s->plainDecimals = s->conv.decimal == '.';
+    // Numbers are read by each column's form, in the plain form it gives.
+    csvtext::ReadPlain(s->request);
     const DateTimeRecord zero{12, 30, 1899, 0, 0, 0, 0};
     s->dayZero = datdtj(&zero);
     if (readFirstLine) {

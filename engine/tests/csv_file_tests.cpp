@@ -5,12 +5,15 @@
 // user).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "csv_columns.h"
+#include "fuzzcase.h"
 #include "csvtext.h"
 #include "grefilenotes.h"
 #include "file_fixture.h"
@@ -19,6 +22,8 @@
 #include "gretxtfile.h"
 #include "report_fixture.h"
 #include "runnotices.h"
+#include "spreadsheet_exports.h"
+#include "unixshell.h"
 #include "run_fixture.h"
 #include "wendrix.h"
 
@@ -119,7 +124,13 @@ FileCase ValuesThatDoNotRead() {
     row("Item,2024-01-05,3,a note past the columns", {"Item", day, "3"});
     row("Item,2024-01-05,4,", {"Item", day, "4"});
     const Heard first = Dropped(201, 3, GRE_ROW_NOT_A_NUMBER, "n/a");
-    c.heard = {first,
+    // A number with a decimal comma among those with decimal points: the column mixes
+    // the marks, which is said with a line of each, and it is no number of the column.
+    const std::string mixed = "Column 3 writes both decimal marks: \"1.234,5\" (line 204) shows \",\", \"1.5\" (line 2) "
+                              "shows \".\". Its numbers are read with \".\" as the decimal mark, as most of them show it; "
+                              "those written with \",\" are no numbers of the column.";
+    c.told = {"Column 3 writes both decimal marks"};
+    c.heard = {ByFile(mixed, 3), first,
                Dropped(202, 3, GRE_ROW_NOT_A_NUMBER, "12%"),
                Dropped(203, 3, GRE_ROW_NOT_A_NUMBER, "1.234,5"),
                Dropped(204, 2, GRE_ROW_NOT_A_DATE, "2024-02-30"),
@@ -163,6 +174,95 @@ FileCase CodeAfterTheTypingValues() {
     return c;
 }
 
+// Numbers, separators, encodings and dates as users' exports write them, which were
+// read otherwise than written, or not at all, with no word.
+std::vector<FileCase> FormsUsersWrite() {
+    const std::string semicolons = ApartBy("\";\"");
+    std::vector<FileCase> list = {
+        // A heading with a comma in a ";" file of decimal commas: the rows decide.
+        {"a heading with the other separator inside it", "Artikel;Preis (netto, EUR)\r\nA;10,50\r\nB;4,24\r\n",
+         {{"Artikel", S}, {"Preis_netto_EUR", N}}, "", {"apart by \";\""}, {{"A", "10.5"}, {"B", "4.24"}}, "14.74 2",
+         {ByFile(semicolons)}, true},
+        // A stray quote, closed lines later by a quoted field that holds ";": the quote's
+        // record ends with its own line, and the file stays apart by ";".
+        {"a stray quote in a ; file closed by a quoted field with ;",
+         "Name;Betrag\r\nAlpha;10\r\n\"Beta;20\r\nGamma;30\r\n\"Echo; Jr.\";50\r\n", {{"Name", S}, {"Betrag", N}}, "",
+         {"apart by \";\"", "Line 3: a quote is never closed"},
+         {{"Alpha", "10"}, {"Beta;20", ""}, {"Gamma", "30"}, {"Echo; Jr.", "50"}}, "90 4",
+         {ByFile(semicolons), Unclosed(2, 1, "Beta;20", 3)}, true},
+        // Thousands by apostrophes (typed, and U+2019 as Swiss settings give it: "\x92" in
+        // this code page), by the Indian lakh grouping.
+        {"Switzerland: apostrophes between thousands", "Ort;Betrag\r\nBern;64'315.79\r\nBasel;33\x92" "912.69\r\n",
+         {{"Ort", S}, {"Betrag", N}}, "", {"apart by \";\""}, {{"Bern", "64315.79"}, {"Basel", "33912.69"}},
+         "98228.48 2", {ByFile(semicolons)}, true},
+        {"India: lakh grouping", "city,amount\r\nPune,\"4,72,65,876.38\"\r\nGoa,\"1,00,000.50\"\r\n",
+         {{"city", S}, {"amount", N}}, "", {}, {{"Pune", "47265876.38"}, {"Goa", "100000.5"}}, "47365876.88 2", {}, true},
+        // Currencies' signs and codes and "%", before or after the digits.
+        {"Brazil: R$ before decimal commas", "item;price\r\nA;R$ 112,25\r\nB;R$ 3,50\r\n", {{"item", S}, {"price", N}}, "",
+         {"apart by \";\""}, {{"A", "112.25"}, {"B", "3.5"}}, "115.75 2", {ByFile(semicolons)}, true},
+        {"UK: a pound sign before the digits", "item,price\r\nA,\xA3" "846.53\r\nB,\xA3" "3.47\r\n", {{"item", S}, {"price", N}},
+         "", {}, {{"A", "846.53"}, {"B", "3.47"}}, "850 2", {}, true},
+        {"Sweden: kr after the digits", "vara;pris\r\nA;46,10 kr\r\nB;1 200,00 kr\r\n", {{"vara", S}, {"pris", N}}, "",
+         {"apart by \";\""}, {{"A", "46.1"}, {"B", "1200"}}, "1246.1 2", {ByFile(semicolons)}, true},
+        {"Germany: euro sign and code after the digits, percentages",
+         "Artikel;Preis;Netto;Rabatt\r\nA;3.759,50 \x80;12,50 EUR;39,5 %\r\nB;0,99 \x80;1.000,00 EUR;5 %\r\n",
+         {{"Artikel", S}, {"Preis", N}, {"Netto", N}, {"Rabatt", N}}, "", {"apart by \";\""},
+         {{"A", "3759.5", "12.5", "39.5"}, {"B", "0.99", "1000", "5"}}, "3760.49 2", {ByFile(semicolons)}, true},
+        // Point decimals in one column beside comma decimals in another.
+        {"point decimals beside comma decimals", "Gewicht;Preis\r\n6.643;953,52\r\n0.358;3.476,29\r\n",
+         {{"Gewicht", N}, {"Preis", N}}, "", {"apart by \";\""}, {{"6.643", "953.52"}, {"0.358", "3476.29"}}, "7.001 2",
+         {ByFile(semicolons)}, true},
+        // Thousands by the narrow no-break space of current French settings, in UTF-8.
+        {"France: U+202F between thousands in UTF-8", "Ville;Montant\r\nParis;400\xE2\x80\xAF" "027,76\r\nLyon;1\xE2\x80\xAF" "000,5\r\n",
+         {{"Ville", S}, {"Montant", N}}, "", {"apart by \";\""}, {{"Paris", "400027.76"}, {"Lyon", "1000.5"}}, "401028.26 2",
+         {ByFile(semicolons)}, true},
+        // A Windows-1252 file whose bytes here and there form UTF-8: the code page.
+        {"France: Windows-1252 with guillemets", "Article;Etat;Prix\r\nLivre;\xAB \xC9puis\xE9\xA0\xBB;12,50\r\n"
+                                                  "Caf\xE9;\xAB Disponible \xBB;3,20\r\nTh\xE9;\xAB \xC9puis\xE9\xA0\xBB;4,00\r\n",
+         {{"Article", S}, {"Etat", S}, {"Prix", N}}, "", {"apart by \";\""},
+         {{"Livre", "\xAB \xC9puis\xE9\xA0\xBB", "12.5"}, {"Caf\xE9", "\xAB Disponible \xBB", "3.2"},
+          {"Th\xE9", "\xAB \xC9puis\xE9\xA0\xBB", "4"}},
+         "19.7 3", {ByFile(semicolons)}, true},
+        {"Germany: Windows-1252 quotes", "Titel,Menge\r\n\x84Viel Spa\xDF\x93,2\r\n\x84Gute Reise\x93,3\r\n",
+         {{"Titel", S}, {"Menge", N}}, "", {}, {{"\x84Viel Spa\xDF\x93", "2"}, {"\x84Gute Reise\x93", "3"}}, "5 2", {}, true},
+        // Two-digit years are said with the century they are read in.
+        {"two-digit years", "Vertrag;Ende;Betrag\r\nA;31.12.35;1\r\nB;01.06.27;2\r\n",
+         {{"Vertrag", S}, {"Ende", D}, {"Betrag", N}}, "",
+         {"apart by \";\"", "dates such as \"31.12.35\" are read in 1935"}, {{"A", "13149", "1"}, {"B", "46539", "2"}}, "3 2",
+         {ByFile(semicolons), ByFile("Column 2: dates such as \"31.12.35\" are read in 1935: write the year with four "
+                                     "digits where another century is meant.", 2)},
+         true},
+    };
+    // A quantity column with cells that say there is none ("-", "k.A.") among numbers:
+    // a number column, and those cells are told with their lines.
+    FileCase quantities{"quantities with cells of no number", "Artikel;Menge\r\n", {{"Artikel", S}, {"Menge", N}}, "",
+                        {"apart by \";\"", "Column 2 (Menge): 3 values are no numbers (line 12 \"-\", line 25 \"k.A.\", line 40 \"-\")"},
+                        {}, "", {ByFile(semicolons)}, true};
+    int sum = 0;
+    for (int row = 1; row <= 60; ++row) {
+        const std::string value = row == 11 || row == 39 ? "-" : row == 24 ? "k.A." : std::to_string(row);
+        quantities.bytes += "A;" + value + "\r\n";
+        quantities.rows.push_back({"A", value.size() > 2 || value == "-" ? "" : value});
+        if (value != "-" && value != "k.A.") sum += row;
+        else quantities.heard.push_back(Dropped(static_cast<uint32_t>(row), 2, GRE_ROW_NOT_A_NUMBER, value));
+    }
+    quantities.total = std::to_string(sum) + " 60";
+    list.push_back(std::move(quantities));
+    // A UTF-8 file with one stray byte: that value reads with "?", told.
+    FileCase stray{"UTF-8 with one stray byte", "name,amount\n", {{"name", S}, {"amount", N}}, "", {}, {}, "", {}, true};
+    for (int row = 1; row <= 200; ++row) {
+        const std::string name = row == 150 ? "Mark\xFFus" : "J\xC3\xBCrgen";
+        stray.bytes += name + "," + std::to_string(row % 7) + "\n";
+        stray.rows.push_back({row == 150 ? "Mark?us" : "J\xFCrgen", std::to_string(row % 7)});
+    }
+    int strayTotal = 0;
+    for (int row = 1; row <= 200; ++row) strayTotal += row % 7;
+    stray.total = std::to_string(strayTotal) + " 200";
+    stray.heard = {Unshown(150, 1, "Mark?us", GRE_ROW_BROKEN_BYTES)};
+    list.push_back(std::move(stray));
+    return list;
+}
+
 // Files as the spreadsheets of Germany, France and Hungary write them, read on a system
 // whose settings are another country's: ";" apart, decimal commas, thousands by dots,
 // blanks or no-break spaces, dates day first (dotted or slashed) or year first.
@@ -189,9 +289,10 @@ std::vector<FileCase> CountriesFiles() {
          {{"Ville", S}, {"Montant", N}, {"Date", D}}, "", {"apart by \";\""},
          {{"Orl\xE9\x61ns", "1234.5", "45731"}, {"Lyon", "-12.5", "45748"}, {"Nice", "0.75", "45749"}}, "1222.75 3",
          {ByFile(semicolons)}, true},
+        // The headings keep their accented letters in the inputs' names.
         {"Hungary: dates year first with a closing dot, blanks between thousands",
          "Term\xE9k;Mennyis\xE9g;D\xE1tum\r\nAlma;1 250,5;2025.03.01.\r\nK\xF6rte;-3,25;2025.03.15.\r\nSzilva;0;2025.12.31.\r\n",
-         {{"Term_k", S}, {"Mennyis_g", N}, {"D_tum", D}}, "", {"apart by \";\""},
+         {{"Term\xE9k", S}, {"Mennyis\xE9g", N}, {"D\xE1tum", D}}, "", {"apart by \";\""},
          {{"Alma", "1250.5", "45717"}, {"K\xF6rte", "-3.25", "45731"}, {"Szilva", "0", "46022"}}, "1247.25 3",
          {ByFile(semicolons)}, true},
     };
@@ -205,6 +306,7 @@ std::vector<FileCase> CountriesFiles() {
         month.rows.push_back({std::to_string(45716 + day), "1"});
     }
     list.push_back(std::move(month));
+    for (FileCase& c : FormsUsersWrite()) list.push_back(std::move(c));
     return list;
 }
 
@@ -723,6 +825,128 @@ TEST(CsvFiles, AFileOfMoreColumnsThanANewReportTakesIsRefusedSayingSo) {
         EXPECT_EQ(columns[1].name, "Amount_EUR_2");
         EXPECT_EQ(columns[count - 1].name, "Amount_EUR_" + std::to_string(count));
         EXPECT_EQ(columns[count - 1].type, GRE_TYPE_NUMBER);
+    }
+}
+
+// How many generated exports a run reads: VELMORA_FUZZ_COUNT, else `fallback`.
+int ExportCount(int fallback) {
+    char value[16];
+    const DWORD n = GetEnvironmentVariableA("VELMORA_FUZZ_COUNT", value, sizeof value);
+    return n > 0 && n < sizeof value ? std::max(1, std::atoi(value)) : fallback;
+}
+
+// Spreadsheet exports of every country's forms (numbers, dates, currencies, percentages,
+// separators, encodings, a few cells of no number), read by both readers: the designer
+// program's reader types each column as the generator wrote it, every value the engine
+// reads is the one written or is told with its row, each cell of no number is told, and
+// a run's total of the first amount column and its count of rows are the generator's.
+// scripts/csv-exports runs more of them.
+TEST(CsvExports, EveryCountrysFormsReadAsWrittenOrTold) {
+    const bool child = GetEnvironmentVariableA("VELMORA_DBCS_CHILD", nullptr, 0) != 0;
+    const FuzzRun run("CsvExports", ExportCount(child ? 40 : 240), 77);
+    std::vector<const exports::Country*> countries;
+    for (const exports::Country& c : exports::Countries()) countries.push_back(&c);
+    TempFolder folder("gre_csv_exports");
+    for (int index = run.first; index <= run.last; ++index) {
+        std::mt19937 g = run.generator(index);
+        const exports::Export e = exports::Make(g, countries);
+        SCOPED_TRACE(e.what + ": " + run.repeat(index));
+        const std::string path = folder.file(("export" + std::to_string(index % 8) + ".csv").c_str());
+        WriteBytes(path, Bytes(e.bytes.begin(), e.bytes.end()));
+
+        // The designer program's reader: a column each, typed as written.
+        std::string why;
+        const std::vector<csvcols::Column> read = csvcols::ReadColumns(path, GetListSeparator(), &why);
+        ASSERT_EQ(read.size(), e.kinds.size()) << why << "\n" << e.bytes.substr(0, 400);
+        std::vector<Column> columns;
+        for (size_t k = 0; k < read.size(); ++k) {
+            const uint16_t type = e.kinds[k] == exports::TEXT ? S : e.kinds[k] == exports::DATE ? D : N;
+            EXPECT_EQ(read[k].type, type) << "column " << k + 1 << " " << read[k].name;
+            columns.push_back({read[k].name, type});
+        }
+
+        // The engine's reader over those inputs, and a run: every value as written, or told.
+        Report r;
+        uint32_t after = 0;
+        std::vector<uint32_t> inputs;
+        std::vector<uint16_t> types;
+        for (const Column& col : columns) {
+            after = r.input(col.name.c_str(), col.type, after);
+            inputs.push_back(after);
+            types.push_back(col.type);
+        }
+        GreFileDescription link = {};
+        lstrcpynA(link.path, path.c_str(), sizeof link.path);
+        r.send(WM_GRE_SET_FILE_DESC, 0, &link);
+        ASSERT_EQ(GreInputFileOpen(r.ctx()), 1);
+        const std::vector<std::vector<std::string>> rows = RowsRead(r, inputs, types);
+        GreInputFileClose(r.ctx());
+        r.take();
+        std::vector<Heard> heard;
+        const std::string total = RunTotal(r, columns, inputs, heard);
+        auto told = [&](size_t row, size_t column) {
+            return std::any_of(heard.begin(), heard.end(), [&](const Heard& h) {
+                return h.row == row + 1 && (h.column == column + 1 || h.column == 0) && h.action != GRE_NOTE_VALUES_COUNTED;
+            });
+        };
+        ASSERT_EQ(rows.size(), e.values.size());
+        for (size_t row = 0; row < rows.size(); ++row)
+            for (size_t k = 0; k < e.kinds.size(); ++k) {
+                if (e.stray[row][k]) {
+                    EXPECT_EQ(rows[row][k], "");
+                    EXPECT_TRUE(told(row, k)) << "row " << row + 1 << " column " << k + 1 << " \"" << e.written[row][k]
+                                              << "\" is no number and is not told";
+                } else if (rows[row][k] != e.values[row][k]) {
+                    EXPECT_TRUE(told(row, k)) << "row " << row + 1 << " column " << k + 1 << " \"" << e.written[row][k]
+                                              << "\" read as \"" << rows[row][k] << "\" for \"" << e.values[row][k]
+                                              << "\", and not told";
+                }
+            }
+        // The sum to the cent (both sides print it rounded to ten digits from a double).
+        double sum = 0, count = 0;
+        ASSERT_EQ(std::sscanf(total.c_str(), "%lf %lf", &sum, &count), 2) << total;
+        EXPECT_NEAR(sum, static_cast<double>(e.firstSumCents) / 100, std::max(0.005, std::abs(sum) * 1e-9)) << total;
+        EXPECT_EQ(count, static_cast<double>(e.values.size()));
+        if (HasFailure()) return;
+    }
+}
+
+// A heading keeps every letter the code page holds in its input's name, on each system:
+// "Částka" under Central European settings, Cyrillic and Japanese headings under theirs.
+TEST(CsvExports, HeadingsKeepTheirLettersInTheInputsNames) {
+    TempFolder folder("gre_csv_headings");
+    const struct {
+        std::wstring heading, name;
+    } headings[] = {{L"\u010C\u00E1stka (K\u010D)", L"\u010C\u00E1stka_K\u010D"}, {L"Montant \u00E9t\u00E9", L"Montant_\u00E9t\u00E9"},
+                    {L"\u0421\u0443\u043C\u043C\u0430, \u0440\u0443\u0431.", L"\u0421\u0443\u043C\u043C\u0430_\u0440\u0443\u0431"},
+                    {L"\u91D1\u984D\uFF08\u5186\uFF09", L"\u91D1\u984D_\u5186"}};
+    int tried = 0;
+    for (const auto& h : headings) {
+        bool whole = false;
+        const std::string name = exports::Narrow(h.name, &whole);
+        if (!whole) continue;  // letters of another code page
+        ++tried;
+        SCOPED_TRACE(name);
+        const std::string path = folder.file("heading.csv");
+        const std::string bytes = exports::Utf8(L"x;" + h.heading + L"\r\nA;1\r\n");
+        WriteBytes(path, Bytes(bytes.begin(), bytes.end()));
+        std::string why;
+        const std::vector<csvcols::Column> read = csvcols::ReadColumns(path, GetListSeparator(), &why);
+        ASSERT_EQ(read.size(), 2u) << why;
+        EXPECT_EQ(read[1].name, name);
+    }
+    EXPECT_GE(tried, 1);
+}
+
+// The same exports on systems of other code pages: Central European (1250), Cyrillic
+// (1251) and Japanese (932, double-byte); their files in their own code page too.
+TEST(CsvExportsOtherCodePages, EveryCountrysFormsReadAsWrittenOrTold) {
+    if (GetEnvironmentVariableA("VELMORA_DBCS_CHILD", nullptr, 0)) GTEST_SKIP() << "run in the child";
+    for (const auto& [locale, page] : {std::pair{"cs_CZ", "1250"}, std::pair{"ru_RU", "1251"}, std::pair{"ja_JP", "932"}}) {
+        const std::string out = RunUnderCodePage(locale, "CsvExports.*");
+        EXPECT_NE(out.find(std::string("(code page ") + page + ")"), std::string::npos) << locale << ":\n" << out;
+        EXPECT_TRUE(out.find("[  PASSED  ] 2 tests") != std::string::npos && out.find("exit=0") != std::string::npos)
+            << locale << ":\n" << out;
     }
 }
 

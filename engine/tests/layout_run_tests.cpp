@@ -20,11 +20,14 @@
 
 namespace {
 
-std::string DateText(const Report& r, const char* dayNumber) {
+// A day number (a fraction for the time of day) as the picture shows it; none: the
+// report's default date picture.
+std::string DateText(const Report& r, const char* dayNumber, const char* shownBy = nullptr) {
     unsigned char cell[13] = {};
     ToolsNumFromText(cell, dayNumber);
     char picture[64] = {};
-    GreDefaultDatePicture(picture, sizeof picture);
+    if (shownBy) lstrcpynA(picture, shownBy, sizeof picture);
+    else GreDefaultDatePicture(picture, sizeof picture);
     char text[GRE_FORMATTED_SIZE] = {};
     EXPECT_EQ(GreFormatDateValue(r.ctx(), cell, picture, text, sizeof text), 1);
     return text;
@@ -92,12 +95,13 @@ TEST(DefaultLayoutRun, FieldsHoldTheWidestValuesOfTheLinkedFileWithOneNumberOfDe
         std::vector<std::string> names = {"region", "amount", "when"};  // the title line's
     };
     const FileCase cases[] = {
+        // Dates that carry times of day show them (with seconds where some have them).
         {"amounts of 5, 7 and 9 digits",
          {"North,94759.52,2024-12-28", "South,-12345.67,2024-09-30", "East,1234567.5,2024-12-18",
           "West,-123456789.25,2024-12-28 23:59:59"},
-         {"94759.52", "-12345.67", "1234567.50", "-123456789.25", "#45654", "#45565", "#45644"}},
+         {"94759.52", "-12345.67", "1234567.50", "-123456789.25", "#45654", "#45565", "#45644", "#45654.99998843"}},
         {"one and two decimals in one column", {"North,3.01,2024-01-31", "North,30.1,2024-01-31T08:15", "South,33.11,"},
-         {"3.01", "30.10", "33.11", "#45322"}},
+         {"3.01", "30.10", "33.11", "#45322", "#45322.34375"}},
         {"whole amounts", {"North,120000,2024-01-31", "South,-7,2024-01-31"}, {"120000", "-7"}},
         {"headings wider than their values",
          {"North,7,2024-01-31", "South,0.5,"},
@@ -127,8 +131,14 @@ TEST(DefaultLayoutRun, FieldsHoldTheWidestValuesOfTheLinkedFileWithOneNumberOfDe
         for (uint32_t line = r.blockInfo(detail).firstLine; line; line = r.lineInfo(line).next)
             for (uint32_t f = r.lineInfo(line).firstField; f; f = r.fieldInfo(f).next) fields.push_back(r.fieldInfo(f));
         ASSERT_EQ(fields.size(), 3u);
+        // A date column whose values carry times shows them: its field's picture holds
+        // the hours and minutes after the date.
+        const std::string datePicture = fields[2].picture;
+        const bool times = std::any_of(c.shown.begin(), c.shown.end(), [](const std::string& s) { return s.find('.') != std::string::npos && s[0] == '#'; });
+        EXPECT_EQ(datePicture.find("hhhh:mm") != std::string::npos, times) << datePicture;
         std::vector<std::string> expected;
-        for (const std::string& s : c.shown) expected.push_back(s[0] == '#' ? DateText(r, s.c_str() + 1) : s);
+        for (const std::string& s : c.shown)
+            expected.push_back(s[0] == '#' ? DateText(r, s.c_str() + 1, datePicture.empty() ? nullptr : datePicture.c_str()) : s);
         for (const std::string& s : expected) {
             const bool date = std::find(c.shown.begin(), c.shown.end(), s) == c.shown.end();
             EXPECT_GE(static_cast<int32_t>(fields[date ? 2 : 1].width), GreDefaultFontTextWidth(r.ctx(), s.c_str())) << s;

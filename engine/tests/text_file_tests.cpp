@@ -344,7 +344,8 @@ TEST(TextFile, NumbersFitTheirBufferOrAreRefused) {
     EXPECT_EQ(TextFileFieldWidth(f.source, 1), 8u);
 }
 
-// Read as the tools library reads them by the file's own marks.
+// Read by the column's form into the plain form, as the tools library reads that, on the
+// fast path of plain decimals and off it alike.
 TEST(TextFile, DecimalTextsReadAsTheToolsLibraryReadsThem) {
     const char* texts[] = {"0",      "-0",     "0.00",    "007.50",  ".5",       "5.",          "-0.001",
                            "100",    "-100",   "1e3",     "1 000",   "12345678901234567.8",
@@ -361,11 +362,13 @@ TEST(TextFile, DecimalTextsReadAsTheToolsLibraryReadsThem) {
     for (uint16_t c = 1; c <= std::size(texts); ++c) {
         ToolsPictureRequest r;
         ToolsPictureInit(&r);
-        csvtext::ReadAsWritten(*conv, r);
+        csvtext::ReadPlain(r);
         r.kind = TOOLS_PIC_NUMBER;
         r.valueMode = TOOLS_VALUE_CELL;
-        r.text = texts[c - 1];
-        const bool ok = ToolsPictureParseNumber(&r);
+        std::string plain;
+        const bool read = csvtext::PlainNumber(texts[c - 1], conv->form(c - 1u), plain);
+        r.text = plain.c_str();
+        const bool ok = read && ToolsPictureParseNumber(&r);
         unsigned char expected[13] = {};
         if (ok) std::memcpy(expected, r.number, 1 + r.number[0]);
         else ToolsNumSetNull(expected);

@@ -12,6 +12,7 @@
 #include "fixednumber.h"
 #include "numcore.h"
 #include "picture.h"
+#include "twodigityear.h"
 #include "wendrix.h"
 
 using namespace wendrix;
@@ -96,11 +97,8 @@ int currentYear() {
     return st.wYear;
 }
 
-// Two-digit years fall in 1930..2029.
-int fullYear(int year, bool shortForm) {
-    if (!shortForm) return year;
-    return year < 30 ? 2000 + year : 1900 + year;
-}
+// Two-digit years fall in 1930..2029 (twodigityear.h).
+int fullYear(int year, bool shortForm) { return shortForm ? YearOfTwoDigits(year) : year; }
 
 const char* skipBlanks(const char* p) {
     while (*p == ' ' || *p == '\t') ++p;
