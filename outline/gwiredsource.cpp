@@ -10,7 +10,7 @@
 #include "gwired.h"
 #include "gwiredcache.h"
 #include "gwiredlines.h"
-#include "gwiredsnapshot.h"
+#include "itemjournal.h"
 #include "walkers.h"
 
 IMPLEMENT_DYNAMIC(CGWiredSource, CGContainer)
@@ -131,21 +131,13 @@ int CGWiredSource::generateFunctions() {
 // ---------------------------------------------------------------------------------
 // All or nothing
 
-HostItem CGWiredSource::formRoot() const {
-    CGWindow form;
-    return FindContainer(form, 1) ? form.GetItem() : GetItem();
-}
-
 int CGWiredSource::changeWhole(const CGItem& window, const std::function<int()>& change) {
     return GuardedWrite([&] {
         m_failure = CHostString();
         const CHostString name = window.GetTrimmedText();
-        // What the form holds now, to put back whole when the change cannot be made whole.
-        const CGFormSnapshot before(m_outline, formRoot());
-        if (!before.Taken()) {
-            m_failure = CHostString(name + ": the form could not be read, so nothing was changed");
-            return 0;
-        }
+        // What the change does to the form is kept, to be taken back when it cannot be
+        // made whole; the account costs what the change writes, not what the form holds.
+        CGItemJournal journal;
         int result = kWireFailed;
         try {
             // What the change learns of the form once serves all of its steps; a change
@@ -157,7 +149,7 @@ int CGWiredSource::changeWhole(const CGItem& window, const std::function<int()>&
             result = kWireFailed;
         }
         if (result != kWireFailed) return result == kWired ? 1 : 0;
-        const bool restored = before.Restore() != 0;
+        const bool restored = journal.Undo() != 0;
         if (m_failure.IsEmpty()) m_failure = CHostString(name + ": the outline refused a change");
         m_failure += restored ? "; the form is as it was" : "; the form could not be put back whole";
         return 0;

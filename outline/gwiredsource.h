@@ -89,8 +89,6 @@ private:
     // Runs the change (answering a WireResult) against a capture of the form, which is
     // put back when it fails; the window is the one a failure is told of.
     int changeWhole(const CGItem& window, const std::function<int()>& change);
-    // The form's item: what a change can touch.
-    HostItem formRoot() const;
     // The first failure of a change, told of the window.
     void failAt(const CGItem& window, const char* why);
     // Whether the window names this source (or, naming none, stands in it).
