@@ -53,9 +53,11 @@ int CGWiredSource::followSource(CGWiredChild& window) {
     return window.GetStoredType() == 13 || generateCreateBlock(window) ? 1 : 0;
 }
 
-int CGWiredSource::isRecordedHere(const CGWiredChild& window) {
+int CGWiredSource::isRecordedHere(const CGItem& window) {
     CGWiredSource target;
-    return window.IsRecorded() && recordedTarget(window, target) && target.GetItem() == GetItem() ? 1 : 0;
+    const bool recorded =
+        !GetPropertyText(window, "WIREDITEM").IsEmpty() || !GetPropertyText(window, "WIREDCOMMAND").IsEmpty();
+    return recorded && recordedTarget(window, target) && target.GetItem() == GetItem() ? 1 : 0;
 }
 
 int CGWiredSource::removeCode(CGWiredChild& window, const char* recordedKey) {

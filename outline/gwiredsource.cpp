@@ -283,10 +283,7 @@ int CGWiredSource::UpdateSourceName() {
         for (CObject* element : windows) {
             const auto* window = static_cast<const CGItem*>(element);
             const CHostString source = GetPropertyText(*window, "WIREDSOURCE");
-            CGWiredSource target;
-            if ((HasProperty(*window, "WIREDITEM") || HasProperty(*window, "WIREDCOMMAND")) && source != name &&
-                recordedTarget(*window, target) && target.GetItem() == GetItem())
-                olds.insert(static_cast<const char*>(source));
+            if (source != name && isRecordedHere(*window)) olds.insert(static_cast<const char*>(source));
         }
         // The windows that name it by an old name, or whose lines are here under one.
         std::vector<CGItem*> followers;

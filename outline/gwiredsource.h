@@ -118,7 +118,7 @@ private:
     int wireVisualizer(const char* itemList, CGWiredVisualizer& visualizer);
     int wireCommander(const char* command, CGWiredCommander& commander);
     // Whether the window's recorded wiring is into this source.
-    int isRecordedHere(const CGWiredChild& window);
+    int isRecordedHere(const CGItem& window);
     int removeCode(CGWiredChild& window, const char* recordedKey);
     int updateSymbolName(CGWindow& window);
     // The window's own uses of the old name in the generated lines become the new name.

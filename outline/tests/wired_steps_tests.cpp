@@ -21,6 +21,7 @@
 #include "gwiredsource.h"
 #include "hostlanguage.h"
 #include "outlinefixture.h"
+#include "wired_form.h"
 #include "wirednotify.h"
 
 namespace {
@@ -38,16 +39,9 @@ struct Form {
     std::vector<Window> windows;
 
     std::string Text() const {
-        std::string text =
-            "29 Orders\n"
-            "  244\n"
-            "    250 cksDataVisualizer\n"
-            "    251 cksDataCommander\n"
-            "    258 cksPictureVisualizer\n"
-            "      243\n"
-            "        262 cksDataVisualizer\n"
-            "  1 frmOrders\n"
-            "    114\n"
+        // The classes and the form's head as the sample form has them.
+        const std::string sample = kWiredForm;
+        std::string text = sample.substr(0, sample.find("      3 tblOrders")) +
             "      3 " + source + " |455=dsample.dll |@MASTER TABLE=ORDERS\\x00"
             " |@MASTER LINKS=lnkCustomer\\x09A,B\\x0alnkOther\\x09C\\x00\n"
             "        211\n"
