@@ -131,10 +131,12 @@ bool CGItemJournal::capture(HostOutline outline, HostItem item, Node& node) {
     node.item = item;
     node.type = BastrelItemGetType(outline, item);
     if (!node.type || !readText(outline, item, node.text)) return false;
+    // Only the data there: most lines carry none, and a deleted form holds many lines.
     for (const char* name : kWriterData) {
         OwnedString data;
-        Datum datum{name, BastrelItemGetData(outline, item, name, &data.handle) != 0, {}};
-        if (datum.present && !data.Read(datum.bytes)) return false;
+        if (!BastrelItemGetData(outline, item, name, &data.handle)) continue;
+        Datum datum{name, true, {}};
+        if (!data.Read(datum.bytes)) return false;
         node.data.push_back(std::move(datum));
     }
     for (HostItem c = BastrelItemGetFirstChild(outline, item); c; c = BastrelItemGetNextSibling(outline, c)) {
