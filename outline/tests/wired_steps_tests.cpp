@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bastreltest.h"
 #include "fuzzcase.h"
 #include "gwired.h"
 #include "gwiredsource.h"
