@@ -270,6 +270,10 @@ int UnlinkDataFile(DesignerInstance* inst) {
     }
     CloseDataFile(inst);
     inst->notLinked = 1;
+    // A run over the file put the engine's own reader of it in the fetch callbacks' place:
+    // the sample rows that the preview's mark and the question before an output speak of
+    // are fed again.
+    InstallLinkedDataCallbacks(inst);
     return 1;
 }
 

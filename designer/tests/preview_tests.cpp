@@ -918,6 +918,61 @@ TEST(LinkedData, SampleRowsGoToPaperOrAFileOnlyWhenTheUserSaysSo) {
     DeleteFileA(pages.c_str());
 }
 
+// A report whose data file is unlinked (File > Unlink Data File after a run over the
+// file or before any) runs over the designer's sample rows,
+// as its preview's mark and the question before an output say: its pages show them.
+TEST(LinkedData, AfterTheFileIsUnlinkedThePagesShowTheSampleRowsTheWordsSpeakOf) {
+    const std::string csv = dsntest::TempPath("dsn-unlink-rows.csv");
+    const std::string report = dsntest::TempPath("dsn-unlink-rows.hvl");
+    const std::string pages = dsntest::TempPath("dsn-unlink-pages.txt");
+    SaveSampleLinkedTo(csv, report);
+    WriteFileText(csv, "North,Ann,12.50,\r\nSouth,Bo,7.25,\r\n");
+    const struct {
+        const char* name;
+        bool runFirst;
+        uint32_t command;
+    } routes[] = {
+        {"unlinked after a preview over the file", true, DSNCMD_UNLINKDATA},
+        {"unlinked before any run", false, DSNCMD_UNLINKDATA},
+    };
+    for (const auto& route : routes) {
+        SCOPED_TRACE(route.name);
+        HostFrame host;
+        Open o = {report, host.hwnd(), nullptr};
+        EXPECT_TRUE(AnswerDialogs(OpenLinked, &o, {}).empty());
+        ASSERT_NE(o.design, nullptr);
+        if (route.runFirst) {
+            SendAnswered(o.design, WM_DSN_COMMAND, DSNCMD_PREVIEW, 0, {}, nullptr);
+            SendMessageA(o.design, WM_DSN_COMMAND, DSNCMD_CLOSEPREVIEW, 0);
+        }
+        SendAnswered(o.design, WM_DSN_COMMAND, route.command, 0, {{Press, IDNO}}, nullptr);
+        // The question before an output speaks of sample rows; its pages hold them.
+        DeleteFileA(pages.c_str());
+        std::vector<SeenDialog> seen;
+        SendAnswered(o.design, WM_DSN_COMMAND, DSNCMD_EXPORTTEXT, 0,
+                     {{ChooseFile, reinterpret_cast<LPARAM>(pages.c_str())}, {Press, IDYES}}, &seen);
+        EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](const SeenDialog& d) { return d.caption == "Sample Rows"; }));
+        std::string text;
+        {
+            std::ifstream in(pages, std::ios::binary);
+            text.assign((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        }
+        EXPECT_NE(text.find("A Bb Ccc"), std::string::npos) << text;
+        EXPECT_EQ(text.find("North"), std::string::npos) << text;
+        // The preview: its mark, and pages past the first as the sample rows fill them.
+        SendAnswered(o.design, WM_DSN_COMMAND, DSNCMD_PREVIEW, 0, {}, nullptr);
+        EXPECT_TRUE(InstanceOf(o.design)->previewing);
+        EXPECT_TRUE(MarkOf(o.design).shown);
+        SendAnswered(o.design, WM_DSN_COMMAND, DSNCMD_LASTPAGE, 0, {{Press, IDOK}}, nullptr);
+        EXPECT_GT(InstanceOf(o.design)->lastPage, 1u) << "320 sample rows fill more than a page";
+        SendMessageA(o.design, WM_DSN_COMMAND, DSNCMD_CLOSEPREVIEW, 0);
+        DestroyWindow(o.design);
+    }
+    DeleteFileA(pages.c_str());
+    DeleteFileA(report.c_str());
+    DeleteFileA(csv.c_str());
+}
+
 // A linked file that the preview cannot read: the message names the file and why.
 TEST(LinkedData, AFileThePreviewCannotReadIsNamedWithTheReason) {
     const struct {
