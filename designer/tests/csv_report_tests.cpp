@@ -74,11 +74,14 @@ std::vector<Shown> PreviewTexts(HWND engine) {
 }
 
 // A date of the file as the default layout shows it.
-std::string DateText(HWND engine, const char* dayNumber) {
+// A day number (a fraction for the time of day) as the default date picture shows it,
+// with `time` after it (" hhhh:mm:ss", say).
+std::string DateText(HWND engine, const char* dayNumber, const char* time = "") {
     unsigned char cell[13] = {};
     ToolsNumFromText(cell, dayNumber);
     char picture[64] = {};
     GreDefaultDatePicture(picture, sizeof picture);
+    lstrcatA(picture, time);
     char text[GRE_FORMATTED_SIZE] = {};
     GreFormatDateValue(GreContextOf(engine), cell, picture, text, sizeof text);
     return text;
@@ -192,25 +195,26 @@ std::vector<std::string> InputNames(HWND engine) {
 }  // namespace
 
 // Amounts of 5, 7 and 9 digits before the point, negative ones, one and two decimals in
-// one column, and dates with their times: the first preview shows every value whole,
-// with no "#" in place of a number, and a column's amounts with one number of decimals;
-// on the screen, the first detail line's amount and date draw their whole text inside
-// their fields.
+// one column, and dates with their times (shown with them): the first preview shows
+// every value whole, with no "#" in place of a number, and a column's amounts with one
+// number of decimals; on the screen, the first detail line's amount and date draw their
+// whole text inside their fields.
 TEST(CsvReport, TheFirstPreviewShowsEveryAmountAndDateWholeWithOneNumberOfDecimals) {
     const struct {
         const char* what;
         std::string csv;
         std::vector<std::string> amounts;  // as the preview shows them, the first line's first
         const char* firstDate;             // the first line's date as a day number
+        const char* time;                  // the date field's picture of a time, where values carry one
     } cases[] = {
         {"wide and negative amounts",
          "region,amount,paid_on\r\nNorth,-123456789.25,2024-12-28 23:59:59\r\nSouth,-12345.67,2024-09-30\r\n"
          "East,1234567.5,2024-12-18T08:15\r\nWest,94759.52,2024-11-30\r\n",
          {"-123456789.25", "-12345.67", "1234567.50", "94759.52"},
-         "45654"},
+         "45654.99998843", " hhhh:mm:ss"},
         {"decimals down a column", "region,amount,paid_on\r\nNorth,3.01,2024-01-31\r\nNorth,30.1,2024-12-28\r\nSouth,33.11,\r\n",
          {"3.01", "30.10", "33.11"},
-         "45322"},
+         "45322", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -262,7 +266,7 @@ TEST(CsvReport, TheFirstPreviewShowsEveryAmountAndDateWholeWithOneNumberOfDecima
             const char* field;
             const Shown* shown;
             std::string value;
-        } fields[] = {{"amount", line[1], c.amounts[0]}, {"date", line[2], DateText(EngineOf(design), c.firstDate)}};
+        } fields[] = {{"amount", line[1], c.amounts[0]}, {"date", line[2], DateText(EngineOf(design), c.firstDate, c.time)}};
         for (const auto& f : fields) {
             const GreTextRun& run = f.shown->run;
             // The field's rectangle on the screen: its box across, its row down (the
