@@ -588,18 +588,21 @@ inline uint32_t CleanValue(std::string& value, bool decoded) {
 
 // The title line rule: the first line names the columns when at least one column is a
 // number or a date and every such column holds a text there that is not empty and that
-// its type does not read. cell(c) answers {typed, empty, reads} for column c.
+// its type does not read. cell(c) answers {typed, empty, reads, missing} for column c.
+// A column the line holds no field of at all (a file of fewer columns than the reader
+// has, read by a report of more inputs) says nothing either way.
 struct TitleCell {
     bool typed;  // the column is a number or a date column
     bool empty;
     bool reads;  // the column's type reads the text
+    bool missing = false;  // the line ends before the column
 };
 template <typename Cell>
 bool IsTitleLine(size_t columns, Cell&& cell) {
     bool typed = false;
     for (size_t c = 0; c < columns; ++c) {
         const TitleCell t = cell(c);
-        if (!t.typed) continue;
+        if (!t.typed || t.missing) continue;
         typed = true;
         if (t.empty || t.reads) return false;
     }
@@ -960,6 +963,7 @@ struct Conventions {
     uint32_t markSize = 0;
     char separator = ',';
     bool separatorLine = false;  // the first line names the separator ("sep=;") and is no row
+    uint32_t fields = 0;         // the fields most rows hold (0: not known)
     char decimal = '.';
     char thousands = ',';           // '\0' where digits are not grouped
     std::vector<DateOrder> dates;   // each column's (from 0); System: the system's short date
@@ -1023,6 +1027,18 @@ inline const char* DatePictureOf(DateOrder order) {
     }
 }
 
+// A date written as ISO's "2025-03-31" (a four-digit year and a hyphen first), which
+// the picture kIsoDatePicture reads whatever the column's order, a time after a blank
+// or a "T"; IsoDateText makes such a "T" a blank, as the picture takes it.
+inline constexpr char kIsoDatePicture[] = "yyyy-MM-dd";
+inline bool IsIsoDate(const char* text) {
+    return IsAsciiDigit(text[0]) && IsAsciiDigit(text[1]) && IsAsciiDigit(text[2]) && IsAsciiDigit(text[3]) &&
+           text[4] == '-';
+}
+inline void IsoDateText(char* text) {
+    if (std::strlen(text) > 11 && text[10] == 'T' && IsAsciiDigit(text[11])) text[10] = ' ';
+}
+
 // A date's text as its picture reads it: a year-first dotted date's closing dot ("2025.03.01.")
 // is no part of it.
 inline void TrimDateText(char* text, DateOrder order) {
@@ -1056,6 +1072,7 @@ struct SeparatorChoice {
     char separator;
     bool line = false;
     std::string note = {};
+    uint32_t fields = 0;  // the fields most rows hold; 0 not known
 };
 class SeparatorOf {
 public:
@@ -1111,6 +1128,7 @@ private:
         size_t oddCount = 0;
     };
     static SeparatorChoice told(SeparatorChoice choice, const Split& s, char list) {
+        choice.fields = static_cast<uint32_t>(s.fields);
         const std::string by = shown(choice.separator);
         if (choice.separator != list)
             choice.note = "The fields are apart by " + by + ", which the file uses, not by " + shown(list) +
@@ -1460,6 +1478,7 @@ public:
         c.markSize = markSize();
         c.separator = choice_.separator;
         c.separatorLine = choice_.line;
+        c.fields = choice_.fields;
         if (!choice_.note.empty()) c.told.push_back({0, 0, Conventions::FILE_WIDE, choice_.note});
         if (decoder_ && decoder_->codePageLines()) {
             const uint64_t n = decoder_->codePageLines();
@@ -1627,6 +1646,15 @@ inline Custom SystemCustom(const ToolsIntlSettings* settings) {
     c.decimal = settings->decimal[0] == ',' ? ',' : '.';
     c.dates = settings->dateForm == 1 ? DateOrder::DayFirst : settings->dateForm == 2 ? DateOrder::YearFirst
                                                                                        : DateOrder::MonthFirst;
+    return c;
+}
+
+// The separator of fields that the system's settings give (their list separator's first
+// byte), or "," where that would stand for itself in a field: none, a quote, a blank, or
+// a lead byte of a double-byte character.
+inline char ListSeparatorOf(const ToolsIntlSettings* settings) {
+    const char c = settings ? settings->list[0] : '\0';
+    if (c == '\0' || c == '"' || c == ' ' || IsDBCSLeadByte(static_cast<BYTE>(c))) return ',';
     return c;
 }
 

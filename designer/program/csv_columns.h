@@ -30,11 +30,7 @@ constexpr size_t kMostColumns = 1000;
 
 // The list separator: the first character of the system's list separator, or a comma
 // where that would stand for itself in a field, as the library's reader takes it.
-inline char ListSeparator() {
-    const ToolsIntlSettings* settings = ToolsLoadIntlSettings();
-    const char c = settings ? settings->list[0] : '\0';
-    return c == '\0' || c == '"' || c == ' ' || static_cast<unsigned char>(c) >= 0x80 ? ',' : c;
-}
+inline char ListSeparator() { return csvtext::ListSeparatorOf(ToolsLoadIntlSettings()); }
 
 struct Column {
     std::string name;
@@ -118,12 +114,9 @@ inline bool IsDate(const std::string& text, csvtext::DateOrder order = csvtext::
     ToolsPictureInit(&request);
     request.kind = TOOLS_PIC_DATETIME;
     request.picture1 = csvtext::DatePictureOf(order);
-    const bool iso = work.size() > 4 && std::all_of(work.begin(), work.begin() + 4, [](char c) {
-        return std::isdigit(static_cast<unsigned char>(c)) != 0;
-    }) && work[4] == '-';
-    if (iso) {
-        request.picture1 = "yyyy-MM-dd";
-        if (work.size() > 11 && work[10] == 'T' && std::isdigit(static_cast<unsigned char>(work[11]))) work[10] = ' ';
+    if (csvtext::IsIsoDate(work.c_str())) {
+        request.picture1 = csvtext::kIsoDatePicture;
+        csvtext::IsoDateText(work.data());
     }
     request.text = work.c_str();
     return ToolsPictureParseDate(&request) != FALSE;

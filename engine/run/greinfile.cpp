@@ -2,8 +2,10 @@
 // description, read through the delimited text reader.
 #include "greinfile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -183,12 +185,71 @@ bool TellOfValue(GreEngineContext* ctx, TextSource* reader, uint16_t column, uin
 // What the file's text decided that it could mean another way, told once a run as its
 // first row is read: each decision about the whole file, and each about a column that an
 // input reads as the decision is about (numbers, dates).
+// What the file's shape says against the report's inputs: rows of fewer fields than the
+// inputs (which inputs get nothing), and a title line whose headings name other columns
+// than the inputs they are read into (a report's file replaced by another export).
+std::vector<csvtext::Conventions::Note> ShapeNotes(GreEngineContext* ctx, TextSource* reader,
+                                                   const csvtext::Conventions& conv) {
+    std::vector<csvtext::Conventions::Note> out;
+    std::vector<std::string> names;
+    for (const GreInputRec* rec = GreRecordAs<GreInputRec>(ctx, ctx->firstInput, GRE_KIND_INPUT); rec;
+         rec = GreRecordAs<GreInputRec>(ctx, rec->next, GRE_KIND_INPUT))
+        names.emplace_back(rec->name);
+    // At most four named, the rest counted.
+    const auto listed = [](const std::vector<std::string>& items) {
+        std::string text;
+        const size_t shown = std::min<size_t>(items.size(), 4);
+        for (size_t k = 0; k < shown; ++k)
+            text += (k == 0 ? "" : k + 1 == items.size() ? " and " : ", ") + items[k];
+        if (items.size() > shown) text += " and " + std::to_string(items.size() - shown) + " more";
+        return text;
+    };
+    const std::vector<std::string>* titles = TextFileTitles(reader);
+    const size_t fields = titles && !titles->empty() ? titles->size() : conv.fields;
+    if (fields && fields < names.size()) {
+        const std::vector<std::string> empty(names.begin() + static_cast<std::ptrdiff_t>(fields), names.end());
+        out.push_back({0, 0, csvtext::Conventions::FILE_WIDE,
+                       "The file's rows hold " + std::to_string(fields) + (fields == 1 ? " field" : " fields") +
+                           " and the report reads " + std::to_string(names.size()) + " inputs: " + listed(empty) +
+                           (empty.size() == 1 ? " gets" : " get") + " no value from it."});
+    }
+    if (titles) {
+        // Names alike but for case and "_" ("order_date", "OrderDate") name one column.
+        const auto folded = [](std::string text) {
+            text.erase(std::remove(text.begin(), text.end(), '_'), text.end());
+            CharLowerBuffA(text.data(), static_cast<DWORD>(text.size()));
+            return text;
+        };
+        std::vector<std::string> others;
+        for (size_t k = 0; k < titles->size() && k < names.size(); ++k) {
+            const std::string heading = folded(csvtext::NameOfHeading((*titles)[k]));
+            const std::string name = folded(names[k]);
+            // The designer names a repeated heading's input with "_2", "_3".
+            const bool same = heading.empty() || name == heading ||
+                              (name.size() > heading.size() && name.compare(0, heading.size(), heading) == 0 &&
+                               name.find_first_not_of("0123456789", heading.size()) == std::string::npos);
+            if (!same) others.push_back("column " + std::to_string(k + 1) + " \"" + (*titles)[k] + "\" into " + names[k]);
+        }
+        if (!others.empty())
+            out.push_back({1u + conv.separatorLine, 0, csvtext::Conventions::FILE_WIDE,
+                           "The file's title line names other columns than the report's inputs, which read the "
+                           "columns in order: " + listed(others) + "."});
+    }
+    return out;
+}
+
 void TellOfFile(GreEngineContext* ctx, TextSource* reader) {
     GreDataFileNotes* notes = ctx->dataNotes;
     const csvtext::Conventions* conv = TextFileConventions(reader);
     if (!notes || !conv || notes->fileTold) return;
     notes->fileTold = true;
-    for (const csvtext::Conventions::Note& note : conv->told) {
+    std::vector<csvtext::Conventions::Note> told;
+    try {
+        told = conv->told;
+        for (csvtext::Conventions::Note& note : ShapeNotes(ctx, reader, *conv)) told.push_back(std::move(note));
+    } catch (const std::bad_alloc&) {
+    }
+    for (const csvtext::Conventions::Note& note : told) {
         const uint16_t type = note.column >= 1 && note.column <= notes->types.size() ? notes->types[note.column - 1] : 0;
         if (note.about == csvtext::Conventions::NUMBERS && note.column && type != TEXT_COLUMN_NUMBER) continue;
         if (note.about == csvtext::Conventions::DATES && type != TEXT_COLUMN_DATETIME) continue;

@@ -23,10 +23,6 @@ namespace {
 constexpr uint32_t kReadSize = 64 * 1024;
 constexpr uint32_t kFirstLineSize = 256;
 constexpr uint32_t kDateSize = 13;
-// A text that begins with a four-digit year and a hyphen is an ISO 8601 date, which no
-// system short date reads: it takes this picture (a time may follow, after a blank or
-// a "T").
-const char kIsoDate[] = "yyyy-MM-dd";
 
 // Lead bytes of the system's code page, taken once from the tools library.
 struct LeadBytes {
@@ -157,6 +153,8 @@ struct TextSource {
     char separator = ',';
     // How the file writes its values, decided once from its whole text (csvtext::Study).
     csvtext::Conventions conv;
+    // The fields of the title line passed over at the last rewind (none: no title line).
+    std::vector<std::string> titles;
     // The file's encoding; a UTF-8 or UTF-16 file's lines come through the decoder
     // into the system's code page, after the byte-order mark (markSize bytes).
     csvtext::Encoding encoding = csvtext::Encoding::Ansi;
@@ -603,11 +601,10 @@ uint32_t ReadDate(TextSource& s, uint16_t column, uint32_t size, unsigned char* 
     r.picture1 = r.kind == TOOLS_PIC_TIME ? nullptr : csvtext::DatePictureOf(order);
     r.picture2 = nullptr;
     csvtext::TrimDateText(work, order);
-    if (r.kind != TOOLS_PIC_TIME && IsDigit(work[0]) && IsDigit(work[1]) && IsDigit(work[2]) && IsDigit(work[3]) &&
-        work[4] == '-') {
+    if (r.kind != TOOLS_PIC_TIME && csvtext::IsIsoDate(work)) {
         if (PackIsoDate(s, work, out)) return kDateSize;
-        r.picture1 = kIsoDate;
-        if (std::strlen(work) > 11 && work[10] == 'T' && IsDigit(work[11])) work[10] = ' ';
+        r.picture1 = csvtext::kIsoDatePicture;
+        csvtext::IsoDateText(work);
     }
     if (!ToolsPictureParseDate(&r)) return 0;
     out[0] = static_cast<unsigned char>(datdti(out + 1, &r.date));
@@ -617,13 +614,29 @@ uint32_t ReadDate(TextSource& s, uint16_t column, uint32_t size, unsigned char* 
 // Whether the current line is the file's title line (csvtext::IsTitleLine). A text
 // column tells nothing (a name is as good a value as any), so a file read as text alone
 // has no title line.
+// The fields of the current line (a trailing empty one not counted).
+uint32_t FieldsOnLine(TextSource& s) {
+    const char* p = s.line.data();
+    const char* end = s.lineEnd();
+    uint32_t count = 0;
+    while (p < end) {
+        const char* start = p;
+        CutField(&p, end, s.separator, nullptr, 0);
+        ++count;
+        if (p == start) break;
+    }
+    return count;
+}
+
 bool IsTitleLine(TextSource& s) {
     unsigned char cell[kDateSize];
+    const uint32_t fields = FieldsOnLine(s);
     return csvtext::IsTitleLine(s.types.size(), [&](size_t at) {
         const uint16_t type = s.types[at];
         const auto column = static_cast<uint16_t>(at + 1);
         const bool date = type == TEXT_COLUMN_DATETIME || type == TEXT_COLUMN_DATE || type == TEXT_COLUMN_TIME;
         if (type != TEXT_COLUMN_NUMBER && !date) return csvtext::TitleCell{false, false, false};
+        if (at >= fields) return csvtext::TitleCell{true, true, false, true};
         if (CutColumn(s, column, nullptr, 0) == 0) return csvtext::TitleCell{true, true, false};
         const uint32_t read = type == TEXT_COLUMN_NUMBER ? ReadNumber(s, column, sizeof cell, cell)
                                                          : ReadDate(s, column, sizeof cell, cell, type);
@@ -636,21 +649,29 @@ bool IsTitleLine(TextSource& s) {
 int ReadFirstLine(TextSource& s) {
     // A first line that names the separator ("sep=;") is no row.
     if (s.conv.separatorLine && ReadLine(s) != 1) return 0;
+    s.titles.clear();
     const int got = ReadLine(s);
     if (got != 1 || !IsTitleLine(s)) return got;
+    // Kept for what a run tells of them (headings of other columns than the inputs).
+    try {
+        const uint32_t fields = FieldsOnLine(s);
+        char text[256];
+        for (uint32_t c = 1; c <= fields && c <= 0xFFFF; ++c) {
+            const char* p = FieldAt(s, static_cast<uint16_t>(c));
+            CutField(&p, s.lineEnd(), s.separator, text, sizeof text, nullptr, s.decodes());
+            s.titles.emplace_back(text);
+        }
+    } catch (const std::bad_alloc&) {
+        s.titles.clear();
+    }
+    StartFields(s);
     return ReadLine(s);
 }
 
 }  // namespace
 
 char GetListSeparator() {
-    static const char separator = [] {
-        const ToolsIntlSettings* settings = ToolsLoadIntlSettings();
-        const char c = settings ? settings->list[0] : '\0';
-        // A separator that would stand for itself elsewhere in a field reads as ",".
-        if (c == '\0' || c == '"' || c == ' ' || Leads().lead[static_cast<unsigned char>(c)]) return ',';
-        return c;
-    }();
+    static const char separator = csvtext::ListSeparatorOf(ToolsLoadIntlSettings());
     return separator;
 }
 
@@ -787,6 +808,8 @@ uint32_t TextFileValueFlags(HTEXTSRC source) { return source ? source->valueFlag
 uint32_t TextFileLineNumber(HTEXTSRC source) { return source && source->hasLine ? source->recordLine : 0; }
 
 const csvtext::Conventions* TextFileConventions(HTEXTSRC source) { return source ? &source->conv : nullptr; }
+
+const std::vector<std::string>* TextFileTitles(HTEXTSRC source) { return source ? &source->titles : nullptr; }
 
 namespace {
 

@@ -9,9 +9,10 @@
 // line is taken for one, and passed over, when at least one column is a number or a
 // date and every number and date column of that line holds a text that is not empty
 // and that its type does not read ("amount" in a number column, "order_date" in a date
-// column). Any other first line is a row like the rest: one with an empty number, or a
-// date column that holds no date while a number column holds a number, is a row whose
-// unreadable values are the null value. A reader whose columns are all text cannot
+// column); a column the line does not reach says nothing. Any other first line is a
+// row like the rest: one with an empty number, or a date column that holds no date
+// while a number column holds a number, is a row whose unreadable values are the null
+// value. A reader whose columns are all text cannot
 // tell names from values, so it reads every line as a row.
 //
 // The file's bytes follow the rule of csvtext.h: a UTF-8 or UTF-16 file (by its mark, by
@@ -25,6 +26,8 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 struct TextSource;
 // A reader over a file handle that the caller owns, or null.
@@ -111,6 +114,9 @@ namespace csvtext {
 struct Conventions;
 }
 const csvtext::Conventions* TextFileConventions(HTEXTSRC source);
+// The fields of the title line that the last rewind passed over, as a text column
+// reads them (cut to 255 bytes); empty when the file's first line is a row.
+const std::vector<std::string>* TextFileTitles(HTEXTSRC source);
 // The text of a column's field (from 1) on the current line whatever the column's type,
 // as a text column reads it (control bytes stay). Answers the whole length.
 uint32_t TextFileFieldText(HTEXTSRC source, uint16_t column, char* out, uint32_t size);

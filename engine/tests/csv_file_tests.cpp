@@ -557,12 +557,10 @@ std::string RunTotal(Report& r, const std::vector<Column>& columns, const std::v
     return total;
 }
 
-TEST(CsvFiles, BothReadersTakeEachFileAsItsUserWroteItAndTellWhatTheyChanged) {
-    TempFolder folder("gre_csv_files");
-    int made = 0;
-    for (const FileCase& c : Cases()) {
-        SCOPED_TRACE(c.what);
-        const std::string path = folder.file(("user" + std::to_string(++made) + ".csv").c_str());
+// Both readers over one file: the designer program's columns and notices, the engine's
+// rows, and a run's totals and what its listeners heard, each as the case says.
+void ReadByBoth(const FileCase& c, const std::string& path) {
+    {
         const std::string bytes = c.asWritten ? c.bytes : WithSeparator(c.bytes);
         WriteBytes(path, Bytes(bytes.begin(), bytes.end()));
 
@@ -596,7 +594,7 @@ TEST(CsvFiles, BothReadersTakeEachFileAsItsUserWroteItAndTellWhatTheyChanged) {
         const int opened = GreInputFileOpen(r.ctx(), &notText);
         EXPECT_EQ(opened, c.refused.empty() ? 1 : 0);
         EXPECT_EQ(notText, !c.refused.empty());
-        if (!opened) continue;
+        if (!opened) return;
         EXPECT_EQ(RowsRead(r, inputs, types), c.rows);
         GreInputFileClose(r.ctx());
         r.take();
@@ -605,6 +603,15 @@ TEST(CsvFiles, BothReadersTakeEachFileAsItsUserWroteItAndTellWhatTheyChanged) {
         std::vector<Heard> heard;
         EXPECT_EQ(RunTotal(r, c.columns, inputs, heard), c.total);
         EXPECT_EQ(heard, c.heard);
+    }
+}
+
+TEST(CsvFiles, BothReadersTakeEachFileAsItsUserWroteItAndTellWhatTheyChanged) {
+    TempFolder folder("gre_csv_files");
+    int made = 0;
+    for (const FileCase& c : Cases()) {
+        SCOPED_TRACE(c.what);
+        ReadByBoth(c, folder.file(("user" + std::to_string(++made) + ".csv").c_str()));
     }
 }
 
@@ -828,6 +835,64 @@ TEST(CsvFiles, AFileOfMoreColumnsThanANewReportTakesIsRefusedSayingSo) {
     }
 }
 
+// A report's data file replaced by one of other columns (another export of the same
+// program): rows of fewer fields than the inputs, and a title line that names other
+// columns than the inputs it is read into, are told; such a title line is no row.
+TEST(CsvFiles, AFileOfOtherColumnsThanTheInputsIsTold) {
+    const std::vector<Column> six = {{"Datum", D}, {"Kunde", S}, {"Artikel", S}, {"Betrag", N}, {"Menge", N}, {"Preis", N}};
+    const std::string fewer = "The file's rows hold 3 fields and the report reads 6 inputs: Betrag, Menge and Preis get "
+                              "no value from it.";
+    const struct {
+        const char* what;
+        std::vector<Column> inputs;
+        std::string bytes;
+        std::vector<std::string> told;  // beside the separator's
+        size_t rows;
+    } cases[] = {
+        {"another export, fewer columns of other names", six, "Kunde;Betrag;Menge\r\nMeier;10,50;2\r\nSchulz;4,25;1\r\n",
+         {fewer, "The file's title line names other columns than the report's inputs, which read the columns in order: "
+                 "column 1 \"Kunde\" into Datum, column 2 \"Betrag\" into Kunde and column 3 \"Menge\" into Artikel."},
+         2},
+        {"the same headings, fewer columns", six, "Datum;Kunde;Artikel\r\n01.02.2025;Meier;Tee\r\n", {fewer}, 1},
+        {"as many columns, other names", {{"region", S}, {"amount", N}}, "Kunde,Betrag\r\nMeier,10.5\r\n",
+         {"The file's title line names other columns than the report's inputs, which read the columns in order: "
+          "column 1 \"Kunde\" into region and column 2 \"Betrag\" into amount."},
+         1},
+        {"no title line, fewer columns", {{"region", S}, {"city", S}, {"amount", N}}, "North,Ann\r\nSouth,Bo\r\n",
+         {"The file's rows hold 2 fields and the report reads 3 inputs: amount gets no value from it."}, 2},
+        {"the file the report was made for", {{"Region", S}, {"Amount_EUR", N}, {"amount_eur_2", N}},
+         "region,Amount (EUR),Amount EUR\r\nNorth,1,2\r\n", {}, 1},
+    };
+    TempFolder folder("gre_csv_other_columns");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = folder.file("other.csv");
+        WriteBytes(path, Bytes(c.bytes.begin(), c.bytes.end()));
+        Report r;
+        uint32_t after = 0;
+        std::vector<uint32_t> inputs;
+        std::vector<uint16_t> types;
+        for (const Column& col : c.inputs) {
+            inputs.push_back(after = r.input(col.name.c_str(), col.type, after));
+            types.push_back(col.type);
+        }
+        GreFileDescription link = {};
+        lstrcpynA(link.path, path.c_str(), sizeof link.path);
+        r.send(WM_GRE_SET_FILE_DESC, 0, &link);
+        ASSERT_EQ(GreInputFileOpen(r.ctx()), 1);
+        EXPECT_EQ(RowsRead(r, inputs, types).size(), c.rows) << "the title line is no row";
+        GreInputFileClose(r.ctx());
+        r.take();
+        std::vector<Heard> heard;
+        RunTotal(r, c.inputs, inputs, heard);
+        std::vector<std::string> told;
+        for (const Heard& h : heard)
+            if (h.action == GRE_NOTE_VALUE_READ_AS && h.detail == GRE_ROW_READ_BY_FILE && h.text.find("apart by") == std::string::npos)
+                told.push_back(h.text);
+        EXPECT_EQ(told, c.told);
+    }
+}
+
 // How many generated exports a run reads: VELMORA_FUZZ_COUNT, else `fallback`.
 int ExportCount(int fallback) {
     char value[16];
@@ -911,6 +976,43 @@ TEST(CsvExports, EveryCountrysFormsReadAsWrittenOrTold) {
     }
 }
 
+// A file in the system's own code page, whose bytes here and there happen to be valid
+// UTF-8 (Shift-JIS "\u540D\u53E4\u5C4B" holds C3 89, "\u00C9"), reads whole in that code page,
+// with nothing told: on each system its own file (run again under 1250, 1251 and 932).
+TEST(CsvExports, AFileInTheSystemsCodePageReadsWhole) {
+    const struct {
+        UINT page;
+        std::wstring item, other;
+    } files[] = {
+        {1252, L"\u00AB \u00C9puis\u00E9\u00A0\u00BB", L"\u201EViel Spa\u00DF\u201C"},
+        {1250, L"\u010C\u00E1stka \u0161\u0165\u00E1vy", L"\u017Dlu\u0165ou\u010Dk\u00FD k\u016F\u0148"},
+        {1251, L"\u041C\u0451\u0434 \u00AB\u0421\u044B\u0440\u00BB", L"\u0425\u043B\u0435\u0431"},
+        {932, L"\u540D\u53E4\u5C4B", L"\u6771\u4EAC"},
+    };
+    TempFolder folder("gre_csv_code_page");
+    int tried = 0;
+    for (const auto& f : files) {
+        if (f.page != GetACP()) continue;
+        ++tried;
+        bool whole = false, whole2 = false;
+        const std::string item = exports::Narrow(f.item, &whole), other = exports::Narrow(f.other, &whole2);
+        ASSERT_TRUE(whole && whole2);
+        FileCase c{"the system's code page", "item,amount\r\n", {{"item", S}, {"amount", N}}, "", {}, {}, "", {}, false};
+        // Lines of the name that happens to be UTF-8 among others, as users' files hold them.
+        int sum = 0;
+        for (int row = 1; row <= 12; ++row) {
+            const std::string& name = row % 2 ? item : other;
+            c.bytes += name + "," + std::to_string(row) + "\r\n";
+            c.rows.push_back({name, std::to_string(row)});
+            sum += row;
+        }
+        c.total = std::to_string(sum) + " 12";
+        SCOPED_TRACE(std::to_string(f.page));
+        ReadByBoth(c, folder.file("page.csv"));
+    }
+    EXPECT_EQ(tried, 1) << "code page " << GetACP();
+}
+
 // A heading keeps every letter the code page holds in its input's name, on each system:
 // "Částka" under Central European settings, Cyrillic and Japanese headings under theirs.
 TEST(CsvExports, HeadingsKeepTheirLettersInTheInputsNames) {
@@ -945,7 +1047,7 @@ TEST(CsvExportsOtherCodePages, EveryCountrysFormsReadAsWrittenOrTold) {
     for (const auto& [locale, page] : {std::pair{"cs_CZ", "1250"}, std::pair{"ru_RU", "1251"}, std::pair{"ja_JP", "932"}}) {
         const std::string out = RunUnderCodePage(locale, "CsvExports.*");
         EXPECT_NE(out.find(std::string("(code page ") + page + ")"), std::string::npos) << locale << ":\n" << out;
-        EXPECT_TRUE(out.find("[  PASSED  ] 2 tests") != std::string::npos && out.find("exit=0") != std::string::npos)
+        EXPECT_TRUE(out.find("[  PASSED  ] 3 tests") != std::string::npos && out.find("exit=0") != std::string::npos)
             << locale << ":\n" << out;
     }
 }
