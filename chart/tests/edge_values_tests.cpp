@@ -7,8 +7,8 @@
 // and loaded from a settings file the same picture as from its host.
 //
 // CI runs a sample that covers every kind and every class (the seed of VELMORA_FUZZ_SEED
-// pairs them); VELMORA_CHART_EDGES=all runs the whole table (scripts/chart-edges), and
-// VELMORA_FUZZ_CASE one row of it.
+// pairs them), and the rows that failed once; VELMORA_CHART_EDGES=all runs the whole
+// table (scripts/chart-edges), and VELMORA_FUZZ_CASE one row of it.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -289,9 +289,16 @@ std::vector<std::pair<int, Class>> rowsToRun(const FuzzRun& run, bool all) {
     } else {
         for (int type = 1; type <= kKinds; ++type)
             rows.emplace_back(type, static_cast<Class>((type - 1 + static_cast<int>(run.seed % kClasses)) % kClasses));
+        // Rows that failed once stay: the log line kinds with the largest double ended
+        // their host by a stack overflow.
+        for (const auto& fixed : {std::pair<int, Class>{7, kLargest}, {15, kLargest}})
+            if (std::find(rows.begin(), rows.end(), fixed) == rows.end()) rows.push_back(fixed);
     }
     return rows;
 }
+
+// The event a row's process sets when it comes to its end, named after the table's process.
+std::string doneEvent(unsigned long table) { return "VelmoraChartEdgeRowDone-" + std::to_string(table); }
 
 bool wholeTable() {
     char value[8] = {};
@@ -307,13 +314,20 @@ TEST(ChartEdgesRow, DrawsItsValuesOrSaysWhy) {
     const DWORD n = GetEnvironmentVariableA("VELMORA_CHART_EDGE_ROW", value, sizeof value);
     if (n == 0 || n >= sizeof value) GTEST_SKIP() << "a row of ChartEdges.EveryKindWithEveryClassOfValue";
     int type = 0, c = 0;
-    ASSERT_EQ(std::sscanf(value, "%d,%d", &type, &c), 2);
+    unsigned long table = 0;
+    ASSERT_EQ(std::sscanf(value, "%d,%d,%lu", &type, &c, &table), 3);
     checkRow(type, static_cast<Class>(c));
+    // The row came to its end: its process was not ended by the chart (a process that a
+    // stack overflow ends may answer 0 for its exit code).
+    if (const HANDLE done = OpenEventA(EVENT_MODIFY_STATE, FALSE, doneEvent(table).c_str())) {
+        SetEvent(done);
+        CloseHandle(done);
+    }
 }
 
 TEST(ChartEdges, EveryKindWithEveryClassOfValue) {
     const bool all = wholeTable();
-    const int count = all ? kKinds * kClasses : kKinds;
+    const int count = all ? kKinds * kClasses : kKinds + 2;
     const FuzzRun run("ChartEdges", count, 0);
     const auto rows = rowsToRun(run, all);
     // A row that ends its process has failed; one that runs past the bound has hung.
@@ -321,7 +335,9 @@ TEST(ChartEdges, EveryKindWithEveryClassOfValue) {
     for (int i = run.first; i <= run.last && i < static_cast<int>(rows.size()); ++i) {
         const auto [type, c] = rows[static_cast<size_t>(i)];
         const std::string name = rowName(type, c) + " (" + run.repeat(i) + ")";
-        const std::string row = std::to_string(type) + "," + std::to_string(c);
+        const std::string row = std::to_string(type) + "," + std::to_string(c) + "," + std::to_string(GetCurrentProcessId());
+        const HANDLE done = CreateEventA(nullptr, TRUE, FALSE, doneEvent(GetCurrentProcessId()).c_str());
+        ResetEvent(done);
         SetEnvironmentVariableA("VELMORA_CHART_EDGE_ROW", row.c_str());
         PROCESS_INFORMATION child{};
         const bool started = StartThisProgramAgain("ChartEdgesRow.*", child);
@@ -333,10 +349,14 @@ TEST(ChartEdges, EveryKindWithEveryClassOfValue) {
             TerminateProcess(child.hProcess, 99);
             WaitForSingleObject(child.hProcess, 10000);
             ADD_FAILURE() << name << ": the chart did not end within " << kBoundMs / 1000 << " s";
+        } else if (WaitForSingleObject(done, 0) != WAIT_OBJECT_0) {
+            GetExitCodeProcess(child.hProcess, &code);
+            ADD_FAILURE() << name << ": the chart ended its host (exit code " << code << ")";
         } else {
             GetExitCodeProcess(child.hProcess, &code);
-            EXPECT_EQ(code, 0u) << name << (code > 1 ? ": the chart ended its host" : ": the row failed (its output above says how)");
+            EXPECT_EQ(code, 0u) << name << ": the row failed (its output above says how)";
         }
+        CloseHandle(done);
         CloseHandle(child.hThread);
         CloseHandle(child.hProcess);
     }
