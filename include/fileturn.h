@@ -64,7 +64,7 @@ inline std::string FileIdentity(const std::string& file) {
 // failure rather than a wait for ever).
 class Turn {
 public:
-    // kind: what the place holds ("MailStore", "Settings"), part of the mutex's name;
+    // kind: what the place holds ("ChartSettings"), part of the mutex's name;
     // identity: FolderIdentity or FileIdentity of the place.
     Turn(const char* kind, const std::string& identity, DWORD boundMs) {
         uint64_t hash = 14695981039346656037ull;  // FNV-1a

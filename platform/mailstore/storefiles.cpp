@@ -1,7 +1,5 @@
 #include "storefiles.h"
 
-#include "fileturn.h"
-
 #include <mapi.h>
 
 #include <algorithm>
@@ -81,17 +79,57 @@ bool WriteWhole(const std::string& path, const std::string& bytes, bool replace)
     return false;
 }
 
+// The folder as one name whatever path reaches it (a mapped drive, the full path, a
+// short name): its file index (its times will not do: a folder's change time moves with
+// every file made in it). Two folders of two disks that share an index share a turn,
+// which costs a wait, never a fault. The full path, letter case aside, when the folder
+// cannot be opened.
+std::string FolderIdentity(const std::string& folder) {
+    const Handle f(CreateFileA(folder.c_str(), FILE_READ_ATTRIBUTES,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                               FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info;
+    if (f.open() && GetFileInformationByHandle(f.h, &info) && (info.nFileIndexHigh || info.nFileIndexLow)) {
+        char name[32];
+        std::snprintf(name, sizeof name, "%08lx%08lx", info.nFileIndexHigh, info.nFileIndexLow);
+        return name;
+    }
+    char full[MAX_PATH * 2];
+    const DWORD n = GetFullPathNameA(folder.c_str(), sizeof full, full, nullptr);
+    std::string path = n > 0 && n < sizeof full ? std::string(full, n) : folder;
+    CharUpperBuffA(path.data(), static_cast<DWORD>(path.size()));
+    return path;
+}
+
 // One changer of a folder at a time, among the threads of every program, whichever path
-// each reached the folder by (include/fileturn.h). A turn is a few reads and writes of
-// small files; one that never ends is a fault of its own, answered as a failure rather
-// than a wait for ever.
+// each reached the folder by: a mutex named after the folder's identity. A changer that
+// died leaves it abandoned, which the next one takes.
 class FolderTurn {
 public:
-    explicit FolderTurn(const std::string& folder) : turn_("MailStore", fileturn::FolderIdentity(folder), 60000) {}
-    bool held() const { return turn_.held(); }
+    explicit FolderTurn(const std::string& folder) {
+        uint64_t hash = 14695981039346656037ull;  // FNV-1a
+        for (const char c : FolderIdentity(folder)) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        char name[64];
+        std::snprintf(name, sizeof name, "Velmora:MailStore:%016llx", static_cast<unsigned long long>(hash));
+        mutex_ = CreateMutexA(nullptr, FALSE, name);
+        if (!mutex_) return;
+        const DWORD waited = WaitForSingleObject(mutex_, kLongestTurnMs);
+        held_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
+    }
+    ~FolderTurn() {
+        if (held_) ReleaseMutex(mutex_);
+        if (mutex_) CloseHandle(mutex_);
+    }
+    FolderTurn(const FolderTurn&) = delete;
+    FolderTurn& operator=(const FolderTurn&) = delete;
+    bool held() const { return held_; }
 
 private:
-    fileturn::Turn turn_;
+    // A turn is a few reads and writes of small files; one that never ends is a fault
+    // of its own, answered as a failure rather than a wait for ever.
+    static constexpr DWORD kLongestTurnMs = 60000;
+    HANDLE mutex_ = nullptr;
+    bool held_ = false;
 };
 
 // Numbers in the store's files are plain decimal digits, written and read the same
