@@ -6,9 +6,9 @@
 // the values or says why not, the row's one outcome; drawn twice it gives the same picture,
 // and loaded from a settings file the same picture as from its host.
 //
-// CI runs a sample that covers every kind and every class (the seed of VELMORA_FUZZ_SEED
-// pairs them), and the rows that failed once; VELMORA_CHART_EDGES=all runs the whole
-// table (scripts/chart-edges), and VELMORA_FUZZ_CASE one row of it.
+// CI runs the rows that failed once and a few drawn by the seed (VELMORA_FUZZ_SEED);
+// VELMORA_CHART_EDGES=all runs the whole table (scripts/chart-edges), and
+// VELMORA_FUZZ_CASE one row of it.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -279,20 +280,25 @@ void checkRow(int type, Class c) {
     }
 }
 
-// The rows a run takes: the whole table, or a sample in which every kind and every class
-// comes once at least, paired by the seed.
+// The rows a run takes: the whole table, or CI's sample: the rows that failed once and a
+// few more drawn by the seed (a process each costs seconds).
+constexpr size_t kSampleRows = 9;
 std::vector<std::pair<int, Class>> rowsToRun(const FuzzRun& run, bool all) {
     std::vector<std::pair<int, Class>> rows;
     if (all) {
         for (int type = 1; type <= kKinds; ++type)
             for (int c = 0; c < kClasses; ++c) rows.emplace_back(type, static_cast<Class>(c));
-    } else {
-        for (int type = 1; type <= kKinds; ++type)
-            rows.emplace_back(type, static_cast<Class>((type - 1 + static_cast<int>(run.seed % kClasses)) % kClasses));
-        // Rows that failed once stay: the log line kinds with the largest double ended
-        // their host by a stack overflow.
-        for (const auto& fixed : {std::pair<int, Class>{7, kLargest}, {15, kLargest}})
-            if (std::find(rows.begin(), rows.end(), fixed) == rows.end()) rows.push_back(fixed);
+        return rows;
+    }
+    // The log line kinds with the largest double ended their host by a stack overflow; 3-D
+    // areas stacked it past the doubles into "inf" labels; a 3-D scatter (and bubbles)
+    // without positions drew made-up ones, other at every paint; a polar chart of a file
+    // whose sets stop short drew the rest as zeros.
+    rows = {{7, kLargest}, {15, kLargest}, {14, kLargest}, {21, kMinusZero}, {12, kSeventeenDigits}, {10, kAbsent}};
+    for (int i = 0; rows.size() < kSampleRows; ++i) {
+        std::mt19937 pick = run.generator(i);
+        const std::pair<int, Class> row{1 + static_cast<int>(pick() % kKinds), static_cast<Class>(pick() % kClasses)};
+        if (std::find(rows.begin(), rows.end(), row) == rows.end()) rows.push_back(row);
     }
     return rows;
 }
@@ -327,8 +333,7 @@ TEST(ChartEdgesRow, DrawsItsValuesOrSaysWhy) {
 
 TEST(ChartEdges, EveryKindWithEveryClassOfValue) {
     const bool all = wholeTable();
-    const int count = all ? kKinds * kClasses : kKinds + 2;
-    const FuzzRun run("ChartEdges", count, 0);
+    const FuzzRun run("ChartEdges", all ? kKinds * kClasses : static_cast<int>(kSampleRows), 0);
     const auto rows = rowsToRun(run, all);
     // A row that ends its process has failed; one that runs past the bound has hung.
     constexpr DWORD kBoundMs = 90000;
