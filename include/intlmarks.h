@@ -11,6 +11,10 @@ namespace intlmarks {
 // keyboards type, and the typographic ones that settings give (Swiss settings: U+2019).
 inline bool ApostropheForm(wchar_t c) { return c == L'\'' || c == 0x2019 || c == 0x2018 || c == 0x02BC || c == 0x00B4; }
 
+// The blanks that group a number's thousands whatever the settings say: any width
+// (current French settings give U+202F).
+inline bool BlankForm(wchar_t c) { return c == L' ' || c == 0xA0 || c == 0x2007 || c == 0x2009 || c == 0x202F; }
+
 // Whether a character of the code page is one of the apostrophe forms ("\x92", the
 // code page's U+2019, as well as "'").
 inline bool Apostrophe(char c) {
@@ -27,17 +31,13 @@ inline char Mark(const wchar_t* key, char fallback) {
     GetProfileStringW(L"intl", key, L"", text, 8);
     const wchar_t c = text[0];
     if (!c) return fallback;
-    if (c == L' ' || c == 0xA0 || c == 0x2007 || c == 0x2009 || c == 0x202F) return ' ';
+    if (BlankForm(c)) return ' ';
     if (ApostropheForm(c)) return '\'';
     char narrow[4] = {};
     BOOL lost = FALSE;
     const int n = WideCharToMultiByte(CP_ACP, 0, text, 1, narrow, sizeof narrow, nullptr, &lost);
     return n == 1 && !lost ? narrow[0] : fallback;
 }
-
-// The blanks that group a number's thousands whatever the settings say: any width
-// (current French settings give U+202F).
-inline bool BlankForm(wchar_t c) { return c == L' ' || c == 0xA0 || c == 0x2007 || c == 0x2009 || c == 0x202F; }
 
 inline char Thousand() { return Mark(L"sThousand", ','); }
 inline char Decimal() { return Mark(L"sDecimal", '.'); }

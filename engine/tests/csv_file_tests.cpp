@@ -557,6 +557,21 @@ std::string RunTotal(Report& r, const std::vector<Column>& columns, const std::v
     return total;
 }
 
+// The report's inputs of the columns, in order (their handles and types), and its link
+// to the file.
+void LinkInputs(Report& r, const std::vector<Column>& columns, const std::string& path, std::vector<uint32_t>& inputs,
+                std::vector<uint16_t>& types) {
+    uint32_t after = 0;
+    for (const Column& col : columns) {
+        after = r.input(col.name.c_str(), col.type, after);
+        inputs.push_back(after);
+        types.push_back(col.type);
+    }
+    GreFileDescription link = {};
+    lstrcpynA(link.path, path.c_str(), sizeof link.path);
+    r.send(WM_GRE_SET_FILE_DESC, 0, &link);
+}
+
 // Both readers over one file: the designer program's columns and notices, the engine's
 // rows, and a run's totals and what its listeners heard, each as the case says.
 void ReadByBoth(const FileCase& c, const std::string& path) {
@@ -579,17 +594,9 @@ void ReadByBoth(const FileCase& c, const std::string& path) {
         // The engine's reader, over inputs of the types the designer gave (text and a
         // number for a refused file).
         Report r;
-        uint32_t after = 0;
         std::vector<uint32_t> inputs;
         std::vector<uint16_t> types;
-        for (const Column& col : c.columns.empty() ? std::vector<Column>{{"a", S}, {"b", N}} : c.columns) {
-            after = r.input(col.name.c_str(), col.type, after);
-            inputs.push_back(after);
-            types.push_back(col.type);
-        }
-        GreFileDescription link = {};
-        lstrcpynA(link.path, path.c_str(), sizeof link.path);
-        r.send(WM_GRE_SET_FILE_DESC, 0, &link);
+        LinkInputs(r, c.columns.empty() ? std::vector<Column>{{"a", S}, {"b", N}} : c.columns, path, inputs, types);
         bool notText = false;
         const int opened = GreInputFileOpen(r.ctx(), &notText);
         EXPECT_EQ(opened, c.refused.empty() ? 1 : 0);
@@ -869,16 +876,9 @@ TEST(CsvFiles, AFileOfOtherColumnsThanTheInputsIsTold) {
         const std::string path = folder.file("other.csv");
         WriteBytes(path, Bytes(c.bytes.begin(), c.bytes.end()));
         Report r;
-        uint32_t after = 0;
         std::vector<uint32_t> inputs;
         std::vector<uint16_t> types;
-        for (const Column& col : c.inputs) {
-            inputs.push_back(after = r.input(col.name.c_str(), col.type, after));
-            types.push_back(col.type);
-        }
-        GreFileDescription link = {};
-        lstrcpynA(link.path, path.c_str(), sizeof link.path);
-        r.send(WM_GRE_SET_FILE_DESC, 0, &link);
+        LinkInputs(r, c.inputs, path, inputs, types);
         ASSERT_EQ(GreInputFileOpen(r.ctx()), 1);
         EXPECT_EQ(RowsRead(r, inputs, types).size(), c.rows) << "the title line is no row";
         GreInputFileClose(r.ctx());
@@ -932,17 +932,9 @@ TEST(CsvExports, EveryCountrysFormsReadAsWrittenOrTold) {
 
         // The engine's reader over those inputs, and a run: every value as written, or told.
         Report r;
-        uint32_t after = 0;
         std::vector<uint32_t> inputs;
         std::vector<uint16_t> types;
-        for (const Column& col : columns) {
-            after = r.input(col.name.c_str(), col.type, after);
-            inputs.push_back(after);
-            types.push_back(col.type);
-        }
-        GreFileDescription link = {};
-        lstrcpynA(link.path, path.c_str(), sizeof link.path);
-        r.send(WM_GRE_SET_FILE_DESC, 0, &link);
+        LinkInputs(r, columns, path, inputs, types);
         ASSERT_EQ(GreInputFileOpen(r.ctx()), 1);
         const std::vector<std::vector<std::string>> rows = RowsRead(r, inputs, types);
         GreInputFileClose(r.ctx());

@@ -57,7 +57,7 @@ inline const std::vector<Country>& Countries() {
          {L"Vara", L"Datum", L"Belopp", L"Pris", L"Andel", L"Antal"}, {L"K\u00F6ttbullar", L"S\u00E5s", L"\u00C4pple", L"Br\u00F6d"}},
         {"CZ", ';', ',', L"\u00A0", false, L"K\u010D", L"CZK", false, true, true, 0,
          {L"Zbo\u017E\u00ED", L"Datum", L"\u010C\u00E1stka", L"Cena", L"Sazba", L"Po\u010Det"},
-         {L"Ch\u0159est", L"\u0160unka", L"Kn\u00E9dlík", L"Pivo"}},
+         {L"Ch\u0159est", L"\u0160unka", L"Kn\u00E9dl\u00EDk", L"Pivo"}},
         {"RU", ';', ',', L"\u00A0", false, L"\u0440\u0443\u0431.", L"RUB", false, true, true, 0,
          {L"\u0422\u043E\u0432\u0430\u0440", L"\u0414\u0430\u0442\u0430", L"\u0421\u0443\u043C\u043C\u0430", L"\u0426\u0435\u043D\u0430",
           L"\u0421\u0442\u0430\u0432\u043A\u0430", L"\u041A\u043E\u043B-\u0432\u043E"},
