@@ -70,8 +70,7 @@ LONG WINAPI GCMXFindNext(DWORD session, HostString* type, HostString* seed, Host
     return MailResultCode(MailGuarded([&]() -> long {
         const CHostString typeText(type), seedText(seed);
         CString foundId;
-        CGMapi* s = MailSessions().Lookup(session);
-        if (!s) return kMailUnknown;
+        CGMapi* s = &MailSessions().Find(session);
         const ULONG code = s->FindNext(foundId, typeText, flags, seedText, WindowOfHandle(parent));
         if (code == 0) {
             PutHostString(type, typeText);
@@ -87,8 +86,7 @@ LONG WINAPI GCMXReadMail(DWORD session, HostString id, DWORD record0, DWORD reco
     return MailResultCode(MailGuarded([&]() -> long {
         CGMapiMessage message;
         const CHostString idText(id);
-        CGMapi* s = MailSessions().Lookup(session);
-        if (!s) return kMailUnknown;
+        CGMapi* s = &MailSessions().Find(session);
         const DWORD words[3] = {record0, record1, record2};
         BYTE* record = LockHostRecord(words, kHostMailRecordSize);
         if (!record) return kMailUnknown;
@@ -114,8 +112,7 @@ LONG WINAPI MailToArray(DWORD session, HostMailArray subjects, HostMailArray ids
         CHostArray subjectArray(subjects), idArray(ids);
         subjectArray.RemoveAll();
         idArray.RemoveAll();
-        CGMapi* s = MailSessions().Lookup(session);
-        if (!s) return kMailUnknown;
+        CGMapi* s = &MailSessions().Find(session);
         CString seed, id;
         bool invalid = false;
         for (;;) {
@@ -150,8 +147,7 @@ LONG WINAPI MailSaveAttachment(DWORD session, LPCSTR id, LPCSTR name, LPCSTR new
         CString wanted(name);
         if (const char* separator = name ? std::strchr(name, ';') : nullptr)
             wanted = CString(name, static_cast<int>(separator - name));
-        CGMapi* s = MailSessions().Lookup(session);
-        if (!s) return kMailUnknown;
+        CGMapi* s = &MailSessions().Find(session);
         CGMapiMessage message;
         if (const ULONG code = s->ReadMail(id, flags, message)) return static_cast<long>(code);
         CGMapiFile& files = message.GetAttachments();
@@ -171,8 +167,7 @@ LONG WINAPI MailGetNextMessage(DWORD session, LPCSTR type, HostString* date, Hos
     return MailResultCode(MailGuarded([&]() -> long {
         CGMapiMessage message;
         CString idText = CHostString(id), seedText = CHostString(seed);
-        CGMapi* s = MailSessions().Lookup(session);
-        if (!s) return kMailUnknown;
+        CGMapi* s = &MailSessions().Find(session);
         const FLAGS findFlags = MAPI_LONG_MSGID | (unreadOnly ? MAPI_UNREAD_ONLY : 0);
         if (startOver) seedText.Empty();
         const HWND window = GetActiveWindow();

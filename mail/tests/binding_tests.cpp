@@ -58,7 +58,8 @@ const char* const kOurs = "mscoree,mshtml=;mapi32=n,b";
 }  // namespace
 
 TEST_F(MailTest, NoMessagingLibraryReadsAsNotInstalledAndIsTriedAgain) {
-    EXPECT_EQ(RunChild("none", "mscoree,mshtml=;mapi32="), "1157 1157");
+    // Numbers 1 and 2 went to the MailConnect calls, which write none when they fail.
+    EXPECT_EQ(RunChild("none", "mscoree,mshtml=;mapi32="), "1157 1157 1157 3 1157 4 -1");
 }
 
 TEST_F(MailTest, ALibraryLackingOneEntryIsRefusedAndLetGo) {

@@ -1,6 +1,7 @@
 // Result codes and their texts, the library's start and version, and sessions: numbers
 // handed out and given back, unknown and disconnected sessions, the most open at once,
 // and the end.
+#include <functional>
 #include <vector>
 
 #include "heapgrowth.h"
@@ -69,26 +70,55 @@ TEST_F(MailTest, NumbersCountFromOneEvenPastAFailedLogon) {
     EXPECT_EQ(OpenSessions(), 3);
 }
 
-TEST_F(MailTest, UnknownAndDisconnectedSessions) {
-    const DWORD session = Connect("ann");
-    ASSERT_EQ(session, 1u);
-    EXPECT_EQ(mail.remove(9, "00000001"), -1);
-    EXPECT_EQ(mail.gcmxDisconnect(9), -1);
-    EXPECT_EQ(mail.markAsRead(9, "00000001"), -1);
-    EXPECT_EQ(mail.disconnect(session), 100);
+// Every call on a session answers as the Part's numbers do, though a disconnect gives
+// its slot back: 19 ("Invalid session") for a number given before and no longer in use
+// (disconnected, or one whose logon failed), -1 for a number never given; neither
+// reaches the messaging library.
+TEST_F(MailTest, NumbersNoLongerInUseAnswerInvalidSessionAndOthersUnknown) {
+    WORD failed = 0;
+    ASSERT_EQ(mail.gcmxConnect("bob", "wrong", 0, 0, &failed), 3);
+    ASSERT_EQ(failed, 1);
+    const DWORD gone = Connect("ann");
+    ASSERT_EQ(gone, 2u);
+    EXPECT_EQ(mail.disconnect(gone), 100);
     EXPECT_EQ(OpenSessions(), 0);
-
-    // A disconnected session is gone: every call answers -1 without reaching the store.
-    const LONG calls = probe.calls();
-    EXPECT_EQ(mail.remove(session, "00000001"), -1);
-    EXPECT_EQ(mail.markAsRead(session, "00000001"), -1);
-    EXPECT_EQ(SendToBob(session, "x"), -1);
-    EXPECT_EQ(mail.toArray(session, 0, 0, "", 0), -1);
-    HostString type = 0, seed = 0, found = 0;
-    EXPECT_EQ(mail.gcmxFindNext(session, &type, &seed, &found, 0, 0), -1);
-    EXPECT_EQ(mail.disconnect(session), -1);
-    EXPECT_EQ(probe.calls(), calls);
-    EXPECT_EQ(mail.disconnect(0x10001), -1) << "numbers are read in their low 16 bits";
+    const std::string saved = store.Path("saved.txt");
+    const struct {
+        const char* call;
+        std::function<LONG(DWORD)> run;
+    } calls[] = {
+        {"MailSend", [&](DWORD n) { return SendToBob(n, "x"); }},
+        {"MailGetNextMessage",
+         [&](DWORD n) {
+             HostString date = 0, seed = 0, id = 0, idOut = 0, subject = 0, note = 0, from = 0, to = 0, files = 0;
+             DWORD unread = 0, receipt = 0, found = 0;
+             return mail.getNextMessage(n, "", &date, &seed, &id, &idOut, &subject, &note, &from, &to, &files,
+                                        &unread, &receipt, &found, 1, 0);
+         }},
+        {"MailDelete", [&](DWORD n) { return mail.remove(n, "00000001"); }},
+        {"MailMarkAsRead", [&](DWORD n) { return mail.markAsRead(n, "00000001"); }},
+        {"MailSaveAttachment", [&](DWORD n) { return mail.saveAttachment(n, "00000001", "a.txt", saved.c_str(), 0); }},
+        {"MailToArray", [&](DWORD n) { return mail.toArray(n, 0, 0, "", 0); }},
+        {"GCMXFindNext",
+         [&](DWORD n) {
+             HostString type = 0, seed = 0, found = 0;
+             return mail.gcmxFindNext(n, &type, &seed, &found, 0, 0);
+         }},
+        {"MailDisconnect", [&](DWORD n) { return mail.disconnect(n); }},
+        {"GCMXDisconnect", [&](DWORD n) { return mail.gcmxDisconnect(n); }},
+    };
+    const struct {
+        const char* number;
+        DWORD value;
+        LONG answer;
+    } numbers[] = {{"disconnected", gone, 19},  {"whose logon failed", failed, 19},
+                   {"never given", 9, -1},      {"disconnected, in its low 16 bits", 0x10000 + gone, 19}};
+    const LONG before = probe.calls();
+    for (const auto& n : numbers) {
+        for (const auto& c : calls) EXPECT_EQ(c.run(n.value), n.answer) << c.call << " on a number " << n.number;
+    }
+    EXPECT_EQ(probe.calls(), before) << "nothing reached the messaging library";
+    EXPECT_EQ(Connect("cy"), 3u) << "numbers go on";
 }
 
 // A host that runs for days: each disconnect gives its session's number and memory back,
@@ -110,7 +140,7 @@ TEST_F(MailTest, ASessionIsGivenBackWhenItDisconnects) {
     for (int i = 1; i <= 70000; ++i) {
         if (mail.gcmxConnect("", "", 0, 0, &number) != 3) FAIL() << "failed connect " << i << " answered otherwise";
     }
-    EXPECT_EQ(mail.gcmxDisconnect(number), -1) << "a failed connect holds no session";
+    EXPECT_EQ(mail.gcmxDisconnect(number), 19) << "a failed connect holds no session";
     EXPECT_EQ(mail.connect("ann", "", 0, 0, &session), 100);
     EXPECT_NE(session, static_cast<DWORD>(number)) << "a number given back is the last to come again";
     EXPECT_EQ(mail.disconnect(session), 100);
@@ -139,8 +169,8 @@ TEST_F(MailTest, TerminateLogsOffAndForgetsEverySession) {
     EXPECT_EQ(OpenSessions(), 2);
     mail.terminate();
     EXPECT_EQ(OpenSessions(), 0);
-    EXPECT_EQ(mail.remove(first, "00000001"), -1);
-    EXPECT_EQ(mail.remove(second, "00000001"), -1);
+    EXPECT_EQ(mail.remove(first, "00000001"), 19);
+    EXPECT_EQ(mail.remove(second, "00000001"), 19);
     EXPECT_EQ(Connect("ann"), 3u) << "numbers go on after the end";
 }
 
