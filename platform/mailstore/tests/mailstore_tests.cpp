@@ -17,11 +17,12 @@
 #include "mailstore.h"
 #include "programagain.h"
 #include "storefixture.h"
+#include "testbuild.h"
 
 namespace {
 
 struct Mapi {
-    Mapi() : module(LoadLibraryA("mapi32.dll")) {
+    Mapi() : module(LoadTestBuild()) {
         logon = Get<LPMAPILOGON>("MAPILogon");
         logoff = Get<LPMAPILOGOFF>("MAPILogoff");
         send = Get<LPMAPISENDMAIL>("MAPISendMail");
@@ -295,8 +296,9 @@ TEST_F(MailStore, ReadGivesTheMessageWithItsAttachmentFiles) {
 // The folders that reads of this process made for attachment files.
 int ReadFolders() { return ReadFoldersOf(GetCurrentProcessId()); }
 
-// A message file's stored attachment name reaches only a file beside the message: one
-// naming a file elsewhere is refused, and a read that fails part-way leaves no folder.
+// A message file's stored attachment name reaches only a file of the message's own (its
+// id, a dash, a plain name): one naming a file elsewhere or another message's file is no
+// whole message ("invalid message"), and a read that fails part-way leaves no folder.
 TEST_F(MailStore, ReadGivesNoFileFromOutsideTheMessageAndCleansUpAFailedRead) {
     CreateDirectoryA(store.Path("bob").c_str(), nullptr);
     CreateDirectoryA(store.Path("bob\\inbox").c_str(), nullptr);
@@ -307,12 +309,15 @@ TEST_F(MailStore, ReadGivesNoFileFromOutsideTheMessageAndCleansUpAFailedRead) {
         const char* stored;  // as the message file holds it (backslashes escaped)
         ULONG answer;
     } cases[] = {
-        {"..\\\\..\\\\profiles.txt", MAPI_E_ATTACHMENT_NOT_FOUND},
-        {"../../profiles.txt", MAPI_E_ATTACHMENT_NOT_FOUND},
-        {"..\\\\00000001-1-a.txt", MAPI_E_ATTACHMENT_NOT_FOUND},
-        {"..", MAPI_E_ATTACHMENT_NOT_FOUND},
-        {"C:profiles.txt", MAPI_E_ATTACHMENT_NOT_FOUND},
-        {"", MAPI_E_ATTACHMENT_NOT_FOUND},
+        {"..\\\\..\\\\profiles.txt", MAPI_E_INVALID_MESSAGE},
+        {"../../profiles.txt", MAPI_E_INVALID_MESSAGE},
+        {"..\\\\00000001-1-a.txt", MAPI_E_INVALID_MESSAGE},
+        {"..", MAPI_E_INVALID_MESSAGE},
+        {"C:profiles.txt", MAPI_E_INVALID_MESSAGE},
+        {"", MAPI_E_INVALID_MESSAGE},
+        {"00000002.msg", MAPI_E_INVALID_MESSAGE},
+        {"00000002-1-b.txt", MAPI_E_INVALID_MESSAGE},
+        {"00000001-", MAPI_E_INVALID_MESSAGE},
         {"00000001-9-missing.txt", MAPI_E_ATTACHMENT_WRITE_FAILURE},
     };
     const int before = ReadFolders();
@@ -342,11 +347,21 @@ TEST_F(MailStore, ReadGivesNoFileFromOutsideTheMessageAndCleansUpAFailedRead) {
     EXPECT_EQ(mapi.freeBuffer(m), 0u);
     DeleteFileA(path.c_str());
     RemoveDirectoryA(path.substr(0, path.rfind('\\')).c_str());
-    // Deleting the message removes its own file only.
-    ASSERT_TRUE(WriteFileBytes(store.Path("bob\\inbox\\00000001.msg"),
-                               "Subject: s\nFlags: 1\nAttachment: 0\t0\ta.txt\t..\\\\00000001-1-a.txt\nNote: 0\n"));
-    EXPECT_EQ(mapi.remove(bob, 0, const_cast<char*>("00000001"), 0, 0), 0u);
-    EXPECT_EQ(store.Read("bob\\00000001-1-a.txt"), "above");
+    // Deleting the message removes its own files only, never another message's.
+    const std::string second = "Subject: two\nFlags: 1\nAttachment: 0\t0\tb.txt\t00000002-1-b.txt\nNote: 0\n";
+    ASSERT_TRUE(WriteFileBytes(store.Path("bob\\inbox\\00000002.msg"), second));
+    ASSERT_TRUE(WriteFileBytes(store.Path("bob\\inbox\\00000002-1-b.txt"), "theirs"));
+    for (const char* stored : {"..\\\\00000001-1-a.txt", "00000002.msg", "00000002-1-b.txt"}) {
+        SCOPED_TRACE(stored);
+        ASSERT_TRUE(WriteFileBytes(store.Path("bob\\inbox\\00000001.msg"),
+                                   std::string("Subject: s\nFlags: 1\nAttachment: 0\t0\ta.txt\t") + stored +
+                                       "\nNote: 0\n"));
+        EXPECT_EQ(mapi.remove(bob, 0, const_cast<char*>("00000001"), 0, 0), 0u);
+        EXPECT_EQ(store.Read("bob\\inbox\\00000001.msg"), "");
+        EXPECT_EQ(store.Read("bob\\00000001-1-a.txt"), "above");
+        EXPECT_EQ(store.Read("bob\\inbox\\00000002.msg"), second);
+        EXPECT_EQ(store.Read("bob\\inbox\\00000002-1-b.txt"), "theirs");
+    }
     mapi.logoff(bob, 0, 0, 0);
 }
 
@@ -691,7 +706,7 @@ TEST_F(MailStore, AMessageDeletedWhileAnotherProgramMarksOrReadsItStaysDeleted) 
         const HANDLE paused = CreateEventA(nullptr, FALSE, FALSE, (base + "-paused").c_str());
         const HANDLE go = CreateEventA(nullptr, FALSE, FALSE, (base + "-go").c_str());
         ASSERT_TRUE(paused && go);
-        SetEnvironmentVariableA("VELMORA_MAILSTORE_STEP", base.c_str());
+        SetEnvironmentVariableA("VELMORA_MAILSTORE_STEP", (base + "|read: before its mark").c_str());
         SetEnvironmentVariableA("VELMORA_MAIL_MARKER", c.flags);
         PROCESS_INFORMATION marker;
         const bool started = StartThisProgramAgain("MailStoreMarker.*", marker);
@@ -854,6 +869,53 @@ TEST_F(MailStore, AMessageFileSavedWithCrLfReadsAsItWas) {
     char id[64] = {};
     EXPECT_EQ(mapi.findNext(bob, 0, nullptr, nullptr, MAPI_UNREAD_ONLY, 0, id), 0u);
     EXPECT_STREQ(id, "00000001");
+    mapi.logoff(alice, 0, 0, 0);
+    mapi.logoff(bob, 0, 0, 0);
+}
+
+// A message file whose note no longer has the length its line gives (an editor that
+// saved every line end as CR LF, words typed after the note) is no whole message: a read
+// answers "invalid message", never the note cut or changed, and the listing still finds
+// it so that its reader hears of it.
+TEST_F(MailStore, ANoteOfAnotherLengthThanItsLineSaysIsRefused) {
+    const LHANDLE alice = mapi.Logon("alice", "secret");
+    const LHANDLE bob = mapi.Logon("bob", nullptr);
+    MapiRecipDesc to = {0, MAPI_TO, const_cast<char*>("Bob Baker"), nullptr, 0, nullptr};
+    MapiMessage sent = {};
+    sent.lpszSubject = const_cast<char*>("lines");
+    sent.lpszNoteText = const_cast<char*>("Hi\nBob\nsee you");
+    sent.nRecipCount = 1;
+    sent.lpRecips = &to;
+    ASSERT_EQ(mapi.send(alice, 0, &sent, 0, 0), 0u);
+    const std::string path = store.Path("bob\\inbox\\00000001.msg");
+    const std::string whole = ReadFileBytes(path);
+    std::string crlf;
+    for (const char c : whole) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const struct {
+        const char* edit;
+        std::string text;
+    } cases[] = {
+        {"every line end saved as CR LF", crlf},
+        {"words typed after the note", whole + " and more"},
+        {"a line end added at its end", whole + "\n"},
+        {"a byte less", whole.substr(0, whole.size() - 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edit);
+        ASSERT_TRUE(WriteFileBytes(path, c.text));
+        lpMapiMessage m = nullptr;
+        EXPECT_EQ(mapi.read(bob, 0, const_cast<char*>("00000001"), MAPI_PEEK, 0, &m),
+                  static_cast<ULONG>(MAPI_E_INVALID_MESSAGE));
+        EXPECT_EQ(m, nullptr);
+        char id[64] = {};
+        EXPECT_EQ(mapi.findNext(bob, 0, nullptr, nullptr, MAPI_UNREAD_ONLY, 0, id), 0u);
+        EXPECT_STREQ(id, "00000001");
+    }
+    ASSERT_TRUE(WriteFileBytes(path, whole));
+    lpMapiMessage m = nullptr;
+    ASSERT_EQ(mapi.read(bob, 0, const_cast<char*>("00000001"), MAPI_PEEK, 0, &m), 0u);
+    EXPECT_STREQ(m->lpszNoteText, "Hi\nBob\nsee you");
+    mapi.freeBuffer(m);
     mapi.logoff(alice, 0, 0, 0);
     mapi.logoff(bob, 0, 0, 0);
 }
