@@ -5,6 +5,8 @@
 #include <windows.h>
 #include <mapi.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -15,6 +17,7 @@
 #include "../../../engine/tests/freed_memory.h"
 #include "looproutes.h"
 #include "mailstore.h"
+#include "heapgrowth.h"
 #include "programagain.h"
 #include "storefixture.h"
 #include "testbuild.h"
@@ -1109,6 +1112,66 @@ TEST_F(MailStore, EachDialogEndsSoundlyWhicheverWayTheHostTakesItsOwnerAway) {
         }
     }
     mapi.logoff(session, 0, 0, 0);
+}
+
+// A Simple MAPI host that loads the library for each send, as many do, alone in its
+// process: the library the hosts load (not the test build), loaded, logged on, sending,
+// finding, reading, deleting, logged off and freed round after round, with the heap and
+// the handles the same after 2n rounds as after n, and every round answered. CI runs 60
+// rounds; VELMORA_MAIL_ROUNDS sets another count (scripts/mail-rounds runs 100 000).
+TEST_F(MailStore, AHostThatLoadsTheLibraryForEachSendGoesOnRoundAfterRound) {
+    SetEnvironmentVariableA("VELMORA_MAIL_LOADER", "1");
+    PROCESS_INFORMATION child;
+    const bool started = StartThisProgramAgain("MailStoreLoader.*", child);
+    SetEnvironmentVariableA("VELMORA_MAIL_LOADER", nullptr);
+    ASSERT_TRUE(started);
+    const DWORD ended = WaitForSingleObject(child.hProcess, 3600000);
+    if (ended != WAIT_OBJECT_0) TerminateProcess(child.hProcess, 2);
+    DWORD code = 1;
+    GetExitCodeProcess(child.hProcess, &code);
+    CloseHandle(child.hProcess);
+    CloseHandle(child.hThread);
+    EXPECT_EQ(code, 0u) << "the host's process ended with " << code << " (3: the runtime's abort)";
+}
+
+TEST(MailStoreLoader, LoadsTheLibraryForEachSend) {
+    if (!GetEnvironmentVariableA("VELMORA_MAIL_LOADER", nullptr, 0))
+        GTEST_SKIP() << "runs inside MailStore.AHostThatLoadsTheLibraryForEachSendGoesOnRoundAfterRound";
+    char value[32] = {};
+    const int rounds = GetEnvironmentVariableA("VELMORA_MAIL_ROUNDS", value, sizeof value) ? std::atoi(value) : 60;
+    const std::string library = ProgramFolder() + "\\mapi32.dll";
+    ASSERT_EQ(GetModuleHandleA("mapi32.dll"), nullptr) << "nothing else holds the library";
+    int failed = 0;
+    auto round = [&] {
+        const HMODULE module = LoadLibraryA(library.c_str());
+        const auto get = [&](const char* name) { return module ? GetProcAddress(module, name) : nullptr; };
+        const auto logon = reinterpret_cast<LPMAPILOGON>(reinterpret_cast<void*>(get("MAPILogon")));
+        const auto logoff = reinterpret_cast<LPMAPILOGOFF>(reinterpret_cast<void*>(get("MAPILogoff")));
+        const auto send = reinterpret_cast<LPMAPISENDMAIL>(reinterpret_cast<void*>(get("MAPISendMail")));
+        const auto find = reinterpret_cast<LPMAPIFINDNEXT>(reinterpret_cast<void*>(get("MAPIFindNext")));
+        const auto read = reinterpret_cast<LPMAPIREADMAIL>(reinterpret_cast<void*>(get("MAPIReadMail")));
+        const auto remove = reinterpret_cast<LPMAPIDELETEMAIL>(reinterpret_cast<void*>(get("MAPIDeleteMail")));
+        const auto freeBuffer = reinterpret_cast<LPMAPIFREEBUFFER>(reinterpret_cast<void*>(get("MAPIFreeBuffer")));
+        LHANDLE bob = 0;
+        bool sound = logon && logon(0, const_cast<char*>("bob"), nullptr, 0, 0, &bob) == 0;
+        MapiRecipDesc to = {0, MAPI_TO, const_cast<char*>("Bob Baker"), nullptr, 0, nullptr};
+        MapiMessage m = {};
+        m.lpszSubject = const_cast<char*>("round");
+        m.nRecipCount = 1;
+        m.lpRecips = &to;
+        char id[64] = {};
+        lpMapiMessage got = nullptr;
+        sound = sound && send(bob, 0, &m, 0, 0) == 0 && find(bob, 0, nullptr, nullptr, 0, 0, id) == 0 &&
+                read(bob, 0, id, 0, 0, &got) == 0 && remove(bob, 0, id, 0, 0) == 0;
+        if (got) freeBuffer(got);
+        sound = logoff && logoff(bob, 0, 0, 0) == 0 && sound;
+        if (module) FreeLibrary(module);
+        if (!sound) ++failed;
+    };
+    const RoundGrowth growth = GrowthFromNTo2N(std::max(1, rounds / 2), round);
+    EXPECT_EQ(failed, 0) << "rounds answered otherwise";
+    EXPECT_LE(growth.heapBytesPerRound, 4) << "bytes kept a round";
+    EXPECT_LE(growth.handles, 0) << "handles kept";
 }
 
 }  // namespace
