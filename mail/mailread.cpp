@@ -5,6 +5,7 @@
 #include <string>
 
 #include "hostarray.h"
+#include "wholecopy.h"
 #include "hostout.h"
 #include "hostrecords.h"
 #include "mailsessions.h"
@@ -54,6 +55,29 @@ void RemoveAttachmentCopies(CGMapiMessage& message) {
         const std::string folder = path.substr(0, slash);
         if (lstrcmpiA(folder.c_str(), tempFolder.c_str()) != 0) RemoveDirectoryA(folder.c_str());
     }
+}
+
+// Moves an attachment's file to the host's path: renamed when both are on one disk, else
+// copied whole or not at all and the read's copy removed, so that a save that fails (a
+// full disk) leaves nothing at the host's path. Never over a file that is there. 0, 4
+// ("Disk full") or 2.
+long SaveAs(const char* from, const char* to) {
+    if (MoveFileExA(from, to, 0)) return 0;
+    DWORD error = GetLastError();
+    if (error == ERROR_NOT_SAME_DEVICE) {
+        if (CopyWholeOrNothing(from, to)) {
+            DeleteFileA(from);
+            return 0;
+        }
+        error = GetLastError();
+    }
+    return IsDiskFull(error) ? kMailDiskFull : kMailGeneralFailure;
+}
+
+// The file name a read gave an attachment's file (its path's last part).
+CString PathFileName(CGMapiFile& files) {
+    const std::string path = static_cast<const char*>(files.GetPathName());
+    return CString(path.substr(path.find_last_of("\\/") + 1).c_str());
 }
 
 // The originator's display name; a message without one reads as no name.
@@ -150,11 +174,16 @@ LONG WINAPI MailSaveAttachment(DWORD session, LPCSTR id, LPCSTR name, LPCSTR new
         CGMapi* s = &MailSessions().Find(session);
         CGMapiMessage message;
         if (const ULONG code = s->ReadMail(id, flags, message)) return static_cast<long>(code);
+        // The first attachment of the name the sender gave; else the one whose file the
+        // read named so: a second of one name is saved by its file's name ("report (2).txt").
         CGMapiFile& files = message.GetAttachments();
-        for (ULONG i = 0; i < files.GetCount(); ++i) {
-            files.SetCurrentOrThrow(static_cast<long>(i));
-            if (lstrcmpiA(files.GetFileName(), wanted) != 0) continue;
-            return MoveFileA(files.GetPathName(), newPath) ? 0 : kMailGeneralFailure;
+        for (const bool byPath : {false, true}) {
+            for (ULONG i = 0; i < files.GetCount(); ++i) {
+                files.SetCurrentOrThrow(static_cast<long>(i));
+                const CString candidate = byPath ? PathFileName(files) : CString(files.GetFileName());
+                if (lstrcmpiA(candidate, wanted) != 0) continue;
+                return SaveAs(files.GetPathName(), newPath);
+            }
         }
         return kMailAttachmentNotFound;
     }));

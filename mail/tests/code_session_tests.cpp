@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,7 @@ const AloneRow kAloneRows[] = {
     {"connect and disconnect", 2000},
     {"connect, send, mark, delete and disconnect", 60},
     {"connect, disconnect and end, the messaging library freed each time", 60},
+    {"the mail library loaded, connect, disconnect, end and the library freed each time", 60},
 };
 
 int AloneRounds(const AloneRow& row) {
@@ -252,27 +254,29 @@ TEST(MailAlone, RoundAfterRound) {
         GTEST_SKIP() << "runs inside MailTest.AHostAloneInItsProcessGoesOnRoundAfterRound";
     const size_t which = static_cast<size_t>(std::atoi(value)) % std::size(kAloneRows);
     const AloneRow& row = kAloneRows[which];
-    MailLibrary mail;
-    ASSERT_NE(mail.module, nullptr);
+    auto mail = std::make_unique<MailLibrary>();
+    ASSERT_NE(mail->module, nullptr);
     ASSERT_EQ(GetModuleHandleA("mapi32.dll"), nullptr) << "nothing else holds the messaging library";
     int failed = 0, first = 0;
     auto round = [&, index = 0]() mutable {
         ++index;
+        if (which == 3) mail = std::make_unique<MailLibrary>();
         DWORD session = 0;
-        bool sound = mail.connect("ann", "", 0, 0, &session) == 100;
+        bool sound = mail->connect("ann", "", 0, 0, &session) == 100;
         if (sound && which == 1) {
             HostString date = 0, seed = 0, id = 0, idOut = 0, subject = 0, note = 0, from = 0, to = 0, files = 0;
             DWORD unread = 0, receipt = 0, found = 0;
-            sound = mail.send(session, "", "round", "note", "Ann", "", "", "", 0, 0, 0) == 100 &&
-                    mail.getNextMessage(session, "", &date, &seed, &id, &idOut, &subject, &note, &from, &to, &files,
-                                        &unread, &receipt, &found, 1, 0) == 100 &&
-                    mail.markAsRead(session, HostText(idOut).c_str()) == 100 &&
-                    mail.remove(session, HostText(idOut).c_str()) == 100;
+            sound = mail->send(session, "", "round", "note", "Ann", "", "", "", 0, 0, 0) == 100 &&
+                    mail->getNextMessage(session, "", &date, &seed, &id, &idOut, &subject, &note, &from, &to, &files,
+                                         &unread, &receipt, &found, 1, 0) == 100 &&
+                    mail->markAsRead(session, HostText(idOut).c_str()) == 100 &&
+                    mail->remove(session, HostText(idOut).c_str()) == 100;
             for (HostString text : {date, seed, id, idOut, subject, note, from, to, files})
                 if (text) BastrelStringFree(text);
         }
-        sound = mail.disconnect(session) == 100 && sound;
-        if (which == 2) mail.terminate();
+        sound = mail->disconnect(session) == 100 && sound;
+        if (which == 2) mail->terminate();
+        if (which == 3) mail.reset();  // ends with MailTerminate
         if (!sound && failed++ == 0) first = index;
     };
     const int n = AloneRounds(row) / 2;

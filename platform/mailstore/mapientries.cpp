@@ -130,7 +130,7 @@ void FillRecipient(Buffer& buffer, MapiRecipDesc& d, const StoredRecipient& r) {
 ULONG ReadInto(const Session& session, const std::string& id, FLAGS flags, lpMapiMessage* out) {
     const std::string folder = MailboxFolder(session.profile.name, false);
     StoredMessage m;
-    if (folder.empty() || !ReadMessage(folder, id, m, "holds a message")) return MAPI_E_INVALID_MESSAGE;
+    if (folder.empty() || !ReadMessage(folder, id, m, "holds")) return MAPI_E_INVALID_MESSAGE;
     auto buffer = std::make_unique<Buffer>();
     auto* message = buffer->Array<MapiMessage>(1);
     message->lpszSubject = buffer->Text(m.subject);
@@ -338,7 +338,7 @@ ULONG WINAPI MAPIFindNext(LHANDLE handle, ULONG_PTR, LPSTR messageType, LPSTR se
             // A message that cannot be read whole is found whatever is asked, so that its
             // reader hears of it (a read answers "invalid message") rather than missing it;
             // one deleted since the listing is gone.
-            const bool whole = ReadMessage(folder, id, m, "holds a message");
+            const bool whole = ReadMessage(folder, id, m, "holds");
             if (!whole && !MessageThere(folder, id)) continue;
             if (whole && (type.empty() ? !IsInterpersonal(m.type) : !SameText(type, m.type))) continue;
             if (whole && (flags & MAPI_UNREAD_ONLY) && !(m.flags & MAPI_UNREAD)) continue;

@@ -1,6 +1,7 @@
-// What the library holds, counted for its test build's inspection calls
-// (tests/teststeps.cpp): calls of the twelve entries since it was loaded and sessions
-// logged on and not yet off. Buffers handed out are counted by buffers.h.
+// What the library holds and does, counted for its test build's inspection calls
+// (tests/teststeps.cpp): calls of the twelve entries since it was loaded, sessions
+// logged on and not yet off, and listings of a folder made. Buffers handed out are
+// counted by buffers.h.
 #pragma once
 #include <windows.h>
 
@@ -8,5 +9,6 @@ namespace mailstore {
 
 LONG CallsMade();
 LONG SessionsOpen();
+LONG ListingsMade();
 
 }  // namespace mailstore

@@ -3,12 +3,14 @@
 #include <mapi.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <map>
 #include <mutex>
 
 #include "folderturn.h"
 #include "storeio.h"
+#include "storecounts.h"
 #include "storelock.h"
 #include "storesteps.h"
 #include "unfinished.h"
@@ -178,20 +180,26 @@ bool ParseCounter(const std::string& text, FolderCounter& counter) {
     return true;
 }
 
-// The counter as it stands; without its file, the last id is the highest of the
-// folder's messages.
-FolderCounter ReadCounter(const std::string& folder, const char* step = nullptr) {
+// The counter as it stands, read through an open file; without its file (or from an
+// empty one), the last id is the highest of the folder's messages.
+FolderCounter CounterOf(const std::string& folder, HANDLE file) {
     FolderCounter counter;
     std::string text;
-    if (ReadWhole(CounterPath(folder), text, step) && ParseCounter(text, counter)) return counter;
+    if (file != INVALID_HANDLE_VALUE && ReadOpen(file, text) && ParseCounter(text, counter)) return counter;
     for (const auto& id : MessageIds(folder)) counter.lastId = std::max(counter.lastId, Count(id));
     return counter;
 }
 
-bool WriteCounter(const std::string& folder, const FolderCounter& counter) {
-    const Handle f(CreateFileA(CounterPath(folder).c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_ALWAYS,
-                               FILE_ATTRIBUTE_NORMAL, nullptr));
-    return f.open() && WriteAt(f.h, 0, Digits(counter.lastId, 8) + "\n" + Digits(counter.changes, 10) + "\n");
+// Changes the counter in place, in one opening of its file (made when missing); the
+// caller holds the folder's turn. False when it could not be written.
+template <typename Change>
+bool UpdateCounter(const std::string& folder, Change&& change) {
+    const Handle f(CreateFileA(CounterPath(folder).c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll, nullptr,
+                               OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!f.open()) return false;
+    FolderCounter counter = CounterOf(folder, f.h);
+    if (!change(counter)) return false;
+    return WriteAt(f.h, 0, Digits(counter.lastId, 8) + "\n" + Digits(counter.changes, 10) + "\n");
 }
 
 // What tells that a folder's listing may have changed: the count of changes that this
@@ -235,6 +243,7 @@ struct Listing {
 };
 StoreLock g_listingLock;
 std::map<std::string, Listing> g_listings;
+std::atomic<LONG> g_listed{0};
 
 std::string ListingKey(const std::string& folder) {
     std::string key = folder;
@@ -327,6 +336,7 @@ std::string MailboxFolder(const std::string& profile, bool sent) {
 std::string MessagePath(const std::string& folder, const std::string& id) { return folder + "\\" + id + ".msg"; }
 
 std::vector<std::string> MessageIds(const std::string& folder) {
+    ++g_listed;
     std::vector<std::string> ids;
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA((folder + "\\*.msg").c_str(), &found);
@@ -346,7 +356,7 @@ std::vector<std::string> MessageIds(const std::string& folder) {
 // takes its id out of the kept listing. A change by another program lists it again.
 std::shared_ptr<const IdSet> ListedIds(const std::string& folder) {
     const std::string key = ListingKey(folder);
-    const ListingStamp stamp = StampOf(folder, "holds the counter");
+    const ListingStamp stamp = StampOf(folder, "holds");
     const bool settled = Settled(stamp);
     {
         std::lock_guard guard(g_listingLock);
@@ -483,18 +493,23 @@ std::string NewId(const std::string& folder) {
     // The counter names the last id given; messages past it (a counter put back, or one
     // lost) are stepped over. Only without a counter is the folder listed, so that a
     // send into a full inbox costs no listing.
-    FolderCounter counter = ReadCounter(folder);
-    while (counter.lastId < 99999999 && MessageThere(folder, Digits(counter.lastId + 1, 8))) ++counter.lastId;
-    if (counter.lastId >= 99999999) return "";
-    ++counter.lastId;
-    if (!WriteCounter(folder, counter)) return "";
-    return Digits(counter.lastId, 8);
+    unsigned long given = 0;
+    const bool written = UpdateCounter(folder, [&](FolderCounter& counter) {
+        while (counter.lastId < 99999999 && MessageThere(folder, Digits(counter.lastId + 1, 8))) ++counter.lastId;
+        if (counter.lastId >= 99999999) return false;
+        given = ++counter.lastId;
+        return true;
+    });
+    return written ? Digits(given, 8) : "";
 }
 
+LONG ListingsMade() { return g_listed.load(); }
+
 void CountChange(const std::string& folder) {
-    FolderCounter counter = ReadCounter(folder);
-    counter.changes = (counter.changes + 1) % kChangesWrap;
-    WriteCounter(folder, counter);
+    UpdateCounter(folder, [](FolderCounter& counter) {
+        counter.changes = (counter.changes + 1) % kChangesWrap;
+        return true;
+    });
 }
 
 bool SameText(const std::string& a, const std::string& b) { return lstrcmpiA(a.c_str(), b.c_str()) == 0; }

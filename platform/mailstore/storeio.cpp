@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "storesteps.h"
+#include "wholecopy.h"
 
 namespace mailstore {
 
@@ -24,7 +25,7 @@ bool ReadWhole(const std::string& path, std::string& bytes, const char* step) {
     const Handle f(CreateFileA(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                                nullptr));
     if (!f.open()) return false;
-    if (step) Step(step);
+    if (step) Step((std::string(step) + " " + path.substr(path.find_last_of("\\/") + 1)).c_str());
     return ReadOpen(f.h, bytes);
 }
 
@@ -71,21 +72,17 @@ std::string WriteBeside(const std::string& path, const std::string& bytes) {
 }
 
 bool CopyNew(const std::string& from, const std::string& to) {
-    if (CopyFileA(from.c_str(), to.c_str(), TRUE)) return true;
-    DWORD error = GetLastError();
-    if (from.size() >= MAX_PATH && GetFileAttributesA(to.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        const std::wstring wide = LongPath(from);
-        if (!wide.empty() && CopyFileW(wide.c_str(), Wide(to).c_str(), TRUE)) return true;
-        error = GetLastError();
-    }
-    // A copy that fails part-way (a full disk) leaves the part it wrote: it goes, unless
-    // the failure was the target being there already.
-    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) DeleteFileA(to.c_str());
+    if (CopyWholeOrNothing(from.c_str(), to.c_str())) return true;
+    if (from.size() < MAX_PATH || GetFileAttributesA(to.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+    const std::wstring wide = LongPath(from);
+    if (!wide.empty() && CopyFileW(wide.c_str(), Wide(to).c_str(), TRUE)) return true;
+    const DWORD error = GetLastError();
+    DeleteFileA(to.c_str());
     SetLastError(error);
     return false;
 }
 
-bool DiskFull(DWORD error) { return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL; }
+bool DiskFull(DWORD error) { return IsDiskFull(error); }
 
 bool Missing(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
 

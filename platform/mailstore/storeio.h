@@ -35,7 +35,7 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 
 // Reads the whole file, with every sharing allowed: a reader never stands in the way of
 // a writer that writes in place or of a delete. The step, when named, is taken while
-// the file is open.
+// the file is open, named with the file's name after it ("holds last-id.txt").
 bool ReadWhole(const std::string& path, std::string& bytes, const char* step = nullptr);
 // Reads the whole of a file already open.
 bool ReadOpen(HANDLE file, std::string& bytes);

@@ -13,6 +13,8 @@ typedef LONG(WINAPI* MailStoreOpenBuffersProc)(void);
 typedef LONG(WINAPI* MailStoreCallsProc)(void);
 // Sessions logged on and not yet logged off.
 typedef LONG(WINAPI* MailStoreSessionsProc)(void);
+// Listings of a folder made since the library was loaded.
+typedef LONG(WINAPI* MailStoreListingsProc)(void);
 
 // The folder of the running program, without a trailing separator.
 inline std::string ProgramFolder() {

@@ -65,5 +65,7 @@ LONG WINAPI MailStoreOpenBuffers() { return mailstore::OpenBuffers(); }
 LONG WINAPI MailStoreCalls() { return mailstore::CallsMade(); }
 // Sessions logged on and not yet logged off.
 LONG WINAPI MailStoreSessions() { return mailstore::SessionsOpen(); }
+// Listings of a folder made since the library was loaded.
+LONG WINAPI MailStoreListings() { return mailstore::ListingsMade(); }
 
 }  // extern "C"
