@@ -12,6 +12,7 @@
 #include "heapgrowth.h"
 #include "mail_fixture.h"
 #include "smalldisk.h"
+#include "bastreltest.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "kit.h"
 // The runtime's own pool goes with the library, which a mail host may load and free often.
 #include "runtimerelease.h"
+#include "bastreltest.h"
 
 namespace {
 
