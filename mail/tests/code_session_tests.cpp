@@ -233,17 +233,8 @@ TEST_F(MailTest, AHostAloneInItsProcessGoesOnRoundAfterRound) {
     for (size_t row = 0; row < std::size(kAloneRows); ++row) {
         SCOPED_TRACE(std::string(kAloneRows[row].name) + ", " + std::to_string(AloneRounds(kAloneRows[row])) +
                      " rounds");
-        SetEnvironmentVariableA("VELMORA_MAIL_ALONE", std::to_string(row).c_str());
-        PROCESS_INFORMATION child;
-        const bool started = StartThisProgramAgain("MailAlone.*", child);
-        SetEnvironmentVariableA("VELMORA_MAIL_ALONE", nullptr);
-        ASSERT_TRUE(started);
-        const DWORD ended = WaitForSingleObject(child.hProcess, 3600000);
-        if (ended != WAIT_OBJECT_0) TerminateProcess(child.hProcess, 2);
-        DWORD code = 1;
-        GetExitCodeProcess(child.hProcess, &code);
-        CloseHandle(child.hProcess);
-        CloseHandle(child.hThread);
+        const DWORD code =
+            RunThisProgramAgain("MailAlone.*", "VELMORA_MAIL_ALONE", std::to_string(row).c_str(), 3600000);
         EXPECT_EQ(code, 0u) << "the host's process ended with " << code << " (3: the runtime's abort)";
     }
 }

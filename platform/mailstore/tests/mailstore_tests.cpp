@@ -1174,17 +1174,7 @@ TEST_F(MailStore, EachDialogEndsSoundlyWhicheverWayTheHostTakesItsOwnerAway) {
 // the handles the same after 2n rounds as after n, and every round answered. CI runs 60
 // rounds; VELMORA_MAIL_ROUNDS sets another count (scripts/mail-rounds runs 100 000).
 TEST_F(MailStore, AHostThatLoadsTheLibraryForEachSendGoesOnRoundAfterRound) {
-    SetEnvironmentVariableA("VELMORA_MAIL_LOADER", "1");
-    PROCESS_INFORMATION child;
-    const bool started = StartThisProgramAgain("MailStoreLoader.*", child);
-    SetEnvironmentVariableA("VELMORA_MAIL_LOADER", nullptr);
-    ASSERT_TRUE(started);
-    const DWORD ended = WaitForSingleObject(child.hProcess, 3600000);
-    if (ended != WAIT_OBJECT_0) TerminateProcess(child.hProcess, 2);
-    DWORD code = 1;
-    GetExitCodeProcess(child.hProcess, &code);
-    CloseHandle(child.hProcess);
-    CloseHandle(child.hThread);
+    const DWORD code = RunThisProgramAgain("MailStoreLoader.*", "VELMORA_MAIL_LOADER", "1", 3600000);
     EXPECT_EQ(code, 0u) << "the host's process ended with " << code << " (3: the runtime's abort)";
 }
 
