@@ -44,7 +44,7 @@ private:
     CMapWordToOb m_map;
     uint16_t m_counter = 0;
     // The numbers a session was made under: one bit each, so that a number given back
-    // still answers as the Part's disconnected sessions do while keeping nothing else.
+    // still answers 19 ("Invalid session"), as a disconnected session does, while keeping nothing else.
     std::bitset<0x10000> m_given;
 };
 

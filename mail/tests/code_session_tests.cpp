@@ -76,8 +76,8 @@ TEST_F(MailTest, NumbersCountFromOneEvenPastAFailedLogon) {
     EXPECT_EQ(OpenSessions(), 3);
 }
 
-// Every call on a session answers as the Part's numbers do, though a disconnect gives
-// its slot back: 19 ("Invalid session") for a number given before and no longer in use
+// Every call on a session answers as hosts were always answered, though a disconnect
+// gives its slot back: 19 ("Invalid session") for a number given before and no longer in use
 // (disconnected, or one whose logon failed), -1 for a number never given; neither
 // reaches the messaging library.
 TEST_F(MailTest, NumbersNoLongerInUseAnswerInvalidSessionAndOthersUnknown) {
