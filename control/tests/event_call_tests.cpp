@@ -261,13 +261,7 @@ std::vector<uint8_t> dataFileDesign(const std::string& path) {
     GreFileDescription link = {};
     lstrcpynA(link.path, path.c_str(), sizeof link.path);
     SendMessageA(made.engine, WM_GRE_SET_FILE_DESC, 0, reinterpret_cast<LPARAM>(&link));
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 1);
-    EXPECT_TRUE(API(CGRE_ReportSaveToMemory)(made.report, &block));
-    std::vector<uint8_t> bytes(GlobalSize(block));
-    std::memcpy(bytes.data(), GlobalLock(block), bytes.size());
-    GlobalUnlock(block);
-    GlobalFree(block);
-    return bytes;
+    return SavedDesignOf(made.report);
 }
 
 std::string dataFileText() {

@@ -487,10 +487,12 @@ struct PrintClose {
     const char* name;
     const char* key;  // told to the host program
     bool closeFormFirst;
+    bool closeMain;  // else the host goes on, and closes its main window once the print returned
 };
 constexpr PrintClose kPrintCloses[] = {
-    {"the main window's close box clicked", "closebox", false},
-    {"WM_CLOSE posted to the form, then the main window's close box clicked", "formfirst", true},
+    {"the main window's close box clicked", "closebox", false, true},
+    {"WM_CLOSE posted to the form, then the main window's close box clicked", "formfirst", true, true},
+    {"WM_CLOSE posted to the form, the host going on", "formonly", true, false},
 };
 
 }  // namespace
@@ -582,8 +584,18 @@ TEST(ControlLoopsHost, ClosesWhileTheControlPrints) {
         }
         EXPECT_TRUE(TakeLoopRoute(LoopRoute::OwnersCloseBox, {h.main, h.form}, printing)) << "the route could be taken";
     };
-    RunDialogs([&] { h.press(HVID_PRINT); }, {ok, closeHost});
+    const DialogStep closeForm = [&](HWND printing) {
+        printingCameUp = true;
+        PostMessageA(h.form, WM_CLOSE, 0, 0);
+        LoopHandleMessages(printing, 2);
+    };
+    RunDialogs([&] { h.press(HVID_PRINT); }, {ok, close->closeMain ? closeHost : closeForm});
     EXPECT_TRUE(printingCameUp);
+    if (!close->closeMain) {
+        EXPECT_FALSE(IsWindow(h.form)) << "the form went";
+        // The host goes on until the print has returned, then ends.
+        DestroyWindow(h.main);
+    }
     EXPECT_FALSE(IsWindow(h.main)) << "the close box closed the main window";
     // The host's own loop, as its program runs it, to the quit that its main window's
     // end posted.
