@@ -1,7 +1,7 @@
 // A host that calls back from its event handlers: every event that the report control
-// forwards to its host (those of the report object's event sink) against every call a
-// host may make back from its handler, made at the first 1, 6 or 40 times the event is
-// told. Each row runs in a process of its own (this program started again) under a time
+// forwards to its host (those of the report object's event sink), and its request for a
+// row of the host's, against every call a host may make back from its handler, made at
+// the first 1, 6 or 40 times the event is told. Each row runs in a process of its own (this program started again) under a time
 // bound, with freed memory filled: the process ends, its heap is whole, nothing was
 // written into freed memory, a call from inside the run's work is kept for later or
 // refused with 0 and ERROR_BUSY as control/README.md says, and the control afterwards
@@ -39,14 +39,16 @@ enum class Scenario { HostRows, DataFile };
 
 // The events the control forwards, from the report object's own list; those that none
 // of the control's roads raises (drawing on request and clipboard rendering belong to
-// exports that the control never makes) are left out.
+// exports that the control never makes) are left out. The control's own request for a
+// row of the host's is one more.
 struct EventRow {
     WORD code;
     Scenario scenario;
 };
+constexpr WORD kRowRequest = 0xFFFF;
 std::vector<EventRow> controlEvents() {
     // 0: every event, as a host that handles them all alike.
-    std::vector<EventRow> events = {{0, Scenario::HostRows}};
+    std::vector<EventRow> events = {{0, Scenario::HostRows}, {kRowRequest, Scenario::HostRows}};
     for (uint32_t action = 1; action <= 64; ++action) {
         if (!IsReportEvent(action)) continue;
         if (action >= GRE_NOTE_DRAW_BEGIN && action <= GRE_NOTE_RENDER_END) continue;
@@ -121,7 +123,8 @@ std::vector<TableRow> wholeTable() {
 // Every event and every call at least once, every count, and the rows that failed
 // before calls from inside events were kept for later: a re-run at a detail's event
 // (freed memory read once the heap checker poisons it), a re-run at every event, a move
-// to the last page in a block's event.
+// to the last page in a block's event; a re-run and the control destroyed while it asks
+// for a row.
 std::vector<TableRow> ciSample() {
     const std::vector<EventRow> events = controlEvents();
     std::vector<TableRow> rows;
@@ -133,12 +136,16 @@ std::vector<TableRow> ciSample() {
     rows.push_back({CGRE_EVENT_BLOCK_PHASE1 + CGRE_BLOCK_DETAIL, Scenario::HostRows, Call::Rerun, 6});
     rows.push_back({0, Scenario::HostRows, Call::Rerun, 40});
     rows.push_back({CGRE_EVENT_BLOCK_PHASE1 + CGRE_BLOCK_BREAK_HEADER, Scenario::HostRows, Call::LastPage, 1});
+    rows.push_back({kRowRequest, Scenario::HostRows, Call::Rerun, 6});
+    rows.push_back({kRowRequest, Scenario::HostRows, Call::DestroyControl, 1});
     return rows;
 }
 
 std::string describe(const TableRow& row) {
-    return (row.event ? "event " + std::to_string(row.event) : std::string("every event")) + ", " + nameOf(row.call) + ", " + std::to_string(row.count) +
-           (row.count == 1 ? " time" : " times");
+    const std::string event = row.event == kRowRequest ? std::string("the row request")
+                              : row.event               ? "event " + std::to_string(row.event)
+                                                        : std::string("every event");
+    return event + ", " + nameOf(row.call) + ", " + std::to_string(row.count) + (row.count == 1 ? " time" : " times");
 }
 
 // ---- the host of one row (the program started again)
@@ -168,11 +175,13 @@ void expectRefused(LONG answer, const char* what) {
     else if (error != ERROR_BUSY) fault(std::string(what) + " refused without ERROR_BUSY: " + std::to_string(error));
 }
 
-void act(HWND control, WORD code, HGREEVENT event) {
+// The report is the event's (CGRE_EventGetReport), or the one a row request names.
+void act(HWND control, WORD code, HGREEVENT event, HGREREPORT report) {
     RowHost& r = *g_row;
-    const HGREREPORT report = CGRE_EventGetReport(event);
     switch (r.row.call) {
         case Call::ReadNotice: {
+            // A row request tells no event: the host's reading is the row it writes.
+            if (code == kRowRequest) break;
             if (CGRE_EventGetEvent(event) != code) fault("the event read back is another");
             CGREDataNotice notice{};
             const LONG about = CGRE_EventGetDataNotice(event, &notice);
@@ -235,6 +244,15 @@ void act(HWND control, WORD code, HGREEVENT event) {
 LRESULT CALLBACK rowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     RowHost& r = *g_row;
     if (message == WM_HVCTL_FETCHROW) {
+        if (r.row.event == kRowRequest) {
+            ++r.heard;
+            if (r.acted < r.row.count) {
+                ++r.acted;
+                act(window, kRowRequest, nullptr, reinterpret_cast<CGREReport*>(lParam)->GetApiHandle());
+            }
+            // A control that went asks for no row more.
+            if (!IsWindow(window)) return 0;
+        }
         // One row more than the host writes: its values are missing, and the data end
         // early there.
         if (wParam == 1) r.extraRowGiven = false;
@@ -247,7 +265,8 @@ LRESULT CALLBACK rowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         ++r.heard;
         if (r.acted < r.row.count) {
             ++r.acted;
-            act(window, static_cast<WORD>(wParam), reinterpret_cast<HGREEVENT>(lParam));
+            const auto event = reinterpret_cast<HGREEVENT>(lParam);
+            act(window, static_cast<WORD>(wParam), event, CGRE_EventGetReport(event));
         }
     }
     return CallWindowProcA(r.hostProc, window, message, wParam, lParam);
