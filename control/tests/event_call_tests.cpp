@@ -30,12 +30,14 @@ namespace {
 
 constexpr uint32_t kShowAll = HVR_SCROLLBARS | HVR_TOOLBAR | HVR_PREVIEW;
 constexpr int kRows = 30;
+// Enough rows for pages that a move from inside a block's event walks through.
+constexpr int kLongRows = 300;
 constexpr int kCounts[] = {1, 6, 40};
 
 // How a run of the row raises its events: the host's rows (the last one without its
 // amount, so that the data end early), or a linked data file whose values the run
 // tells of.
-enum class Scenario { HostRows, DataFile };
+enum class Scenario { HostRows, DataFile, LongHostRows };
 
 // The events the control forwards, from the report object's own list; those that none
 // of the control's roads raises (drawing on request and clipboard rendering belong to
@@ -116,7 +118,13 @@ std::vector<TableRow> wholeTable() {
     std::vector<TableRow> rows;
     for (const EventRow& e : controlEvents())
         for (Call call : kCalls)
-            for (int count : kCounts) rows.push_back({e.code, e.scenario, call, count});
+            for (int count : kCounts) {
+                const bool pageMove = call == Call::FirstPage || call == Call::NextPage ||
+                                      call == Call::PreviousPage || call == Call::LastPage;
+                const Scenario scenario =
+                    pageMove && e.scenario == Scenario::HostRows ? Scenario::LongHostRows : e.scenario;
+                rows.push_back({e.code, scenario, call, count});
+            }
     return rows;
 }
 
@@ -135,7 +143,7 @@ std::vector<TableRow> ciSample() {
     }
     rows.push_back({CGRE_EVENT_BLOCK_PHASE1 + CGRE_BLOCK_DETAIL, Scenario::HostRows, Call::Rerun, 6});
     rows.push_back({0, Scenario::HostRows, Call::Rerun, 40});
-    rows.push_back({CGRE_EVENT_BLOCK_PHASE1 + CGRE_BLOCK_BREAK_HEADER, Scenario::HostRows, Call::LastPage, 1});
+    rows.push_back({CGRE_EVENT_BLOCK_PHASE1 + CGRE_BLOCK_BREAK_HEADER, Scenario::LongHostRows, Call::LastPage, 1});
     rows.push_back({kRowRequest, Scenario::HostRows, Call::Rerun, 6});
     rows.push_back({kRowRequest, Scenario::HostRows, Call::DestroyControl, 1});
     return rows;
@@ -315,7 +323,8 @@ void runRow(RowHost& r) {
     ControlHost host(true, PropRecord101(kShowAll), design);
     r.host = &host;
     // The data file gives its own rows.
-    if (r.row.scenario == Scenario::HostRows) host.rows = HostRowsOf(kRows);
+    if (r.row.scenario != Scenario::DataFile)
+        host.rows = HostRowsOf(r.row.scenario == Scenario::LongHostRows ? kLongRows : kRows);
     r.hostProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrA(host.window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&rowProc)));
     const HWND control = host.window;
