@@ -19,6 +19,7 @@ constexpr UINT WM_HVCTL_EVENT = WM_USER + 2;        // wParam the event code, lP
 constexpr UINT WM_HVCTL_FETCHROW = WM_USER + 3;     // wParam 1 first row, 0 next; the host answers 1 for a row
 constexpr UINT WM_HVCTL_REFRESH = WM_USER + 100;    // posted after page moves: the page buttons follow
 constexpr UINT WM_HVCTL_TELLDATA = WM_USER + 101;   // posted when the run told of its data: one box tells it
+constexpr UINT WM_HVCTL_LATER = WM_USER + 102;      // posted when a call from inside the control's work was kept
 constexpr UINT WM_SETMESSAGESTRING = 0x0362;        // the status bar's prompt: wParam string id, lParam text
 
 // Commands of the tool bar and their captions (string ids alike).

@@ -69,6 +69,10 @@ public:
     virtual uint32_t FindInput(const char* name);
     virtual int GetInputs(CPtrList& list);
     virtual int IsRunOpen();
+    // The engine is inside a message that makes, walks or replaces the run (a page fill,
+    // a print, an export): a listener told from there may not start another, nor take
+    // the run or the report away; the engine refuses such messages meanwhile.
+    bool IsEngineAtWork() const;
     virtual int GetOrientation();
     virtual int GetPageMargins(GreMargins* margins);
     virtual int GetPageSize(GrePageSize* size);

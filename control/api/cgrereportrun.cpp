@@ -48,6 +48,11 @@ BOOL inUse(CGREReport* report, Call&& call) {
 
 }  // namespace
 
+bool CGREReport::IsEngineAtWork() const {
+    const GreEngineContext* ctx = GreContextOf(GetEngineWindow());
+    return ctx && ctx->runWork > 0;
+}
+
 int CGREReport::CloseRun() { return Low16(SendEngineMessage(WM_GRE_RUN_CLOSE, 0, 0)); }
 
 int CGREReport::PaintPage(HDC device) {

@@ -143,7 +143,9 @@ int CReportCtl::BindInputsFromHost() {
         m_inputArraysByName.SetAt(name, storedOf(array));
         m_inputArraysByIndex.SetAtGrow(index++, storedOf(array));
     }
-    // The host writes row n (from 0) while it is asked for it.
+    // The host writes row n (from 0) while it is asked for it; what it asks of the
+    // control meanwhile comes after the rows.
+    const WorkScope work(*this);
     for (WPARAM first = 1; SendMessage(WM_HVCTL_FETCHROW, first, reinterpret_cast<LPARAM>(&m_report)) == 1;
          first = 0)
         ++m_rowCount;
@@ -195,6 +197,7 @@ void CReportCtl::openPreviewRun() {
 
 int CReportCtl::PreviewReportCtl(int rebind) {
     if (!pageCommandsActive()) return 0;
+    if (KeepForLater(Later::Preview, rebind)) return 1;
     if (m_report.GetHandle() && m_report.IsRunOpen()) {
         m_report.CloseRun();
         m_eventSink.reset();
@@ -210,6 +213,7 @@ int CReportCtl::PreviewReportCtl(int rebind) {
 
 int CReportCtl::RefreshReportCtl() {
     if (!pageCommandsActive()) return 0;
+    if (KeepForLater(Later::Refresh)) return 1;
     if (!m_report.GetHandle()) {
         if (!m_properties->LoadReportDesign(&m_report)) return 0;
         if (!BindReportInputs()) {
@@ -228,6 +232,7 @@ int CReportCtl::RefreshReportCtl() {
 }
 
 int CReportCtl::StartInPlacePreview() {
+    if (KeepForLater(Later::InPlaceOn)) return 1;
     if (m_report.GetHandle() && m_report.IsRunOpen()) return 1;
     if (!m_properties || !m_properties->LoadReportDesign(&m_report)) return 0;
     if (!m_inputsBound && !BindReportInputs()) {
@@ -239,6 +244,7 @@ int CReportCtl::StartInPlacePreview() {
 }
 
 int CReportCtl::StopInPlacePreview() {
+    if (KeepForLater(Later::InPlaceOff)) return 1;
     if (m_report.GetHandle() && m_report.IsRunOpen()) {
         m_report.CloseRun();
         m_report.Destroy();
@@ -256,7 +262,7 @@ int CReportCtl::StopInPlacePreview() {
 class CReportCtl::PrintScope {
 public:
     explicit PrintScope(CReportCtl& control)
-        : c_(control), runWasOpen_(control.m_report.GetHandle() && control.m_report.IsRunOpen()),
+        : work_(control), c_(control), runWasOpen_(control.m_report.GetHandle() && control.m_report.IsRunOpen()),
           wereBound_(control.m_inputsBound != 0) {}
     ~PrintScope() {
         if (runWasOpen_) {
@@ -301,6 +307,9 @@ public:
     }
 
 private:
+    // The print, its dialogs and its loop are the control's work: a re-run or a page move
+    // asked meanwhile comes once the print has returned.
+    const WorkScope work_;
     CReportCtl& c_;
     const bool runWasOpen_;
     const bool wereBound_;

@@ -18,6 +18,7 @@ ON_MESSAGE(WM_SIZE, CReportCtl::OnSize)
 ON_MESSAGE(WM_ENTERIDLE, CReportCtl::OnEnterIdle)
 ON_MESSAGE(WM_HVCTL_REFRESH, CReportCtl::OnRefresh)
 ON_MESSAGE(WM_HVCTL_TELLDATA, CReportCtl::OnTellData)
+ON_MESSAGE(WM_HVCTL_LATER, CReportCtl::OnLater)
 ON_COMMAND(HVID_DATASOURCE, CReportCtl::OnDataSourceCmd)
 ON_COMMAND(HVID_PAGESETUP, CReportCtl::OnPageSetupCmd)
 ON_COMMAND(HVID_FORMS, CReportCtl::OnFormsCmd)
@@ -36,6 +37,11 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr char kClassName[] = "cHalvern";
+// Kept calls wait for the control's work to return: while a modal loop of that work
+// (the host's own box in its event handler, the printing dialog) dispatches the
+// control's messages, they look again at this timer's pace rather than at once.
+constexpr UINT_PTR kLaterTimer = 0x4C54;
+constexpr UINT kLaterWait = 20;
 
 // The live controls: callbacks and exports find controls here, never from a value
 // that a caller or the engine hands back.
@@ -103,7 +109,73 @@ CReportCtl::~CReportCtl() {
 
 LRESULT CReportCtl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     const Held<CReportCtl> hold(this);
+    if (message == WM_TIMER && wParam == kLaterTimer) {
+        ::KillTimer(m_hWnd, kLaterTimer);
+        return OnLater(0, 0);
+    }
+    // A command of the tool bar (or one a host sends) from inside the control's work
+    // comes once that work has returned.
+    if (message == WM_COMMAND && HIWORD(wParam) == 0 && LOWORD(wParam) >= HVID_DATASOURCE &&
+        LOWORD(wParam) <= HVID_HELP && KeepForLater(Later::Command, LOWORD(wParam)))
+        return 0;
     return CReportWnd::WindowProc(message, wParam, lParam);
+}
+
+LRESULT CReportPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    const Held<CReportCtl> hold(CReportCtl::FromWindow(::GetParent(m_hWnd)));
+    return CScrollPanel::WindowProc(message, wParam, lParam);
+}
+
+// ---- calls kept while the control is at work
+
+bool CReportCtl::AtWork() const { return m_working > 0 || m_report.IsEngineAtWork(); }
+
+bool CReportCtl::KeepForLater(Later what, int32_t value) {
+    if (!AtWork()) return false;
+    // The same call twice in a row is one: a host that asks at every event of a page
+    // would otherwise queue a re-run or a move to the end for each.
+    const LaterCall call{what, value};
+    const bool repeat = !m_later.empty() && m_later.back() == call &&
+                        (what != Later::Command || (value != HVID_NEXTPAGE && value != HVID_PREVPAGE));
+    if (!repeat) m_later.push_back(call);
+    if (!m_laterPosted && m_hWnd) m_laterPosted = PostMessage(WM_HVCTL_LATER) != FALSE;
+    return true;
+}
+
+LRESULT CReportCtl::OnLater(WPARAM, LPARAM) {
+    m_laterPosted = false;
+    if (m_later.empty() || !m_hWnd) return 0;
+    if (AtWork()) {
+        // Dispatched by a modal loop inside the work: looked at again later.
+        ::SetTimer(m_hWnd, kLaterTimer, kLaterWait, nullptr);
+        return 0;
+    }
+    // What was kept until now; what these calls keep in turn comes with the next
+    // message, so that the host's own messages are handled in between.
+    std::deque<LaterCall> calls;
+    calls.swap(m_later);
+    while (!calls.empty() && m_hWnd) {
+        const LaterCall call = calls.front();
+        calls.pop_front();
+        if (AtWork()) {
+            m_later.push_front(call);
+            continue;
+        }
+        runLater(call);
+    }
+    if (!m_later.empty() && m_hWnd && !m_laterPosted) m_laterPosted = PostMessage(WM_HVCTL_LATER) != FALSE;
+    return 0;
+}
+
+void CReportCtl::runLater(const LaterCall& call) {
+    switch (call.what) {
+        case Later::Preview: PreviewReportCtl(call.value); break;
+        case Later::Refresh: RefreshReportCtl(); break;
+        case Later::InPlaceOn: StartInPlacePreview(); break;
+        case Later::InPlaceOff: StopInPlacePreview(); break;
+        case Later::Command: SendMessage(WM_COMMAND, static_cast<WPARAM>(call.value)); break;
+    }
+    if (m_hWnd) Invalidate(true);
 }
 
 void CReportCtl::PostNcDestroy() {
@@ -376,6 +448,12 @@ extern "C" LONG WINAPI HV_DoCommand(HWND window, WORD code) {
     const Held<CReportCtl> control(CReportCtl::FromWindow(window));
     if (!control) return 0;
     return CallCatching<LONG>(0, [&]() -> LONG {
+        // From inside the control's work (an event of its run) the move comes once that
+        // work has returned.
+        static constexpr UINT commands[] = {HVID_FIRSTPAGE, HVID_PREVPAGE, HVID_NEXTPAGE, HVID_LASTPAGE};
+        if (code >= HVCMD_FIRSTPAGE && code <= HVCMD_LASTPAGE &&
+            control->KeepForLater(CReportCtl::Later::Command, static_cast<int32_t>(commands[code - 1])))
+            return 1;
         switch (code) {
             case HVCMD_FIRSTPAGE: control->FirstPageCmd(); return 1;
             case HVCMD_PREVPAGE: control->PrevPageCmd(); return 1;
@@ -445,6 +523,13 @@ extern "C" LONG WINAPI HV_ReportPrint(HWND window, HWND owner, LONG allPages, LO
     request.flags = static_cast<uint32_t>(options) & 0x1F;
     const char* const texts[3] = {text, text1, text2};
     return CallCatching<LONG>(0, [&]() -> LONG {
+        // A print from inside the control's work (an event of its run, another print)
+        // would run the report's pages under that work: refused, and said why.
+        if (control->AtWork()) {
+            if (result) *result = GRE_PRINT_NOT_STARTED;
+            SetLastError(ERROR_BUSY);
+            return 0;
+        }
         uint16_t code = 0;
         const int answer = control->PrintWith(owner, request, device, driver, port, texts, &code);
         if (result) *result = code;
@@ -459,6 +544,15 @@ extern "C" LONG WINAPI HV_ReportPrintDialog(HWND window, HWND owner, LONG* allPa
     const Held<CReportCtl> control(CReportCtl::FromWindow(window));
     if (!control || !control->m_properties) return 0;
     return CallCatching<LONG>(0, [&]() -> LONG {
+        // Its loop from inside the control's work would stand in the middle of that work's
+        // page: refused, and said why.
+        if (control->AtWork()) {
+            SetLastError(ERROR_BUSY);
+            return 0;
+        }
+        // A re-run asked while the dialog is up comes after it: the dialog's report is
+        // the one it loaded.
+        const CReportCtl::WorkScope work(*control);
         CGREReport& report = control->m_report;
         const bool loadedHere = !report.GetHandle();
         if (loadedHere && !control->m_properties->LoadReportDesign(&report)) return 0;
@@ -469,7 +563,8 @@ extern "C" LONG WINAPI HV_ReportPrintDialog(HWND window, HWND owner, LONG* allPa
         for (int i = 0; i < 6; ++i)
             if (values[i]) *fields[i] = static_cast<uint32_t>(*values[i]);
         CString d(device), r(driver), p(port);
-        const int answer = report.PrintDialog(owner, &request, d, r, p);
+        // A dialog whose control went while it was up ends as if cancelled.
+        const int answer = report.PrintDialog(owner, &request, d, r, p) && !control->WindowGone() ? 1 : 0;
         if (answer) {
             for (int i = 0; i < 6; ++i)
                 if (values[i]) *values[i] = static_cast<LONG>(*fields[i]);

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -90,6 +91,15 @@ public:
     void MoveToPage(int32_t page);
     void PostReportCtlRefresh();
 
+    // Calls that would take the run away under the control's own work (a page fill or a
+    // print whose event the host handles, a row the control asks the host for, a print
+    // and its dialogs) are kept, in order, and done once that work has returned.
+    enum class Later : uint8_t { Preview, Refresh, InPlaceOn, InPlaceOff, Command };
+    // The control, or its engine, is at such work now.
+    bool AtWork() const;
+    // True when the call was kept for later (the control is at work).
+    bool KeepForLater(Later what, int32_t value = 0);
+
     // Preview and print.
     int PreviewReportCtl(int rebind);
     // The data source was attached (or is asked for while unnamed): bound again and the
@@ -160,6 +170,16 @@ public:
     };
     std::vector<ArrayRange> m_ranges;
     ReportDesignStorage m_storage;
+    struct LaterCall {
+        Later what;
+        int32_t value;
+        bool operator==(const LaterCall&) const = default;
+    };
+    std::deque<LaterCall> m_later;
+    bool m_laterPosted = false;
+    // The control's own work under way (rows asked of the host, a print with its dialogs).
+    uint32_t m_working = 0;
+    class WorkScope;
 
     // Every message holds the object while it is handled.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -178,6 +198,7 @@ protected:
     LRESULT OnEnterIdle(WPARAM, LPARAM);
     LRESULT OnRefresh(WPARAM, LPARAM);
     LRESULT OnTellData(WPARAM, LPARAM);
+    LRESULT OnLater(WPARAM, LPARAM);
     void OnPrint();
     void OnHelp();
     // Commands 1221 to 1225: the sheet at their page, owned by the control.
@@ -191,10 +212,23 @@ protected:
 
 private:
     class PrintScope;
+    void runLater(const LaterCall& call);
     bool pageCommandsActive() const;
     void afterPageMove();
     void placePanel();
     void openPreviewRun();
+};
+
+// The control's own work for as long as it lives: calls from inside it are kept for later.
+class CReportCtl::WorkScope {
+public:
+    explicit WorkScope(CReportCtl& control) : c_(control) { ++c_.m_working; }
+    ~WorkScope() { --c_.m_working; }
+    WorkScope(const WorkScope&) = delete;
+    WorkScope& operator=(const WorkScope&) = delete;
+
+private:
+    CReportCtl& c_;
 };
 
 // The control handed to the design document while it is made (null otherwise).

@@ -49,6 +49,8 @@ int CReportPropSheet::Apply() {
     // Every page that OK reaches calls here; the report is written and stored once.
     if (m_applied) return m_applyResult;
     m_applied = true;
+    // The control went while the sheet was up: nothing is left to take the changes.
+    if (m_control && m_control->WindowGone()) return m_applyResult = 0;
     m_applyResult = ApplyToReport(m_properties, m_report, static_cast<CReportInputsPage*>(m_inputsPage),
                                   static_cast<CDataItemsPage*>(m_dataItemsPage),
                                   static_cast<CPageSizePage*>(m_pageSizePage), m_control);

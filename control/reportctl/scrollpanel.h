@@ -63,6 +63,9 @@ public:
     int CanDraw() override;
     int WantsScrollBars() override;
     int HasPage() override;
+    // Every message holds the control it belongs to: the host may destroy the control
+    // from an event that the page's drawing raises.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     CReportCtlProperties* m_properties = nullptr;
 };

@@ -21,7 +21,9 @@ int CReportCtl::OpenPropertySheet(CWnd* owner, UINT firstPage) {
     // The sheet starts from the report's own page layout: a form kept from before (or
     // the constructor's labels) would be laid over the report by OK on any page.
     m_properties->m_form = FormFromReport(&report);
-    return BuildReportCtlPropertySheet(m_properties, owner, &report, firstPage, this) ? 1 : 0;
+    const int accepted = BuildReportCtlPropertySheet(m_properties, owner, &report, firstPage, this);
+    // A sheet whose control went while it was up ends as if cancelled, whatever closed it.
+    return accepted && !WindowGone() ? 1 : 0;
 }
 
 namespace {

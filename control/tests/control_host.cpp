@@ -60,8 +60,12 @@ std::vector<uint8_t> HostReportDesign() {
     const HGEEFORMULA amount = API(CGEE_FormulasCreateFormula)(made.formulas, "AmountText", "Amount");
     EXPECT_NE(amount, 0u);
     API(CGRE_FieldSetDataFormula)(made.report, made.amountField, made.formulas, amount);
+    return SavedDesignOf(made.report);
+}
+
+std::vector<uint8_t> SavedDesignOf(HGREREPORT report) {
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 1);
-    EXPECT_TRUE(API(CGRE_ReportSaveToMemory)(made.report, &block));
+    EXPECT_TRUE(API(CGRE_ReportSaveToMemory)(report, &block));
     std::vector<uint8_t> bytes(GlobalSize(block));
     std::memcpy(bytes.data(), GlobalLock(block), bytes.size());
     GlobalUnlock(block);

@@ -21,6 +21,8 @@ std::vector<uint8_t> PropRecord101(uint32_t options, uint32_t buttons = HV_BUTTO
 // The orders of the host: the report's design (inputs Name and Amount, both strings, a
 // break group on Name, one detail line) saved to memory.
 std::vector<uint8_t> HostReportDesign();
+// A report of the library's API saved to memory, as its bytes.
+std::vector<uint8_t> SavedDesignOf(HGREREPORT report);
 
 class CGREReport;
 

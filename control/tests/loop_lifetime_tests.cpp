@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -352,6 +353,49 @@ TEST(ControlLoops, EachLoopEndsSoundlyWhicheverWayTheHostTakesTheControlAway) {
     }
 }
 
+// A loop of the control that answers the host (its property sheet, its print dialog),
+// owned by the host's main window: the control is destroyed while it is up, and then
+// OK is pressed. The loop ends as if cancelled: 0, and nothing of the control's changed.
+TEST(ControlLoops, ALoopWhoseControlWentAnswersAsCancelledThoughOkIsPressed) {
+    const struct {
+        const char* name;
+        std::function<LONG(LoopHost&)> open;
+    } loops[] = {
+        {"the property sheet", [](LoopHost& h) { return HV_DoPropertyDialog(h.window, h.main, 2); }},
+        {"the host's print dialog call",
+         [](LoopHost& h) {
+             LONG copies = 1;
+             return HV_ReportPrintDialog(h.window, h.main, nullptr, nullptr, nullptr, nullptr, nullptr, &copies,
+                                         nullptr, nullptr, nullptr);
+         }},
+    };
+    for (const auto& loop : loops) {
+        SCOPED_TRACE(loop.name);
+        ScratchFile file("loopok");
+        file.write(HostReportDesign());
+        LoopHost h(PropRecord101(kShowAll, HV_BUTTON_MASK_ALL, "", file.path()), 60, 300);
+        const std::vector<uint8_t> record = h.storedRecord();
+        LONG answer = -1;
+        bool controlWent = false;
+        FreedMemoryWatch watch(loop.name);
+        ASSERT_TRUE(watch.armed());
+        RunDialogs([&] { answer = loop.open(h); },
+                   {[&](HWND dialog) {
+                       g_timerTarget = h.window;
+                       SetTimer(nullptr, 0, 20, destroyOnTimer);
+                       for (int round = 0; round < 40 && IsWindow(h.window); ++round) HandleWaitingMessages(dialog);
+                       controlWent = !IsWindow(h.window);
+                       ASSERT_TRUE(StillOpen(dialog));
+                       FocusOn(dialog, GetDlgItem(dialog, IDOK));
+                       PressKeyIn(dialog, {}, VK_RETURN);
+                   }});
+        EXPECT_TRUE(controlWent);
+        EXPECT_EQ(answer, 0) << "OK of a loop whose control went";
+        EXPECT_EQ(h.storedRecord(), record) << "nothing was stored for the control that went";
+        EXPECT_EQ(watch.overwritten(), 0u);
+    }
+}
+
 namespace {
 
 // A host whose form is its main window: it quits at the form's WM_DESTROY.
@@ -443,27 +487,50 @@ struct PrintClose {
     const char* name;
     const char* key;  // told to the host program
     bool closeFormFirst;
+    bool closeMain;  // else the host goes on, and closes its main window once the print returned
 };
 constexpr PrintClose kPrintCloses[] = {
-    {"the main window's close box clicked", "closebox", false},
-    {"WM_CLOSE posted to the form, then the main window's close box clicked", "formfirst", true},
+    {"the main window's close box clicked", "closebox", false, true},
+    {"WM_CLOSE posted to the form, then the main window's close box clicked", "formfirst", true, true},
+    {"WM_CLOSE posted to the form, the host going on", "formonly", true, false},
 };
 
 }  // namespace
 
 // A host program closed while the control prints: its main window's close box clicked
 // with the mouse (after a WM_CLOSE posted to the form, or alone) while the printing
-// dialog is up. Every window goes, the print ends, and the program ends as its host's
-// loop ends, within a bound; it leaves no print turn held behind it.
+// dialog is up. Every window goes, the print stops and is cancelled at the spooler (no
+// document comes of it), and the program ends as its host's loop ends, within a bound;
+// it leaves no print turn held behind it. The orders of 300 rows here; 3 000 rows (hundreds
+// of pages) under the heap checker with VELMORA_LONG_PRINTS=1 (scripts/event-table).
 TEST(ControlLoops, AHostClosedWhileTheControlPrintsEnds) {
+    char longPrints[8] = {};
+    const bool withLong = GetEnvironmentVariableA("VELMORA_LONG_PRINTS", longPrints, sizeof longPrints) &&
+                          std::string(longPrints) == "1";
+    struct Size {
+        const char* rows;
+        bool heapChecked;
+    };
+    std::vector<Size> sizes = {{"300", false}};
+    if (withLong) sizes.push_back({"3000", true});
+    for (const Size& size : sizes)
     for (const PrintClose& close : kPrintCloses) {
-        SCOPED_TRACE(close.name);
+        SCOPED_TRACE(std::string(close.name) + ", " + size.rows + " rows");
+        const std::string document = orders::UniqueDocumentName("printclose");
         SetEnvironmentVariableA("VELMORA_PRINTING_HOST_CLOSE", close.key);
+        SetEnvironmentVariableA("VELMORA_PRINTING_HOST_ROWS", size.rows);
+        SetEnvironmentVariableA("VELMORA_PRINTING_HOST_DOCUMENT", document.c_str());
+        char former[256] = {};
+        const bool hadDebug = GetEnvironmentVariableA("WINEDEBUG", former, sizeof former) > 0;
+        if (size.heapChecked) SetEnvironmentVariableA("WINEDEBUG", "warn+heap");
         PROCESS_INFORMATION host{};
         const bool started = StartThisProgramAgain("ControlLoopsHost.*", host);
         SetEnvironmentVariableA("VELMORA_PRINTING_HOST_CLOSE", nullptr);
+        SetEnvironmentVariableA("VELMORA_PRINTING_HOST_ROWS", nullptr);
+        SetEnvironmentVariableA("VELMORA_PRINTING_HOST_DOCUMENT", nullptr);
+        if (size.heapChecked) SetEnvironmentVariableA("WINEDEBUG", hadDebug ? former : nullptr);
         ASSERT_TRUE(started);
-        const DWORD ended = WaitForSingleObject(host.hProcess, 90000);
+        const DWORD ended = WaitForSingleObject(host.hProcess, size.heapChecked ? 400000 : 90000);
         EXPECT_EQ(ended, WAIT_OBJECT_0) << "the host program ended";
         if (ended != WAIT_OBJECT_0) {
             TerminateProcess(host.hProcess, 3);
@@ -474,6 +541,10 @@ TEST(ControlLoops, AHostClosedWhileTheControlPrintsEnds) {
         EXPECT_EQ(code, 0u) << "the host program's own checks";
         CloseHandle(host.hProcess);
         CloseHandle(host.hThread);
+        // A print that went on after its windows went would end as a document.
+        const std::string pdf = orders::WaitForPdf(document, 5000);
+        EXPECT_TRUE(pdf.empty()) << "the print was not cancelled at the spooler: " << pdf;
+        if (!pdf.empty()) DeleteFileA(pdf.c_str());
     }
 }
 
@@ -490,12 +561,15 @@ TEST(ControlLoopsHost, ClosesWhileTheControlPrints) {
     // at once, where it would otherwise go on at random.
     FreedMemoryWatch watch(close->name);
     ASSERT_TRUE(watch.armed());
+    char rows[16] = "300", named[128] = {};
+    GetEnvironmentVariableA("VELMORA_PRINTING_HOST_ROWS", rows, sizeof rows);
+    GetEnvironmentVariableA("VELMORA_PRINTING_HOST_DOCUMENT", named, sizeof named);
     ScratchFile file("printclose");
     file.write(HostReportDesign());
-    LoopHost h(PropRecord101(kShowAll, HV_BUTTON_MASK_ALL, "", file.path()), 40, 300);
+    LoopHost h(PropRecord101(kShowAll, HV_BUTTON_MASK_ALL, "", file.path()), 40, std::atoi(rows));
     SetWindowLongPtrA(h.main, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&quittingMainProc));
     ASSERT_EQ(HV_PreviewReport(h.window, 1), 1);
-    const std::string document = orders::UniqueDocumentName("printclose");
+    const std::string document = named[0] ? std::string(named) : orders::UniqueDocumentName("printclose");
     h.c().m_report.SendEngineMessage(WM_GRE_SET_PRINT_TEXT_2, 0, reinterpret_cast<LPARAM>(document.c_str()));
     bool printingCameUp = false;
     const DialogStep ok = [](HWND dialog) {
@@ -508,10 +582,20 @@ TEST(ControlLoopsHost, ClosesWhileTheControlPrints) {
             PostMessageA(h.form, WM_CLOSE, 0, 0);
             LoopHandleMessages(printing, 2);
         }
-        TakeLoopRoute(LoopRoute::OwnersCloseBox, {h.main, h.form}, printing);
+        EXPECT_TRUE(TakeLoopRoute(LoopRoute::OwnersCloseBox, {h.main, h.form}, printing)) << "the route could be taken";
     };
-    RunDialogs([&] { h.press(HVID_PRINT); }, {ok, closeHost});
+    const DialogStep closeForm = [&](HWND printing) {
+        printingCameUp = true;
+        PostMessageA(h.form, WM_CLOSE, 0, 0);
+        LoopHandleMessages(printing, 2);
+    };
+    RunDialogs([&] { h.press(HVID_PRINT); }, {ok, close->closeMain ? closeHost : closeForm});
     EXPECT_TRUE(printingCameUp);
+    if (!close->closeMain) {
+        EXPECT_FALSE(IsWindow(h.form)) << "the form went";
+        // The host goes on until the print has returned, then ends.
+        DestroyWindow(h.main);
+    }
     EXPECT_FALSE(IsWindow(h.main)) << "the close box closed the main window";
     // The host's own loop, as its program runs it, to the quit that its main window's
     // end posted.

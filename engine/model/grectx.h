@@ -294,6 +294,10 @@ struct GreEngineContext {
     // away meanwhile (the context is then freed when the outermost one returns).
     int32_t busy;
     int32_t destroyed;
+    // Messages that make, walk or replace the run being served now (GreIsRunWork). A
+    // listener told from inside one may not start another or take the run or the model
+    // away under it: such messages answer 0 until it returns.
+    int32_t runWork;
 };
 
 // The context of an engine window, or null.

@@ -6,6 +6,7 @@
 #include "grecommon.h"
 #include "grectx.h"
 #include "grefile.h"
+#include "grefilenotes.h"
 #include "grefill.h"
 #include "grefonts.h"
 #include "grehandlers.h"
@@ -398,11 +399,57 @@ const GreDispatchRow* GreDispatchRowOf(UINT message) {
     return &kRows[message - WM_USER - kFirst];
 }
 
+bool GreIsRunWork(UINT message, WPARAM wParam) {
+    switch (message) {
+    case WM_GRE_GET_VALUE_NOTICE:
+        // Telling the counts of the rows read so far tells the listeners.
+        return wParam == GRE_VALUE_NOTICE_COUNTS;
+    case WM_GRE_RUN_OPEN:
+    case WM_GRE_RUN_CLOSE:
+    case WM_GRE_RUN_FILL_FIRST_PAGE:
+    case WM_GRE_RUN_FILL_NEXT_PAGE:
+    case WM_GRE_GOTO_PAGE:
+    case WM_GRE_PAGE_PLAY:
+    case WM_GRE_PRINT:
+    case WM_GRE_SAVE_OUTPUT:
+    case WM_GRE_SAVE_OUTPUT_DIALOG:
+    case WM_GRE_COPY_OUTPUT:
+    case WM_GRE_COPY_PAGES_DIALOG:
+    case WM_GRE_RENDER_FORMAT:
+    case WM_GRE_RENDER_ALL_FORMATS:
+    case WM_GRE_DISCARD_CACHED_PAGES:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool GreRefusedDuringRunWork(UINT message, WPARAM wParam) {
+    if (GreIsRunWork(message, wParam)) return true;
+    if (const GreDispatchRow* row = GreDispatchRowOf(message); row && row->route == GreRoute::Model) return true;
+    switch (message) {
+    case WM_GRE_REPORT_LOAD:
+    case WM_GRE_REPORT_LOAD_FILE:
+    case WM_GRE_REPORT_LOAD_MEMORY:
+    case WM_GRE_SET_FETCH_CALLBACK:
+    case WM_GRE_SET_FILE_DESC:
+    case WM_GRE_SET_PRINTER:
+        return true;
+    default:
+        return false;
+    }
+}
+
 LRESULT GreEngineDispatch(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     GreEngineContext* ctx = GreContextOf(window);
     if (!ctx) return 0;
     const GreDispatchRow* row = GreDispatchRowOf(message);
     if (!row) return DefWindowProcA(window, message, wParam, lParam);
+    // A listener (a host's event handler, a designer's notice) that asks from inside a fill,
+    // a print or an export for another run, another page or another report would pull the
+    // run out from under the work on the stack: refused until that work has returned.
+    if (ctx->runWork && GreRefusedDuringRunWork(message, wParam)) return 0;
+    const GreRunWorkScope work(ctx, GreIsRunWork(message, wParam));
     switch (row->route) {
     case GreRoute::Model:
         return GreModelMessage(ctx, message, wParam, lParam);

@@ -23,16 +23,24 @@ void GreReleaseRunAndReport(GreEngineContext* ctx) {
     if (ctx->report) GreDeleteObject(ctx, ctx->report);
 }
 
+GreRunWorkScope::GreRunWorkScope(GreEngineContext* ctx, bool counted) : ctx_(counted ? ctx : nullptr) {
+    if (ctx_) ++ctx_->runWork;
+}
+
+GreRunWorkScope::~GreRunWorkScope() {
+    if (ctx_) --ctx_->runWork;
+}
+
 namespace {
 
 void onDestroy(GreEngineContext* ctx) {
     // A host may destroy the window from inside the print's own loop (its printing
     // dialog lets the host's windows work): the job is stopped, and the run it draws
-    // from goes once the print has returned (GrePrintReport).
-    if (ctx->printing)
-        ToolsPrintAbort(nullptr);
-    else
-        GreReleaseRunAndReport(ctx);
+    // from goes once the print has returned (GrePrintReport). From inside any other
+    // run work (a listener told during a page fill) the run goes once that work has
+    // returned, with the context.
+    if (ctx->printing) ToolsPrintAbort(nullptr);
+    if (!ctx->printing && !ctx->runWork) GreReleaseRunAndReport(ctx);
     // Whatever an unclosed batch still holds goes out before the window's last notice.
     GreNotifyBatch(ctx, 0);
     GreNotify(ctx, 0, GRE_NOTE_ENGINE_DESTROYED, 0, 0, 0, 0);
@@ -74,8 +82,11 @@ LRESULT serve(GreEngineContext* ctx, HWND window, UINT message, WPARAM wParam, L
         return GreAddListener(ctx, wParam, reinterpret_cast<GreListenerProc>(lParam));
     case WM_GRE_REMOVE_LISTENER:
         return GreRemoveListener(ctx, wParam);
-    case WM_GRE_GET_VALUE_NOTICE:
+    case WM_GRE_GET_VALUE_NOTICE: {
+        if (ctx->runWork && GreRefusedDuringRunWork(message, wParam)) return 0;
+        const GreRunWorkScope work(ctx, GreIsRunWork(message, wParam));
         return GreGetValueNotice(ctx, wParam, lParam);
+    }
     default:
         return GreEngineDispatch(window, message, wParam, lParam);
     }

@@ -35,3 +35,23 @@ struct GreDispatchRow {
 
 // The row of a message of the table (+3 to +349), or null.
 const GreDispatchRow* GreDispatchRowOf(UINT message);
+
+// Messages that make, walk or replace the run (open, close, page fills and moves, page
+// play, print, exports, clipboard rendering, the counts of the rows read so far told).
+bool GreIsRunWork(UINT message, WPARAM wParam);
+// Messages refused (answered 0) while run work is served on the same engine window: run
+// work itself, model edits, loading a report, and the fetch callbacks, data file and
+// printer that the run reads.
+bool GreRefusedDuringRunWork(UINT message, WPARAM wParam);
+
+// Run work being served, for as long as the scope lives (when counted).
+class GreRunWorkScope {
+public:
+    GreRunWorkScope(GreEngineContext* ctx, bool counted);
+    ~GreRunWorkScope();
+    GreRunWorkScope(const GreRunWorkScope&) = delete;
+    GreRunWorkScope& operator=(const GreRunWorkScope&) = delete;
+
+private:
+    GreEngineContext* ctx_;
+};

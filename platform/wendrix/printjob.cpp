@@ -19,6 +19,7 @@ HINSTANCE self() { return reinterpret_cast<HINSTANCE>(&__ImageBase); }
 // The one job that runs; jobs run on the user-interface thread and do not nest.
 struct Job {
     HDC dc = nullptr;
+    HWND owner = nullptr;
     HWND dialog = nullptr;
     bool cancelled = false;
     bool aborted = false;
@@ -38,8 +39,11 @@ INT_PTR CALLBACK printingDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM
     return FALSE;
 }
 
-// Lets the printing dialog and the owner's windows work between pages.
+// Lets the printing dialog and the owner's windows work between pages. A job whose
+// windows went (its owner, or its printing dialog with it: the host closed) is
+// cancelled: nobody is left to see it, and its program is on its way out.
 void pumpMessages(Job& job) {
+    if ((job.owner && !IsWindow(job.owner)) || (job.dialog && !IsWindow(job.dialog))) job.cancelled = true;
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) {
@@ -264,6 +268,7 @@ BOOL WINAPI ToolsPrintJob(HWND owner, ToolsPrintRecord* r) {
     }
     Job job;
     job.dc = dc;
+    job.owner = owner && IsWindow(owner) ? owner : nullptr;
     ActiveJobScope scope(job);
     if (r->useAbortProc && r->abortProc) SetAbortProc(dc, r->abortProc);
     PrintingDialog dialog(owner, *r, job);
