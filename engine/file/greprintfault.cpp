@@ -49,10 +49,7 @@ std::string Reason(const GrePrintFault& fault) {
     case GRE_PRINT_NO_PRINTER_DC: return "the printer could not be opened";
     case GRE_PRINT_BAD_RANGE: return RangeText(fault);
     case GRE_PRINT_NO_COPIES: return "the number of copies is below 1";
-    case GRE_PRINT_NOT_STARTED:
-        if (fault.jobStatus == TOOLS_JOB_PRINTER_BUSY)
-            return "another program's print kept the printer busy, and nothing was printed; print again later";
-        return SpoolerText(fault, "the printer's queue refused the job");
+    case GRE_PRINT_NOT_STARTED: return SpoolerText(fault, "the printer's queue refused the job");
     case GRE_PRINT_NO_MEMORY: return "there is not enough memory";
     case GRE_PRINT_NO_DISK: return "the disk is full";
     case GRE_PRINT_CANCELLED: return "the print was cancelled";

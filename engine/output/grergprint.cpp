@@ -397,9 +397,6 @@ int printReport(GreEngineContext* ctx, GrePrintOptions* options, GrePrintJob& jo
         case TOOLS_JOB_NOT_STARTED: options->result = GRE_PRINT_NOT_STARTED; return 0;
         case TOOLS_JOB_NO_DISK: options->result = GRE_PRINT_NO_DISK; return 0;
         case TOOLS_JOB_NO_MEMORY: options->result = GRE_PRINT_NO_MEMORY; return 0;
-        // A quiet print that waited its bound for another program's print began nothing;
-        // one that lost its turn stopped on its way. The box says which.
-        case TOOLS_JOB_PRINTER_BUSY: options->result = GRE_PRINT_NOT_STARTED; return 0;
         default: options->result = GRE_PRINT_FAILED; return 0;
     }
 }

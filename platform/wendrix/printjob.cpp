@@ -178,23 +178,19 @@ bool pauseWorking(Job& job, DWORD ms) {
 }
 
 // Waits for the job's turn to spool (spoolturn.h), the printing dialog saying so once it
-// has to wait and its Cancel working; a quiet job, which shows nothing, waits no longer
-// than twice the turn's bound (a holder that stands still loses the turn after one) and
-// then gives up (`busy`). False when the job gave up or the
-// user cancelled meanwhile.
-bool takeTurn(SpoolTurn& turn, Job& job, PrintingDialog& dialog, bool quiet, bool* busy) {
+// has to wait and its Cancel working. A quiet job, which shows nothing, waits as a shown
+// one does: as long as the holder moves on, however long its print; a holder that stands
+// still for the turn's bound loses the turn to it. False when the user cancelled
+// meanwhile.
+bool takeTurn(SpoolTurn& turn, Job& job, PrintingDialog& dialog) {
     bool told = false;
-    const DWORD began = GetTickCount(), bound = SpoolTurn::BoundMs();
-    *busy = false;
     return turn.take([&] {
         if (!told) {
             dialog.showWaiting(IDS_PRINT_WAITING_TURN);
             told = true;
         }
         pumpMessages(job);
-        if (job.cancelled) return false;
-        *busy = quiet && GetTickCount() - began >= 2 * bound;
-        return !*busy;
+        return !job.cancelled;
     });
 }
 
@@ -273,12 +269,10 @@ BOOL WINAPI ToolsPrintJob(HWND owner, ToolsPrintRecord* r) {
     doc.lpszDocName = r->documentName;
     doc.lpszOutput = hasText(r->outputFile) ? r->outputFile : nullptr;
     SpoolTurn turn;
-    bool busy = false;
-    if (!takeTurn(turn, job, dialog, (r->flags & TOOLS_PRINT_QUIET) != 0, &busy)) {
-        // Cancelled while it waited: nothing was printed, as with a cancel later. A quiet
-        // job that waited its bound says that another program's print kept the printer.
-        r->status = busy ? TOOLS_JOB_PRINTER_BUSY : TOOLS_JOB_CANCELLED;
-        return busy ? FALSE : TRUE;
+    if (!takeTurn(turn, job, dialog)) {
+        // Cancelled while it waited: nothing was printed, as with a cancel later.
+        r->status = TOOLS_JOB_CANCELLED;
+        return TRUE;
     }
     // Why the spooler refused, for the caller's message: a file to print into that
     // cannot be made says so only here.
