@@ -47,10 +47,13 @@ void GreTellPrintFailure(GreEngineContext* ctx, const GrePrintFault& fault);
 // Builds the job's record and runs it: 1 when the job ran, 0 when it failed.
 int GreRunPrintJob(GreEngineContext* ctx, GrePrintJob* job);
 
-// The paper question and the margin check before a print: tile (1, or 0 when the user
-// chose to print on the paper's size) and the printer's paper come out. 0: cancel.
+// The paper questions and the margin check before a print, of the paper that the report's
+// device mode gives the job: tile (1, or 0 when the user chose to print on the paper's
+// size) and that paper come out. `otherPaper`: the printer has no paper of the page's
+// own size, and the user is asked whether the page goes on the larger paper it gives.
+// 0: cancel.
 int GreCheckPaper(GreEngineContext* ctx, HDC dc, int32_t* tile, SIZE* paper, int skipPaperQuestion,
-                  int skipMarginCheck);
+                  int skipMarginCheck, bool otherPaper = false);
 
 // The page procedures of the job.
 BOOL WINAPI GrePrintPageProc(HDC dc, const RECT* band, const RECT* clip, void* job, BOOL banding, BOOL textBand,

@@ -552,13 +552,12 @@ TEST(PrintRun, AReportPaperOfItsOwnIsTheJobsAndTheSettingsComeBackAlsoWhenTheJob
     EXPECT_EQ(LockCount(r.ctx()->devMode), 0u);
     const PrintedPdf pdf = ReadPrintedPdf(token);
     EXPECT_EQ(pdf.pages, 1);
-    // The printer's driver puts the 8 by 10 inch page on the smallest of its papers that
-    // holds it, not on its default A4.
+    // The PDF printer takes sizes of its own: the 8 by 10 inch page prints on paper of
+    // its size, neither on its default A4 nor on the first paper it lists (11 by 14).
     double width = 0, height = 0;
     ASSERT_EQ(std::sscanf(pdf.pageSize.c_str(), "%lf x %lf", &width, &height), 2) << pdf.pageSize;
-    EXPECT_GE(width, 576);
-    EXPECT_GE(height, 720);
-    EXPECT_FALSE(Has(pdf.pageSize, "A4")) << pdf.pageSize;
+    EXPECT_NEAR(width, 576, 1) << pdf.pageSize;
+    EXPECT_NEAR(height, 720, 1) << pdf.pageSize;
 }
 
 }  // namespace

@@ -216,6 +216,29 @@ int startDocument(HDC dc, const DOCINFOA& doc, Job& job, PrintingDialog& dialog,
     return started;
 }
 
+// A PostScript printer's driver names only the papers its printer lists to the spooler
+// (Wine's names the first of them for a size of its own), though it lays the pages out
+// on the size the device mode asks for by width and length alone: the document then asks
+// the printer for that size itself, before its first page, as the printer's own custom
+// page size is asked for. Other drivers give the size as they lay the pages out.
+void askForOwnPaperSize(HDC dc, const DEVMODEA* mode) {
+    constexpr DWORD kBySize = DM_PAPERWIDTH | DM_PAPERLENGTH;
+    if (!mode || (mode->dmFields & DM_PAPERSIZE) || (mode->dmFields & kBySize) != kBySize) return;
+    if (mode->dmPaperWidth <= 0 || mode->dmPaperLength <= 0) return;
+    int escape = POSTSCRIPT_PASSTHROUGH;
+    if (ExtEscape(dc, QUERYESCSUPPORT, sizeof escape, reinterpret_cast<LPCSTR>(&escape), 0, nullptr) <= 0) return;
+    // The paper upright, in points; the driver turns a landscape page onto it.
+    const auto points = [](short tenths) { return (tenths * 72 + 127) / 254; };
+    char code[128];
+    const int n = wsprintfA(code, "\n<</PageSize[%d %d]/ImagingBBox null>>setpagedevice\n", points(mode->dmPaperWidth),
+                            points(mode->dmPaperLength));
+    // The escape's data begins with the count of the bytes that follow.
+    char data[2 + sizeof code];
+    *reinterpret_cast<WORD*>(data) = static_cast<WORD>(n);
+    std::memcpy(data + 2, code, n);
+    ExtEscape(dc, POSTSCRIPT_PASSTHROUGH, n + 2, data, 0, nullptr);
+}
+
 uint16_t statusOfSpoolError(int code) {
     if (code == SP_OUTOFDISK) return TOOLS_JOB_NO_DISK;
     if (code == SP_OUTOFMEMORY) return TOOLS_JOB_NO_MEMORY;
@@ -287,6 +310,7 @@ BOOL WINAPI ToolsPrintJob(HWND owner, ToolsPrintRecord* r) {
         r->status = TOOLS_JOB_TURN_LOST;
         return FALSE;
     }
+    if (started > 0) askForOwnPaperSize(dc, r->devMode);
     if (started <= 0) {
         r->systemError = startError;
         r->status = started == SP_OUTOFDISK || started == SP_OUTOFMEMORY ? statusOfSpoolError(started)
