@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "grectx.h"
 #include "grepagefill.h"
@@ -294,24 +295,55 @@ TEST(PrintRun, CollatedCopiesFromThePrintDialogComeOutACopyAtATime) {
     }
 }
 
-// Programs printing at once in one Wine prefix, each its first print: every one gets
-// its pages. (The spooler names the first job of every process alike, so they take
-// turns.) They are this program again, each told to print by a test of its own below,
-// all let go at once: with a patience of a millisecond, each waits for its turn far
-// longer than that, as long as another job prints; and when one of them dies in the
-// middle of its print (exit(0) on its third page), the others still print whole.
+// Every page of a PagedList of that many pages in the PDF, each holding its own rows and
+// no row of another page.
+void ExpectEveryPage(const PrintedPdf& pdf, int pageCount) {
+    const PagedList expected(pageCount);
+    EXPECT_EQ(pdf.pages, pageCount);
+    const std::vector<std::string> printed = SplitPages(pdf.text);
+    int wrong = 0;
+    for (int page = 0; page < pageCount && page < static_cast<int>(printed.size()); ++page) {
+        const int first = page * expected.perPage + 1;
+        const int last = std::min(expected.rowCount, first + expected.perPage - 1);
+        bool whole = HasName(printed[page], first) && HasName(printed[page], last) &&
+                     !HasName(printed[page], first - 1) && !HasName(printed[page], last + 1);
+        if (!whole && ++wrong <= 3) ADD_FAILURE() << "page " << page + 1 << " of " << pageCount << ":\n" << printed[page];
+    }
+    EXPECT_EQ(wrong, 0) << "pages without their own rows";
+}
+
+// Programs printing at once in one Wine prefix, each its first print, quiet: every one
+// gets its pages, each page of its PDF holding that page's rows. (The spooler names the
+// first job of every process alike, so they take turns.) They are this program again,
+// each told to print by a test of its own below, all let go at once: with a patience of
+// a millisecond, each waits for its turn far longer than that, as long as another job
+// prints; and when one of them dies in the middle of its print (exit(0) on its third
+// page), the others still print whole. Long prints with the turn's bound shortened: the
+// last ones wait many bounds behind the others, which move on all the while, and still
+// print (the bound counts a holder's standing still, never the waiter's whole wait).
+// VELMORA_PRINT_LOAD=full (scripts/print-load) prints eight programs of 968 pages each,
+// with the bound shortened and as on a user's machine.
 TEST(PrintRun, ProgramsPrintingAtOnceAllGetTheirPages) {
-    const struct {
+    struct Case {
         const char* what;
         int programs;
         bool firstDies;
         const char* patience;  // VELMORA_PRINT_PATIENCE_MS of the programs
-    } cases[] = {
+        int pages = 3;
+        const char* bound = nullptr;  // VELMORA_PRINT_TURN_MS of the programs
+    };
+    std::vector<Case> cases = {
         {"four at once, each waiting past its patience", 4, false, "1"},
         // As on a user's machine: no patience is set, and reading it finds no variable.
         {"four at once, no patience set", 4, false, nullptr},
         {"one dies while it prints", 3, true, nullptr},
+        {"four long prints at once, the turn's bound 1.5 s", 4, false, nullptr, 100, "1500"},
     };
+    char load[8] = {};
+    if (GetEnvironmentVariableA("VELMORA_PRINT_LOAD", load, sizeof load) && std::string(load) == "full") {
+        cases.push_back({"eight prints of 968 pages at once, the turn's bound 3 s", 8, false, nullptr, 968, "3000"});
+        cases.push_back({"eight prints of 968 pages at once, as on a user's machine", 8, false, nullptr, 968});
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string base = UniqueJobTitle("velmoratogether");
@@ -324,6 +356,8 @@ TEST(PrintRun, ProgramsPrintingAtOnceAllGetTheirPages) {
         std::vector<PROCESS_INFORMATION> programs;
         SetEnvironmentVariableA("VELMORA_PRINT_TOGETHER", base.c_str());
         SetEnvironmentVariableA("VELMORA_PRINT_PATIENCE_MS", c.patience);
+        SetEnvironmentVariableA("VELMORA_PRINT_TURN_MS", c.bound);
+        SetEnvironmentVariableA("VELMORA_PRINT_PAGES", std::to_string(c.pages).c_str());
         for (int i = 0; i < c.programs; ++i) {
             tokens.push_back(base + "job" + std::to_string(i));
             SetEnvironmentVariableA("VELMORA_PRINT_CHILD", tokens.back().c_str());
@@ -332,7 +366,7 @@ TEST(PrintRun, ProgramsPrintingAtOnceAllGetTheirPages) {
             if (StartThisProgramAgain("PrintRunChild.*", process)) programs.push_back(process);
         }
         for (const char* name : {"VELMORA_PRINT_CHILD", "VELMORA_PRINT_TOGETHER", "VELMORA_PRINT_PATIENCE_MS",
-                                 "VELMORA_PRINT_DIES"})
+                                 "VELMORA_PRINT_DIES", "VELMORA_PRINT_TURN_MS", "VELMORA_PRINT_PAGES"})
             SetEnvironmentVariableA(name, nullptr);
         ASSERT_EQ(programs.size(), static_cast<size_t>(c.programs));
         for (int i = 0; i < c.programs; ++i)
@@ -354,9 +388,7 @@ TEST(PrintRun, ProgramsPrintingAtOnceAllGetTheirPages) {
             CloseHandle(programs[i].hThread);
             if (c.firstDies && i == 0) continue;  // it ended in the middle, as it was told
             EXPECT_EQ(code, 0u) << "its print answered printed";
-            if (code == 0) {
-                EXPECT_EQ(ReadPrintedPdf(tokens[i]).pages, 3);
-            }
+            if (code == 0) ExpectEveryPage(ReadPrintedPdf(tokens[i], 90000 + 300 * c.pages), c.pages);
         }
         CloseHandle(ready);
         CloseHandle(go);
@@ -369,9 +401,10 @@ TEST(PrintRunChild, PrintsWhenLetGo) {
     if (!GetEnvironmentVariableA("VELMORA_PRINT_CHILD", token, sizeof token) ||
         !GetEnvironmentVariableA("VELMORA_PRINT_TOGETHER", base, sizeof base))
         GTEST_SKIP() << "runs inside PrintRun.ProgramsPrintingAtOnceAllGetTheirPages";
-    char dies[4] = {};
+    char dies[4] = {}, pages[8] = {};
     const bool willDie = GetEnvironmentVariableA("VELMORA_PRINT_DIES", dies, sizeof dies) > 0;
-    PagedList r(willDie ? 20 : 3);
+    GetEnvironmentVariableA("VELMORA_PRINT_PAGES", pages, sizeof pages);
+    PagedList r(willDie ? 20 : std::max(1, std::atoi(pages)));
     ASSERT_EQ(r.open(), 1);
     r.send(WM_GRE_SET_PRINT_TEXT_2, 0, token);
     const HANDLE ready = OpenSemaphoreA(SEMAPHORE_MODIFY_STATE, FALSE, (std::string(base) + "ready").c_str());
