@@ -365,13 +365,7 @@ int printReport(GreEngineContext* ctx, GrePrintOptions* options, GrePrintJob& jo
         return 0;
     }
     if (!GreCheckPrinter(ctx, nullptr)) {
-        switch (ctx->checkReason) {
-            case GRE_CHECK_NOT_LISTED: options->result = GRE_PRINT_NOT_LISTED; break;
-            case GRE_CHECK_NO_PORT: options->result = GRE_PRINT_NO_PORT; break;
-            case GRE_CHECK_NO_DC: options->result = GRE_PRINT_NO_DC; break;
-            case GRE_CHECK_WRONG_CLASS: options->result = GRE_PRINT_WRONG_DEVICE; break;
-            default: options->result = GRE_PRINT_FAILED; break;
-        }
+        options->result = GrePrintResultOfCheck(ctx->checkReason);
         return 0;
     }
     GrePreviewAside preview(ctx);
@@ -458,6 +452,16 @@ void showPrintFailure(GreEngineContext* ctx, const GrePrintOptions& options, con
 }
 
 }  // namespace
+
+uint16_t GrePrintResultOfCheck(int32_t reason) {
+    switch (reason) {
+        case GRE_CHECK_NOT_LISTED: return GRE_PRINT_NOT_LISTED;
+        case GRE_CHECK_NO_PORT: return GRE_PRINT_NO_PORT;
+        case GRE_CHECK_NO_DC: return GRE_PRINT_NO_DC;
+        case GRE_CHECK_WRONG_CLASS: return GRE_PRINT_WRONG_DEVICE;
+        default: return GRE_PRINT_FAILED;
+    }
+}
 
 void GreTellPrintFailure(GreEngineContext* ctx, const GrePrintFault& fault) {
     const std::string reason = GrePrintFaultText(fault);

@@ -41,6 +41,9 @@ struct GrePrintJob {
 // that fails, other than by the user's cancel, says why in a box unless the options'
 // GRE_PRINT_NO_FAILURE_BOX bit is set.
 int GrePrintReport(GreEngineContext* ctx, GrePrintOptions* options);
+// The print's result for a printer that failed the printer check with that reason
+// (GRE_CHECK_...): not listed 4, no port 5, no device context 6, no printer 3, else 8.
+uint16_t GrePrintResultOfCheck(int32_t reason);
 // The "Print Report Failed" box, with what the print went to and why (GrePrintFaultText).
 struct GrePrintFault;
 void GreTellPrintFailure(GreEngineContext* ctx, const GrePrintFault& fault);
