@@ -62,6 +62,11 @@ inline std::string UniqueJobTitle(const std::string& prefix) {
 struct PrintedPdf {
     int pages = -1;
     std::string pageSize;  // pdfinfo's "Page size", e.g. "612 x 792 pts (letter)"
+    // Each page as it shows: its width and height in points, turned by its rotation.
+    struct Shown {
+        double width, height;
+    };
+    std::vector<Shown> shown;
     std::string text;
 };
 
@@ -87,7 +92,9 @@ inline std::string PrintedPdfWait(const std::string& token, int rounds = 300) {
 inline PrintedPdf ReadPrintedPdf(const std::string& token, int waitMs = 90000) {
     const std::string out = runUnixScript("pdf-" + token, PrintedPdfWait(token, waitMs / 300) +
                                           "{ pdfinfo \"$f\" | sed -n 's/^Pages: *//p'; "
-                                          "pdfinfo \"$f\" | sed -n 's/^Page size: *//p'; pdftotext -layout \"$f\" -; } > "
+                                          "pdfinfo \"$f\" | sed -n 's/^Page size: *//p'; "
+                                          "pdfinfo -f 1 -l 99999 \"$f\" | awk '/^Page +[0-9]+ size:/ {w = $4; h = $6} "
+                                          "/^Page +[0-9]+ rot:/ {print w, h, $4}'; pdftotext -layout \"$f\" -; } > "
                                           "\"$OUT\" 2>&1\n"
                                           "rm -f \"$f\"",
                                           waitMs + 30000);
@@ -98,7 +105,17 @@ inline PrintedPdf ReadPrintedPdf(const std::string& token, int waitMs = 90000) {
     const size_t eol2 = out.find('\n', eol + 1);
     if (eol2 == std::string::npos) return result;
     result.pageSize = out.substr(eol + 1, eol2 - eol - 1);
-    result.text = out.substr(eol2 + 1);
+    size_t at = eol2 + 1;
+    for (int page = 0; page < result.pages; ++page) {
+        const size_t end = out.find('\n', at);
+        if (end == std::string::npos) break;
+        double width = 0, height = 0;
+        int rotation = 0;
+        if (std::sscanf(out.c_str() + at, "%lf %lf %d", &width, &height, &rotation) == 3)
+            result.shown.push_back(rotation % 180 ? PrintedPdf::Shown{height, width} : PrintedPdf::Shown{width, height});
+        at = end + 1;
+    }
+    result.text = out.substr(at);
     return result;
 }
 

@@ -57,9 +57,10 @@ bool samePaper(SIZE a, SIZE b) {
 
 // The report's device mode, locked for the job and set to the paper the job gets; its
 // fields and its lock are given back however the job ends. A report page of its own size
-// (no paper code, or the user-defined one) asks the printer for paper of that size, by
-// its width and length alone: a paper code of "user-defined" makes some drivers take the
-// first paper they list. A printer that gives other paper then (its driver takes no
+// (no paper code, or the user-defined one), or of a paper whose code the printer does not
+// list (B5 of one standard on a printer of the other), asks the printer for paper of that
+// size, by its width and length alone: a paper code of "user-defined" makes some drivers
+// take the first paper they list, an unknown code their default paper. A printer that gives other paper then (its driver takes no
 // sizes of its own) gets the smallest of its papers that holds the page, or keeps its
 // own paper when none does; `otherPaper` says so, for the user to be told.
 class JobPaper {
@@ -68,23 +69,22 @@ public:
         if (!block_) return;
         mode_ = static_cast<DEVMODEA*>(GlobalLock(block_));
         if (!mode_) return;
-        const bool stream = GreGetDeviceClass(ctx, ctx->printerIC) == GRE_DEVICE_STREAM;
-        if (stream || (ctx->paperCode != 0 && ctx->paperCode != DMPAPER_USER)) return;
+        if (GreGetDeviceClass(ctx, ctx->printerIC) == GRE_DEVICE_STREAM) return;
+        // The paper upright: a page turned across has its paper's length as its width.
+        page_ = ctx->landscape ? SIZE{ctx->pageHeight, ctx->pageWidth} : SIZE{ctx->pageWidth, ctx->pageHeight};
+        // A paper of the report's code that the printer has is the page's.
+        const bool ownSize = ctx->paperCode == 0 || ctx->paperCode == DMPAPER_USER;
+        if (!ownSize && givesPage(ctx)) return;
         changed_ = true;
         fields_ = mode_->dmFields;
         paperSize_ = mode_->dmPaperSize;
         paperLength_ = mode_->dmPaperLength;
         paperWidth_ = mode_->dmPaperWidth;
-        // The paper upright: a page turned across has its paper's length as its width.
-        page_ = ctx->landscape ? SIZE{ctx->pageHeight, ctx->pageWidth} : SIZE{ctx->pageWidth, ctx->pageHeight};
         mode_->dmFields = (fields_ & ~DM_PAPERSIZE) | DM_PAPERWIDTH | DM_PAPERLENGTH;
         mode_->dmPaperSize = DMPAPER_USER;
         mode_->dmPaperWidth = tenthsOfMillimetre(page_.cx);
         mode_->dmPaperLength = tenthsOfMillimetre(page_.cy);
-        ToolsPrinterMetrics got{};
-        if (ToolsGetPrinterMetrics(ctx->driverName, ctx->deviceName, ctx->portName, mode_, &got) &&
-            samePaper(GrePaperFromTenths({got.paperWidth, got.paperHeight}), page_))
-            return;
+        if (givesPage(ctx)) return;
         otherPaper_ = true;
         uint16_t code = 0;
         if (GreSmallestPrinterPaperHolding(ctx->deviceName, ctx->driverName, ctx->portName, nullptr, page_, &code,
@@ -107,6 +107,12 @@ public:
     bool otherPaper() const { return otherPaper_; }
 
 private:
+    // Whether the device mode as it stands gives the job paper of the page's size.
+    bool givesPage(GreEngineContext* ctx) const {
+        ToolsPrinterMetrics got{};
+        return ToolsGetPrinterMetrics(ctx->driverName, ctx->deviceName, ctx->portName, mode_, &got) &&
+               samePaper(GrePaperFromTenths({got.paperWidth, got.paperHeight}), page_);
+    }
     void restoreFields() {
         mode_->dmFields = fields_;
         mode_->dmPaperSize = paperSize_;

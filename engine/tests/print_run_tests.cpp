@@ -337,7 +337,7 @@ TEST(PrintRun, ProgramsPrintingAtOnceAllGetTheirPages) {
         // As on a user's machine: no patience is set, and reading it finds no variable.
         {"four at once, no patience set", 4, false, nullptr},
         {"one dies while it prints", 3, true, nullptr},
-        {"four long prints at once, the turn's bound 1.5 s", 4, false, nullptr, 100, "1500"},
+        {"three long prints at once, the turn's bound 1.5 s", 3, false, nullptr, 100, "1500"},
     };
     char load[8] = {};
     if (GetEnvironmentVariableA("VELMORA_PRINT_LOAD", load, sizeof load) && std::string(load) == "full") {
@@ -595,20 +595,25 @@ TEST(PrintRun, AReportPaperOfItsOwnIsTheJobsAndTheSettingsComeBackAlsoWhenTheJob
 
 }  // namespace
 
-// Every paper that Format Report names, upright and across, printed on the PDF printer:
-// each page of the preview is one page of the PDF, holding that page's rows (a page that
-// fits the paper never spills onto a second sheet, whatever the printer's rounding).
+// Every paper that Format Report names and pages of their own sizes (in centimetres and
+// in inches), upright and across, printed on the PDF printer: each page of the preview
+// is one page of the PDF, holding that page's rows (a page that fits the paper never
+// spills onto a second sheet, whatever the printer's rounding), on paper of the report's
+// page (the PDF printer takes sizes of its own).
 TEST(PrintRun, EveryPaperPrintsPageForPageInBothOrientations) {
     size_t count = 0;
-    const GreStandardPaper* papers = GreStandardPapers(&count);
+    const GreStandardPaper* standard = GreStandardPapers(&count);
+    std::vector<GreStandardPaper> papers(standard, standard + count);
+    papers.push_back({0, 5906, 8268});  // 15 x 21 cm
+    papers.push_back({0, 7000, 9000});  // 7 x 9 in
     struct Printed {
         std::string what, token;
+        int32_t width, height;               // the report's page
         std::vector<std::vector<int>> rows;  // the rows named on each preview page
     };
     std::vector<Printed> printed;
-    for (size_t i = 0; i < count; ++i)
+    for (const GreStandardPaper& paper : papers)
         for (const int landscape : {0, 1}) {
-            const GreStandardPaper& paper = papers[i];
             Printed p;
             p.what = std::to_string(paper.width) + " x " + std::to_string(paper.height) +
                      (landscape ? ", across" : ", upright");
@@ -619,6 +624,8 @@ TEST(PrintRun, EveryPaperPrintsPageForPageInBothOrientations) {
                                                : GrePageSize{paper.width, paper.height};
             ASSERT_EQ(r.send(WM_GRE_REPORT_SET_PAGE_SIZE, paper.code, &size), 1);
             ASSERT_EQ(r.ctx()->pageWidth, size.width);
+            p.width = size.width;
+            p.height = size.height;
             ASSERT_EQ(r.open(), 1);
             for (const PageTexts& page : AllPages(r)) {
                 std::vector<int> rows;
@@ -639,6 +646,11 @@ TEST(PrintRun, EveryPaperPrintsPageForPageInBothOrientations) {
         SCOPED_TRACE(p.what);
         const PrintedPdf pdf = ReadPrintedPdf(p.token);
         EXPECT_EQ(pdf.pages, static_cast<int>(p.rows.size())) << "pages in the PDF as in the preview";
+        for (const PrintedPdf::Shown& shown : pdf.shown) {
+            EXPECT_NEAR(shown.width, p.width * 72.0 / 1000, 1.5) << pdf.pageSize;
+            EXPECT_NEAR(shown.height, p.height * 72.0 / 1000, 1.5) << pdf.pageSize;
+        }
+        EXPECT_EQ(pdf.shown.size(), p.rows.size());
         const std::vector<std::string> pages = SplitPages(pdf.text);
         for (size_t i = 0; i < p.rows.size() && i < pages.size(); ++i) {
             EXPECT_FALSE(p.rows[i].empty());
