@@ -16,8 +16,8 @@
 #include "unixshell.h"
 
 struct TestPrinters {
-    std::string a4, letter, paused;  // empty when scripts/print-queues made none
-    bool made() const { return !a4.empty() && !letter.empty() && !paused.empty(); }
+    std::string a4, letter;  // empty when scripts/print-queues made none
+    bool made() const { return !a4.empty() && !letter.empty(); }
 };
 
 // The printers that scripts/print-queues made for this build folder (the test program's
@@ -31,7 +31,6 @@ inline TestPrinters TheTestPrinters() {
     TestPrinters printers;
     std::getline(names, printers.a4);
     std::getline(names, printers.letter);
-    std::getline(names, printers.paused);
     return printers;
 }
 
