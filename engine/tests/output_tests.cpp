@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "grebeside.h"
 #include "grectx.h"
 #include "grefile.h"
 #include "grefilebeside.h"
@@ -20,6 +21,7 @@
 #include "grertf.h"
 #include "gretextout.h"
 #include "file_fixture.h"
+#include "importhook.h"
 #include "output_fixture.h"
 #include "rtf_fixture.h"
 
@@ -261,17 +263,40 @@ TEST(TextExport, AFileAnotherProgramHoldsOpenIsWaitedForAndOtherwiseNamed) {
             return 0;
         }
     };
-    // Let go while the export waits.
+    // Let go while the export waits: the reader lets go once the export's replace has
+    // been refused twice, so the export is seen to try again rather than give up, however
+    // slowly the machine runs.
+    struct Refusals {
+        static BOOL WINAPI Move(const char* from, const char* to, DWORD flags) {
+            const BOOL moved = hook->original<decltype(&MoveFileExA)>()(from, to, flags);
+            const DWORD error = GetLastError();
+            if (!moved && InterlockedIncrement(&count) == 2) SetEvent(second);
+            SetLastError(error);
+            return moved;
+        }
+        static inline ImportHook* hook = nullptr;
+        static inline LONG count = 0;
+        static inline HANDLE second = nullptr;
+    };
+    Refusals::count = 0;
+    Refusals::second = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    ImportHook moves(reinterpret_cast<const void*>(&GreReplaceTarget), "kernel32.dll", "MoveFileExA",
+                     reinterpret_cast<void*>(&Refusals::Move));
+    Refusals::hook = &moves;
+    ASSERT_TRUE(moves.installed());
     WriteBytes(target, Bytes{'o', 'l', 'd'});
     HANDLE reader = hold();
     ASSERT_NE(reader, INVALID_HANDLE_VALUE);
     Export waiting{target};
     HANDLE thread = CreateThread(nullptr, 0, Export::Run, &waiting, 0, nullptr);
     ASSERT_NE(thread, nullptr);
-    EXPECT_EQ(WaitForSingleObject(thread, 500), static_cast<DWORD>(WAIT_TIMEOUT)) << "the export waits for the reader";
+    HANDLE waits[] = {Refusals::second, thread};
+    EXPECT_EQ(WaitForMultipleObjects(2, waits, FALSE, 60000), WAIT_OBJECT_0)
+        << "the export tries again while the reader holds the file";
     CloseHandle(reader);
     ASSERT_EQ(WaitForSingleObject(thread, 20000), WAIT_OBJECT_0);
     CloseHandle(thread);
+    CloseHandle(Refusals::second);
     EXPECT_TRUE(waiting.placed);
     EXPECT_EQ(FileText(target), "new");
 

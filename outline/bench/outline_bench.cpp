@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bastrel.h"
+#include "bastreltest.h"
 #include "benchtiming.h"
 #include "gwired.h"
 #include "gwiredsource.h"

@@ -18,6 +18,7 @@
 #include "wired_form.h"
 #include "wired_golden.h"
 #include "wirednotify.h"
+#include "bastreltest.h"
 
 namespace {
 
