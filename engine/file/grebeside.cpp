@@ -145,3 +145,9 @@ DWORD GreTemporaryFile::place(const char* target, DWORD flags, DWORD waitMs) {
     }
     return error;
 }
+
+bool GreMarkForDeletion(HANDLE file, bool deleted) {
+    FILE_DISPOSITION_INFO disposition = {};
+    disposition.DeleteFile = deleted ? TRUE : FALSE;
+    return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition) != 0;
+}

@@ -32,6 +32,10 @@ private:
     HANDLE file_ = INVALID_HANDLE_VALUE;
 };
 
+// Marks an open file (opened with DELETE access) to go with its last handle, or takes
+// the mark away: false when the system refuses.
+bool GreMarkForDeletion(HANDLE file, bool deleted);
+
 // The temporary file of a save, made marked to go with its last handle, so that a
 // program killed at any moment of its save leaves nothing beside the target: the
 // system removes the file with the killed program's handles. Once the file is complete,
