@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "defaultprinter.h"
 #include "unixshell.h"
 
 struct TestPrinters {
@@ -75,3 +76,24 @@ private:
     InternationalValues registry_;  // as the prefix held them, put back last
     std::vector<std::string> saved_;
 };
+
+// Each of the tests' printers (A4, Letter) and none, under each country's settings, in
+// turn the system's default printer and the user's settings: f(queue, a4, metric) runs with
+// them, `a4` saying whether the paper that a new report takes is A4 (no printer: the
+// settings' paper), `metric` the user's measure. The default printer is put back after.
+template <class F>
+void ForEachPrinterAndSettings(const TestPrinters& own, F f) {
+    const DefaultPrinterGuard keep;
+    const struct {
+        std::string queue;
+        bool a4;
+    } printers[] = {{own.a4, true}, {own.letter, false}, {"", false}};
+    for (const auto& printer : printers)
+        for (const RegionalSettings& settings : kRegionalSettings) {
+            SCOPED_TRACE((printer.queue.empty() ? std::string("no printer") : printer.queue) + ", " + settings.country +
+                         " settings");
+            UseAsDefaultPrinter(printer.queue);
+            const RegionalSettingsInUse regional(settings);
+            f(printer.queue, printer.queue.empty() ? settings.paper[0] == '9' : printer.a4, settings.measure[0] == '0');
+        }
+}
