@@ -97,3 +97,29 @@ void ForEachPrinterAndSettings(const TestPrinters& own, F f) {
             f(printer.queue, printer.queue.empty() ? settings.paper[0] == '9' : printer.a4, settings.measure[0] == '0');
         }
 }
+
+// One of the tests' printers paused at its CUPS server as its user pauses it (documents
+// wait in its queue), and resumed when the test ends, however it ends: its waiting
+// documents then come out.
+class PausedPrinter {
+public:
+    explicit PausedPrinter(const std::string& queue) : queue_(queue) { paused_ = control("cupsdisable") == "done\n"; }
+    ~PausedPrinter() { resume(); }
+    PausedPrinter(const PausedPrinter&) = delete;
+    PausedPrinter& operator=(const PausedPrinter&) = delete;
+    bool paused() const { return paused_; }
+    void resume() {
+        if (paused_) control("cupsenable");
+        paused_ = false;
+    }
+
+private:
+    std::string control(const char* command) const {
+        return runUnixScript(std::string(command) + "-" + queue_,
+                             "if [ \"$(id -u)\" = 0 ]; then " + std::string(command) + " " + queue_ + "; else sudo " +
+                                 command + " " + queue_ + "; fi && echo done > \"$OUT\"",
+                             30000);
+    }
+    std::string queue_;
+    bool paused_ = false;
+};

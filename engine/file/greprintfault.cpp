@@ -4,6 +4,7 @@
 
 #include "grefile.h"
 #include "greproto.h"
+#include "printwaits.h"
 #include "spoolturn.h"
 #include "wendrix.h"
 
@@ -53,6 +54,7 @@ std::string Reason(const GrePrintFault& fault) {
     case GRE_PRINT_NO_MEMORY: return "there is not enough memory";
     case GRE_PRINT_NO_DISK: return "the disk is full";
     case GRE_PRINT_CANCELLED: return "the print was cancelled";
+    case GRE_PRINT_WAITS: return "the printer is paused; the report waits in its queue and prints when the printer is resumed";
     default:
         if (fault.jobStatus == TOOLS_JOB_TURN_LOST)
             return "the print stood still so long that another program's print took the printer; its pages "

@@ -19,6 +19,7 @@
 #include "grestrings.h"
 #include "gresaveddc.h"
 #include "spm.h"
+#include "printwaits.h"
 #include "spoolturn.h"
 #include "wendrix.h"
 #include "modalloop.h"
@@ -439,6 +440,7 @@ int printReport(GreEngineContext* ctx, GrePrintOptions* options, GrePrintJob& jo
         case TOOLS_JOB_NOT_STARTED: options->result = GRE_PRINT_NOT_STARTED; return 0;
         case TOOLS_JOB_NO_DISK: options->result = GRE_PRINT_NO_DISK; return 0;
         case TOOLS_JOB_NO_MEMORY: options->result = GRE_PRINT_NO_MEMORY; return 0;
+        case TOOLS_JOB_WAITS: options->result = GRE_PRINT_WAITS; return 1;
         default: options->result = GRE_PRINT_FAILED; return 0;
     }
 }
@@ -478,9 +480,19 @@ void GreTellPrintFailure(GreEngineContext* ctx, const GrePrintFault& fault) {
 int GrePrintReport(GreEngineContext* ctx, GrePrintOptions* options) {
     GrePrintJob job{};
     const int printed = printReport(ctx, options, job);
-    if (options->result != GRE_PRINTED && options->result != GRE_PRINT_CANCELLED &&
-        !(options->flags & GRE_PRINT_NO_FAILURE_BOX))
+    if (options->result == GRE_PRINTED || options->result == GRE_PRINT_CANCELLED ||
+        (options->flags & GRE_PRINT_NO_FAILURE_BOX))
+        return printed;
+    if (options->result == GRE_PRINT_WAITS) {
+        // Not a failure, but no "printed" either: the user learns where the pages are.
+        GrePrintFault fault{};
+        fault.result = options->result;
+        fault.printer = ctx->deviceName;
+        ToolsMessageBox(ctx->resourceInstance, ctx->window, IDS_PRINT_WAITS, IDS_REPORT,
+                        GrePrintFaultText(fault).c_str(), MB_OK | MB_ICONINFORMATION);
+    } else {
         showPrintFailure(ctx, *options, job);
+    }
     return printed;
 }
 

@@ -20,6 +20,8 @@
 #include "grepagestore.h"
 #include "dialog_fixture.h"
 #include "output_fixture.h"
+#include "printerqueue.h"
+#include "printwaits.h"
 #include "programagain.h"
 #include "real_input.h"
 #include "unixshell.h"
@@ -231,6 +233,85 @@ TEST(PrintRun, AFailedPrintSaysInItsBoxWhatItWentToAndWhy) {
     }
     r.send(WM_GRE_SET_PRINT_TEXT_N, 2, "");
     RemoveDirectoryA(folder.c_str());
+}
+
+// A printer its user paused takes the document whole into its queue, where it waits:
+// the print says so, in its result and, unless the host keeps boxes away, in a box that
+// names the printer; nothing comes out meanwhile, and once the printer is resumed each
+// document comes out whole.
+TEST(PrintRun, APausedPrinterTakesTheJobAndThePrintSaysItWaits) {
+    const TestPrinters own = TheTestPrinters();
+    ASSERT_TRUE(own.made()) << "no printers of the tests' own: scripts/print-queues add BUILD makes them";
+    PagedList r;
+    ASSERT_EQ(r.send(WM_GRE_SET_PRINTER, 0, (own.a4 + "\twineps.drv\tCUPS:" + own.a4).c_str()), 1);
+    ASSERT_EQ(r.open(), 1);
+    PausedPrinter paused(own.a4);
+    ASSERT_TRUE(paused.paused());
+    std::vector<std::string> tokens;
+    for (const bool boxed : {false, true}) {
+        SCOPED_TRACE(boxed ? "told in a box" : "no box");
+        tokens.push_back(NameTheDocument(r));
+        GrePrintOptions options = PrintOptions();
+        if (boxed) options.flags &= ~GRE_PRINT_NO_FAILURE_BOX;
+        std::string text;
+        LRESULT printed = -1;
+        const int boxes = RunDialogs([&] { printed = r.send(WM_GRE_PRINT, 0, &options); },
+                                     {[&](HWND box) {
+                                         text = BoxText(box);
+                                         Press(box, IDOK);
+                                     }});
+        EXPECT_EQ(printed, 1) << "the job was handed over whole";
+        EXPECT_EQ(options.result, GRE_PRINT_WAITS);
+        EXPECT_EQ(boxes, boxed ? 1 : 0);
+        if (boxed) {
+            EXPECT_EQ(text.rfind("The Report Waits in the Printer's Queue", 0), 0u) << text;
+            EXPECT_TRUE(Has(text, own.a4 + ": the printer is paused")) << text;
+        }
+    }
+    EXPECT_EQ(PdfsArriving(tokens.front()), 0) << "nothing comes out of a paused printer";
+    paused.resume();
+    for (const std::string& token : tokens) {
+        SCOPED_TRACE(token);
+        EXPECT_EQ(ReadPrintedPdf(token).pages, 3) << "the waiting document came out whole";
+    }
+}
+
+HWND g_goingWindow = nullptr;
+void CALLBACK DestroyGoingWindow(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    if (IsWindow(g_goingWindow)) DestroyWindow(g_goingWindow);
+}
+
+// A host that takes the report's window away in the middle of a print (a timer of its
+// own fires while the print lets the host's windows work, on the third page): the print
+// stops, answers cancelled, and is cancelled at the spooler, so that no part of it comes
+// out; quiet, and with its printing dialog.
+TEST(PrintRun, APrintWhoseWindowGoesMidwayIsCancelledAtTheSpooler) {
+    for (const bool quiet : {true, false}) {
+        SCOPED_TRACE(quiet ? "quiet" : "with its printing dialog");
+        PagedList r(8);
+        ASSERT_EQ(r.open(), 1);
+        const std::string token = NameTheDocument(r);
+        bool printing = false, armed = false;
+        int details = 0;
+        r.log.react = [&](const Seen& s) {
+            if (s.action == GRE_NOTE_PRINT_BEGIN) printing = true;
+            if (!printing || armed || s.action != GRE_NOTE_BLOCK_PHASE0 + static_cast<uint32_t>(GRE_OUT_DETAIL)) return;
+            if (++details == 2 * r.perPage + 1) {
+                g_goingWindow = r.engine.hwnd();
+                SetTimer(nullptr, 0, 1, DestroyGoingWindow);
+                armed = true;
+            }
+        };
+        const HWND window = r.engine.hwnd();
+        GrePrintOptions options = PrintOptions();
+        if (!quiet) options.flags &= ~GRE_PRINT_QUIET;
+        r.send(WM_GRE_PRINT, 0, &options);
+        EXPECT_TRUE(armed);
+        EXPECT_FALSE(IsWindow(window)) << "the host took the window away";
+        EXPECT_EQ(options.result, GRE_PRINT_CANCELLED);
+        EXPECT_EQ(PdfsArriving(token), 0) << "a stopped print leaves no part of it";
+    }
 }
 
 // The print dialog's choices given with the mouse and the keys, printed: collated copies

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "printerstate.h"
 #include "textcore.h"
 #include "wendrix.h"
 // After windows.h, which it needs.
@@ -236,3 +237,21 @@ int32_t WINAPI ToolsGetPaperSizes(const char* device, const char* driver, const 
 }
 
 }  // extern "C"
+
+bool ToolsPrinterPaused(const char* device) {
+    if (!device || !*device) return false;
+    Printer printer(device);
+    if (!printer.handle) return false;
+    DWORD size = 0;
+    GetPrinterA(printer.handle, 2, nullptr, 0, &size);
+    if (size == 0) return false;
+    std::vector<BYTE> buffer(size);
+    if (!GetPrinterA(printer.handle, 2, buffer.data(), size, &size)) return false;
+    const auto* info = reinterpret_cast<const PRINTER_INFO_2A*>(buffer.data());
+    if (info->Status & PRINTER_STATUS_PAUSED) return true;
+    constexpr char kCups[] = "CUPS:";
+    const char* port = info->pPortName;
+    if (!port || std::strncmp(port, kCups, sizeof kCups - 1) != 0) return false;
+    constexpr int kStopped = 5;
+    return ToolsCupsPrinterState(port + sizeof kCups - 1) == kStopped;
+}

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "modalloop.h"
+#include "printerstate.h"
 #include "resources.h"
+#include "printwaits.h"
 #include "spoolturn.h"
 #include "wendrix.h"
 
@@ -68,6 +70,7 @@ public:
         std::memcpy(device, r.device, sizeof r.device);
         std::memcpy(driver, r.driver, sizeof r.driver);
         std::memcpy(port, r.port, sizeof r.port);
+        std::memcpy(name_, r.device, sizeof r.device);
         const char* name = hasText(r.deviceName) ? r.deviceName : device;
         if (!name[0]) return;
         dc_ = CreateDCA(driver[0] ? driver : nullptr, name, port[0] ? port : nullptr, r.devMode);
@@ -79,9 +82,12 @@ public:
     DeviceContext(const DeviceContext&) = delete;
     DeviceContext& operator=(const DeviceContext&) = delete;
     HDC get() const { return dc_; }
+    // The device field's printer name, ended.
+    const char* name() const { return name_; }
 
 private:
     HDC dc_ = nullptr;
+    char name_[sizeof ToolsPrintRecord::device + 1] = {};
 };
 
 // The printing dialog, shown while the job runs with its owner disabled.
@@ -393,6 +399,10 @@ BOOL WINAPI ToolsPrintJob(HWND owner, ToolsPrintRecord* r) {
         if (ended <= 0) {
             r->systemError = GetLastError();
             status = statusOfSpoolError(ended);
+        } else if (!hasText(r->outputFile) && ToolsPrinterPaused(hasText(r->deviceName) ? r->deviceName : device.name())) {
+            // The document is whole in the queue, but nothing comes out until the user
+            // resumes the printer: the caller says so rather than "printed".
+            status = TOOLS_JOB_WAITS;
         }
     } else {
         AbortDoc(dc);
