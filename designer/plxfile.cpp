@@ -8,6 +8,7 @@
 #include "clfiledlg.h"
 #include "grefile.h"
 #include "modalloop.h"
+#include "newreport.h"
 #include "plxinst.h"
 #include "plxribbon.h"
 #include "wendrix.h"
@@ -196,13 +197,8 @@ bool NewReport(DesignerInstance* inst) {
     UnlinkDataFile(inst);
     RegisterEngineNotify(inst, false);
     if (inst->report) SendEngine(inst, WM_GRE_OBJECT_DELETE, 0, inst->report);
-    GreReportCreateRecord page = {};
-    page.pageWidth = inst->pageWidth;
-    page.pageHeight = inst->pageHeight;
-    page.left = 1250;
-    page.top = 1000;
-    page.right = 1250;
-    page.bottom = 1000;
+    // The user's paper and measure, not the page of the report that was here before.
+    GreReportCreateRecord page = GreNewReportRecord();
     inst->report = static_cast<uint32_t>(SendEngine(inst, WM_GRE_REPORT_CREATE, 0, reinterpret_cast<LPARAM>(&page)));
     SendEngine(inst, WM_GRE_REPORT_NEW_LAYOUT);
     SetReportName(inst, "", "");

@@ -12,16 +12,16 @@
 // turn at once; a holder that
 // stood still for the bound (hung, or its own box left up in the middle of its print)
 // loses it to the job that waited: its next step finds the lease gone, and it ends its
-// document. Waiting is never silent: `take` runs the caller's waiting procedure, which
-// tells the user and lets them cancel, or gives up after the bound for a print that
-// shows nothing.
+// document. A job waits as long as the holder moves on, however long that is: the bound
+// counts the holder's standing still, never the waiter's whole wait. Waiting is never
+// silent: `take` runs the caller's waiting procedure, which tells the user and lets them
+// cancel (a print that shows nothing gives up for a quit only).
 #pragma once
 #include <windows.h>
 
 #include <cstdlib>
 
 // The statuses of a print job (ToolsPrintRecord's, after wendrix.h's) that the turn gives.
-#define TOOLS_JOB_PRINTER_BUSY 8  // quiet: another program's print kept the turn past the bound
 #define TOOLS_JOB_TURN_LOST 9     // the job stood still past the bound, and another took its turn
 
 class SpoolTurn {
@@ -44,16 +44,17 @@ public:
     SpoolTurn(const SpoolTurn&) = delete;
     SpoolTurn& operator=(const SpoolTurn&) = delete;
 
-    // How long a holder may stand still before a waiting job takes its turn, and how
-    // long a print that shows nothing waits: a minute, or the milliseconds that
-    // VELMORA_PRINT_TURN_MS gives.
+    // How long a holder may stand still before a waiting job takes its turn: a minute,
+    // or fewer milliseconds that VELMORA_PRINT_TURN_MS gives (for tests; it never makes
+    // the bound longer).
     static DWORD BoundMs() {
+        constexpr DWORD kMinute = 60000;
         char text[16] = {};
         const DWORD n = GetEnvironmentVariableA("VELMORA_PRINT_TURN_MS", text, sizeof text);
-        if (n == 0 || n >= sizeof text) return 60000;
+        if (n == 0 || n >= sizeof text) return kMinute;
         char* end = nullptr;
         const unsigned long ms = std::strtoul(text, &end, 10);
-        return end && !*end && ms > 0 && ms <= 3600000 ? static_cast<DWORD>(ms) : 60000;
+        return end && !*end && ms > 0 && ms < kMinute ? static_cast<DWORD>(ms) : kMinute;
     }
 
     // Waits for the turn. About every 100 ms of waiting `waiting` runs on the caller's

@@ -75,16 +75,25 @@ inline std::string UniqueJobTitle(const std::string& prefix) {
 struct PrintedPdf {
     int pages = -1;
     std::string pageSize;  // pdfinfo's "Page size", e.g. "612 x 792 pts (letter)"
+    // Each page as it shows: its width and height in points, turned by its rotation.
+    struct Shown {
+        double width, height;
+    };
+    std::vector<Shown> shown;
     std::string text;
 };
 
-// The lines of a script that wait, within a minute and a half, for the newest PDF whose
-// name holds the token to stop growing, and leave its path in $f ("" when none came).
-inline std::string PrintedPdfWait(const std::string& token) {
+// The lines of a script that wait, within a minute and a half (or the rounds given, of
+// a third of a second and more), for the newest PDF whose name holds the token to be
+// written whole, and leave its path in $f ("" when none came).
+// The printer writes the file where it lands, and under load it may stand still in the
+// middle of a file for longer than a moment: a PDF is whole once it ends with its end
+// mark and stops growing.
+inline std::string PrintedPdfWait(const std::string& token, int rounds = 300) {
     return "f=\n"
-           "for i in $(seq 1 300); do\n"
+           "for i in $(seq 1 " + std::to_string(rounds) + "); do\n"
            "  f=$(ls -t \"$HOME\"/PDF/*" + token + "*.pdf 2>/dev/null | head -n 1)\n"
-           "  if [ -n \"$f\" ]; then\n"
+           "  if [ -n \"$f\" ] && tail -c 64 \"$f\" | grep -q '%%EOF'; then\n"
            "    a=$(stat -c %s \"$f\"); sleep 0.3; b=$(stat -c %s \"$f\")\n"
            "    [ \"$a\" = \"$b\" ] && [ \"$a\" -gt 0 ] && break\n"
            "  fi\n"
@@ -92,12 +101,16 @@ inline std::string PrintedPdfWait(const std::string& token) {
            "done\n";
 }
 
-inline PrintedPdf ReadPrintedPdf(const std::string& token) {
-    const std::string out = runUnixScript("pdf-" + token, PrintedPdfWait(token) +
+// `waitMs`: how long the PDF may take to come whole (a long print's takes minutes).
+inline PrintedPdf ReadPrintedPdf(const std::string& token, int waitMs = 90000) {
+    const std::string out = runUnixScript("pdf-" + token, PrintedPdfWait(token, waitMs / 300) +
                                           "{ pdfinfo \"$f\" | sed -n 's/^Pages: *//p'; "
-                                          "pdfinfo \"$f\" | sed -n 's/^Page size: *//p'; pdftotext -layout \"$f\" -; } > "
+                                          "pdfinfo \"$f\" | sed -n 's/^Page size: *//p'; "
+                                          "pdfinfo -f 1 -l 99999 \"$f\" | awk '/^Page +[0-9]+ size:/ {w = $4; h = $6} "
+                                          "/^Page +[0-9]+ rot:/ {print w, h, $4}'; pdftotext -layout \"$f\" -; } > "
                                           "\"$OUT\" 2>&1\n"
-                                          "rm -f \"$f\"");
+                                          "rm -f \"$f\"",
+                                          waitMs + 30000);
     PrintedPdf result;
     const size_t eol = out.find('\n');
     if (out == "<no result>" || eol == std::string::npos) return result;
@@ -105,7 +118,17 @@ inline PrintedPdf ReadPrintedPdf(const std::string& token) {
     const size_t eol2 = out.find('\n', eol + 1);
     if (eol2 == std::string::npos) return result;
     result.pageSize = out.substr(eol + 1, eol2 - eol - 1);
-    result.text = out.substr(eol2 + 1);
+    size_t at = eol2 + 1;
+    for (int page = 0; page < result.pages; ++page) {
+        const size_t end = out.find('\n', at);
+        if (end == std::string::npos) break;
+        double width = 0, height = 0;
+        int rotation = 0;
+        if (std::sscanf(out.c_str() + at, "%lf %lf %d", &width, &height, &rotation) == 3)
+            result.shown.push_back(rotation % 180 ? PrintedPdf::Shown{height, width} : PrintedPdf::Shown{width, height});
+        at = end + 1;
+    }
+    result.text = out.substr(at);
     return result;
 }
 

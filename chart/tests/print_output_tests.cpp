@@ -9,7 +9,7 @@
 
 #include "cgraph.h"
 #include "chartmessages.h"
-#include "default_printer_guard.h"
+#include "defaultprinter.h"
 #include "dib_capture.h"
 #include "graph_fixture.h"
 #include "unixshell.h"

@@ -4,6 +4,7 @@
 
 #include "globalblock.h"
 #include "gremain.h"
+#include "newreport.h"
 
 IMPLEMENT_SERIAL(CGREReport, CGREBase, 0)
 
@@ -88,13 +89,7 @@ int CGREReport::DetachWindow() {
 
 int CGREReport::CreateReport() {
     if (m_handle || !Create()) return 0;
-    GreReportCreateRecord record{};
-    record.pageWidth = 8500;
-    record.pageHeight = 11000;
-    record.left = 1250;
-    record.top = 1000;
-    record.right = 1250;
-    record.bottom = 1000;
+    GreReportCreateRecord record = GreNewReportRecord();
     return adoptReport(
         static_cast<uint32_t>(SendEngineMessage(WM_GRE_REPORT_CREATE, 0, reinterpret_cast<LPARAM>(&record))));
 }

@@ -9,6 +9,7 @@
 #include "grectx.h"
 #include "grefile.h"
 #include "grergprint.h"
+#include "grergprt.h"
 #include "modalloop.h"
 
 namespace {
@@ -111,16 +112,19 @@ int CGREReport::Print(HWND owner, const GrePrintRequest& request, uint16_t* resu
         GetPrinterDriver(ownDriver);
         GetPrinterPort(ownPort);
         // A printer that cannot be chosen prints nothing: the report's own printer is
-        // not the one the caller asked for. The engine changed nothing when it refused.
+        // not the one the caller asked for. The engine changed nothing when it refused;
+        // the result says why, as the box does.
         if (!SetPrinter(device, driver, port)) {
-            if (result) *result = GRE_PRINT_FAILED;
-            if (!(request.flags & GRE_PRINT_NO_FAILURE_BOX)) {
-                if (GreEngineContext* ctx = GreContextOf(GetEngineWindow())) {
-                    GrePrintFault fault{};
-                    fault.result = GRE_PRINT_NOT_LISTED;
-                    fault.printer = device;
-                    GreTellPrintFailure(ctx, fault);
-                }
+            GreEngineContext* ctx = GreContextOf(GetEngineWindow());
+            int32_t reason = 0;
+            if (ctx) GrePrinterUsable(ctx, device, driver, port, nullptr, nullptr, &reason);
+            const uint16_t why = reason ? GrePrintResultOfCheck(reason) : static_cast<uint16_t>(GRE_PRINT_NO_DC);
+            if (result) *result = why;
+            if (ctx && !(request.flags & GRE_PRINT_NO_FAILURE_BOX)) {
+                GrePrintFault fault{};
+                fault.result = why;
+                fault.printer = device;
+                GreTellPrintFailure(ctx, fault);
             }
             return 0;
         }

@@ -227,7 +227,7 @@ TEST(Print, ANamedPrinterThatCannotBeChosenPrintsNothing) {
     request.printToFile = 1;
     uint16_t code = 0xFFFF;
     EXPECT_EQ(r.Print(nullptr, request, &code, "No Such Printer", "nodrv", "NUL:"), 0);
-    EXPECT_EQ(code, GRE_PRINT_FAILED);
+    EXPECT_EQ(code, GRE_PRINT_NOT_LISTED) << "there is no printer of that name";
     EXPECT_EQ(prints, 0);
     EXPECT_EQ(GetFileAttributesA(output.path()), INVALID_FILE_ATTRIBUTES) << "nothing printed";
     EXPECT_EQ(settingsOf(r), before);

@@ -718,12 +718,13 @@ TEST(ReportControl, AFailedPrintSaysInItsBoxWhatItWentToAndWhy) {
         LONG printToFile;
         const char* file;
         std::vector<std::string> told;
+        WORD code;  // the result that says the same
     } cases[] = {
         {"no printer of that name", 0, 0, "Velmora No Such Printer", 0, "",
-         {"Velmora No Such Printer: there is no printer of that name."}},
-        {"pages past the end", 4, 5, "PDF", 0, "", {"PDF: the report ends before page 4."}},
+         {"Velmora No Such Printer: there is no printer of that name."}, GRE_PRINT_NOT_LISTED},
+        {"pages past the end", 4, 5, "PDF", 0, "", {"PDF: the report ends before page 4."}, GRE_PRINT_BAD_RANGE},
         {"a file in a folder that is not there", 0, 0, "PDF", 1, missing.c_str(),
-         {missing + ": its folder does not exist."}},
+         {missing + ": its folder does not exist."}, GRE_PRINT_FAILED},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -735,6 +736,7 @@ TEST(ReportControl, AFailedPrintSaysInItsBoxWhatItWentToAndWhy) {
         WORD quietResult = 0xFFFF;
         const LONG quietAnswer = print(GRE_PRINT_QUIET | GRE_PRINT_NO_FAILURE_BOX, &quietResult);
         EXPECT_EQ(quietAnswer, 0);
+        EXPECT_EQ(quietResult, c.code);
         WORD result = 0xFFFF;
         LONG answer = -1;
         std::string text;

@@ -70,6 +70,21 @@ const GreStandardPaper* GreStandardPaperOfSize(int32_t width, int32_t height) {
     return nullptr;
 }
 
+SIZE GreUserPaper(uint16_t* paperCode) {
+    char text[8] = {};
+    const int code = GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_IPAPERSIZE, text, sizeof text) > 0 ? std::atoi(text) : 0;
+    const GreStandardPaper* paper = GreStandardPaperOfCode(static_cast<uint16_t>(code));
+    if (!paper) {
+        // A paper the report offers none of: the paper of the user's measure.
+        char measure[4] = {};
+        const bool metric =
+            GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_IMEASURE, measure, sizeof measure) > 0 && measure[0] == '0';
+        paper = GreStandardPaperOfCode(metric ? DMPAPER_A4 : DMPAPER_LETTER);
+    }
+    if (paperCode) *paperCode = paper->code;
+    return {paper->width, paper->height};
+}
+
 SIZE GrePaperFromTenths(POINT tenths) {
     SIZE size = {GrePaperToThousandths(tenths.x), GrePaperToThousandths(tenths.y)};
     // A printer's paper that is a standard paper gets that paper's own size, in the
@@ -125,6 +140,42 @@ int GreMatchPaperInList(const uint16_t* codes, const POINT* sizes, int32_t count
     *size = GrePaperFromTenths(sizes[found]);
     if (paperCode) *paperCode = codes[found];
     return 1;
+}
+
+int GreSmallestPaperHolding(const uint16_t* codes, const POINT* sizes, int32_t count, SIZE page, uint16_t* paperCode,
+                            SIZE* paper) {
+    if (!codes || !sizes) return 0;
+    int32_t found = -1;
+    int64_t foundArea = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        // The user-defined code names no paper (a driver gives it whatever it likes).
+        if (codes[i] == kCustomPaper) continue;
+        const SIZE size = GrePaperFromTenths(sizes[i]);
+        if (size.cx + kPaperTolerance < page.cx || size.cy + kPaperTolerance < page.cy) continue;
+        const int64_t area = static_cast<int64_t>(size.cx) * size.cy;
+        if (found < 0 || area < foundArea) {
+            found = i;
+            foundArea = area;
+        }
+    }
+    if (found < 0) return 0;
+    if (paperCode) *paperCode = codes[found];
+    if (paper) *paper = GrePaperFromTenths(sizes[found]);
+    return 1;
+}
+
+int GreSmallestPrinterPaperHolding(const char* device, const char* driver, const char* port, const DEVMODEA* mode,
+                                   SIZE page, uint16_t* paperCode, SIZE* paper) {
+    HGLOBAL codes = nullptr, sizes = nullptr;
+    const int32_t count = ToolsGetPaperSizes(device, driver, port, mode, &codes, &sizes);
+    const auto* codeList = count > 0 ? static_cast<const uint16_t*>(GlobalLock(codes)) : nullptr;
+    const auto* sizeList = count > 0 ? static_cast<const POINT*>(GlobalLock(sizes)) : nullptr;
+    const int found = GreSmallestPaperHolding(codeList, sizeList, count, page, paperCode, paper);
+    if (codeList) GlobalUnlock(codes);
+    if (sizeList) GlobalUnlock(sizes);
+    if (codes) GlobalFree(codes);
+    if (sizes) GlobalFree(sizes);
+    return found;
 }
 
 int GreMatchPrinterPaper(const char* device, const char* driver, const char* port, const DEVMODEA* mode, SIZE* size,

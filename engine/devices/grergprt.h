@@ -50,6 +50,14 @@ int GreMatchPrinterPaper(const char* device, const char* driver, const char* por
                          uint16_t* paperCode);
 // The same over a paper list (codes, sizes in tenths of a millimetre).
 int GreMatchPaperInList(const uint16_t* codes, const POINT* sizes, int32_t count, SIZE* size, uint16_t* paperCode);
+// The smallest of a printer's papers (codes, sizes in tenths of a millimetre; the
+// user-defined code left out) that holds a page upright (thousandths of an inch, within
+// the tolerance): its code and size come out; 0 when none holds it.
+int GreSmallestPaperHolding(const uint16_t* codes, const POINT* sizes, int32_t count, SIZE page, uint16_t* paperCode,
+                            SIZE* paper);
+// The same over the papers of a printer named, with its device mode or none.
+int GreSmallestPrinterPaperHolding(const char* device, const char* driver, const char* port, const DEVMODEA* mode,
+                                   SIZE page, uint16_t* paperCode, SIZE* paper);
 // Puts the report's page on the printer's paper of that size, upright, or turned for a
 // page wider than high that only a turned paper matches: the paper's code, exact size
 // and orientation become the report's, and the device mode is set to them. A page that
@@ -70,6 +78,10 @@ const GreStandardPaper* GreStandardPapers(size_t* count);
 const GreStandardPaper* GreStandardPaperOfCode(uint16_t code);
 // The standard paper of that size either way round, within the tolerance; null for none.
 const GreStandardPaper* GreStandardPaperOfSize(int32_t width, int32_t height);
+// The user's paper size (the regional settings' paper), upright, in thousandths of an
+// inch, with its code: A4 or Letter by the user's measure when the settings name a paper
+// that the report offers none of.
+SIZE GreUserPaper(uint16_t* paperCode);
 // A printer's paper size (tenths of a millimetre, as the printer lists or measures it) in
 // thousandths of an inch: a standard paper's own size when it is one, else the nearest.
 SIZE GrePaperFromTenths(POINT tenths);

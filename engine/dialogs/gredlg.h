@@ -221,6 +221,9 @@ extern COLORREF GreCustomColors[16];
 int GreEditColors(GreEngineContext* ctx, HWND owner, GreColorEditRecord* record);
 
 // Save Pages As: a file name with the extension of the chosen type, replacing the one it
-// has or (replace false) only added when it has none; a name too long for the request
-// loses the end of its stem, never the extension.
+// has or (replace false) added unless it ends with the extension of a type the dialog
+// offers (rich or plain text): `sales.pdf` becomes `sales.pdf.rtf`, for the file's
+// contents never to contradict its name. Dots that end a name go (the system drops them
+// from a file's name). A name too long for the request loses the end of its stem, never
+// the extension.
 std::string GreOutputFileName(const std::string& name, const char* extension, bool replace);

@@ -143,8 +143,9 @@ UINT_PTR saveHook(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         case IDOK: {
             char name[GRE_OUTPUT_NAME_SIZE] = {};
             GetDlgItemTextA(dialog, kNameEdit, name, sizeof name);
-            // A typed extension of a known type chooses that type: the file's contents
-            // never contradict its name.
+            // A typed extension of a known type chooses that type; a name of any other
+            // ending takes the chosen type's extension: the file's contents never
+            // contradict its name.
             if (const uint16_t typed = typeOfName(name); typed && typed != typeIndex(dialog) + 1)
                 SendDlgItemMessageA(dialog, kTypeCombo, CB_SETCURSEL, typed - 1, 0);
             const std::string typed = GreOutputFileName(name, kExtensions[typeIndex(dialog)], false);
@@ -183,11 +184,12 @@ UINT_PTR CALLBACK GreSaveOutputHook(HWND dialog, UINT message, WPARAM wParam, LP
 
 }  // namespace
 
-std::string GreOutputFileName(const std::string& name, const char* extension, bool replace) {
-    const size_t dot = extensionDot(name);
-    const bool hasExtension = dot != std::string::npos;
-    if (hasExtension && !replace) return name;
-    std::string stem = hasExtension ? name.substr(0, dot) : name;
+std::string GreOutputFileName(const std::string& given, const char* extension, bool replace) {
+    std::string name = given;
+    while (!name.empty() && name.back() == '.' && extensionDot(name) + 1 == name.size()) name.pop_back();
+    if (!replace && typeOfName(name)) return name;
+    const size_t dot = replace ? extensionDot(name) : std::string::npos;
+    std::string stem = dot != std::string::npos ? name.substr(0, dot) : name;
     const std::string ending = std::string(".") + extension;
     // The whole name must fit its buffer: a long name loses the end of its stem.
     const size_t room = GRE_OUTPUT_NAME_SIZE - 1 - ending.size();
@@ -256,9 +258,13 @@ int GreSaveOutputDialog(GreEngineContext* ctx, HWND owner, HWND engine, uint32_t
     const DWORD n = GetFullPathNameA(chosen.c_str(), sizeof whole, whole, nullptr);
     if (n && n < sizeof whole) chosen = whole;
     // The name's own extension tells the type on every road out of the dialog; a name of
-    // another ending takes the type chosen.
-    const uint16_t named = typeOfName(chosen);
-    request->format = named ? named : static_cast<uint16_t>(ofn.nFilterIndex == 2 ? 2 : 1);
+    // another ending takes the type chosen, and its extension.
+    uint16_t named = typeOfName(chosen);
+    if (!named) {
+        named = static_cast<uint16_t>(ofn.nFilterIndex == 2 ? 2 : 1);
+        chosen = GreOutputFileName(chosen, kExtensions[named - 1], false);
+    }
+    request->format = named;
     std::memset(request->fileName, 0, sizeof request->fileName);
     std::memcpy(request->fileName, chosen.c_str(), std::min(chosen.size(), sizeof request->fileName - 1));
     return 1;

@@ -4,6 +4,7 @@
 
 #include "grefile.h"
 #include "greproto.h"
+#include "printwaits.h"
 #include "spoolturn.h"
 #include "wendrix.h"
 
@@ -49,13 +50,11 @@ std::string Reason(const GrePrintFault& fault) {
     case GRE_PRINT_NO_PRINTER_DC: return "the printer could not be opened";
     case GRE_PRINT_BAD_RANGE: return RangeText(fault);
     case GRE_PRINT_NO_COPIES: return "the number of copies is below 1";
-    case GRE_PRINT_NOT_STARTED:
-        if (fault.jobStatus == TOOLS_JOB_PRINTER_BUSY)
-            return "another program's print kept the printer busy, and nothing was printed; print again later";
-        return SpoolerText(fault, "the printer's queue refused the job");
+    case GRE_PRINT_NOT_STARTED: return SpoolerText(fault, "the printer's queue refused the job");
     case GRE_PRINT_NO_MEMORY: return "there is not enough memory";
     case GRE_PRINT_NO_DISK: return "the disk is full";
     case GRE_PRINT_CANCELLED: return "the print was cancelled";
+    case GRE_PRINT_WAITS: return "the printer is paused; the report waits in its queue and prints when the printer is resumed";
     default:
         if (fault.jobStatus == TOOLS_JOB_TURN_LOST)
             return "the print stood still so long that another program's print took the printer; its pages "

@@ -66,9 +66,17 @@ void setDefaults(GreEngineContext* ctx, const GreReportCreateRecord& r) {
 
 // A report on a printer keeps the page it was made with, on the printer's paper of that
 // size. Made without a page, it takes the printer's paper; its settings block then
-// carries the orientation that was read.
+// carries the orientation that was read. Without a printer it takes the user's paper.
 void takePrinterPaper(GreEngineContext* ctx) {
-    if (!ctx->printerSelected) return;
+    if (!ctx->printerSelected) {
+        if (ctx->pageWidth <= 0 || ctx->pageHeight <= 0) {
+            const SIZE paper = GreUserPaper(&ctx->paperCode);
+            ctx->pageWidth = paper.cx;
+            ctx->pageHeight = paper.cy;
+            ctx->landscape = 0;
+        }
+        return;
+    }
     if (ctx->pageWidth > 0 && ctx->pageHeight > 0) {
         GrePaperForPage(ctx);
         return;
@@ -97,7 +105,10 @@ bool marginsFit(GreEngineContext* ctx, const GreReportCreateRecord& r) {
     const GreMargins margins{r.left, r.top, r.right, r.bottom};
     if (!r.left && !r.top && !r.right && !r.bottom) return true;
     SIZE page = {r.pageWidth, r.pageHeight};
-    if ((page.cx <= 0 || page.cy <= 0) && ctx->printerSelected) GreGetPrinterPaper(ctx, &page, nullptr, nullptr);
+    if (page.cx <= 0 || page.cy <= 0) {
+        if (ctx->printerSelected) GreGetPrinterPaper(ctx, &page, nullptr, nullptr);
+        else page = GreUserPaper(nullptr);
+    }
     return GreMarginsOnPage(page.cx, page.cy, margins);
 }
 

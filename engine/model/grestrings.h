@@ -67,7 +67,9 @@
 // Printing.
 #define IDS_PAGE_EXCEEDS_PAPER 4864   // width and height of the paper: tile the page?
 #define IDS_MARGINS_BELOW_OFFSETS 4865  // the printer's four offsets: continue?
+#define IDS_PAGE_ON_OTHER_PAPER 4870  // printer, page and paper sizes: print on that paper?
 #define IDS_PRINT_FAILED 5638
+#define IDS_PRINT_WAITS 5652   // the report went whole to a paused printer's queue: why
 #define IDS_PRINT_TO_FILE_PORT 20200  // "FILE:"
 #define IDS_XTAB_TRUNCATED 5650  // a field too narrow for one band of a crosstab: name, columns needed, the field's
 #define IDS_XTAB_TOO_LONG 6425

@@ -2,6 +2,7 @@
 #include "grergprint.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "grestrings.h"
 #include "gresaveddc.h"
 #include "spm.h"
+#include "printwaits.h"
 #include "spoolturn.h"
 #include "wendrix.h"
 #include "modalloop.h"
@@ -47,45 +49,83 @@ private:
     int32_t saved_[3];
 };
 
-// The report's device mode, locked for the job and, for a report page of its own size,
-// set to that paper; its fields and its lock are given back however the job ends.
-class DevModeForJob {
+// Thousandths of an inch in tenths of a millimetre, to the nearest.
+short tenthsOfMillimetre(int32_t thousandths) { return static_cast<short>((thousandths * 254 + 500) / 1000); }
+
+bool samePaper(SIZE a, SIZE b) {
+    return std::abs(a.cx - b.cx) <= GRE_PAPER_TOLERANCE && std::abs(a.cy - b.cy) <= GRE_PAPER_TOLERANCE;
+}
+
+// The report's device mode, locked for the job and set to the paper the job gets; its
+// fields and its lock are given back however the job ends. A report page of its own size
+// (no paper code, or the user-defined one), or of a paper whose code the printer does not
+// list (B5 of one standard on a printer of the other), asks the printer for paper of that
+// size, by its width and length alone: a paper code of "user-defined" makes some drivers
+// take the first paper they list, an unknown code their default paper. A printer that gives other paper then (its driver takes no
+// sizes of its own) gets the smallest of its papers that holds the page, or keeps its
+// own paper when none does; `otherPaper` says so, for the user to be told.
+class JobPaper {
 public:
-    DevModeForJob(GreEngineContext* ctx, int32_t width, int32_t height) : block_(ctx->devMode) {
+    explicit JobPaper(GreEngineContext* ctx) : block_(ctx->devMode) {
         if (!block_) return;
         mode_ = static_cast<DEVMODEA*>(GlobalLock(block_));
         if (!mode_) return;
-        const bool stream = GreGetDeviceClass(ctx, ctx->printerIC) == GRE_DEVICE_STREAM;
-        if (stream || (ctx->paperCode != 0 && ctx->paperCode != DMPAPER_USER)) return;
+        if (GreGetDeviceClass(ctx, ctx->printerIC) == GRE_DEVICE_STREAM) return;
+        // The paper upright: a page turned across has its paper's length as its width.
+        page_ = ctx->landscape ? SIZE{ctx->pageHeight, ctx->pageWidth} : SIZE{ctx->pageWidth, ctx->pageHeight};
+        // A paper of the report's code that the printer has is the page's.
+        const bool ownSize = ctx->paperCode == 0 || ctx->paperCode == DMPAPER_USER;
+        if (!ownSize && givesPage(ctx)) return;
         changed_ = true;
         fields_ = mode_->dmFields;
         paperSize_ = mode_->dmPaperSize;
         paperLength_ = mode_->dmPaperLength;
         paperWidth_ = mode_->dmPaperWidth;
+        mode_->dmFields = (fields_ & ~DM_PAPERSIZE) | DM_PAPERWIDTH | DM_PAPERLENGTH;
         mode_->dmPaperSize = DMPAPER_USER;
-        mode_->dmFields |= DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH;
-        // Thousandths of an inch in tenths of a millimetre.
-        mode_->dmPaperLength = static_cast<short>(height * 10 * 0.025406504);
-        if (mode_->dmFields & DM_PAPERWIDTH) mode_->dmPaperWidth = static_cast<short>(width * 10 * 0.025406504);
-    }
-    ~DevModeForJob() {
-        if (!mode_) return;
-        if (changed_) {
-            mode_->dmFields = fields_;
-            mode_->dmPaperSize = paperSize_;
-            mode_->dmPaperLength = paperLength_;
-            mode_->dmPaperWidth = paperWidth_;
+        mode_->dmPaperWidth = tenthsOfMillimetre(page_.cx);
+        mode_->dmPaperLength = tenthsOfMillimetre(page_.cy);
+        if (givesPage(ctx)) return;
+        otherPaper_ = true;
+        uint16_t code = 0;
+        if (GreSmallestPrinterPaperHolding(ctx->deviceName, ctx->driverName, ctx->portName, nullptr, page_, &code,
+                                           nullptr)) {
+            mode_->dmFields = (fields_ | DM_PAPERSIZE) & ~(DM_PAPERWIDTH | DM_PAPERLENGTH);
+            mode_->dmPaperSize = static_cast<short>(code);
+        } else {
+            restoreFields();
         }
+    }
+    ~JobPaper() {
+        if (!mode_) return;
+        if (changed_) restoreFields();
         GlobalUnlock(block_);
     }
-    DevModeForJob(const DevModeForJob&) = delete;
-    DevModeForJob& operator=(const DevModeForJob&) = delete;
+    JobPaper(const JobPaper&) = delete;
+    JobPaper& operator=(const JobPaper&) = delete;
     DEVMODEA* mode() const { return mode_; }
+    // The printer gives the page paper of another size than the page's own.
+    bool otherPaper() const { return otherPaper_; }
 
 private:
+    // Whether the device mode as it stands gives the job paper of the page's size.
+    bool givesPage(GreEngineContext* ctx) const {
+        ToolsPrinterMetrics got{};
+        return ToolsGetPrinterMetrics(ctx->driverName, ctx->deviceName, ctx->portName, mode_, &got) &&
+               samePaper(GrePaperFromTenths({got.paperWidth, got.paperHeight}), page_);
+    }
+    void restoreFields() {
+        mode_->dmFields = fields_;
+        mode_->dmPaperSize = paperSize_;
+        mode_->dmPaperLength = paperLength_;
+        mode_->dmPaperWidth = paperWidth_;
+    }
+
     HGLOBAL block_;
     DEVMODEA* mode_ = nullptr;
     bool changed_ = false;
+    bool otherPaper_ = false;
+    SIZE page_{};
     DWORD fields_ = 0;
     short paperSize_ = 0, paperLength_ = 0, paperWidth_ = 0;
 };
@@ -158,7 +198,7 @@ bool positionPage(GrePrintJob* job, HDC dc) {
 }  // namespace
 
 int GreCheckPaper(GreEngineContext* ctx, HDC dc, int32_t* tile, SIZE* paper, int skipPaperQuestion,
-                  int skipMarginCheck) {
+                  int skipMarginCheck, bool otherPaper) {
     if (!tile) return 0;
     *tile = 1;
     if (!dc) return 0;
@@ -172,7 +212,15 @@ int GreCheckPaper(GreEngineContext* ctx, HDC dc, int32_t* tile, SIZE* paper, int
     if (landscape) std::swap(size.cx, size.cy);
     if (paper) *paper = size;
 
-    if (!skipPaperQuestion && (ctx->pageWidth > size.cx || ctx->pageHeight > size.cy)) {
+    const bool larger = ctx->pageWidth > size.cx || ctx->pageHeight > size.cy;
+    if (!skipPaperQuestion && otherPaper && !larger) {
+        // The printer has no paper of the page's own size: the page goes on larger paper.
+        const std::string inserts[5] = {ctx->deviceName,
+                                        GreLengthWithUnit(ctx, ctx->pageWidth), GreLengthWithUnit(ctx, ctx->pageHeight),
+                                        GreLengthWithUnit(ctx, size.cx), GreLengthWithUnit(ctx, size.cy)};
+        if (ask(ctx, IDS_PAGE_ON_OTHER_PAPER, inserts, 5, MB_OKCANCEL) == IDCANCEL) return 0;
+    }
+    if (!skipPaperQuestion && larger) {
         const std::string inserts[4] = {GreLengthWithUnit(ctx, ctx->pageWidth), GreLengthWithUnit(ctx, ctx->pageHeight),
                                         GreLengthWithUnit(ctx, size.cx), GreLengthWithUnit(ctx, size.cy)};
         switch (ask(ctx, IDS_PAGE_EXCEEDS_PAPER, inserts, 4, MB_YESNOCANCEL)) {
@@ -239,14 +287,13 @@ int GreRunPrintJob(GreEngineContext* ctx, GrePrintJob* job) {
     record.nextPageProc = GrePrintNextPageProc;
     record.job = job;
 
-    BOOL ran = FALSE;
-    {
-        const DevModeForJob devMode(ctx, record.pageWidth, record.pageHeight);
-        record.devMode = devMode.mode();
-        ctx->printing = 1;
-        ran = ToolsPrintJob(job->owner ? job->owner : ctx->window, &record);
-        ctx->printing = 0;
-    }
+    // The device mode as the caller set it for the job's paper (JobPaper).
+    auto* mode = ctx->devMode ? static_cast<DEVMODEA*>(GlobalLock(ctx->devMode)) : nullptr;
+    record.devMode = mode;
+    ctx->printing = 1;
+    const BOOL ran = ToolsPrintJob(job->owner ? job->owner : ctx->window, &record);
+    ctx->printing = 0;
+    if (mode) GlobalUnlock(ctx->devMode);
     job->status = record.status;
     job->systemError = record.systemError;
     return ran ? 1 : 0;
@@ -325,13 +372,7 @@ int printReport(GreEngineContext* ctx, GrePrintOptions* options, GrePrintJob& jo
         return 0;
     }
     if (!GreCheckPrinter(ctx, nullptr)) {
-        switch (ctx->checkReason) {
-            case GRE_CHECK_NOT_LISTED: options->result = GRE_PRINT_NOT_LISTED; break;
-            case GRE_CHECK_NO_PORT: options->result = GRE_PRINT_NO_PORT; break;
-            case GRE_CHECK_NO_DC: options->result = GRE_PRINT_NO_DC; break;
-            case GRE_CHECK_WRONG_CLASS: options->result = GRE_PRINT_WRONG_DEVICE; break;
-            default: options->result = GRE_PRINT_FAILED; break;
-        }
+        options->result = GrePrintResultOfCheck(ctx->checkReason);
         return 0;
     }
     GrePreviewAside preview(ctx);
@@ -355,9 +396,11 @@ int printReport(GreEngineContext* ctx, GrePrintOptions* options, GrePrintJob& jo
                 return 0;
             }
         }
+        // The questions name the paper that the job gets.
+        const JobPaper jobPaper(ctx);
         SIZE paper{ctx->pageWidth, ctx->pageHeight};
         if (!GreCheckPaper(ctx, ctx->printerIC, &job.tile, &paper, (job.flags & GRE_PRINT_NO_PAPER_QUESTION) != 0,
-                           (job.flags & GRE_PRINT_NO_MARGIN_CHECK) != 0)) {
+                           (job.flags & GRE_PRINT_NO_MARGIN_CHECK) != 0, jobPaper.otherPaper())) {
             options->result = GRE_PRINT_CANCELLED;
             return 0;
         }
@@ -397,9 +440,7 @@ int printReport(GreEngineContext* ctx, GrePrintOptions* options, GrePrintJob& jo
         case TOOLS_JOB_NOT_STARTED: options->result = GRE_PRINT_NOT_STARTED; return 0;
         case TOOLS_JOB_NO_DISK: options->result = GRE_PRINT_NO_DISK; return 0;
         case TOOLS_JOB_NO_MEMORY: options->result = GRE_PRINT_NO_MEMORY; return 0;
-        // A quiet print that waited its bound for another program's print began nothing;
-        // one that lost its turn stopped on its way. The box says which.
-        case TOOLS_JOB_PRINTER_BUSY: options->result = GRE_PRINT_NOT_STARTED; return 0;
+        case TOOLS_JOB_WAITS: options->result = GRE_PRINT_WAITS; return 1;
         default: options->result = GRE_PRINT_FAILED; return 0;
     }
 }
@@ -420,6 +461,16 @@ void showPrintFailure(GreEngineContext* ctx, const GrePrintOptions& options, con
 
 }  // namespace
 
+uint16_t GrePrintResultOfCheck(int32_t reason) {
+    switch (reason) {
+        case GRE_CHECK_NOT_LISTED: return GRE_PRINT_NOT_LISTED;
+        case GRE_CHECK_NO_PORT: return GRE_PRINT_NO_PORT;
+        case GRE_CHECK_NO_DC: return GRE_PRINT_NO_DC;
+        case GRE_CHECK_WRONG_CLASS: return GRE_PRINT_WRONG_DEVICE;
+        default: return GRE_PRINT_FAILED;
+    }
+}
+
 void GreTellPrintFailure(GreEngineContext* ctx, const GrePrintFault& fault) {
     const std::string reason = GrePrintFaultText(fault);
     ToolsMessageBox(ctx->resourceInstance, ctx->window, IDS_PRINT_FAILED, IDS_REPORT, reason.c_str(),
@@ -429,9 +480,19 @@ void GreTellPrintFailure(GreEngineContext* ctx, const GrePrintFault& fault) {
 int GrePrintReport(GreEngineContext* ctx, GrePrintOptions* options) {
     GrePrintJob job{};
     const int printed = printReport(ctx, options, job);
-    if (options->result != GRE_PRINTED && options->result != GRE_PRINT_CANCELLED &&
-        !(options->flags & GRE_PRINT_NO_FAILURE_BOX))
+    if (options->result == GRE_PRINTED || options->result == GRE_PRINT_CANCELLED ||
+        (options->flags & GRE_PRINT_NO_FAILURE_BOX))
+        return printed;
+    if (options->result == GRE_PRINT_WAITS) {
+        // Not a failure, but no "printed" either: the user learns where the pages are.
+        GrePrintFault fault{};
+        fault.result = options->result;
+        fault.printer = ctx->deviceName;
+        ToolsMessageBox(ctx->resourceInstance, ctx->window, IDS_PRINT_WAITS, IDS_REPORT,
+                        GrePrintFaultText(fault).c_str(), MB_OK | MB_ICONINFORMATION);
+    } else {
         showPrintFailure(ctx, *options, job);
+    }
     return printed;
 }
 

@@ -41,16 +41,22 @@ struct GrePrintJob {
 // that fails, other than by the user's cancel, says why in a box unless the options'
 // GRE_PRINT_NO_FAILURE_BOX bit is set.
 int GrePrintReport(GreEngineContext* ctx, GrePrintOptions* options);
+// The print's result for a printer that failed the printer check with that reason
+// (GRE_CHECK_...): not listed 4, no port 5, no device context 6, no printer 3, else 8.
+uint16_t GrePrintResultOfCheck(int32_t reason);
 // The "Print Report Failed" box, with what the print went to and why (GrePrintFaultText).
 struct GrePrintFault;
 void GreTellPrintFailure(GreEngineContext* ctx, const GrePrintFault& fault);
 // Builds the job's record and runs it: 1 when the job ran, 0 when it failed.
 int GreRunPrintJob(GreEngineContext* ctx, GrePrintJob* job);
 
-// The paper question and the margin check before a print: tile (1, or 0 when the user
-// chose to print on the paper's size) and the printer's paper come out. 0: cancel.
+// The paper questions and the margin check before a print, of the paper that the report's
+// device mode gives the job: tile (1, or 0 when the user chose to print on the paper's
+// size) and that paper come out. `otherPaper`: the printer has no paper of the page's
+// own size, and the user is asked whether the page goes on the larger paper it gives.
+// 0: cancel.
 int GreCheckPaper(GreEngineContext* ctx, HDC dc, int32_t* tile, SIZE* paper, int skipPaperQuestion,
-                  int skipMarginCheck);
+                  int skipMarginCheck, bool otherPaper = false);
 
 // The page procedures of the job.
 BOOL WINAPI GrePrintPageProc(HDC dc, const RECT* band, const RECT* clip, void* job, BOOL banding, BOOL textBand,

@@ -624,6 +624,8 @@ TEST(SavePagesAs, TheFileNameTakesTheExtensionOfItsTypeAndAlwaysFits) {
         {"report.txt", "rtf", true, "report.rtf"},
         {"out", "txt", false, "out.txt"},
         {"out.rtf", "txt", false, "out.rtf"},
+        {"sales.pdf", "rtf", false, "sales.pdf.rtf"},
+        {"dotend.", "txt", false, "dotend.txt"},
         {"C:\\a.b\\c", "rtf", false, "C:\\a.b\\c.rtf"},
         {"C:\\a.b\\c", "txt", true, "C:\\a.b\\c.txt"},
         {std::string(530, 'n'), "rtf", true, std::string(515, 'n') + ".rtf"},
@@ -684,8 +686,8 @@ TEST(SavePagesAs, TheSuggestedNameIsShownAsRichTextAndTheChosenTypeGivesTheExten
 
 // Typed at once by real keys, as a user does once the dialog is up: the name box has the
 // focus, and a typed extension of a known type chooses that type whatever the type box
-// shows, so the file's contents never contradict its name. A name of another ending
-// keeps the type chosen; a name without one takes its extension.
+// shows, so the file's contents never contradict its name. A name of another ending, or
+// of none, keeps the type chosen and takes its extension (a dot in a name is no type).
 TEST(SavePagesAs, TheNameIsTypedAtOnceAndItsExtensionChoosesTheType) {
     Report r;
     const std::string folder = TempFolder();
@@ -698,7 +700,9 @@ TEST(SavePagesAs, TheNameIsTypedAtOnceAndItsExtensionChoosesTheType) {
         {"sales-export.txt", -1, 2, "sales-export.txt"}, {"sales-export.TXT", -1, 2, "sales-export.TXT"},
         {"pages.rtf", 1, 1, "pages.rtf"},                 {"pages.Rtf", 1, 1, "pages.Rtf"},
         {"pages", -1, 1, "pages.rtf"},                    {"pages", 1, 2, "pages.txt"},
-        {"pages.doc", 1, 2, "pages.doc"},                 {"pages.txt", 1, 2, "pages.txt"},
+        {"pages.doc", 1, 2, "pages.doc.txt"},             {"pages.txt", 1, 2, "pages.txt"},
+        {"sales.pdf", -1, 1, "sales.pdf.rtf"},            {"notes.csv", 1, 2, "notes.csv.txt"},
+        {"dotend.", -1, 1, "dotend.rtf"},                 {"Umsatz 31.03.2025", -1, 1, "Umsatz 31.03.2025.rtf"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.typed) + " of type " + std::to_string(c.typeChosen));

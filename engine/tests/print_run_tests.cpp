@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "grectx.h"
 #include "grepagefill.h"
@@ -19,6 +20,8 @@
 #include "grepagestore.h"
 #include "dialog_fixture.h"
 #include "output_fixture.h"
+#include "printerqueue.h"
+#include "printwaits.h"
 #include "programagain.h"
 #include "real_input.h"
 #include "unixshell.h"
@@ -232,6 +235,85 @@ TEST(PrintRun, AFailedPrintSaysInItsBoxWhatItWentToAndWhy) {
     RemoveDirectoryA(folder.c_str());
 }
 
+// A printer its user paused takes the document whole into its queue, where it waits:
+// the print says so, in its result and, unless the host keeps boxes away, in a box that
+// names the printer; nothing comes out meanwhile, and once the printer is resumed each
+// document comes out whole.
+TEST(PrintRun, APausedPrinterTakesTheJobAndThePrintSaysItWaits) {
+    const TestPrinters own = TheTestPrinters();
+    ASSERT_TRUE(own.made()) << "no printers of the tests' own: scripts/print-queues add BUILD makes them";
+    PagedList r;
+    ASSERT_EQ(r.send(WM_GRE_SET_PRINTER, 0, (own.a4 + "\twineps.drv\tCUPS:" + own.a4).c_str()), 1);
+    ASSERT_EQ(r.open(), 1);
+    PausedPrinter paused(own.a4);
+    ASSERT_TRUE(paused.paused());
+    std::vector<std::string> tokens;
+    for (const bool boxed : {false, true}) {
+        SCOPED_TRACE(boxed ? "told in a box" : "no box");
+        tokens.push_back(NameTheDocument(r));
+        GrePrintOptions options = PrintOptions();
+        if (boxed) options.flags &= ~GRE_PRINT_NO_FAILURE_BOX;
+        std::string text;
+        LRESULT printed = -1;
+        const int boxes = RunDialogs([&] { printed = r.send(WM_GRE_PRINT, 0, &options); },
+                                     {[&](HWND box) {
+                                         text = BoxText(box);
+                                         Press(box, IDOK);
+                                     }});
+        EXPECT_EQ(printed, 1) << "the job was handed over whole";
+        EXPECT_EQ(options.result, GRE_PRINT_WAITS);
+        EXPECT_EQ(boxes, boxed ? 1 : 0);
+        if (boxed) {
+            EXPECT_EQ(text.rfind("The Report Waits in the Printer's Queue", 0), 0u) << text;
+            EXPECT_TRUE(Has(text, own.a4 + ": the printer is paused")) << text;
+        }
+    }
+    EXPECT_EQ(PdfsArriving(tokens.front()), 0) << "nothing comes out of a paused printer";
+    paused.resume();
+    for (const std::string& token : tokens) {
+        SCOPED_TRACE(token);
+        EXPECT_EQ(ReadPrintedPdf(token).pages, 3) << "the waiting document came out whole";
+    }
+}
+
+HWND g_goingWindow = nullptr;
+void CALLBACK DestroyGoingWindow(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    if (IsWindow(g_goingWindow)) DestroyWindow(g_goingWindow);
+}
+
+// A host that takes the report's window away in the middle of a print (a timer of its
+// own fires while the print lets the host's windows work, on the third page): the print
+// stops, answers cancelled, and is cancelled at the spooler, so that no part of it comes
+// out; quiet, and with its printing dialog.
+TEST(PrintRun, APrintWhoseWindowGoesMidwayIsCancelledAtTheSpooler) {
+    for (const bool quiet : {true, false}) {
+        SCOPED_TRACE(quiet ? "quiet" : "with its printing dialog");
+        PagedList r(8);
+        ASSERT_EQ(r.open(), 1);
+        const std::string token = NameTheDocument(r);
+        bool printing = false, armed = false;
+        int details = 0;
+        r.log.react = [&](const Seen& s) {
+            if (s.action == GRE_NOTE_PRINT_BEGIN) printing = true;
+            if (!printing || armed || s.action != GRE_NOTE_BLOCK_PHASE0 + static_cast<uint32_t>(GRE_OUT_DETAIL)) return;
+            if (++details == 2 * r.perPage + 1) {
+                g_goingWindow = r.engine.hwnd();
+                SetTimer(nullptr, 0, 1, DestroyGoingWindow);
+                armed = true;
+            }
+        };
+        const HWND window = r.engine.hwnd();
+        GrePrintOptions options = PrintOptions();
+        if (!quiet) options.flags &= ~GRE_PRINT_QUIET;
+        r.send(WM_GRE_PRINT, 0, &options);
+        EXPECT_TRUE(armed);
+        EXPECT_FALSE(IsWindow(window)) << "the host took the window away";
+        EXPECT_EQ(options.result, GRE_PRINT_CANCELLED);
+        EXPECT_EQ(PdfsArriving(token), 0) << "a stopped print leaves no part of it";
+    }
+}
+
 // The print dialog's choices given with the mouse and the keys, printed: collated copies
 // come out page after page, each copy whole; copies not collated, each page's copies
 // together.
@@ -294,24 +376,55 @@ TEST(PrintRun, CollatedCopiesFromThePrintDialogComeOutACopyAtATime) {
     }
 }
 
-// Programs printing at once in one Wine prefix, each its first print: every one gets
-// its pages. (The spooler names the first job of every process alike, so they take
-// turns.) They are this program again, each told to print by a test of its own below,
-// all let go at once: with a patience of a millisecond, each waits for its turn far
-// longer than that, as long as another job prints; and when one of them dies in the
-// middle of its print (exit(0) on its third page), the others still print whole.
+// Every page of a PagedList of that many pages in the PDF, each holding its own rows and
+// no row of another page.
+void ExpectEveryPage(const PrintedPdf& pdf, int pageCount) {
+    const PagedList expected(pageCount);
+    EXPECT_EQ(pdf.pages, pageCount);
+    const std::vector<std::string> printed = SplitPages(pdf.text);
+    int wrong = 0;
+    for (int page = 0; page < pageCount && page < static_cast<int>(printed.size()); ++page) {
+        const int first = page * expected.perPage + 1;
+        const int last = std::min(expected.rowCount, first + expected.perPage - 1);
+        bool whole = HasName(printed[page], first) && HasName(printed[page], last) &&
+                     !HasName(printed[page], first - 1) && !HasName(printed[page], last + 1);
+        if (!whole && ++wrong <= 3) ADD_FAILURE() << "page " << page + 1 << " of " << pageCount << ":\n" << printed[page];
+    }
+    EXPECT_EQ(wrong, 0) << "pages without their own rows";
+}
+
+// Programs printing at once in one Wine prefix, each its first print, quiet: every one
+// gets its pages, each page of its PDF holding that page's rows. (The spooler names the
+// first job of every process alike, so they take turns.) They are this program again,
+// each told to print by a test of its own below, all let go at once: with a patience of
+// a millisecond, each waits for its turn far longer than that, as long as another job
+// prints; and when one of them dies in the middle of its print (exit(0) on its third
+// page), the others still print whole. Long prints with the turn's bound shortened: the
+// last ones wait many bounds behind the others, which move on all the while, and still
+// print (the bound counts a holder's standing still, never the waiter's whole wait).
+// VELMORA_PRINT_LOAD=full (scripts/print-load) prints eight programs of 968 pages each,
+// with the bound shortened and as on a user's machine.
 TEST(PrintRun, ProgramsPrintingAtOnceAllGetTheirPages) {
-    const struct {
+    struct Case {
         const char* what;
         int programs;
         bool firstDies;
         const char* patience;  // VELMORA_PRINT_PATIENCE_MS of the programs
-    } cases[] = {
+        int pages = 3;
+        const char* bound = nullptr;  // VELMORA_PRINT_TURN_MS of the programs
+    };
+    std::vector<Case> cases = {
         {"four at once, each waiting past its patience", 4, false, "1"},
         // As on a user's machine: no patience is set, and reading it finds no variable.
         {"four at once, no patience set", 4, false, nullptr},
         {"one dies while it prints", 3, true, nullptr},
+        {"three long prints at once, the turn's bound 1.5 s", 3, false, nullptr, 100, "1500"},
     };
+    char load[8] = {};
+    if (GetEnvironmentVariableA("VELMORA_PRINT_LOAD", load, sizeof load) && std::string(load) == "full") {
+        cases.push_back({"eight prints of 968 pages at once, the turn's bound 3 s", 8, false, nullptr, 968, "3000"});
+        cases.push_back({"eight prints of 968 pages at once, as on a user's machine", 8, false, nullptr, 968});
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string base = UniqueJobTitle("velmoratogether");
@@ -324,6 +437,8 @@ TEST(PrintRun, ProgramsPrintingAtOnceAllGetTheirPages) {
         std::vector<PROCESS_INFORMATION> programs;
         SetEnvironmentVariableA("VELMORA_PRINT_TOGETHER", base.c_str());
         SetEnvironmentVariableA("VELMORA_PRINT_PATIENCE_MS", c.patience);
+        SetEnvironmentVariableA("VELMORA_PRINT_TURN_MS", c.bound);
+        SetEnvironmentVariableA("VELMORA_PRINT_PAGES", std::to_string(c.pages).c_str());
         for (int i = 0; i < c.programs; ++i) {
             tokens.push_back(base + "job" + std::to_string(i));
             SetEnvironmentVariableA("VELMORA_PRINT_CHILD", tokens.back().c_str());
@@ -332,7 +447,7 @@ TEST(PrintRun, ProgramsPrintingAtOnceAllGetTheirPages) {
             if (StartThisProgramAgain("PrintRunChild.*", process)) programs.push_back(process);
         }
         for (const char* name : {"VELMORA_PRINT_CHILD", "VELMORA_PRINT_TOGETHER", "VELMORA_PRINT_PATIENCE_MS",
-                                 "VELMORA_PRINT_DIES"})
+                                 "VELMORA_PRINT_DIES", "VELMORA_PRINT_TURN_MS", "VELMORA_PRINT_PAGES"})
             SetEnvironmentVariableA(name, nullptr);
         ASSERT_EQ(programs.size(), static_cast<size_t>(c.programs));
         for (int i = 0; i < c.programs; ++i)
@@ -354,9 +469,7 @@ TEST(PrintRun, ProgramsPrintingAtOnceAllGetTheirPages) {
             CloseHandle(programs[i].hThread);
             if (c.firstDies && i == 0) continue;  // it ended in the middle, as it was told
             EXPECT_EQ(code, 0u) << "its print answered printed";
-            if (code == 0) {
-                EXPECT_EQ(ReadPrintedPdf(tokens[i]).pages, 3);
-            }
+            if (code == 0) ExpectEveryPage(ReadPrintedPdf(tokens[i], 90000 + 300 * c.pages), c.pages);
         }
         CloseHandle(ready);
         CloseHandle(go);
@@ -369,9 +482,10 @@ TEST(PrintRunChild, PrintsWhenLetGo) {
     if (!GetEnvironmentVariableA("VELMORA_PRINT_CHILD", token, sizeof token) ||
         !GetEnvironmentVariableA("VELMORA_PRINT_TOGETHER", base, sizeof base))
         GTEST_SKIP() << "runs inside PrintRun.ProgramsPrintingAtOnceAllGetTheirPages";
-    char dies[4] = {};
+    char dies[4] = {}, pages[8] = {};
     const bool willDie = GetEnvironmentVariableA("VELMORA_PRINT_DIES", dies, sizeof dies) > 0;
-    PagedList r(willDie ? 20 : 3);
+    GetEnvironmentVariableA("VELMORA_PRINT_PAGES", pages, sizeof pages);
+    PagedList r(willDie ? 20 : std::max(1, std::atoi(pages)));
     ASSERT_EQ(r.open(), 1);
     r.send(WM_GRE_SET_PRINT_TEXT_2, 0, token);
     const HANDLE ready = OpenSemaphoreA(SEMAPHORE_MODIFY_STATE, FALSE, (std::string(base) + "ready").c_str());
@@ -552,31 +666,35 @@ TEST(PrintRun, AReportPaperOfItsOwnIsTheJobsAndTheSettingsComeBackAlsoWhenTheJob
     EXPECT_EQ(LockCount(r.ctx()->devMode), 0u);
     const PrintedPdf pdf = ReadPrintedPdf(token);
     EXPECT_EQ(pdf.pages, 1);
-    // The printer's driver puts the 8 by 10 inch page on the smallest of its papers that
-    // holds it, not on its default A4.
+    // The PDF printer takes sizes of its own: the 8 by 10 inch page prints on paper of
+    // its size, neither on its default A4 nor on the first paper it lists (11 by 14).
     double width = 0, height = 0;
     ASSERT_EQ(std::sscanf(pdf.pageSize.c_str(), "%lf x %lf", &width, &height), 2) << pdf.pageSize;
-    EXPECT_GE(width, 576);
-    EXPECT_GE(height, 720);
-    EXPECT_FALSE(Has(pdf.pageSize, "A4")) << pdf.pageSize;
+    EXPECT_NEAR(width, 576, 1) << pdf.pageSize;
+    EXPECT_NEAR(height, 720, 1) << pdf.pageSize;
 }
 
 }  // namespace
 
-// Every paper that Format Report names, upright and across, printed on the PDF printer:
-// each page of the preview is one page of the PDF, holding that page's rows (a page that
-// fits the paper never spills onto a second sheet, whatever the printer's rounding).
+// Every paper that Format Report names and pages of their own sizes (in centimetres and
+// in inches), upright and across, printed on the PDF printer: each page of the preview
+// is one page of the PDF, holding that page's rows (a page that fits the paper never
+// spills onto a second sheet, whatever the printer's rounding), on paper of the report's
+// page (the PDF printer takes sizes of its own).
 TEST(PrintRun, EveryPaperPrintsPageForPageInBothOrientations) {
     size_t count = 0;
-    const GreStandardPaper* papers = GreStandardPapers(&count);
+    const GreStandardPaper* standard = GreStandardPapers(&count);
+    std::vector<GreStandardPaper> papers(standard, standard + count);
+    papers.push_back({0, 5906, 8268});  // 15 x 21 cm
+    papers.push_back({0, 7000, 9000});  // 7 x 9 in
     struct Printed {
         std::string what, token;
+        int32_t width, height;               // the report's page
         std::vector<std::vector<int>> rows;  // the rows named on each preview page
     };
     std::vector<Printed> printed;
-    for (size_t i = 0; i < count; ++i)
+    for (const GreStandardPaper& paper : papers)
         for (const int landscape : {0, 1}) {
-            const GreStandardPaper& paper = papers[i];
             Printed p;
             p.what = std::to_string(paper.width) + " x " + std::to_string(paper.height) +
                      (landscape ? ", across" : ", upright");
@@ -587,6 +705,8 @@ TEST(PrintRun, EveryPaperPrintsPageForPageInBothOrientations) {
                                                : GrePageSize{paper.width, paper.height};
             ASSERT_EQ(r.send(WM_GRE_REPORT_SET_PAGE_SIZE, paper.code, &size), 1);
             ASSERT_EQ(r.ctx()->pageWidth, size.width);
+            p.width = size.width;
+            p.height = size.height;
             ASSERT_EQ(r.open(), 1);
             for (const PageTexts& page : AllPages(r)) {
                 std::vector<int> rows;
@@ -607,6 +727,11 @@ TEST(PrintRun, EveryPaperPrintsPageForPageInBothOrientations) {
         SCOPED_TRACE(p.what);
         const PrintedPdf pdf = ReadPrintedPdf(p.token);
         EXPECT_EQ(pdf.pages, static_cast<int>(p.rows.size())) << "pages in the PDF as in the preview";
+        for (const PrintedPdf::Shown& shown : pdf.shown) {
+            EXPECT_NEAR(shown.width, p.width * 72.0 / 1000, 1.5) << pdf.pageSize;
+            EXPECT_NEAR(shown.height, p.height * 72.0 / 1000, 1.5) << pdf.pageSize;
+        }
+        EXPECT_EQ(pdf.shown.size(), p.rows.size());
         const std::vector<std::string> pages = SplitPages(pdf.text);
         for (size_t i = 0; i < p.rows.size() && i < pages.size(); ++i) {
             EXPECT_FALSE(p.rows[i].empty());

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "default_printer_guard.h"
+#include "defaultprinter.h"
 #include "file_fixture.h"
 #include "grelength.h"
 #include "grereport.h"
@@ -221,6 +221,33 @@ TEST(Paper, MatchingAPageSizeAgainstAPaperList) {
         if (c.result) {
             EXPECT_EQ(code, c.code);
         }
+    }
+}
+
+// A page that a printer without sizes of its own cannot have: the smallest of its papers
+// that holds it upright (by area), the first listed of two alike, within the tolerance.
+TEST(Paper, TheSmallestPaperThatHoldsAPage) {
+    const uint16_t codes[] = {256, DMPAPER_LETTER, DMPAPER_A4, DMPAPER_A5, DMPAPER_A3, 301};
+    const POINT sizes[] = {{2794, 3556}, {2159, 2794}, {2100, 2970}, {1480, 2100}, {2970, 4200}, {2100, 2970}};
+    const struct {
+        const char* name;
+        SIZE page;
+        int found;
+        uint16_t code;
+    } cases[] = {
+        {"15 x 21 cm on letter, smaller than A4; not on the first paper listed", {5906, 8268}, 1, DMPAPER_LETTER},
+        {"A5 itself, within the tolerance", {5870, 8300}, 1, DMPAPER_A5},
+        {"8 x 10 in on letter", {8000, 10000}, 1, DMPAPER_LETTER},
+        {"wider than letter and A4: A3, not the user-defined code", {11000, 11000}, 1, DMPAPER_A3},
+        {"larger than every paper", {12000, 17000}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        uint16_t code = 0;
+        SIZE paper{};
+        EXPECT_EQ(GreSmallestPaperHolding(codes, sizes, std::ssize(codes), c.page, &code, &paper), c.found);
+        EXPECT_EQ(code, c.code);
+        EXPECT_TRUE(!c.found || (paper.cx + GRE_PAPER_TOLERANCE >= c.page.cx && paper.cy + GRE_PAPER_TOLERANCE >= c.page.cy));
     }
 }
 

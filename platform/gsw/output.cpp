@@ -267,11 +267,10 @@ int WINAPI GswStartPrint(const char* device, const char* title, int) {
     DOCINFOA doc = {sizeof doc, title && *title ? title : "Chart", nullptr, nullptr, 0};
     j.turn = std::make_unique<SpoolTurn>();
     // A chart's print shows nothing while it waits for another program's print: it waits
-    // no longer than twice the turn's bound (a holder that stands still loses the turn
-    // after one), and its caller then says that it could not print.
-    const DWORD began = GetTickCount(), bound = 2 * SpoolTurn::BoundMs();
-    const auto waiting = [&] { return modalloop::PumpWaiting() && GetTickCount() - began < bound; };
-    if (!j.turn->take(waiting) || StartDocA(j.dc, &doc) <= 0) {
+    // as long as that print moves on (a holder that stands still for the turn's bound
+    // loses the turn to it), and gives up only for a quit, its caller then saying that
+    // it could not print.
+    if (!j.turn->take(modalloop::PumpWaiting) || StartDocA(j.dc, &doc) <= 0) {
         DeleteDC(j.dc);
         j = PrintJob{};
         return GSW_ERROR;

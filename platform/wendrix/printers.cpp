@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "printerstate.h"
 #include "textcore.h"
 #include "wendrix.h"
 // After windows.h, which it needs.
@@ -65,17 +66,29 @@ struct Printer {
     Printer& operator=(const Printer&) = delete;
 };
 
-// The printer's own DEVMODE, merged with `in` when one is given.
+// The printer's own DEVMODE, merged with `in` when one is given. Wine's PostScript driver
+// keeps what it merged as the printer's settings for the rest of the process (a later
+// program's new report would take the paper of an earlier report's print): they are put
+// back as they were.
 std::vector<char> devModeOf(const char* device, const DEVMODEA* in) {
     Printer printer(device);
     if (!printer.handle) return {};
     char* name = const_cast<char*>(device);
     const LONG size = DocumentPropertiesA(nullptr, printer.handle, name, nullptr, nullptr, 0);
     if (size <= 0) return {};
-    std::vector<char> out(size < static_cast<LONG>(sizeof(DEVMODEA)) ? sizeof(DEVMODEA) : size);
+    const size_t room = size < static_cast<LONG>(sizeof(DEVMODEA)) ? sizeof(DEVMODEA) : size;
+    std::vector<char> own(room);
+    auto* ownMode = reinterpret_cast<DEVMODEA*>(own.data());
+    if (DocumentPropertiesA(nullptr, printer.handle, name, ownMode, nullptr, DM_OUT_BUFFER) != IDOK) return {};
+    if (!in) return own;
+    std::vector<char> out(room);
     auto* dm = reinterpret_cast<DEVMODEA*>(out.data());
-    const DWORD mode = in ? DM_IN_BUFFER | DM_OUT_BUFFER : DM_OUT_BUFFER;
-    if (DocumentPropertiesA(nullptr, printer.handle, name, dm, const_cast<DEVMODEA*>(in), mode) != IDOK) return {};
+    const LONG merged =
+        DocumentPropertiesA(nullptr, printer.handle, name, dm, const_cast<DEVMODEA*>(in), DM_IN_BUFFER | DM_OUT_BUFFER);
+    std::vector<char> back(room);
+    DocumentPropertiesA(nullptr, printer.handle, name, reinterpret_cast<DEVMODEA*>(back.data()), ownMode,
+                        DM_IN_BUFFER | DM_OUT_BUFFER);
+    if (merged != IDOK) return {};
     return out;
 }
 
@@ -224,3 +237,21 @@ int32_t WINAPI ToolsGetPaperSizes(const char* device, const char* driver, const 
 }
 
 }  // extern "C"
+
+bool ToolsPrinterPaused(const char* device) {
+    if (!device || !*device) return false;
+    Printer printer(device);
+    if (!printer.handle) return false;
+    DWORD size = 0;
+    GetPrinterA(printer.handle, 2, nullptr, 0, &size);
+    if (size == 0) return false;
+    std::vector<BYTE> buffer(size);
+    if (!GetPrinterA(printer.handle, 2, buffer.data(), size, &size)) return false;
+    const auto* info = reinterpret_cast<const PRINTER_INFO_2A*>(buffer.data());
+    if (info->Status & PRINTER_STATUS_PAUSED) return true;
+    constexpr char kCups[] = "CUPS:";
+    const char* port = info->pPortName;
+    if (!port || std::strncmp(port, kCups, sizeof kCups - 1) != 0) return false;
+    constexpr int kStopped = 5;
+    return ToolsCupsPrinterState(port + sizeof kCups - 1) == kStopped;
+}

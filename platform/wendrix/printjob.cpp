@@ -6,7 +6,9 @@
 #include <string>
 
 #include "modalloop.h"
+#include "printerstate.h"
 #include "resources.h"
+#include "printwaits.h"
 #include "spoolturn.h"
 #include "wendrix.h"
 
@@ -72,6 +74,7 @@ public:
         std::memcpy(device, r.device, sizeof r.device);
         std::memcpy(driver, r.driver, sizeof r.driver);
         std::memcpy(port, r.port, sizeof r.port);
+        std::memcpy(name_, r.device, sizeof r.device);
         const char* name = hasText(r.deviceName) ? r.deviceName : device;
         if (!name[0]) return;
         dc_ = CreateDCA(driver[0] ? driver : nullptr, name, port[0] ? port : nullptr, r.devMode);
@@ -83,9 +86,12 @@ public:
     DeviceContext(const DeviceContext&) = delete;
     DeviceContext& operator=(const DeviceContext&) = delete;
     HDC get() const { return dc_; }
+    // The device field's printer name, ended.
+    const char* name() const { return name_; }
 
 private:
     HDC dc_ = nullptr;
+    char name_[sizeof ToolsPrintRecord::device + 1] = {};
 };
 
 // The printing dialog, shown while the job runs with its owner disabled.
@@ -182,23 +188,19 @@ bool pauseWorking(Job& job, DWORD ms) {
 }
 
 // Waits for the job's turn to spool (spoolturn.h), the printing dialog saying so once it
-// has to wait and its Cancel working; a quiet job, which shows nothing, waits no longer
-// than twice the turn's bound (a holder that stands still loses the turn after one) and
-// then gives up (`busy`). False when the job gave up or the
-// user cancelled meanwhile.
-bool takeTurn(SpoolTurn& turn, Job& job, PrintingDialog& dialog, bool quiet, bool* busy) {
+// has to wait and its Cancel working. A quiet job, which shows nothing, waits as a shown
+// one does: as long as the holder moves on, however long its print; a holder that stands
+// still for the turn's bound loses the turn to it. False when the user cancelled
+// meanwhile.
+bool takeTurn(SpoolTurn& turn, Job& job, PrintingDialog& dialog) {
     bool told = false;
-    const DWORD began = GetTickCount(), bound = SpoolTurn::BoundMs();
-    *busy = false;
     return turn.take([&] {
         if (!told) {
             dialog.showWaiting(IDS_PRINT_WAITING_TURN);
             told = true;
         }
         pumpMessages(job);
-        if (job.cancelled) return false;
-        *busy = quiet && GetTickCount() - began >= 2 * bound;
-        return !*busy;
+        return !job.cancelled;
     });
 }
 
@@ -222,6 +224,29 @@ int startDocument(HDC dc, const DOCINFOA& doc, Job& job, PrintingDialog& dialog,
         *error = started <= 0 ? GetLastError() : 0;
     }
     return started;
+}
+
+// A PostScript printer's driver names only the papers its printer lists to the spooler
+// (Wine's names the first of them for a size of its own), though it lays the pages out
+// on the size the device mode asks for by width and length alone: the document then asks
+// the printer for that size itself, before its first page, as the printer's own custom
+// page size is asked for. Other drivers give the size as they lay the pages out.
+void askForOwnPaperSize(HDC dc, const DEVMODEA* mode) {
+    constexpr DWORD kBySize = DM_PAPERWIDTH | DM_PAPERLENGTH;
+    if (!mode || (mode->dmFields & DM_PAPERSIZE) || (mode->dmFields & kBySize) != kBySize) return;
+    if (mode->dmPaperWidth <= 0 || mode->dmPaperLength <= 0) return;
+    int escape = POSTSCRIPT_PASSTHROUGH;
+    if (ExtEscape(dc, QUERYESCSUPPORT, sizeof escape, reinterpret_cast<LPCSTR>(&escape), 0, nullptr) <= 0) return;
+    // The paper upright, in points; the driver turns a landscape page onto it.
+    const auto points = [](short tenths) { return (tenths * 72 + 127) / 254; };
+    char code[128];
+    const int n = wsprintfA(code, "\n<</PageSize[%d %d]/ImagingBBox null>>setpagedevice\n", points(mode->dmPaperWidth),
+                            points(mode->dmPaperLength));
+    // The escape's data begins with the count of the bytes that follow.
+    char data[2 + sizeof code];
+    *reinterpret_cast<WORD*>(data) = static_cast<WORD>(n);
+    std::memcpy(data + 2, code, n);
+    ExtEscape(dc, POSTSCRIPT_PASSTHROUGH, n + 2, data, 0, nullptr);
 }
 
 uint16_t statusOfSpoolError(int code) {
@@ -278,12 +303,10 @@ BOOL WINAPI ToolsPrintJob(HWND owner, ToolsPrintRecord* r) {
     doc.lpszDocName = r->documentName;
     doc.lpszOutput = hasText(r->outputFile) ? r->outputFile : nullptr;
     SpoolTurn turn;
-    bool busy = false;
-    if (!takeTurn(turn, job, dialog, (r->flags & TOOLS_PRINT_QUIET) != 0, &busy)) {
-        // Cancelled while it waited: nothing was printed, as with a cancel later. A quiet
-        // job that waited its bound says that another program's print kept the printer.
-        r->status = busy ? TOOLS_JOB_PRINTER_BUSY : TOOLS_JOB_CANCELLED;
-        return busy ? FALSE : TRUE;
+    if (!takeTurn(turn, job, dialog)) {
+        // Cancelled while it waited: nothing was printed, as with a cancel later.
+        r->status = TOOLS_JOB_CANCELLED;
+        return TRUE;
     }
     // Why the spooler refused, for the caller's message: a file to print into that
     // cannot be made says so only here.
@@ -298,6 +321,7 @@ BOOL WINAPI ToolsPrintJob(HWND owner, ToolsPrintRecord* r) {
         r->status = TOOLS_JOB_TURN_LOST;
         return FALSE;
     }
+    if (started > 0) askForOwnPaperSize(dc, r->devMode);
     if (started <= 0) {
         r->systemError = startError;
         r->status = started == SP_OUTOFDISK || started == SP_OUTOFMEMORY ? statusOfSpoolError(started)
@@ -380,6 +404,10 @@ BOOL WINAPI ToolsPrintJob(HWND owner, ToolsPrintRecord* r) {
         if (ended <= 0) {
             r->systemError = GetLastError();
             status = statusOfSpoolError(ended);
+        } else if (!hasText(r->outputFile) && ToolsPrinterPaused(hasText(r->deviceName) ? r->deviceName : device.name())) {
+            // The document is whole in the queue, but nothing comes out until the user
+            // resumes the printer: the caller says so rather than "printed".
+            status = TOOLS_JOB_WAITS;
         }
     } else {
         AbortDoc(dc);

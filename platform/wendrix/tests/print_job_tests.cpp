@@ -271,7 +271,9 @@ std::string PageLineOfDialog(const char* caption) {
 // waiting: the job waits while the holder lives and moves on, its dialog saying so, and
 // prints once the holder lets go or dies; Cancel ends the wait with nothing printed. A
 // holder that stands still past the turn's bound loses the turn to the job, and its next
-// step says so; a quiet job, which shows nothing, gives up after its bound and says so.
+// step says so. A quiet job, which shows nothing, waits as long as the holder moves on,
+// three bounds here, and prints once it lets go: the bound counts the holder's standing
+// still, never the waiter's whole wait.
 TEST(PrintJob, AJobWaitsForItsTurnWhileTheHolderLivesAndSaysSo) {
     enum class Holder { LetsGo, Dies, IsCancelled, StandsStill, MovesOnPastAQuietJob };
     const struct {
@@ -281,7 +283,7 @@ TEST(PrintJob, AJobWaitsForItsTurnWhileTheHolderLivesAndSaysSo) {
                  {"the holder dies", Holder::Dies},
                  {"the waiting job is cancelled", Holder::IsCancelled},
                  {"the holder stands still past the bound", Holder::StandsStill},
-                 {"a quiet job waits its bound while the holder moves on", Holder::MovesOnPastAQuietJob}};
+                 {"a quiet job waits while the holder moves on", Holder::MovesOnPastAQuietJob}};
     SetEnvironmentVariableA("VELMORA_PRINT_PATIENCE_MS", "20");
     SetEnvironmentVariableA("VELMORA_PRINT_TURN_MS", "1500");
     for (const auto& c : cases) {
@@ -308,11 +310,16 @@ TEST(PrintJob, AJobWaitsForItsTurnWhileTheHolderLivesAndSaysSo) {
             }
             if (!quiet) shown = PageLineOfDialog(job.appText);
             if (c.holder == Holder::IsCancelled) PostMessageA(FindWindowA("#32770", job.appText), WM_COMMAND, IDCANCEL, 0);
-            if (c.holder == Holder::StandsStill || c.holder == Holder::MovesOnPastAQuietJob) {
-                // Until the job has ended (30 s at most), moving on or not.
-                for (int i = 0; i < 600 && WaitForSingleObject(jobEnded, 50) == WAIT_TIMEOUT; ++i)
-                    if (c.holder == Holder::MovesOnPastAQuietJob) turn->step();
+            if (c.holder == Holder::StandsStill) {
+                // Until the job has ended (30 s at most).
+                for (int i = 0; i < 600 && WaitForSingleObject(jobEnded, 50) == WAIT_TIMEOUT; ++i) {
+                }
                 holderStillHeld = turn->step();
+            }
+            if (c.holder == Holder::MovesOnPastAQuietJob) {
+                // A sheet every 50 ms for three bounds, unless the job ended meanwhile.
+                for (int i = 0; i < 90 && WaitForSingleObject(jobEnded, 50) == WAIT_TIMEOUT; ++i)
+                    holderStillHeld = turn->step() && holderStillHeld;
             }
             if (c.holder != Holder::Dies) delete turn;
         });
@@ -323,16 +330,9 @@ TEST(PrintJob, AJobWaitsForItsTurnWhileTheHolderLivesAndSaysSo) {
         CloseHandle(taken);
         CloseHandle(jobEnded);
         EXPECT_TRUE(seenWaiting) << "the job waited for the turn";
-        if (quiet) {
-            EXPECT_FALSE(ran);
-            EXPECT_EQ(r.status, TOOLS_JOB_PRINTER_BUSY);
-            EXPECT_EQ(job.calls, 0);
-            EXPECT_TRUE(holderStillHeld) << "a holder that moves on keeps its turn";
-            EXPECT_EQ(PdfsArriving(token), 0);
-            continue;
-        }
         EXPECT_TRUE(ran);
-        EXPECT_EQ(shown, "Waiting for another program's print to end");
+        if (quiet) EXPECT_TRUE(holderStillHeld) << "a holder that moves on keeps its turn";
+        else EXPECT_EQ(shown, "Waiting for another program's print to end");
         if (c.holder == Holder::IsCancelled) {
             EXPECT_EQ(r.status, TOOLS_JOB_CANCELLED);
             EXPECT_EQ(job.calls, 0);
