@@ -81,6 +81,7 @@ struct GreNameIndex {
         // creation that told the index makes it again.
         uint32_t changes = 0, seen = 0;
         std::vector<uint32_t> order;
+        std::unordered_map<uint32_t, uint32_t> place;  // handle -> place from 1
         std::unordered_map<std::string, uint32_t, TextHash, std::equal_to<>> exact;
     };
     Kind kinds[kKindCount];
@@ -96,6 +97,7 @@ void dropKind(GreNameIndex& index, int slot) {
     if (!k.built) return;
     k.built = false;
     k.order.clear();
+    k.place.clear();
     k.exact.clear();
     for (auto it = index.folded.begin(); it != index.folded.end();)
         it = it->second.first == slot ? index.folded.erase(it) : std::next(it);
@@ -104,6 +106,7 @@ void dropKind(GreNameIndex& index, int slot) {
 void add(GreNameIndex& index, int slot, uint32_t handle, const char* name) {
     GreNameIndex::Kind& k = index.kinds[slot];
     k.order.push_back(handle);
+    k.place.emplace(handle, static_cast<uint32_t>(k.order.size()));
     k.exact.emplace(name, handle);  // a name met before keeps its first record
     index.folded.emplace(foldedKey(index.locale, name), std::make_pair(slot, handle));
 }
@@ -268,6 +271,15 @@ uint16_t GreNameIndexHolder(GreEngineContext* ctx, const char* name, uint32_t* h
     if (tied) return walkHolder(ctx, name, holder);
     if (holder) *holder = best;
     return kKinds[bestSlot];
+}
+
+int64_t GreNameIndexPlace(GreEngineContext* ctx, uint16_t kind, uint32_t handle) {
+    const int slot = slotOf(kind);
+    GreNameIndex* index = slot >= 0 ? built(ctx) : nullptr;
+    if (!index) return -1;
+    const auto& place = index->kinds[slot].place;
+    const auto it = place.find(handle);
+    return it == place.end() ? 0 : it->second;
 }
 
 const std::vector<uint32_t>* GreNameIndexOrder(GreEngineContext* ctx, uint16_t kind) {

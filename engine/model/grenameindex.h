@@ -36,6 +36,9 @@ uint16_t GreNameIndexHolder(GreEngineContext* ctx, const char* name, uint32_t* h
 // The last record of the list as the index last knew it, unchecked (0 for none): the
 // caller checks that it still ends the list.
 uint32_t GreNameIndexTail(GreEngineContext* ctx, uint16_t kind);
+// The place (from 1) of the record in the list of its kind, 0 when it is not in it; -1
+// when the index cannot be had (no memory), and the caller walks the list.
+int64_t GreNameIndexPlace(GreEngineContext* ctx, uint16_t kind, uint32_t handle);
 // The handles of the list of that kind in list order; null when the index cannot be
 // had (no memory), and the caller walks the list.
 const std::vector<uint32_t>* GreNameIndexOrder(GreEngineContext* ctx, uint16_t kind);

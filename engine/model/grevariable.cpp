@@ -251,6 +251,9 @@ uint32_t GreVariableCount(GreEngineContext* ctx) {
 }
 
 uint32_t GreVariableGetIndex(GreEngineContext* ctx, uint32_t variable) {
+    // A report's file stores each picture's variable by its place: asked once per picture.
+    if (const int64_t place = ctx && ctx->report ? GreNameIndexPlace(ctx, GRE_KIND_VARIABLE, variable) : -1; place >= 0)
+        return static_cast<uint32_t>(place);
     uint32_t n = 0;
     for (GreVariableRec* rec = ctx ? first(ctx) : nullptr; rec; rec = next(ctx, rec)) {
         ++n;

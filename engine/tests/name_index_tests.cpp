@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fuzzcase.h"
+#include "grevariable.h"
 #include "report_fixture.h"
 
 namespace {
@@ -56,9 +57,7 @@ bool WalkedHeld(const Walked& w, const std::string& name, uint32_t except) {
 }
 
 TEST(NameIndex, NamesAndPlacesAnswerAsTheListsDo) {
-    char count[16] = {};
-    const int cases = GetEnvironmentVariableA("VELMORA_FUZZ_COUNT", count, sizeof count) ? std::atoi(count) : 12;
-    FuzzRun fuzz("engine names and places", cases, 20261214);
+    FuzzRun fuzz("engine names and places", FuzzCount(12), 20261214);
     const UINT renames[] = {WM_GRE_INPUT_SET_NAME, WM_GRE_TOTAL_SET_NAME, WM_GRE_VARIABLE_SET_NAME,
                             WM_GRE_CROSSTAB_SET_NAME};
     for (int c = fuzz.first; c <= fuzz.last; ++c) {
@@ -142,10 +141,14 @@ TEST(NameIndex, NamesAndPlacesAnswerAsTheListsDo) {
                 EXPECT_EQ(info.previous, i ? inputs[i - 1] : 0u);
             }
             const std::vector<uint32_t>& variables = w.handles[2];
-            for (size_t i = 0; i <= variables.size(); ++i)
+            for (size_t i = 0; i <= variables.size(); ++i) {
                 EXPECT_EQ(static_cast<uint32_t>(r.send(WM_GRE_VARIABLE_FROM_INDEX, i + 1)),
                           i < variables.size() ? variables[i] : 0u)
                     << "variable " << i + 1;
+                if (i < variables.size()) {
+                    EXPECT_EQ(GreVariableGetIndex(r.ctx(), variables[i]), i + 1) << "variable " << i + 1;
+                }
+            }
         }
     }
 }
