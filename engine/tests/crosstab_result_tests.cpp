@@ -357,9 +357,7 @@ TEST_F(CrosstabResultTest, TheTableAsAFieldsText) {
 // columns that hold no whole group nothing at all.
 // (VELMORA_FUZZ_COUNT sets the cases; 16 in a run of the test program.)
 TEST_F(CrosstabResultTest, EveryBandShowsItsColumnsAsTheWholeTableDoes) {
-    char count[16] = {};
-    const int cases = GetEnvironmentVariableA("VELMORA_FUZZ_COUNT", count, sizeof count) ? std::atoi(count) : 16;
-    FuzzRun fuzz("crosstab bands", cases, 20261214);
+    FuzzRun fuzz("crosstab bands", FuzzCount(16), 20261214);
     const auto lines = [](const std::string& text) {
         std::vector<std::string> out;
         for (size_t from = 0;;) {

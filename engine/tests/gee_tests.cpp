@@ -181,9 +181,7 @@ TEST_F(GeeTest, AKeptExpressionOfTheNameIsBoundAgainToANewInput) {
 // the one asked, as a walk of the library's expressions finds it. (VELMORA_FUZZ_COUNT
 // sets the cases; 12 in a run of the test program.)
 TEST(GeeTexts, AFormulaTextFindsTheFirstExpressionOfItsText) {
-    char count[16] = {};
-    const int cases = GetEnvironmentVariableA("VELMORA_FUZZ_COUNT", count, sizeof count) ? std::atoi(count) : 12;
-    FuzzRun fuzz("engine expressions by text", cases, 20261214);
+    FuzzRun fuzz("engine expressions by text", FuzzCount(12), 20261214);
     const char* const texts[] = {"Amount", "amount", "Amount + 1", "Name & 'x'", "Total", "TOTAL", "'Amount'", "Name",
                                  "Count()", "Amount2"};
     for (int c = fuzz.first; c <= fuzz.last; ++c) {

@@ -147,9 +147,7 @@ TEST(Expressions, DestroyAsksPermissionAndSparesCalledFormulas) {
 // a name that a destroy freed can be given again, and a name in use in another case is
 // refused. (VELMORA_FUZZ_COUNT sets the cases; 30 in a run of the test program.)
 TEST(Expressions, OrdinalsAndNamesFollowEveryChange) {
-    char count[16] = {};
-    const int cases = GetEnvironmentVariableA("VELMORA_FUZZ_COUNT", count, sizeof count) ? std::atoi(count) : 30;
-    FuzzRun fuzz("exvoral ordinals and names", cases, 20261214);
+    FuzzRun fuzz("exvoral ordinals and names", FuzzCount(30), 20261214);
     for (int c = fuzz.first; c <= fuzz.last; ++c) {
         SCOPED_TRACE(fuzz.repeat(c));
         std::mt19937 g = fuzz.generator(c);
