@@ -77,6 +77,10 @@ Timed Loop(unsigned count, Step&& step) {
     return t;
 }
 
+// A question about one item answers in a few microseconds: each is asked this many
+// times over, so that n's time is long enough to be told from the timer's noise.
+constexpr unsigned kPasses = 20;
+
 struct Steps {
     Timed makeInputs, makeVariables, attachInputs, attachVariables, findInputs, findVariables;
     bool ok = true;
@@ -106,17 +110,21 @@ Steps Measure(unsigned n) {
         variables[i] = API(CGRE_ReportCreateVariable)(report, variableNames[i].c_str(), CGRE_TYPE_STRING);
     });
     unsigned wrong = 0;
-    s.attachInputs = Loop(n, [&](unsigned i) {
+    s.attachInputs = Loop(n * kPasses, [&](unsigned k) {
+        const unsigned i = k % n;
         wrong += API(CGRE_ReportAttachInput)(report, static_cast<WORD>(i)) != inputs[i];
     });
-    s.attachVariables = Loop(n, [&](unsigned i) {
+    s.attachVariables = Loop(n * kPasses, [&](unsigned k) {
+        const unsigned i = k % n;
         wrong += API(CGRE_ReportAttachVariable)(report, static_cast<WORD>(i)) != variables[i];
     });
-    s.findInputs = Loop(n, [&](unsigned i) {
+    s.findInputs = Loop(n * kPasses, [&](unsigned k) {
+        const unsigned i = k % n;
         wrong += static_cast<DWORD>(SendMessageA(engine, WM_GRE_FIND_INPUT, 0, reinterpret_cast<LPARAM>(inputNames[i].c_str()))) !=
                  inputs[i];
     });
-    s.findVariables = Loop(n, [&](unsigned i) {
+    s.findVariables = Loop(n * kPasses, [&](unsigned k) {
+        const unsigned i = k % n;
         wrong += static_cast<DWORD>(SendMessageA(engine, WM_GRE_FIND_VARIABLE, 0,
                                                  reinterpret_cast<LPARAM>(variableNames[i].c_str()))) != variables[i];
     });
@@ -150,6 +158,7 @@ int main(int argc, char** argv) {
     };
     growth("API: inputs made", &Steps::makeInputs);
     growth("API: variables made", &Steps::makeVariables);
+    std::printf("(each attach and find: every item asked %u times)\n", kPasses);
     growth("API: each input attached by index", &Steps::attachInputs);
     growth("API: each variable attached by index", &Steps::attachVariables);
     growth("API: each input found by name", &Steps::findInputs);
