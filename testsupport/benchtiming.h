@@ -30,3 +30,15 @@ inline void BenchFigure(const char* what, double value, const char* unit, const 
     std::printf(value >= 1000 ? "figure | %s | %.0f | %s | %s\n" : "figure | %s | %.3g | %s | %s\n", what, value, unit,
                 target);
 }
+
+// The growth of one step with its input: the seconds it took at n and at 4n, printed
+// beside their ratio, and the ratio as a figure whose target is "about 4" (scripts/bench
+// marks a ratio above 6: a step that walks what it has made so far at every item shows
+// about 16).
+inline void BenchGrowth(const char* what, unsigned long n, double small, double large) {
+    const double ratio = small > 0 ? large / small : 0;
+    std::printf("%-44s n %8lu: %9.3f s   4n %8lu: %9.3f s   ratio %6.2f\n", what, n, small, 4 * n, large, ratio);
+    char name[128];
+    std::snprintf(name, sizeof name, "%s, 4n/n (n %lu)", what, n);
+    BenchFigure(name, ratio, "x", "about 4");
+}

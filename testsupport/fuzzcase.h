@@ -37,6 +37,14 @@ struct FuzzRun {
     }
 };
 
+// How many cases a generated table runs: VELMORA_FUZZ_COUNT when it is set, else the
+// modest count of a run of the test program.
+inline int FuzzCount(int fallback) {
+    char value[32];
+    const DWORD n = GetEnvironmentVariableA("VELMORA_FUZZ_COUNT", value, sizeof value);
+    return n > 0 && n < sizeof value && std::atoi(value) > 0 ? std::atoi(value) : fallback;
+}
+
 // A text placed so that its terminator is the last byte before a page that cannot be
 // read: a routine that reads past the terminator faults at once.
 class EdgeText {

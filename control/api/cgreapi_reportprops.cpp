@@ -8,10 +8,6 @@
 
 namespace {
 
-uint32_t entryOf(CPtrList& list, uint32_t index) {
-    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(list.GetAt(index)));
-}
-
 template <typename Get>
 LONG printerName(HGREREPORT handle, HostString* name, Get get) {
     if (!name) return 0;
@@ -27,19 +23,17 @@ DWORD WINAPI CGRE_ReportAttachGroup(HGREREPORT handle, WORD groupType) {
     return WithReport(handle, DWORD{0}, [&](CGREReport& report) -> DWORD { return report.GetGroup(groupType); });
 }
 
+// The item at an index is the engine's answer for that position (counted from 1): one
+// message, not a list of every item made for each call.
 DWORD WINAPI CGRE_ReportAttachInput(HGREREPORT handle, WORD index) {
     return WithReport(handle, DWORD{0}, [&](CGREReport& report) -> DWORD {
-        CPtrList inputs;
-        report.GetInputs(inputs);
-        return index < inputs.GetCount() ? entryOf(inputs, index) : 0;
+        return static_cast<DWORD>(report.SendEngineMessage(WM_GRE_INPUT_FROM_INDEX, WPARAM{index} + 1, 0));
     });
 }
 
 DWORD WINAPI CGRE_ReportAttachVariable(HGREREPORT handle, WORD index) {
     return WithReport(handle, DWORD{0}, [&](CGREReport& report) -> DWORD {
-        CPtrList variables;
-        report.GetVariables(variables);
-        return index < variables.GetCount() ? entryOf(variables, index) : 0;
+        return static_cast<DWORD>(report.SendEngineMessage(WM_GRE_VARIABLE_FROM_INDEX, WPARAM{index} + 1, 0));
     });
 }
 
@@ -54,10 +48,9 @@ DWORD WINAPI CGRE_ReportCreateInput(HGREREPORT handle, LPCSTR name, WORD dataTyp
     return WithReport(handle, DWORD{0}, [&](CGREReport& report) -> DWORD {
         uint32_t before = 0;
         if (position >= 0) {
-            CPtrList inputs;
-            report.GetInputs(inputs);
-            if (position >= inputs.GetCount()) return 0;
-            before = entryOf(inputs, static_cast<uint32_t>(position));
+            // The engine's input at that place (from 1), without a list of them all.
+            before = static_cast<uint32_t>(report.SendEngineMessage(WM_GRE_INPUT_FROM_INDEX, WPARAM(position) + 1, 0));
+            if (!before) return 0;
         }
         return CreateItem<CGREInput>(report, [&](CGREInput& input) {
             return input.Create(name, dataType, before) ? input.GetHandle() : 0;
@@ -84,18 +77,25 @@ DWORD WINAPI CGRE_ReportCreateVariable(HGREREPORT handle, LPCSTR name, WORD data
 }
 
 WORD WINAPI CGRE_ReportGetInputCount(HGREREPORT handle) {
+    // The engine keeps the count: a host's loop over the inputs asks it at every turn.
     return WithReport(handle, WORD{0}, [](CGREReport& report) -> WORD {
-        CPtrList inputs;
-        report.GetInputs(inputs);
-        return static_cast<WORD>(inputs.GetCount());
+        return static_cast<WORD>(report.SendEngineMessage(WM_GRE_GET_INPUT_COUNT, 0, 0) & 0xFFFF);
     });
 }
 
 WORD WINAPI CGRE_ReportGetVariableCount(HGREREPORT handle) {
+    // The engine answers a variable by its place at once, and has no count of them to
+    // ask: the count is the last place that answers, found by halving rather than by a
+    // list of every variable at each call.
     return WithReport(handle, WORD{0}, [](CGREReport& report) -> WORD {
-        CPtrList variables;
-        report.GetVariables(variables);
-        return static_cast<WORD>(variables.GetCount());
+        const auto at = [&](uint32_t index) { return report.SendEngineMessage(WM_GRE_VARIABLE_FROM_INDEX, index, 0) != 0; };
+        uint32_t found = 0, missing = 1;
+        for (; missing < (1u << 30) && at(missing); missing *= 2) found = missing;
+        while (missing - found > 1) {
+            const uint32_t middle = found + (missing - found) / 2;
+            (at(middle) ? found : missing) = middle;
+        }
+        return static_cast<WORD>(found);
     });
 }
 

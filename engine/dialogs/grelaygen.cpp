@@ -195,8 +195,12 @@ uint32_t GreLayoutWriter::addLine(uint32_t blockHandle) {
     if (!blockHandle) return 0;
     GreLineCreateRecord record{};
     record.block = blockHandle;
-    record.after = GreBlockGetLastLine(ctx_, blockHandle);
-    return static_cast<uint32_t>(send(ctx_, WM_GRE_LINE_CREATE, 0, &record));
+    const auto* last = blockHandle == lastBlock_ ? GreRecordAs<GreLineRec>(ctx_, lastLine_, GRE_KIND_LINE) : nullptr;
+    record.after = last && last->block == blockHandle && !last->next ? lastLine_ : GreBlockGetLastLine(ctx_, blockHandle);
+    const auto line = static_cast<uint32_t>(send(ctx_, WM_GRE_LINE_CREATE, 0, &record));
+    lastBlock_ = line ? blockHandle : 0;
+    lastLine_ = line;
+    return line;
 }
 
 uint32_t GreLayoutWriter::addField(uint32_t line, uint32_t after, const Field& field) {

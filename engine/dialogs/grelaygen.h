@@ -91,5 +91,9 @@ public:
 private:
     bool breakGroup(uint16_t level, uint32_t input, int32_t indent);
     GreEngineContext* ctx_;
+    // The line this writer added last: the next line of its block goes after it without
+    // a walk of the block's lines, while it is still the block's last.
+    uint32_t lastBlock_ = 0;
+    uint32_t lastLine_ = 0;
 };
 

@@ -8,6 +8,7 @@
 
 #include "greclip.h"
 #include "grectx.h"
+#include "greexprtexts.h"
 #include "gregee.h"
 #include "grehandlers.h"
 #include "greproto.h"
@@ -159,6 +160,7 @@ LRESULT build(GreEngineContext* ctx, GreFormulaPicker* p) {
     const uint32_t edited = p->privateCopy ? p->privateCopy : chosen;
     const uint32_t answer = GreExpHandle(GEEBuildExpression(GreWordWindow(p->owner), ctx->expressions, GreHexp(edited), 0));
     ctx->engineFlags &= ~GRE_FLAG_PREPARED;
+    GreExpressionTextsChanged(ctx);
     if (answer && answer == p->current) GreSetModified(ctx, 1);
     // A cancelled edit of the copy drops it before the box is filled again.
     if (p->privateCopy && !answer) releaseCopy(ctx, p);

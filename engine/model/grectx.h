@@ -23,6 +23,8 @@ struct GreBlockCache;
 struct GrePrefetchCache;
 struct GreInputStats;
 struct GreTextOutput;
+struct GreNameIndex;
+struct GreExpressionTexts;
 
 // One row slot of a run: the row's cells (one per input, owned by the slot) and the
 // row's number counted from 1 since the first-row request.
@@ -140,6 +142,10 @@ struct GreEngineContext {
     uint32_t firstVariable;
     uint32_t firstTotal;
     uint32_t firstCrosstab;
+    // The named lists and the expressions found without a walk (grenameindex.h,
+    // greexprtexts.h); made when first asked, dropped with the report.
+    GreNameIndex* nameIndex;
+    GreExpressionTexts* expressionTexts;
 
     // Devices.
     HDC displayIC;                // the screen, from the device and font manager

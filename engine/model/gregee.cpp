@@ -8,6 +8,7 @@
 #include "greblock.h"
 #include "grectx.h"
 #include "greerror.h"
+#include "greexprtexts.h"
 #include "greinput.h"
 #include "gregeecb.h"
 #include "gregraph.h"
@@ -211,6 +212,7 @@ int GreDestroyExpressionContext(GreEngineContext* ctx) {
         GEEDestroyEC(ctx->expressions);
         ctx->expressions = nullptr;
     }
+    GreExpressionTextsReset(ctx);
     return 1;
 }
 
@@ -290,16 +292,7 @@ uint32_t GreParseExpression(GreEngineContext* ctx, const char* text) {
 }
 
 uint32_t GreFindExpressionByText(GreEngineContext* ctx, const char* text) {
-    if (!ctx || !ctx->expressions || !text) return 0;
-    const LONG count = GEEGetExpressionCount(ctx->expressions);
-    for (LONG ordinal = 0; ordinal < count; ++ordinal) {
-        const uint32_t expression = GreExpHandle(GEEHEXPFromOrdinal(ctx->expressions, ordinal));
-        char* own = expression ? textOf(ctx->expressions, expression) : nullptr;
-        const bool same = own && own[0] == text[0] && std::strcmp(own, text) == 0;
-        ToolsMemFree(own);
-        if (same) return expression;
-    }
-    return 0;
+    return GreExpressionTextsFind(ctx, text);
 }
 
 int GreReleaseExpression(GreEngineContext* ctx, uint32_t expression) {

@@ -12,6 +12,7 @@
 #include "greerror.h"
 #include "gregee.h"
 #include "greinput.h"
+#include "grenameindex.h"
 #include "grefetch.h"
 #include "grergxtb.h"
 #include "greproto.h"
@@ -60,11 +61,11 @@ BOOL putGrown(WORD size, void** result, const char* text, uint32_t length) {
 // A missing text is the empty one, also for a size query.
 BOOL putText(WORD size, void** result, const char* text) { return FUNStrVarResult(result, size, text ? text : ""); }
 
+// A formula's named value is found by its name on every row it is evaluated on: the
+// index answers without a walk of the list.
 template <typename Head>
-Head* findByName(GreEngineContext* ctx, uint32_t first, uint16_t kind, const char* name) {
-    for (uint32_t h = first; auto* rec = GreRecordAs<Head>(ctx, h, kind); h = rec->next)
-        if (rec->name[0] == name[0] && std::strcmp(rec->name, name) == 0) return rec;
-    return nullptr;
+Head* findByName(GreEngineContext* ctx, uint32_t, uint16_t kind, const char* name) {
+    return GreRecordAs<Head>(ctx, GreNameIndexFind(ctx, kind, name), kind);
 }
 
 // A value of a row cell: numbers and dates as cells, strings through their pointer.

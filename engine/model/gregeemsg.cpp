@@ -1,5 +1,6 @@
 // The engine messages of the expression binding.
 #include "grectx.h"
+#include "greexprtexts.h"
 #include "gregee.h"
 #include "grehandlers.h"
 #include "gremsgargs.h"
@@ -18,5 +19,6 @@ LRESULT GreOnBuildExpression(GreEngineContext* ctx, UINT, WPARAM wParam, LPARAM 
                                           GreHexp(static_cast<uint32_t>(lParam)), 0);
     // A formula may have changed: the report's references are scanned again before a run.
     ctx->engineFlags &= ~GRE_FLAG_PREPARED;
+    GreExpressionTextsChanged(ctx);
     return GreExpHandle(built);
 }

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "grectx.h"
+#include "greexprtexts.h"
+#include "grenameindex.h"
 #include "grefonts.h"
 #include "greheld.h"
 #include "greoutput.h"
@@ -47,6 +49,8 @@ GreEngineContext* GreCreateEngineContext(HWND window, const GreEngineCreateRecor
 void GreFreeEngineContext(GreEngineContext* ctx) {
     if (!ctx) return;
     GreFreeAllRecords(ctx);
+    GreNameIndexReset(ctx);
+    GreExpressionTextsReset(ctx);
     GreRtfDiscard(ctx);
     GreOutputRelease(ctx);
     for (char*& text : ctx->printTexts) {

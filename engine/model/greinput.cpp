@@ -2,13 +2,16 @@
 #include "greinput.h"
 
 #include <cstring>
+#include <vector>
 
 #include "greblock.h"
 #include "grectx.h"
 #include "grelist.h"
 #include "gregee.h"
 #include "gregroup.h"
+#include "greexprtexts.h"
 #include "greitems.h"
+#include "grenameindex.h"
 #include "grenames.h"
 #include "grenotif.h"
 #include "greobj.h"
@@ -30,15 +33,31 @@ void setNext(GreInputRec* rec, uint32_t handle) {
     rec->nextAgain = handle;
 }
 
-// Positions from 1 in list order, and the count.
-void renumber(GreEngineContext* ctx) {
-    uint32_t n = 0;
-    for (GreInputRec* rec = GreRecordAs<GreInputRec>(ctx, ctx->firstInput, GRE_KIND_INPUT); rec; rec = next(ctx, rec))
-        rec->position = ++n;
+// Positions from 1 in list order, and the count, from the record at `from` (1-based)
+// on: a record appended renumbers itself alone.
+void renumberFrom(GreEngineContext* ctx, GreInputRec* rec, uint32_t from) {
+    uint32_t n = from - 1;
+    for (; rec; rec = next(ctx, rec)) rec->position = ++n;
     ctx->inputCount = n;
 }
 
+void renumber(GreEngineContext* ctx) {
+    renumberFrom(ctx, GreRecordAs<GreInputRec>(ctx, ctx->firstInput, GRE_KIND_INPUT), 1);
+}
+
+// The input at a position (1-based) by the list's order, when the index has it.
+GreInputRec* atPosition(GreEngineContext* ctx, uint32_t position) {
+    const std::vector<uint32_t>* order = GreNameIndexOrder(ctx, GRE_KIND_INPUT);
+    if (!order || position < 1 || position > order->size()) return nullptr;
+    GreInputRec* rec = GreRecordAs<GreInputRec>(ctx, (*order)[position - 1], GRE_KIND_INPUT);
+    return rec && rec->position == position ? rec : nullptr;
+}
+
 GreInputRec* previousOf(GreEngineContext* ctx, const GreInputRec* target) {
+    if (ctx->firstInput == target->head.handle) return nullptr;
+    if (target->position > 1)
+        if (GreInputRec* prev = atPosition(ctx, target->position - 1); prev && prev->next == target->head.handle)
+            return prev;
     GreInputRec* prev = nullptr;
     for (GreInputRec* rec = GreRecordAs<GreInputRec>(ctx, ctx->firstInput, GRE_KIND_INPUT); rec;
          prev = rec, rec = next(ctx, rec))
@@ -46,15 +65,25 @@ GreInputRec* previousOf(GreEngineContext* ctx, const GreInputRec* target) {
     return nullptr;
 }
 
+// Takes the record out of the list; those after it move up a place.
 void unlink(GreEngineContext* ctx, GreInputRec* rec) {
-    if (GreInputRec* prev = previousOf(ctx, rec))
+    GreInputRec* prev = previousOf(ctx, rec);
+    if (prev)
         setNext(prev, rec->next);
     else if (ctx->firstInput == rec->head.handle)
         ctx->firstInput = rec->next;
+    GreInputRec* after = next(ctx, rec);
     setNext(rec, 0);
+    GreNameIndexChanged(ctx, GRE_KIND_INPUT);
+    if (ctx->deletingAll) return;  // every input goes: no places to keep
+    if (after)
+        renumberFrom(ctx, after, prev ? prev->position + 1 : 1);
+    else
+        ctx->inputCount = prev ? prev->position : 0;
 }
 
-// Links the record after another, or at the head when there is none.
+// Links the record after another, or at the head when there is none; it and those
+// after it take their places.
 void linkAfter(GreEngineContext* ctx, GreInputRec* rec, GreInputRec* after) {
     if (after) {
         setNext(rec, after->next);
@@ -63,6 +92,11 @@ void linkAfter(GreEngineContext* ctx, GreInputRec* rec, GreInputRec* after) {
         setNext(rec, ctx->firstInput);
         ctx->firstInput = rec->head.handle;
     }
+    renumberFrom(ctx, rec, after ? after->position + 1 : 1);
+    if (rec->next)
+        GreNameIndexChanged(ctx, GRE_KIND_INPUT);
+    else
+        GreNameIndexAppended(ctx, GRE_KIND_INPUT, rec->head.handle);
 }
 
 bool hasValueItem(uint32_t type) { return type == GRE_TYPE_DATE || type == GRE_TYPE_NUMBER || type == GRE_TYPE_STRING; }
@@ -89,7 +123,6 @@ uint32_t GreInputCreate(GreEngineContext* ctx, const GreInputCreateRecord* recor
         }
     }
     linkAfter(ctx, rec, after);
-    renumber(ctx);
     const uint32_t handle = rec->head.handle;
     GreNotify(ctx, handle, GRE_NOTE_FORMULA_BOUND, GRE_KIND_INPUT, rec->expression, 0, 0);
     GreNotify(ctx, handle, GRE_NOTE_CREATED, GRE_KIND_INPUT, 0, 0, 0);
@@ -101,7 +134,6 @@ uint32_t GreInputDelete(GreEngineContext* ctx, uint32_t input) {
     if (!rec) return input;
     unlink(ctx, rec);
     if (!ctx->deletingAll) {
-        renumber(ctx);
         // Groups that broke on it break on nothing rather than on a handle that is gone.
         for (auto& row : ctx->blocks)
             if (auto* group = GreRecordAs<GreGroupRec>(ctx, row[GRE_GROUP_COLUMN], GRE_KIND_GROUP))
@@ -120,6 +152,7 @@ int GreInputDeleteAll(GreEngineContext* ctx) {
     if (!ctx) return 0;
     GreNamedListDeleteAll(ctx, ctx->firstInput, GreInputDelete);
     ctx->inputCount = 0;
+    GreNameIndexChanged(ctx, GRE_KIND_INPUT);
     return 1;
 }
 
@@ -141,8 +174,10 @@ int GreInputSetName(GreEngineContext* ctx, uint32_t input, const char* name) {
     // The creation rules hold for a new name too: the name field takes 64 characters.
     if (!rec || !GreIsNameFree(ctx, name)) return 0;
     if (rec->expression && !GEERenameExpressionItem(ctx->expressions, GEE_ITEM_VALUE, rec->name, name)) return 0;
+    GreExpressionTextsChanged(ctx);
     std::memset(rec->name, 0, sizeof rec->name);
     std::memcpy(rec->name, name, strnlen(name, GRE_NAME_SIZE));
+    GreNameIndexChanged(ctx, GRE_KIND_INPUT);
     GreNotify(ctx, input, GRE_NOTE_CHANGED, GRE_KIND_INPUT, 0, 0, 0);
     if (rec->expression) GreResetFieldsUsingItem(ctx, rec->name);
     return 1;
@@ -180,11 +215,11 @@ int GreInputSetPosition(GreEngineContext* ctx, uint32_t input, uint32_t position
     if (!rec || position < 1 || position > ctx->inputCount) return 0;
     if (rec->position == position) return 1;
     unlink(ctx, rec);
-    GreInputRec* after = nullptr;
-    for (uint32_t n = 1; n < position; ++n)
-        after = after ? next(ctx, after) : GreRecordAs<GreInputRec>(ctx, ctx->firstInput, GRE_KIND_INPUT);
+    GreInputRec* after = position > 1 ? atPosition(ctx, position - 1) : nullptr;
+    if (position > 1 && !after)
+        for (uint32_t n = 1; n < position; ++n)
+            after = after ? next(ctx, after) : GreRecordAs<GreInputRec>(ctx, ctx->firstInput, GRE_KIND_INPUT);
     linkAfter(ctx, rec, after);
-    renumber(ctx);
     GreNotify(ctx, input, GRE_NOTE_CHANGED, GRE_KIND_INPUT, 0, 0, 0);
     return 1;
 }
@@ -207,7 +242,8 @@ int GreInputsOrderByBreaks(GreEngineContext* ctx) {
 }
 
 uint32_t GreInputFromIndex(GreEngineContext* ctx, uint32_t position) {
-    if (!ctx || position < 1) return 0;
+    if (!ctx || !ctx->report || position < 1 || position > ctx->inputCount) return 0;
+    if (const GreInputRec* rec = atPosition(ctx, position)) return rec->head.handle;
     for (GreInputRec* rec = inputOf(ctx, ctx->firstInput); rec; rec = next(ctx, rec))
         if (rec->position == position) return rec->head.handle;
     return 0;
@@ -225,16 +261,16 @@ uint32_t GreInputGetPrevious(GreEngineContext* ctx, uint32_t input) {
 }
 
 GreInputRec* GreInputGetLast(GreEngineContext* ctx) {
+    if (!ctx || !ctx->inputCount) return nullptr;
+    if (GreInputRec* rec = atPosition(ctx, ctx->inputCount); rec && !rec->next) return rec;
     GreInputRec* last = nullptr;
     for (GreInputRec* rec = ctx ? inputOf(ctx, ctx->firstInput) : nullptr; rec; rec = next(ctx, rec)) last = rec;
     return last;
 }
 
 GreInputRec* GreFindInputByName(GreEngineContext* ctx, const char* name) {
-    if (!ctx || !name) return nullptr;
-    for (GreInputRec* rec = inputOf(ctx, ctx->firstInput); rec; rec = next(ctx, rec))
-        if (rec->name[0] == name[0] && std::strcmp(rec->name, name) == 0) return rec;
-    return nullptr;
+    if (!ctx || !ctx->report || !name) return nullptr;
+    return inputOf(ctx, GreNameIndexFind(ctx, GRE_KIND_INPUT, name));
 }
 
 void GreInputCountByType(GreEngineContext* ctx, uint32_t* dates, uint32_t* numbers, uint32_t* strings,

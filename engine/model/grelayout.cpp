@@ -43,7 +43,37 @@ int32_t automaticWidth(GreEngineContext* ctx, uint32_t handle, const GreFieldRec
     return width + GreBorderWidth(field->borders[0]) + GreBorderWidth(field->borders[2]);
 }
 
+// The lines below one that grew or shrank move by as much, and the block's height with
+// them: the block's lines stand where a whole new layout of them would put them (each
+// change of a line's height, place or presence goes through here or through
+// GreLayoutBlockLines), and a line added at a long block's end costs no walk of it.
+void shiftBelow(GreEngineContext* ctx, const GreLineRec* line, int32_t delta) {
+    auto* block = GreRecordAs<GreBlockRec>(ctx, line->block, GRE_KIND_BLOCK);
+    if (!block || delta == 0) return;
+    uint32_t steps = ctx->handles.count + 1;  // a damaged list cannot hold the walk
+    for (uint32_t l = line->next; l && steps; --steps) {
+        auto* below = GreRecordAs<GreLineRec>(ctx, l, GRE_KIND_LINE);
+        if (!below) break;
+        below->top += delta;
+        l = below->next;
+    }
+    block->height += delta;
+    block->heightPixels = GreGetScreenPixels(block->height, 1);
+}
+
 }  // namespace
+
+void GreLayoutLineAdded(GreEngineContext* ctx, uint32_t handle, uint32_t after) {
+    auto* line = GreRecordAs<GreLineRec>(ctx, handle, GRE_KIND_LINE);
+    if (!line) return;
+    const auto* above = GreRecordAs<GreLineRec>(ctx, after, GRE_KIND_LINE);
+    line->top = above ? above->top + above->height : 0;
+    shiftBelow(ctx, line, line->height);
+}
+
+void GreLayoutLineGoing(GreEngineContext* ctx, uint32_t handle) {
+    if (const auto* line = GreRecordAs<GreLineRec>(ctx, handle, GRE_KIND_LINE)) shiftBelow(ctx, line, -line->height);
+}
 
 int32_t GreBorderWidth(uint32_t code) {
     switch (code & 0xFF) {
@@ -124,7 +154,7 @@ bool GreLayoutLine(GreEngineContext* ctx, uint32_t handle) {
         field->top = line->baseline - field->metrics[2] - GreBorderWidth(field->borders[1]) + lineTop;
         f = field->next;
     }
-    GreLayoutBlockLines(ctx, line->block);
+    shiftBelow(ctx, line, line->height - oldHeight);
     return line->height != oldHeight;
 }
 

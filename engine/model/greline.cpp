@@ -93,6 +93,7 @@ uint32_t GreLineCreate(GreEngineContext* ctx, const GreLineCreateRecord* r, int 
         block->firstLine = handle;
     }
     ++block->lineCount;
+    GreLayoutLineAdded(ctx, handle, after ? after->head.handle : 0);
     GreLayoutLine(ctx, handle);
     if (notify) {
         GreNotify(ctx, handle, GRE_NOTE_CREATED, GRE_KIND_LINE, r->block, block->lineCount, 0);
@@ -115,6 +116,7 @@ uint32_t GreLineRemove(GreEngineContext* ctx, uint32_t handle, bool blockGoing) 
         if (!line) return 0;
     }
     GreReleaseColours(line);
+    if (!blockGoing && !ctx->deletingAll) GreLayoutLineGoing(ctx, handle);
     const uint32_t below = line->next;
     if (GreBlockRec* block = GreRecordAs<GreBlockRec>(ctx, blockHandle, GRE_KIND_BLOCK)) {
         if (block->firstLine == handle) {
@@ -126,7 +128,6 @@ uint32_t GreLineRemove(GreEngineContext* ctx, uint32_t handle, bool blockGoing) 
     }
     GreFreeRecord(ctx, line);
     if (ctx->deletingAll) return 0;
-    if (!blockGoing) GreLayoutBlockLines(ctx, blockHandle);
     const auto* block = GreRecordAs<GreBlockRec>(ctx, blockHandle, GRE_KIND_BLOCK);
     GreNotify(ctx, handle, GRE_NOTE_DELETED, GRE_KIND_LINE, blockHandle, block ? block->lineCount : 0, 0);
     if (blockGoing) return 0;

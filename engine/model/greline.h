@@ -46,10 +46,15 @@ bool GreLineGetHeight(GreEngineContext* ctx, uint32_t line, int32_t* height);
 // Lays the line out (field positions, line height and baseline), then the tops of its
 // block's lines and the block's height. The block's new pixel height.
 int32_t GreLineRecalcLayout(GreEngineContext* ctx, uint32_t line);
-// The same; true when the line's height changed.
+// The same; true when the line's height changed. The lines below move by the change.
 bool GreLayoutLine(GreEngineContext* ctx, uint32_t line);
 // Tops of the block's lines from their heights, and the block's height.
 void GreLayoutBlockLines(GreEngineContext* ctx, uint32_t block);
+// A line just linked into its block after another (0: first) takes its place below it,
+// and the lines below it move down by its height; a line about to be unlinked lets them
+// move up.
+void GreLayoutLineAdded(GreEngineContext* ctx, uint32_t line, uint32_t after);
+void GreLayoutLineGoing(GreEngineContext* ctx, uint32_t line);
 
 // Width in thousandths of an inch of a border code (the low byte is read).
 int32_t GreBorderWidth(uint32_t code);

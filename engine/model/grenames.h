@@ -1,20 +1,23 @@
 // What the lists of named records of the context (inputs, variables, totals,
-// crosstabs) share: linking records into a list, finding them by name, storing their
-// names, emptying a list.
+// crosstabs) share: linking records into a list, storing their names, emptying a list.
+// Finding them by name is the name index's (grenameindex.h).
 #pragma once
 #include <cstdint>
 #include <cstring>
 
+#include "grenameindex.h"
 #include "grerec.h"
 
 struct GreEngineContext;
 
-// Appends the record at the end of the list that begins at `first`.
+// Appends the record at the end of the list that begins at `first`: the last record is
+// the name index's, else found by a walk.
 template <typename Rec>
 void GreNamedListAppend(GreEngineContext* ctx, uint32_t& first, uint16_t kind, Rec* rec) {
     rec->next = 0;
-    Rec* last = nullptr;
-    for (Rec* r = GreRecordAs<Rec>(ctx, first, kind); r; r = GreRecordAs<Rec>(ctx, r->next, kind)) last = r;
+    Rec* last = GreRecordAs<Rec>(ctx, GreNameIndexTail(ctx, kind), kind);
+    if (last && (last == rec || last->next)) last = nullptr;
+    for (Rec* r = last ? nullptr : GreRecordAs<Rec>(ctx, first, kind); r; r = GreRecordAs<Rec>(ctx, r->next, kind)) last = r;
     if (last)
         last->next = rec->head.handle;
     else
@@ -36,15 +39,6 @@ bool GreNamedListUnlink(GreEngineContext* ctx, uint32_t& first, uint16_t kind, R
             return true;
         }
     return false;
-}
-
-// The record of that exact name, or null.
-template <typename Rec>
-Rec* GreNamedListFind(GreEngineContext* ctx, uint32_t first, uint16_t kind, const char* name) {
-    if (!name) return nullptr;
-    for (Rec* r = GreRecordAs<Rec>(ctx, first, kind); r; r = GreRecordAs<Rec>(ctx, r->next, kind))
-        if (r->name[0] == name[0] && std::strcmp(r->name, name) == 0) return r;
-    return nullptr;
 }
 
 // Deletes every record of the list through the kind's own deletion (which unlinks

@@ -13,6 +13,7 @@
 #include "gregraph.h"
 #include "gregroup.h"
 #include "greitems.h"
+#include "grenameindex.h"
 #include "grenotif.h"
 #include "greproto.h"
 #include "grereport.h"
@@ -525,21 +526,9 @@ void GreMillimetersToInches(RECT* rect) {
 uint16_t GreNameHolder(GreEngineContext* ctx, const char* name, uint32_t* holder) {
     if (holder) *holder = 0;
     if (!ctx || !name) return 0;
-    // Names are one name space and, as in formulas, case does not tell them apart.
-    const auto held = [&](uint32_t handle, uint16_t kind) {
-        if (holder) *holder = handle;
-        return kind;
-    };
-    auto taken = [&](const char* used) { return lstrcmpiA(used, name) == 0; };
-    for (uint32_t h = ctx->firstInput; auto* r = GreRecordAs<GreInputHead>(ctx, h, GRE_KIND_INPUT); h = r->next)
-        if (taken(r->name)) return held(h, GRE_KIND_INPUT);
-    for (uint32_t h = ctx->firstTotal; auto* r = GreRecordAs<GreTotalHead>(ctx, h, GRE_KIND_TOTAL); h = r->next)
-        if (taken(r->name)) return held(h, GRE_KIND_TOTAL);
-    for (uint32_t h = ctx->firstVariable; auto* r = GreRecordAs<GreVariableHead>(ctx, h, GRE_KIND_VARIABLE); h = r->next)
-        if (taken(r->name)) return held(h, GRE_KIND_VARIABLE);
-    for (uint32_t h = ctx->firstCrosstab; auto* r = GreRecordAs<GreCrosstabHead>(ctx, h, GRE_KIND_CROSSTAB); h = r->next)
-        if (taken(r->name)) return held(h, GRE_KIND_CROSSTAB);
-    return 0;
+    // Names are one name space and, as in formulas, case does not tell them apart
+    // (lstrcmpiA): inputs, totals, variables, crosstabs, each list in its order.
+    return GreNameIndexHolder(ctx, name, holder);
 }
 
 int GreIsNameInUse(GreEngineContext* ctx, const char* name) { return GreNameHolder(ctx, name) != 0 ? 1 : 0; }

@@ -2,6 +2,7 @@
 #include "grerec.h"
 
 #include "grectx.h"
+#include "grenameindex.h"
 #include "wendrix.h"
 
 void* GreNewRecord(GreEngineContext* ctx, uint16_t kind, uint32_t size) {
@@ -14,12 +15,17 @@ void* GreNewRecord(GreEngineContext* ctx, uint16_t kind, uint32_t size) {
         ToolsMemFree(head);
         return nullptr;
     }
+    GreNameIndexRecordsChanged(ctx, kind);
     return head;
 }
 
 void GreFreeRecord(GreEngineContext* ctx, void* record) {
     if (!record) return;
-    if (ctx) GreObjectTableRemove(&ctx->handles, static_cast<GreRecordHead*>(record)->handle);
+    if (ctx) {
+        const auto* head = static_cast<GreRecordHead*>(record);
+        GreObjectTableRemove(&ctx->handles, head->handle);
+        GreNameIndexRecordsChanged(ctx, head->kind);
+    }
     ToolsMemFree(record);
 }
 

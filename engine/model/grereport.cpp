@@ -12,6 +12,7 @@
 #include "greinput.h"
 #include "greitems.h"
 #include "gremain.h"
+#include "grenameindex.h"
 #include "grenotif.h"
 #include "greobj.h"
 #include "grefonts.h"
@@ -45,6 +46,7 @@ void setDefaults(GreEngineContext* ctx, const GreReportCreateRecord& r) {
     ctx->inputCount = 0;
     ctx->groupCount = 0;
     ctx->firstInput = 0;
+    GreNameIndexReset(ctx);
     ctx->headerFlagCount = 0;
     ctx->defaultAdjust = 0;
     ctx->zoomNumerator = 1;
@@ -204,6 +206,7 @@ void GreReportDestroy(GreEngineContext* ctx) {
     ctx->groupCount = 0;
     ctx->firstInput = 0;
     ctx->inputCount = 0;
+    GreNameIndexReset(ctx);
     ctx->fieldCount = 0;
     ctx->pictureCount = 0;
     ctx->boxCount = 0;

@@ -6,7 +6,9 @@
 
 #include "greclip.h"
 #include "grectx.h"
+#include "greexprtexts.h"
 #include "gregee.h"
+#include "grenameindex.h"
 #include "grenames.h"
 #include "grenotif.h"
 #include "greobj.h"
@@ -54,6 +56,7 @@ uint32_t GreTotalCreate(GreEngineContext* ctx, const char* name) {
     ctx->engineFlags &= ~GRE_FLAG_PREPARED;
     GreNamedListAppend(ctx, ctx->firstTotal, GRE_KIND_TOTAL, rec);
     const uint32_t handle = rec->head.handle;
+    GreNameIndexAppended(ctx, GRE_KIND_TOTAL, handle);
     GreNotify(ctx, handle, GRE_NOTE_CREATED, GRE_KIND_TOTAL, 0, 0, 0);
     return handle;
 }
@@ -62,6 +65,7 @@ uint32_t GreTotalDelete(GreEngineContext* ctx, uint32_t total) {
     GreTotalRec* rec = totalOf(ctx, total);
     if (!rec) return total;
     GreNamedListUnlink(ctx, ctx->firstTotal, GRE_KIND_TOTAL, rec);
+    GreNameIndexChanged(ctx, GRE_KIND_TOTAL);
     if (!ctx->deletingAll) {
         ctx->engineFlags &= ~GRE_FLAG_PREPARED;
         GreDeleteExpressionItem(ctx, GEE_ITEM_VALUE, rec->name);
@@ -76,11 +80,12 @@ uint32_t GreTotalDelete(GreEngineContext* ctx, uint32_t total) {
 int GreTotalsDeleteAll(GreEngineContext* ctx) {
     if (!ctx) return 0;
     GreNamedListDeleteAll(ctx, ctx->firstTotal, GreTotalDelete);
+    GreNameIndexChanged(ctx, GRE_KIND_TOTAL);
     return 1;
 }
 
 GreTotalRec* GreFindTotalByName(GreEngineContext* ctx, const char* name) {
-    return ctx && ctx->report ? GreNamedListFind<GreTotalRec>(ctx, ctx->firstTotal, GRE_KIND_TOTAL, name) : nullptr;
+    return ctx && ctx->report ? totalOf(ctx, GreNameIndexFind(ctx, GRE_KIND_TOTAL, name)) : nullptr;
 }
 
 uint32_t GreTotalCount(GreEngineContext* ctx) {
@@ -104,10 +109,12 @@ int GreTotalSetName(GreEngineContext* ctx, uint32_t total, const char* name) {
     const bool ownInOtherCase = lstrcmpiA(rec->name, name) == 0 && std::strcmp(rec->name, name) != 0;
     if (!ownInOtherCase && !GreIsNameFree(ctx, name)) return 0;
     if (!GEERenameExpressionItem(ctx->expressions, GEE_ITEM_VALUE, rec->name, name)) return 0;
+    GreExpressionTextsChanged(ctx);
     GreEdit(ctx, [&] {
         ctx->engineFlags &= ~GRE_FLAG_PREPARED;
         GreStoreName(rec->name, name);
     });
+    GreNameIndexChanged(ctx, GRE_KIND_TOTAL);
     changed(ctx, total);
     GreResetFieldsUsingItem(ctx, rec->name);
     return 1;

@@ -2,13 +2,16 @@
 #include "grevariable.h"
 
 #include <cstring>
+#include <vector>
 
 #include "ferrity.h"
 #include "greclip.h"
 #include "grectx.h"
 #include "grefield.h"
 #include "gregee.h"
+#include "greexprtexts.h"
 #include "greinput.h"
+#include "grenameindex.h"
 #include "grenames.h"
 #include "grenotif.h"
 #include "greobj.h"
@@ -73,6 +76,7 @@ uint32_t GreVariableCreate(GreEngineContext* ctx, const char* name, uint32_t typ
     }
     GreNamedListAppend(ctx, ctx->firstVariable, GRE_KIND_VARIABLE, rec);
     const uint32_t handle = rec->head.handle;
+    GreNameIndexAppended(ctx, GRE_KIND_VARIABLE, handle);
     GreNotify(ctx, handle, GRE_NOTE_CREATED, GRE_KIND_VARIABLE, 0, 0, 0);
     return handle;
 }
@@ -81,6 +85,7 @@ uint32_t GreVariableDelete(GreEngineContext* ctx, uint32_t variable) {
     GreVariableRec* rec = variableOf(ctx, variable);
     if (!rec) return variable;
     GreNamedListUnlink(ctx, ctx->firstVariable, GRE_KIND_VARIABLE, rec);
+    GreNameIndexChanged(ctx, GRE_KIND_VARIABLE);
     if (!ctx->deletingAll) {
         if (rec->expression) GreDeleteExpressionItem(ctx, GEE_ITEM_VALUE, rec->name);
         // Pictures that showed the object variable show nothing rather than a handle that is gone.
@@ -95,12 +100,12 @@ uint32_t GreVariableDelete(GreEngineContext* ctx, uint32_t variable) {
 int GreVariableDeleteAll(GreEngineContext* ctx) {
     if (!ctx) return 0;
     GreNamedListDeleteAll(ctx, ctx->firstVariable, GreVariableDelete);
+    GreNameIndexChanged(ctx, GRE_KIND_VARIABLE);
     return 1;
 }
 
 GreVariableRec* GreFindVariableByName(GreEngineContext* ctx, const char* name) {
-    return ctx && ctx->report ? GreNamedListFind<GreVariableRec>(ctx, ctx->firstVariable, GRE_KIND_VARIABLE, name)
-                              : nullptr;
+    return ctx && ctx->report ? variableOf(ctx, GreNameIndexFind(ctx, GRE_KIND_VARIABLE, name)) : nullptr;
 }
 
 uint16_t GreVariableGetType(GreEngineContext* ctx, uint32_t variable) {
@@ -121,7 +126,9 @@ int GreVariableSetName(GreEngineContext* ctx, uint32_t variable, const char* nam
     // name field takes 64 characters.
     if (!rec || !GreIsNameFree(ctx, name)) return 0;
     if (rec->expression && !GEERenameExpressionItem(ctx->expressions, GEE_ITEM_VALUE, rec->name, name)) return 0;
+    GreExpressionTextsChanged(ctx);
     GreEdit(ctx, [&] { GreStoreName(rec->name, name); });
+    GreNameIndexChanged(ctx, GRE_KIND_VARIABLE);
     GreNotify(ctx, variable, GRE_NOTE_CHANGED, GRE_KIND_VARIABLE, 0, 0, 0);
     if (rec->expression) GreResetFieldsUsingItem(ctx, rec->name);
     return 1;
@@ -236,12 +243,17 @@ int GreVariablesFreeRunData(GreEngineContext* ctx) {
 }
 
 uint32_t GreVariableCount(GreEngineContext* ctx) {
+    if (const std::vector<uint32_t>* order = ctx && ctx->report ? GreNameIndexOrder(ctx, GRE_KIND_VARIABLE) : nullptr)
+        return static_cast<uint32_t>(order->size());
     uint32_t n = 0;
     for (GreVariableRec* rec = ctx ? first(ctx) : nullptr; rec; rec = next(ctx, rec)) ++n;
     return n;
 }
 
 uint32_t GreVariableGetIndex(GreEngineContext* ctx, uint32_t variable) {
+    // A report's file stores each picture's variable by its place: asked once per picture.
+    if (const int64_t place = ctx && ctx->report ? GreNameIndexPlace(ctx, GRE_KIND_VARIABLE, variable) : -1; place >= 0)
+        return static_cast<uint32_t>(place);
     uint32_t n = 0;
     for (GreVariableRec* rec = ctx ? first(ctx) : nullptr; rec; rec = next(ctx, rec)) {
         ++n;
@@ -251,6 +263,8 @@ uint32_t GreVariableGetIndex(GreEngineContext* ctx, uint32_t variable) {
 }
 
 uint32_t GreVariableFromIndex(GreEngineContext* ctx, uint32_t index) {
+    if (const std::vector<uint32_t>* order = ctx && ctx->report ? GreNameIndexOrder(ctx, GRE_KIND_VARIABLE) : nullptr)
+        return index >= 1 && index <= order->size() && variableOf(ctx, (*order)[index - 1]) ? (*order)[index - 1] : 0;
     uint32_t n = 0;
     for (GreVariableRec* rec = ctx && index ? first(ctx) : nullptr; rec; rec = next(ctx, rec))
         if (++n == index) return rec->head.handle;

@@ -7,10 +7,12 @@
 
 #include "greclip.h"
 #include "grectx.h"
+#include "greexprtexts.h"
 #include "gregee.h"
 #include "gregraph.h"
 #include "gregroup.h"
 #include "gremain.h"
+#include "grenameindex.h"
 #include "grenames.h"
 #include "grenotif.h"
 #include "greobj.h"
@@ -70,9 +72,8 @@ uint32_t create(GreEngineContext* ctx, const char* given, bool graphOwned, uint3
     const uint32_t handle = rec->link.head.handle;
     ctx->engineFlags &= ~GRE_FLAG_PREPARED;
     // Appended at the end of the list.
-    uint32_t* link = &ctx->firstCrosstab;
-    while (auto* at = GreRecordAs<GreCrosstabHead>(ctx, *link, GRE_KIND_CROSSTAB)) link = &at->next;
-    *link = handle;
+    GreNamedListAppend(ctx, ctx->firstCrosstab, GRE_KIND_CROSSTAB, &rec->link);
+    GreNameIndexAppended(ctx, GRE_KIND_CROSSTAB, handle);
     GreNotify(ctx, handle, GRE_NOTE_CREATED, GRE_KIND_CROSSTAB, 0, 0, 0);
     return handle;
 }
@@ -99,6 +100,7 @@ uint32_t GreCrosstabDelete(GreEngineContext* ctx, uint32_t crosstab) {
         if (!at) break;
         if (*link == crosstab) {
             *link = at->next;
+            GreNameIndexChanged(ctx, GRE_KIND_CROSSTAB);
             break;
         }
         link = &at->next;
@@ -118,14 +120,13 @@ uint32_t GreCrosstabDelete(GreEngineContext* ctx, uint32_t crosstab) {
 int GreCrosstabDeleteAll(GreEngineContext* ctx) {
     if (!ctx) return 0;
     GreNamedListDeleteAll(ctx, ctx->firstCrosstab, GreCrosstabDelete);
+    GreNameIndexChanged(ctx, GRE_KIND_CROSSTAB);
     return 1;
 }
 
 uint32_t GreFindCrosstabByName(GreEngineContext* ctx, const char* name) {
-    if (!ctx || !name) return 0;
-    for (uint32_t h = ctx->firstCrosstab; auto* r = GreRecordAs<GreCrosstabHead>(ctx, h, GRE_KIND_CROSSTAB); h = r->next)
-        if (std::strcmp(r->name, name) == 0) return h;
-    return 0;
+    if (!ctx || !ctx->report || !name) return 0;
+    return GreNameIndexFind(ctx, GRE_KIND_CROSSTAB, name);
 }
 
 uint32_t GreFindCrosstabByExpression(GreEngineContext* ctx, uint32_t expression) {
@@ -151,10 +152,12 @@ int GreCrosstabSetName(GreEngineContext* ctx, uint32_t crosstab, const char* nam
     if (lstrcmpiA(rec->link.name, name) != 0 && GreIsNameInUse(ctx, name)) return 0;
     if (rec->ownExpression && !GEERenameExpressionItem(ctx->expressions, GEE_ITEM_VALUE, rec->link.name, name))
         return 0;
+    GreExpressionTextsChanged(ctx);
     GreEdit(ctx, [&] {
         ctx->engineFlags &= ~GRE_FLAG_PREPARED;
         std::memset(rec->link.name, 0, sizeof rec->link.name);
         std::memcpy(rec->link.name, name, std::strlen(name));
+        GreNameIndexChanged(ctx, GRE_KIND_CROSSTAB);
         GreGraphsSyncCrosstab(ctx, crosstab);
     });
     GreNotify(ctx, crosstab, GRE_NOTE_CHANGED, GRE_KIND_CROSSTAB, 0, 0, 0);

@@ -6,6 +6,8 @@
 // it takes the statistics of the table's first cell; with its summary data switch on
 // (its first data option) it takes the row totals.
 #include <cstring>
+#include <new>
+#include <vector>
 
 #include "grectx.h"
 #include "gregraph.h"
@@ -87,18 +89,35 @@ struct Loader {
         }
     }
 
+    // Each column's total of one series, taken once: a cell's share of its column reads
+    // it rather than adding up the column again for every cell.
+    bool columnSpans(uint32_t s, std::vector<GreCrosstabSpan>& spans) const {
+        try {
+            spans.assign(run->head.columnCount, GreCrosstabSpan{});
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        for (const GreCrosstabCategory* column = run->firstColumn; column; column = column->next)
+            if (column->index < spans.size()) GreCrosstabSpanOver(run, column, GreCrosstabSpanOf::Column, s, &spans[column->index]);
+        return true;
+    }
+
     void byRows() const {
         const uint32_t rows = run->head.rowCount;
         const uint32_t perColumn = seriesCount * statCount;
         size(rows, run->head.columnCount * perColumn);
         GreCrosstabSpan table, rowSpan;
+        std::vector<GreCrosstabSpan> spans;
         for (uint32_t s = 0; s < seriesCount; ++s) {
             GreCrosstabSpanOver(run, nullptr, GreCrosstabSpanOf::Table, s, &table);
+            const bool taken = columnSpans(s, spans);
             for (const GreCrosstabCategory* row = run->firstRow; row; row = row->next) {
                 GreCrosstabSpanOver(run, row, GreCrosstabSpanOf::Row, s, &rowSpan);
                 for (const GreCrosstabCell* cell = row->firstCell; cell; cell = cell->nextInRow) {
-                    GreCrosstabSpan columnSpan;
-                    GreCrosstabSpanOver(run, cell->column, GreCrosstabSpanOf::Column, s, &columnSpan);
+                    GreCrosstabSpan own;
+                    const bool held = taken && cell->column->index < spans.size();
+                    if (!held) GreCrosstabSpanOver(run, cell->column, GreCrosstabSpanOf::Column, s, &own);
+                    const GreCrosstabSpan& columnSpan = held ? spans[cell->column->index] : own;
                     for (uint32_t p = 0; p < statCount; ++p) {
                         GreNumber number;
                         GreCrosstabCellStat(cell, s, stats[p], columnSpan, rowSpan, table, number);

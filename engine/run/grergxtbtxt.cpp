@@ -150,6 +150,8 @@ public:
         const uint32_t group = (logical - headings_) / stats_;
         return fitsAt(headings_ + (group % count_) * stats_ + (logical - headings_) % stats_, text);
     }
+    // Passes over cells that the band leaves out, as cell() would, without their texts.
+    void skip(uint32_t cells) { logical_ += cells; }
     // Every line has a cell in every column, so that the columns' lines stay together.
     void endLine() {
         while (next_ < width_) put(next_, "");
@@ -240,11 +242,18 @@ public:
         statCount_ = GreCrosstabShownStats(rec, stats_);
         seriesType_ = run->seriesTypes[0];
     }
-    ~TableText() { ToolsMemFree(columnSpans_); }
+    ~TableText() {
+        ToolsMemFree(columnSpans_);
+        ToolsMemFree(rowSpans_);
+        ToolsMemFree(rowCells_);
+    }
 
-    // The table in bands of perBand groups (every group in one band when 0).
+    // The table in bands of perBand groups (every group in one band when 0). Each band
+    // goes over its own column groups alone: the rows' and columns' totals are taken
+    // once, and each row keeps its place among its cells from band to band.
     bool write(uint32_t perBand) {
         GreCrosstabSpanOver(run_, nullptr, GreCrosstabSpanOf::Table, 0, &table_);
+        const uint32_t rows = run_->head.rowCount;
         if (run_->head.columnCount) {
             columnSpans_ = static_cast<GreCrosstabSpan*>(ToolsMemAlloc(run_->head.columnCount * sizeof(GreCrosstabSpan)));
             if (!columnSpans_) {
@@ -255,14 +264,29 @@ public:
                 if (c->index < run_->head.columnCount)
                     GreCrosstabSpanOver(run_, c, GreCrosstabSpanOf::Column, 0, &columnSpans_[c->index]);
         }
+        if (rows) {
+            rowSpans_ = static_cast<GreCrosstabSpan*>(ToolsMemAlloc(rows * sizeof(GreCrosstabSpan)));
+            rowCells_ = static_cast<const GreCrosstabCell**>(ToolsMemAlloc(rows * sizeof(GreCrosstabCell*)));
+            if (!rowSpans_ || !rowCells_) {
+                GreCrosstabRunFail(ctx_, run_);
+                return false;
+            }
+            for (const GreCrosstabCategory* row = run_->firstRow; row; row = row->next)
+                if (row->index < rows) {
+                    GreCrosstabSpanOver(run_, row, GreCrosstabSpanOf::Row, 0, &rowSpans_[row->index]);
+                    rowCells_[row->index] = row->firstCell;
+                }
+        }
         const uint32_t groups = run_->head.columnCount + (hasTotalColumn(rec_) ? 1 : 0);
         if (perBand == 0) perBand = std::max<uint32_t>(groups, 1);
         out_.band(0, perBand);
         const int dataDecimals = seriesDecimals();
         for (uint32_t s = 0; s < statCount_; ++s) decimals_[s] = shownDecimals(s, dataDecimals);
+        bandColumn_ = run_->firstColumn;
         for (uint32_t first = 0; first == 0 || first < groups; first += perBand) {
             if (first > 0) out_.endLine();  // a blank line between bands
             out_.band(first, perBand);
+            enterBand(first, perBand);
             columnHeadings();
             labels();
             for (const GreCrosstabCategory* row = run_->firstRow, *before = nullptr; row; before = row, row = row->next)
@@ -273,6 +297,25 @@ public:
     }
 
 private:
+    // The band's first column group and the column before it; each row's first cell in
+    // the band or after it.
+    void enterBand(uint32_t first, uint32_t count) {
+        bandFirst_ = first;
+        bandEnd_ = count > UINT32_MAX - first ? UINT32_MAX : first + count;
+        while (bandColumn_ && bandColumn_->index < first) {
+            bandBefore_ = bandColumn_;
+            bandColumn_ = bandColumn_->next;
+        }
+        for (const GreCrosstabCategory* row = run_->firstRow; row; row = row->next)
+            if (row->index < run_->head.rowCount)
+                for (const GreCrosstabCell*& cell = rowCells_[row->index]; cell && cell->column->index < first;)
+                    cell = cell->nextInRow;
+    }
+    // The cells of the groups before the band: none of them shows.
+    void skipBefore() { out_.skip(bandFirst_ * statCount_); }
+    // Whether the band shows the total column's group.
+    bool bandHasTotals() const { return run_->head.columnCount < bandEnd_; }
+
     // The most decimals of the first series' values that the cells gathered (their
     // smallest, largest, last and sum): what a statistic of those values shows without
     // a picture of its own.
@@ -369,7 +412,9 @@ private:
             const uint16_t option = rec_->columnLevels[k];
             if (!(option & GRE_XTAB_LEVEL_SHOW)) continue;
             emptyHeadingCells();
-            for (const GreCrosstabCategory* c = run_->firstColumn, *before = nullptr; c; before = c, c = c->next) {
+            skipBefore();
+            for (const GreCrosstabCategory* c = bandColumn_, *before = bandBefore_; c && c->index < bandEnd_;
+                 before = c, c = c->next) {
                 GreCrosstabFormatValue(ctx_, run_->columns.types[k], c->values[k], rec_->columnHeadings[k], text_,
                                        sizeof text_);
                 for (uint32_t s = 0; s < statCount_; ++s) {
@@ -381,7 +426,7 @@ private:
                         headingCell(run_->columns.types[k]);
                 }
             }
-            if (hasTotalColumn(rec_))
+            if (hasTotalColumn(rec_) && bandHasTotals())
                 for (uint32_t s = 0; s < statCount_; ++s) out_.cell(first ? rec_->columnTotalLabel : "");
             out_.endLine();
             first = false;
@@ -390,8 +435,9 @@ private:
 
     void labels() {
         emptyHeadingCells();
-        const uint32_t groups = run_->head.columnCount + (hasTotalColumn(rec_) ? 1 : 0);
-        for (uint32_t g = 0; g < groups; ++g)
+        skipBefore();
+        const uint32_t groups = std::min(run_->head.columnCount + (hasTotalColumn(rec_) ? 1 : 0), bandEnd_);
+        for (uint32_t g = bandFirst_; g < groups; ++g)
             for (uint32_t s = 0; s < statCount_; ++s) out_.cell(rec_->statLabels[stats_[s]]);
         out_.endLine();
     }
@@ -408,10 +454,18 @@ private:
             GreCrosstabFormatValue(ctx_, run_->rows.types[k], row->values[k], rec_->rowHeadings[k], text_, sizeof text_);
             headingCell(run_->rows.types[k]);
         }
-        GreCrosstabSpan rowSpan;
-        GreCrosstabSpanOver(run_, row, GreCrosstabSpanOf::Row, 0, &rowSpan);
-        const GreCrosstabCell* cell = row->firstCell;
-        for (const GreCrosstabCategory* c = run_->firstColumn; c; c = c->next) {
+        // A row numbered past the count (never so in a sound run) walks its cells itself.
+        const bool held = rowSpans_ && row->index < run_->head.rowCount;
+        GreCrosstabSpan ownSpan;
+        const GreCrosstabCell* ownCell = row->firstCell;
+        if (!held) {
+            GreCrosstabSpanOver(run_, row, GreCrosstabSpanOf::Row, 0, &ownSpan);
+            while (ownCell && ownCell->column->index < bandFirst_) ownCell = ownCell->nextInRow;
+        }
+        const GreCrosstabSpan& rowSpan = held ? rowSpans_[row->index] : ownSpan;
+        const GreCrosstabCell*& cell = held ? rowCells_[row->index] : ownCell;
+        skipBefore();
+        for (const GreCrosstabCategory* c = bandColumn_; c && c->index < bandEnd_; c = c->next) {
             const GreCrosstabCell* here = cell && cell->column == c ? cell : nullptr;
             if (here) cell = cell->nextInRow;
             for (uint32_t s = 0; s < statCount_; ++s) {
@@ -428,7 +482,7 @@ private:
                 statCell(s, value);
             }
         }
-        if (rec_->totalOptions & GRE_XTAB_TOTAL_COLUMN) totals(rowSpan, false);
+        if ((rec_->totalOptions & GRE_XTAB_TOTAL_COLUMN) && bandHasTotals()) totals(rowSpan, false);
         out_.endLine();
     }
 
@@ -439,8 +493,10 @@ private:
             out_.cell(labelled ? "" : rec_->rowTotalLabel);
             labelled = true;
         }
-        for (const GreCrosstabCategory* c = run_->firstColumn; c; c = c->next) totals(columnSpans_[c->index], false);
-        if (rec_->totalOptions & GRE_XTAB_GRAND_TOTALS) totals(table_, true);
+        skipBefore();
+        for (const GreCrosstabCategory* c = bandColumn_; c && c->index < bandEnd_; c = c->next)
+            totals(columnSpans_[c->index], false);
+        if ((rec_->totalOptions & GRE_XTAB_GRAND_TOTALS) && bandHasTotals()) totals(table_, true);
         out_.endLine();
     }
 
@@ -469,6 +525,12 @@ private:
     int decimals_[GRE_STAT_COUNT] = {};
     GreCrosstabSpan table_ = {};
     GreCrosstabSpan* columnSpans_ = nullptr;
+    GreCrosstabSpan* rowSpans_ = nullptr;          // by row index
+    const GreCrosstabCell** rowCells_ = nullptr;   // by row index: the first cell not yet written
+    const GreCrosstabCategory* bandColumn_ = nullptr;  // the band's first column category
+    const GreCrosstabCategory* bandBefore_ = nullptr;  // the one before it
+    uint32_t bandFirst_ = 0;
+    uint32_t bandEnd_ = UINT32_MAX;
     char text_[GRE_FORMATTED_SIZE] = {};
 };
 

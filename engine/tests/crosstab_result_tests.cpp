@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "chart_stand_in.h"
 #include "crosstab_run_fixture.h"
+#include "fuzzcase.h"
 #include "gregraph.h"
 #include "repgraph.h"
 #include "wendrix.h"
@@ -344,6 +346,90 @@ TEST_F(CrosstabResultTest, TheTableAsAFieldsText) {
               "Settings), widen the field, show fewer statistics or row headings, or turn the page to landscape.");
     EXPECT_EQ(got[2], "x\r\nSum\r\n12.0\r\n\r\n\r\n12.0");
     EXPECT_EQ(WatchBoxes([&] { format(x, 3); }).size(), 1u);
+}
+
+// Every band of a folded table shows its column groups as the whole table shows them:
+// random tables of one or two row levels and two column levels (headings suppressed
+// or not, cells missing, totals or not), written wide and then folded into every
+// narrower field. Each band's heading columns are the whole table's, its group columns
+// the whole table's columns of its groups (repeated headings left out as in the whole
+// table, across a band's edge too), the columns past the last group empty, and text
+// columns that hold no whole group nothing at all.
+// (VELMORA_FUZZ_COUNT sets the cases; 16 in a run of the test program.)
+TEST_F(CrosstabResultTest, EveryBandShowsItsColumnsAsTheWholeTableDoes) {
+    FuzzRun fuzz("crosstab bands", FuzzCount(16), 20261214);
+    const auto lines = [](const std::string& text) {
+        std::vector<std::string> out;
+        for (size_t from = 0;;) {
+            const size_t at = text.find("\r\n", from);
+            out.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
+            if (at == std::string::npos) return out;
+            from = at + 2;
+        }
+    };
+    for (int index = fuzz.first; index <= fuzz.last; ++index) {
+        SCOPED_TRACE(fuzz.repeat(index));
+        std::mt19937 g = fuzz.generator(index);
+        const bool twoRowLevels = g() % 2;
+        const std::string name = "Folded" + std::to_string(index);
+        const uint32_t x = crosstab(name.c_str(), twoRowLevels ? std::vector<const char*>{"A", "N"} : std::vector<const char*>{"A"},
+                                    {"B", "C"});
+        if (g() % 2)
+            show(x, {GRE_STAT_SUM, GRE_STAT_COUNT_RECORDS});
+        else
+            show(x, {GRE_STAT_SUM});
+        columnOptions(x, 0, g() % 2 ? kSuppress : kShow);
+        rowOptions(x, 0, g() % 2 ? kSuppress : kShow);
+        if (twoRowLevels) rowOptions(x, 1, kShow);
+        columnOptions(x, 1, kShow);
+        const uint16_t totals[] = {0, GRE_XTAB_TOTAL_ROW, GRE_XTAB_TOTAL_COLUMN,
+                                   GRE_XTAB_TOTAL_ROW | GRE_XTAB_TOTAL_COLUMN | GRE_XTAB_GRAND_TOTALS, GRE_XTAB_GRAND_TOTALS};
+        GreCrosstabSetTotalFlags(ctx(), x, totals[g() % std::size(totals)]);
+        start();
+        const int records = 1 + static_cast<int>(g() % 30);
+        for (int i = 0; i < records; ++i) {
+            text(a, std::string(1, static_cast<char>('e' + g() % 4)));
+            number(n, static_cast<double>(g() % 2));
+            text(b, std::to_string(g() % 3));
+            text(c, std::string(1, static_cast<char>('p' + g() % 4)));
+            number(v, static_cast<double>(g() % 50));
+            CrosstabRun::take();
+        }
+        const std::vector<std::string> whole = format(x, 64);
+        const GreCrosstabRun* state = run(x);
+        const uint32_t headings = twoRowLevels ? 2 : 1;
+        const uint32_t width = GreCrosstabTextColumns(rec(x));
+        const uint32_t stats = (width - headings) / (state->head.columnCount + ((rec(x)->totalOptions & (GRE_XTAB_TOTAL_COLUMN | GRE_XTAB_GRAND_TOTALS)) ? 1 : 0));
+        ASSERT_LE(width, 64u);
+        std::vector<std::vector<std::string>> wholeLines;
+        for (uint32_t k = 0; k < width; ++k) wholeLines.push_back(lines(whole[k]));
+        const size_t perBandLines = wholeLines[0].size();
+        for (uint32_t columns = headings + stats; columns < width && !HasFailure(); ++columns) {
+            SCOPED_TRACE("a field of " + std::to_string(columns) + " text columns");
+            const std::vector<std::string> folded = format(x, columns);
+            const uint32_t perBand = (columns - headings) / stats;
+            const uint32_t groups = (width - headings) / stats;
+            const uint32_t bands = (groups + perBand - 1) / perBand;
+            for (uint32_t k = 0; k < columns; ++k) {
+                if (k >= headings + perBand * stats) {  // past the band's groups: nothing
+                    EXPECT_EQ(folded[k], "") << "text column " << k;
+                    continue;
+                }
+                const std::vector<std::string> got = lines(folded[k]);
+                ASSERT_EQ(got.size(), bands * perBandLines + (bands - 1)) << "text column " << k;
+                for (uint32_t band = 0; band < bands; ++band)
+                    for (size_t line = 0; line < perBandLines; ++line) {
+                        const std::string& shown = got[band * (perBandLines + 1) + line];
+                        uint32_t from = k;  // the whole table's column it stands for
+                        if (k >= headings) from = headings + (band * perBand) * stats + (k - headings);
+                        EXPECT_EQ(shown, from < width ? wholeLines[from][line] : "")
+                            << "text column " << k << ", band " << band << ", line " << line;
+                    }
+            }
+        }
+        end();
+        r.send(WM_GRE_OBJECT_DELETE, 0, static_cast<LPARAM>(x));
+    }
 }
 
 TEST_F(CrosstabResultTest, LongTablesGoOnInFurtherChunksAndHeadingsHaveALimit) {

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "diclave.h"
+#include "fuzzcase.h"
 #include "gregee.h"
 #include "gregeecb.h"
 #include "report_fixture.h"
@@ -169,6 +172,68 @@ TEST_F(GeeTest, AKeptExpressionOfTheNameIsBoundAgainToANewInput) {
     EXPECT_EQ(GreRecordAs<GreInputRec>(r.ctx(), again, GRE_KIND_INPUT)->expression, own);
     unsigned char value[13];
     EXPECT_TRUE(GEEEvaluateExpression(ec, GreHexp(own), sizeof value, value)) << "the name has its item again";
+}
+
+// One expression per distinct text, as the report changes at random: inputs made,
+// renamed and deleted, formula texts parsed by the engine, copies of a text made and
+// expressions destroyed by a host straight in the library. After every step the
+// engine's find by text answers the first expression (by ordinal) whose text is exactly
+// the one asked, as a walk of the library's expressions finds it. (VELMORA_FUZZ_COUNT
+// sets the cases; 12 in a run of the test program.)
+TEST(GeeTexts, AFormulaTextFindsTheFirstExpressionOfItsText) {
+    FuzzRun fuzz("engine expressions by text", FuzzCount(12), 20261214);
+    const char* const texts[] = {"Amount", "amount", "Amount + 1", "Name & 'x'", "Total", "TOTAL", "'Amount'", "Name",
+                                 "Count()", "Amount2"};
+    for (int c = fuzz.first; c <= fuzz.last; ++c) {
+        SCOPED_TRACE(fuzz.repeat(c));
+        std::mt19937 g = fuzz.generator(c);
+        Report r;
+        HEC ec = r.expressions();
+        const auto walk = [&](const std::string& text) {
+            for (LONG ordinal = 0, n = GEEGetExpressionCount(ec); ordinal < n; ++ordinal) {
+                HEXP e = GEEHEXPFromOrdinal(ec, ordinal);
+                char buffer[128] = {};
+                if (GEEGetExpressionTextLength(ec, e) == static_cast<LONG>(text.size()) &&
+                    GEEGetExpressionText(ec, e, sizeof buffer, buffer) && text == buffer)
+                    return GreExpHandle(e);
+            }
+            return uint32_t{0};
+        };
+        std::vector<uint32_t> inputs;
+        for (int step = 0; step < 80 && !HasFailure(); ++step) {
+            const std::string text = texts[g() % std::size(texts)];
+            switch (g() % 7) {
+            case 0:  // an input made under one of the names
+                if (const uint32_t made = r.input(text.c_str(), g() % 2 ? GRE_TYPE_NUMBER : GRE_TYPE_STRING))
+                    inputs.push_back(made);
+                break;
+            case 1:  // renamed
+                if (!inputs.empty())
+                    r.sendBlock(WM_GRE_INPUT_SET_NAME, inputs[g() % inputs.size()], reinterpret_cast<uintptr_t>(text.c_str()));
+                break;
+            case 2:  // deleted
+                if (!inputs.empty()) {
+                    const size_t at = g() % inputs.size();
+                    r.send(WM_GRE_OBJECT_DELETE, 0, static_cast<LPARAM>(inputs[at]));
+                    inputs.erase(inputs.begin() + static_cast<long>(at));
+                }
+                break;
+            case 3:
+            case 4:  // parsed by the engine: the expression of the text, when there is one
+                GreParseExpression(r.ctx(), text.c_str());
+                break;
+            case 5:  // a copy of a text made by a host, behind the engine
+                GEEParseString(ec, text.c_str(), "", nullptr, nullptr);
+                break;
+            default:  // an expression nothing holds destroyed by a host
+                if (const LONG n = GEEGetExpressionCount(ec))
+                    GEEDestroyEXP(ec, GEEHEXPFromOrdinal(ec, static_cast<LONG>(g() % static_cast<uint32_t>(n))));
+                break;
+            }
+            for (const char* asked : texts)
+                EXPECT_EQ(GreFindExpressionByText(r.ctx(), asked), walk(asked)) << asked << ", step " << step;
+        }
+    }
 }
 
 // The text functions: the input, and the result of each. Blanks for separating are

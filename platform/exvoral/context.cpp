@@ -23,8 +23,6 @@ std::unordered_map<uint32_t, std::unique_ptr<Context>>& registry() {
 
 uint32_t g_lastId = 0x1000;
 
-bool sameName(std::string_view a, std::string_view b) { return a.size() == b.size() && foldName(a) == foldName(b); }
-
 }  // namespace
 
 Body::~Body() = default;
@@ -206,15 +204,27 @@ Expression* Context::find(HEXP handle) const {
 }
 
 Expression* Context::findByName(std::string_view name) const {
-    for (const auto& e : list_)
-        if (sameName(e->name, name)) return e.get();
-    return nullptr;
+    const auto it = byName_.find(foldName(name));
+    return it == byName_.end() ? nullptr : it->second;
 }
 
 long Context::ordinalOf(const Expression* e) const {
-    for (size_t i = 0; i < list_.size(); ++i)
-        if (list_[i].get() == e) return static_cast<long>(i);
-    return -1;
+    if (!e) return -1;
+    if (e->ordinal >= ordinalsValid_ || e->ordinal >= list_.size() || list_[e->ordinal].get() != e) {
+        // The ordinals from the first expression taken out onwards are counted again, once.
+        for (size_t i = ordinalsValid_; i < list_.size(); ++i) list_[i]->ordinal = i;
+        ordinalsValid_ = list_.size();
+    }
+    return e->ordinal < list_.size() && list_[e->ordinal].get() == e ? static_cast<long>(e->ordinal) : -1;
+}
+
+void Context::append(std::unique_ptr<Expression> e) {
+    Expression* raw = e.get();
+    raw->ordinal = list_.size();
+    if (ordinalsValid_ == list_.size()) ++ordinalsValid_;
+    byId_.emplace(raw->id, raw);
+    byName_.emplace(foldName(raw->name), raw);
+    list_.push_back(std::move(e));
 }
 
 std::string Context::newGeneratedName() {
@@ -245,8 +255,7 @@ Expression* Context::create(std::string_view text, std::string_view name, GEEERR
     e->text = std::string(text);
     applyBody(*e, std::move(body));
     Expression* raw = e.get();
-    byId_.emplace(raw->id, raw);
-    list_.push_back(std::move(e));
+    append(std::move(e));
     return raw;
 }
 
@@ -269,15 +278,21 @@ bool Context::destroy(Expression& e) {
                 if (r.formula == id) return false;  // another formula calls it by name
     if (deletePermission && !deletePermission(handle(), toHexp(id))) return false;
     // The permission procedure may have destroyed it meanwhile.
-    const auto it = std::find_if(list_.begin(), list_.end(), [id](const auto& x) { return x->id == id; });
-    if (it == list_.end()) return false;
-    byId_.erase(id);
+    const auto found = byId_.find(id);
+    if (found == byId_.end()) return false;
+    const long ordinal = ordinalOf(found->second);
+    if (ordinal < 0) return false;
+    const auto named = byName_.find(foldName(found->second->name));
+    if (named != byName_.end() && named->second == found->second) byName_.erase(named);
+    byId_.erase(found);
     forget(id);
-    list_.erase(it);
+    list_.erase(list_.begin() + ordinal);
+    ordinalsValid_ = std::min(ordinalsValid_, static_cast<size_t>(ordinal));
     return true;
 }
 
 bool Context::uses(const Expression& e, int kind, std::string_view name) const {
+    // The name is compared as it is, without a folded copy of either name per reference.
     std::vector<const Expression*> todo{&e};
     std::unordered_set<const Expression*> seen;
     while (!todo.empty()) {
@@ -285,10 +300,10 @@ bool Context::uses(const Expression& e, int kind, std::string_view name) const {
         todo.pop_back();
         if (!seen.insert(x).second || !x->body) continue;
         for (const Reference& r : x->body->refs) {
-            if (r.item && r.item->kind == kind && sameName(r.item->name, name)) return true;
+            if (r.item && r.item->kind == kind && sameFoldedName(r.item->name, name)) return true;
             if (r.formula)
                 if (const Expression* callee = find(toHexp(r.formula))) {
-                    if (kind == GEE_ITEM_FUNCTION && sameName(callee->name, name)) return true;
+                    if (kind == GEE_ITEM_FUNCTION && sameFoldedName(callee->name, name)) return true;
                     todo.push_back(callee);
                 }
         }
@@ -299,8 +314,11 @@ bool Context::uses(const Expression& e, int kind, std::string_view name) const {
 void Context::replaceExpressions(std::vector<Stored> stored, uint32_t counter,
                                  const std::function<void(const GEEERROR&, const std::string&)>& report) {
     byId_.clear();
+    byName_.clear();
+    broken_.clear();
     for (Recent& r : recent_) r = Recent{};
     list_.clear();
+    ordinalsValid_ = 0;
     for (Stored& s : stored) {
         auto e = std::make_unique<Expression>();
         e->id = newId();
@@ -309,8 +327,7 @@ void Context::replaceExpressions(std::vector<Stored> stored, uint32_t counter,
         e->type = s.type;
         e->text = std::move(s.text);
         e->pending = true;
-        byId_.emplace(e->id, e.get());
-        list_.push_back(std::move(e));
+        append(std::move(e));
     }
     generatedCounter_ = std::max(generatedCounter_, counter);
     for (size_t i : dependencyOrder()) {
@@ -322,6 +339,7 @@ void Context::replaceExpressions(std::vector<Stored> stored, uint32_t counter,
             applyBody(e, std::move(body));
         } else {
             e.brokenCode = GEE_ERR_BROKEN;
+            broken_.push_back(e.id);
             report(error, e.text);
         }
     }
@@ -432,16 +450,32 @@ void Context::recompileAll(const std::vector<Expression*>& list, long brokenCode
         } else {
             e->body = nullptr;
             e->brokenCode = brokenCode;
+            broken_.push_back(e->id);
         }
     }
 }
 
 void Context::retryBroken() {
-    for (const auto& e : list_)
-        if (!e->body && !e->pending) {
-            GEEERROR error;
-            if (BodyPtr body = compileText(*this, e->text, e.get(), error)) applyBody(*e, std::move(body));
+    // Only the expressions that broke are tried, in their ordinals' order, so that an item
+    // added to a context of many sound expressions costs no walk of them all.
+    if (broken_.empty()) return;
+    std::vector<Expression*> tried;
+    for (uint32_t id : broken_)
+        if (Expression* e = find(toHexp(id)); e && !e->body) tried.push_back(e);
+    std::sort(tried.begin(), tried.end(), [this](const Expression* a, const Expression* b) { return ordinalOf(a) < ordinalOf(b); });
+    tried.erase(std::unique(tried.begin(), tried.end()), tried.end());
+    broken_.clear();
+    for (Expression* e : tried) {
+        if (e->pending) {
+            broken_.push_back(e->id);
+            continue;
         }
+        GEEERROR error;
+        if (BodyPtr body = compileText(*this, e->text, e, error))
+            applyBody(*e, std::move(body));
+        else
+            broken_.push_back(e->id);
+    }
 }
 
 // String result blocks --------------------------------------------------------------

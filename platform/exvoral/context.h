@@ -85,12 +85,20 @@ private:
     void recompileAll(const std::vector<Expression*>& list, long brokenCode);
     void retryBroken();
     void applyBody(Expression& e, BodyPtr body);
+    // Puts a new expression at the end, found by its id and its name.
+    void append(std::unique_ptr<Expression> e);
     // Ordinals of the pending expressions, each after the named formulas its text calls.
     std::vector<size_t> dependencyOrder() const;
 
     uint32_t id_;
     std::vector<std::unique_ptr<Expression>> list_;
     std::unordered_map<uint32_t, Expression*> byId_;
+    // By the folded name (names are unique without regard to case).
+    std::unordered_map<std::string, Expression*> byName_;
+    // The expressions at ordinals below this one know their own ordinal.
+    mutable size_t ordinalsValid_ = 0;
+    // Ids of expressions that broke (some may compile again or be gone since).
+    std::vector<uint32_t> broken_;
     // Expressions found lately, by the low bits of their ids: a report evaluates the same
     // few for every row, and the map's lookup costs more than the evaluation's start.
     struct Recent {

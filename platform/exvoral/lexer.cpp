@@ -69,6 +69,19 @@ std::string foldName(std::string_view s) {
     return k;
 }
 
+bool sameFoldedName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    for (size_t i = 0; i < a.size();) {
+        // A lead byte is never a letter that folds, so both strings' characters start alike.
+        const size_t n = charLength(a, i);
+        if (n != charLength(b, i) || fold(a[i]) != fold(b[i])) return false;
+        if (n == 2 && a[i + 1] != b[i + 1]) return false;
+        i += n;
+    }
+    return true;
+}
+
 const Token& Lexer::peek() {
     if (!peeked_) {
         ahead_ = scan();

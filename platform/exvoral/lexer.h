@@ -49,5 +49,7 @@ bool isStoredName(std::string_view s);
 bool isReservedWord(std::string_view s);
 // Folded key of a name: ASCII letters in small letters, other bytes as they are.
 std::string foldName(std::string_view s);
+// foldName(a) == foldName(b), without the copies.
+bool sameFoldedName(std::string_view a, std::string_view b);
 
 }  // namespace exv

@@ -63,6 +63,8 @@ struct Expression {
     int subclass = 0;
     // Set until restored contents are compiled in dependency order.
     bool pending = false;
+    // Its place in the context's list, while the context says it is known.
+    mutable size_t ordinal = 0;
 };
 
 // Evaluation state of one request.

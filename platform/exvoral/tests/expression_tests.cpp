@@ -2,6 +2,13 @@
 // destruction, names for items, the context's settings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "fuzzcase.h"
 #include "testhost.h"
 
 using namespace testhost;
@@ -132,6 +139,79 @@ TEST(Expressions, DestroyAsksPermissionAndSparesCalledFormulas) {
     EXPECT_FALSE(GEEDestroyEXP(ctx, total));  // already gone
     EXPECT_EQ(GEEGetExpressionCount(ctx), 1);
     GEEDestroyEC(ctx);
+}
+
+// A context as a report changes it at random: formulas made with and without names,
+// copied, destroyed anywhere, the whole stored and restored. After every step each
+// expression's ordinal is its place, a named formula is called by its name in any case,
+// a name that a destroy freed can be given again, and a name in use in another case is
+// refused. (VELMORA_FUZZ_COUNT sets the cases; 30 in a run of the test program.)
+TEST(Expressions, OrdinalsAndNamesFollowEveryChange) {
+    FuzzRun fuzz("exvoral ordinals and names", FuzzCount(30), 20261214);
+    for (int c = fuzz.first; c <= fuzz.last; ++c) {
+        SCOPED_TRACE(fuzz.repeat(c));
+        std::mt19937 g = fuzz.generator(c);
+        HEC ctx = makeContext();
+        struct Kept {
+            HEXP e;
+            std::string name;  // given, else empty
+        };
+        std::vector<Kept> kept;
+        int made = 0;
+        const auto pick = [&] { return kept[g() % kept.size()]; };
+        for (int step = 0; step < 150 && !HasFailure(); ++step) {
+            const unsigned what = g() % 8;
+            GEEERROR error{};
+            if (what < 3 || kept.empty()) {
+                const std::string text = "Amount + " + std::to_string(++made);
+                kept.push_back({parse(ctx, text.c_str()), ""});
+            } else if (what == 3) {
+                const std::string given = "Formula" + std::to_string(++made);
+                kept.push_back({parse(ctx, "Quantity * 2", given.c_str()), given});
+                std::string other = given;
+                for (char& ch : other) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+                EXPECT_EQ(GEEParseString(ctx, "1", other.c_str(), &error, nullptr), nullptr) << other;
+                EXPECT_EQ(error.code, GEE_ERR_NAME_IN_USE);
+            } else if (what == 4) {
+                HEXP copy = GEECloneExpression(ctx, pick().e, "", &error);
+                ASSERT_NE(copy, nullptr);
+                kept.push_back({copy, ""});
+            } else if (what < 7) {
+                const size_t at = g() % kept.size();
+                ASSERT_TRUE(GEEDestroyEXP(ctx, kept[at].e));
+                kept.erase(kept.begin() + static_cast<long>(at));
+            } else {
+                const LONG size = GEEGetECBlockSize(ctx, 1);
+                std::vector<uint8_t> block(static_cast<size_t>(size));
+                ASSERT_EQ(GEEGetECBlock(ctx, size, block.data()), size);
+                ASSERT_TRUE(GEESetECContents(ctx, size, block.data(), 1, nullptr));
+                for (size_t i = 0; i < kept.size(); ++i) kept[i].e = GEEHEXPFromOrdinal(ctx, static_cast<LONG>(i));
+            }
+            ASSERT_EQ(GEEGetExpressionCount(ctx), static_cast<LONG>(kept.size()));
+            for (size_t i = 0; i < kept.size(); ++i) {
+                ASSERT_EQ(GEEHEXPFromOrdinal(ctx, static_cast<LONG>(i)), kept[i].e) << "ordinal " << i;
+                ASSERT_EQ(GEEGetExpressionOrdinal(ctx, kept[i].e), static_cast<LONG>(i)) << "ordinal " << i;
+                if (kept[i].name.empty()) continue;
+                EXPECT_EQ(name(ctx, kept[i].e), kept[i].name);
+                // Called in lower case, then the call let go again.
+                std::string call = kept[i].name + "() + 1";
+                for (char& ch : call) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+                HEXP caller = GEEParseString(ctx, call.c_str(), "", &error, nullptr);
+                ASSERT_NE(caller, nullptr) << call;
+                ASSERT_TRUE(GEEDestroyEXP(ctx, caller));
+            }
+        }
+        // Every name given and gone is free again; every one kept is not.
+        for (int k = 1; k <= made; ++k) {
+            const std::string given = "formula" + std::to_string(k);
+            const bool inUse = std::any_of(kept.begin(), kept.end(), [&](const Kept& x) {
+                return !x.name.empty() && _stricmp(x.name.c_str(), given.c_str()) == 0;
+            });
+            HEXP again = GEEParseString(ctx, "2", given.c_str(), nullptr, nullptr);
+            EXPECT_EQ(again != nullptr, !inUse) << given;
+        }
+        GEEDestroyEC(ctx);
+    }
 }
 
 TEST(Expressions, ValidNamesAndKeywords) {
