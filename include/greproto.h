@@ -485,6 +485,7 @@ enum GrePrintResult : uint16_t {
     GRE_PRINT_NOT_STARTED = 12,
     GRE_PRINT_NO_MEMORY = 13,
     GRE_PRINT_NO_DISK = 14,
+    GRE_PRINT_WAITS = 15,         // handed whole to a paused printer: it waits in the printer's queue
 };
 
 // WM_GRE_SAVE_OUTPUT and WM_GRE_COPY_OUTPUT: which pages, as what, where.

@@ -320,6 +320,7 @@ typedef int32_t(WINAPI* ToolsPrintPageNumberProc)(void* job);
 #define TOOLS_JOB_NOT_STARTED 5  // the spooler refused the document
 #define TOOLS_JOB_NO_DISK 6
 #define TOOLS_JOB_NO_MEMORY 7
+#define TOOLS_JOB_WAITS 8        // handed whole to a paused printer: it comes out once resumed
 
 // Print record flags.
 #define TOOLS_PRINT_QUIET 1  // no printing dialog

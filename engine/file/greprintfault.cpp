@@ -4,7 +4,6 @@
 
 #include "grefile.h"
 #include "greproto.h"
-#include "printwaits.h"
 #include "spoolturn.h"
 #include "wendrix.h"
 

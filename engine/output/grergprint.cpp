@@ -19,7 +19,6 @@
 #include "grestrings.h"
 #include "gresaveddc.h"
 #include "spm.h"
-#include "printwaits.h"
 #include "spoolturn.h"
 #include "wendrix.h"
 #include "modalloop.h"

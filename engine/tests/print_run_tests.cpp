@@ -21,7 +21,6 @@
 #include "dialog_fixture.h"
 #include "output_fixture.h"
 #include "printerqueue.h"
-#include "printwaits.h"
 #include "programagain.h"
 #include "real_input.h"
 #include "unixshell.h"

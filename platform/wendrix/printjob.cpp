@@ -8,7 +8,6 @@
 #include "modalloop.h"
 #include "printerstate.h"
 #include "resources.h"
-#include "printwaits.h"
 #include "spoolturn.h"
 #include "wendrix.h"
 
