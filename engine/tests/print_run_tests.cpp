@@ -673,6 +673,47 @@ TEST(PrintRun, AReportPaperOfItsOwnIsTheJobsAndTheSettingsComeBackAlsoWhenTheJob
     EXPECT_NEAR(height, 720, 1) << pdf.pageSize;
 }
 
+// The tile question reads the paper that the job gets: on an A4 printer under German
+// settings and a Letter one under U.S. settings, a page of its own size larger than the
+// printer's paper prints on paper of its own size, and nobody is asked to tile it against
+// a paper that the job never gets (the printer's own, or the first one its driver lists).
+TEST(PrintRun, TheTileQuestionReadsThePaperTheJobGets) {
+    const TestPrinters own = TheTestPrinters();
+    ASSERT_TRUE(own.made()) << "no printers of the tests' own: scripts/print-queues add BUILD makes them";
+    const struct {
+        std::string queue;
+        const RegionalSettings& settings;
+        SIZE paper;  // the printer's own paper, upright
+    } printers[] = {
+        {own.a4, kRegionalSettings[0], {8268, 11693}},
+        {own.letter, kRegionalSettings[3], {8500, 11000}},
+    };
+    for (const auto& printer : printers) {
+        SCOPED_TRACE(printer.queue + ", " + printer.settings.country + " settings");
+        const RegionalSettingsInUse regional(printer.settings);
+        const bool metric = printer.settings.measure[0] == '0';
+        PagedList r;
+        ASSERT_EQ(r.send(WM_GRE_SET_PRINTER, 0, (printer.queue + "\twineps.drv\tCUPS:" + printer.queue).c_str()), 1);
+        ASSERT_EQ(r.send(WM_GRE_SET_METRIC, metric ? 1 : 0), 1);
+        // 30 x 40 cm: larger than A4 and Letter, a paper the PDF printer's driver makes.
+        GrePageSize size{11811, 15748};
+        ASSERT_EQ(r.send(WM_GRE_REPORT_SET_PAGE_SIZE, DMPAPER_USER, &size), 1);
+        ASSERT_EQ(r.open(), 1);
+        const std::string token = NameTheDocument(r);
+        GrePrintOptions options = PrintOptions(1, 1);
+        options.flags &= ~GRE_PRINT_NO_PAPER_QUESTION;
+        LRESULT printed = -1;
+        const std::vector<Box> boxes = WatchBoxes([&] { printed = r.send(WM_GRE_PRINT, 0, &options); }, IDYES);
+        EXPECT_EQ(printed, 1);
+        EXPECT_EQ(options.result, GRE_PRINTED);
+        for (const Box& box : boxes) ADD_FAILURE() << "asked of a page on paper of its size:\n" << box.text;
+        const PrintedPdf pdf = ReadPrintedPdf(token);
+        ASSERT_EQ(pdf.shown.size(), 1u) << pdf.pageSize;
+        EXPECT_NEAR(pdf.shown[0].width, size.width * 72.0 / 1000, 1.5) << pdf.pageSize;
+        EXPECT_NEAR(pdf.shown[0].height, size.height * 72.0 / 1000, 1.5) << pdf.pageSize;
+    }
+}
+
 }  // namespace
 
 // Every paper that Format Report names and pages of their own sizes (in centimetres and
