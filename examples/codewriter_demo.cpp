@@ -14,6 +14,7 @@
 #include <string>
 
 #include "bastrel.h"
+#include "bastreltest.h"
 #include "gwiredsource.h"
 #include "output_folder.h"
 #include "wired_form.h"

@@ -19,7 +19,7 @@
 #include "cgrereport.h"
 #include "classlib.h"
 #include "demo_steps.h"
-#include "designer_close.h"
+#include "../designer/program/designer_close.h"
 #include "greportview.h"
 #include "output_folder.h"
 #include "plxdesign.h"

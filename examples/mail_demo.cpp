@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bastrelrecords.h"
+#include "bastreltest.h"
 #include "mestrel.h"
 #include "output_folder.h"
 

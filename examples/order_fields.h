@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "csv_columns.h"
+#include "../designer/program/csv_columns.h"
 
 namespace orders {
 

@@ -19,6 +19,7 @@
 #include "gwindowitem.h"
 #include "output_folder.h"
 #include "window_capture.h"
+#include "bastreltest.h"
 
 namespace {
 

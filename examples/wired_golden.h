@@ -11,7 +11,7 @@ inline const char* const kWiredFormGolden =
     "        262 cksDataVisualizer\n"
     "  1 frmOrders\n"
     "    114\n"
-    "      3 tblOrders |455=dsample.dll |@MASTER LINKS=lnkCustomer\\x09A,B\\x0AlnkShort\\x0AlnkOther\\x09C\\x00 |@MASTER TABLE=ORDERS\\x00 |@WIRED=\\x01\\x00\\x00\\x00\n"
+    "      3 tblOrders |455=dsample.dll |@MASTER LINKS=lnkCustomer\\x09A,B\\x0AlnkShort\\x0AlnkOther\\x09C\\x00 |@MASTER TABLE=ORDERS\\x00 |@WIRED=\\x01\\x00\\x00\\x00 |@WIREDNAME=tblOrders\\x00\n"
     "        211\n"
     "          22 A |57=Number\n"
     "          22 B |57=Long String\n"

@@ -184,33 +184,4 @@ BASTREL_API BOOL WINAPI BastrelSetLaunchState(LONG launching);
 // blanks) in its own process; *result gets the process id. FALSE when it cannot start.
 BASTREL_API BOOL WINAPI BastrelProgramStart(LPCSTR command, LONG wait, LONG show, LONG* result);
 
-// ---------------------------------------------------------------------------------
-// Test control: what the design environment would do, for tests and sample hosts.
-//
-// Outline text: one item per line, two blanks of indent per level under the root;
-// a line is the type code, then '*' when modified and '^' when locked, then optionally
-// a blank and the item's text, then its parts as " |<type>=<text>" and its named data
-// as " |@<name>=<bytes>". Texts escape '\' as \\, line feeds as \n and '|' as \|; data
-// bytes below 32, above 126 and '\' '|' are written \xHH.
-
-// A new outline built from the text; 0 when the text is not well formed.
-BASTREL_API HostOutline WINAPI BastrelTestOutlineFromText(LPCSTR text);
-// The outline as text in the form above (parts by type, data by name), into *text.
-BASTREL_API BOOL WINAPI BastrelTestOutlineDump(HostOutline outline, HostString* text);
-// Makes the nth next call of an operation fail (1 insert, 2 set text or part, 3 delete,
-// 4 string lock);
-// n 0 clears it.
-BASTREL_API BOOL WINAPI BastrelTestFailNth(LONG operation, LONG n);
-// Live strings and arrays: to find leaks.
-BASTREL_API LONG WINAPI BastrelTestLiveStrings(void);
-BASTREL_API LONG WINAPI BastrelTestLiveArrays(void);
-// How many calls named an item that is gone (or never was): stale handles in callers.
-BASTREL_API LONG WINAPI BastrelTestDeadItemCalls(void);
-// The entries of the kit's outline tables: open outlines, items, and what is kept beside
-// items (data-source columns, control placements, document blocks). Back where it was
-// once what a test made is gone.
-BASTREL_API LONG WINAPI BastrelTestKitEntries(void);
-// The last command line BastrelProgramStart was given, and how often it was asked.
-BASTREL_API LONG WINAPI BastrelTestLastStart(HostString* command);
-
 }  // extern "C"

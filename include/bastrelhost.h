@@ -67,8 +67,6 @@ BASTREL_API LONG WINAPI BastrelHostItemModified(HostOutline outline, HostItem it
 // goes to its end; only the innermost state ends.
 BASTREL_API LONG WINAPI BastrelModalBegin(LONG flags);
 BASTREL_API BOOL WINAPI BastrelModalEnd(LONG token);
-// Test control: the current depth of modal states.
-BASTREL_API LONG WINAPI BastrelTestModalDepth(void);
 
 }  // extern "C"
 

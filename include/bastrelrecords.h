@@ -37,12 +37,4 @@ BASTREL_API BOOL WINAPI BastrelNumberFromLong(LONG value, BYTE* cell);
 BASTREL_API BYTE* WINAPI BastrelDateFromParts(BYTE* buffer, LONG year, LONG month, LONG day, LONG hour, LONG minute,
                                              LONG second);
 
-// Test control: what a host makes before it calls a library with records.
-// A zeroed record of size bytes, its three words written to words.
-BASTREL_API BOOL WINAPI BastrelTestRecordNew(LONG size, DWORD* words);
-// An empty array of records of elementSize bytes.
-BASTREL_API HostArray WINAPI BastrelTestRecordArrayNew(LONG elementSize);
-// Frees a record (its first word) or a record array.
-BASTREL_API BOOL WINAPI BastrelTestRecordFree(DWORD handle);
-
 }  // extern "C"

@@ -145,7 +145,8 @@ constexpr UINT WM_DSN_FORMATPICTURE = WM_USER + 54;
 // Cancel (the report stays), 1 when nothing changed or the user chose No (the report may
 // go) and 2 for Yes: the host saves then (WM_DSN_COMMAND with DSNCMD_SAVE, which is Save
 // As for a report without a file) and lets the report go only when that save answered 1.
-// The sample hosts take this road through one helper (examples/designer_close.h).
+// The designer program and the sample hosts take this road through one helper
+// (designer/program/designer_close.h).
 constexpr UINT WM_DSN_QUERYSAVE = WM_USER + 55;         // -> 0 cancel, 1 go on, 2 Yes: the host saves
 constexpr UINT WM_DSN_ENGINENOTIFY = WM_USER + 56;      // wParam 0 listen again / other stop
 constexpr UINT WM_DSN_SETSCREENSIZE = WM_USER + 57;

@@ -1,5 +1,6 @@
 #include "actionblock.h"
 
+#include "itemjournal.h"
 #include "walkers.h"
 
 IMPLEMENT_DYNAMIC(CGActionBlock, CGItem)
@@ -64,9 +65,12 @@ int CGActionBlock::AddLine(const char* text) {
     BastrelStringFree(normalised);
     const HostItem made = BastrelItemInsert(m_outline, m_parent, m_current, type);
     if (!made) return 0;
+    CGItemJournal* journal = CGItemJournal::Current();
+    if (journal) journal->Inserted(m_outline, made);
     if (!CGItem(m_outline, made).SetText(lineText)) {
         // A line with the host's empty text would stand where the next line should go.
         BastrelItemDelete(m_outline, made);
+        if (journal) journal->Dropped(made);
         return 0;
     }
     m_current = made;

@@ -5,6 +5,7 @@
 
 #include "gapplication.h"
 #include "gwindowitem.h"
+#include "itemjournal.h"
 #include "textroutines.h"
 #include "walkers.h"
 
@@ -54,10 +55,13 @@ int CGItem::AddChildText(const char* text) {
     const HostItem last = BastrelItemGetLastChild(m_outline, m_item);
     const HostItem made = BastrelItemInsert(m_outline, m_item, last, kItemNoteLine);
     if (!made) return 0;
+    CGItemJournal* journal = CGItemJournal::Current();
+    if (journal) journal->Inserted(m_outline, made);
     CGItem line(m_outline, made);
     if (line.SetText(text)) return 1;
     // A note line without its text would be a stray empty line.
     BastrelItemDelete(m_outline, made);
+    if (journal) journal->Dropped(made);
     return 0;
 }
 
@@ -206,14 +210,19 @@ int CGItem::SetChildText(LONG part, const char* text, int refresh) {
     const HostItem found = BastrelItemFindChild(m_outline, m_item, part, 1);
     if (!found) return 0;
     int set = 0;
-    if (found == m_item) set = BastrelItemSetChildText(m_outline, m_item, part, text, CountLines(text)) ? 1 : 0;
+    if (found == m_item) {
+        if (CGItemJournal* journal = CGItemJournal::Current()) journal->SettingPart(m_outline, m_item, part);
+        set = BastrelItemSetChildText(m_outline, m_item, part, text, CountLines(text)) ? 1 : 0;
+    }
     else set = CGItem(m_outline, found).SetText(text);
     if (set && refresh) BastrelItemRefresh(m_outline, m_item, part);
     return set;
 }
 
 int CGItem::SetText(const char* text) {
-    if (!text || !BastrelItemSetText(m_outline, m_item, text, CountLines(text))) return 0;
+    if (!text) return 0;
+    if (CGItemJournal* journal = CGItemJournal::Current()) journal->SettingText(m_outline, m_item);
+    if (!BastrelItemSetText(m_outline, m_item, text, CountLines(text))) return 0;
     BastrelItemRefresh(m_outline, m_item, 0);
     return 1;
 }
@@ -240,7 +249,13 @@ int CGItem::GetParent(CGItem& out) const {
 }
 
 int CGItem::Delete() {
-    if (!BastrelItemDelete(m_outline, m_item)) return 0;
+    // What cannot be put back is not deleted while a change may have to be taken back.
+    CGItemJournal* journal = CGItemJournal::Current();
+    if (journal && !journal->Deleting(m_outline, m_item)) return 0;
+    if (!BastrelItemDelete(m_outline, m_item)) {
+        if (journal) journal->NotDeleted(m_outline, m_item);
+        return 0;
+    }
     m_outline = 0;
     m_item = 0;
     m_handle = 0;
@@ -251,9 +266,12 @@ int CGItem::InsertChild(LONG type, CGItem& out) {
     const HostItem last = BastrelItemGetLastChild(m_outline, m_item);
     const HostItem made = BastrelItemInsert(m_outline, m_item, last, type);
     if (!made) return 0;
+    CGItemJournal* journal = CGItemJournal::Current();
+    if (journal) journal->Inserted(m_outline, made);
     if (CheckOutline() && out.Attach(m_outline, made)) return 1;
     // An item the caller cannot hold would stay in the outline unseen.
     BastrelItemDelete(m_outline, made);
+    if (journal) journal->Dropped(made);
     return 0;
 }
 
@@ -312,12 +330,17 @@ LONG CGItem::SetNamedData(const char* name, const void* buffer, LONG size) {
         if (!buffer) return 0;
         size = static_cast<LONG>(std::strlen(static_cast<const char*>(buffer)) + 1);
     }
+    if (CGItemJournal* journal = CGItemJournal::Current()) journal->SettingData(m_outline, m_item, name);
     return BastrelItemSetData(m_outline, m_item, name, buffer, size);
 }
 
-LONG CGItem::DeleteNamedData(const char* name) { return BastrelItemDeleteData(m_outline, m_item, name); }
+LONG CGItem::DeleteNamedData(const char* name) {
+    if (CGItemJournal* journal = CGItemJournal::Current()) journal->SettingData(m_outline, m_item, name);
+    return BastrelItemDeleteData(m_outline, m_item, name);
+}
 
 LONG CGItem::SetNamedNumber(const char* name, LONG value) {
+    if (CGItemJournal* journal = CGItemJournal::Current()) journal->SettingData(m_outline, m_item, name);
     return BastrelItemSetData(m_outline, m_item, name, &value, sizeof value);
 }
 

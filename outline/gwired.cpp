@@ -1,5 +1,7 @@
 #include "gwired.h"
 
+#include <string>
+
 #include "gdatasource.h"
 #include "gwiredsource.h"
 
@@ -35,10 +37,13 @@ int CGWiredChild::putNamedText(CHostString& text, int raw) {
         BastrelOutlineQuery561(m_outline, 1);
         BastrelItemQuery661(m_outline, m_item);
         BastrelOutlineQuery561(m_outline, 0);
+        std::string fields = std::string(static_cast<const char*>(m_value)) + "_" + static_cast<const char*>(m_source);
+        // A name the generated lines can hold: the item list's commas (and anything else
+        // no name holds) become "_", so that the window can be wired under it.
+        for (char& c : fields)
+            if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_')) c = '_';
         text = GetName();
-        text += m_value;
-        text += "_";
-        text += m_source;
+        text += fields.c_str();
     }
     return CGItem::PutString(text, raw);
 }
@@ -95,6 +100,14 @@ LONG CGWiredVisualizer::NotifyFormat(HostOutline outline, HostItem item) {
 
 LONG CGWiredVisualizer::NotifyChanged(HostOutline outline, HostItem item, LONG detail) {
     if (!outline || !item || (detail != 1 && detail != 4)) return 0;
+    // A data-source window renamed: its windows follow it.
+    if (detail == 4 && !HasProperty(CGItem(outline, item), "WIREDITEM") &&
+        !HasProperty(CGItem(outline, item), "WIREDCOMMAND")) {
+        CGWiredSource renamed;
+        if (renamed.AcceptsType(BastrelItemGetType(outline, item)) && renamed.Attach(outline, item) &&
+            renamed.IsWired())
+            return renamed.UpdateSourceName();
+    }
     CGWiredVisualizer visualizer(outline, item);
     CGWiredSource source;
     if (!visualizer.GetSourceWindow(source) || !source.IsWired()) return 0;

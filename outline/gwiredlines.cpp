@@ -41,7 +41,35 @@ bool isWindowUse(const char* text, int at, size_t length, bool setLine) {
     return false;
 }
 
+bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// The words that begin the host's statements, its operators and its truth values.
+constexpr const char* kLanguageWords[] = {"If",   "Else",   "Call", "Set",     "Return", "While", "Loop",
+                                          "Break", "Select", "Case", "Default", "When",   "On",    "And",
+                                          "Or",   "Not",    "TRUE", "FALSE"};
+
 }  // namespace
+
+const char* WhyNoIdentifier(const char* name) {
+    if (!name || !*name) return "is empty";
+    if (name[0] >= '0' && name[0] <= '9') return "begins with a digit";
+    for (const char* c = name; *c; ++c) {
+        if (isAsciiLetter(*c) || (*c >= '0' && *c <= '9') || *c == '_') continue;
+        switch (*c) {
+        case '.': return "holds \".\", which reads as a member";
+        case '(':
+        case ')': return "holds a bracket, which reads as a call";
+        case '=': return "holds \"=\", which reads as an assignment or a comparison";
+        case ',': return "holds \",\", which reads as a list";
+        case '\'':
+        case '"': return "holds a quote, which begins a text";
+        default: return "holds a character that no name of the host's language holds (letters, digits and _ only)";
+        }
+    }
+    for (const char* word : kLanguageWords)
+        if (lstrcmpiA(word, name) == 0) return "is a word of the host's language";
+    return nullptr;
+}
 
 int WriteCodeLines(CGActionBlock& block, const CodeLines& lines, bool beforeCurrent) {
     int depth = lines.empty() ? 0 : lines.front().depth;

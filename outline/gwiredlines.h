@@ -38,6 +38,12 @@ CString ReplaceWindowUses(const char* text, const char* name, const char* replac
 constexpr LONG kElseIfLineType = 301;
 constexpr LONG kSetLineType = 304;
 
+// Why the name cannot stand in a generated line as a name of the host's language (a
+// letter or "_", then letters, digits and "_", and no word of the language itself), so
+// that the line could not be told from a member, a call, an assignment, a list or a
+// text; null when it can. The reason reads after the name ("a.x holds \".\" ...").
+const char* WhyNoIdentifier(const char* name);
+
 // Whether a command or item list holds nothing but blanks (or is null): nothing to wire.
 bool IsBlankValue(const char* value);
 

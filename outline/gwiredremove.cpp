@@ -26,18 +26,49 @@ int CGWiredSource::recordedTarget(const CGItem& window, CGWiredSource& target) {
     if (!FindContainer(found, 0)) return 0;
     CGContainer container;
     container.Adopt(found);
-    return container.FindChildWindow(name, target);
+    if (container.FindChildWindow(name, target)) return 1;
+    // The source was renamed since the window was wired: its lines are here when this
+    // source holds them, under the window's wired name and its own mark.
+    const CHostString wiredName = GetPropertyText(window, "WIREDNAME");
+    if (wiredName.IsEmpty() || ownLines(wiredName, OwnerMarkOf(window)).empty()) return 0;
+    target = *this;
+    return 1;
 }
 
-int CGWiredSource::isRecordedHere(const CGWiredChild& window) {
+int CGWiredSource::followSource(CGWiredChild& window) {
+    const CHostString recorded = GetPropertyText(window, "WIREDSOURCE");
+    if (recorded.IsEmpty() || recorded == GetTrimmedText()) return 1;
+    CGWindow found;
+    CGContainer container;
+    if (FindContainer(found, 0)) {
+        container.Adopt(found);
+        CGItem named;
+        if (container.FindChildWindow(recorded, named)) return 1;
+    }
+    // Its lines were found here under the source's old name: the window's records and
+    // its block name the source as it is named now.
+    const CHostString source = HasProperty(window, "SOURCE") ? GetPropertyText(window, "SOURCE") : GetTrimmedText();
+    if (!SetPropertyText(window, "WIREDSOURCE", source)) return 0;
+    // A picture has no block; every other wired window's names its source.
+    return window.GetStoredType() == 13 || generateCreateBlock(window) ? 1 : 0;
+}
+
+int CGWiredSource::isRecordedHere(const CGItem& window) {
     CGWiredSource target;
-    return window.IsRecorded() && recordedTarget(window, target) && target.GetItem() == GetItem() ? 1 : 0;
+    const bool recorded =
+        !GetPropertyText(window, "WIREDITEM").IsEmpty() || !GetPropertyText(window, "WIREDCOMMAND").IsEmpty();
+    return recorded && recordedTarget(window, target) && target.GetItem() == GetItem() ? 1 : 0;
 }
 
 int CGWiredSource::removeCode(CGWiredChild& window, const char* recordedKey) {
     if (GetPropertyText(window, recordedKey).IsEmpty()) return 1;
     CGWiredSource target;
-    if (!recordedTarget(window, target)) return 0;
+    if (!recordedTarget(window, target)) {
+        failAt(window, CString("its lines were written into ") + GetPropertyText(window, "WIREDSOURCE") +
+                           ", which no window of the form is named now, and " + GetTrimmedText() +
+                           " does not hold them; wire the form again from the source they are in");
+        return 0;
+    }
     const CHostString name = GetPropertyText(window, "WIREDNAME");
     if (!name.IsEmpty()) {
         CGObjectList lines;
@@ -110,20 +141,40 @@ int CGWiredSource::updateSymbolName(CGWindow& window) {
     // the new name already. A window never wired has no lines to rename.
     const bool symbol = HasProperty(window, "SYMBOLNAME") != 0;
     const bool wired = HasProperty(window, "WIREDNAME") != 0;
-    if (!symbol && !wired) return 0;
+    if (!symbol && !wired) {
+        failAt(window, "the window was never wired, so it has no generated lines to rename");
+        return 0;
+    }
     const CHostString old = GetPropertyText(window, "WIREDNAME");
     const CHostString now = window.GetTrimmedText();
+    // A name the lines could not tell from another's is refused: they keep the last one.
+    if (wired && !old.IsEmpty() && old != now && !nameWritable(window)) {
+        m_failure += CHostString(CString("; its lines keep the name ") + old);
+        return 0;
+    }
     if (!old.IsEmpty() && old != now && !renameWindowLines(window, old, now)) return 0;
     if (symbol && !SetPropertyText(window, "SYMBOLNAME", now)) return 0;
-    return !wired || SetPropertyText(window, "WIREDNAME", now) ? 1 : 0;
+    if (wired && !SetPropertyText(window, "WIREDNAME", now)) return 0;
+    CGWiredChild* child = dynamic_cast<CGWiredChild*>(&window);
+    return !wired || !child || followSource(*child) ? 1 : 0;
 }
 
 int CGWiredSource::UpdateCommanderName(CGWiredCommander& commander) {
     return changeWhole(commander, [&] {
         const CHostString old = GetPropertyText(commander, "WIREDNAME");
-        if (old.IsEmpty()) return 0;
+        if (old.IsEmpty()) {
+            failAt(commander, "the window was never wired, so it has no generated lines to rename");
+            return 0;
+        }
         const CHostString now = commander.GetTrimmedText();
         if (old == now) return 1;
-        return renameWindowLines(commander, old, now) && SetPropertyText(commander, "WIREDNAME", now) ? 1 : 0;
+        if (!nameWritable(commander)) {
+            m_failure += CHostString(CString("; its lines keep the name ") + old);
+            return 0;
+        }
+        return renameWindowLines(commander, old, now) && SetPropertyText(commander, "WIREDNAME", now) &&
+                       followSource(commander)
+                   ? 1
+                   : 0;
     });
 }

@@ -10,7 +10,7 @@
 #include "gwired.h"
 #include "gwiredcache.h"
 #include "gwiredlines.h"
-#include "gwiredsnapshot.h"
+#include "itemjournal.h"
 #include "walkers.h"
 
 IMPLEMENT_DYNAMIC(CGWiredSource, CGContainer)
@@ -125,27 +125,20 @@ int CGWiredSource::generateFunctions() {
         if (!(written && function.GetActions(actions, 1) && WriteCodeLines(actions, f.actions, false))) return 0;
     }
     // Marked as wired only when whole: a failure puts the form back as it was (changeWhole).
-    return SetNamedNumber("WIRED", 1) ? 1 : 0;
+    // The name it was wired under is kept, so that its windows can follow a rename.
+    return SetNamedNumber("WIRED", 1) && SetPropertyText(*this, "WIREDNAME", GetTrimmedText()) ? 1 : 0;
 }
 
 // ---------------------------------------------------------------------------------
 // All or nothing
 
-HostItem CGWiredSource::formRoot() const {
-    CGWindow form;
-    return FindContainer(form, 1) ? form.GetItem() : GetItem();
-}
-
 int CGWiredSource::changeWhole(const CGItem& window, const std::function<int()>& change) {
     return GuardedWrite([&] {
         m_failure = CHostString();
         const CHostString name = window.GetTrimmedText();
-        // What the form holds now, to put back whole when the change cannot be made whole.
-        const CGFormSnapshot before(m_outline, formRoot());
-        if (!before.Taken()) {
-            m_failure = CHostString(name + ": the form could not be read, so nothing was changed");
-            return 0;
-        }
+        // What the change does to the form is kept, to be taken back when it cannot be
+        // made whole; the account costs what the change writes, not what the form holds.
+        CGItemJournal journal;
         int result = kWireFailed;
         try {
             // What the change learns of the form once serves all of its steps; a change
@@ -156,8 +149,13 @@ int CGWiredSource::changeWhole(const CGItem& window, const std::function<int()>&
         } catch (...) {
             result = kWireFailed;
         }
-        if (result != kWireFailed) return result == kWired ? 1 : 0;
-        const bool restored = before.Restore() != 0;
+        if (result == kWired) {
+            // What windows passed over said is in their own code; a change made is no failure.
+            m_failure = CHostString();
+            return 1;
+        }
+        if (result == kWireRefused) return 0;
+        const bool restored = journal.Undo() != 0;
         if (m_failure.IsEmpty()) m_failure = CHostString(name + ": the outline refused a change");
         m_failure += restored ? "; the form is as it was" : "; the form could not be put back whole";
         return 0;
@@ -166,6 +164,16 @@ int CGWiredSource::changeWhole(const CGItem& window, const std::function<int()>&
 
 void CGWiredSource::failAt(const CGItem& window, const char* why) {
     if (m_failure.IsEmpty()) m_failure = CHostString(window.GetTrimmedText() + ": " + why);
+}
+
+int CGWiredSource::nameWritable(const CGItem& window) {
+    const CHostString name = window.GetTrimmedText();
+    const char* why = WhyNoIdentifier(name);
+    if (!why) return 1;
+    failAt(window, CString("the name ") + why +
+                       ", so the generated lines could not tell it from another window's; give the window a name of "
+                       "letters, digits and _");
+    return 0;
 }
 
 // ---------------------------------------------------------------------------------
@@ -208,6 +216,9 @@ int CGWiredSource::wireWindows(const CGObjectList& windows, const CGItem* change
                 result = wireVisualizer(items, visualizer);
         }
         if (isChanged && changedResult) *changedResult = result;
+        // A window passed over says why in its own block; only the changed window's
+        // refusal is the change's answer.
+        if (result == kWireRefused && !isChanged) m_failure = CHostString();
         if (result == kWireFailed) {
             failAt(*window, "the outline refused a change while its lines were written");
             return 0;
@@ -227,39 +238,83 @@ int CGWiredSource::unwireWindow(const CGItem& window, std::vector<CHostString>& 
     return 1;
 }
 
-int CGWiredSource::rewireForm(CGWiredChild& changed, const char* value) {
+int CGWiredSource::rewireForm(CGWiredChild* changed, const char* value) {
     CGObjectList windows;
     formWindows(windows);
-    bool listed = false;
+    bool listed = !changed;
     // Every window's lines out first, then each written again in the form's order: the
     // code is what a fresh wiring makes, whatever was wired, renamed or changed before.
     std::vector<CHostString> names;
     for (CObject* element : windows) {
-        listed = listed || static_cast<CGItem*>(element)->GetItem() == changed.GetItem();
+        listed = listed || static_cast<CGItem*>(element)->GetItem() == changed->GetItem();
         if (!unwireWindow(*static_cast<CGItem*>(element), names)) return kWireFailed;
     }
-    if (!listed && !unwireWindow(changed, names)) return kWireFailed;
+    if (!listed && !unwireWindow(*changed, names)) return kWireFailed;
     CGObjectList lines;
     for (const NamingLine& l : collectNamingLines(names)) lines.AddTail(new CGItem(l.line));
     const int deleted = DeleteCollectedWhole(lines);
     CGWiringCache::LinesChanged();
-    if (!deleted || !tidyItemCode(changed)) return kWireFailed;
+    if (!deleted || !tidyItemCode(changed ? static_cast<const CGItem&>(*changed) : CGItem())) return kWireFailed;
 
-    int result = kWireFailed;
-    if (!wireWindows(windows, &changed, value, &result)) return kWireFailed;
+    // The form is written under the source's present name.
+    if (GetPropertyText(*this, "WIREDNAME") != GetTrimmedText() &&
+        !SetPropertyText(*this, "WIREDNAME", GetTrimmedText()))
+        return kWireFailed;
+    int result = changed ? kWireFailed : kWired;
+    if (!wireWindows(windows, changed, value, &result)) return kWireFailed;
     if (!listed) {
         CGObjectList alone;
-        alone.AddTail(new CGItem(changed));
-        if (!wireWindows(alone, &changed, value, &result)) return kWireFailed;
+        alone.AddTail(new CGItem(*changed));
+        if (!wireWindows(alone, changed, value, &result)) return kWireFailed;
     }
     return result;
+}
+
+int CGWiredSource::UpdateSourceName() {
+    return changeWhole(*this, [&]() -> int {
+        const CHostString name = GetTrimmedText();
+        if (!IsWired()) return kWired;
+        // The names this source was wired under: its own record, and its windows'.
+        std::set<std::string> olds;
+        const CHostString recorded = GetPropertyText(*this, "WIREDNAME");
+        if (!recorded.IsEmpty() && recorded != name) olds.insert(static_cast<const char*>(recorded));
+        CGObjectList windows;
+        formWindows(windows);
+        for (CObject* element : windows) {
+            const auto* window = static_cast<const CGItem*>(element);
+            const CHostString source = GetPropertyText(*window, "WIREDSOURCE");
+            if (source != name && isRecordedHere(*window)) olds.insert(static_cast<const char*>(source));
+        }
+        // The windows that name it by an old name, or whose lines are here under one.
+        std::vector<CGItem*> followers;
+        for (CObject* element : windows) {
+            auto* window = static_cast<CGItem*>(element);
+            if (olds.count(static_cast<const char*>(GetPropertyText(*window, "SOURCE"))) ||
+                olds.count(static_cast<const char*>(GetPropertyText(*window, "WIREDSOURCE"))))
+                followers.push_back(window);
+        }
+        const char* why = WhyNoIdentifier(name);
+        if (followers.empty()) return why || SetPropertyText(*this, "WIREDNAME", name) ? kWired : kWireFailed;
+        if (why) {
+            failAt(*this, CString("the name ") + why +
+                              ", so the lines that name the source could not be read; give the source a name of "
+                              "letters, digits and _");
+            return kWireFailed;
+        }
+        for (CGItem* window : followers)
+            if (HasProperty(*window, "SOURCE") && olds.count(static_cast<const char*>(GetPropertyText(*window, "SOURCE"))) &&
+                !SetPropertyText(*window, "SOURCE", name))
+                return kWireFailed;
+        if (!SetPropertyText(*this, "WIREDNAME", name)) return kWireFailed;
+        return rewireForm(nullptr, nullptr);
+    });
 }
 
 int CGWiredSource::WireVisualizer(const char* itemList, CGWiredVisualizer& visualizer) {
     if (IsBlankValue(itemList) || SplitItems(itemList).empty()) return 0;
     return changeWhole(visualizer, [&] {
         if (IsWired() && (isRecordedHere(visualizer) || meetsCommandFunction(itemList)))
-            return rewireForm(visualizer, itemList);
+            return rewireForm(&visualizer, itemList);
         return wireVisualizer(itemList, visualizer);
     });
 }
@@ -267,6 +322,14 @@ int CGWiredSource::WireVisualizer(const char* itemList, CGWiredVisualizer& visua
 int CGWiredSource::wireVisualizer(const char* itemList, CGWiredVisualizer& visualizer) {
     if (!visualizer.IsDerivedFrom("cksDataVisualizer")) return kWired;
     if (SplitItems(itemList).empty()) return kWireFailed;
+    if (!nameWritable(visualizer)) return kWireFailed;
+    for (const CHostString& item : SplitItems(itemList)) {
+        if (const char* why = WhyNoIdentifier(item)) {
+            failAt(visualizer, CString("the item \"") + item + "\" " + why +
+                                   ", so its lines could not be read back; check the window's item list");
+            return kWireFailed;
+        }
+    }
     // A refreshed window shows data items of the source (a picture shows what it is
     // given): each item names one, or nothing is written.
     for (const CHostString& item : SplitItems(visualizer.GetStoredType() == 13 ? nullptr : itemList)) {
@@ -302,26 +365,37 @@ int CGWiredSource::wireVisualizer(const char* itemList, CGWiredVisualizer& visua
 int CGWiredSource::WireCommander(const char* command, CGWiredCommander& commander) {
     if (IsBlankValue(command)) return 0;
     return changeWhole(commander, [&] {
-        if (IsWired() && isRecordedHere(commander)) return rewireForm(commander, command);
+        if (IsWired() && isRecordedHere(commander)) return rewireForm(&commander, command);
         return wireCommander(command, commander);
     });
 }
 
 int CGWiredSource::wireCommander(const char* command, CGWiredCommander& commander) {
     if (IsBlankValue(command)) return kWireFailed;
+    if (!nameWritable(commander)) return kWireFailed;
     if (commander.IsRecorded() && commander.WiringChanged() && !removeCode(commander, "WIREDCOMMAND"))
         return kWireFailed;
     const CString function = CString("Enable") + command;
     CGFunction existing;
     bool counted = false;
-    if (isDataItem(command) || (findEnableFunction(function, existing, &counted) && counted)) {
+    CString why;
+    if (const char* noName = WhyNoIdentifier(function)) {
+        // A function name the host cannot read: the command is refused rather than
+        // made into another name, which the code that calls "Enable" + the command
+        // would not find.
+        why = CString("the command \"") + command + "\" makes no function name: " + function + " " + noName +
+              "; give the command letters, digits and _ only";
+    } else if (isDataItem(command) || (findEnableFunction(function, existing, &counted) && counted)) {
         // The data item's Enable function would enable the commander too, and the data
-        // item's windows with it: the commander stays unwired, and its block says why.
-        const CString why = CString("! Not wired: ") + command + " is a data item of " + GetTrimmedText() +
-                            " as well, and one function " + function +
-                            " cannot enable both; give the command or the data item another name";
+        // item's windows with it.
+        why = CString(command) + " is a data item of " + GetTrimmedText() + " as well, and one function " +
+              function + " cannot enable both; give the command or the data item another name";
+    }
+    if (!why.IsEmpty()) {
+        // The commander stays unwired, and its block says why.
         forgetWiring(commander);
-        return writeCreateBlock(commander, {CString("! ") + kGeneratedBeginText, why,
+        failAt(commander, why);
+        return writeCreateBlock(commander, {CString("! ") + kGeneratedBeginText, CString("! Not wired: ") + why,
                                             CString("! ") + kGeneratedEndText})
                    ? kWireRefused
                    : kWireFailed;
@@ -389,6 +463,11 @@ int CGWiredSource::generateCreateBlock(CGWiredChild& window) {
         CGWindow container;
         if (!window.FindContainer(container, 0)) return 0;
         source = container.GetTrimmedText();
+    }
+    if (const char* why = WhyNoIdentifier(source)) {
+        failAt(window, CString("its source's name \"") + source + "\" " + why +
+                           ", so the line that names the source could not be read; rename the source");
+        return 0;
     }
     return writeCreateBlock(window, {CString("! ") + kGeneratedBeginText, CString("Set m_hWndSource = ") + source,
                                      "Call SalSendClassMessage( SAM_Create, 0 , 0 )", CString("! ") + kGeneratedEndText});

@@ -66,6 +66,11 @@ public:
     // why. Empty after a change that was made.
     const CHostString& GetLastFailure() const { return m_failure; }
 
+    // The source given a new name: the windows wired to it follow (those that named it
+    // by its old name name it by the new one) and the form is wired again. 1 when there
+    // was nothing to follow.
+    int UpdateSourceName();
+
     // A commander's generated lines given its new name: the name recorded as
     // "WIREDNAME" becomes the commander's own in its lines and in "WIREDNAME".
     int UpdateCommanderName(CGWiredCommander& commander);
@@ -89,10 +94,10 @@ private:
     // Runs the change (answering a WireResult) against a capture of the form, which is
     // put back when it fails; the window is the one a failure is told of.
     int changeWhole(const CGItem& window, const std::function<int()>& change);
-    // The form's item: what a change can touch.
-    HostItem formRoot() const;
     // The first failure of a change, told of the window.
     void failAt(const CGItem& window, const char* why);
+    // Whether the window's name can stand in the generated lines; says why not.
+    int nameWritable(const CGItem& window);
     // Whether the window names this source (or, naming none, stands in it).
     int wiresHere(const CGItem& window);
 
@@ -102,9 +107,9 @@ private:
     // given) with the value given. 0 at the first failure; the changed window's own
     // result in changedResult.
     int wireWindows(const CGObjectList& windows, const CGItem* changed, const char* value, int* changedResult);
-    // Every window's lines out and the form wired again; the changed window's result, or
-    // kWireFailed when any window failed.
-    int rewireForm(CGWiredChild& changed, const char* value);
+    // Every window's lines out and the form wired again; the changed window's result (or
+    // kWired without one), or kWireFailed when any window failed.
+    int rewireForm(CGWiredChild* changed, const char* value);
     // When the window was wired to this source: its "SAM_Create" block out and its
     // records gone, its name added to names. 0 when the outline refused a deletion.
     int unwireWindow(const CGItem& window, std::vector<CHostString>& names);
@@ -113,7 +118,7 @@ private:
     int wireVisualizer(const char* itemList, CGWiredVisualizer& visualizer);
     int wireCommander(const char* command, CGWiredCommander& commander);
     // Whether the window's recorded wiring is into this source.
-    int isRecordedHere(const CGWiredChild& window);
+    int isRecordedHere(const CGItem& window);
     int removeCode(CGWiredChild& window, const char* recordedKey);
     int updateSymbolName(CGWindow& window);
     // The window's own uses of the old name in the generated lines become the new name.
@@ -136,8 +141,12 @@ private:
     // The actions of the named function of this source.
     int actionsOf(const char* function, CGActionBlock& block);
     // The source the window's lines were written into ("WIREDSOURCE"): this one, or the
-    // window of that name beside it.
+    // window of that name beside it; when no window bears that name any more (the source
+    // was renamed), this one if it holds the window's lines.
     int recordedTarget(const CGItem& window, CGWiredSource& target);
+    // After a change of a window whose lines were found here under the source's old
+    // name: its records and its "SAM_Create" block name the source as it is now.
+    int followSource(CGWiredChild& window);
     // Whether "MASTER LINKS" links the item list.
     int isLinked(const char* itemList);
 

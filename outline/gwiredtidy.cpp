@@ -98,9 +98,7 @@ int CGWiredSource::tidyItemCode(const CGItem& leaving) {
     for (CObject* element : windows) {
         const auto* window = static_cast<const CGItem*>(element);
         const CHostString items = GetPropertyText(*window, "WIREDITEM");
-        CGWiredSource target;
-        if (window->GetItem() == leaving.GetItem() || items.IsEmpty() || !recordedTarget(*window, target) ||
-            target.GetItem() != GetItem() || !isLinked(items))
+        if (window->GetItem() == leaving.GetItem() || items.IsEmpty() || !isRecordedHere(*window) || !isLinked(items))
             continue;
         for (const CHostString& item : SplitItems(items)) disabled.push_back(item);
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "bastrelhost.h"
+#include "bastreltest.h"
 #include "galleries.h"
 #include "graphsheet.h"
 #include "sheet_fixture.h"

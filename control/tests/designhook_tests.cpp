@@ -6,6 +6,7 @@
 
 #include "api_fixture.h"
 #include "bastrel.h"
+#include "bastreltest.h"
 #include "wired_form.h"
 
 namespace {

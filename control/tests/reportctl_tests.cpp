@@ -18,6 +18,7 @@
 #include "hoststring.h"
 #include "output_files.h"
 #include "unixshell.h"
+#include "bastreltest.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "reportsheet.h"
 #include "sheet_fixture.h"
 #include "toolbarpage.h"
+#include "bastreltest.h"
 
 namespace {
 

@@ -81,3 +81,73 @@ DWORD GreReplaceTarget(const char* temporary, const char* target, DWORD flags, D
         Sleep(kStepMs);
     }
 }
+
+namespace {
+
+// The second name of a complete temporary file: the first with "~" after it.
+bool PlacingName(const char* temporary, char* placing, size_t size) {
+    const size_t n = std::strlen(temporary);
+    if (n + 2 > size) return false;
+    std::memcpy(placing, temporary, n);
+    placing[n] = '~';
+    placing[n + 1] = '\0';
+    return true;
+}
+
+// A copy of the file under the second name, where the file system has no links.
+bool CopyAside(const char* from, const char* to) {
+    HANDLE in = CreateFileA(from, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (in == INVALID_HANDLE_VALUE) return false;
+    HANDLE out = CreateFileA(to, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    bool copied = out != INVALID_HANDLE_VALUE;
+    char buffer[64 * 1024];
+    for (DWORD got = 0; copied && ReadFile(in, buffer, sizeof buffer, &got, nullptr) && got;) {
+        DWORD put = 0;
+        copied = WriteFile(out, buffer, got, &put, nullptr) && put == got;
+    }
+    const DWORD error = GetLastError();
+    CloseHandle(in);
+    if (out != INVALID_HANDLE_VALUE) {
+        copied = CloseHandle(out) && copied;
+        if (!copied) DeleteFileA(to);
+    }
+    SetLastError(error);
+    return copied;
+}
+
+}  // namespace
+
+GreTemporaryFile::~GreTemporaryFile() {
+    if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
+}
+
+DWORD GreTemporaryFile::create(const char* temporary) {
+    if (std::strlen(temporary) >= sizeof path_) return ERROR_FILENAME_EXCED_RANGE;
+    // What a save killed between its link and its replace left goes first.
+    char placing[MAX_PATH + 2];
+    if (PlacingName(temporary, placing, sizeof placing)) DeleteFileA(placing);
+    file_ = CreateFileA(temporary, DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file_ == INVALID_HANDLE_VALUE) return GetLastError();
+    std::strcpy(path_, temporary);
+    return NO_ERROR;
+}
+
+DWORD GreTemporaryFile::place(const char* target, DWORD flags, DWORD waitMs) {
+    char placing[MAX_PATH + 2];
+    if (!PlacingName(path_, placing, sizeof placing)) return ERROR_FILENAME_EXCED_RANGE;
+    if (!CreateHardLinkA(placing, path_, nullptr) && !CopyAside(path_, placing)) return GetLastError();
+    const DWORD error = GreReplaceTarget(placing, target, flags, waitMs);
+    if (error) {
+        DeleteFileA(placing);
+        SetLastError(error);
+    }
+    return error;
+}
+
+bool GreMarkForDeletion(HANDLE file, bool deleted) {
+    FILE_DISPOSITION_INFO disposition = {};
+    disposition.DeleteFile = deleted ? TRUE : FALSE;
+    return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition) != 0;
+}

@@ -100,9 +100,14 @@ int GreSaveThroughTemporary(GreEngineContext* ctx, const GreFileOps* ops, const 
     }
     // The temporary file's name is the same for every save of this target: what a save
     // killed half-way left is written over here, and goes with this save.
-    const GreStream stream = ops->open(temporary, GENERIC_WRITE, 0, CREATE_ALWAYS);
+    // Made marked to go with this program: a save killed at any moment leaves nothing
+    // beside the target. Shared for deletion, which the mark's handle holds.
+    GreTemporaryFile file;
+    DWORD error = file.create(temporary);
+    const GreStream stream =
+        error ? GRE_NO_STREAM : ops->open(temporary, GENERIC_WRITE, FILE_SHARE_DELETE, CREATE_ALWAYS);
     if (stream == GRE_NO_STREAM) {
-        const DWORD error = GetLastError();
+        if (!error) error = GetLastError();
         GreFileMessage(ctx, IDS_SAVE_CREATE, target, error);
         SetLastError(error);
         return 0;
@@ -110,15 +115,11 @@ int GreSaveThroughTemporary(GreEngineContext* ctx, const GreFileOps* ops, const 
     const SavingTo saving(target);
     const int written = writer(user, ops, stream);
     ops->close(stream);
-    if (written <= 0) {
-        DeleteFileA(temporary);
-        return 0;
-    }
+    // A failed write takes the temporary file with the object.
+    if (written <= 0) return 0;
     // One step replaces the old file with the new one, so that whatever fails, one
     // of them is there whole.
-    if (const DWORD error =
-            GreReplaceTarget(temporary, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        DeleteFileA(temporary);
+    if ((error = file.place(target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))) {
         GreFileMessage(ctx, IDS_SAVE_RENAME, target, error);
         SetLastError(error);
         return 0;

@@ -25,9 +25,11 @@ bool GreMakeFileBeside(const char* target, std::string* full, std::string* tempo
         if (GetLastError() == ERROR_DIRECTORY) SetLastError(ERROR_PATH_NOT_FOUND);
         return false;
     }
-    const HANDLE opened = ToolsFileOpen(name, TOOLS_FILE_CREATE);
-    if (opened == INVALID_HANDLE_VALUE) {
+    const HANDLE opened = CreateFileA(name, GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (opened == INVALID_HANDLE_VALUE || !GreMarkForDeletion(opened, true)) {
         const DWORD error = GetLastError();
+        if (opened != INVALID_HANDLE_VALUE) CloseHandle(opened);
         DeleteFileA(name);
         SetLastError(error);
         return false;
@@ -37,6 +39,8 @@ bool GreMakeFileBeside(const char* target, std::string* full, std::string* tempo
     *file = opened;
     return true;
 }
+
+bool GreKeepFileBeside(HANDLE file) { return GreMarkForDeletion(file, false); }
 
 bool GrePlaceFileBeside(const std::string& temporary, const std::string& full) {
     // A program reading the target for a moment is waited for, as a save waits.
@@ -57,7 +61,8 @@ bool GreFileBeside::write(const void* bytes, uint32_t size) {
 
 bool GreFileBeside::commit() {
     if (file_ == INVALID_HANDLE_VALUE) return false;
-    const bool closed = CloseHandle(file_) != 0;
+    const bool kept = !failed_ && GreKeepFileBeside(file_);
+    const bool closed = CloseHandle(file_) != 0 && kept;
     file_ = INVALID_HANDLE_VALUE;
     if (failed_ || !closed) {
         DeleteFileA(temporary_.c_str());

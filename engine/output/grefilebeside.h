@@ -10,8 +10,12 @@
 // Makes the temporary file beside the target: the target's full name and the
 // temporary file's name come out with its handle (opened for writing). false, with
 // nothing made, for an empty name, a folder, a folder that does not exist or one
-// that cannot be written.
+// that cannot be written. The file is marked to go with its handle, so that an export
+// that ends without keeping it, or a program killed while it exports, leaves nothing.
 bool GreMakeFileBeside(const char* target, std::string* full, std::string* temporary, HANDLE* file);
+// Takes the mark away from the complete file, just before its handle is closed and it
+// is put in the target's place: false when the system refuses.
+bool GreKeepFileBeside(HANDLE file);
 // Puts the closed temporary file in the target's place, waiting a little for a program
 // that holds the target open; false (the temporary file removed, the target as it was,
 // the system's reason the last error) when the target cannot be replaced.

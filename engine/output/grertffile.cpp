@@ -132,8 +132,11 @@ int RtfEnd(HGLOBAL document, int keep) {
             result = 0;
         } else {
             if (char* names = buffer->fileName) {
-                const bool complete = buffer->file != INVALID_HANDLE_VALUE;
-                if (complete) CloseHandle(buffer->file);
+                bool complete = buffer->file != INVALID_HANDLE_VALUE;
+                if (complete) {
+                    complete = !keep || GreKeepFileBeside(buffer->file);
+                    CloseHandle(buffer->file);
+                }
                 buffer->file = INVALID_HANDLE_VALUE;
                 const char* temporary = temporaryName(names);
                 if (!(keep && complete && GrePlaceFileBeside(temporary, names))) {

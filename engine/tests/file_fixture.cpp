@@ -10,7 +10,6 @@
 #include "ferrity.h"
 #include "repgraph.h"
 #include "rtf_fixture.h"
-#include "unixshell.h"
 
 TempFolder::TempFolder(const char* name) {
     char base[MAX_PATH] = {};
@@ -42,39 +41,19 @@ void RemoveTree(const std::string& path) {
 
 TempFolder::~TempFolder() { RemoveTree(path); }
 
-namespace {
-
-std::string ScriptName(const char* what) {
-    return std::string(what) + "-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(GetTickCount());
-}
-
-}  // namespace
-
-UnwritableFolder::UnwritableFolder(std::string windowsPath) : path(std::move(windowsPath)) {
-    CreateDirectoryA(path.c_str(), nullptr);
-    unixPath_ = UnixPath(path);
-    if (unixPath_.empty() || unixPath_.find('\'') != std::string::npos) return;
-    const std::string q = "'" + unixPath_ + "'";
-    const std::string out = runUnixScript(ScriptName("unwritable"),
-                                          "chmod a-w " + q + "; chattr +i " + q + " 2>/dev/null; if touch " + q +
-                                              "/probe 2>/dev/null; then rm -f " + q +
-                                              "/probe; echo writable > \"$OUT\"; else echo locked > \"$OUT\"; fi");
-    // And as the programs see it.
-    const std::string probe = path + "\\probe";
+UnwritableFolder::UnwritableFolder() : path("Z:\\sys") {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+    // As the programs see it: a new file in it is refused as not allowed.
+    const std::string probe = path + "\\velmora-probe";
     HANDLE file = CreateFileA(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    const DWORD error = GetLastError();
     if (file != INVALID_HANDLE_VALUE) {
         CloseHandle(file);
         DeleteFileA(probe.c_str());
+        return;
     }
-    made = out.rfind("locked", 0) == 0 && file == INVALID_HANDLE_VALUE;
-}
-
-UnwritableFolder::~UnwritableFolder() {
-    if (!unixPath_.empty() && unixPath_.find('\'') == std::string::npos) {
-        const std::string q = "'" + unixPath_ + "'";
-        runUnixScript(ScriptName("writable"), "chattr -i " + q + " 2>/dev/null; chmod u+w " + q + "; echo ok > \"$OUT\"");
-    }
-    RemoveDirectoryA(path.c_str());
+    made = error == ERROR_ACCESS_DENIED;
 }
 
 Bytes BitmapFile(int32_t width, int32_t height, uint8_t seed) {

@@ -23,19 +23,14 @@ struct TempFolder {
     std::string path;
 };
 
-// A folder made where none could be written into (its Unix permissions and, for a
-// test run as root, its immutable flag), made writable again and removed with the
-// object. `made` is false where the machine cannot make one.
+// A folder that exists and that no program may write into, whoever runs the test: the
+// root of the system's sysfs (Z:\sys), which refuses new files even to root. Nothing is
+// made, changed or left behind, so a test that dies leaves nothing to clear up.
+// `made` is false where the machine has no such folder.
 struct UnwritableFolder {
-    explicit UnwritableFolder(std::string windowsPath);
-    ~UnwritableFolder();
-    UnwritableFolder(const UnwritableFolder&) = delete;
-    UnwritableFolder& operator=(const UnwritableFolder&) = delete;
+    UnwritableFolder();
     std::string path;
     bool made = false;
-
-private:
-    std::string unixPath_;
 };
 
 // A 24-bit bitmap file of the given size, its pixels from the seed.

@@ -252,7 +252,7 @@ TEST_F(FileTest, AFailedSaveLeavesTheOldFileWhole) {
     RemoveDirectoryA(temporary);
     // A folder where none can be written; a path longer than the system takes.
     {
-        const UnwritableFolder locked(folder.file("locked"));
+        const UnwritableFolder locked;
         if (locked.made) {
             const std::string target = locked.path + "\\kept.hvl";
             failedSave(target, created + target + ": writing in its folder is not allowed.", true);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "grebeside.h"
 #include "grectx.h"
 #include "grefile.h"
 #include "grefilebeside.h"
@@ -20,7 +21,9 @@
 #include "grertf.h"
 #include "gretextout.h"
 #include "file_fixture.h"
+#include "importhook.h"
 #include "output_fixture.h"
+#include "programagain.h"
 #include "rtf_fixture.h"
 
 namespace {
@@ -241,6 +244,24 @@ TEST(TextExport, AFailedWriteReportsFailureAndLeavesNothingBehind) {
     EXPECT_EQ(TextsOf(CurrentPageTexts(r)).front(), "Orders");
 }
 
+namespace {
+
+// The export's refused replaces, counted as they happen; the second is signalled.
+struct Refusals {
+    static BOOL WINAPI Move(const char* from, const char* to, DWORD flags) {
+        const BOOL moved = hook->original<decltype(&MoveFileExA)>()(from, to, flags);
+        const DWORD error = GetLastError();
+        if (!moved && InterlockedIncrement(&count) == 2) SetEvent(second);
+        SetLastError(error);
+        return moved;
+    }
+    static inline ImportHook* hook = nullptr;
+    static inline LONG count = 0;
+    static inline HANDLE second = nullptr;
+};
+
+}  // namespace
+
 // A program that reads the target (a viewer, a scanner) holds it open: the export waits
 // for it a little and takes its place once it lets go; one that holds it for good leaves
 // the target as it was, and the export says why: the file is in use.
@@ -261,17 +282,28 @@ TEST(TextExport, AFileAnotherProgramHoldsOpenIsWaitedForAndOtherwiseNamed) {
             return 0;
         }
     };
-    // Let go while the export waits.
+    // Let go while the export waits: the reader lets go once the export's replace has
+    // been refused twice, so the export is seen to try again rather than give up, however
+    // slowly the machine runs.
+    Refusals::count = 0;
+    Refusals::second = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    ImportHook moves(reinterpret_cast<const void*>(&GreReplaceTarget), "kernel32.dll", "MoveFileExA",
+                     reinterpret_cast<void*>(&Refusals::Move));
+    Refusals::hook = &moves;
+    ASSERT_TRUE(moves.installed());
     WriteBytes(target, Bytes{'o', 'l', 'd'});
     HANDLE reader = hold();
     ASSERT_NE(reader, INVALID_HANDLE_VALUE);
     Export waiting{target};
     HANDLE thread = CreateThread(nullptr, 0, Export::Run, &waiting, 0, nullptr);
     ASSERT_NE(thread, nullptr);
-    EXPECT_EQ(WaitForSingleObject(thread, 500), static_cast<DWORD>(WAIT_TIMEOUT)) << "the export waits for the reader";
+    HANDLE waits[] = {Refusals::second, thread};
+    EXPECT_EQ(WaitForMultipleObjects(2, waits, FALSE, 60000), WAIT_OBJECT_0)
+        << "the export tries again while the reader holds the file";
     CloseHandle(reader);
     ASSERT_EQ(WaitForSingleObject(thread, 20000), WAIT_OBJECT_0);
     CloseHandle(thread);
+    CloseHandle(Refusals::second);
     EXPECT_TRUE(waiting.placed);
     EXPECT_EQ(FileText(target), "new");
 
@@ -300,6 +332,90 @@ TEST(TextExport, AFileAnotherProgramHoldsOpenIsWaitedForAndOtherwiseNamed) {
     EXPECT_EQ(FileText(target), "old");
     EXPECT_EQ(exportFiles(), before) << "no temporary file is left";
     DeleteFileA(target.c_str());
+}
+
+namespace {
+
+// An export killed at its nth write: this test program run again stops the export's nth
+// write to its file (seen through the engine's import of WriteFile) until it is killed.
+constexpr char kExportKillVariable[] = "VELMORA_EXPORT_KILL";  // "format;write;event;target"
+
+struct ExportStop {
+    static BOOL WINAPI Write(HANDLE file, LPCVOID bytes, DWORD count, LPDWORD written, LPOVERLAPPED overlapped) {
+        if (InterlockedIncrement(&writes) == at) {
+            SetEvent(reached);
+            Sleep(60000);
+            ExitProcess(3);
+        }
+        return hook->original<decltype(&WriteFile)>()(file, bytes, count, written, overlapped);
+    }
+    static inline LONG writes = 0, at = 0;
+    static inline HANDLE reached = nullptr;
+    static inline ImportHook* hook = nullptr;
+};
+
+}  // namespace
+
+// The exporting program: runs only when the test below starts this program again.
+TEST(ExportKilledChild, ExportsUntilItsWrite) {
+    char value[MAX_PATH + 64] = {};
+    const DWORD n = GetEnvironmentVariableA(kExportKillVariable, value, sizeof value);
+    if (!n || n >= sizeof value) GTEST_SKIP() << "runs inside TextExport.AnExportKilledAtAnyWriteLeavesTheTargetAndNothingBeside";
+    std::istringstream fields(value);
+    std::string format, write, event, target;
+    std::getline(fields, format, ';');
+    std::getline(fields, write, ';');
+    std::getline(fields, event, ';');
+    std::getline(fields, target);
+    ExportStop::at = std::stoi(write);
+    ExportStop::reached = OpenEventA(EVENT_MODIFY_STATE, FALSE, event.c_str());
+    ASSERT_NE(ExportStop::reached, nullptr);
+    PagedList r(20);
+    ASSERT_EQ(r.open(), 1);
+    // The engine window's messages run in parvane.dll, loaded beside this program's own
+    // copy of the engine: the writes of both are seen.
+    ImportHook writes(GetModuleHandleA("parvane.dll"), "kernel32.dll", "WriteFile",
+                      reinterpret_cast<void*>(&ExportStop::Write));
+    ExportStop::hook = &writes;
+    ASSERT_TRUE(writes.installed());
+    GreOutputRequest request = Request(static_cast<uint16_t>(std::stoi(format)), target);
+    r.send(WM_GRE_SAVE_OUTPUT, 0, &request);
+    ADD_FAILURE() << "the export ran past write " << ExportStop::at << " (" << ExportStop::writes << " writes)";
+}
+
+// An export killed while it writes, at its first write or a later one, in either format:
+// the target is as it was, and nothing is left beside it (the temporary file goes with
+// the killed program).
+TEST(TextExport, AnExportKilledAtAnyWriteLeavesTheTargetAndNothingBeside) {
+    TempFolder folder("gre-export-killed");
+    const std::string target = folder.file("orders.out");
+    const std::string eventName = "velmora-export-killed-" + std::to_string(GetCurrentProcessId());
+    HANDLE reached = CreateEventA(nullptr, TRUE, FALSE, eventName.c_str());
+    ASSERT_NE(reached, nullptr);
+    for (uint16_t format : {GRE_OUTPUT_TEXT, GRE_OUTPUT_RTF}) {
+        for (int write : {1, 2}) {
+            SCOPED_TRACE((format == GRE_OUTPUT_TEXT ? "text, killed at write " : "rich text, killed at write ") +
+                         std::to_string(write));
+            WriteBytes(target, Bytes{'o', 'l', 'd'});
+            ResetEvent(reached);
+            const std::string setting =
+                std::to_string(format) + ";" + std::to_string(write) + ";" + eventName + ";" + target;
+            SetEnvironmentVariableA(kExportKillVariable, setting.c_str());
+            PROCESS_INFORMATION child{};
+            const bool started = StartThisProgramAgain("ExportKilledChild.*", child);
+            SetEnvironmentVariableA(kExportKillVariable, nullptr);
+            ASSERT_TRUE(started);
+            HANDLE waits[] = {reached, child.hProcess};
+            EXPECT_EQ(WaitForMultipleObjects(2, waits, FALSE, 60000), WAIT_OBJECT_0) << "the export reached its write";
+            TerminateProcess(child.hProcess, 9);
+            WaitForSingleObject(child.hProcess, 30000);
+            CloseHandle(child.hProcess);
+            CloseHandle(child.hThread);
+            EXPECT_TRUE(FileText(target) == "old") << "the target is as it was";
+            EXPECT_EQ(FilesIn(folder.path), std::vector<std::string>{"orders.out"}) << "nothing is left beside it";
+        }
+    }
+    CloseHandle(reached);
 }
 
 TEST(TextExport, EveryPageIsWrittenAndThePreviewKeepsItsPage) {

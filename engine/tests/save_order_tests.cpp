@@ -1,7 +1,7 @@
 // Saves as programs really make them: a save killed at any step (this test program run
 // again as the saving program and ended with TerminateProcess where it stands) leaves
-// the report whole, and the next save of the same file, by another program, leaves
-// nothing of it behind; programs saving one file at once, let go together, each have
+// the report whole and nothing beside it, and the next save of the same file, by another
+// program, is made whole; programs saving one file at once, let go together, each have
 // every save made whole, in turn.
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -85,6 +85,21 @@ int SaveWith(const GreFileOps* ops, const std::string& target, uint8_t fill) {
     return GreSaveThroughTemporary(&ctx, ops, target.c_str(), temporary, WriteRecords, &fill);
 }
 
+// The names in the folder other than the report's own.
+std::vector<std::string> LeftBeside(const std::string& folder, const std::string& report) {
+    std::vector<std::string> left;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::string name = found.cFileName;
+            if (name != "." && name != ".." && name != report) left.push_back(name);
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+    }
+    return left;
+}
+
 }  // namespace
 
 // The saving program: runs only when the test below starts this program again.
@@ -131,21 +146,15 @@ TEST(SaveOrder, ASaveKilledAtAnyStepLeavesTheReportWholeAndNothingBehind) {
         CloseHandle(child.hProcess);
         CloseHandle(child.hThread);
         EXPECT_EQ(ReadBytes(target), old) << "the report is whole";
+        // Looked for right after the kill, before anything else touches the folder.
+        const std::vector<std::string> left = LeftBeside(folder.path, "report.hvl");
+        EXPECT_TRUE(left.empty()) << "left beside the report after the kill: " << left.front();
 
         // The next save, by this program: the report holds it, and nothing else is left.
         ASSERT_EQ(SaveWith(&disk, target, 'n'), 1);
         EXPECT_EQ(ReadBytes(target), Bytes(4096 * kRecords, 'n'));
-        std::vector<std::string> left;
-        WIN32_FIND_DATAA found;
-        HANDLE search = FindFirstFileA((folder.path + "\\*").c_str(), &found);
-        if (search != INVALID_HANDLE_VALUE) {
-            do {
-                const std::string name = found.cFileName;
-                if (name != "." && name != ".." && name != "report.hvl") left.push_back(name);
-            } while (FindNextFileA(search, &found));
-            FindClose(search);
-        }
-        EXPECT_TRUE(left.empty()) << "left beside the report: " << left.front();
+        const std::vector<std::string> after = LeftBeside(folder.path, "report.hvl");
+        EXPECT_TRUE(after.empty()) << "left beside the report after the next save: " << after.front();
     }
     CloseHandle(reached);
 }

@@ -4,6 +4,7 @@
 
 #include "dialog_fixture.h"
 #include "mail_fixture.h"
+#include "bastreltest.h"
 
 TEST_F(MailTest, AddressBookWithOneTaggedText) {
     const DWORD ann = Connect("ann");

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bastrelrecords.h"
+#include "bastreltest.h"
 #include "mailstore.h"
 #include "mestrel.h"
 #include "storefixture.h"

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "bastrelrecords.h"
+#include "bastreltest.h"
 #include "diclave.h"
 #include "mail_fixture.h"
 

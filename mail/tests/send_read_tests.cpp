@@ -10,6 +10,7 @@
 #include "dialog_fixture.h"
 #include "heapgrowth.h"
 #include "mail_fixture.h"
+#include "bastreltest.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "gcode.h"
 #include "gcontainer.h"
 #include "outlinefixture.h"
+#include "bastreltest.h"
 
 TEST_F(OutlineFixture, ActionBlockCursorScripts) {
     Build("29 App\n  70\n");

@@ -4,6 +4,7 @@
 
 #include "clexcept.h"
 #include "hostarray.h"
+#include "bastreltest.h"
 
 TEST(HostArray, OwnedFreedOnceBorrowedKept) {
     const LONG arraysBefore = BastrelTestLiveArrays();

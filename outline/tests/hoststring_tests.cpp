@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "hoststring.h"
+#include "bastreltest.h"
 
 namespace {
 HostString hostText(const char* text) {

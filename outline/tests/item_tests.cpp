@@ -15,6 +15,7 @@
 #include "gwindowitem.h"
 #include "outlinefixture.h"
 #include "textroutines.h"
+#include "bastreltest.h"
 
 namespace {
 

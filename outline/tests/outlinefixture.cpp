@@ -1,4 +1,5 @@
 #include "outlinefixture.h"
+#include "bastreltest.h"
 
 #include <cctype>
 #include <sstream>

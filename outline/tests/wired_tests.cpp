@@ -14,10 +14,12 @@
 #include "gdatasource.h"
 #include "gwired.h"
 #include "gwiredsource.h"
+#include "hostlanguage.h"
 #include "outlinefixture.h"
 #include "wired_form.h"
 #include "wired_golden.h"
 #include "wirednotify.h"
+#include "bastreltest.h"
 
 namespace {
 
@@ -53,6 +55,14 @@ struct WiredFixture : OutlineFixture {
             if (BastrelItemGetType(outline, w) == type) return w;
         return 0;
     }
+    // The window of the form of that name, whatever the name holds.
+    HostItem Named(const std::string& name) {
+        for (HostItem w = BastrelItemGetFirstChild(outline, Find("frmOrders/114")); w;
+             w = BastrelItemGetNextSibling(outline, w))
+            if (name == CGItem(outline, w).GetTrimmedText().operator const char*()) return w;
+        ADD_FAILURE() << "no window " << name;
+        return 0;
+    }
     // Wires the window again with its own property, as the design environment does.
     int Rewire(HostItem window) {
         if (BastrelItemGetType(outline, window) == 6) {
@@ -71,6 +81,8 @@ struct WiredFixture : OutlineFixture {
         return BastrelItemQuery330(outline, Window("picA"));
     }
 };
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to);
 
 size_t Count(const std::string& text, const std::string& part) {
     size_t n = 0;
@@ -184,6 +196,14 @@ TEST_F(WiredFixture, NewWindowsGetTheHostsDefaultNameAndTheirWiring) {
     EXPECT_STREQ(visualizer.GetText(), "dfAmount");
     EXPECT_EQ(Property(unnamed, "SYMBOLNAME"), "dfAmount");
 
+    // Two items: the name holds no comma, and the window is wired under it.
+    const HostItem two = AddWindow("      4  |@ITEM=A,B\\x00 |@SOURCE=tblOrders\\x00 |287=cksDataVisualizer\n        173\n");
+    CGWiredVisualizer twoItems(outline, two);
+    ASSERT_EQ(twoItems.PutText("", 0), 1);
+    EXPECT_STREQ(twoItems.GetText(), "df3A_B_tblOrders");
+    ASSERT_EQ(Source().WireChildren(), 1);
+    EXPECT_EQ(Count(Dump(), "df3A_B_tblOrders.Clear( bDisable )"), 3u);
+
     const HostItem button = AddWindow("      6\n");
     CGWiredCommander commander(outline, button);
     ASSERT_EQ(commander.PutText("", 0), 1);
@@ -232,6 +252,22 @@ TEST_F(WiredFixture, GoldenWiringOfTheSampleForm) {
     EXPECT_EQ(source.WireChildren(), 1);
     EXPECT_EQ(source.GenerateFunctions(), 1);
     EXPECT_EQ(Dump(), kWiredFormGolden) << "a wired source is left as it is";
+
+    // Its code reads as the host's language; the reading finds what would not.
+    EXPECT_EQ(UnreadableGeneratedCode(kWiredFormGolden), std::vector<std::string>{});
+    for (const auto& [from, to] : {std::pair<std::string, std::string>{"303 df1.Clear( bDisable )", "303 a.x.Clear( bDisable )"},
+                                   {"303 df1.Clear( bDisable )", "303 df1,x.Clear( bDisable )"},
+                                   {"304 df1 = A", "304 df1 = C"},
+                                   {"303 EnableA(bEnable)", "303 EnableSave Now(bEnable)"},
+                                   {"303 EnableA(bEnable)", "303 EnableX(bEnable)"},
+                                   {"301 sItem = 'A'", "301 sItem = 'A''"},
+                                   {"135 EnableA\n", "135 Enable.A\n"},
+                                   {"304 m_hWndSource = tblOrders", "304 m_hWndSource = tbl(Orders"}}) {
+        SCOPED_TRACE(to);
+        const std::string broken = Replaced(kWiredFormGolden, from, to);
+        ASSERT_NE(broken, kWiredFormGolden);
+        EXPECT_FALSE(UnreadableGeneratedCode(broken).empty());
+    }
 }
 
 TEST_F(WiredFixture, SecondVisualizerJoinsTheItemsBranch) {
@@ -935,42 +971,235 @@ TEST_F(WiredFixture, AChangeOfTheWiringIsWholeOrNotMade) {
     }
 }
 
-// Names that hold commas and quotes, as the writer's own default names do ("df2A,B_tblOrders")
-// and a developer's may: a window's name found inside another window's name is not that
-// window. Renamed and removed, each window's lines follow it alone.
+// Lines an earlier writer wrote under names that hold commas and quotes (as its own
+// default names did: "df2A,B_tblOrders"): a window's name found inside another
+// window's name is not that window. Renamed and removed, each window's lines follow it
+// alone.
 TEST_F(WiredFixture, NamesMatchWholeWhateverTheyHold) {
     const SampleWindow& picA = kSampleWindows[1];
-    const SampleWindow& pbSave = kSampleWindows[2];
     struct Names {
         std::string first;   // picA's
         std::string second;  // pbSave's, holding the first
     };
+    // The form as that writer left it: wired, and its windows' names in every place.
+    const auto earlier = [&](const std::string& form, const std::string& first, const std::string& second) {
+        return Replaced(Replaced(Fresh(form), "pbSave", second), "picA", first);
+    };
     for (const Names& n : {Names{"x", "q'x"}, Names{"B_tblOrders", "pb2A,B_tblOrders"}, Names{"x", "x'"},
                            Names{"a", "'a'"}, Names{"x2", "x2,x2"}}) {
         SCOPED_TRACE(n.first + " beside " + n.second);
-        const std::string named = Renamed(kWiredForm, pbSave, n.second);
-        const std::string moved = Fresh(Renamed(named, picA, "y"));
-        const std::string removed = Fresh(Without(named, picA));
-        Fresh(kWiredForm);
-        const HostItem first = Window("picA");
-        ASSERT_TRUE(BastrelItemSetText(outline, first, n.first.c_str(), 1));
+        const std::string moved = earlier(kWiredForm, "y", n.second);
+        const std::string removed = earlier(Without(kWiredForm, picA), "y", n.second);
+        Build(earlier(kWiredForm, n.first, n.second).c_str());
+        const HostItem first = Window(n.first);
+        ASSERT_TRUE(BastrelItemSetText(outline, first, "y", 1));
         ASSERT_EQ(NotifyWiredWindow(outline, first, 4, 4), 1);
-        ASSERT_TRUE(BastrelItemSetText(outline, Window("pbSave"), n.second.c_str(), 1));
-        ASSERT_EQ(NotifyWiredWindow(outline, Window(n.second), 4, 4), 1);
-        ASSERT_EQ(Dump(), Fresh(Renamed(Renamed(kWiredForm, pbSave, n.second), picA, n.first)));
+        EXPECT_EQ(Dump(), moved);
+        EXPECT_EQ(NotifyWiredWindow(outline, first, 4, 1), 1);
+        EXPECT_EQ(WithoutWindow(Dump(), WindowLine(picA, "y")), removed);
+        EXPECT_TRUE(UnreadableGeneratedCode(Replaced(Dump(), n.second, "pbSave")).empty());
+    }
+}
+
+// Names the generated lines could not tell from a member, a call, an assignment, a list
+// or a text, or that are words of the host's language, are refused up front with why:
+// a window wired under one (alone, or with its form), a window renamed to one (its
+// lines keep its last name), a source renamed to one. A window that was refused does
+// not touch its neighbour's lines: x renamed or removed beside "a.x" is as a fresh
+// wiring of the form without "a.x".
+TEST_F(WiredFixture, NamesTheLinesCannotTellApartAreRefusedUpFront) {
+    const SampleWindow& picA = kSampleWindows[1];
+    const std::string neighbour = Renamed(kWiredForm, picA, "x");
+    for (const std::string name : {"a.x", "a(x", "a)x", "a=x", "x.a2", "x=a2", "q'x", "x2,x2", "x\"", "2x", "If",
+                                   "not", "x\xe9", "x-y", "x+1", "x$", "x#", "x[1]", "x%", "x;y"}) {
+        SCOPED_TRACE(name);
+        // A data field of that name beside x, wired alone and with its form.
+        Fresh(neighbour);
+        Build(Replaced(Dump(), "      13 x |",
+                       "      4 dfNew |287=cksDataVisualizer |@ITEM=A\\x00 |@SOURCE=tblOrders\\x00\n        173\n"
+                       "      13 x |")
+                  .c_str());
+        const HostItem field = Window("dfNew");
+        ASSERT_TRUE(BastrelItemSetText(outline, field, name.c_str(), 1));
+        const std::string before = Dump();
+        CGWiredSource source = Source();
+        CGWiredVisualizer visualizer(outline, field);
+        EXPECT_EQ(source.WireVisualizer("A", visualizer), 0);
+        EXPECT_EQ(Dump(), before);
+        EXPECT_EQ(std::string(source.GetLastFailure()).rfind(name + ": the name ", 0), 0u) << source.GetLastFailure();
+        EXPECT_NE(std::string(source.GetLastFailure()).find("; the form is as it was"), std::string::npos);
+        const std::string fieldLine = "      4 " + name + " |";
+        const auto without = [&](const std::string& dump) { return WithoutWindow(dump, fieldLine); };
+
+        // Its neighbour renamed, and removed.
+        ASSERT_TRUE(BastrelItemSetText(outline, Named("x"), "y", 1));
+        EXPECT_EQ(NotifyWiredWindow(outline, Named("y"), 4, 4), 1);
+        EXPECT_EQ(without(Dump()), Fresh(Renamed(kWiredForm, picA, "y")));
+        Build(before.c_str());
+        EXPECT_EQ(NotifyWiredWindow(outline, Named("x"), 4, 1), 1);
+        EXPECT_EQ(without(WithoutWindow(Dump(), WindowLine(picA, "x"))), Fresh(Without(kWiredForm, picA)));
+
+        // The form wired with it: nothing is written, and the failure names it.
+        Build(Replaced(neighbour, "      13 x |",
+                       "      4 " + name + " |287=cksDataVisualizer |@ITEM=A\\x00 |@SOURCE=tblOrders\\x00\n" +
+                           "        173\n      13 x |")
+                  .c_str());
+        const std::string unwired = Dump();
+        CGWiredSource form = Source();
+        EXPECT_EQ(form.WireChildren(), 0);
+        EXPECT_EQ(Dump(), unwired);
+        EXPECT_EQ(std::string(form.GetLastFailure()).rfind(name + ": the name ", 0), 0u) << form.GetLastFailure();
+
+        // A wired window renamed to it, and a commander: refused, its lines keep their
+        // name; renamed on to a name, it is as a fresh wiring.
+        for (const SampleWindow& w : kSampleWindows) {
+            SCOPED_TRACE(w.name);
+            Fresh(kWiredForm);
+            ASSERT_TRUE(BastrelItemSetText(outline, Named(w.name), name.c_str(), 1));
+            const std::string renamed = Dump();
+            CGWiredVisualizer window(outline, Named(name));
+            CGWiredCommander commander(outline, Named(name));
+            CGWiredSource wired = Source();
+            EXPECT_EQ(w.type == 6 ? wired.UpdateCommanderName(commander) : wired.UpdateSymbolName(window), 0);
+            EXPECT_EQ(Dump(), renamed);
+            EXPECT_EQ(std::string(wired.GetLastFailure()).rfind(name + ": the name ", 0), 0u)
+                << wired.GetLastFailure();
+            EXPECT_NE(std::string(wired.GetLastFailure()).find("its lines keep the name " + w.name),
+                      std::string::npos);
+            ASSERT_TRUE(BastrelItemSetText(outline, Named(name), "dfOk", 1));
+            EXPECT_EQ(NotifyWiredWindow(outline, Named("dfOk"), 4, 4), 1);
+            EXPECT_EQ(Dump(), Fresh(Renamed(kWiredForm, w, "dfOk")));
+        }
+
+        // The source renamed to it: its windows keep naming it as they did.
+        Fresh(kWiredForm);
+        ASSERT_TRUE(BastrelItemSetText(outline, Named("tblOrders"), name.c_str(), 1));
+        const std::string sourceRenamed = Dump();
+        EXPECT_EQ(NotifyWiredWindow(outline, Named(name), 4, 4), 0);
+        EXPECT_EQ(Dump(), sourceRenamed);
+    }
+}
+
+// A command that makes no function name ("Enable" + the command) is refused, not made
+// into another name (the code that calls "Enable" + the command would not find it):
+// WireCommander answers 0 with why, the button's block says so, and the form's wiring
+// passes the button over; given a command of letters, digits and _, it is wired.
+TEST_F(WiredFixture, CommandsThatMakeNoFunctionNameAreRefusedAndSayWhy) {
+    for (const std::string command : {"Save Now", "Save.Now", "Save(1)", "Save,1", "Sa'e", "Save=1", "Save\xe9"}) {
+        SCOPED_TRACE(command);
+        const std::string form = Replaced(kWiredForm, "@COMMAND=Save\\x00", "@COMMAND=" + command + "\\x00");
+        const std::string dump = Fresh(form);
+        EXPECT_EQ(Count(dump, "Not wired: the command \"" + command + "\" makes no function name"), 1u) << dump;
+        EXPECT_EQ(Count(dump, "Enable" + command), 1u) << "named in the note only";
+        EXPECT_EQ(Count(dump, "pbSave._SetEnabled"), 0u);
+        EXPECT_TRUE(UnreadableGeneratedCode(dump).empty());
 
         Fresh(kWiredForm);
-        ASSERT_TRUE(BastrelItemSetText(outline, Window("picA"), n.first.c_str(), 1));
-        ASSERT_EQ(NotifyWiredWindow(outline, Window(n.first), 4, 4), 1);
-        ASSERT_TRUE(BastrelItemSetText(outline, Window("pbSave"), n.second.c_str(), 1));
-        ASSERT_EQ(NotifyWiredWindow(outline, Window(n.second), 4, 4), 1);
-        const HostItem again = Window(n.first);
-        ASSERT_TRUE(BastrelItemSetText(outline, again, "y", 1));
-        ASSERT_EQ(NotifyWiredWindow(outline, again, 4, 4), 1);
-        EXPECT_EQ(Dump(), moved);
-        EXPECT_EQ(NotifyWiredWindow(outline, again, 4, 1), 1);
-        EXPECT_EQ(WithoutWindow(Dump(), WindowLine(picA, "y")), removed);
+        SetProperty(Window("pbSave"), "COMMAND", command);
+        CGWiredCommander pbSave(outline, Window("pbSave"));
+        CGWiredSource source = Source();
+        EXPECT_EQ(source.WireCommander(command.c_str(), pbSave), 0);
+        EXPECT_EQ(std::string(source.GetLastFailure()),
+                  "pbSave: the command \"" + command + "\" makes no function name: Enable" + command + " " +
+                      WhyNoIdentifier(("Enable" + command).c_str()) + "; give the command letters, digits and _ only");
+        EXPECT_EQ(Dump(), dump) << "as a fresh wiring of the form with that command";
+
+        SetProperty(Window("pbSave"), "COMMAND", "Save_Now");
+        EXPECT_EQ(source.WireCommander("Save_Now", pbSave), 1);
+        EXPECT_EQ(source.GetLastFailure(), CHostString());
+        EXPECT_EQ(Dump(), Fresh(Replaced(kWiredForm, "@COMMAND=Save\\x00", "@COMMAND=Save_Now\\x00")));
     }
+}
+
+// A rename of a window that was never wired changes nothing and says so.
+TEST_F(WiredFixture, ARenameOfAWindowNeverWiredSaysSo) {
+    Fresh(kWiredForm);
+    AddWindow("      4 dfNew |287=cksDataVisualizer |@ITEM=A\\x00 |@SOURCE=tblOrders\\x00\n        173\n");
+    AddWindow("      6 pbNew |287=cksDataCommander |@COMMAND=Post\\x00 |@SOURCE=tblOrders\\x00\n        173\n");
+    const HostItem field = Window("dfNew");
+    const HostItem button = Window("pbNew");
+    const std::string before = Dump();
+    CGWiredSource source = Source();
+    CGWiredVisualizer visualizer(outline, field);
+    EXPECT_EQ(source.UpdateSymbolName(visualizer), 0);
+    EXPECT_STREQ(source.GetLastFailure(),
+                 "dfNew: the window was never wired, so it has no generated lines to rename; the form is as it was");
+    CGWiredCommander commander(outline, button);
+    EXPECT_EQ(source.UpdateCommanderName(commander), 0);
+    EXPECT_STREQ(source.GetLastFailure(),
+                 "pbNew: the window was never wired, so it has no generated lines to rename; the form is as it was");
+    EXPECT_EQ(Dump(), before);
+}
+
+// A data-source window renamed: told by the design environment, its windows follow it
+// (those that named it by its old name name it by the new one) and the form is as a
+// fresh wiring of it under the new name. Renamed with its windows' SOURCE edited by
+// hand and nothing told, each change of a window finds the lines recorded under the old
+// name: a re-wiring, a rename (whose block then names the source as it is now) and a
+// removal. A window whose lines are nowhere to be found says so.
+TEST_F(WiredFixture, ARenamedSourceKeepsItsWindows) {
+    const auto renamedSource = [](const std::string& form) {
+        return Replaced(Replaced(form, "      3 tblOrders |", "      3 tblSales |"), "@SOURCE=tblOrders\\x00",
+                        "@SOURCE=tblSales\\x00");
+    };
+    Build(renamedSource(kWiredForm).c_str());
+    ASSERT_EQ(CGWiredSource(outline, Window("tblSales")).WireChildren(), 1);
+    const std::string fresh = Dump();
+    Fresh(kWiredForm);
+    ASSERT_TRUE(BastrelItemSetText(outline, Window("tblOrders"), "tblSales", 1));
+    EXPECT_EQ(NotifyWiredWindow(outline, Window("tblSales"), 4, 4), 1);
+    EXPECT_EQ(Dump(), fresh);
+    EXPECT_EQ(NotifyWiredWindow(outline, Window("tblSales"), 4, 4), 1) << "nothing left to follow";
+    EXPECT_EQ(Dump(), fresh);
+
+    // By hand: the source renamed and each window's SOURCE edited.
+    const auto byHand = [&] {
+        Fresh(kWiredForm);
+        ASSERT_TRUE(BastrelItemSetText(outline, Window("tblOrders"), "tblSales", 1));
+        for (const SampleWindow& w : kSampleWindows) SetProperty(Window(w.name), "SOURCE", "tblSales");
+    };
+    for (const SampleWindow& w : kSampleWindows) {
+        SCOPED_TRACE(w.name);
+        byHand();
+        CGWiredSource sales(outline, Window("tblSales"));
+        if (w.type == 6) {
+            CGWiredCommander commander(outline, Window(w.name));
+            EXPECT_EQ(sales.WireCommander("Save", commander), 1);
+        } else {
+            CGWiredVisualizer visualizer(outline, Window(w.name));
+            EXPECT_EQ(sales.WireVisualizer(Property(Window(w.name), "ITEM").c_str(), visualizer), 1);
+        }
+        EXPECT_EQ(Dump(), fresh);
+
+        byHand();
+        ASSERT_TRUE(BastrelItemSetText(outline, Window(w.name), "winNew", 1));
+        EXPECT_EQ(NotifyWiredWindow(outline, Window("winNew"), 4, 4), 1);
+        const std::string dump = Dump();
+        EXPECT_EQ(Count(dump, w.name + "."), 0u) << dump;
+        EXPECT_EQ(Property(Window("winNew"), "WIREDSOURCE"), "tblSales");
+        EXPECT_EQ(Property(Window("winNew"), "WIREDNAME"), "winNew");
+        const std::string own = dump.substr(dump.find(WindowLine(w, "winNew")),
+                                            dump.size() - WithoutWindow(dump, WindowLine(w, "winNew")).size());
+        EXPECT_EQ(Count(own, "tblOrders"), 0u) << own;
+        EXPECT_EQ(Count(own, "304 m_hWndSource = tblSales\n"), w.type == 13 ? 0u : 1u) << own;
+
+        byHand();
+        EXPECT_EQ(NotifyWiredWindow(outline, Window(w.name), 4, 1), 1);
+        EXPECT_EQ(Count(Dump(), w.name + "."), 0u);
+        EXPECT_EQ(Count(Dump(), "(" + w.name + ")"), 0u);
+    }
+
+    // Lines under a name the source does not hold: the removal says where they were.
+    byHand();
+    SetProperty(Window("df1"), "WIREDNAME", "dfGone");
+    const std::string before = Dump();
+    CGWiredSource source(outline, Window("tblSales"));
+    CGWiredVisualizer df1(outline, Window("df1"));
+    EXPECT_EQ(source.RemoveGeneratedCode(df1), 0);
+    EXPECT_EQ(Dump(), before);
+    EXPECT_STREQ(source.GetLastFailure(),
+                 "df1: its lines were written into tblOrders, which no window of the form is named now, and tblSales "
+                 "does not hold them; wire the form again from the source they are in; the form is as it was");
 }
 
 // Two data sources on one form: each window is wired into the source it names, and a

@@ -3,6 +3,7 @@
 // and freeing the array free what it held.
 #include "arrays.h"
 #include "bastrelrecords.h"
+#include "bastreltest.h"
 
 #include <cstring>
 #include <new>

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kit.h"
+#include "bastreltest.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "bastrelhost.h"
+#include "bastreltest.h"
 
 namespace {
 std::atomic<LONG> g_depth{0};

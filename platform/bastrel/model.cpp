@@ -4,6 +4,7 @@
 #include <new>
 
 #include "kit.h"
+#include "bastreltest.h"
 
 namespace bastrel {
 

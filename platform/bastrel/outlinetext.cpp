@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kit.h"
+#include "bastreltest.h"
 
 using namespace bastrel;
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bastrelrecords.h"
+#include "bastreltest.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "handletable.h"
 #include "kitlock.h"
 #include "kit.h"
+#include "bastreltest.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bastrelhost.h"
+#include "bastreltest.h"
 #include "heapgrowth.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bastrel.h"
+#include "bastreltest.h"
 
 namespace {
 

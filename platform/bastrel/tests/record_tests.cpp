@@ -7,6 +7,7 @@
 
 #include "bastrel.h"
 #include "bastrelrecords.h"
+#include "bastreltest.h"
 #include "diclave.h"
 #include "numcore.h"
 

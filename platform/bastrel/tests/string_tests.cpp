@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bastrel.h"
+#include "bastreltest.h"
 
 TEST(HostStrings, MadeGrownAndFreed) {
     HostString handle = 0;

@@ -1,6 +1,6 @@
 // Closing a window that carries a Design window without losing the report's changes: the
-// one road every sample host takes when its user closes such a window (the close box,
-// Alt+F4, an Exit of the host's own).
+// one road the designer program and every sample host take when a user closes such a
+// window (the close box, Alt+F4, an Exit of the host's own).
 //
 // The designer asks the user "Save current changes" (WM_DSN_QUERYSAVE) and saves nothing
 // itself: Cancel keeps the report, No lets it go, and on Yes the host saves. The report
