@@ -11,6 +11,18 @@
 #include <string>
 #include <vector>
 
+// The handles of a program just started. Wine starts a Unix program without a process of
+// its own: hProcess comes back 0 and hThread holds no handle of ours, and closing that
+// value would close whatever handle of this process happens to have it (the window
+// station's, say, after which the clipboard cannot be opened any more).
+inline void CloseStartedHandles(PROCESS_INFORMATION& started) {
+    if (started.hProcess) {
+        if (started.hThread) CloseHandle(started.hThread);
+        CloseHandle(started.hProcess);
+    }
+    started.hProcess = started.hThread = nullptr;
+}
+
 // `body` writes its result to "$OUT"; answers that result, or "<no result>".
 inline std::string runUnixScript(const std::string& name, const std::string& body, int timeoutMs = 90000) {
     const std::string base = "/tmp/velmora-" + name;
@@ -24,6 +36,7 @@ inline std::string runUnixScript(const std::string& name, const std::string& bod
     PROCESS_INFORMATION pi{};
     if (!CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
         return "<no result>";
+    CloseStartedHandles(pi);
     const std::string out = "Z:" + base + ".out";
     std::string result = "<no result>";
     for (int waited = 0; waited < timeoutMs; waited += 100) {

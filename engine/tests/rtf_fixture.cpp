@@ -5,6 +5,7 @@
 
 #include "file_fixture.h"
 #include "grertf.h"
+#include "unixshell.h"
 
 std::string RtfText(HGLOBAL document) {
     const auto* head = document ? static_cast<const RtfDocument*>(GlobalLock(document)) : nullptr;
@@ -129,8 +130,7 @@ ReaderResult ReadWithUnrtf(const std::string& rtfPath) {
     if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
         result.text = "the shell could not be started through Wine";
     } else {
-        if (process.hThread) CloseHandle(process.hThread);
-        if (process.hProcess) CloseHandle(process.hProcess);
+        CloseStartedHandles(process);
         for (int waited = 0; waited < 600 && !Exists(textFile) && !Exists(missingFile); ++waited) Sleep(100);
         if (Exists(missingFile)) {
             result.text = "unrtf is not installed (scripts/setup installs it)";
