@@ -2,8 +2,6 @@
 // dropped when the zoom changes; the page count; painting the current page.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -136,14 +134,14 @@ private:
     bool full_ = false;
 };
 
-// Pages kept past what the system's table of drawing objects holds (65 536): CI keeps
-// 70 000, past where pages kept as the system's metafiles failed (24 445);
-// VELMORA_KEPT_PAGES=100000 keeps the count.
+// Pages kept past what the system's table of drawing objects holds (65 536), and past
+// where pages kept as the system's metafiles played blank (24 445) and left no room for
+// a memory context (78 223): 100 000, or VELMORA_KEPT_PAGES.
 int keptPageCount() {
     char value[16] = {};
     const DWORD n = GetEnvironmentVariableA("VELMORA_KEPT_PAGES", value, sizeof value);
     const int asked = n && n < sizeof value ? std::atoi(value) : 0;
-    return asked > 0 ? asked : 70000;
+    return asked > 0 ? asked : 100000;
 }
 
 // Each kept page plays what it showed when it was made, the last of tens of thousands
@@ -152,12 +150,9 @@ TEST(KeptPages, TheLastOfTensOfThousandsPlaysAsMade) {
     const int count = keptPageCount();
     PageARow many(count);
     ASSERT_EQ(many.open(), 1);
-    const auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(many.send(WM_GRE_RUN_FILL_FIRST_PAGE), 1);
     int pages = 1;
     while (many.send(WM_GRE_RUN_FILL_NEXT_PAGE)) ++pages;
-    const std::chrono::duration<double> filled = std::chrono::steady_clock::now() - start;
-    std::printf("%d kept pages filled in %.1f s\n", pages, filled.count());
     ASSERT_EQ(pages, count);
     PageCanvas canvas;
     const PlayedPage last = canvas.play(many);
