@@ -106,6 +106,23 @@ void outputRecords(GreEngineContext* ctx, bool haveRow) {
     p.rowsExhausted = 1;
 }
 
+// Memory ran out for keeping the current page: it stays current as an unkept one, and
+// so do the pages after it, made on from where the run stands (a page is kept only
+// right after the kept ones). Keeping again at the next page would give it the wrong
+// number, and laying out the kept pages again to stand behind the failed one would show
+// that one again in place of the next. The user is told once in the run.
+void tellNotKept(GreEngineContext* ctx) {
+    GreHoldMessages hold(ctx);
+    GreMessageBoxFromTable(ctx->window, IDS_LOW_RESOURCES, IDS_REPORT, MB_OK | MB_ICONEXCLAMATION);
+}
+
+// The current page is the run's own, made past the kept pages since one could not be
+// kept: the next goes on from it.
+bool pastKeptPages(const GreEngineContext* ctx) {
+    const GrePageRun& p = ctx->pages;
+    return p.metafile && !p.metafileKept && ctx->pageNumber > p.bookmarkCount;
+}
+
 // A page made on the screen: metafile, fill, bookmark, notice.
 int recordPage(GreEngineContext* ctx, bool first) {
     GrePageRun& p = ctx->pages;
@@ -118,7 +135,12 @@ int recordPage(GreEngineContext* ctx, bool first) {
     if (!made) return 0;
     p.metafile = mf.release();
     p.metafileKept = 0;
-    if (caching(ctx) && GreAddPageBookmark(ctx) && pagesDone(ctx)) p.keptAll = 1;
+    if (caching(ctx) && ctx->pageNumber == p.bookmarkCount + 1) {
+        if (!GreAddPageBookmark(ctx))
+            tellNotKept(ctx);
+        else if (pagesDone(ctx))
+            p.keptAll = 1;
+    }
     GreNotify(ctx, 0, GRE_NOTE_PAGE, static_cast<uint32_t>(ctx->pageNumber), 0, 0, 0);
     return 1;
 }
@@ -340,7 +362,7 @@ int GreCreatePageMetafile(GreEngineContext* ctx) {
 int GreBeginPageRecording(GreEngineContext* ctx) {
     if (!ctx || !ctx->runOpen) return 0;
     GrePageRun& p = ctx->pages;
-    if (caching(ctx) && p.firstBookmark) {
+    if (caching(ctx) && p.firstBookmark && !pastKeptPages(ctx)) {
         if (ctx->bookmarkPage < p.bookmarkCount) return GreGotoPageBookmark(ctx, ctx->bookmarkPage + 1);
         if (p.keptAll) return 0;
         catchUp(ctx, p.bookmarkCount);
@@ -474,7 +496,7 @@ int32_t GrePageCount(GreEngineContext* ctx) {
     if (!ctx || !ctx->runOpen) return 0;
     const GrePageRun& p = ctx->pages;
     if (p.keptAll) return p.bookmarkCount;
-    if (!p.firstBookmark && pagesDone(ctx)) return ctx->pageNumber;
+    if ((!p.firstBookmark || ctx->pageNumber > p.bookmarkCount) && pagesDone(ctx)) return ctx->pageNumber;
     return GreCurrentPageNumber(ctx);
 }
 

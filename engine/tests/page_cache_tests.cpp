@@ -5,9 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "failing_allocation.h"
 #include "grectx.h"
+#include "greheld.h"
 #include "grepagefill.h"
 #include "page_fixture.h"
+#include "wendrix.h"
 
 namespace {
 
@@ -214,6 +217,54 @@ TEST(PagePainting, APageWhoseObjectsCannotBeMadeIsNotAnsweredAsDrawn) {
     const PlayedPage again = canvas.play(r);
     EXPECT_EQ(again.answer, 1);
     EXPECT_TRUE(again.bgr == whole.bgr);
+}
+
+namespace {
+// The engine whose index of kept pages cannot grow (in parvane.dll, which runs the
+// tests' engine windows): memory runs out for keeping pages past the index's first
+// room (64).
+GreEngineContext* g_indexCannotGrow = nullptr;
+void* WINAPI reallocExceptTheIndex(void* block, uint32_t bytes) {
+    if (g_indexCannotGrow && block && block == g_indexCannotGrow->pages.bookmarkIndex) return nullptr;
+    return ToolsMemRealloc(block, bytes);
+}
+}  // namespace
+
+// Memory runs out for keeping pages: the pages past the kept ones are still made one
+// after another to the last, each with its own row and without running the data again;
+// the user is told once; kept pages are still reached at once, and an unkept one is laid
+// out again.
+TEST(KeptPages, PagesThatCannotBeKeptAreStillMadeInOrder) {
+    constexpr int kPages = 100, kKept = 64;
+    PageARow r(kPages);
+    ASSERT_EQ(r.open(), 1);
+    g_indexCannotGrow = r.ctx();
+    const ReplacedImport realloc(Parvane(), "wendrix.dll", "ToolsMemRealloc",
+                                 reinterpret_cast<void*>(&reallocExceptTheIndex));
+    ASSERT_TRUE(realloc.armed());
+    auto firstText = [&] {
+        const PageTexts texts = CurrentPageTexts(r);
+        return texts.empty() ? std::string() : texts.front().text;
+    };
+    ASSERT_EQ(r.send(WM_GRE_RUN_FILL_FIRST_PAGE), 1);
+    for (int page = 2; page <= kPages; ++page) {
+        ASSERT_EQ(r.send(WM_GRE_RUN_FILL_NEXT_PAGE), 1) << "page " << page;
+        ASSERT_EQ(firstText(), "Row " + std::to_string(page));
+    }
+    EXPECT_LE(r.host.firstCalls + r.host.nextCalls, kPages + 2) << "each row read once";
+    EXPECT_EQ(r.send(WM_GRE_RUN_FILL_NEXT_PAGE), 0);
+    EXPECT_EQ(r.send(WM_GRE_RUN_GET_PAGE_COUNT), kPages);
+    EXPECT_EQ(GreHeldMessagesWaiting(r.ctx()), 1u) << "told once";
+
+    EXPECT_EQ(r.send(WM_GRE_GOTO_PAGE, kKept), 1);
+    EXPECT_EQ(firstText(), "Row " + std::to_string(kKept));
+    EXPECT_EQ(r.send(WM_GRE_GOTO_PAGE, kKept + 1), 0) << "not kept";
+    EXPECT_EQ(r.send(WM_GRE_GOTO_PAGE, 0), 0) << "the last page is not kept";
+    EXPECT_EQ(r.send(WM_GRE_RUN_FILL_NEXT_PAGE), 1);
+    EXPECT_EQ(firstText(), "Row " + std::to_string(kKept + 1));
+    EXPECT_EQ(r.send(WM_GRE_RUN_FILL_NEXT_PAGE), 1);
+    EXPECT_EQ(firstText(), "Row " + std::to_string(kKept + 2));
+    g_indexCannotGrow = nullptr;
 }
 
 TEST(KeptPages, GoingBackAndForthServesThePagesWithoutRunningTheData) {
