@@ -3,6 +3,7 @@
 #include "cgraph.h"
 
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -306,9 +307,12 @@ const CString& CGraph::SetDataText(const char* text) {
             for (size_t v = 0; v < rows[r].size(); ++v) {
                 // Numbers in the fixed form, or by the system's punctuation; a text that two
                 // readings could mean ("1,5" under English settings) refuses the whole text.
+                // A cell that is no number ("abc", "n/a", "-", "12 units") or empty is a
+                // missing point, never a 0 or the number it begins with.
                 const TypedNumber read = ReadStoredNumber(rows[r][v], punctuation);
                 if (read.kind == TypedNumber::TwoWays || read.kind == TypedNumber::TooLarge) return false;
-                values.GetRow(static_cast<uint32_t>(r)).ElementAt(static_cast<uint32_t>(v)) = read.value;
+                values.GetRow(static_cast<uint32_t>(r)).ElementAt(static_cast<uint32_t>(v)) =
+                    read.kind == TypedNumber::Number ? read.value : std::numeric_limits<double>::quiet_NaN();
             }
         CString kept(text);
         GraphData.CopyOf(values);

@@ -311,7 +311,9 @@ int CGraph::DrawGraph() {
     case 12:
         S = random ? 2 : std::min(S, 2);
         C = P, N = 1;
-        handover::XPositionsArray(*this, P * S);
+        // Sample bubbles have sample positions and sizes, point by point; the user's own
+        // bubbles without positions stand at their point numbers, sized by their values.
+        handover::XPositionsArray(*this, random ? P * S : P);
         break;
     case 13: C = S; break;
     case 15: case 16:

@@ -37,9 +37,14 @@ TypedNumber ReadTypedNumber(const std::string& typed, const GraphPunctuation& p)
     // A blank thousand character stands for any blank; a point is read before the
     // decimals wherever the system's punctuation has no use for it.
     const bool blankThousand = blank(p.thousand);
+    // An apostrophe thousand character (Swiss settings) stands for any apostrophe: the
+    // keyboard's, and the typographic one the settings give.
+    const bool apostropheThousand = p.thousand == '\'';
     const bool hasThousand = p.thousand != p.decimal && p.thousand != 0;
     const bool pointDecimal = p.decimal == '.' || (p.thousand != '.');
-    auto isThousand = [&](char c) { return hasThousand && (blankThousand ? blank(c) : c == p.thousand); };
+    auto isThousand = [&](char c) {
+        return hasThousand && (blankThousand ? blank(c) : apostropheThousand ? intlmarks::Apostrophe(c) : c == p.thousand);
+    };
     auto isDecimal = [&](char c) { return c == p.decimal || (c == '.' && pointDecimal); };
     size_t at = 0;
     std::string sign;
@@ -131,6 +136,21 @@ std::string TypedNumberRefusal(const std::string& text, const TypedNumber& read,
         return "\"" + text + "\" can be read as " + TypedNumberText(read.one, punctuation) + " or as " +
                TypedNumberText(read.other, punctuation) + ": please type it again with \"" +
                std::string(1, punctuation.decimal) + "\" before its decimals.";
-    default: return "Please enter a number.";
+    default: break;
     }
+    // Figures apart by a mark that the settings do not take ("1'234.5" under English
+    // settings, "1 234,5" under Swiss ones): the refusal names the marks they take.
+    for (size_t i = 1; i + 1 < text.size(); ++i) {
+        const char c = text[i];
+        const bool mark = c == ',' || c == '.' || blank(c) || intlmarks::Apostrophe(c);
+        if (!mark || !digit(text[i - 1]) || !digit(text[i + 1])) continue;
+        std::string said = "Please enter a number, with ";
+        if (blank(punctuation.thousand)) said += "a space";
+        else if (punctuation.thousand) said.append(1, '"').append(1, punctuation.thousand).append(1, '"');
+        else said += "nothing";
+        said += " between the thousands and \"";
+        said.append(1, punctuation.decimal);
+        return said + "\" before the decimals.";
+    }
+    return "Please enter a number.";
 }

@@ -20,6 +20,7 @@
 
 #include "cgraph.h"
 #include "chartmessages.h"
+#include "fileturn.h"
 #include "graphnumbers.h"
 #include "fixednumber.h"
 #include "graphranges.h"
@@ -167,9 +168,18 @@ struct Reader {
     mutable bool data = false;
     // The first text of the key that reads two ways, with its readings.
     mutable std::string twoWays;
+    // The first field of the chart's data that is no number (or empty), which is shown
+    // as a missing point.
+    mutable std::optional<std::string> missing;
     double real(const std::string& field) const {
         if (const auto word = nonNumber(field)) return *word;
         const TypedNumber read = ReadStoredNumber(field, punctuation);
+        if (data && read.kind != TypedNumber::Number && read.kind != TypedNumber::TwoWays) {
+            // A value of the chart's data that is no number, or absent, is a missing
+            // point, never a 0 (nor the number it begins with) drawn as the user's.
+            if (!missing) missing = field;
+            return std::numeric_limits<double>::quiet_NaN();
+        }
         switch (read.kind) {
         case TypedNumber::Number:
         case TypedNumber::Empty: return read.value;
@@ -192,7 +202,10 @@ struct Reader {
     // axis end.
     float single(const std::string& field) const {
         const double value = real(field);
-        if (!std::isfinite(value) || std::fabs(value) <= FLT_MAX) return static_cast<float>(value);
+        // A float's text of the fewest digits may lie a little past FLT_MAX as a double
+        // ("3.4028235e+38"): what rounds to a float's value is that value.
+        constexpr double past = static_cast<double>(FLT_MAX) + 0x1p103;  // half a float step above it
+        if (!std::isfinite(value) || std::fabs(value) < past) return static_cast<float>(value);
         altered = true;
         return 0.0f;
     }
@@ -272,8 +285,10 @@ std::vector<std::string> listFields(const std::string& text, bool escaped) {
 // A table's fields: each ends at "~" (the next point), "^" (the next set) or the end, and
 // is stored at the current set and point; an empty field is a 0 or "". Each set is sized
 // once, from its count of fields, before its values are stored.
+// With `emptySets`, a set of one empty field is a set without values (as a set without
+// values is written), not a value read from nothing.
 template <class Table, class Value>
-void parseTable(Table& table, const std::vector<std::pair<std::string, char>>& fields, Value value) {
+void parseTable(Table& table, const std::vector<std::pair<std::string, char>>& fields, Value value, bool emptySets = false) {
     table.SetSize(0);
     if (fields.empty()) return;
     std::vector<uint32_t> counts(1, 0);
@@ -281,11 +296,14 @@ void parseTable(Table& table, const std::vector<std::pair<std::string, char>>& f
         ++counts.back();
         if (field.second == '^') counts.push_back(0);
     }
+    std::vector<bool> none(counts.size(), false);
+    for (size_t f = 0, set = 0; f < fields.size(); f += counts[set], ++set)
+        none[set] = emptySets && counts[set] == 1 && fields[f].first.empty();
     table.SetSize(static_cast<uint32_t>(counts.size()));
-    for (uint32_t s = 0; s < counts.size(); ++s) table.GetRow(s).SetSize(counts[s]);
+    for (uint32_t s = 0; s < counts.size(); ++s) table.GetRow(s).SetSize(none[s] ? 0 : counts[s]);
     uint32_t set = 0, point = 0;
     for (const auto& [field, separator] : fields) {
-        table.GetRow(set).ElementAt(point) = value(field);
+        if (!none[set]) table.GetRow(set).ElementAt(point) = value(field);
         if (separator == '~') ++point;
         if (separator == '^') ++set, point = 0;
     }
@@ -407,7 +425,7 @@ bool parse(CGraph& g, const Key& k, const std::string& text, const Reader& r, si
         const auto f = fieldsOf(text, true, k.code == Code::StringTable && r.escaped);
         r.data = k.code == Code::DoubleTable && k.data;
         if (k.code == Code::IntTable) parseTable(g.*k.intTable, f, integer);
-        else if (k.code == Code::DoubleTable) parseTable(g.*k.doubleTable, f, real);
+        else if (k.code == Code::DoubleTable) parseTable(g.*k.doubleTable, f, real, r.data);
         else parseTable(g.*k.stringTable, f, string);
         r.data = false;
         break;
@@ -589,12 +607,24 @@ bool readsBack(const char* section, const char* path, const Written& written) {
     return written.whole;
 }
 
-// Why a file holds no chart to load, or "" where it holds one: a file that is not there,
-// or that has no section of the chart's name.
-std::string noChartIn(const char* section, const char* path) {
-    const DWORD attributes = GetFileAttributesA(path);
-    if (attributes == INVALID_FILE_ATTRIBUTES) return "the file does not exist";
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return "it is a folder, not a file";
+// Whether another program holds the file open so that it cannot be read (or, for a save,
+// written): the profile functions take such a file for an empty one, which reads as no
+// chart and writes nothing.
+bool inUse(const char* path, bool writing) {
+    const HANDLE f = CreateFileA(path, GENERIC_READ | (writing ? GENERIC_WRITE : 0), FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                 nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (f != INVALID_HANDLE_VALUE) {
+        CloseHandle(f);
+        return false;
+    }
+    const DWORD error = GetLastError();
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+}
+
+constexpr char kInUse[] = "the file is in use by another program";
+
+// How many sections of the chart's name the file holds.
+int sectionsNamed(const char* section, const char* path) {
     std::vector<char> buffer(4096);
     DWORD n = 0;
     for (;;) {
@@ -602,10 +632,37 @@ std::string noChartIn(const char* section, const char* path) {
         if (n + 2 < buffer.size()) break;
         buffer.resize(buffer.size() * 2);
     }
-    for (const char* p = buffer.data(); p < buffer.data() + n && *p; p += std::strlen(p) + 1)
-        if (lstrcmpiA(p, section) == 0) return "";
+    int count = 0;
+    for (const char* p = buffer.data(); p < buffer.data() + n && *p; p += std::strlen(p) + 1) count += lstrcmpiA(p, section) == 0;
+    return count;
+}
+
+// Why a file holds no chart to load, or "" where it holds one: a file that is not there,
+// that another program holds, or that has no section of the chart's name.
+std::string noChartIn(const char* section, const char* path) {
+    const DWORD attributes = GetFileAttributesA(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES) return "the file does not exist";
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return "it is a folder, not a file";
+    if (inUse(path, false)) return kInUse;
+    if (sectionsNamed(section, path) > 0) return "";
     return std::string("the file holds no chart settings (no section [") + section + "])";
 }
+
+// The settings file's turn among the programs (and threads) that save or load charts in
+// it: a save reads the file and writes it back whole, so two at once would each write
+// over the other's section. A turn held longer than this is another program's fault, and
+// the file is said to be in use.
+constexpr DWORD kLongestTurnMs = 10000;
+
+struct FileTurn {
+    explicit FileTurn(const char* path) : turn("ChartSettings", fileturn::FileIdentity(path), kLongestTurnMs) {
+        // The profile functions keep a file read before: drop it, so that this turn reads
+        // what the last turn of any program wrote (two writes in one tick of the file
+        // clock leave its time as it was).
+        if (turn.held()) WritePrivateProfileStringA(nullptr, nullptr, nullptr, path);
+    }
+    fileturn::Turn turn;
+};
 
 }  // namespace
 
@@ -633,10 +690,18 @@ int CGraph::SaveGsp(const char* section, const char* path, bool withData) {
     }
     const std::string marker = "1";
     written.set(kEscapedKey, escaped ? &marker : nullptr);
-    writeSection(section, path, written);
-    WritePrivateProfileStringA(nullptr, nullptr, nullptr, path);
-    if (readsBack(section, path, written)) return 1;
-    const std::string text = std::string("Not all of the chart's settings could be saved in ") + path + ".";
+    // Written and read back in the file's turn; a file another program holds is not
+    // written at all, and the user is told it is in use.
+    const FileTurn turn(path);
+    const bool busy = !turn.turn.held() || inUse(path, true);
+    if (!busy) {
+        writeSection(section, path, written);
+        WritePrivateProfileStringA(nullptr, nullptr, nullptr, path);
+        if (readsBack(section, path, written)) return 1;
+    }
+    const std::string text = busy || inUse(path, true)
+                                 ? std::string("The chart's settings could not be saved in ") + path + ": " + kInUse + "."
+                                 : std::string("Not all of the chart's settings could be saved in ") + path + ".";
     ChartMessageBox(text.c_str(), kGraphComponentTitle);
     return 0;
 }
@@ -689,8 +754,10 @@ std::vector<std::string> CGraph::FitWithinRanges() {
 }
 
 int CGraph::LoadGsp(const char* section, const char* path) {
+    // Read in the file's turn: never a file half written by another program's save.
+    const FileTurn turn(path);
     // A file that holds no chart changes nothing, and says why.
-    if (const std::string why = noChartIn(section, path); !why.empty()) {
+    if (const std::string why = !turn.turn.held() ? kInUse : noChartIn(section, path); !why.empty()) {
         const std::string text = std::string("The chart could not be loaded from ") + path + ": " + why + ".";
         ChartMessageBox(text.c_str(), kGraphComponentTitle);
         return 0;
@@ -703,10 +770,11 @@ int CGraph::LoadGsp(const char* section, const char* path) {
     Reader r;
     const SectionKeys present(section, path);
     r.escaped = r.integer(readValue(kEscapedKey, "0", present)) != 0;
-    std::vector<std::string> altered, twoWays;
+    std::vector<std::string> altered, twoWays, missing;
     for (const Key& k : keys()) {
         r.altered = r.none = false;
         r.twoWays.clear();
+        r.missing.reset();
         size_t fields = 0;
         if (!parse(g, k, readValue(k.name, format(*fresh, k, r.escaped), present), r, fields)) {
             const std::string text = std::string("The chart could not be loaded from ") + path + ": " + k.name +
@@ -719,7 +787,12 @@ int CGraph::LoadGsp(const char* section, const char* path) {
         if (single && r.none) copyKey(g, *fresh, k);
         if (r.altered) altered.emplace_back(k.name);
         if (!r.twoWays.empty()) twoWays.push_back(std::string(k.name) + " (" + r.twoWays + ")");
+        if (r.missing) missing.push_back(std::string(k.name) + " (\"" + *r.missing + "\")");
     }
+    // A section that holds values and does not say whose they are (RandomData) holds the
+    // user's: the chart's own rule decides by its values, as for a chart never told, so
+    // that they are drawn, never sample values over them.
+    const bool valuesUntold = !present.Has("RandomData") && g.GraphData.GetSize() > 0;
     for (const std::string& key : g.FitWithinRanges())
         if (std::find(altered.begin(), altered.end(), key) == altered.end()) altered.push_back(key);
     // A section that says its values are the user's but holds none (a save that could not
@@ -730,6 +803,7 @@ int CGraph::LoadGsp(const char* section, const char* path) {
         for (uint32_t s = 0; s < g.GraphData.GetSize(); ++s) g.GraphData.GetRow(s).Fill(std::numeric_limits<double>::quiet_NaN());
     }
     for (const Key& k : keys()) copyKey(*this, g, k);
+    if (valuesUntold) RandomData.changed = 0;
     std::vector<std::string> notes;
     if (!altered.empty()) notes.push_back(FittedSettingsNote(path, altered));
     if (!twoWays.empty()) {
@@ -737,7 +811,17 @@ int CGraph::LoadGsp(const char* section, const char* path) {
         for (size_t i = 0; i < twoWays.size(); ++i) text += (i ? ", " : "") + twoWays[i];
         notes.push_back(text + ". Numbers in the file are written with \".\" before their decimals.");
     }
+    if (!missing.empty()) {
+        std::string text = std::string("Some values in ") + path + " are not numbers the chart can draw, and their points are shown as missing: ";
+        for (size_t i = 0; i < missing.size(); ++i) text += (i ? ", " : "") + missing[i];
+        notes.push_back(text + ".");
+    }
     if (valuesLost) notes.push_back(std::string("The chart's values are not in ") + path + ": its points are shown as missing.");
+    // A second section of the chart's name is never read: the file holds two charts
+    // where the user may think of one.
+    if (const int sections = sectionsNamed(section, path); sections > 1)
+        notes.push_back(std::string(path) + " holds " + std::to_string(sections) + " sections [" + section +
+                        "]: the chart was loaded from the first, and the others were left out.");
     if (!notes.empty()) {
         std::string text;
         for (const std::string& n : notes) text += (text.empty() ? "" : "\n") + n;

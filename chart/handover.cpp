@@ -55,6 +55,21 @@ void copyTable(Table& to, const Table& from, int rows, int points) {
     }
 }
 
+// The same for figures (values, positions): a cell the data does not hold (a set
+// shorter than the points, a set never given) is a missing point, never a 0 drawn as
+// the user's.
+void copyFigures(CGraphDoubleTable& to, const CGraphDoubleTable& from, int rows, int points, int firstRow = 0) {
+    if (to.GetSize() < static_cast<uint32_t>(firstRow + rows)) to.Resize(static_cast<uint32_t>(firstRow + rows), static_cast<uint32_t>(points));
+    for (int r = 0; r < rows; ++r) {
+        const auto* row = from.RowAt(static_cast<uint32_t>(r));
+        const int n = row ? std::min<int>(static_cast<int>(row->GetSize()), points) : 0;
+        auto& cells = to.GetRow(static_cast<uint32_t>(firstRow + r));
+        cells.SetSize(static_cast<uint32_t>(points));
+        for (int p = 0; p < points; ++p)
+            cells.ElementAt(static_cast<uint32_t>(p)) = p < n ? row->GetAt(static_cast<uint32_t>(p)) : std::numeric_limits<double>::quiet_NaN();
+    }
+}
+
 std::vector<int32_t> firstOf(const CGraphIntArray& a, int n) {
     std::vector<int32_t> out;
     for (int i = 0; i < std::min<int>(static_cast<int>(a.GetSize()), n); ++i) out.push_back(a.GetAt(static_cast<uint32_t>(i)));
@@ -124,15 +139,8 @@ int Values(CGraph& g, int S, int P, int N) {
     const bool overlay = g.HasOverlay();
     const int sets = S + (overlay ? g.OverlayNumSets : 0);
     CGraphDoubleTable table;
-    copyTable(table, g.GraphData, S, P);
-    if (overlay) {
-        table.Resize(static_cast<uint32_t>(sets), static_cast<uint32_t>(P));
-        for (int r = 0; r < g.OverlayNumSets; ++r) {
-            const auto* row = g.OverlayData.RowAt(static_cast<uint32_t>(r));
-            const int n = row ? std::min<int>(static_cast<int>(row->GetSize()), P) : 0;
-            for (int p = 0; p < n; ++p) table.GetRow(static_cast<uint32_t>(S + r)).ElementAt(static_cast<uint32_t>(p)) = row->GetAt(static_cast<uint32_t>(p));
-        }
-    }
+    copyFigures(table, g.GraphData, S, P);
+    if (overlay) copyFigures(table, g.OverlayData, g.OverlayNumSets, P, S);
     Packed packed(table.Pack());
     auto* v = static_cast<double*>(packed.block);
     auto at = [&](int s, int p) -> double& { return v[static_cast<size_t>(p) * sets + s]; };
@@ -169,12 +177,17 @@ int Values(CGraph& g, int S, int P, int N) {
     return zeroed;
 }
 
+// Positions the user did not give: made-up ones only beside made-up values (the chart
+// then says "Sample values"); beside the user's own values, the point numbers, as a
+// scatter's are, so that a chart draws the same picture at every paint.
 int XPositionsArray(CGraph& g, int P) {
     if (g.XPosData.GetSize() || P <= 0) return 0;
+    const bool sample = g.RandomData.value != 0;
+    const int type = g.GraphType;
     CGraphDoubleArray x;
     x.SetSize(static_cast<uint32_t>(P));
     for (int i = 0; i < P; ++i)
-        x.ElementAt(static_cast<uint32_t>(i)) = g.GraphType == 12 ? RandomValue() : (g.GraphType == 15 || g.GraphType == 16 ? 2.0 * i + 2 : i);
+        x.ElementAt(static_cast<uint32_t>(i)) = type == 12 && sample ? RandomValue() : (type == 15 || type == 16 ? 2.0 * i + 2 : i);
     ChartEngine().GagSetXPositions(P, x.GetData());
     return 0;
 }
@@ -188,7 +201,7 @@ int XPositionsTable(CGraph& g, int S, int P) {
         if (S > 1 && g.XPosData.GetSize() == 1 && type != 12) r = 1;
     }
     CGraphDoubleTable table;
-    copyTable(table, g.XPosData, r, P);
+    copyFigures(table, g.XPosData, r, P);
     Packed packed(table.Pack());
     missingWhereNoNumber(packed.block, static_cast<size_t>(P) * r);
     ChartEngine().GagSetXPositions(P * r, packed.block);
@@ -199,7 +212,7 @@ int ZPositionsArray(CGraph& g, int P) {
     if (g.ZPosData.GetSize() || P <= 0) return 0;
     CGraphDoubleArray z;
     z.SetSize(static_cast<uint32_t>(P));
-    for (int i = 0; i < P; ++i) z.ElementAt(static_cast<uint32_t>(i)) = RandomValue();
+    for (int i = 0; i < P; ++i) z.ElementAt(static_cast<uint32_t>(i)) = g.RandomData.value ? RandomValue() : i;
     ChartEngine().GagSetZPositions(P, z.GetData());
     return 0;
 }
@@ -207,7 +220,7 @@ int ZPositionsArray(CGraph& g, int P) {
 int ZPositionsTable(CGraph& g, int S, int P) {
     if (!g.ZPosData.GetSize()) return 0;
     CGraphDoubleTable table;
-    copyTable(table, g.ZPosData, S, P);
+    copyFigures(table, g.ZPosData, S, P);
     Packed packed(table.Pack());
     missingWhereNoNumber(packed.block, static_cast<size_t>(S) * P);
     ChartEngine().GagSetZPositions(S * P, packed.block);

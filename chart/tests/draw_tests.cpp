@@ -481,3 +481,24 @@ TEST(GraphDraw, PositionsAndErrorBarsThatAreNoNumbersAreMissing) {
          "GagSetErrorBarXPositions", {"8, 1, [nan nan nan nan nan nan 4 4]"}},
     });
 }
+
+// Positions the user did not give stand at the point numbers beside the user's values: a
+// bubble chart without X positions and a 3-D scatter without Z positions hand over the
+// same positions at every draw, never made-up ones.
+TEST(GraphDraw, PositionsNotGivenAreThePointNumbers) {
+    const struct {
+        const char* what;
+        int type;
+        const char* call;
+    } cases[] = {{"bubbles without X positions", 12, "GagSetXPositions"}, {"3-D scatter without Z positions", 21, "GagSetZPositions"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingEngine engine;
+        auto chart = MakeChart(engine, false);
+        chart->GraphType = static_cast<int16_t>(c.type);
+        setData(*chart, {{40, 15, 70, 25}});
+        chart->DrawGraph();
+        chart->DrawGraph();
+        EXPECT_EQ(engine.Calls(c.call), (std::vector<std::string>{"4, [0 1 2 3]", "4, [0 1 2 3]"}));
+    }
+}

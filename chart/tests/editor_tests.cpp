@@ -120,7 +120,7 @@ TEST(GraphNumbers, StoredTextsReadInTheFixedFormFirst) {
 // between groups of three of the whole part, a text two readings could mean refused,
 // and a number shown to the user reading back as the same value under every setting.
 TEST(GraphNumbers, TypedNumbersReadOneWayOrAreRefused) {
-    const GraphPunctuation english, german{'.', ','}, french{'\xA0', ','};
+    const GraphPunctuation english, german{'.', ','}, french{'\xA0', ','}, swiss{'\'', '.'};
     using K = TypedNumber;
     const struct {
         const char* text;
@@ -139,6 +139,8 @@ TEST(GraphNumbers, TypedNumbersReadOneWayOrAreRefused) {
         {"1,5e3", german, K::Number, 1500},            {"1.5", german, K::TwoWays, 15},
         {"0.25", german, K::TwoWays, 25},              {"1,234.5", german, K::NotANumber, 0},
         {"12 345,25", french, K::Number, 12345.25},    {"12\xA0" "345,25", french, K::Number, 12345.25},
+        {"1'234.5", swiss, K::Number, 1234.5},          {"1\x92" "234.5", swiss, K::Number, 1234.5},
+        {"1'23.5", swiss, K::NotANumber, 0},            {"1,234.5", swiss, K::NotANumber, 0},
         {"2.5", french, K::Number, 2.5},               {"1 2 3", french, K::NotANumber, 0},
         {"1e400", english, K::TooLarge, 0},            {"-1,5e400", german, K::TooLarge, 0},
         {"", english, K::Empty, 0},                    {"  ", german, K::Empty, 0},
@@ -157,7 +159,7 @@ TEST(GraphNumbers, TypedNumbersReadOneWayOrAreRefused) {
             EXPECT_EQ(read.one, c.value);
         }
     }
-    for (const GraphPunctuation* p : {&english, &german, &french})
+    for (const GraphPunctuation* p : {&english, &german, &french, &swiss})
         for (double v : {1234.5, 1.0 / 3, -2.5e-300, 1e40, 0.0, -0.1, 1e21}) {
             const std::string shown = TypedNumberText(v, *p);
             const TypedNumber read = ReadTypedNumber(shown, *p);
@@ -466,7 +468,13 @@ TEST(DataEditor, TypedNumbersAreReadOrRefusedForCorrection) {
          "\"2,5\" can be read as 25 or as 2.5: please type it again with \".\" before its decimals."},
         {"a decimal point under German settings", 1, ".", ",", {"1.5"}, IDC_EDITOR_APPLY, 0, {42},
          "\"1.5\" can be read as 15 or as 1,5: please type it again with \",\" before its decimals."},
-        {"German thousands under English settings", 1, ",", ".", {"1.234,5"}, IDOK, 0, {42}},
+        {"German thousands under English settings", 1, ",", ".", {"1.234,5"}, IDOK, 0, {42},
+         "Please enter a number, with \",\" between the thousands and \".\" before the decimals."},
+        // Swiss settings give U+2019 for their thousands; users type the keyboard's "'".
+        {"Swiss thousands typed with the keyboard's apostrophe", 1, "\x92", ".", {"1'234.5", "-12'345'678", "7"}, IDOK, -1,
+         {1234.5, -12345678, 7}},
+        {"a blank between Swiss thousands", 1, "\x92", ".", {"1 234.5"}, IDOK, 0, {42},
+         "Please enter a number, with \"'\" between the thousands and \".\" before the decimals."},
         {"a number past a double's range", 1, ",", ".", {"3", "1e400"}, IDOK, 1, {3, 42}, tooLarge},
         {"a loss past a double's range", 19, ",", ".", {"-2e308"}, IDOK, 0, {42}, tooLarge},
         {"a mark past 32 bits", 3, ",", ".", {"3000000000"}, IDOK, 0, {42},

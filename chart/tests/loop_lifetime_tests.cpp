@@ -141,8 +141,10 @@ TEST(ChartLoops, EachLoopEndsSoundlyWhicheverWayTheHostTakesTheChartAway) {
                                  });
                                  sheetUpAfterRoute = OpenedSheet().GetSafeHwnd() != nullptr;
                                  // A quit taken in the sheet's own loop waits until that loop
-                                 // next goes idle, and ends it there.
-                                 if (sheet && route == LoopRoute::Quit) SheetWait(300);
+                                 // next goes idle, and ends it there: the next step is for a
+                                 // sheet the quit did not end.
+                                 if (sheet && route == LoopRoute::Quit)
+                                     SheetWaitUntil([] { return OpenedSheet().GetSafeHwnd() == nullptr; });
                              },
                              [&] {
                                  if (HWND sheet = OpenedSheet().GetSafeHwnd()) {

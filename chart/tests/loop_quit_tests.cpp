@@ -136,12 +136,12 @@ namespace {
 // The host's own message box over its window, shown from a timer while the chart's
 // loop is up, and answered.
 HWND g_boxOwner = nullptr;
-bool g_boxShown = false;
+bool g_boxAnswered = false;
 void CALLBACK hostBoxOnTimer(HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
-    g_boxShown = true;
     RunDialogs([] { MessageBoxA(g_boxOwner, "The host's own question", "Host", MB_OKCANCEL); },
                {[](HWND box) { Press(box, IDOK); }});
+    g_boxAnswered = true;
 }
 
 }  // namespace
@@ -160,13 +160,13 @@ TEST(ChartLoopQuit, TheHostStaysDisabledUntilTheOutermostLoopEnds) {
         const bool came = RunOpenedSheet([&] { SendMessageA(c->child, WM_COMMAND, ID_GRAPH_GALLERY_2D, 0); },
                                          {[&] {
                                               g_boxOwner = c->host;
-                                              g_boxShown = false;
+                                              g_boxAnswered = false;
                                               SetTimer(nullptr, 0, 10, hostBoxOnTimer);
-                                              SheetWait(300);
+                                              SheetWaitUntil([] { return g_boxAnswered; });
                                           },
                                           [&] {
                                               sheetUp = OpenedSheet().GetSafeHwnd() != nullptr;
-                                              disabledMeanwhile = g_boxShown && !IsWindowEnabled(c->host);
+                                              disabledMeanwhile = g_boxAnswered && !IsWindowEnabled(c->host);
                                           }});
         EXPECT_TRUE(came);
         EXPECT_TRUE(sheetUp) << "the sheet is still up";

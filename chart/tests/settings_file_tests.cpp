@@ -3,18 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "chart_fill.h"
+#include "fileturn.h"
 #include "graph_fixture.h"
 #include "intl_setting.h"
 #include "pictures.h"
+#include "programagain.h"
 
 namespace {
 
@@ -162,6 +166,8 @@ TEST(SettingsFile, ALoadThatFindsNoChartChangesNothingAndSaysWhy) {
     char folder[MAX_PATH];
     GetTempPathA(MAX_PATH, folder);
     const std::string folderPath = std::string(folder).substr(0, std::strlen(folder) - 1);
+    // The file held open without sharing by another program, for one case.
+    HANDLE held = INVALID_HANDLE_VALUE;
     // More values in one key than a chart takes, written as a file of them.
     auto tooMany = [&] {
         HANDLE file = CreateFileA(f.path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
@@ -185,6 +191,11 @@ TEST(SettingsFile, ALoadThatFindsNoChartChangesNothingAndSaysWhy) {
          "the file holds no chart settings (no section [Graph])"},
         {"a folder", [] {}, folderPath, "it is a folder, not a file"},
         {"a list longer than a chart takes", tooMany, f.path, "GraphData holds 4194305 values, more than a chart takes (4194304)"},
+        {"a file another program holds open", [&] {
+             f.write("GraphType", "8");
+             held = CreateFileA(f.path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+         },
+         f.path, "the file is in use by another program"},
     };
     for (const bool request : {false, true})
         for (const auto& c : cases) {
@@ -220,6 +231,7 @@ TEST(SettingsFile, ALoadThatFindsNoChartChangesNothingAndSaysWhy) {
             if (!request || c.path != folderPath) {
                 EXPECT_EQ(ShownBoxes::texts()[0], "The chart could not be loaded from " + shownPath + ": " + c.why + ".");
             }
+            if (held != INVALID_HANDLE_VALUE) CloseHandle(held), held = INVALID_HANDLE_VALUE;
             DeleteFileA(before.path.c_str());
             ASSERT_EQ(g.SaveGsp("Graph", before.path.c_str(), true), 1);
             EXPECT_EQ(before.read(), kept) << "the chart as it was";
@@ -462,15 +474,18 @@ TEST(SettingsFile, NumbersPastWhatTheirPropertyHoldsReadAsNone) {
     ASSERT_EQ(ShownBoxes::texts().size(), 1u);
     EXPECT_EQ(ShownBoxes::texts()[0], "Some of the chart's settings in " + f.path +
                                           " were not values the chart can take, and were read within their ranges: "
-                                          "GraphData, XAxisMax, YAxisMax, ZAxisMax, ZAxisMin.");
+                                          "XAxisMax, YAxisMax, ZAxisMax, ZAxisMin.\n"
+                                          "Some values in " + f.path + " are not numbers the chart can draw, and their "
+                                          "points are shown as missing: GraphData (\"1e400\").");
     EXPECT_EQ(g.XAxisMax, 0.0f);
     EXPECT_EQ(g.XAxisMin, -3e38f) << "within a float's range, kept";
     EXPECT_EQ(g.ZAxisMax, 0.0f);
     EXPECT_EQ(g.ZAxisMin, 0.0f);
     EXPECT_EQ(g.YAxisMax.GetAt(0), 0.0);
     EXPECT_EQ(g.YAxisMax.GetAt(1), 2.5);
-    const double data[3] = {0, 0, 7};
-    for (uint32_t p = 0; p < 3; ++p) EXPECT_EQ(g.GraphData.RowAt(0)->GetAt(p), data[p]) << p;
+    EXPECT_TRUE(std::isnan(g.GraphData.RowAt(0)->GetAt(0))) << "a value past a double's range is a missing point";
+    EXPECT_TRUE(std::isnan(g.GraphData.RowAt(0)->GetAt(1)));
+    EXPECT_EQ(g.GraphData.RowAt(0)->GetAt(2), 7);
 }
 
 TEST(SettingsFile, DrawModeRequestsUseTheChartsSettingsMembers) {
@@ -759,4 +774,211 @@ TEST(SettingsFile, AGapStaysAGapAfterALoad) {
         EXPECT_LT(after.second, 0.5) << "no dip to the zero line";
     }
     EXPECT_EQ(ShownBoxes::texts(), std::vector<std::string>{});
+}
+
+// A value of the chart's data that is no number, or absent, is a missing point in every
+// kind, from a settings file ("abc", an empty field, sets shorter than the chart's points)
+// and from a host's data text ("abc", "n/a", "-", "12 units"): never a 0, nor the number
+// it begins with, drawn as the user's. The load names the field and says it is missing.
+TEST(SettingsFile, ValuesThatAreNoNumbersOrAbsentAreMissingPoints) {
+    ProfileFile f;
+    f.write("GraphType", "6");
+    f.write("NumSets", "3");
+    f.write("NumPoints", "3");
+    f.write("GraphData", "1~abc~3^1~~3^4");
+    ShownBoxes boxes;
+    RecordingEngine engine;
+    auto chart = MakeChart(engine, false);
+    CGraph& g = *chart;
+    ASSERT_EQ(g.LoadGsp("Graph", f.path.c_str()), 1);
+    EXPECT_EQ(ShownBoxes::texts(), std::vector<std::string>{"Some values in " + f.path +
+                                                            " are not numbers the chart can draw, and their points are "
+                                                            "shown as missing: GraphData (\"abc\")."});
+    g.DrawGraph();
+    const auto handed = engine.Calls("GagSetValues");
+    ASSERT_EQ(handed.size(), 1u);
+    // Point by point: the third set holds its first point only.
+    EXPECT_EQ(handed[0], "3, 3, [1 1 4 nan nan nan 3 3 nan]");
+
+    // The host's data text: cells that are no numbers are missing points, alike.
+    CGraph host;
+    host.SetDataText("1\tabc\t3\r\nn/a\t-\t12 units\r\n5\t\t6");
+    ASSERT_EQ(host.GraphData.GetSize(), 3u);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double expected[3][3] = {{1, nan, 3}, {nan, nan, nan}, {5, nan, 6}};
+    for (uint32_t s = 0; s < 3; ++s)
+        for (uint32_t p = 0; p < 3; ++p) {
+            const double v = host.GraphData.RowAt(s)->GetAt(p);
+            EXPECT_TRUE(std::isnan(expected[s][p]) ? std::isnan(v) : v == expected[s][p]) << s << ", " << p << ": " << v;
+        }
+}
+
+// A section that holds values but does not say whose they are (no RandomData key, as a
+// person or another program writes it) holds the user's: they are drawn, never sample
+// values over them, also in a chart whose host asked for sample values before.
+TEST(SettingsFile, AFileWithValuesAndNoRandomDataKeyDrawsTheValues) {
+    ProfileFile f;
+    f.write("GraphType", "6");
+    f.write("NumSets", "1");
+    f.write("NumPoints", "3");
+    f.write("GraphData", "10~20~30");
+    RecordingEngine engine;
+    auto chart = MakeChart(engine, false);
+    CGraph& g = *chart;
+    g.SetRandomData(1);
+    ShownBoxes boxes;
+    ASSERT_EQ(g.LoadGsp("Graph", f.path.c_str()), 1);
+    g.DrawGraph();
+    ASSERT_EQ(engine.Calls("GagSetValues").size(), 1u);
+    EXPECT_EQ(engine.Calls("GagSetValues")[0], "3, 1, [10 20 30]");
+    for (const std::string& call : engine.Calls("GswDrawText")) EXPECT_EQ(call.find("Sample values"), std::string::npos) << call;
+    EXPECT_EQ(ShownBoxes::texts(), std::vector<std::string>{});
+}
+
+// The float axis ends come back as themselves, the largest and smallest floats included
+// (the fewest digits of FLT_MAX, "3.4028235e+38", lie above it as a double).
+TEST(SettingsFile, FloatAxisEndsComeBackAsThemselves) {
+    ProfileFile f;
+    ShownBoxes boxes;
+    const float ends[][2] = {{FLT_MAX, -FLT_MAX}, {FLT_MIN, -FLT_MIN}, {std::numeric_limits<float>::denorm_min(), 0.1f}};
+    for (const auto& end : ends) {
+        SCOPED_TRACE(end[0]);
+        CGraph a;
+        a.XAxisMax = a.ZAxisMax = end[0];
+        a.XAxisMin = a.ZAxisMin = end[1];
+        ASSERT_EQ(a.SaveGsp("Graph", f.path.c_str(), false), 1);
+        CGraph b;
+        ASSERT_EQ(b.LoadGsp("Graph", f.path.c_str()), 1);
+        EXPECT_EQ(b.XAxisMax, end[0]);
+        EXPECT_EQ(b.ZAxisMax, end[0]);
+        EXPECT_EQ(b.XAxisMin, end[1]);
+        EXPECT_EQ(b.ZAxisMin, end[1]);
+    }
+    EXPECT_EQ(ShownBoxes::texts(), std::vector<std::string>{}) << "nothing read otherwise";
+}
+
+// A file another program holds open is in use: a save writes nothing, answers 0 and says
+// so (never that not all settings could be saved); once the file is free, it saves.
+// A file with two sections of the chart's name loads the first and says so.
+TEST(SettingsFile, AFileInUseOrWithTwoChartSectionsIsToldAsSuch) {
+    ProfileFile f;
+    f.write("GraphType", "8");
+    CGraph g;
+    g.GraphType = 6;
+    {
+        ShownBoxes boxes;
+        const HANDLE held = CreateFileA(f.path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+        EXPECT_EQ(g.SaveGsp("Graph", f.path.c_str(), false), 0);
+        CloseHandle(held);
+        EXPECT_EQ(ShownBoxes::texts(), std::vector<std::string>{"The chart's settings could not be saved in " + f.path +
+                                                                ": the file is in use by another program."});
+        EXPECT_EQ(f.read()["GraphType"], "8") << "nothing written";
+    }
+    {
+        ShownBoxes boxes;
+        EXPECT_EQ(g.SaveGsp("Graph", f.path.c_str(), false), 1);
+        EXPECT_EQ(f.read()["GraphType"], "6");
+        EXPECT_EQ(ShownBoxes::texts(), std::vector<std::string>{});
+    }
+    {
+        const HANDLE file = CreateFileA(f.path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        const std::string text = "[Graph]\r\nGraphType=3\r\n[Other]\r\nKey=1\r\n[Graph]\r\nGraphType=9\r\n";
+        DWORD written = 0;
+        WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+        CloseHandle(file);
+        ShownBoxes boxes;
+        CGraph two;
+        ASSERT_EQ(two.LoadGsp("Graph", f.path.c_str()), 1);
+        EXPECT_EQ(two.GraphType, 3) << "the first section";
+        EXPECT_EQ(ShownBoxes::texts(), std::vector<std::string>{f.path + " holds 2 sections [Graph]: the chart was loaded "
+                                                                          "from the first, and the others were left out."});
+    }
+}
+
+namespace {
+
+// The other program's part: in the file's turn it reads the file, says so, waits for
+// the word to go on and writes the file back whole with a section of its own, as a
+// program's read-modify-write of a profile file does.
+const char kOtherProgram[] = "VELMORA_CHART_OTHER_SAVE";
+
+std::string eventName(const char* step) { return std::string("VelmoraChartOtherSave-") + step; }
+
+}  // namespace
+
+TEST(SettingsFileOther, WritesItsSectionInTheFilesTurn) {
+    char path[MAX_PATH] = {};
+    const DWORD n = GetEnvironmentVariableA(kOtherProgram, path, sizeof path);
+    if (n == 0 || n >= sizeof path) GTEST_SKIP() << "the other program of SettingsFile.TwoProgramsSavingIntoOneFileKeepEachOthersSections";
+    const HANDLE read = OpenEventA(EVENT_MODIFY_STATE, FALSE, eventName("read").c_str());
+    const HANDLE go = OpenEventA(SYNCHRONIZE, FALSE, eventName("go").c_str());
+    ASSERT_TRUE(read && go);
+    const fileturn::Turn turn("ChartSettings", fileturn::FileIdentity(path), 30000);
+    ASSERT_TRUE(turn.held());
+    std::string bytes;
+    {
+        const HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        char buffer[65536];
+        DWORD got = 0;
+        while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got) bytes.append(buffer, got);
+        CloseHandle(file);
+    }
+    SetEvent(read);
+    EXPECT_EQ(WaitForSingleObject(go, 60000), WAIT_OBJECT_0);
+    bytes += "[Other]\r\nKey=1\r\n";
+    const HANDLE file = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+    CloseHandle(read);
+    CloseHandle(go);
+}
+
+// Two programs saving into sections of one settings file, stepped so that their writes
+// meet: the other program has read the file and is about to write it back when the chart
+// saves. A save that answers 1 is in the file when both are done, and so is the other
+// program's section: the chart's save waits for the file's turn.
+TEST(SettingsFile, TwoProgramsSavingIntoOneFileKeepEachOthersSections) {
+    ProfileFile f;
+    f.write("Key", "0", "First");
+    const HANDLE read = CreateEventA(nullptr, TRUE, FALSE, eventName("read").c_str());
+    const HANDLE go = CreateEventA(nullptr, TRUE, FALSE, eventName("go").c_str());
+    SetEnvironmentVariableA(kOtherProgram, f.path.c_str());
+    PROCESS_INFORMATION other{};
+    const bool started = StartThisProgramAgain("SettingsFileOther.*", other);
+    SetEnvironmentVariableA(kOtherProgram, nullptr);
+    ASSERT_TRUE(started);
+    const bool hasRead = WaitForSingleObject(read, 60000) == WAIT_OBJECT_0;
+    EXPECT_TRUE(hasRead) << "the other program read the file";
+    ShownBoxes boxes;
+    CGraph g;
+    g.GraphType = 6;
+    int saved = -1;
+    const HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    std::thread save([&] {
+        saved = g.SaveGsp("Graph", f.path.c_str(), false);
+        SetEvent(done);
+    });
+    // The save ends at once where it does not wait for the file's turn (and then the other
+    // program writes over it); where it waits, the other program goes on after this while.
+    WaitForSingleObject(done, 3000);
+    SetEvent(go);
+    save.join();
+    CloseHandle(done);
+    EXPECT_EQ(WaitForSingleObject(other.hProcess, 60000), WAIT_OBJECT_0);
+    DWORD code = 1;
+    GetExitCodeProcess(other.hProcess, &code);
+    EXPECT_EQ(code, 0u) << "the other program wrote its section";
+    CloseHandle(other.hThread);
+    CloseHandle(other.hProcess);
+    CloseHandle(read);
+    CloseHandle(go);
+    ASSERT_EQ(saved, 1);
+    WritePrivateProfileStringA(nullptr, nullptr, nullptr, f.path.c_str());
+    EXPECT_EQ(f.read()["GraphType"], "6") << "the chart's save is in the file";
+    EXPECT_EQ(f.read("Other")["Key"], "1") << "so is the other program's section";
+    EXPECT_EQ(f.read("First")["Key"], "0");
 }

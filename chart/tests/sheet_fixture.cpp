@@ -12,6 +12,11 @@ constexpr UINT kNextStep = WM_APP + 40;
 constexpr UINT_PTR kGiveUpTimer = 77;
 constexpr UINT_PTR kWaitTimer = 78;
 int g_wait = 0;
+// The event a step waits for before the next one, looked at every few milliseconds, and
+// the bound after which the next step runs anyway (and finds what did not happen).
+std::function<bool()> g_until;
+DWORD g_untilEnd = 0;
+constexpr UINT_PTR kUntilTimer = 79;
 // Hops through the queue between steps: input a step posted, and what its handling
 // posts in turn, is done before the next step.
 constexpr WPARAM kSettleHops = 6;
@@ -50,9 +55,18 @@ LRESULT CALLBACK runnerProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         SheetStep step = std::move(g_steps->front());
         g_steps->pop_front();
         g_wait = 0;
+        g_until = nullptr;
         step();
-        if (g_wait > 0) SetTimer(window, kWaitTimer, static_cast<UINT>(g_wait), nullptr);
+        if (g_until) SetTimer(window, kUntilTimer, 10, nullptr);
+        else if (g_wait > 0) SetTimer(window, kWaitTimer, static_cast<UINT>(g_wait), nullptr);
         else PostMessageA(window, kNextStep, kSettleHops, 0);
+        return 0;
+    }
+    if (message == WM_TIMER && wParam == kUntilTimer) {
+        if (!g_until() && static_cast<LONG>(GetTickCount() - g_untilEnd) < 0) return 0;
+        KillTimer(window, kUntilTimer);
+        g_until = nullptr;
+        PostMessageA(window, kNextStep, kSettleHops, 0);
         return 0;
     }
     if (message == WM_TIMER && wParam == kWaitTimer) {
@@ -130,6 +144,11 @@ bool RunOpenedSheet(const std::function<void()>& open, std::vector<SheetStep> st
 CGraphPropertySheet& OpenedSheet() { return *g_sheet; }
 
 void SheetWait(int milliseconds) { g_wait = milliseconds; }
+
+void SheetWaitUntil(std::function<bool()> happened, int boundMs) {
+    g_until = std::move(happened);
+    g_untilEnd = GetTickCount() + static_cast<DWORD>(boundMs);
+}
 
 void PostKey(UINT key, bool ctrl, bool shift) {
     BYTE keys[256] = {};

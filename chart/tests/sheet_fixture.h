@@ -15,6 +15,11 @@
 
 using SheetStep = std::function<void()>;
 
+// How long a step waits for an event of the sheet's loop before the next step finds it
+// missing: well past what a slow machine takes, and short of the 30 s after which a
+// script that went wrong is ended.
+constexpr int kSheetEventBoundMs = 15000;
+
 // Runs the sheet modally with the steps; a sheet that the steps left open is
 // cancelled. Answers the sheet's result.
 INT_PTR RunSheet(CGraphPropertySheet& sheet, std::vector<SheetStep> steps);
@@ -29,6 +34,10 @@ CGraphPropertySheet& OpenedSheet();
 // Called in a step: the next step runs once the sheet's loop has been idle for the
 // time (its timers and paints have had their turn).
 void SheetWait(int milliseconds);
+// Called in a step: the next step runs once `happened` answers true (it is asked every few
+// milliseconds while the sheet's loop runs), or after the bound, a fallback that finds
+// the event missing; a loop that ends meanwhile runs no further step.
+void SheetWaitUntil(std::function<bool()> happened, int boundMs = kSheetEventBoundMs);
 
 // Keys as the user types them, posted to the window with the focus (Ctrl and Shift
 // held as asked until the next key).

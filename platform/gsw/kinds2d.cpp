@@ -59,8 +59,8 @@ void drawRuns(const Drawing& d, int item, int flags, COLORREF colour, const std:
 
 // Values of the main sets' range; stacked sums where the kind stacks.
 void valueRange(const Drawing& d, bool stacked, bool percentOf, double& lo, double& hi) {
-    lo = 1e300;
-    hi = -1e300;
+    lo = HUGE_VAL;
+    hi = -HUGE_VAL;
     for (int q = 0; q < d.chart.points; ++q) {
         double pos = 0, neg = 0;
         for (int s = 0; s < d.sets; ++s) {
@@ -98,7 +98,7 @@ void overlayRange(const Drawing& d, double& lo, double& hi) {
 // positive (those points are not drawn). A single position gets room on both sides, so
 // that its point stands inside the frame.
 void xRange(const Drawing& d, int sets, bool log, double& lo, double& hi) {
-    lo = 1e300, hi = -1e300;
+    lo = HUGE_VAL, hi = -HUGE_VAL;
     for (int s = 0; s < sets; ++s)
         for (int q = 0; q < d.chart.points; ++q) {
             const double x = d.XPosition(s, q);
@@ -125,7 +125,7 @@ void xRange(const Drawing& d, int sets, bool log, double& lo, double& hi) {
 // The range of the positive values of the main sets, for a log Y axis: values that are
 // not positive have no place on it and are not drawn.
 void positiveRange(const Drawing& d, double& lo, double& hi) {
-    lo = 1e300, hi = -1e300;
+    lo = HUGE_VAL, hi = -HUGE_VAL;
     for (int s = 0; s < d.sets; ++s)
         for (int q = 0; q < d.chart.points; ++q)
             if (const double v = d.Value(s, q); v > 0 && !d.Absent(s, q)) lo = std::min(lo, v), hi = std::max(hi, v);
@@ -137,7 +137,7 @@ bool onSecondAxis(const Drawing& d) { return d.overlaySets && (d.chart.overlay.c
 // Axes of a value scale that need not start at zero (high-low, box-whisker), with the
 // overlay's sets on the same scale or on a second one.
 Scale floatingAxes(Drawing& d, double lo, double hi, Scale* y2 = nullptr) {
-    double y2lo = 1e300, y2hi = -1e300;
+    double y2lo = HUGE_VAL, y2hi = -HUGE_VAL;
     const bool second = y2 && onSecondAxis(d);
     if (y2 && d.overlaySets) overlayRange(d, second ? y2lo : lo, second ? y2hi : hi);
     if (lo > hi) lo = hi = 0;
@@ -302,7 +302,7 @@ void DrawBars(Drawing& d) {
     const bool byPoint = d.sets == 1 && !stacked && !percentOf;
     double lo, hi;
     valueRange(d, stacked || percentOf, percentOf, lo, hi);
-    double y2lo = 1e300, y2hi = -1e300;
+    double y2lo = HUGE_VAL, y2hi = -HUGE_VAL;
     const bool second = onSecondAxis(d);
     if (d.overlaySets) overlayRange(d, second ? y2lo : lo, second ? y2hi : hi);
     const Scale y = MakeScale(lo, hi, d.chart.y, false);
@@ -371,7 +371,7 @@ void DrawLines(Drawing& d) {
     double lo, hi;
     valueRange(d, stacked, percentArea, lo, hi);
     if (bubble) {
-        lo = 1e300, hi = -1e300;
+        lo = HUGE_VAL, hi = -HUGE_VAL;
         for (int q = 0; q < P; ++q)
             if (placed(d, 0, q)) lo = std::min(lo, d.Value(0, q)), hi = std::max(hi, d.Value(0, q));
     }
@@ -383,7 +383,7 @@ void DrawLines(Drawing& d) {
         if (c.tsMax <= c.tsMin) yAxis.flags &= ~GSW_AXIS_USER_SCALE;
     }
     const bool second = onSecondAxis(d);
-    double y2lo = 1e300, y2hi = -1e300;
+    double y2lo = HUGE_VAL, y2hi = -HUGE_VAL;
     if (d.overlaySets) overlayRange(d, second ? y2lo : lo, second ? y2hi : hi);
     if (logY) positiveRange(d, lo, hi);
     Scale y = MakeScale(lo, hi, yAxis, logY);
@@ -441,6 +441,14 @@ void DrawLines(Drawing& d) {
                 for (int q = end - 1; q >= first; --q)
                     poly.push_back(p.At(xAt(s, q), absolute ? floor : y.At(base[q], d.plot.b, d.plot.t)));
                 p.Polygon(poly);
+                // A point alone has an area of no width: it stands as an upright line in its
+                // colour, so that it does not vanish.
+                if (end - first == 1) {
+                    p.Pen(d.ItemColour(s), 3);
+                    p.Line(xAt(s, first), y.At(top[first], d.plot.b, d.plot.t), xAt(s, first),
+                           absolute ? floor : y.At(base[first], d.plot.b, d.plot.t));
+                    p.Pen(RGB(0, 0, 0));
+                }
                 for (int q = first; q < end; ++q) {
                     const POINT at = poly[static_cast<size_t>(q - first)];
                     d.Spot(at.x - 3, at.y - 3, at.x + 3, at.y + 3, s, q);
@@ -665,7 +673,7 @@ void DrawHighLow(Drawing& d) {
     // Sets: high, low, close; with open first for open-high-low-close and candles.
     const bool open = d.kind != kHighLow;
     const int hiSet = open ? 1 : 0, loSet = open ? 2 : 1, closeSet = open ? 3 : 2;
-    double lo = 1e300, hi = -1e300;
+    double lo = HUGE_VAL, hi = -HUGE_VAL;
     for (int s = 0; s < d.sets; ++s)
         for (int q = 0; q < P; ++q)
             if (!d.Absent(s, q)) lo = std::min(lo, d.Value(s, q)), hi = std::max(hi, d.Value(s, q));
@@ -716,7 +724,7 @@ void DrawGantt(Drawing& d) {
     Painter& p = d.p;
     const int P = d.chart.points, S = d.sets;
     // Each point is a task; set 0 its start, each later set the end of its next stage.
-    double lo = 1e300, hi = -1e300;
+    double lo = HUGE_VAL, hi = -HUGE_VAL;
     for (int s = 0; s < S; ++s)
         for (int q = 0; q < P; ++q)
             if (!d.Absent(s, q)) lo = std::min(lo, d.Value(s, q)), hi = std::max(hi, d.Value(s, q));
@@ -770,7 +778,7 @@ void DrawBoxWhisker(Drawing& d) {
     const bool samples = !parametric && !(d.flags & GSW_F_STICKS);
     struct Five : FiveFigures { bool shown; };
     std::vector<Five> boxes(P);
-    double lo = 1e300, hi = -1e300;
+    double lo = HUGE_VAL, hi = -HUGE_VAL;
     for (int q = 0; q < P; ++q) {
         FiveFigures f{};
         if (!BoxOf(d, q, f)) continue;

@@ -507,7 +507,7 @@ void drawZRows(Drawing& d, Labeller& labeller, const Projection& pr, const std::
 // A 3-D scatter's X scale: over its X positions with a variable origin; a single
 // position gets room on both sides, so that its point stands inside the box.
 Scale scatterX(const Chart& c) {
-    double lo = 1e300, hi = -1e300;
+    double lo = HUGE_VAL, hi = -HUGE_VAL;
     for (double x : c.xPositions)
         if (std::isfinite(x)) lo = std::min(lo, x), hi = std::max(hi, x);
     if (lo > hi) lo = 0, hi = 1;
@@ -540,8 +540,8 @@ double roomBelow(Drawing& d, double depthRatio, const std::vector<Along>& names)
 }
 
 double maxValue(const Drawing& d, double& lo) {
-    double hi = -1e300;
-    lo = 1e300;
+    double hi = -HUGE_VAL;
+    lo = HUGE_VAL;
     for (int s = 0; s < d.sets; ++s)
         for (int q = 0; q < d.chart.points; ++q)
             if (!d.Absent(s, q)) hi = std::max(hi, d.Value(s, q)), lo = std::min(lo, d.Value(s, q));
@@ -772,10 +772,12 @@ void Draw3D(Drawing& d) {
             for (int q = 0; q < P; ++q) top[q] = d.Amount(s, q);
             if (d.kind == kArea3D && !rows) {
                 for (int q = 0; q < P; ++q) {
-                    double all = 0;
-                    for (int k = 0; k < S; ++k) all += std::max(0.0, d.Amount(k, q));
+                    // Shares taken over the values divided by the largest, so that values
+                    // whose sum passes the largest double share as they do.
+                    std::vector<double> amounts;
+                    for (int k = 0; k < S; ++k) amounts.push_back(std::max(0.0, d.Amount(k, q)));
                     double v = std::max(0.0, d.Amount(s, q));
-                    if (d.flags & GSW_F_STYLE_B) v = all > 0 ? v / all * 100 : 0;
+                    if (d.flags & GSW_F_STYLE_B) v = Shares(amounts).Of(v) * 100;
                     top[q] = base[q] + v;
                 }
             }
@@ -808,13 +810,16 @@ void Draw3D(Drawing& d) {
                     faces.push_back(topFace);
                 }
             }
-            if (d.kind == kArea3D && P > 1) {
+            {
                 // The ends of each of the area's runs close it, so that its front and top
-                // read as one solid rather than loose wedges with the inside showing.
+                // read as one solid rather than loose wedges with the inside showing; a
+                // point alone (a chart of one point, or missing points on both sides) is
+                // such an end, so that it does not vanish: of a tape, its band.
                 for (int q = 0; q < P; ++q) {
                     const bool before = q > 0 && !missing(q - 1), after = q + 1 < P && !missing(q + 1);
-                    if (missing(q) || before == after) continue;
-                    const double x = (q + 0.5) * slotX, b = rows ? zero : Y(base[q]), t = Y(top[q]);
+                    if (missing(q) || (before && after) || (d.kind == kTape && (before || after))) continue;
+                    const double x = (q + 0.5) * slotX, t = Y(top[q]);
+                    const double b = d.kind == kTape ? t - 0.06 : rows ? zero : Y(base[q]);
                     Face end{{{x, b, z0}, {x, t, z0}, {x, t, z1}, {x, b, z1}}, shade(colour, 0.75), d.ItemPattern(s), 0, -1, q, true};
                     end.depth = pr.Depth({x, (b + t) / 2, (z0 + z1) / 2});
                     faces.push_back(end);
@@ -860,10 +865,11 @@ void Draw3D(Drawing& d) {
     case kScatter3D: {
         // X and Z positions place the points; values give the height.
         auto range = [](const std::vector<double>& v, double& lo2, double& hi2) {
-            lo2 = 1e300, hi2 = -1e300;
+            lo2 = HUGE_VAL, hi2 = -HUGE_VAL;
             for (double x : v)
                 if (std::isfinite(x)) lo2 = std::min(lo2, x), hi2 = std::max(hi2, x);
-            if (lo2 >= hi2) lo2 = 0, hi2 = std::max(1.0, hi2);
+            // None: a scale of its own; one alone is widened round it by the scale.
+            if (lo2 > hi2) lo2 = 0, hi2 = 1;
         };
         double zlo, zhi;
         range(c.zPositions, zlo, zhi);

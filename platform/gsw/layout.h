@@ -196,6 +196,9 @@ bool NothingToShow(const Drawing& d);
 bool BeyondTheDoubles(const Drawing& d);
 inline constexpr char kBeyondTheDoubles[] = "These values are too large or too small to draw";
 void SayBeyondTheDoubles(Drawing& d);
+inline constexpr char kSurfaceOfOnePoint[] = "A surface needs two points or more";
+// The words in the middle of the plot, in place of the kind.
+void SayWhyNot(Drawing& d, const char* why);
 // Says in the middle of the plot that there is nothing to draw, so that the page is not
 // left blank or with an empty frame without a word.
 void SayNoValues(Drawing& d);

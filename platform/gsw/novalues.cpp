@@ -63,8 +63,9 @@ bool NothingToShow(const Drawing& d) {
 
 bool BeyondTheDoubles(const Drawing& d) {
     const int P = d.chart.points;
+    // Areas stack unless they are shares of 100 % or overlap (2-D) or stand in rows (3-D).
     const bool stacks = ((d.kind == kBar || d.kind == kBar3D) && (d.flags & GSW_F_STYLE_B)) ||
-                        (d.kind == kArea && !(d.flags & (GSW_F_STYLE_B | GSW_F_STYLE_C)));
+                        ((d.kind == kArea || d.kind == kArea3D) && !(d.flags & (GSW_F_STYLE_B | GSW_F_STYLE_C)));
     bool normal = false, small = false;
     for (int q = 0; q < P; ++q) {
         double gains = 0, losses = 0;
@@ -82,14 +83,12 @@ bool BeyondTheDoubles(const Drawing& d) {
     return small && !normal && d.kind != kPie && d.kind != kPie3D;
 }
 
-void SayBeyondTheDoubles(Drawing& d) {
-    d.p.Text(d.chart.fonts[2], d.TextColour(5), (d.plot.l + d.plot.r) / 2, (d.plot.t + d.plot.b) / 2, 10,
-             kBeyondTheDoubles);
+void SayWhyNot(Drawing& d, const char* why) {
+    d.p.Text(d.chart.fonts[2], d.TextColour(5), (d.plot.l + d.plot.r) / 2, (d.plot.t + d.plot.b) / 2, 10, why);
 }
 
-void SayNoValues(Drawing& d) {
-    d.p.Text(d.chart.fonts[2], d.TextColour(5), (d.plot.l + d.plot.r) / 2, (d.plot.t + d.plot.b) / 2, 10,
-             "No values to show");
-}
+void SayBeyondTheDoubles(Drawing& d) { SayWhyNot(d, kBeyondTheDoubles); }
+
+void SayNoValues(Drawing& d) { SayWhyNot(d, "No values to show"); }
 
 }  // namespace gsw

@@ -44,9 +44,22 @@ Painter::~Painter() {
     if (font_) DeleteObject(font_);
 }
 
-int Painter::X(double u) const { return origin_.x + static_cast<int>(std::lround(u * k_)); }
-int Painter::Y(double u) const { return origin_.y + static_cast<int>(std::lround(u * k_)); }
-int Painter::Len(double u) const { return std::max(1, static_cast<int>(std::lround(u * k_))); }
+namespace {
+
+// A place or length in pixels that GDI can take: its coordinates hold 27 bits, and a
+// figure far off the page (a value past the scale's end) is no reason for a loop over
+// its pixels to run for billions of them, nor a figure that is no number for one to run
+// at all.
+int pixels(double u) {
+    constexpr double kFarthest = 1 << 26;
+    return std::isnan(u) ? 0 : static_cast<int>(std::lround(std::clamp(u, -kFarthest, kFarthest)));
+}
+
+}  // namespace
+
+int Painter::X(double u) const { return origin_.x + pixels(u * k_); }
+int Painter::Y(double u) const { return origin_.y + pixels(u * k_); }
+int Painter::Len(double u) const { return std::max(1, pixels(u * k_)); }
 
 COLORREF Painter::Colour(int index, COLORREF otherwise) const {
     const COLORREF c = gsw::Colour(page_, index);

@@ -189,14 +189,20 @@ Scale MakeScale(double lo, double hi, const Axis& axis, bool log) {
             s.min = axis.min;
             s.max = axis.max;
         } else {
-            lo = std::max(lo, std::numeric_limits<double>::min());
-            hi = std::max(hi, lo);
+            // Ends that are numbers of the log axis, whatever the values: a value past
+            // them (NaN, inf, or nothing positive at all) leaves the scale to the others.
+            if (!(lo > 0) || !std::isfinite(lo)) lo = std::numeric_limits<double>::min();
+            if (!(hi >= lo) || !std::isfinite(hi)) hi = lo;
             const int bottom = static_cast<int>(std::floor(std::log10(lo)));
             const int top = static_cast<int>(std::ceil(std::log10(hi)));
             // Values all on one decade get a decade on each side, so that they stand
-            // inside the frame rather than on its edge.
-            s.min = Decade(top > bottom ? bottom : bottom - 1);
-            s.max = Decade(top > bottom ? top : bottom + 1);
+            // inside the frame rather than on its edge. An end that a decade would take
+            // past the doubles (above the largest, below the least denormal) stays at
+            // the values' own end.
+            const double low = Decade(top > bottom ? bottom : bottom - 1);
+            const double high = Decade(top > bottom ? top : bottom + 1);
+            s.min = low > 0 && low <= lo ? low : lo;
+            s.max = std::isfinite(high) && high >= hi ? high : hi;
         }
         s.step = 0;
         return s;
@@ -207,6 +213,12 @@ Scale MakeScale(double lo, double hi, const Axis& axis, bool log) {
         s.step = axis.ticks > 1 ? (s.max - s.min) / axis.ticks : niceStep(s.max - s.min, 5);
         return s;
     }
+    // Ends that are numbers whatever the values handed: an end past the doubles stays at
+    // the largest, one that is no number gives the scale of nothing.
+    constexpr double largest = std::numeric_limits<double>::max();
+    if (std::isnan(lo) || std::isnan(hi) || lo > hi) lo = hi = 0;
+    lo = std::clamp(lo, -largest, largest);
+    hi = std::clamp(hi, -largest, largest);
     if (!(axis.flags & GSW_AXIS_VARIABLE_ORIGIN)) {
         lo = std::min(lo, 0.0);
         hi = std::max(hi, 0.0);
@@ -216,10 +228,12 @@ Scale MakeScale(double lo, double hi, const Axis& axis, bool log) {
         // inside the frame rather than on its edge; a scale from zero reaches one above.
         if (axis.flags & GSW_AXIS_VARIABLE_ORIGIN) {
             const double pad = lo != 0 ? std::fabs(lo) * 0.1 : 1;
-            lo -= pad, hi += pad;
+            lo = std::max(lo - pad, -largest), hi = std::min(hi + pad, largest);
         } else {
             hi = lo + 1;
         }
+        // A value alone at the largest double: the step below it.
+        if (hi <= lo) lo = hi - std::fabs(hi) * 0.1;
     }
     // A span past the largest double (losses and gains of 1e308) is stepped by its half,
     // and an end past it (a step above the largest double) stays at the values' own end:
@@ -884,6 +898,11 @@ void drawGraph(const Page& page, const Chart& chart, Painter& p, std::vector<Hot
 
     if (BeyondTheDoubles(d)) {
         SayBeyondTheDoubles(d);
+        return;
+    }
+    // A surface's cells lie between points: one point has none.
+    if (d.kind == kSurface && chart.points < 2) {
+        SayWhyNot(d, kSurfaceOfOnePoint);
         return;
     }
     switch (d.kind) {

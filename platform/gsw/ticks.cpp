@@ -1,8 +1,11 @@
 #include "ticks.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
+#include <limits>
+#include <string>
 
 namespace gsw {
 
@@ -15,33 +18,49 @@ constexpr int kTickSpacing = 5;
 }  // namespace
 
 double Decade(int k) {
-    // Below 1e-300 the power itself would pass a double's range before its inverse is
-    // taken: the last decades divide on from there.
-    if (k < -300) return Decade(k + 300) / Decade(300);
-    // Powers of ten up to 1e22 are doubles exactly, and so is each product on the way.
-    double power = 1;
-    for (int i = 0; i < std::abs(k); ++i) power *= 10;
-    return k < 0 ? 1 / power : power;
+    // Every power of ten a double holds, each the double nearest to it (as its text reads),
+    // worked out once: a look-up, whatever the power asked for. Past the largest double
+    // it is infinite, below the smallest denormal 0.
+    static const std::vector<double> powers = [] {
+        std::vector<double> table;
+        for (int e = kLeastDecade; e <= kMostDecade; ++e) {
+            const std::string text = "1e" + std::to_string(e);
+            double value = 0;
+            std::from_chars(text.data(), text.data() + text.size(), value);
+            table.push_back(value);
+        }
+        return table;
+    }();
+    if (k > kMostDecade) return std::numeric_limits<double>::infinity();
+    if (k < kLeastDecade) return 0;
+    return powers[static_cast<size_t>(k - kLeastDecade)];
 }
 
 std::vector<double> LogTicks(double min, double max) {
     std::vector<double> out;
-    if (!(min > 0) || !(max >= min)) return out;
+    if (!(min > 0) || !(max >= min) || !std::isfinite(max)) return out;
     const double top = max * 1.0001;
-    const bool steps = std::log10(max / min) < 3 - 1e-9;
+    // Decades shown, as the difference of the ends' logarithms: their quotient passes the
+    // largest double where the ends lie far apart (1e-300 to 1e300).
+    const double decades = std::log10(max) - std::log10(min);
+    const bool steps = decades < 3 - 1e-9;
     // Each decade worked out afresh, not multiplied up from the last: a product of
     // products drifts (1000000000000.000732).
     const int first = static_cast<int>(std::lround(std::log10(min)));
     const bool onDecade = std::fabs(Decade(first) / min - 1) < 1e-9;
-    // Over more decades than ticks, a tick every 2, 5, 10 ... decades.
-    const int stride = RoundStep(std::log10(max / min) / kMostTicks);
-    for (int i = 0; out.size() < kMostTicks; i += stride) {
+    // Over more decades than ticks, a tick every 2, 5, 10 ... decades: a double spans
+    // fewer than 700, so the count of ticks stays bounded.
+    const int stride = RoundStep(decades / kMostTicks);
+    // A tick is a number on the page: none past the largest double, however far a last
+    // decade or step would reach.
+    auto shown = [&](double v) { return std::isfinite(v) && v <= top; };
+    for (int i = 0; out.size() < kMostTicks && i <= kMostDecade - kLeastDecade; i += stride) {
         const double decade = onDecade ? Decade(first + i) : min * Decade(i);
-        if (decade > top) break;
+        if (!shown(decade)) break;
         out.push_back(decade);
         if (!steps) continue;
         for (double k : {2.0, 5.0})
-            if (decade * k <= top) out.push_back(decade * k);
+            if (shown(decade * k)) out.push_back(decade * k);
     }
     return out;
 }

@@ -7,7 +7,11 @@
 
 namespace gsw {
 
-// Ten to the power k, as near as a double holds it.
+// The powers of ten a double holds: 1e-323 (a denormal) to 1e308.
+constexpr int kLeastDecade = -323, kMostDecade = 308;
+
+// Ten to the power k, as near as a double holds it: infinite past kMostDecade, 0 below
+// kLeastDecade, in the same time for every k.
 double Decade(int k);
 
 // Ticks of a log scale from min to max: each decade, and with fewer than three decades

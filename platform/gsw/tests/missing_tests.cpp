@@ -290,27 +290,36 @@ TEST(GswMissing, AScaleWithoutNumberedEndsIsTheValuesOwn) {
 }
 
 // Values at the edges of the doubles: sums and spans past the largest double (pies of two
-// 1e308, bars of the largest double and 1, losses and gains of 1e308, stacks of them) and
-// values too small for a normal double (denormal bars). Each chart draws its values, its
-// labels reading as numbers, or says on its page that it cannot: never a blank page, an
-// "inf" or a "nan".
+// 1e308, bars of the largest double and 1, losses and gains of 1e308, stacks of them, 3-D
+// areas near the largest double) and values too small for a normal double (denormal
+// bars). Each row states its one right outcome: the chart draws its values, its labels
+// reading as numbers, or it says on its page that it cannot (a stack whose sum passes the
+// largest double; values all below the smallest normal one). Never a blank page, an "inf"
+// or a "nan".
 TEST(GswMissing, ValuesPastTheLargestDoubleAreDrawnOrSaid) {
     constexpr double big = std::numeric_limits<double>::max();
     constexpr double tiny = std::numeric_limits<double>::denorm_min();
+    enum Outcome { Drawn, Said };
     const struct {
         const char* name;
         int code, flags, points, sets;
         std::vector<double> values;
+        Outcome outcome;
     } cases[] = {
-        {"pie of 1e308 and 1e308", 1, 0x1800, 2, 1, {1e308, 1e308}},
-        {"3-D pie of 1e308 and 1e308", 2, 0x1800, 2, 1, {1e308, 1e308}},
-        {"bars of the largest double and 1", 3, 0, 2, 1, {big, 1}},
-        {"bars of a loss and a gain of 1e308", 3, 0, 2, 1, {-1e308, 1e308}},
-        {"stacked bars of 1e308 on 1e308", 3, GSW_F_STYLE_B, 2, 2, {1e308, 1e308, 1, 2}},
-        {"bars stacked to 100 % of 1e308 and 1e308", 3, GSW_F_STYLE_A, 2, 2, {1e308, 1e308, 1, 2}},
-        {"line of the largest double and its opposite", 6, 0, 3, 1, {big, -big, 0}},
-        {"denormal bars", 3, 0, 3, 1, {4e-310, 2e-310, 3e-310}},
-        {"bars of the smallest denormal", 3, 0, 2, 1, {tiny, 3 * tiny}},
+        {"pie of 1e308 and 1e308", 1, 0x1800, 2, 1, {1e308, 1e308}, Drawn},
+        {"3-D pie of 1e308 and 1e308", 2, 0x1800, 2, 1, {1e308, 1e308}, Drawn},
+        {"bars of the largest double and 1", 3, 0, 2, 1, {big, 1}, Drawn},
+        {"bars of a loss and a gain of 1e308", 3, 0, 2, 1, {-1e308, 1e308}, Drawn},
+        {"stacked bars of 1e308 on 1e308", 3, GSW_F_STYLE_B, 2, 2, {1e308, 1e308, 1, 2}, Said},
+        {"bars stacked to 100 % of 1e308 and 1e308", 3, GSW_F_STYLE_A, 2, 2, {1e308, 1e308, 1, 2}, Drawn},
+        {"3-D bars stacked of the largest double on itself", 4, GSW_F_STYLE_B, 2, 2, {big, big, 1, 2}, Said},
+        {"line of the largest double and its opposite", 6, 0, 3, 1, {big, -big, 0}, Drawn},
+        {"areas stacked of the largest double on itself", 8, 0, 3, 2, {big, big, 1, 2, 3, 4}, Said},
+        {"3-D areas stacked of the largest double on itself", 14, 0, 3, 2, {big, big, 1, 2, 3, 4}, Said},
+        {"3-D areas to 100 % of the largest double and itself", 14, GSW_F_STYLE_B, 3, 2, {big, big, 1, 2, 3, 4}, Drawn},
+        {"3-D areas in rows of the largest double", 14, GSW_F_STYLE_C, 3, 2, {big, big, 1, 2, 3, 4}, Drawn},
+        {"denormal bars", 3, 0, 3, 1, {4e-310, 2e-310, 3e-310}, Said},
+        {"bars of the smallest denormal", 3, 0, 2, 1, {tiny, 3 * tiny}, Said},
     };
     ChartWindow chart;
     for (const auto& c : cases) {
@@ -318,6 +327,7 @@ TEST(GswMissing, ValuesPastTheLargestDoubleAreDrawnOrSaid) {
         const auto pointNames = NumberedNames(c.points, "P");
         const auto names = Texts(pointNames);
         ASSERT_TRUE(chart.DrawWithin(kSeconds, [&](const GswTable& e) {
+            if (c.code == 2 || c.code == 4 || c.code == 14) e.GagSet3DMode(2);
             e.GagSetValues(c.points, c.sets, c.values.data());
             e.GagSetPointLabels(c.points, names.data());
             e.GagSetGraph(c.code, c.flags, 0);
@@ -337,10 +347,12 @@ TEST(GswMissing, ValuesPastTheLargestDoubleAreDrawnOrSaid) {
         // Drawn: the values' colours on the page (the items', not the greys of the frame).
         int coloured = 0;
         for (COLORREF px : page.pixels) coloured += GetRValue(px) != GetGValue(px) || GetGValue(px) != GetBValue(px);
-        if (said) {
-            SUCCEED() << "said it cannot draw them";
+        if (c.outcome == Said) {
+            EXPECT_TRUE(said) << "the chart says it cannot draw them";
+            EXPECT_EQ(coloured, 0) << "nothing of the values drawn";
             continue;
         }
+        EXPECT_FALSE(said) << "the values can be drawn";
         EXPECT_GT(coloured, 200) << "the values drawn";
         if (c.code != 1 && c.code != 2) {
             EXPECT_GE(read, 2) << "an axis of numbers";

@@ -1,0 +1,368 @@
+// Every kind of chart with every class of value a double holds, as hosts and settings
+// files hand them over: the largest and smallest doubles and their opposites, denormals,
+// NaN, infinities, -0, one value, absent values, values of 17 digits. Each row is drawn
+// in a process of its own under a time bound (a chart that ends its host ends only that
+// process): the host lives, the page holds no "inf" or "nan", and the chart either draws
+// the values or says why not, the row's one outcome; drawn twice it gives the same picture,
+// and loaded from a settings file the same picture as from its host.
+//
+// CI runs the rows that failed once and a few drawn by the seed (VELMORA_FUZZ_SEED);
+// VELMORA_CHART_EDGES=all runs the whole table (scripts/chart-edges), and
+// VELMORA_FUZZ_CASE one row of it.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "cgraph.h"
+#include "fixednumber.h"
+#include "fuzzcase.h"
+#include "graph_fixture.h"
+#include "pictures.h"
+#include "programagain.h"
+
+namespace {
+
+constexpr int kKinds = 22, kPoints = 6;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// The classes of value, each given at points 2 and 4 of every set among a user's figures
+// (or in place of every figure, or as the shape of the data).
+enum Class {
+    kLargest, kLargestOpposite, kSmallestNormal, kSmallestNormalOpposite, kDenormals, kNotANumber, kInfinities,
+    kMinusZero, kOneValue, kAbsent, kSeventeenDigits, kOnlyDenormals, kOnlyMissing, kClasses
+};
+const char* const kClassNames[kClasses] = {
+    "the largest double", "the largest double's opposite", "the smallest normal double", "its opposite",
+    "denormals", "NaN", "+inf and -inf", "-0", "one value", "absent values", "17 digits", "denormals only",
+    "nothing but missing values"};
+
+// The sets each kind takes: one for pies and bubbles, three for high-low-close, four with
+// open values, seven for box-whisker.
+int setsOf(int type) {
+    switch (type) {
+    case 1: case 2: case 12: return 1;
+    case 18: case 19: case 20: return 4;
+    case 17: return 7;
+    default: return 3;
+    }
+}
+
+// A user's figures, in the relations the kind asks (a Gantt's stages follow each other, a
+// day's high above its close above its low), all above zero (log axes, pies).
+double figure(int type, int set, int point) {
+    const double high = 330 + 40 * std::sin(0.7 * point), low = high - 140;
+    if (type == 5) return 20 * point + 70 * set + 10;
+    if (type == 11) return set == 0 ? high : set == 1 ? low : low + 60;
+    if (type == 18 || type == 19) return set == 0 ? low + 40 : set == 1 ? high : set == 2 ? low : low + 90;
+    return 150 + 50 * set + 80 * std::sin(0.8 * point + set);
+}
+
+struct Data {
+    int sets = 0, points = 0;
+    std::vector<std::vector<double>> rows;  // set by set; a row may be short
+    std::vector<std::vector<std::string>> fileFields;  // the same as a settings file writes it by hand
+};
+
+Data dataOf(int type, Class c) {
+    Data d;
+    d.sets = setsOf(type);
+    d.points = c == kOneValue ? 1 : kPoints;
+    for (int s = 0; s < d.sets; ++s) {
+        std::vector<double> row;
+        for (int p = 0; p < d.points; ++p) row.push_back(figure(type, s, p));
+        d.rows.push_back(row);
+    }
+    // The class's values go into every set; a Gantt's into its last (the end of a task's
+    // last stage), a high-low kind's into its close, so that the kind's relations hold.
+    auto put = [&](int p, double v) {
+        for (size_t s = 0; s < d.rows.size(); ++s) {
+            const bool taken = type == 5 ? s + 1 == d.rows.size() : type == 11 ? s == 2 : type == 18 || type == 19 ? s == 3 : true;
+            if (taken) d.rows[s][static_cast<size_t>(p)] = v;
+        }
+    };
+    switch (c) {
+    case kLargest: put(2, DBL_MAX), put(4, DBL_MAX / 3); break;
+    case kLargestOpposite: put(2, -DBL_MAX), put(4, -DBL_MAX / 3); break;
+    case kSmallestNormal: put(2, DBL_MIN), put(4, 3 * DBL_MIN); break;
+    case kSmallestNormalOpposite: put(2, -DBL_MIN), put(4, -3 * DBL_MIN); break;
+    case kDenormals: put(2, std::numeric_limits<double>::denorm_min()), put(4, 2.5e-310); break;
+    case kNotANumber: put(2, kNaN); break;
+    case kInfinities: put(2, kInf), put(4, -kInf); break;
+    case kMinusZero: put(2, -0.0), put(4, -0.0); break;
+    case kSeventeenDigits:
+        for (auto& row : d.rows)
+            for (double& v : row) v = std::nextafter(v + 0.1234567890123456, kInf);
+        break;
+    case kOnlyDenormals:
+        for (auto& row : d.rows)
+            for (double& v : row) v *= 1e-312;
+        break;
+    case kOnlyMissing:
+        for (auto& row : d.rows)
+            for (double& v : row) v = kNaN;
+        break;
+    default: break;
+    }
+    for (const auto& row : d.rows) {
+        std::vector<std::string> fields;
+        for (double v : row) fields.push_back(fixednumber::Shortest(v));
+        d.fileFields.push_back(fields);
+    }
+    if (c == kAbsent) {
+        // The last set gives half its points; the first has an empty field (in the file)
+        // where its host gives a cell that holds nothing.
+        d.rows.back().resize(static_cast<size_t>(d.points / 2));
+        d.fileFields.back().resize(static_cast<size_t>(d.points / 2));
+        d.rows.front()[2] = kNaN;
+        d.fileFields.front()[2] = "";
+    }
+    return d;
+}
+
+// The one right outcome of a row: the values drawn, or the chart's words saying why not.
+const char* const kTooLargeOrSmall = "These values are too large or too small to draw";
+const char* const kNoValues = "No values to show";
+
+// Kinds that stack their values (areas, flat and 3-D, as the chart's default style
+// hands them over), whose sum of two largest doubles passes the largest double.
+bool stacks(int type) { return type == 8 || type == 14; }
+
+const char* expectedWords(int type, Class c) {
+    if (c == kOnlyMissing) return kNoValues;
+    if (c == kOneValue && type == 20) return "A surface needs two points or more";
+    // Values all below the smallest normal double have no scale; a pie shares them out.
+    if (c == kOnlyDenormals) return type == 1 || type == 2 ? nullptr : kTooLargeOrSmall;
+    if (c == kLargest && stacks(type)) return kTooLargeOrSmall;
+    return nullptr;
+}
+
+std::string rowName(int type, Class c) {
+    return "type " + std::to_string(type) + " with " + kClassNames[c];
+}
+
+// The chart's items in colours of full strength (palette 0), so that what is drawn of
+// the values shows apart from the frame, the texts and the grey walls.
+const int kItemColours[7] = {9, 12, 10, 13, 11, 14, 9};
+
+void setUp(CGraph& g, int type, const Data& d) {
+    g.GraphType = static_cast<int16_t>(type);
+    g.NumSets = static_cast<int16_t>(d.sets);
+    g.NumPoints = static_cast<int16_t>(d.points);
+    for (uint32_t i = 0; i < 7; ++i) g.ColorData.SetAtGrow(i, kItemColours[i]);
+}
+
+struct Drawn {
+    gswtest::Image first, second;
+    std::vector<gswtest::PageText> texts;
+};
+
+void pump() {
+    MSG msg;
+    for (int i = 0; i < 5; ++i) {
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+        Sleep(10);
+    }
+}
+
+// The chart drawn in a window, then drawn again (new data handed over, as every draw
+// does), with the texts of its page.
+Drawn draw(CGraph& g) {
+    Drawn out;
+    EXPECT_TRUE(g.Create("chart", WS_POPUP | WS_VISIBLE, RECT{10, 10, 490, 370}, nullptr, 0));
+    pump();
+    out.first = gswtest::Screen(g.InnerWindow());
+    const auto picture = reinterpret_cast<HMETAFILE>(g.ReadPageValue(GSW_PAGE_METAFILE));
+    if (picture) {
+        out.texts = gswtest::PlacedTexts(picture);
+        DeleteMetaFile(picture);
+    }
+    g.DrawGraph();
+    pump();
+    out.second = gswtest::Screen(g.InnerWindow());
+    g.DestroyWindow();
+    return out;
+}
+
+// Pixels of a colour of some strength (the items'), and white ones (the bodies of rising
+// candles, the box behind the chart's words), never the frame's, the texts' or the page's
+// and walls' greys.
+struct Ink {
+    int coloured = 0, white = 0;
+};
+Ink inkOf(const gswtest::Image& image) {
+    Ink ink;
+    for (COLORREF px : image.pixels) {
+        const int r = GetRValue(px), gr = GetGValue(px), b = GetBValue(px);
+        ink.coloured += std::max({r, gr, b}) - std::min({r, gr, b}) > 60;
+        ink.white += px == RGB(255, 255, 255);
+    }
+    return ink;
+}
+
+bool holds(const std::vector<gswtest::PageText>& texts, const std::string& words) {
+    return std::any_of(texts.begin(), texts.end(), [&](const gswtest::PageText& t) { return t.text == words; });
+}
+
+// One row, drawn from its host and from a settings file written by hand.
+void checkRow(int type, Class c) {
+    const std::string name = rowName(type, c);
+    SCOPED_TRACE(name);
+    ShownBoxes boxes;
+    const Data d = dataOf(type, c);
+
+    CGraph host;
+    setUp(host, type, d);
+    for (size_t s = 0; s < d.rows.size(); ++s)
+        for (size_t p = 0; p < d.rows[s].size(); ++p)
+            host.GraphData.GetRow(static_cast<uint32_t>(s)).SetAtGrow(static_cast<uint32_t>(p), d.rows[s][p]);
+    const Drawn fromHost = draw(host);
+    fromHost.first.Save(gswtest::PictureFolder() + "/chart-edges-" + std::to_string(type) + "-" + std::to_string(c) + ".png");
+
+    // The same chart from a settings file that holds its values and no word of whose they
+    // are (no RandomData key): they are the user's.
+    char folder[MAX_PATH];
+    GetTempPathA(MAX_PATH, folder);
+    const std::string path = std::string(folder) + "velmora-edges-" + std::to_string(GetCurrentProcessId()) + ".gsp";
+    DeleteFileA(path.c_str());
+    std::string data, colours;
+    for (size_t s = 0; s < d.fileFields.size(); ++s) {
+        if (s) data += '^';
+        for (size_t p = 0; p < d.fileFields[s].size(); ++p) {
+            if (p) data += '~';
+            data += d.fileFields[s][p];
+        }
+    }
+    for (int i = 0; i < 7; ++i) {
+        if (i) colours += '~';
+        colours += std::to_string(kItemColours[i]);
+    }
+    WritePrivateProfileStringA("Graph", "GraphType", std::to_string(type).c_str(), path.c_str());
+    WritePrivateProfileStringA("Graph", "NumSets", std::to_string(d.sets).c_str(), path.c_str());
+    WritePrivateProfileStringA("Graph", "NumPoints", std::to_string(d.points).c_str(), path.c_str());
+    WritePrivateProfileStringA("Graph", "ColorData", colours.c_str(), path.c_str());
+    WritePrivateProfileStringA("Graph", "GraphData", data.c_str(), path.c_str());
+    CGraph file;
+    ASSERT_EQ(file.LoadGsp("Graph", path.c_str()), 1);
+    DeleteFileA(path.c_str());
+    const Drawn fromFile = draw(file);
+
+    const bool sample = holds(fromHost.texts, "Sample values: the chart has no data") ||
+                        holds(fromFile.texts, "Sample values: the chart has no data");
+    EXPECT_FALSE(sample) << "the user's values are drawn, never sample values";
+    for (const auto* texts : {&fromHost.texts, &fromFile.texts})
+        for (const auto& t : *texts) {
+            std::string lower = t.text;
+            for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+            EXPECT_EQ(lower.find("inf"), std::string::npos) << "a text of the page: " << t.text;
+            EXPECT_EQ(lower.find("nan"), std::string::npos) << "a text of the page: " << t.text;
+        }
+    EXPECT_EQ(fromHost.first.Differences(fromHost.second), 0) << "drawn again, the same picture";
+    EXPECT_EQ(fromFile.first.Differences(fromFile.second), 0) << "drawn again from the file, the same picture";
+    EXPECT_EQ(fromHost.first.Differences(fromFile.first), 0) << "the file's chart is the host's";
+
+    const char* words = expectedWords(type, c);
+    const Ink ink = inkOf(fromHost.first);
+    if (words) {
+        EXPECT_TRUE(holds(fromHost.texts, words)) << "the chart says: " << words;
+        EXPECT_EQ(ink.coloured, 0) << "nothing drawn as values";
+    } else {
+        EXPECT_FALSE(holds(fromHost.texts, kTooLargeOrSmall) || holds(fromHost.texts, kNoValues)) << "the values can be drawn";
+        EXPECT_GT(ink.coloured + ink.white, 8) << "the values drawn";
+    }
+}
+
+// The rows a run takes: the whole table, or CI's sample: the rows that failed once and a
+// few more drawn by the seed (a process each costs seconds).
+constexpr size_t kSampleRows = 9;
+std::vector<std::pair<int, Class>> rowsToRun(const FuzzRun& run, bool all) {
+    std::vector<std::pair<int, Class>> rows;
+    if (all) {
+        for (int type = 1; type <= kKinds; ++type)
+            for (int c = 0; c < kClasses; ++c) rows.emplace_back(type, static_cast<Class>(c));
+        return rows;
+    }
+    // The log line kinds with the largest double ended their host by a stack overflow; 3-D
+    // areas stacked it past the doubles into "inf" labels; a 3-D scatter (and bubbles)
+    // without positions drew made-up ones, other at every paint; a polar chart of a file
+    // whose sets stop short drew the rest as zeros.
+    rows = {{7, kLargest}, {15, kLargest}, {14, kLargest}, {21, kMinusZero}, {12, kSeventeenDigits}, {10, kAbsent}};
+    for (int i = 0; rows.size() < kSampleRows; ++i) {
+        std::mt19937 pick = run.generator(i);
+        const std::pair<int, Class> row{1 + static_cast<int>(pick() % kKinds), static_cast<Class>(pick() % kClasses)};
+        if (std::find(rows.begin(), rows.end(), row) == rows.end()) rows.push_back(row);
+    }
+    return rows;
+}
+
+// The event a row's process sets when it comes to its end, named after the table's process.
+std::string doneEvent(unsigned long table) { return "VelmoraChartEdgeRowDone-" + std::to_string(table); }
+
+bool wholeTable() {
+    char value[8] = {};
+    const DWORD n = GetEnvironmentVariableA("VELMORA_CHART_EDGES", value, sizeof value);
+    return n > 0 && n < sizeof value && lstrcmpiA(value, "all") == 0;
+}
+
+}  // namespace
+
+// One row, in the process the table starts for it (skipped in a run of its own).
+TEST(ChartEdgesRow, DrawsItsValuesOrSaysWhy) {
+    char value[32] = {};
+    const DWORD n = GetEnvironmentVariableA("VELMORA_CHART_EDGE_ROW", value, sizeof value);
+    if (n == 0 || n >= sizeof value) GTEST_SKIP() << "a row of ChartEdges.EveryKindWithEveryClassOfValue";
+    int type = 0, c = 0;
+    unsigned long table = 0;
+    ASSERT_EQ(std::sscanf(value, "%d,%d,%lu", &type, &c, &table), 3);
+    checkRow(type, static_cast<Class>(c));
+    // The row came to its end: its process was not ended by the chart (a process that a
+    // stack overflow ends may answer 0 for its exit code).
+    if (const HANDLE done = OpenEventA(EVENT_MODIFY_STATE, FALSE, doneEvent(table).c_str())) {
+        SetEvent(done);
+        CloseHandle(done);
+    }
+}
+
+TEST(ChartEdges, EveryKindWithEveryClassOfValue) {
+    const bool all = wholeTable();
+    const FuzzRun run("ChartEdges", all ? kKinds * kClasses : static_cast<int>(kSampleRows), 0);
+    const auto rows = rowsToRun(run, all);
+    // A row that ends its process has failed; one that runs past the bound has hung.
+    constexpr DWORD kBoundMs = 90000;
+    for (int i = run.first; i <= run.last && i < static_cast<int>(rows.size()); ++i) {
+        const auto [type, c] = rows[static_cast<size_t>(i)];
+        const std::string name = rowName(type, c) + " (" + run.repeat(i) + ")";
+        const std::string row = std::to_string(type) + "," + std::to_string(c) + "," + std::to_string(GetCurrentProcessId());
+        const HANDLE done = CreateEventA(nullptr, TRUE, FALSE, doneEvent(GetCurrentProcessId()).c_str());
+        ResetEvent(done);
+        SetEnvironmentVariableA("VELMORA_CHART_EDGE_ROW", row.c_str());
+        PROCESS_INFORMATION child{};
+        const bool started = StartThisProgramAgain("ChartEdgesRow.*", child);
+        SetEnvironmentVariableA("VELMORA_CHART_EDGE_ROW", nullptr);
+        ASSERT_TRUE(started) << name;
+        const DWORD waited = WaitForSingleObject(child.hProcess, kBoundMs);
+        DWORD code = 0;
+        if (waited != WAIT_OBJECT_0) {
+            TerminateProcess(child.hProcess, 99);
+            WaitForSingleObject(child.hProcess, 10000);
+            ADD_FAILURE() << name << ": the chart did not end within " << kBoundMs / 1000 << " s";
+        } else if (WaitForSingleObject(done, 0) != WAIT_OBJECT_0) {
+            GetExitCodeProcess(child.hProcess, &code);
+            ADD_FAILURE() << name << ": the chart ended its host (exit code " << code << ")";
+        } else {
+            GetExitCodeProcess(child.hProcess, &code);
+            EXPECT_EQ(code, 0u) << name << ": the row failed (its output above says how)";
+        }
+        CloseHandle(done);
+        CloseHandle(child.hThread);
+        CloseHandle(child.hProcess);
+    }
+}
