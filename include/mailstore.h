@@ -1,17 +1,10 @@
 // Our own messaging library (mapi32.dll, platform/mailstore): Simple MAPI's twelve
-// entries over a mail store of plain files, with a few calls that let tests see what it
-// holds. The store's root folder is named by the environment variable VELMORA_MAILSTORE,
-// else it is the folder "mailstore" beside mapi32.dll.
+// entries over a mail store of plain files. The store's root folder is named by the
+// environment variable VELMORA_MAILSTORE, else it is the folder "mailstore" beside
+// mapi32.dll. (Its test build, which tests load, adds calls that tell what it holds:
+// platform/mailstore/tests/testbuild.h.)
 #pragma once
 #include <windows.h>
-
-// Inspection calls (exported by name).
-// Buffers handed out and not yet given back to MAPIFreeBuffer.
-typedef LONG(WINAPI* MailStoreOpenBuffersProc)(void);
-// Calls of the twelve entries since the library was loaded.
-typedef LONG(WINAPI* MailStoreCallsProc)(void);
-// Sessions logged on and not yet logged off.
-typedef LONG(WINAPI* MailStoreSessionsProc)(void);
 
 // Control ids of the store's dialogs, for programs that drive them.
 #define MAILSTORE_LOGON_PROFILE 200

@@ -94,8 +94,7 @@ LONG WINAPI MailAddress(DWORD session, LPCSTR caption, DWORD editFields, LPCSTR 
                         DWORD flags, DWORD parent) {
     return MailResultCode(MailGuarded([&]() -> long {
         const CHostString text(recipients);
-        CGMapi* s = MailSessions().Lookup(session);
-        if (!s) return kMailUnknown;
+        CGMapi* s = &MailSessions().Find(session);
         CGMapiRecip initial, result;
         if (const long code = RecipListFromAddressString(*s, text, initial, flags)) return code;
         const ULONG code = s->Address(caption, editFields, labels, initial, flags, result, WindowOfHandle(parent));
@@ -109,8 +108,7 @@ LONG WINAPI MailAddressEx(DWORD session, LPCSTR caption, DWORD editFields, LPCST
     return MailResultCode(MailGuarded([&]() -> long {
         HostString* outs[3] = {to, cc, bcc};
         const CHostString texts[3] = {CHostString(to), CHostString(cc), CHostString(bcc)};
-        CGMapi* s = MailSessions().Lookup(session);
-        if (!s) return kMailUnknown;
+        CGMapi* s = &MailSessions().Find(session);
         const HWND window = WindowOfHandle(parent);
         CGMapiRecip initial, result;
         for (ULONG c = 0; c < 3; ++c)

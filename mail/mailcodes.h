@@ -3,6 +3,7 @@
 #pragma once
 
 constexpr long kMailGeneralFailure = 2;    // also MailInitialize with another version
+constexpr long kMailDiskFull = 4;
 constexpr long kMailTooManySessions = 8;
 constexpr long kMailTooManyFiles = 9;
 constexpr long kMailTooManyRecipients = 10;

@@ -13,23 +13,29 @@ extern "C" {
 
 LONG WINAPI GCMXConnect(LPCSTR profile, LPCSTR password, DWORD flags, DWORD parent, WORD* number) {
     return MailGuarded([&]() -> long {
-        WORD made = 0;
-        CGMapi* session = MailSessions().NewSession(&made);
+        MailSessionMap& sessions = MailSessions();
+        // The number reaches the host before the binding and the logon, so that it holds
+        // one whatever they answer.
+        const WORD made = sessions.NextNumber();
         if (number) *number = made;
+        CGMapi* session = sessions.Open(made);
         const HWND window = WindowOfHandle(parent);
         const ULONG result = session->Logon(profile, flags, password, IsWindow(window) ? window : nullptr);
         // A connect that fails holds no session: its number is given back at once.
-        if (result != 0) MailSessions().Remove(made);
+        if (result != 0) sessions.Remove(made);
         return static_cast<long>(result);
     });
 }
 
 LONG WINAPI GCMXDisconnect(DWORD session) {
-    // The session goes with its disconnect, whatever its logoff answers, and its number
-    // is given back: a host that connects and disconnects for days never runs out.
-    const long result = WithSession(session, [](CGMapi& s) { return s.Logoff(); });
-    if (result != kMailUnknown) MailSessions().Remove(session);
-    return result;
+    // The session goes once it is logged off, and its number is given back: a host that
+    // connects and disconnects for days never runs out. A logoff that fails leaves the
+    // session as it was, still logged on, for the host to use or disconnect again.
+    return MailResultCode(MailGuarded([&]() -> long {
+        const ULONG result = MailSessions().Find(session).Logoff();
+        if (result == 0) MailSessions().Remove(session);
+        return static_cast<long>(result);
+    }));
 }
 
 LONG WINAPI GCMXErrorStr(LONG code, HostString* out) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "hostarray.h"
+#include "wholecopy.h"
 #include "hostout.h"
 #include "hostrecords.h"
 #include "mailsessions.h"
@@ -56,6 +57,29 @@ void RemoveAttachmentCopies(CGMapiMessage& message) {
     }
 }
 
+// Moves an attachment's file to the host's path: renamed when both are on one disk, else
+// copied whole or not at all and the read's copy removed, so that a save that fails (a
+// full disk) leaves nothing at the host's path. Never over a file that is there. 0, 4
+// ("Disk full") or 2.
+long SaveAs(const char* from, const char* to) {
+    if (MoveFileExA(from, to, 0)) return 0;
+    DWORD error = GetLastError();
+    if (error == ERROR_NOT_SAME_DEVICE) {
+        if (CopyWholeOrNothing(from, to)) {
+            DeleteFileA(from);
+            return 0;
+        }
+        error = GetLastError();
+    }
+    return IsDiskFull(error) ? kMailDiskFull : kMailGeneralFailure;
+}
+
+// The file name a read gave an attachment's file (its path's last part).
+CString PathFileName(CGMapiFile& files) {
+    const std::string path = static_cast<const char*>(files.GetPathName());
+    return CString(path.substr(path.find_last_of("\\/") + 1).c_str());
+}
+
 // The originator's display name; a message without one reads as no name.
 CString OriginatorName(CGMapiRecip& originator) {
     return originator.SetCurrent(0) == 0 ? originator.GetName() : CString();
@@ -70,8 +94,7 @@ LONG WINAPI GCMXFindNext(DWORD session, HostString* type, HostString* seed, Host
     return MailResultCode(MailGuarded([&]() -> long {
         const CHostString typeText(type), seedText(seed);
         CString foundId;
-        CGMapi* s = MailSessions().Lookup(session);
-        if (!s) return kMailUnknown;
+        CGMapi* s = &MailSessions().Find(session);
         const ULONG code = s->FindNext(foundId, typeText, flags, seedText, WindowOfHandle(parent));
         if (code == 0) {
             PutHostString(type, typeText);
@@ -87,8 +110,7 @@ LONG WINAPI GCMXReadMail(DWORD session, HostString id, DWORD record0, DWORD reco
     return MailResultCode(MailGuarded([&]() -> long {
         CGMapiMessage message;
         const CHostString idText(id);
-        CGMapi* s = MailSessions().Lookup(session);
-        if (!s) return kMailUnknown;
+        CGMapi* s = &MailSessions().Find(session);
         const DWORD words[3] = {record0, record1, record2};
         BYTE* record = LockHostRecord(words, kHostMailRecordSize);
         if (!record) return kMailUnknown;
@@ -114,8 +136,7 @@ LONG WINAPI MailToArray(DWORD session, HostMailArray subjects, HostMailArray ids
         CHostArray subjectArray(subjects), idArray(ids);
         subjectArray.RemoveAll();
         idArray.RemoveAll();
-        CGMapi* s = MailSessions().Lookup(session);
-        if (!s) return kMailUnknown;
+        CGMapi* s = &MailSessions().Find(session);
         CString seed, id;
         bool invalid = false;
         for (;;) {
@@ -150,15 +171,19 @@ LONG WINAPI MailSaveAttachment(DWORD session, LPCSTR id, LPCSTR name, LPCSTR new
         CString wanted(name);
         if (const char* separator = name ? std::strchr(name, ';') : nullptr)
             wanted = CString(name, static_cast<int>(separator - name));
-        CGMapi* s = MailSessions().Lookup(session);
-        if (!s) return kMailUnknown;
+        CGMapi* s = &MailSessions().Find(session);
         CGMapiMessage message;
         if (const ULONG code = s->ReadMail(id, flags, message)) return static_cast<long>(code);
+        // The first attachment of the name the sender gave; else the one whose file the
+        // read named so: a second of one name is saved by its file's name ("report (2).txt").
         CGMapiFile& files = message.GetAttachments();
-        for (ULONG i = 0; i < files.GetCount(); ++i) {
-            files.SetCurrentOrThrow(static_cast<long>(i));
-            if (lstrcmpiA(files.GetFileName(), wanted) != 0) continue;
-            return MoveFileA(files.GetPathName(), newPath) ? 0 : kMailGeneralFailure;
+        for (const bool byPath : {false, true}) {
+            for (ULONG i = 0; i < files.GetCount(); ++i) {
+                files.SetCurrentOrThrow(static_cast<long>(i));
+                const CString candidate = byPath ? PathFileName(files) : CString(files.GetFileName());
+                if (lstrcmpiA(candidate, wanted) != 0) continue;
+                return SaveAs(files.GetPathName(), newPath);
+            }
         }
         return kMailAttachmentNotFound;
     }));
@@ -171,8 +196,7 @@ LONG WINAPI MailGetNextMessage(DWORD session, LPCSTR type, HostString* date, Hos
     return MailResultCode(MailGuarded([&]() -> long {
         CGMapiMessage message;
         CString idText = CHostString(id), seedText = CHostString(seed);
-        CGMapi* s = MailSessions().Lookup(session);
-        if (!s) return kMailUnknown;
+        CGMapi* s = &MailSessions().Find(session);
         const FLAGS findFlags = MAPI_LONG_MSGID | (unreadOnly ? MAPI_UNREAD_ONLY : 0);
         if (startOver) seedText.Empty();
         const HWND window = GetActiveWindow();

@@ -34,8 +34,7 @@ extern "C" {
 LONG WINAPI GCMXSend(DWORD session, DWORD record0, DWORD record1, DWORD record2, DWORD flags) {
     return MailResultCode(MailGuarded([&]() -> long {
         CGMapiMessage message;
-        CGMapi* s = MailSessions().Lookup(session);
-        if (!s) return kMailUnknown;
+        CGMapi* s = &MailSessions().Find(session);
         const DWORD words[3] = {record0, record1, record2};
         const BYTE* record = LockHostRecord(words, kHostMailRecordSize);
         if (!record) return kMailUnknown;
@@ -48,8 +47,7 @@ LONG WINAPI MailSend(DWORD session, LPCSTR type, LPCSTR subject, LPCSTR note, LP
                      LPCSTR files, DWORD receipt, DWORD, DWORD flags) {
     return MailResultCode(MailGuarded([&]() -> long {
         CGMapiMessage message;
-        CGMapi* s = MailSessions().Lookup(session);
-        if (!s) return kMailUnknown;
+        CGMapi* s = &MailSessions().Find(session);
         ThrowIfFailed(message.SetMessageType(type));
         ThrowIfFailed(message.SetSubject(subject));
         const HWND window = GetActiveWindow();

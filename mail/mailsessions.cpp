@@ -1,9 +1,14 @@
 #include "mailsessions.h"
 
-MailSessionMap& MailSessions() {
-    static MailSessionMap sessions;
-    return sessions;
-}
+namespace {
+
+// Made when the library is loaded, not at its first use: a first use guarded for
+// threads would take a thread-local slot of the runtime that no unload gives back.
+MailSessionMap g_sessions;
+
+}  // namespace
+
+MailSessionMap& MailSessions() { return g_sessions; }
 
 MailSessionMap::~MailSessionMap() {
     CGMapi::AbandonMapi();
@@ -11,33 +16,38 @@ MailSessionMap::~MailSessionMap() {
     m_map.RemoveAll();
 }
 
-CGMapi* MailSessionMap::NewSession(WORD* number) {
+WORD MailSessionMap::NextNumber() {
     if (m_map.GetCount() >= 0xFFFF) throw CGMapiException(kMailTooManySessions);
     CObject* inUse = nullptr;
     do m_counter = static_cast<uint16_t>(m_counter == 0xFFFF ? 1 : m_counter + 1);
     while (m_map.Lookup(m_counter, inUse));
-    const uint16_t made = m_counter;
-    if (number) *number = made;
-    CGMapi* session = new CGMapi;  // a binding that fails keeps nothing: the number stays free
-    m_map.SetAt(made, session);
+    return m_counter;
+}
+
+CGMapi* MailSessionMap::Open(WORD number) {
+    CGMapi* session = new CGMapi;  // a binding that fails keeps nothing
+    m_map.SetAt(number, session);
+    m_given.set(number);
     return session;
 }
 
-bool MailSessionMap::Remove(DWORD number) {
+void MailSessionMap::Remove(DWORD number) {
     const auto key = static_cast<uint16_t>(number & 0xFFFF);
     CObject* session = nullptr;
-    if (!m_map.Lookup(key, session)) return false;
+    if (!m_map.Lookup(key, session)) return;
     m_map.RemoveKey(key);
     delete session;
-    return true;
 }
 
-CGMapi* MailSessionMap::Lookup(DWORD number) const {
+CGMapi& MailSessionMap::Find(DWORD number) const {
+    const auto key = static_cast<uint16_t>(number & 0xFFFF);
     CObject* session = nullptr;
-    return m_map.Lookup(static_cast<uint16_t>(number & 0xFFFF), session) ? static_cast<CGMapi*>(session) : nullptr;
+    if (m_map.Lookup(key, session)) return *static_cast<CGMapi*>(session);
+    throw CGMapiException(m_given.test(key) ? kMailInvalidSession : kMailUnknown);
 }
 
 void MailSessionMap::CloseAll() {
     for (const auto& [number, session] : m_map) delete session;
     m_map.RemoveAll();
+    CGMapi::ReleaseMapi();
 }

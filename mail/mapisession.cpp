@@ -7,7 +7,7 @@ IMPLEMENT_DYNAMIC(CGMapi, CObject)
 
 namespace {
 
-// The bound library: one process-wide binding while any session object lives.
+// The bound library: one process-wide binding, kept from the first session on.
 struct Binding {
     HMODULE module = nullptr;
     LPMAPILOGON logon = nullptr;
@@ -76,8 +76,12 @@ void CGMapi::AbandonMapi() {
     g_mapi = Binding{};
 }
 
+void CGMapi::ReleaseMapi() {
+    if (g_references == 0) UnloadMapi();
+}
+
 CGMapi::CGMapi() {
-    if (g_references == 0) {
+    if (!g_mapi.module) {
         g_abandoned = false;
         ThrowIfFailed(LoadMapi());
     }
@@ -87,7 +91,7 @@ CGMapi::CGMapi() {
 CGMapi::~CGMapi() {
     if (g_abandoned) return;
     if (m_hSession) g_mapi.logoff(m_hSession, WindowFor(nullptr), 0, 0);
-    if (--g_references == 0) UnloadMapi();
+    --g_references;
 }
 
 ULONG_PTR CGMapi::WindowFor(HWND window) const {

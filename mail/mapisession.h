@@ -1,5 +1,8 @@
 // One messaging session over the platform's Simple MAPI, which is loaded by name
-// ("MAPI32.DLL") when the first session object is made and released with the last one.
+// ("MAPI32.DLL") when the first session object is made and kept loaded once bound, until
+// ReleaseMapi (the host's end) or the library's unload: a host that connects and
+// disconnects all day loads it once, whatever the platform's library leaves behind at
+// each unload.
 // Every call but logon, logoff and freeing a buffer answers 19 without reaching Simple
 // MAPI while the session is not logged on; buffers that Simple MAPI returns are freed on
 // every path.
@@ -14,12 +17,12 @@
 class CGMapi : public CObject {
     DECLARE_DYNAMIC(CGMapi)
 public:
-    // Binds Simple MAPI when no session holds it; throws CGMapiException with the
-    // binding's error when that fails (the next construction tries again).
+    // Binds Simple MAPI when it is not bound; throws CGMapiException with the binding's
+    // error when that fails (the next construction tries again).
     CGMapi();
     CGMapi(const CGMapi&) = delete;
     CGMapi& operator=(const CGMapi&) = delete;
-    // Logs a session still open off, and releases Simple MAPI with the last session.
+    // Logs a session still open off; the binding stays.
     ~CGMapi() override;
 
     // The parent given here is the default window of every later call. An empty
@@ -45,6 +48,8 @@ public:
     // The platform's error number of a failed binding as the binding's result.
     static long BindingError(DWORD error);
     static void UnloadMapi();
+    // Releases the binding when no session object is left.
+    static void ReleaseMapi();
     // While the library itself is unloaded, sessions are let go without calls into
     // other libraries (the platform's loader forbids them there).
     static void AbandonMapi();

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "clapp.h"
+#include "runtimerelease.h"
 
 namespace {
 CWinApp theApp("Mestrel");

@@ -6,13 +6,6 @@
 
 namespace {
 
-std::string ProgramFolder() {
-    char path[MAX_PATH];
-    const DWORD n = GetModuleFileNameA(nullptr, path, sizeof path);
-    std::string folder(path, n);
-    return folder.substr(0, folder.find_last_of('\\'));
-}
-
 // A path of the Z: drive (the root of the machine under Wine) as the machine writes it.
 std::string MachinePath(std::string path) {
     if (path.size() > 2 && (path[0] == 'Z' || path[0] == 'z') && path[1] == ':') path.erase(0, 2);
@@ -58,7 +51,8 @@ const char* const kOurs = "mscoree,mshtml=;mapi32=n,b";
 }  // namespace
 
 TEST_F(MailTest, NoMessagingLibraryReadsAsNotInstalledAndIsTriedAgain) {
-    EXPECT_EQ(RunChild("none", "mscoree,mshtml=;mapi32="), "1157 1157");
+    // Numbers 1 and 2 went to the MailConnect calls, which write none when they fail.
+    EXPECT_EQ(RunChild("none", "mscoree,mshtml=;mapi32="), "1157 1157 1157 3 1157 4 -1");
 }
 
 TEST_F(MailTest, ALibraryLackingOneEntryIsRefusedAndLetGo) {

@@ -1,10 +1,17 @@
 // Result codes and their texts, the library's start and version, and sessions: numbers
 // handed out and given back, unknown and disconnected sessions, the most open at once,
 // and the end.
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "heapgrowth.h"
 #include "mail_fixture.h"
+#include "programagain.h"
 
 namespace {
 
@@ -69,38 +76,78 @@ TEST_F(MailTest, NumbersCountFromOneEvenPastAFailedLogon) {
     EXPECT_EQ(OpenSessions(), 3);
 }
 
-TEST_F(MailTest, UnknownAndDisconnectedSessions) {
-    const DWORD session = Connect("ann");
-    ASSERT_EQ(session, 1u);
-    EXPECT_EQ(mail.remove(9, "00000001"), -1);
-    EXPECT_EQ(mail.gcmxDisconnect(9), -1);
-    EXPECT_EQ(mail.markAsRead(9, "00000001"), -1);
-    EXPECT_EQ(mail.disconnect(session), 100);
+// Every call on a session answers as hosts were always answered, though a disconnect
+// gives its slot back: 19 ("Invalid session") for a number given before and no longer in use
+// (disconnected, or one whose logon failed), -1 for a number never given; neither
+// reaches the messaging library.
+TEST_F(MailTest, NumbersNoLongerInUseAnswerInvalidSessionAndOthersUnknown) {
+    WORD failed = 0;
+    ASSERT_EQ(mail.gcmxConnect("bob", "wrong", 0, 0, &failed), 3);
+    ASSERT_EQ(failed, 1);
+    const DWORD gone = Connect("ann");
+    ASSERT_EQ(gone, 2u);
+    EXPECT_EQ(mail.disconnect(gone), 100);
     EXPECT_EQ(OpenSessions(), 0);
+    const std::string saved = store.Path("saved.txt");
+    const struct {
+        const char* call;
+        std::function<LONG(DWORD)> run;
+    } calls[] = {
+        {"MailSend", [&](DWORD n) { return SendToBob(n, "x"); }},
+        {"MailGetNextMessage",
+         [&](DWORD n) {
+             HostString date = 0, seed = 0, id = 0, idOut = 0, subject = 0, note = 0, from = 0, to = 0, files = 0;
+             DWORD unread = 0, receipt = 0, found = 0;
+             return mail.getNextMessage(n, "", &date, &seed, &id, &idOut, &subject, &note, &from, &to, &files,
+                                        &unread, &receipt, &found, 1, 0);
+         }},
+        {"MailDelete", [&](DWORD n) { return mail.remove(n, "00000001"); }},
+        {"MailMarkAsRead", [&](DWORD n) { return mail.markAsRead(n, "00000001"); }},
+        {"MailSaveAttachment", [&](DWORD n) { return mail.saveAttachment(n, "00000001", "a.txt", saved.c_str(), 0); }},
+        {"MailToArray", [&](DWORD n) { return mail.toArray(n, 0, 0, "", 0); }},
+        {"GCMXFindNext",
+         [&](DWORD n) {
+             HostString type = 0, seed = 0, found = 0;
+             return mail.gcmxFindNext(n, &type, &seed, &found, 0, 0);
+         }},
+        {"MailDisconnect", [&](DWORD n) { return mail.disconnect(n); }},
+        {"GCMXDisconnect", [&](DWORD n) { return mail.gcmxDisconnect(n); }},
+    };
+    const struct {
+        const char* number;
+        DWORD value;
+        LONG answer;
+    } numbers[] = {{"disconnected", gone, 19},  {"whose logon failed", failed, 19},
+                   {"never given", 9, -1},      {"disconnected, in its low 16 bits", 0x10000 + gone, 19}};
+    const LONG before = probe.calls();
+    for (const auto& n : numbers) {
+        for (const auto& c : calls) EXPECT_EQ(c.run(n.value), n.answer) << c.call << " on a number " << n.number;
+    }
+    EXPECT_EQ(probe.calls(), before) << "nothing reached the messaging library";
+    EXPECT_EQ(Connect("cy"), 3u) << "numbers go on";
+}
 
-    // A disconnected session is gone: every call answers -1 without reaching the store.
-    const LONG calls = probe.calls();
-    EXPECT_EQ(mail.remove(session, "00000001"), -1);
-    EXPECT_EQ(mail.markAsRead(session, "00000001"), -1);
-    EXPECT_EQ(SendToBob(session, "x"), -1);
-    EXPECT_EQ(mail.toArray(session, 0, 0, "", 0), -1);
-    HostString type = 0, seed = 0, found = 0;
-    EXPECT_EQ(mail.gcmxFindNext(session, &type, &seed, &found, 0, 0), -1);
-    EXPECT_EQ(mail.disconnect(session), -1);
-    EXPECT_EQ(probe.calls(), calls);
-    EXPECT_EQ(mail.disconnect(0x10001), -1) << "numbers are read in their low 16 bits";
+// A disconnect whose logoff fails (the test build's store refuses it) leaves the session
+// logged on and in use: it still sends, and a later disconnect ends it.
+TEST_F(MailTest, ADisconnectWhoseLogoffFailsKeepsItsSession) {
+    const DWORD session = Connect("ann");
+    SetEnvironmentVariableA("VELMORA_MAILSTORE_FAIL", "logoff");
+    EXPECT_EQ(mail.disconnect(session), 2);
+    EXPECT_EQ(mail.gcmxDisconnect(session), 2);
+    SetEnvironmentVariableA("VELMORA_MAILSTORE_FAIL", nullptr);
+    EXPECT_EQ(OpenSessions(), 1);
+    EXPECT_EQ(SendToBob(session, "after a failed logoff"), 100);
+    EXPECT_EQ(mail.disconnect(session), 100);
+    EXPECT_EQ(mail.disconnect(session), 19);
+    EXPECT_EQ(OpenSessions(), 0);
 }
 
 // A host that runs for days: each disconnect gives its session's number and memory back,
 // so connects go on being answered, and a failed connect keeps nothing. Only 65 535
-// sessions open at once are too many.
+// sessions open at once are too many. (The rounds of a host alone in its process are
+// AHostAloneInItsProcessGoesOnRoundAfterRound's.)
 TEST_F(MailTest, ASessionIsGivenBackWhenItDisconnects) {
     DWORD session = 0;
-    for (int i = 1; i <= 100000; ++i) {
-        if (mail.connect("ann", "", 0, 0, &session) != 100 || mail.disconnect(session) != 100)
-            FAIL() << "connect and disconnect " << i << " answered otherwise";
-    }
-    EXPECT_EQ(OpenSessions(), 0);
     const int64_t growth = HeapGrowthPerRound(2000, [&] {
         mail.connect("ann", "", 0, 0, &session);
         mail.disconnect(session);
@@ -110,7 +157,7 @@ TEST_F(MailTest, ASessionIsGivenBackWhenItDisconnects) {
     for (int i = 1; i <= 70000; ++i) {
         if (mail.gcmxConnect("", "", 0, 0, &number) != 3) FAIL() << "failed connect " << i << " answered otherwise";
     }
-    EXPECT_EQ(mail.gcmxDisconnect(number), -1) << "a failed connect holds no session";
+    EXPECT_EQ(mail.gcmxDisconnect(number), 19) << "a failed connect holds no session";
     EXPECT_EQ(mail.connect("ann", "", 0, 0, &session), 100);
     EXPECT_NE(session, static_cast<DWORD>(number)) << "a number given back is the last to come again";
     EXPECT_EQ(mail.disconnect(session), 100);
@@ -139,8 +186,8 @@ TEST_F(MailTest, TerminateLogsOffAndForgetsEverySession) {
     EXPECT_EQ(OpenSessions(), 2);
     mail.terminate();
     EXPECT_EQ(OpenSessions(), 0);
-    EXPECT_EQ(mail.remove(first, "00000001"), -1);
-    EXPECT_EQ(mail.remove(second, "00000001"), -1);
+    EXPECT_EQ(mail.remove(first, "00000001"), 19);
+    EXPECT_EQ(mail.remove(second, "00000001"), 19);
     EXPECT_EQ(Connect("ann"), 3u) << "numbers go on after the end";
 }
 
@@ -152,4 +199,80 @@ TEST_F(MailTest, UnloadingWithASessionOpenReturns) {
     mail.module = nullptr;
     EXPECT_EQ(probe.calls(), calls) << "nothing is called in the loader";
     EXPECT_EQ(GetModuleHandleA("mestrel.dll"), nullptr);
+}
+
+// A host alone in its process, nothing else holding the messaging library, round after
+// round: each row in a process of its own (MailAlone below), its heap and its handles
+// the same after 2n rounds as after n, every round answered. VELMORA_MAIL_ROUNDS sets
+// every row's count (scripts/mail-rounds runs 100 000); CI runs the counts below, past
+// the thousand rounds after which a library that leaves a thread-local slot behind at
+// each unload ends the process, and enough for a heap or handles that grow each round.
+namespace {
+
+struct AloneRow {
+    const char* name;
+    int rounds;
+};
+
+const AloneRow kAloneRows[] = {
+    {"connect and disconnect", 2000},
+    {"connect, send, mark, delete and disconnect", 60},
+    {"connect, disconnect and end, the messaging library freed each time", 60},
+    {"the mail library loaded, connect, disconnect, end and the library freed each time", 60},
+};
+
+int AloneRounds(const AloneRow& row) {
+    char value[32];
+    const DWORD n = GetEnvironmentVariableA("VELMORA_MAIL_ROUNDS", value, sizeof value);
+    return n > 0 && n < sizeof value ? std::max(2, std::atoi(value)) : row.rounds;
+}
+
+}  // namespace
+
+TEST_F(MailTest, AHostAloneInItsProcessGoesOnRoundAfterRound) {
+    for (size_t row = 0; row < std::size(kAloneRows); ++row) {
+        SCOPED_TRACE(std::string(kAloneRows[row].name) + ", " + std::to_string(AloneRounds(kAloneRows[row])) +
+                     " rounds");
+        const DWORD code =
+            RunThisProgramAgain("MailAlone.*", "VELMORA_MAIL_ALONE", std::to_string(row).c_str(), 3600000);
+        EXPECT_EQ(code, 0u) << "the host's process ended with " << code << " (3: the runtime's abort)";
+    }
+}
+
+TEST(MailAlone, RoundAfterRound) {
+    char value[16] = {};
+    if (!GetEnvironmentVariableA("VELMORA_MAIL_ALONE", value, sizeof value))
+        GTEST_SKIP() << "runs inside MailTest.AHostAloneInItsProcessGoesOnRoundAfterRound";
+    const size_t which = static_cast<size_t>(std::atoi(value)) % std::size(kAloneRows);
+    const AloneRow& row = kAloneRows[which];
+    auto mail = std::make_unique<MailLibrary>();
+    ASSERT_NE(mail->module, nullptr);
+    ASSERT_EQ(GetModuleHandleA("mapi32.dll"), nullptr) << "nothing else holds the messaging library";
+    int failed = 0, first = 0;
+    auto round = [&, index = 0]() mutable {
+        ++index;
+        if (which == 3) mail = std::make_unique<MailLibrary>();
+        DWORD session = 0;
+        bool sound = mail->connect("ann", "", 0, 0, &session) == 100;
+        if (sound && which == 1) {
+            HostString date = 0, seed = 0, id = 0, idOut = 0, subject = 0, note = 0, from = 0, to = 0, files = 0;
+            DWORD unread = 0, receipt = 0, found = 0;
+            sound = mail->send(session, "", "round", "note", "Ann", "", "", "", 0, 0, 0) == 100 &&
+                    mail->getNextMessage(session, "", &date, &seed, &id, &idOut, &subject, &note, &from, &to, &files,
+                                         &unread, &receipt, &found, 1, 0) == 100 &&
+                    mail->markAsRead(session, HostText(idOut).c_str()) == 100 &&
+                    mail->remove(session, HostText(idOut).c_str()) == 100;
+            for (HostString text : {date, seed, id, idOut, subject, note, from, to, files})
+                if (text) BastrelStringFree(text);
+        }
+        sound = mail->disconnect(session) == 100 && sound;
+        if (which == 2) mail->terminate();
+        if (which == 3) mail.reset();  // ends with MailTerminate
+        if (!sound && failed++ == 0) first = index;
+    };
+    const int n = AloneRounds(row) / 2;
+    const RoundGrowth growth = GrowthFromNTo2N(n, round);
+    EXPECT_EQ(failed, 0) << "rounds answered otherwise, the first " << first;
+    EXPECT_LE(growth.heapBytesPerRound, 4) << "bytes kept a round";
+    EXPECT_LE(growth.handles, 0) << "handles kept from round " << n << " to " << 2 * n;
 }

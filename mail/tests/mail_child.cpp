@@ -40,8 +40,16 @@ int main(int argc, char** argv) {
         const LONG second = connect("ann", "", 0, 0, &session);
         std::snprintf(line, sizeof line, "%ld %s %ld %lu", first, released ? "released" : "kept", second, session);
     } else {
+        // Without a messaging library: each connect writes its number before it fails,
+        // numbers count on, and one whose binding failed was never a session's.
+        const auto gcmxConnect = At<decltype(&GCMXConnect)>(mail, 1);
+        const auto remove = At<decltype(&MailDelete)>(mail, 19);
+        WORD third = 42405, fourth = 42405;
         const LONG second = connect("ann", "", 0, 0, &session);
-        std::snprintf(line, sizeof line, "%ld %ld", first, second);
+        const LONG thirdAnswer = gcmxConnect("ann", "", 0, 0, &third);
+        const LONG fourthAnswer = gcmxConnect("ann", "", 0, 0, &fourth);
+        std::snprintf(line, sizeof line, "%ld %ld %ld %u %ld %u %ld", first, second, thirdAnswer, third, fourthAnswer,
+                      fourth, remove(third, "00000001"));
     }
     const std::string part = output + ".part";
     FILE* file = std::fopen(part.c_str(), "wb");

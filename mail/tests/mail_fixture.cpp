@@ -49,7 +49,7 @@ MailLibrary::~MailLibrary() {
     FreeLibrary(module);
 }
 
-MailStoreProbe::MailStoreProbe() : module(LoadLibraryA("mapi32.dll")) {
+MailStoreProbe::MailStoreProbe() : module(LoadTestBuild()) {
     openBuffers = reinterpret_cast<MailStoreOpenBuffersProc>(
         reinterpret_cast<void*>(GetProcAddress(module, "MailStoreOpenBuffers")));
     calls = reinterpret_cast<MailStoreCallsProc>(reinterpret_cast<void*>(GetProcAddress(module, "MailStoreCalls")));

@@ -15,6 +15,7 @@
 #include "mailstore.h"
 #include "mestrel.h"
 #include "storefixture.h"
+#include "testbuild.h"
 
 struct MailLibrary {
     MailLibrary();
@@ -57,7 +58,8 @@ struct MailLibrary {
     decltype(&MailAddressEx) addressEx;
 };
 
-// The messaging library beside the tests, held for its counts.
+// The messaging library's test build, held for its counts (and bound by the mail
+// library in its place).
 struct MailStoreProbe {
     MailStoreProbe();
     ~MailStoreProbe() { FreeLibrary(module); }

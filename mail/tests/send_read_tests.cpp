@@ -5,11 +5,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "dialog_fixture.h"
 #include "heapgrowth.h"
 #include "mail_fixture.h"
+#include "smalldisk.h"
 #include "bastreltest.h"
 
 namespace {
@@ -277,6 +279,71 @@ TEST_F(MailSendRead, SavingAnAttachmentMovesItsFile) {
     EXPECT_EQ(mail.saveAttachment(bob, "00000001", "c.txt", first.c_str(), 0), 11);
     EXPECT_EQ(mail.saveAttachment(bob, "00000001", "a.txt", store.Path("no\\such\\a.txt").c_str(), 0), 2);
     EXPECT_EQ(mail.saveAttachment(bob, "00000009", "a.txt", first.c_str(), 0), 17);
+}
+
+// Two attachments of one name (and a third named as the second's file would be): each
+// is saved by a name of its own, the first by the sender's name, the second by the
+// name its file was given, which keeps the file's kind; GCMXReadMail hands it over so.
+TEST_F(MailSendRead, EachAttachmentOfOneNameIsSavedByANameOfItsOwn) {
+    CreateDirectoryA(store.Path("one").c_str(), nullptr);
+    CreateDirectoryA(store.Path("two").c_str(), nullptr);
+    ASSERT_TRUE(WriteFileBytes(store.Path("one\\report.txt"), "first report"));
+    ASSERT_TRUE(WriteFileBytes(store.Path("two\\report.txt"), "second report"));
+    ASSERT_TRUE(WriteFileBytes(store.Path("report (2).txt"), "named so"));
+    const std::string reports =
+        store.Path("one\\report.txt") + ";" + store.Path("two\\report.txt") + ";" + store.Path("report (2).txt");
+    ASSERT_EQ(mail.send(ann, "", "reports", "Hi", "Bob", "", "", reports.c_str(), 0, 0, 0), 100);
+    EXPECT_EQ(Next(1).attachments, "report.txt; report.txt; report (2).txt; ") << "the sender's names";
+    const struct {
+        const char* name;
+        const char* bytes;
+    } cases[] = {{"report.txt", "first report"}, {"REPORT (3).TXT", "second report"}, {"report (2).txt", "named so"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string saved = store.Path(std::string("saved-") + c.bytes + ".txt");
+        EXPECT_EQ(mail.saveAttachment(bob, "00000001", c.name, saved.c_str(), 0), 100);
+        EXPECT_EQ(ReadFileBytes(saved), c.bytes);
+    }
+    Record record(kHostMailRecordSize);
+    const HostArray recipients = BastrelTestRecordArrayNew(kHostRecipRecordSize);
+    const HostArray filesArray = BastrelTestRecordArrayNew(kHostFileRecordSize);
+    record.Handle(kHostMailRecips, recipients);
+    record.Handle(kHostMailFiles, filesArray);
+    ASSERT_EQ(mail.gcmxReadMail(bob, MakeHostString("00000001"), record.words[0], record.words[1], record.words[2], 0,
+                                MAPI_PEEK),
+              100);
+    std::vector<std::string> paths;
+    for (LONG i = 0; i < 3; ++i) {
+        DWORD element[3] = {};
+        ASSERT_TRUE(BastrelArrayGetRecord(filesArray, element, i));
+        const BYTE* bytes = static_cast<const BYTE*>(BastrelRecordLock(element[0], element[1], element[2]));
+        DWORD path = 0;
+        std::memcpy(&path, bytes + kHostFilePath, 4);
+        const std::string text = HostText(path);
+        paths.push_back(text.substr(text.find_last_of('\\') + 1));
+        DeleteFileA(text.c_str());
+    }
+    EXPECT_EQ(paths, (std::vector<std::string>{"report.txt", "report (3).txt", "report (2).txt"}));
+    BastrelTestRecordFree(recipients);
+    BastrelTestRecordFree(filesArray);
+}
+
+// A save that does not fit the disk of its path (a small disk of the test's own) answers
+// 4 ("Disk full") and leaves nothing at that path; a file that fits is saved there.
+TEST_F(MailSendRead, ASaveThatDoesNotFitLeavesNothingAndSaysTheDiskIsFull) {
+    SmallDisk disk(128);
+    if (!disk.mounted()) GTEST_SKIP() << disk.reason();
+    ASSERT_TRUE(WriteFileBytes(store.Path("big.bin"), std::string(1 << 20, 'x')));
+    const std::string both = store.Path("big.bin") + ";" + store.Path("a.txt");
+    ASSERT_EQ(mail.send(ann, "", "big", "Hi", "Bob", "", "", both.c_str(), 0, 0, 0), 100);
+    const std::string target = disk.path() + "\\big.bin";
+    EXPECT_EQ(mail.saveAttachment(bob, "00000001", "big.bin", target.c_str(), 0), 4);
+    EXPECT_EQ(GetFileAttributesA(target.c_str()), INVALID_FILE_ATTRIBUTES) << "nothing at the path";
+    EXPECT_EQ(HostText(mail.errorStr(0, 4)), "Disk full");
+    const std::string small = disk.path() + "\\a.txt";
+    EXPECT_EQ(mail.saveAttachment(bob, "00000001", "a.txt", small.c_str(), 0), 100);
+    EXPECT_EQ(ReadFileBytes(small), "first file");
+    DeleteFileA(small.c_str());
 }
 
 TEST_F(MailSendRead, DeleteRemovesOneMessage) {

@@ -8,6 +8,8 @@
 #include "handletable.h"
 #include "kitlock.h"
 #include "kit.h"
+// The runtime's own pool goes with the library, which a mail host may load and free often.
+#include "runtimerelease.h"
 #include "bastreltest.h"
 
 namespace {

@@ -2,17 +2,17 @@
 
 #include <cstring>
 #include <new>
-#include <vector>
 
 #include "clexcept.h"
 
 namespace {
 
-// Made on first use, so that registrations from any static object find it ready.
-std::vector<const CRuntimeClass*>& registeredClasses() {
-    static std::vector<const CRuntimeClass*> classes;
-    return classes;
-}
+// The registrations in the order they were made: plain pointers, set before any static
+// object is made, so that registrations from any static object find the list ready (a
+// list made on first use would be guarded for threads, which takes a thread-local slot
+// of the runtime that no unload gives back).
+const CRuntimeClassRegistration* g_firstClass = nullptr;
+const CRuntimeClassRegistration* g_lastClass = nullptr;
 
 }  // namespace
 
@@ -20,8 +20,12 @@ const CRuntimeClass CObject::classCObject = {"CObject", static_cast<int>(sizeof(
                                              nullptr};
 static const CRuntimeClassRegistration classRegistrationCObject(&CObject::classCObject);
 
-CRuntimeClassRegistration::CRuntimeClassRegistration(const CRuntimeClass* runtimeClass) {
-    registeredClasses().push_back(runtimeClass);
+CRuntimeClassRegistration::CRuntimeClassRegistration(const CRuntimeClass* runtimeClass) : m_class(runtimeClass) {
+    if (g_lastClass)
+        g_lastClass->m_next = this;
+    else
+        g_firstClass = this;
+    g_lastClass = this;
 }
 
 CObject* CRuntimeClass::CreateObject() const {
@@ -41,8 +45,8 @@ bool CRuntimeClass::IsDerivedFrom(const CRuntimeClass* base) const {
 
 const CRuntimeClass* CRuntimeClass::FromName(const char* className) {
     if (!className) return nullptr;
-    for (const CRuntimeClass* c : registeredClasses())
-        if (std::strcmp(c->m_lpszClassName, className) == 0) return c;
+    for (const CRuntimeClassRegistration* r = g_firstClass; r; r = r->m_next)
+        if (std::strcmp(r->m_class->m_lpszClassName, className) == 0) return r->m_class;
     return nullptr;
 }
 

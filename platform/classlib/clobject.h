@@ -29,9 +29,13 @@ struct CRuntimeClass {
 constexpr unsigned CL_NOT_SERIAL = 0xFFFF;
 
 // Enters a class in the module's table; the class macros make one per class, so every
-// class whose code is linked in is known by name once static construction is done.
+// class whose code is linked in is known by name once static construction is done. The
+// registrations of a library form a list through themselves, so that registering makes
+// nothing that the library's unload would have to give back.
 struct CRuntimeClassRegistration {
     explicit CRuntimeClassRegistration(const CRuntimeClass* runtimeClass);
+    const CRuntimeClass* m_class;
+    mutable const CRuntimeClassRegistration* m_next = nullptr;
 };
 
 class CObject {

@@ -4,19 +4,21 @@
 #include <map>
 #include <mutex>
 
+#include "storelock.h"
+
 namespace mailstore {
 
 namespace {
 
 struct Published {
-    std::mutex lock;
+    StoreLock lock;
     std::map<void*, std::unique_ptr<Buffer>> buffers;
 };
 
-Published& published() {
-    static Published p;
-    return p;
-}
+// Made when the library is loaded (storelock.h says why).
+Published g_published;
+
+Published& published() { return g_published; }
 
 }  // namespace
 

@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace mailstore {
 
@@ -80,6 +82,19 @@ std::string PlainFileName(const std::string& name, size_t room) {
     std::string renamed(1, '_');
     renamed += FitFileName(plain, room - 1);
     return renamed;
+}
+
+std::string NumberedName(const std::string& name, int k) {
+    const size_t dot = name.find_last_of('.');
+    const bool extension = dot != std::string::npos && dot > 0 && name.size() - dot <= kLongestKeptExtension;
+    const size_t at = extension ? dot : name.size();
+    return name.substr(0, at) + " (" + std::to_string(k) + ")" + name.substr(at);
+}
+
+size_t RoomFor(const std::string& folder, size_t reserved) {
+    constexpr size_t kLongestName = 255;
+    const size_t used = folder.size() + 1 + reserved;
+    return used >= MAX_PATH - 1 ? 0 : std::min(MAX_PATH - 1 - used, kLongestName - std::min(reserved, kLongestName));
 }
 
 }  // namespace mailstore

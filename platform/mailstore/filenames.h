@@ -19,6 +19,19 @@ bool IsDeviceName(const std::string& name);
 // when that leaves room for a part in front of it; never cut inside a character.
 std::string FitFileName(const std::string& name, size_t room);
 
+// The k-th file of one name (k from 2): "report (2).txt", the number before the
+// extension, which stays the kind of file it was. The name's room plus kSuffixRoom holds it.
+std::string NumberedName(const std::string& name, int k);
+
+// The room a file name has in the folder: the whole path stays within MAX_PATH, the
+// name within the longest a folder keeps, and reserved characters are kept free.
+size_t RoomFor(const std::string& folder, size_t reserved);
+
+// The fewest characters a file's own name needs to be told apart and keep a short
+// extension, and the room kept for the suffix that tells two files of one name apart.
+constexpr size_t kShortestName = 12;
+constexpr size_t kSuffixRoom = 11;
+
 // The name as a plain file of at most room bytes (as above): characters a file name cannot
 // hold become '_', it is cut to fit, and a device's name gets a leading '_'.
 std::string PlainFileName(const std::string& name, size_t room);

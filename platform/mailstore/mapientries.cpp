@@ -15,9 +15,16 @@
 #include <vector>
 
 #include "buffers.h"
+#include "delivery.h"
 #include "filenames.h"
+#include "runtimerelease.h"
+#include "storecounts.h"
 #include "storedialogs.h"
 #include "storefiles.h"
+#include "storeio.h"
+#include "storelock.h"
+#include "storesteps.h"
+#include "unfinished.h"
 
 using namespace mailstore;
 
@@ -31,15 +38,16 @@ struct Session {
 };
 
 struct Sessions {
-    std::mutex lock;
+    StoreLock lock;
     std::map<LHANDLE, Session> open;
     LHANDLE last = 0;
 };
 
-Sessions& sessions() {
-    static Sessions s;
-    return s;
-}
+// Made when the library is loaded: nothing of it is made at a first use that an unload
+// would not give back.
+Sessions g_sessions;
+
+Sessions& sessions() { return g_sessions; }
 
 bool FindSession(LHANDLE handle, Session& session) {
     Sessions& s = sessions();
@@ -78,95 +86,10 @@ ULONG Resolve(const std::string& name, FLAGS flags, ULONG_PTR ui, Person& found)
     return ChooseOne(WindowOf(ui), name, matches, found) ? SUCCESS_SUCCESS : MAPI_USER_ABORT;
 }
 
-// The room a file name has in the folder: the whole path stays within MAX_PATH, the
-// name within the longest a folder keeps, and reserved characters are kept free.
-size_t RoomFor(const std::string& folder, size_t reserved) {
-    constexpr size_t kLongestName = 255;
-    const size_t used = folder.size() + 1 + reserved;
-    return used >= MAX_PATH - 1 ? 0 : std::min(MAX_PATH - 1 - used, kLongestName - std::min(reserved, kLongestName));
-}
-
-// The fewest characters a file's own name needs to be told apart and keep a short
-// extension, and the room kept for the suffix that tells two files of one name apart.
-constexpr size_t kShortestName = 12;
-constexpr size_t kSuffixRoom = 11;
-
 std::string LastPart(const std::string& path) {
     const size_t slash = path.find_last_of("\\/:");
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
-
-// One copy of a message made ready in a folder: its attachment files in their places
-// and the message file beside its own, found by no listing until it is placed.
-struct StagedCopy {
-    std::string folder, id, staged;
-    std::vector<std::string> files;
-    bool placed = false;
-};
-
-// A send's copies: all placed or, when one cannot be made or placed, none, so that a
-// send answered as failed has delivered nothing and its retry delivers once. What is
-// not placed goes again when the delivery ends.
-class Delivery {
-public:
-    Delivery() = default;
-    Delivery(const Delivery&) = delete;
-    Delivery& operator=(const Delivery&) = delete;
-    ~Delivery() {
-        for (auto& copy : copies_) {
-            if (copy.placed) continue;
-            if (!copy.staged.empty()) DeleteFileA(copy.staged.c_str());
-            for (const auto& path : copy.files) DeleteFileA(path.c_str());
-        }
-    }
-
-    bool Stage(const StoredMessage& message, const std::vector<std::string>& sources, const std::string& folder,
-               ULONG flags) {
-        copies_.emplace_back();
-        StagedCopy& staged = copies_.back();
-        staged.folder = folder;
-        StoredMessage copy = message;
-        copy.id = NewId(folder);
-        if (copy.id.empty()) return false;
-        staged.id = copy.id;
-        copy.flags = flags;
-        for (size_t i = 0; i < copy.attachments.size(); ++i) {
-            auto& a = copy.attachments[i];
-            // The sender's name stays in the message; the file beside it gets a name that
-            // a read and a delete can reach again.
-            const std::string prefix = copy.id + "-" + std::to_string(i + 1) + "-";
-            const size_t room = RoomFor(folder, prefix.size());
-            if (room < kShortestName) return false;
-            a.storedName = prefix + PlainFileName(a.fileName, room);
-            const std::string path = folder + "\\" + a.storedName;
-            if (!CopyFileA(sources[i].c_str(), path.c_str(), TRUE)) return false;
-            staged.files.push_back(path);
-        }
-        staged.staged = StageMessage(folder, copy);
-        return !staged.staged.empty();
-    }
-
-    // Places every copy; when one cannot be placed, those placed go again.
-    bool Place() {
-        for (auto& copy : copies_) {
-            copy.placed = PlaceStaged(copy.staged, copy.folder, copy.id);
-            if (copy.placed) continue;
-            for (auto& done : copies_) {
-                if (!done.placed) continue;
-                if (DeleteMessage(done.folder, done.id) == StoreChange::Done) {
-                    done.placed = false;
-                    done.files.clear();
-                    done.staged.clear();
-                }
-            }
-            return false;
-        }
-        return true;
-    }
-
-private:
-    std::vector<StagedCopy> copies_;
-};
 
 // A folder of its own for each read's attachment files, so that their names stay.
 std::string NewTemporaryFolder() {
@@ -198,23 +121,6 @@ struct ReadFolder {
     }
 };
 
-// A test steps another program into the moment between a read and its mark: with
-// VELMORA_MAILSTORE_STEP naming two events, a read that marks tells "<name>-paused" and
-// waits (a bounded while) for "<name>-go". Without it nothing waits.
-void StepBeforeMark() {
-    char name[128];
-    const DWORD n = GetEnvironmentVariableA("VELMORA_MAILSTORE_STEP", name, sizeof name);
-    if (n == 0 || n >= sizeof name - 8) return;
-    const HANDLE paused = OpenEventA(EVENT_MODIFY_STATE, FALSE, (std::string(name) + "-paused").c_str());
-    const HANDLE go = OpenEventA(SYNCHRONIZE, FALSE, (std::string(name) + "-go").c_str());
-    if (paused && go) {
-        SetEvent(paused);
-        WaitForSingleObject(go, 30000);
-    }
-    if (paused) CloseHandle(paused);
-    if (go) CloseHandle(go);
-}
-
 void FillRecipient(Buffer& buffer, MapiRecipDesc& d, const StoredRecipient& r) {
     d.ulRecipClass = r.recipClass;
     d.lpszName = buffer.Text(r.name);
@@ -224,7 +130,7 @@ void FillRecipient(Buffer& buffer, MapiRecipDesc& d, const StoredRecipient& r) {
 ULONG ReadInto(const Session& session, const std::string& id, FLAGS flags, lpMapiMessage* out) {
     const std::string folder = MailboxFolder(session.profile.name, false);
     StoredMessage m;
-    if (folder.empty() || !ReadMessage(folder, id, m)) return MAPI_E_INVALID_MESSAGE;
+    if (folder.empty() || !ReadMessage(folder, id, m, "holds")) return MAPI_E_INVALID_MESSAGE;
     auto buffer = std::make_unique<Buffer>();
     auto* message = buffer->Array<MapiMessage>(1);
     message->lpszSubject = buffer->Text(m.subject);
@@ -257,25 +163,31 @@ ULONG ReadInto(const Session& session, const std::string& id, FLAGS flags, lpMap
         // for the folder is made plain), the host sees the sender's name as it was.
         const size_t room = RoomFor(temporary.path, kSuffixRoom);
         if (room < kShortestName) return MAPI_E_ATTACHMENT_WRITE_FAILURE;
-        std::string path = temporary.path + "\\" + PlainFileName(a.fileName.empty() ? "attachment" : a.fileName, room);
-        // The same name twice in one message keeps both files.
-        if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
-            char suffix[16];
-            std::snprintf(suffix, sizeof suffix, ".%u", static_cast<unsigned>(i + 1));
-            path += suffix;
+        const std::string name = PlainFileName(a.fileName.empty() ? "attachment" : a.fileName, room);
+        // A second file of one name keeps its kind ("report (2).txt"), under a name that
+        // is no other attachment's own, so that each can be asked for by a name of its own.
+        std::string path = temporary.path + "\\" + name;
+        for (int k = 2; GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; ++k) {
+            const std::string numbered = NumberedName(name, k);
+            const bool named = std::any_of(m.attachments.begin(), m.attachments.end(),
+                                           [&](const StoredAttachment& other) { return SameText(other.fileName, numbered); });
+            if (!named) path = temporary.path + "\\" + numbered;
+            if (k > 10000) return MAPI_E_ATTACHMENT_WRITE_FAILURE;
         }
         // The message names a file beside it, never one elsewhere on the machine.
-        if (!PlainStoredName(a.storedName)) return MAPI_E_ATTACHMENT_NOT_FOUND;
-        if (!CopyStoredFile(folder + "\\" + a.storedName, path))
-            return MAPI_E_ATTACHMENT_WRITE_FAILURE;
+        if (!OwnStoredName(id, a.storedName)) return MAPI_E_INVALID_MESSAGE;
+        // Counted before it is made: a copy that fails part-way goes with the others.
         temporary.files.push_back(path);
+        if (!CopyNew(folder + "\\" + a.storedName, path))
+            return DiskFull(GetLastError()) ? MAPI_E_DISK_FULL : MAPI_E_ATTACHMENT_WRITE_FAILURE;
         d.lpszPathName = buffer->Text(path);
     }
     if (!(flags & MAPI_PEEK) && (m.flags & MAPI_UNREAD)) {
-        StepBeforeMark();
+        Step("read: before its mark");
         switch (MarkRead(folder, id)) {
             case StoreChange::Done: break;
             case StoreChange::NoMessage: return MAPI_E_INVALID_MESSAGE;
+            case StoreChange::InUse: return MAPI_E_MESSAGE_IN_USE;
             default: return MAPI_E_FAILURE;
         }
     }
@@ -321,6 +233,8 @@ ULONG WINAPI MAPILogon(ULONG_PTR ui, LPSTR profileName, LPSTR password, FLAGS fl
             std::string display = p.name;
             for (const auto& person : AddressBook())
                 if (SameText(person.address, p.address)) display = person.name;
+            // The store is opened: what a program that died left under way is finished.
+            FinishUnfinishedChanges();
             Sessions& s = sessions();
             std::lock_guard guard(s.lock);
             *session = ++s.last;
@@ -335,7 +249,11 @@ ULONG WINAPI MAPILogoff(LHANDLE session, ULONG_PTR, FLAGS, ULONG) {
     return Guarded([&]() -> ULONG {
         Sessions& s = sessions();
         std::lock_guard guard(s.lock);
-        return s.open.erase(session) ? SUCCESS_SUCCESS : MAPI_E_INVALID_SESSION;
+        if (!s.open.count(session)) return MAPI_E_INVALID_SESSION;
+        // A logoff that fails keeps its session.
+        if (!Step("logoff")) return MAPI_E_FAILURE;
+        s.open.erase(session);
+        return SUCCESS_SUCCESS;
     });
 }
 
@@ -378,22 +296,23 @@ ULONG WINAPI MAPISendMail(LHANDLE handle, ULONG_PTR ui, lpMapiMessage message, F
         m.date = Now();
         // The sender's flags are kept; each copy says itself whether it is unread or sent.
         const ULONG kept = message->flFlags & ~static_cast<ULONG>(MAPI_UNREAD | MAPI_SENT);
-        // Every mailbox of the store that a recipient names gets one copy.
-        // Every copy is made ready first and then all are placed, so that a send either
-        // reaches every mailbox and the sent folder or none of them.
+        // Every mailbox of the store that a recipient names gets one copy, and the sent
+        // folder one: all of them or none (delivery.h).
         Delivery delivery;
         std::set<std::string> delivered;
         for (const auto& p : Profiles()) {
             for (const auto& r : m.recipients) {
                 if (!SameText(r.address, p.address) || delivered.count(p.name)) continue;
                 const std::string inbox = MailboxFolder(p.name, false);
-                if (inbox.empty() || !delivery.Stage(m, sources, inbox, kept | MAPI_UNREAD)) return MAPI_E_FAILURE;
+                if (inbox.empty()) return MAPI_E_FAILURE;
+                if (const ULONG code = delivery.Add(m, inbox, kept | MAPI_UNREAD)) return code;
                 delivered.insert(p.name);
             }
         }
         const std::string sent = MailboxFolder(session.profile.name, true);
-        if (sent.empty() || !delivery.Stage(m, sources, sent, kept | MAPI_SENT)) return MAPI_E_FAILURE;
-        return delivery.Place() ? SUCCESS_SUCCESS : MAPI_E_FAILURE;
+        if (sent.empty()) return MAPI_E_FAILURE;
+        if (const ULONG code = delivery.Add(m, sent, kept | MAPI_SENT)) return code;
+        return delivery.Deliver(sources);
     });
 }
 
@@ -413,13 +332,13 @@ ULONG WINAPI MAPIFindNext(LHANDLE handle, ULONG_PTR, LPSTR messageType, LPSTR se
         // The folder's listing is kept between finds, so that walking an inbox costs one
         // listing rather than one a message; the search starts right after the seed.
         const auto ids = ListedIds(folder);
-        for (auto it = std::upper_bound(ids->begin(), ids->end(), after); it != ids->end(); ++it) {
+        for (auto it = ids->upper_bound(after); it != ids->end(); ++it) {
             const std::string& id = *it;
             StoredMessage m;
             // A message that cannot be read whole is found whatever is asked, so that its
             // reader hears of it (a read answers "invalid message") rather than missing it;
             // one deleted since the listing is gone.
-            const bool whole = ReadMessage(folder, id, m);
+            const bool whole = ReadMessage(folder, id, m, "holds");
             if (!whole && !MessageThere(folder, id)) continue;
             if (whole && (type.empty() ? !IsInterpersonal(m.type) : !SameText(type, m.type))) continue;
             if (whole && (flags & MAPI_UNREAD_ONLY) && !(m.flags & MAPI_UNREAD)) continue;
@@ -512,12 +431,16 @@ ULONG WINAPI MAPIResolveName(LHANDLE handle, ULONG_PTR ui, LPSTR name, FLAGS fla
     });
 }
 
-LONG WINAPI MailStoreOpenBuffers() { return OpenBuffers(); }
-LONG WINAPI MailStoreCalls() { return calls.load(); }
-LONG WINAPI MailStoreSessions() {
+}  // extern "C"
+
+namespace mailstore {
+
+LONG CallsMade() { return calls.load(); }
+
+LONG SessionsOpen() {
     Sessions& s = sessions();
     std::lock_guard guard(s.lock);
     return static_cast<LONG>(s.open.size());
 }
 
-}  // extern "C"
+}  // namespace mailstore

@@ -3,8 +3,10 @@
 //   profiles.txt      one logon profile a line: name, password, address (tab-separated)
 //   addressbook.txt   one person a line: name, address (tab-separated)
 //   <profile>\inbox\  the profile's mailbox: one message file a message ("00000001.msg"),
-//                     its attachments beside it ("00000001-1-report.txt")
+//                     its attachments beside it ("00000001-1-report.txt"), and the
+//                     folder's counter "last-id.txt"
 //   <profile>\sent\   copies of what the profile sent, laid out the same way
+//   unfinished\       records of sends and deletes under way (unfinished.h)
 //
 // A message file is readable text, one field a line ("Subject: ..."), the note text
 // last after "Note: <length>" as it was sent, byte for byte.
@@ -12,6 +14,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,30 +60,31 @@ std::vector<Person> AddressBook();
 // The folder of a profile's inbox or sent copies, made when missing; "" when it cannot
 // be made.
 std::string MailboxFolder(const std::string& profile, bool sent);
+// The path of a message's file in its folder.
+std::string MessagePath(const std::string& folder, const std::string& id);
 // The ids of the messages in a folder, in the order they arrived.
 std::vector<std::string> MessageIds(const std::string& folder);
-// The same, kept between calls and listed again only when the folder has changed since.
-std::shared_ptr<const std::vector<std::string>> ListedIds(const std::string& folder);
+// The same, kept between calls and listed again only when the folder has changed since
+// (see ListedIds in storefiles.cpp).
+using IdSet = std::set<std::string>;
+std::shared_ptr<const IdSet> ListedIds(const std::string& folder);
 // Whether a file of the message's id is in the folder, whole or not.
 bool MessageThere(const std::string& folder, const std::string& id);
-// False for no such message and for a file that is no whole message (one that ends
-// before its note, as a file cut short does); the fields read before the fault are kept.
-bool ReadMessage(const std::string& folder, const std::string& id, StoredMessage& message);
-// Writes the message under its id: a new message (replace false) fails when a file of
-// its id is there; a changed one replaces the file.
-bool WriteMessage(const std::string& folder, const StoredMessage& message, bool replace);
-// A new message written beside its place under a name of its own, which no listing
-// finds: the path of that file, "" when it could not be written whole. PlaceStaged puts
-// it in its place (never over a file that is there); a staged file not placed is
-// removed by the caller.
-std::string StageMessage(const std::string& folder, const StoredMessage& message);
+// False for no such message and for a file that is no whole message: one that ends
+// before its note, whose note is not as long as its length says, or that names a file
+// not its own; the fields read are kept. The step, when named, is taken while the file
+// is open.
+bool ReadMessage(const std::string& folder, const std::string& id, StoredMessage& message,
+                 const char* step = nullptr);
+// The message file's text.
+std::string MessageText(const StoredMessage& message);
+// Whether a stored attachment name names one of the message's own files: its id, a
+// dash and a plain name after it. Others (another message's file, a path) are never
+// opened or removed.
+bool OwnStoredName(const std::string& id, const std::string& storedName);
+// Puts a message file written whole under a name of its own (unplaced) in its place,
+// never over a file that is there, in the folder's turn, and counts the change.
 bool PlaceStaged(const std::string& staged, const std::string& folder, const std::string& id);
-// A stored attachment name that names a file beside the message and nothing else: not
-// empty, not "." or "..", without a separator or drive. Others are never opened or removed.
-bool PlainStoredName(const std::string& storedName);
-// Copies a stored attachment file to a new file (never over one that is there). A file
-// that an earlier store kept under a path past MAX_PATH is still reached.
-bool CopyStoredFile(const std::string& stored, const std::string& to);
 
 // What a change of a stored message came to.
 enum class StoreChange {
@@ -88,16 +92,23 @@ enum class StoreChange {
     NoMessage,  // no such message (deleted meanwhile), or a file that is no whole message
     InUse,      // another program holds one of its files open: nothing was changed
     Failed,
+    DiskFull,   // nothing was changed: the disk has no room
 };
 // Clears the message's unread flag, in the folder's turn and on the message as it is
-// then: a message deleted meanwhile is never written again.
+// then, in place: a message deleted meanwhile is never written again, and a reader that
+// holds the file never stands in the way. A program that holds it open without letting
+// it be written answers InUse.
 StoreChange MarkRead(const std::string& folder, const std::string& id);
 // Removes the message file and its attachment files, also of a message cut short, all or
-// none: while another program holds one of them open, none goes (InUse).
+// none: while another program holds one of them open, none goes (InUse); a program that
+// dies part-way leaves a record by which the next one to open the store removes the rest.
 StoreChange DeleteMessage(const std::string& folder, const std::string& id);
 // A new id for the folder: never one that it held before, nor one that another thread or
-// program takes at the same time; "" when none can be had.
+// program takes at the same time; "" when none can be had (the last error tells why).
 std::string NewId(const std::string& folder);
+// Counts a change of the folder's messages (one placed or removed); the caller holds the
+// folder's turn.
+void CountChange(const std::string& folder);
 
 // Text compared without regard to letter case.
 bool SameText(const std::string& a, const std::string& b);

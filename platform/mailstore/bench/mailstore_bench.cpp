@@ -1,6 +1,8 @@
-// Listing an inbox: every message of an inbox of 1 000 and of 4 000 found in turn by
-// MAPIFindNext, as a host walks its inbox, and the ratio of the two times (about 4 when
-// a find costs the same whatever the inbox holds). Prints its figures; checks nothing.
+// Walking an inbox: every message of an inbox of 1 000 and of 4 000 found in turn by
+// MAPIFindNext, as a host walks its inbox, looking at each, reading each (which marks it
+// read) or deleting each as it goes, and the ratio of the two times of each walk (about
+// 4 when a step of the walk costs the same whatever the inbox holds, 16 when a walk
+// grows with the square). Prints its figures; checks nothing.
 #include <windows.h>
 #include <mapi.h>
 
@@ -65,31 +67,52 @@ int main() {
         std::printf("our own mapi32.dll is not beside the program\n");
         return 1;
     }
-    double seconds[2] = {};
-    const int sizes[2] = {1000, 4000};
-    for (int k = 0; k < 2; ++k) {
-        const std::string root = MakeStore(sizes[k]);
-        SetEnvironmentVariableA("VELMORA_MAILSTORE", root.c_str());
-        LHANDLE session = 0;
-        if (logon(0, const_cast<char*>("bob"), nullptr, 0, 0, &session) != SUCCESS_SUCCESS) return 1;
-        int found = 0;
-        seconds[k] = BenchSeconds(1, [&](int) {
-            char seed[64] = "", id[64] = "";
-            while (findNext(session, 0, nullptr, seed, 0, 0, id) == SUCCESS_SUCCESS) {
-                ++found;
-                lstrcpynA(seed, id, sizeof seed);
-            }
-        });
-        logoff(session, 0, 0, 0);
-        RemoveTree(root);
-        std::printf("inbox of %d messages listed: %d found in %.3f s\n", sizes[k], found, seconds[k]);
-        if (found != sizes[k]) return 1;
+    const auto readMail =
+        reinterpret_cast<LPMAPIREADMAIL>(reinterpret_cast<void*>(GetProcAddress(mapi, "MAPIReadMail")));
+    const auto deleteMail =
+        reinterpret_cast<LPMAPIDELETEMAIL>(reinterpret_cast<void*>(GetProcAddress(mapi, "MAPIDeleteMail")));
+    const auto freeBuffer =
+        reinterpret_cast<LPMAPIFREEBUFFER>(reinterpret_cast<void*>(GetProcAddress(mapi, "MAPIFreeBuffer")));
+    if (!readMail || !deleteMail || !freeBuffer) return 1;
+    const struct {
+        const char* walk;
+        const char* figure;
+    } walks[] = {{"looked at", "inbox walk"}, {"read", "inbox walk reading each"}, {"deleted", "inbox walk deleting each"}};
+    for (const auto& walk : walks) {
+        const std::string kind = walk.walk;
+        double seconds[2] = {};
+        const int sizes[2] = {1000, 4000};
+        for (int k = 0; k < 2; ++k) {
+            const std::string root = MakeStore(sizes[k]);
+            SetEnvironmentVariableA("VELMORA_MAILSTORE", root.c_str());
+            LHANDLE session = 0;
+            if (logon(0, const_cast<char*>("bob"), nullptr, 0, 0, &session) != SUCCESS_SUCCESS) return 1;
+            int found = 0, failed = 0;
+            seconds[k] = BenchSeconds(1, [&](int) {
+                char seed[64] = "", id[64] = "";
+                while (findNext(session, 0, nullptr, seed, 0, 0, id) == SUCCESS_SUCCESS) {
+                    ++found;
+                    lstrcpynA(seed, id, sizeof seed);
+                    if (kind == "read") {
+                        lpMapiMessage m = nullptr;
+                        if (readMail(session, 0, id, 0, 0, &m) != SUCCESS_SUCCESS) ++failed;
+                        if (m) freeBuffer(m);
+                    } else if (kind == "deleted" && deleteMail(session, 0, id, 0, 0) != SUCCESS_SUCCESS) {
+                        ++failed;
+                    }
+                }
+            });
+            logoff(session, 0, 0, 0);
+            RemoveTree(root);
+            std::printf("inbox of %d messages, each %s: %d found in %.3f s\n", sizes[k], walk.walk, found, seconds[k]);
+            if (found != sizes[k] || failed) return 1;
+        }
+        const double ratio = seconds[1] / seconds[0];
+        std::printf("ratio 4 000 / 1 000: %.2f (about 4 when linear, 16 when squared)\n", ratio);
+        BenchFigure((std::string(walk.figure) + ", 1 000 messages").c_str(), seconds[0], "s");
+        BenchFigure((std::string(walk.figure) + ", 4 000 messages").c_str(), seconds[1], "s");
+        BenchFigure((std::string(walk.figure) + ", 4 000 / 1 000").c_str(), ratio, "ratio", "about 4");
     }
-    const double ratio = seconds[1] / seconds[0];
-    std::printf("ratio 4 000 / 1 000: %.2f (about 4 when linear, 16 when squared)\n", ratio);
-    BenchFigure("inbox listing, 1 000 messages", seconds[0], "s");
-    BenchFigure("inbox listing, 4 000 messages", seconds[1], "s");
-    BenchFigure("inbox listing, 4 000 / 1 000", ratio, "ratio", "about 4");
     FreeLibrary(mapi);
     return 0;
 }

@@ -5,6 +5,9 @@
 #include <windows.h>
 #include <mapi.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -15,13 +18,16 @@
 #include "../../../engine/tests/freed_memory.h"
 #include "looproutes.h"
 #include "mailstore.h"
+#include "heapgrowth.h"
+#include "smalldisk.h"
 #include "programagain.h"
 #include "storefixture.h"
+#include "testbuild.h"
 
 namespace {
 
 struct Mapi {
-    Mapi() : module(LoadLibraryA("mapi32.dll")) {
+    Mapi() : module(LoadTestBuild()) {
         logon = Get<LPMAPILOGON>("MAPILogon");
         logoff = Get<LPMAPILOGOFF>("MAPILogoff");
         send = Get<LPMAPISENDMAIL>("MAPISendMail");
@@ -36,6 +42,7 @@ struct Mapi {
         resolve = Get<LPMAPIRESOLVENAME>("MAPIResolveName");
         openBuffers = Get<MailStoreOpenBuffersProc>("MailStoreOpenBuffers");
         sessions = Get<MailStoreSessionsProc>("MailStoreSessions");
+        listings = Get<MailStoreListingsProc>("MailStoreListings");
     }
     ~Mapi() { FreeLibrary(module); }
     template <typename P>
@@ -63,6 +70,7 @@ struct Mapi {
     LPMAPIRESOLVENAME resolve;
     MailStoreOpenBuffersProc openBuffers;
     MailStoreSessionsProc sessions;
+    MailStoreListingsProc listings;
 };
 
 // A message to Bob Baker with one file, placed nowhere in the note.
@@ -295,8 +303,9 @@ TEST_F(MailStore, ReadGivesTheMessageWithItsAttachmentFiles) {
 // The folders that reads of this process made for attachment files.
 int ReadFolders() { return ReadFoldersOf(GetCurrentProcessId()); }
 
-// A message file's stored attachment name reaches only a file beside the message: one
-// naming a file elsewhere is refused, and a read that fails part-way leaves no folder.
+// A message file's stored attachment name reaches only a file of the message's own (its
+// id, a dash, a plain name): one naming a file elsewhere or another message's file is no
+// whole message ("invalid message"), and a read that fails part-way leaves no folder.
 TEST_F(MailStore, ReadGivesNoFileFromOutsideTheMessageAndCleansUpAFailedRead) {
     CreateDirectoryA(store.Path("bob").c_str(), nullptr);
     CreateDirectoryA(store.Path("bob\\inbox").c_str(), nullptr);
@@ -307,12 +316,15 @@ TEST_F(MailStore, ReadGivesNoFileFromOutsideTheMessageAndCleansUpAFailedRead) {
         const char* stored;  // as the message file holds it (backslashes escaped)
         ULONG answer;
     } cases[] = {
-        {"..\\\\..\\\\profiles.txt", MAPI_E_ATTACHMENT_NOT_FOUND},
-        {"../../profiles.txt", MAPI_E_ATTACHMENT_NOT_FOUND},
-        {"..\\\\00000001-1-a.txt", MAPI_E_ATTACHMENT_NOT_FOUND},
-        {"..", MAPI_E_ATTACHMENT_NOT_FOUND},
-        {"C:profiles.txt", MAPI_E_ATTACHMENT_NOT_FOUND},
-        {"", MAPI_E_ATTACHMENT_NOT_FOUND},
+        {"..\\\\..\\\\profiles.txt", MAPI_E_INVALID_MESSAGE},
+        {"../../profiles.txt", MAPI_E_INVALID_MESSAGE},
+        {"..\\\\00000001-1-a.txt", MAPI_E_INVALID_MESSAGE},
+        {"..", MAPI_E_INVALID_MESSAGE},
+        {"C:profiles.txt", MAPI_E_INVALID_MESSAGE},
+        {"", MAPI_E_INVALID_MESSAGE},
+        {"00000002.msg", MAPI_E_INVALID_MESSAGE},
+        {"00000002-1-b.txt", MAPI_E_INVALID_MESSAGE},
+        {"00000001-", MAPI_E_INVALID_MESSAGE},
         {"00000001-9-missing.txt", MAPI_E_ATTACHMENT_WRITE_FAILURE},
     };
     const int before = ReadFolders();
@@ -342,11 +354,21 @@ TEST_F(MailStore, ReadGivesNoFileFromOutsideTheMessageAndCleansUpAFailedRead) {
     EXPECT_EQ(mapi.freeBuffer(m), 0u);
     DeleteFileA(path.c_str());
     RemoveDirectoryA(path.substr(0, path.rfind('\\')).c_str());
-    // Deleting the message removes its own file only.
-    ASSERT_TRUE(WriteFileBytes(store.Path("bob\\inbox\\00000001.msg"),
-                               "Subject: s\nFlags: 1\nAttachment: 0\t0\ta.txt\t..\\\\00000001-1-a.txt\nNote: 0\n"));
-    EXPECT_EQ(mapi.remove(bob, 0, const_cast<char*>("00000001"), 0, 0), 0u);
-    EXPECT_EQ(store.Read("bob\\00000001-1-a.txt"), "above");
+    // Deleting the message removes its own files only, never another message's.
+    const std::string second = "Subject: two\nFlags: 1\nAttachment: 0\t0\tb.txt\t00000002-1-b.txt\nNote: 0\n";
+    ASSERT_TRUE(WriteFileBytes(store.Path("bob\\inbox\\00000002.msg"), second));
+    ASSERT_TRUE(WriteFileBytes(store.Path("bob\\inbox\\00000002-1-b.txt"), "theirs"));
+    for (const char* stored : {"..\\\\00000001-1-a.txt", "00000002.msg", "00000002-1-b.txt"}) {
+        SCOPED_TRACE(stored);
+        ASSERT_TRUE(WriteFileBytes(store.Path("bob\\inbox\\00000001.msg"),
+                                   std::string("Subject: s\nFlags: 1\nAttachment: 0\t0\ta.txt\t") + stored +
+                                       "\nNote: 0\n"));
+        EXPECT_EQ(mapi.remove(bob, 0, const_cast<char*>("00000001"), 0, 0), 0u);
+        EXPECT_EQ(store.Read("bob\\inbox\\00000001.msg"), "");
+        EXPECT_EQ(store.Read("bob\\00000001-1-a.txt"), "above");
+        EXPECT_EQ(store.Read("bob\\inbox\\00000002.msg"), second);
+        EXPECT_EQ(store.Read("bob\\inbox\\00000002-1-b.txt"), "theirs");
+    }
     mapi.logoff(bob, 0, 0, 0);
 }
 
@@ -691,7 +713,7 @@ TEST_F(MailStore, AMessageDeletedWhileAnotherProgramMarksOrReadsItStaysDeleted) 
         const HANDLE paused = CreateEventA(nullptr, FALSE, FALSE, (base + "-paused").c_str());
         const HANDLE go = CreateEventA(nullptr, FALSE, FALSE, (base + "-go").c_str());
         ASSERT_TRUE(paused && go);
-        SetEnvironmentVariableA("VELMORA_MAILSTORE_STEP", base.c_str());
+        SetEnvironmentVariableA("VELMORA_MAILSTORE_STEP", (base + "|read: before its mark").c_str());
         SetEnvironmentVariableA("VELMORA_MAIL_MARKER", c.flags);
         PROCESS_INFORMATION marker;
         const bool started = StartThisProgramAgain("MailStoreMarker.*", marker);
@@ -854,6 +876,103 @@ TEST_F(MailStore, AMessageFileSavedWithCrLfReadsAsItWas) {
     char id[64] = {};
     EXPECT_EQ(mapi.findNext(bob, 0, nullptr, nullptr, MAPI_UNREAD_ONLY, 0, id), 0u);
     EXPECT_STREQ(id, "00000001");
+    mapi.logoff(alice, 0, 0, 0);
+    mapi.logoff(bob, 0, 0, 0);
+}
+
+// A message file whose note no longer has the length its line gives (an editor that
+// saved every line end as CR LF, words typed after the note) is no whole message: a read
+// answers "invalid message", never the note cut or changed, and the listing still finds
+// it so that its reader hears of it.
+TEST_F(MailStore, ANoteOfAnotherLengthThanItsLineSaysIsRefused) {
+    const LHANDLE alice = mapi.Logon("alice", "secret");
+    const LHANDLE bob = mapi.Logon("bob", nullptr);
+    MapiRecipDesc to = {0, MAPI_TO, const_cast<char*>("Bob Baker"), nullptr, 0, nullptr};
+    MapiMessage sent = {};
+    sent.lpszSubject = const_cast<char*>("lines");
+    sent.lpszNoteText = const_cast<char*>("Hi\nBob\nsee you");
+    sent.nRecipCount = 1;
+    sent.lpRecips = &to;
+    ASSERT_EQ(mapi.send(alice, 0, &sent, 0, 0), 0u);
+    const std::string path = store.Path("bob\\inbox\\00000001.msg");
+    const std::string whole = ReadFileBytes(path);
+    std::string crlf;
+    for (const char c : whole) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const struct {
+        const char* edit;
+        std::string text;
+    } cases[] = {
+        {"every line end saved as CR LF", crlf},
+        {"words typed after the note", whole + " and more"},
+        {"a line end added at its end", whole + "\n"},
+        {"a byte less", whole.substr(0, whole.size() - 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edit);
+        ASSERT_TRUE(WriteFileBytes(path, c.text));
+        lpMapiMessage m = nullptr;
+        EXPECT_EQ(mapi.read(bob, 0, const_cast<char*>("00000001"), MAPI_PEEK, 0, &m),
+                  static_cast<ULONG>(MAPI_E_INVALID_MESSAGE));
+        EXPECT_EQ(m, nullptr);
+        char id[64] = {};
+        EXPECT_EQ(mapi.findNext(bob, 0, nullptr, nullptr, MAPI_UNREAD_ONLY, 0, id), 0u);
+        EXPECT_STREQ(id, "00000001");
+    }
+    ASSERT_TRUE(WriteFileBytes(path, whole));
+    lpMapiMessage m = nullptr;
+    ASSERT_EQ(mapi.read(bob, 0, const_cast<char*>("00000001"), MAPI_PEEK, 0, &m), 0u);
+    EXPECT_STREQ(m->lpszNoteText, "Hi\nBob\nsee you");
+    mapi.freeBuffer(m);
+    mapi.logoff(alice, 0, 0, 0);
+    mapi.logoff(bob, 0, 0, 0);
+}
+
+// A walk of the inbox that reads (and so marks) or deletes each message as it goes lists
+// the folder once, however fresh the folder's last change (the benchmark times it): a mark changes no listing and
+// this program's own delete takes its id out of the one kept. Another program's send
+// lists it again, and the walk finds that message too.
+TEST_F(MailStore, AWalkThatReadsOrDeletesAsItGoesListsTheFolderOnce) {
+    constexpr int kWalked = 30;
+    const LHANDLE alice = mapi.Logon("alice", "secret");
+    const LHANDLE bob = mapi.Logon("bob", nullptr);
+    for (const char* walk : {"reads", "deletes"}) {
+        SCOPED_TRACE(std::string("a walk that ") + walk + " each message");
+        for (int i = 0; i < kWalked; ++i) {
+            MapiRecipDesc to = {0, MAPI_TO, const_cast<char*>("Bob Baker"), nullptr, 0, nullptr};
+            MapiMessage m = {};
+            m.nRecipCount = 1;
+            m.lpRecips = &to;
+            ASSERT_EQ(mapi.send(alice, 0, &m, 0, 0), 0u);
+        }
+        const LONG before = mapi.listings();
+        char seed[64] = "", id[64] = "";
+        int found = 0;
+        while (mapi.findNext(bob, 0, nullptr, seed, MAPI_UNREAD_ONLY, 0, id) == 0) {
+            ++found;
+            lstrcpynA(seed, id, sizeof seed);
+            if (std::string(walk) == "reads") {
+                lpMapiMessage m = nullptr;
+                ASSERT_EQ(mapi.read(bob, 0, id, 0, 0, &m), 0u);
+                mapi.freeBuffer(m);
+            } else {
+                ASSERT_EQ(mapi.remove(bob, 0, id, 0, 0), 0u);
+            }
+        }
+        EXPECT_EQ(found, kWalked);
+        // Once, and once more where the walk outlasts the three seconds after which a
+        // listing made close to the folder's last change is made again.
+        EXPECT_LE(mapi.listings() - before, 2) << "the folder listed once, not once a message";
+        // A send by another program (here: another session) changes the folder.
+        seed[0] = '\0';
+        MapiRecipDesc to = {0, MAPI_TO, const_cast<char*>("Bob Baker"), nullptr, 0, nullptr};
+        MapiMessage m = {};
+        m.lpszSubject = const_cast<char*>("late");
+        m.nRecipCount = 1;
+        m.lpRecips = &to;
+        ASSERT_EQ(mapi.send(alice, 0, &m, 0, 0), 0u);
+        EXPECT_EQ(mapi.findNext(bob, 0, nullptr, seed, MAPI_UNREAD_ONLY, 0, id), 0u) << "the new message is found";
+        ASSERT_EQ(mapi.remove(bob, 0, id, 0, 0), 0u);
+    }
     mapi.logoff(alice, 0, 0, 0);
     mapi.logoff(bob, 0, 0, 0);
 }
@@ -1047,6 +1166,387 @@ TEST_F(MailStore, EachDialogEndsSoundlyWhicheverWayTheHostTakesItsOwnerAway) {
         }
     }
     mapi.logoff(session, 0, 0, 0);
+}
+
+// A Simple MAPI host that loads the library for each send, as many do, alone in its
+// process: the library the hosts load (not the test build), loaded, logged on, sending,
+// finding, reading, deleting, logged off and freed round after round, with the heap and
+// the handles the same after 2n rounds as after n, and every round answered. CI runs 60
+// rounds; VELMORA_MAIL_ROUNDS sets another count (scripts/mail-rounds runs 100 000).
+TEST_F(MailStore, AHostThatLoadsTheLibraryForEachSendGoesOnRoundAfterRound) {
+    const DWORD code = RunThisProgramAgain("MailStoreLoader.*", "VELMORA_MAIL_LOADER", "1", 3600000);
+    EXPECT_EQ(code, 0u) << "the host's process ended with " << code << " (3: the runtime's abort)";
+}
+
+TEST(MailStoreLoader, LoadsTheLibraryForEachSend) {
+    if (!GetEnvironmentVariableA("VELMORA_MAIL_LOADER", nullptr, 0))
+        GTEST_SKIP() << "runs inside MailStore.AHostThatLoadsTheLibraryForEachSendGoesOnRoundAfterRound";
+    char value[32] = {};
+    const int rounds = GetEnvironmentVariableA("VELMORA_MAIL_ROUNDS", value, sizeof value) ? std::atoi(value) : 60;
+    const std::string library = ProgramFolder() + "\\mapi32.dll";
+    ASSERT_EQ(GetModuleHandleA("mapi32.dll"), nullptr) << "nothing else holds the library";
+    int failed = 0;
+    auto round = [&] {
+        const HMODULE module = LoadLibraryA(library.c_str());
+        const auto get = [&](const char* name) { return module ? GetProcAddress(module, name) : nullptr; };
+        const auto logon = reinterpret_cast<LPMAPILOGON>(reinterpret_cast<void*>(get("MAPILogon")));
+        const auto logoff = reinterpret_cast<LPMAPILOGOFF>(reinterpret_cast<void*>(get("MAPILogoff")));
+        const auto send = reinterpret_cast<LPMAPISENDMAIL>(reinterpret_cast<void*>(get("MAPISendMail")));
+        const auto find = reinterpret_cast<LPMAPIFINDNEXT>(reinterpret_cast<void*>(get("MAPIFindNext")));
+        const auto read = reinterpret_cast<LPMAPIREADMAIL>(reinterpret_cast<void*>(get("MAPIReadMail")));
+        const auto remove = reinterpret_cast<LPMAPIDELETEMAIL>(reinterpret_cast<void*>(get("MAPIDeleteMail")));
+        const auto freeBuffer = reinterpret_cast<LPMAPIFREEBUFFER>(reinterpret_cast<void*>(get("MAPIFreeBuffer")));
+        LHANDLE bob = 0;
+        bool sound = logon && logon(0, const_cast<char*>("bob"), nullptr, 0, 0, &bob) == 0;
+        MapiRecipDesc to = {0, MAPI_TO, const_cast<char*>("Bob Baker"), nullptr, 0, nullptr};
+        MapiMessage m = {};
+        m.lpszSubject = const_cast<char*>("round");
+        m.nRecipCount = 1;
+        m.lpRecips = &to;
+        char id[64] = {};
+        lpMapiMessage got = nullptr;
+        sound = sound && send(bob, 0, &m, 0, 0) == 0 && find(bob, 0, nullptr, nullptr, 0, 0, id) == 0 &&
+                read(bob, 0, id, 0, 0, &got) == 0 && remove(bob, 0, id, 0, 0) == 0;
+        if (got) freeBuffer(got);
+        sound = logoff && logoff(bob, 0, 0, 0) == 0 && sound;
+        if (module) FreeLibrary(module);
+        if (!sound) ++failed;
+    };
+    const RoundGrowth growth = GrowthFromNTo2N(std::max(1, rounds / 2), round);
+    EXPECT_EQ(failed, 0) << "rounds answered otherwise";
+    EXPECT_LE(growth.heapBytesPerRound, 4) << "bytes kept a round";
+    EXPECT_LE(growth.handles, 0) << "handles kept";
+}
+
+// Another program listing Bob's inbox, reading his messages or marking them read, stepped
+// so that it stands holding a file of the store (the folder's counter, a message) each
+// time this one sends to Bob and marks the message it holds: under Wine no file that a
+// program holds open can be replaced, so the counter and the mark are written in place,
+// and every send and mark is answered. A program that holds a message open without
+// letting it be written (a viewer) makes its mark answer "message in use", as a delete.
+constexpr int kBesideMessages = 4;
+
+TEST_F(MailStore, SendsAndMarksBesideAListerAReaderAndAMarkerAreAllAnswered) {
+    const char* const others[] = {"list", "read", "mark"};
+    for (const char* other : others) {
+        SCOPED_TRACE(std::string("beside a program that does ") + other);
+        TestStore own;
+        const LHANDLE alice = mapi.Logon("alice", "secret");
+        const LHANDLE bob = mapi.Logon("bob", nullptr);
+        const std::string attachment = own.Path("a.txt");
+        ASSERT_TRUE(WriteFileBytes(attachment, "attached"));
+        for (int i = 0; i < kBesideMessages; ++i) {
+            ToBobWithAFile m(attachment, "a.txt", "before");
+            ASSERT_EQ(mapi.send(alice, 0, &m.message, 0, 0), 0u);
+        }
+        StepWatch watch("VelmoraMailBeside" + std::to_string(GetCurrentProcessId()) + other);
+        ASSERT_TRUE(watch.ready());
+        SetEnvironmentVariableA("VELMORA_MAILSTORE_STEP", watch.Variable("holds ").c_str());
+        SetEnvironmentVariableA("VELMORA_MAIL_BESIDE", other);
+        PROCESS_INFORMATION program;
+        const bool started = StartThisProgramAgain("MailStoreBeside.*", program);
+        SetEnvironmentVariableA("VELMORA_MAILSTORE_STEP", nullptr);
+        SetEnvironmentVariableA("VELMORA_MAIL_BESIDE", nullptr);
+        ASSERT_TRUE(started);
+        int counters = 0, messages = 0;
+        while (watch.Paused(program.hProcess)) {
+            const std::string held = watch.Name().substr(6);  // "holds <file>"
+            ToBobWithAFile m(attachment, "a.txt", "beside");
+            EXPECT_EQ(mapi.send(alice, 0, &m.message, 0, 0), 0u) << "a send while the other holds " << held;
+            if (held == "last-id.txt") ++counters;
+            if (held.size() == 12 && held.compare(8, 4, ".msg") == 0) {
+                ++messages;
+                lpMapiMessage read = nullptr;
+                EXPECT_EQ(mapi.read(bob, 0, const_cast<char*>(held.substr(0, 8).c_str()), MAPI_ENVELOPE_ONLY, 0,
+                                    &read),
+                          0u)
+                    << "a mark of the message the other holds";
+                if (read) mapi.freeBuffer(read);
+            }
+            watch.Go();
+        }
+        EXPECT_EQ(WaitForSingleObject(program.hProcess, 120000), WAIT_OBJECT_0);
+        DWORD code = 1;
+        GetExitCodeProcess(program.hProcess, &code);
+        EXPECT_EQ(code, 0u) << "every call of the other program answered";
+        CloseHandle(program.hProcess);
+        CloseHandle(program.hThread);
+        EXPECT_GT(counters, 0) << "the other stood holding the counter";
+        if (std::string(other) != "list") {
+            EXPECT_GE(messages, kBesideMessages) << "and each message";
+        }
+        EXPECT_EQ(own.Count("bob"), kBesideMessages + counters + messages) << "every send delivered once";
+
+        // A viewer that holds a message open without letting it be written.
+        char id[64] = {};
+        ToBobWithAFile m(attachment, "a.txt", "viewed");
+        ASSERT_EQ(mapi.send(alice, 0, &m.message, 0, 0), 0u);
+        ASSERT_EQ(mapi.findNext(bob, 0, nullptr, nullptr, MAPI_UNREAD_ONLY, 0, id), 0u);
+        const std::string path = own.Path(std::string("bob\\inbox\\") + id + ".msg");
+        const std::string before = ReadFileBytes(path);
+        const HANDLE viewer = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(viewer, INVALID_HANDLE_VALUE);
+        lpMapiMessage read = nullptr;
+        EXPECT_EQ(mapi.read(bob, 0, id, 0, 0, &read), static_cast<ULONG>(MAPI_E_MESSAGE_IN_USE));
+        EXPECT_EQ(read, nullptr);
+        CloseHandle(viewer);
+        EXPECT_EQ(ReadFileBytes(path), before) << "the message as it was, unread";
+        ASSERT_EQ(mapi.read(bob, 0, id, MAPI_ENVELOPE_ONLY, 0, &read), 0u);
+        mapi.freeBuffer(read);
+        EXPECT_NE(ReadFileBytes(path), before) << "marked once let go";
+        mapi.logoff(alice, 0, 0, 0);
+        mapi.logoff(bob, 0, 0, 0);
+    }
+    SetEnvironmentVariableA("VELMORA_MAILSTORE", store.root.c_str());
+}
+
+TEST(MailStoreBeside, ListsReadsOrMarks) {
+    char what[16] = {};
+    if (!GetEnvironmentVariableA("VELMORA_MAIL_BESIDE", what, sizeof what))
+        GTEST_SKIP() << "runs inside MailStore.SendsAndMarksBesideAListerAReaderAndAMarkerAreAllAnswered";
+    Mapi mapi;
+    const LHANDLE bob = mapi.Logon("bob", nullptr);
+    const std::string other = what;
+    char id[64] = {};
+    // The messages that were there when it began, in turn.
+    for (int i = 0; i < kBesideMessages; ++i) {
+        char seed[64];
+        lstrcpynA(seed, id, sizeof seed);
+        ASSERT_EQ(mapi.findNext(bob, 0, nullptr, seed, 0, 0, id), 0u);
+        if (other == "list") continue;
+        lpMapiMessage read = nullptr;
+        ASSERT_EQ(mapi.read(bob, 0, id, other == "read" ? MAPI_PEEK : MAPI_ENVELOPE_ONLY, 0, &read), 0u) << id;
+        mapi.freeBuffer(read);
+    }
+    mapi.logoff(bob, 0, 0, 0);
+}
+
+// A send, a delete and a mark, each in another program that is killed at each of its
+// steps in turn (VELMORA_MAILSTORE_STEP), then the store opened by this program, which
+// finishes what the dead one left: all copies of a send or none (all once the send had
+// made every copy), a message deleted whole or left whole, a mark made or not, and no
+// file of the store left over that no message names.
+struct KilledRow {
+    const char* work;  // what the other program does: "send", "delete" or "mark"
+    const char* steps;  // the start of the names of its steps
+};
+const KilledRow kKilledRows[] = {{"send", "send:"}, {"delete", "delete:"}, {"mark", "mark:"}};
+
+// The files of a message folder that are neither a message, an attachment file that a
+// message names, nor the folder's counter.
+std::vector<std::string> LeftOver(const std::string& folder) {
+    std::vector<std::string> files, named;
+    WIN32_FIND_DATAA entry;
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) return files;
+    do {
+        if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) files.push_back(entry.cFileName);
+    } while (FindNextFileA(search, &entry));
+    FindClose(search);
+    for (const auto& name : files) {
+        if (name.size() != 12 || name.compare(8, 4, ".msg") != 0) continue;
+        named.push_back(name);
+        const std::string text = ReadFileBytes(folder + "\\" + name);
+        for (size_t at = text.find("Attachment: "); at != std::string::npos; at = text.find("Attachment: ", at + 1)) {
+            const size_t end = text.find('\n', at);
+            const size_t stored = text.rfind('\t', end) + 1;
+            named.push_back(text.substr(stored, end - stored));
+        }
+    }
+    std::vector<std::string> left;
+    for (const auto& name : files)
+        if (name != "last-id.txt" && std::find(named.begin(), named.end(), name) == named.end()) left.push_back(name);
+    return left;
+}
+
+// The files (not folders) in a folder.
+int FilesIn(const std::string& folder) {
+    WIN32_FIND_DATAA entry;
+    HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) return 0;
+    int files = 0;
+    do files += (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? 0 : 1;
+    while (FindNextFileA(search, &entry));
+    FindClose(search);
+    return files;
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+    std::string text;
+    for (const auto& name : names) text += name + " ";
+    return text;
+}
+
+TEST_F(MailStore, ASendADeleteAndAMarkKilledAtEveryStepLeaveAllOrNone) {
+    for (const KilledRow& row : kKilledRows) {
+        std::string steps;  // the steps met, for the failure messages
+        for (int kill = 1;; ++kill) {
+            SCOPED_TRACE(std::string(row.work) + " killed at its step " + std::to_string(kill) + " (" + steps + ")");
+            TestStore own;
+            const std::string attachment = own.Path("a.txt");
+            ASSERT_TRUE(WriteFileBytes(attachment, "attached"));
+            if (std::string(row.work) != "send") {
+                const LHANDLE alice = mapi.Logon("alice", "secret");
+                ToBobWithAFile m(attachment, "a.txt", "killed");
+                ASSERT_EQ(mapi.send(alice, 0, &m.message, 0, 0), 0u);
+                mapi.logoff(alice, 0, 0, 0);
+            }
+            StepWatch watch("VelmoraMailKilled" + std::to_string(GetCurrentProcessId()) + "-" + row.work +
+                            std::to_string(kill));
+            ASSERT_TRUE(watch.ready());
+            SetEnvironmentVariableA("VELMORA_MAILSTORE_STEP", watch.Variable(row.steps).c_str());
+            SetEnvironmentVariableA("VELMORA_MAIL_KILLED", row.work);
+            PROCESS_INFORMATION program;
+            const bool started = StartThisProgramAgain("MailStoreKilled.*", program);
+            SetEnvironmentVariableA("VELMORA_MAILSTORE_STEP", nullptr);
+            SetEnvironmentVariableA("VELMORA_MAIL_KILLED", nullptr);
+            ASSERT_TRUE(started);
+            bool killed = false;
+            std::string at;
+            for (int step = 1; watch.Paused(program.hProcess); ++step) {
+                at = watch.Name();
+                if (step == kill) {
+                    TerminateProcess(program.hProcess, 9);
+                    killed = true;
+                    break;
+                }
+                watch.Go();
+            }
+            EXPECT_EQ(WaitForSingleObject(program.hProcess, 120000), WAIT_OBJECT_0);
+            DWORD code = 1;
+            GetExitCodeProcess(program.hProcess, &code);
+            CloseHandle(program.hProcess);
+            CloseHandle(program.hThread);
+            if (killed) steps += at + "; ";
+            if (!killed) {
+                EXPECT_EQ(code, 0u) << "the work done whole";
+            }
+            SCOPED_TRACE(killed ? "killed at \"" + at + "\"" : std::string("not killed"));
+
+            // Another program opens the store.
+            const LHANDLE bob = mapi.Logon("bob", nullptr);
+            const int inbox = own.Count("bob"), sent = own.Count("alice", true);
+            const std::string work = row.work;
+            if (work == "send") {
+                EXPECT_EQ(inbox, sent) << "the inbox and the sent folder both or neither";
+                const bool committed = steps.find("send: committed") != std::string::npos || !killed;
+                EXPECT_EQ(inbox, committed ? 1 : 0) << "once every copy was made, the send is completed";
+            } else if (work == "delete") {
+                EXPECT_EQ(inbox, 0) << "a delete killed once recorded is finished";
+            } else {
+                EXPECT_EQ(inbox, 1);
+            }
+            if (inbox == 1) {
+                char id[64] = {};
+                ASSERT_EQ(mapi.findNext(bob, 0, nullptr, nullptr, 0, 0, id), 0u);
+                lpMapiMessage read = nullptr;
+                ASSERT_EQ(mapi.read(bob, 0, id, MAPI_PEEK, 0, &read), 0u) << "the message is whole";
+                ASSERT_EQ(read->nFileCount, 1u);
+                EXPECT_EQ(ReadFileBytes(read->lpFiles[0].lpszPathName), "attached");
+                if (work == "mark") {
+                    EXPECT_EQ(read->flFlags & MAPI_UNREAD, at == "mark: written" || !killed ? 0u : 1u);
+                }
+                DeleteFileA(read->lpFiles[0].lpszPathName);
+                RemoveDirectoryA(std::string(read->lpFiles[0].lpszPathName)
+                                     .substr(0, std::string(read->lpFiles[0].lpszPathName).rfind('\\'))
+                                     .c_str());
+                mapi.freeBuffer(read);
+            }
+            for (const char* folder : {"bob\\inbox", "alice\\sent"})
+                EXPECT_EQ(Joined(LeftOver(own.Path(folder))), "") << folder << " holds nothing left over";
+            EXPECT_EQ(FilesIn(own.Path("unfinished")), 0) << "every record finished";
+            mapi.logoff(bob, 0, 0, 0);
+            if (!killed) break;
+        }
+        std::printf("%s killed at: %s\n", row.work, steps.c_str());
+    }
+    SetEnvironmentVariableA("VELMORA_MAILSTORE", store.root.c_str());
+}
+
+TEST(MailStoreKilled, WorksUntilKilled) {
+    char work[16] = {};
+    if (!GetEnvironmentVariableA("VELMORA_MAIL_KILLED", work, sizeof work))
+        GTEST_SKIP() << "runs inside MailStore.ASendADeleteAndAMarkKilledAtEveryStepLeaveAllOrNone";
+    Mapi mapi;
+    const std::string what = work;
+    if (what == "send") {
+        char root[MAX_PATH] = {};
+        ASSERT_TRUE(GetEnvironmentVariableA("VELMORA_MAILSTORE", root, sizeof root));
+        const LHANDLE alice = mapi.Logon("alice", "secret");
+        const std::string attachment = std::string(root) + "\\a.txt";
+        ToBobWithAFile m(attachment, "a.txt", "killed");
+        EXPECT_EQ(mapi.send(alice, 0, &m.message, 0, 0), 0u);
+        mapi.logoff(alice, 0, 0, 0);
+        return;
+    }
+    const LHANDLE bob = mapi.Logon("bob", nullptr);
+    if (what == "delete") {
+        EXPECT_EQ(mapi.remove(bob, 0, const_cast<char*>("00000001"), 0, 0), 0u);
+    } else {
+        lpMapiMessage read = nullptr;
+        EXPECT_EQ(mapi.read(bob, 0, const_cast<char*>("00000001"), MAPI_ENVELOPE_ONLY, 0, &read), 0u);
+        if (read) mapi.freeBuffer(read);
+    }
+    mapi.logoff(bob, 0, 0, 0);
+}
+
+// A small disk of the test's own that a send or a read's copy does not fit: the send
+// answers "disk full" (4) and the store holds nothing of it (no copy, no attachment
+// file, no record), and still takes a send that fits; a read whose attachment copy does
+// not fit the temporary folder's disk answers 4, leaves no copy and no folder there,
+// and leaves the message unread.
+TEST_F(MailStore, AFullDiskLeavesNothingOfASendOrARead) {
+    SmallDisk disk(256);
+    if (!disk.mounted()) GTEST_SKIP() << disk.reason();
+    const std::string big = store.Path("big.bin");
+    ASSERT_TRUE(WriteFileBytes(big, std::string(1 << 20, 'x')));
+    {
+        SCOPED_TRACE("a send into a store on the full disk");
+        const std::string root = disk.path() + "\\store";
+        ASSERT_TRUE(CreateDirectoryA(root.c_str(), nullptr));
+        ASSERT_TRUE(WriteFileBytes(root + "\\profiles.txt", store.Read("profiles.txt")));
+        ASSERT_TRUE(WriteFileBytes(root + "\\addressbook.txt", store.Read("addressbook.txt")));
+        SetEnvironmentVariableA("VELMORA_MAILSTORE", root.c_str());
+        const LHANDLE alice = mapi.Logon("alice", "secret");
+        ToBobWithAFile m(big, "big.bin", "too big");
+        EXPECT_EQ(mapi.send(alice, 0, &m.message, 0, 0), static_cast<ULONG>(MAPI_E_DISK_FULL));
+        for (const char* folder : {"\\bob\\inbox", "\\alice\\sent"}) {
+            EXPECT_EQ(Joined(LeftOver(root + folder)), "") << folder;
+            EXPECT_EQ(CountMatching(root + folder + "\\*.msg"), 0) << folder;
+        }
+        EXPECT_EQ(FilesIn(root + "\\unfinished"), 0);
+        MapiRecipDesc to = {0, MAPI_TO, const_cast<char*>("Bob Baker"), nullptr, 0, nullptr};
+        MapiMessage small = {};
+        small.lpszSubject = const_cast<char*>("fits");
+        small.nRecipCount = 1;
+        small.lpRecips = &to;
+        EXPECT_EQ(mapi.send(alice, 0, &small, 0, 0), 0u) << "a send that fits";
+        EXPECT_EQ(CountMatching(root + "\\bob\\inbox\\*.msg"), 1);
+        mapi.logoff(alice, 0, 0, 0);
+        RemoveTree(root);
+        SetEnvironmentVariableA("VELMORA_MAILSTORE", store.root.c_str());
+    }
+    {
+        SCOPED_TRACE("a read whose copy does not fit the temporary folder's disk");
+        const LHANDLE alice = mapi.Logon("alice", "secret");
+        const LHANDLE bob = mapi.Logon("bob", nullptr);
+        ToBobWithAFile m(big, "big.bin", "big");
+        ASSERT_EQ(mapi.send(alice, 0, &m.message, 0, 0), 0u);
+        char temp[MAX_PATH] = {};
+        const DWORD kept = GetEnvironmentVariableA("TMP", temp, sizeof temp);
+        const std::string full = disk.path() + "\\temp";
+        ASSERT_TRUE(CreateDirectoryA(full.c_str(), nullptr));
+        SetEnvironmentVariableA("TMP", full.c_str());
+        lpMapiMessage read = nullptr;
+        const ULONG answer = mapi.read(bob, 0, const_cast<char*>("00000001"), 0, 0, &read);
+        SetEnvironmentVariableA("TMP", kept ? temp : nullptr);
+        EXPECT_EQ(answer, static_cast<ULONG>(MAPI_E_DISK_FULL));
+        EXPECT_EQ(read, nullptr);
+        EXPECT_EQ(CountMatching(full + "\\mailstore-*"), 0) << "no copy and no folder left";
+        EXPECT_NE(store.Read("bob\\inbox\\00000001.msg").find("Flags: 1\n"), std::string::npos) << "still unread";
+        mapi.logoff(alice, 0, 0, 0);
+        mapi.logoff(bob, 0, 0, 0);
+    }
 }
 
 }  // namespace
