@@ -476,6 +476,14 @@ int PreviewMovePage(DesignerInstance* inst, int kind) {
     default: inst->pageMoveRunning = 0; return 0;
     }
     inst->moveKind = static_cast<uint32_t>(kind);
+    // A kept page is shown as it is, in one step however far it lies: filling from page 1
+    // again cost every page before it, each click.
+    const uint32_t kept = inst->targetPage ? inst->targetPage : inst->lastPage;
+    if (inst->cachePages && kept && SendEngine(inst, WM_GRE_GOTO_PAGE, inst->targetPage)) {
+        inst->currentPage = kept;
+        EndMove(inst);
+        return 1;
+    }
     HWND design = inst->design;
     int result = 1;
     if (dialog) {

@@ -59,21 +59,38 @@ inline std::string FileIdentity(const std::string& file) {
     return FolderIdentity(std::string(full, name)) + "\\" + leaf;
 }
 
+// The name of the turn's mutex. kind: what the place holds ("ChartSettings");
+// identity: FolderIdentity or FileIdentity of the place.
+inline std::string TurnName(const char* kind, const std::string& identity) {
+    uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    for (const char c : identity) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    char name[96];
+    std::snprintf(name, sizeof name, "Velmora:%s:%016llx", kind, static_cast<unsigned long long>(hash));
+    return name;
+}
+
+// The event a changer that finds the turn held sets before it waits, where the holder (or
+// whoever steps two programs against each other) has made one: the holder learns that its
+// turn keeps another waiting, rather than guessing it from time.
+inline std::string WaitingName(const std::string& turnName) { return turnName + ":waiting"; }
+
 // The turn over a place, taken for the object's life: `held()` false when it could not be
 // had within the bound (a holder that never ends is a fault of its own, answered as a
 // failure rather than a wait for ever).
 class Turn {
 public:
-    // kind: what the place holds ("ChartSettings"), part of the mutex's name;
-    // identity: FolderIdentity or FileIdentity of the place.
     Turn(const char* kind, const std::string& identity, DWORD boundMs) {
-        uint64_t hash = 14695981039346656037ull;  // FNV-1a
-        for (const char c : identity) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-        char name[96];
-        std::snprintf(name, sizeof name, "Velmora:%s:%016llx", kind, static_cast<unsigned long long>(hash));
-        mutex_ = CreateMutexA(nullptr, FALSE, name);
+        const std::string name = TurnName(kind, identity);
+        mutex_ = CreateMutexA(nullptr, FALSE, name.c_str());
         if (!mutex_) return;
-        const DWORD waited = WaitForSingleObject(mutex_, boundMs);
+        DWORD waited = WaitForSingleObject(mutex_, 0);
+        if (waited == WAIT_TIMEOUT) {
+            if (const HANDLE waiting = OpenEventA(EVENT_MODIFY_STATE, FALSE, WaitingName(name).c_str())) {
+                SetEvent(waiting);
+                CloseHandle(waiting);
+            }
+            waited = WaitForSingleObject(mutex_, boundMs);
+        }
         held_ = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
     }
     ~Turn() {

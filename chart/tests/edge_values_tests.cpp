@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -208,6 +209,219 @@ Ink inkOf(const gswtest::Image& image) {
     return ink;
 }
 
+// Where the values put their marks. Each point's place comes from the labels the chart
+// wrote for it (a category's name, or the X scale's numbers where positions are the point
+// numbers); the mark of the point whose value reaches furthest must reach furthest of all
+// in the picture, and further than the mark of the value that reaches least: a value
+// drawn as 0, or at another point's place, fails.
+//
+// A point's reach: the largest of its sets' values (upright kinds), their sum where the
+// kind stacks them, and so too downwards for values below zero; missing values (absent,
+// no number, infinite; on a log Y axis zero or less) have no mark.
+struct Reach {
+    double up = -kInf, down = kInf;
+    bool any = false;
+};
+// The kinds that draw negative values as 0 (and say so): pies, Gantt, areas, polar and
+// bubble charts.
+bool zeroesNegatives(int type) {
+    for (int t : {1, 2, 5, 8, 10, 12, 14})
+        if (t == type) return true;
+    return false;
+}
+
+std::vector<Reach> reachesOf(int type, const Data& d) {
+    std::vector<Reach> reach(static_cast<size_t>(d.points));
+    for (int p = 0; p < d.points; ++p) {
+        double positives = 0, negatives = 0;
+        Reach& r = reach[static_cast<size_t>(p)];
+        for (size_t s = 0; s < d.rows.size(); ++s) {
+            const auto& row = d.rows[s];
+            if (static_cast<size_t>(p) >= row.size() || !std::isfinite(row[static_cast<size_t>(p)])) continue;
+            // A candle's ink is its body, from its open to its close (its wick is black),
+            // and a candle without its close has none.
+            if (type == 19 && (s == 1 || s == 2 || d.rows[3].size() <= static_cast<size_t>(p) ||
+                               !std::isfinite(d.rows[3][static_cast<size_t>(p)]) || !std::isfinite(d.rows[0][static_cast<size_t>(p)])))
+                continue;
+            double v = row[static_cast<size_t>(p)];
+            if (type == 7 && v <= 0) continue;
+            if (zeroesNegatives(type)) v = std::max(v, 0.0);
+            r.any = true;
+            r.up = std::max(r.up, v), r.down = std::min(r.down, v);
+            (v > 0 ? positives : negatives) += v;
+        }
+        if (stacks(type) && r.any) r.up = positives, r.down = negatives;
+    }
+    return reach;
+}
+
+bool inked(COLORREF px) {
+    const int r = GetRValue(px), g = GetGValue(px), b = GetBValue(px);
+    return std::max({r, g, b}) - std::min({r, g, b}) > 60 || px == RGB(255, 255, 255);
+}
+
+// The labels that are whole numbers in one line (across: sharing their top; upright:
+// sharing their right end), fitted as a line from a label's number to its place.
+struct LabelLine {
+    double at = 0, perUnit = 0;  // place = at + perUnit * number
+    bool found = false;
+};
+LabelLine labelLine(const std::vector<gswtest::PageText>& texts, bool across) {
+    std::vector<std::pair<int, std::vector<std::pair<double, double>>>> lines;
+    for (const auto& t : texts) {
+        char* end = nullptr;
+        const long k = std::strtol(t.text.c_str(), &end, 10);
+        if (t.text.empty() || *end) continue;
+        const int key = across ? t.box.top : t.box.right;
+        const double place = across ? (t.box.left + t.box.right) / 2.0 : (t.box.top + t.box.bottom) / 2.0;
+        auto line = std::find_if(lines.begin(), lines.end(), [&](const auto& l) { return std::abs(l.first - key) <= 3; });
+        if (line == lines.end()) line = lines.insert(lines.end(), {key, {}});
+        line->second.emplace_back(static_cast<double>(k), place);
+    }
+    LabelLine fit;
+    const auto most = std::max_element(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.second.size() < b.second.size(); });
+    if (most == lines.end() || most->second.size() < 2) return fit;
+    double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (const auto& [x, y] : most->second) n += 1, sx += x, sy += y, sxx += x * x, sxy += x * y;
+    if (n * sxx - sx * sx == 0) return fit;
+    fit.perUnit = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+    fit.at = (sy - fit.perUnit * sx) / n;
+    fit.found = true;
+    return fit;
+}
+
+// The kinds whose values stand up from categories or from X positions that are the point
+// numbers (scatter and bubbles number them from 0, the others name them from 1), and the
+// Gantt chart, whose tasks lie across, named from 1 upwards.
+bool upright(int type) {
+    for (int t : {3, 4, 6, 7, 8, 9, 11, 12, 14, 17, 18, 19, 22})
+        if (t == type) return true;
+    return false;
+}
+
+void checkUprightOrAcross(int type, const Data& d, const gswtest::Image& image, const std::vector<gswtest::PageText>& texts) {
+    if (d.points < 2) return;  // no order among one point's marks
+    const bool across = type != 5;  // where the points' labels run
+    const LabelLine line = labelLine(texts, across);
+    ASSERT_TRUE(line.found) << "the points' labels";
+    const std::vector<Reach> reach = reachesOf(type, d);
+    const int first = type == 9 || type == 12 ? 0 : 1;
+    // A quarter of a slot each side: a part of each bar of a cluster, none of the next
+    // point's (nor of a 3-D cluster shifted by its depth).
+    const double half = std::abs(line.perUnit) * 0.25;
+    // Each point's band of the picture: the furthest ink up (across: right) and down.
+    struct Mark {
+        int up = INT_MAX, down = INT_MIN;
+    };
+    std::vector<Mark> marks(reach.size());
+    for (size_t p = 0; p < reach.size(); ++p) {
+        const double centre = line.at + line.perUnit * (static_cast<double>(p) + first);
+        const int from = std::max(0, static_cast<int>(std::lround(centre - half)));
+        const int to = std::min(across ? image.width - 1 : image.height - 1, static_cast<int>(std::lround(centre + half)));
+        for (int a = from; a <= to; ++a)
+            for (int b = 0; b < (across ? image.height : image.width); ++b) {
+                if (!inked(across ? image.At(a, b) : image.At(b, a))) continue;
+                // Upright kinds: up is the top (least y); the Gantt's tasks reach right.
+                const int reachPx = across ? -b : b;
+                marks[p].up = std::min(marks[p].up, -reachPx), marks[p].down = std::max(marks[p].down, -reachPx);
+            }
+    }
+    // Compare in the direction in which the values reach furthest from zero.
+    size_t hi = 0, lo = 0;
+    bool any = false;
+    double most = -kInf, least = kInf;
+    for (size_t p = 0; p < reach.size(); ++p) {
+        if (!reach[p].any) continue;
+        any = true;
+        if (reach[p].up > most) most = reach[p].up, hi = p;
+        if (reach[p].down < least) least = reach[p].down, lo = p;
+    }
+    if (!any || most == least) return;
+    const bool upwards = most > 0 && most >= -least;
+    const size_t furthest = upwards ? hi : lo;
+    const auto place = [&](size_t p) { return upwards ? marks[p].up : -marks[p].down; };  // smaller reaches further
+    ASSERT_NE(marks[furthest].up, INT_MAX) << "point " << furthest + 1 << " has a mark";
+    // A 3-D kind's top faces run back from their point into the next one's band: a point
+    // close below its neighbour may show as high there.
+    const int slack = type == 4 || type == 14 ? 12 : 1;
+    // The point that reaches least that way.
+    size_t nearest = furthest;
+    for (size_t p = 0; p < reach.size(); ++p) {
+        if (!reach[p].any) continue;
+        if (upwards ? reach[p].up < reach[nearest].up : reach[p].down > reach[nearest].down) nearest = p;
+        if (marks[p].up != INT_MAX) {
+            EXPECT_LE(place(furthest), place(p) + slack) << "point " << furthest + 1 << "'s mark reaches furthest, past point " << p + 1;
+        }
+    }
+    if (nearest != furthest && marks[nearest].up != INT_MAX) {
+        EXPECT_GT(place(nearest), place(furthest) + 2) << "point " << nearest + 1 << " ends short of point " << furthest + 1;
+    }
+}
+
+// Pies: each slice's share of the pie's colours is its value's share of the values above
+// zero (the slice of point p in the colour of item p).
+void checkShares(const Data& d, const gswtest::Image& image) {
+    const COLORREF colours[16] = {0, 0, 0, 0, 0, 0, 0, 0, 0, RGB(0, 0, 255), RGB(0, 255, 0), RGB(0, 255, 255), RGB(255, 0, 0), RGB(255, 0, 255), RGB(255, 255, 0), 0};
+    // Shares taken over the values divided by the largest, so that neither the largest
+    // doubles' sum nor denormals' shares pass the doubles' range.
+    double largest = 0, total = 0;
+    for (double v : d.rows[0]) largest = std::isfinite(v) ? std::max(largest, v) : largest;
+    const auto part = [&](double v) { return std::isfinite(v) && v > 0 ? v / largest : 0.0; };
+    for (double v : d.rows[0]) total += part(v);
+    std::vector<double> pixels(d.rows[0].size());
+    double all = 0;
+    for (COLORREF px : image.pixels)
+        for (size_t p = 0; p < pixels.size(); ++p)
+            if (px == colours[kItemColours[p]]) pixels[p] += 1, all += 1;
+    ASSERT_GT(all, 0) << "the pie drawn";
+    for (size_t p = 0; p < pixels.size(); ++p) {
+        const double share = part(d.rows[0][p]) / total;
+        EXPECT_NEAR(pixels[p] / all, share, 0.05) << "point " << p + 1 << "'s slice";
+    }
+}
+
+// A polar chart: the ink furthest from the middle lies on the spoke of the largest value
+// (the spokes named from 1 by labels round the rim).
+void checkSpokes(const Data& d, const gswtest::Image& image, const std::vector<gswtest::PageText>& texts) {
+    std::vector<std::pair<double, double>> spoke(static_cast<size_t>(d.points));
+    double cx = 0, cy = 0;
+    int named = 0;
+    for (const auto& t : texts)
+        for (int p = 0; p < d.points; ++p)
+            if (t.text == std::to_string(p + 1)) {
+                spoke[static_cast<size_t>(p)] = {(t.box.left + t.box.right) / 2.0, (t.box.top + t.box.bottom) / 2.0};
+                cx += spoke[static_cast<size_t>(p)].first, cy += spoke[static_cast<size_t>(p)].second, ++named;
+            }
+    ASSERT_EQ(named, d.points) << "every spoke named";
+    cx /= named, cy /= named;
+    size_t hi = 0;
+    double most = -kInf;
+    for (size_t p = 0; p < static_cast<size_t>(d.points); ++p)
+        for (const auto& row : d.rows)
+            if (p < row.size() && std::isfinite(row[p]) && row[p] > most) most = row[p], hi = p;
+    double furthest = 0;
+    int fx = 0, fy = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (inked(image.At(x, y)) && std::hypot(x - cx, y - cy) > furthest) furthest = std::hypot(x - cx, y - cy), fx = x, fy = y;
+    ASSERT_GT(furthest, 0) << "the values drawn";
+    const double angle = std::atan2(fy - cy, fx - cx);
+    size_t nearest = 0;
+    double gap = kInf;
+    for (size_t p = 0; p < spoke.size(); ++p) {
+        const double a = std::atan2(spoke[p].second - cy, spoke[p].first - cx);
+        const double g = std::abs(std::remainder(angle - a, 2 * 3.14159265358979323846));
+        if (g < gap) gap = g, nearest = p;
+    }
+    EXPECT_EQ(nearest, hi) << "the furthest ink lies on point " << hi + 1 << "'s spoke";
+}
+
+void checkPlaces(int type, const Data& d, const gswtest::Image& image, const std::vector<gswtest::PageText>& texts) {
+    if (upright(type) || type == 5) checkUprightOrAcross(type, d, image, texts);
+    else if (type == 1 || type == 2) checkShares(d, image);
+    else if (type == 10) checkSpokes(d, image, texts);
+}
+
 bool holds(const std::vector<gswtest::PageText>& texts, const std::string& words) {
     return std::any_of(texts.begin(), texts.end(), [&](const gswtest::PageText& t) { return t.text == words; });
 }
@@ -277,6 +491,7 @@ void checkRow(int type, Class c) {
     } else {
         EXPECT_FALSE(holds(fromHost.texts, kTooLargeOrSmall) || holds(fromHost.texts, kNoValues)) << "the values can be drawn";
         EXPECT_GT(ink.coloured + ink.white, 8) << "the values drawn";
+        checkPlaces(type, d, fromHost.first, fromHost.texts);
     }
 }
 

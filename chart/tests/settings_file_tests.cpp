@@ -938,14 +938,18 @@ TEST(SettingsFileOther, WritesItsSectionInTheFilesTurn) {
 }
 
 // Two programs saving into sections of one settings file, stepped so that their writes
-// meet: the other program has read the file and is about to write it back when the chart
-// saves. A save that answers 1 is in the file when both are done, and so is the other
-// program's section: the chart's save waits for the file's turn.
+// meet: the other program has read the file in its turn and is about to write it back
+// when the chart saves. The other goes on once the chart's save says that it waits for
+// the file's turn (a save that does not wait ends first, and the other then writes over
+// it). A save that answers 1 is in the file when both are done, and so is the other
+// program's section.
 TEST(SettingsFile, TwoProgramsSavingIntoOneFileKeepEachOthersSections) {
     ProfileFile f;
     f.write("Key", "0", "First");
     const HANDLE read = CreateEventA(nullptr, TRUE, FALSE, eventName("read").c_str());
     const HANDLE go = CreateEventA(nullptr, TRUE, FALSE, eventName("go").c_str());
+    const std::string turnName = fileturn::TurnName("ChartSettings", fileturn::FileIdentity(f.path));
+    const HANDLE waiting = CreateEventA(nullptr, TRUE, FALSE, fileturn::WaitingName(turnName).c_str());
     SetEnvironmentVariableA(kOtherProgram, f.path.c_str());
     PROCESS_INFORMATION other{};
     const bool started = StartThisProgramAgain("SettingsFileOther.*", other);
@@ -962,12 +966,15 @@ TEST(SettingsFile, TwoProgramsSavingIntoOneFileKeepEachOthersSections) {
         saved = g.SaveGsp("Graph", f.path.c_str(), false);
         SetEvent(done);
     });
-    // The save ends at once where it does not wait for the file's turn (and then the other
-    // program writes over it); where it waits, the other program goes on after this while.
-    WaitForSingleObject(done, 3000);
+    // The bound only ends a run in which neither comes.
+    const HANDLE either[2] = {waiting, done};
+    const DWORD first = WaitForMultipleObjects(2, either, FALSE, 60000);
+    EXPECT_EQ(first, WAIT_OBJECT_0) << (first == WAIT_OBJECT_0 + 1 ? "the save ended while the other program held the file"
+                                                                     : "the save neither waited nor ended");
     SetEvent(go);
     save.join();
     CloseHandle(done);
+    CloseHandle(waiting);
     EXPECT_EQ(WaitForSingleObject(other.hProcess, 60000), WAIT_OBJECT_0);
     DWORD code = 1;
     GetExitCodeProcess(other.hProcess, &code);

@@ -197,6 +197,12 @@ private:
     int adoptReport(uint32_t report);
     GrePageInfo pageInfo();
     GreReportData dataHeader();
+    // The page the run shows (the engine's page count is the whole report's once every
+    // page is kept, wherever the run stands); 0 without a run.
+    uint32_t shownPage();
+    // Shows a kept page in one step (0: the last, when every page is kept): 1, or 0 when
+    // the page is not kept.
+    int showKeptPage(uint32_t page);
 
     CWnd m_engineWindow;
     BOOL m_dataFromObject = FALSE;

@@ -8,6 +8,7 @@
 #include "globalblock.h"
 #include "grectx.h"
 #include "grefile.h"
+#include "grepagefill.h"
 #include "grergprint.h"
 #include "grergprt.h"
 #include "modalloop.h"
@@ -64,10 +65,20 @@ int CGREReport::FirstPage() { return Low16(SendEngineMessage(WM_GRE_RUN_FILL_FIR
 
 int CGREReport::GetPageNumber() { return static_cast<int>(SendEngineMessage(WM_GRE_RUN_GET_PAGE_COUNT, 0, 0)); }
 
+uint32_t CGREReport::shownPage() {
+    if (GreEngineContext* ctx = GreContextOf(GetEngineWindow())) return static_cast<uint32_t>(GreCurrentPageNumber(ctx));
+    return static_cast<uint16_t>(GetPageNumber());
+}
+
+int CGREReport::showKeptPage(uint32_t page) { return SendEngineMessage(WM_GRE_GOTO_PAGE, page, 0) ? 1 : 0; }
+
+// A kept page is shown in one step however far it lies; other pages are filled from
+// where the run stands, or from page 1 again for a page behind it.
 int CGREReport::GoToPage(uint32_t page) {
-    const auto current = static_cast<uint32_t>(static_cast<uint16_t>(GetPageNumber()));
+    const uint32_t current = shownPage();
     if (page == 0) return 0;
     if (page == current) return 1;
+    if (showKeptPage(page)) return 1;
     uint32_t moves = page - 1;
     if (page > current) {
         moves = page - current;
@@ -80,6 +91,7 @@ int CGREReport::GoToPage(uint32_t page) {
 }
 
 int CGREReport::LastPage() {
+    if (showKeptPage(0)) return 1;
     while (NextPage()) {
     }
     return 1;
@@ -90,14 +102,15 @@ int CGREReport::NextPage() { return Low16(SendEngineMessage(WM_GRE_RUN_FILL_NEXT
 int CGREReport::OpenRun() { return Low16(SendEngineMessage(WM_GRE_RUN_OPEN, 0, 0)); }
 
 int CGREReport::PreviousPage() {
-    const auto current = static_cast<uint32_t>(static_cast<uint16_t>(GetPageNumber()));
+    const uint32_t current = shownPage();
     if (current == 0) return 0;
     const uint32_t target = current - 1;
+    if (target && showKeptPage(target)) return static_cast<int>(target);
     FirstPage();
     // From page 1 the first page is shown again and nothing more moves.
     for (uint32_t i = 1; i < target; ++i)
         if (!NextPage()) break;
-    return static_cast<uint16_t>(target);
+    return static_cast<int>(target);
 }
 
 int CGREReport::Print(HWND owner, const GrePrintRequest& request, uint16_t* result, const char* device,

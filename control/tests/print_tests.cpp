@@ -8,6 +8,8 @@
 #include "api_fixture.h"
 #include "unixshell.h"
 #include "cgrereport.h"
+#include "grectx.h"
+#include "grepagefill.h"
 
 namespace {
 
@@ -87,10 +89,12 @@ TEST(Print, ANamedPrinterIsTheReportsOnlyForThePrintAlsoWhenItFails) {
 
 namespace {
 
-// An engine that serves a run of five pages and logs the page requests.
+// An engine that serves a run of five pages, keeps its first `kept` of them (a go-to
+// reaches those; 0 the last, when all are kept) and logs the page requests.
 struct FakeRun {
     uint32_t current = 0;
     std::vector<UINT> requests;
+    uint32_t kept = 0;
 };
 FakeRun g_run;
 constexpr uint32_t kPages = 5;
@@ -106,6 +110,13 @@ LRESULT CALLBACK fakeEngine(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         if (g_run.current >= kPages) return 0;
         ++g_run.current;
         return 1;
+    case WM_GRE_GOTO_PAGE: {
+        g_run.requests.push_back(message);
+        const auto page = wParam ? static_cast<uint32_t>(wParam) : (g_run.kept == kPages ? kPages : 0);
+        if (!page || page > g_run.kept) return 0;
+        g_run.current = page;
+        return 1;
+    }
     case WM_GRE_RUN_GET_PAGE_COUNT:
         return g_run.current;
     default:
@@ -129,27 +140,33 @@ HWND fakeEngineWindow() {
 }  // namespace
 
 TEST(PageMoves, GoToPreviousAndLastPageStayWithinTheRun) {
-    constexpr UINT F = WM_GRE_RUN_FILL_FIRST_PAGE, N = WM_GRE_RUN_FILL_NEXT_PAGE;
+    constexpr UINT F = WM_GRE_RUN_FILL_FIRST_PAGE, N = WM_GRE_RUN_FILL_NEXT_PAGE, G = WM_GRE_GOTO_PAGE;
     struct Case {
         const char* what;
         uint32_t from;
+        uint32_t kept;
         int (*move)(CGREReport&);
         int answer;
         uint32_t page;
         std::vector<UINT> requests;
     };
     const Case cases[] = {
-        {"go to 0", 3, [](CGREReport& r) { return r.GoToPage(0); }, 0, 3, {}},
-        {"go to the page shown", 3, [](CGREReport& r) { return r.GoToPage(3); }, 1, 3, {}},
-        {"go forward", 3, [](CGREReport& r) { return r.GoToPage(5); }, 1, 5, {N, N}},
-        {"go beyond the last", 3, [](CGREReport& r) { return r.GoToPage(9); }, 1, 5, {N, N, N}},
-        {"go back", 4, [](CGREReport& r) { return r.GoToPage(2); }, 1, 2, {F, N}},
-        {"go back to the first", 4, [](CGREReport& r) { return r.GoToPage(1); }, 1, 1, {F}},
-        {"previous", 4, [](CGREReport& r) { return r.PreviousPage(); }, 3, 3, {F, N, N}},
-        {"previous from page 2", 2, [](CGREReport& r) { return r.PreviousPage(); }, 1, 1, {F}},
-        {"previous from page 1", 1, [](CGREReport& r) { return r.PreviousPage(); }, 0, 1, {F}},
-        {"previous without a run", 0, [](CGREReport& r) { return r.PreviousPage(); }, 0, 0, {}},
-        {"last", 2, [](CGREReport& r) { return r.LastPage(); }, 1, 5, {N, N, N, N}},
+        {"go to 0", 3, 0, [](CGREReport& r) { return r.GoToPage(0); }, 0, 3, {}},
+        {"go to the page shown", 3, 0, [](CGREReport& r) { return r.GoToPage(3); }, 1, 3, {}},
+        {"go forward", 3, 0, [](CGREReport& r) { return r.GoToPage(5); }, 1, 5, {G, N, N}},
+        {"go beyond the last", 3, 0, [](CGREReport& r) { return r.GoToPage(9); }, 1, 5, {G, N, N, N}},
+        {"go back", 4, 0, [](CGREReport& r) { return r.GoToPage(2); }, 1, 2, {G, F, N}},
+        {"go back to the first", 4, 0, [](CGREReport& r) { return r.GoToPage(1); }, 1, 1, {G, F}},
+        {"go back to a kept page", 4, 4, [](CGREReport& r) { return r.GoToPage(2); }, 1, 2, {G}},
+        {"go forward to a kept page", 2, 5, [](CGREReport& r) { return r.GoToPage(4); }, 1, 4, {G}},
+        {"go forward past the kept pages", 2, 3, [](CGREReport& r) { return r.GoToPage(5); }, 1, 5, {G, N, N, N}},
+        {"previous", 4, 0, [](CGREReport& r) { return r.PreviousPage(); }, 3, 3, {G, F, N, N}},
+        {"previous, kept", 4, 4, [](CGREReport& r) { return r.PreviousPage(); }, 3, 3, {G}},
+        {"previous from page 2", 2, 0, [](CGREReport& r) { return r.PreviousPage(); }, 1, 1, {G, F}},
+        {"previous from page 1", 1, 0, [](CGREReport& r) { return r.PreviousPage(); }, 0, 1, {F}},
+        {"previous without a run", 0, 0, [](CGREReport& r) { return r.PreviousPage(); }, 0, 0, {}},
+        {"last", 2, 0, [](CGREReport& r) { return r.LastPage(); }, 1, 5, {G, N, N, N, N}},
+        {"last, all kept", 2, 5, [](CGREReport& r) { return r.LastPage(); }, 1, 5, {G}},
     };
     HWND engine = fakeEngineWindow();
     ASSERT_NE(engine, nullptr);
@@ -157,13 +174,54 @@ TEST(PageMoves, GoToPreviousAndLastPageStayWithinTheRun) {
         SCOPED_TRACE(c.what);
         CGREReport report;
         ASSERT_EQ(report.AttachWindow(engine, 1), 1);
-        g_run = FakeRun{c.from, {}};
+        g_run = FakeRun{c.from, {}, c.kept};
         EXPECT_EQ(c.move(report), c.answer);
         EXPECT_EQ(g_run.current, c.page);
         EXPECT_EQ(g_run.requests, c.requests);
         report.DetachWindow();
     }
     DestroyWindow(engine);
+}
+
+// Over the engine, with every page kept: moves start from the page shown, not from the
+// page count that the engine answers once every page is known, and reach kept pages
+// without asking the host for a row again.
+namespace {
+int g_rowCalls = 0;
+BOOL CALLBACK countedRows(HGREREPORT report, LONG mode, LPARAM user) {
+    ++g_rowCalls;
+    return HostRowProc(report, mode, user);
+}
+}  // namespace
+
+TEST(PageMoves, KeptPagesAreReachedFromThePageShown) {
+    ApiReport made;
+    SendMessageA(made.engine, WM_GRE_SET_MINIMUM_HEIGHT, 6000, static_cast<LPARAM>(made.line));
+    const auto local = LocalCopy(made);
+    CGREReport& r = *local;
+    HostRows rows;
+    rows.rows = {{"Alder", 1}, {"Birch", 2}, {"Cedar", 3}, {"Elm", 4}, {"Hazel", 5}, {"Larch", 6}};
+    r.SetHostData(countedRows, HostValueProc, reinterpret_cast<LPARAM>(&rows));
+    r.UseOwnData(1);
+    SendMessageA(r.GetEngineWindow(), WM_GRE_SET_CACHE_PAGES, 1, 0);
+    ASSERT_EQ(r.OpenRun(), 1);
+    ASSERT_NE(r.FirstPage(), 0);
+    ASSERT_EQ(r.LastPage(), 1);
+    const int pages = r.GetPageNumber();
+    ASSERT_GE(pages, 6);
+    GreEngineContext* ctx = GreContextOf(r.GetEngineWindow());
+    ASSERT_NE(ctx, nullptr);
+    const int rowsRead = g_rowCalls;
+    EXPECT_EQ(r.GoToPage(3), 1);
+    EXPECT_EQ(GreCurrentPageNumber(ctx), 3);
+    EXPECT_EQ(r.PreviousPage(), 2);
+    EXPECT_EQ(GreCurrentPageNumber(ctx), 2);
+    EXPECT_EQ(r.GoToPage(5), 1);
+    EXPECT_EQ(GreCurrentPageNumber(ctx), 5);
+    EXPECT_EQ(r.LastPage(), 1);
+    EXPECT_EQ(GreCurrentPageNumber(ctx), pages);
+    EXPECT_EQ(g_rowCalls, rowsRead) << "no row was read again";
+    EXPECT_EQ(r.CloseRun(), 1);
 }
 
 // An open run printed by name on the session's printer: the PDF holds the report's rows,

@@ -303,11 +303,13 @@ TEST(Preview, GoToPageEntries) {
 
 namespace {
 
-// An engine of N pages that counts the first-page and next-page requests it gets; its
-// page count is the current page's number, as a run's is while its end is unknown.
+// An engine of N pages that counts the first-page, next-page and go-to requests it
+// gets; its page count is the current page's number, as a run's is while its end is
+// unknown. It keeps its first `kept` pages: a go-to reaches those (0: the last, when all
+// are kept).
 struct FakeRun {
-    uint32_t pages = 0, current = 0;
-    int firsts = 0, nexts = 0;
+    uint32_t pages = 0, current = 0, kept = 0;
+    int firsts = 0, nexts = 0, gotos = 0;
 };
 FakeRun g_run;
 
@@ -320,6 +322,13 @@ LRESULT CALLBACK FakeEngineProc(HWND window, UINT message, WPARAM wParam, LPARAM
         if (g_run.current >= g_run.pages) return 0;
         ++g_run.current;
         return 1;
+    case WM_GRE_GOTO_PAGE: {
+        ++g_run.gotos;
+        const auto page = wParam ? static_cast<uint32_t>(wParam) : (g_run.kept == g_run.pages ? g_run.pages : 0);
+        if (!page || page > g_run.kept) return 0;
+        g_run.current = page;
+        return 1;
+    }
     default: return message >= WM_USER ? 0 : DefWindowProcA(window, message, wParam, lParam);
     }
 }
@@ -369,7 +378,7 @@ struct MoveRun {
 
 // Page moves against an engine of five pages: the requests they make, where they end,
 // the last page they learn, the buttons and the answer; the progress dialog only where
-// the pages must be filled (not kept).
+// the pages must be filled (not kept), and a kept page reached in one go-to.
 TEST(Preview, PageMovesAgainstAFakeEngine) {
     struct Case {
         const char* what;
@@ -377,30 +386,33 @@ TEST(Preview, PageMovesAgainstAFakeEngine) {
         int kind;
         const char* typed;  // Go To Page's entry
         bool kept;
+        uint32_t keptPages;  // by the engine
         uint32_t lastKnown;
-        int firsts, nexts;
+        int firsts, nexts, gotos;
         uint32_t final, last;
         const char* dialog;  // the progress dialog's caption, "" for none
         int result;
     } cases[] = {
-        {"previous on page 1", 1, 1, nullptr, false, 0, 0, 0, 1, 0, "", 1},
-        {"previous, filled again", 3, 1, nullptr, false, 0, 1, 1, 2, 0, "Go To Previous Page: 2", 1},
-        {"previous, kept", 3, 1, nullptr, true, 5, 1, 1, 2, 5, "", 1},
-        {"last, unknown", 2, 2, nullptr, false, 0, 0, 4, 5, 5, "Go To Last Page", 1},
-        {"last, kept and known", 2, 2, nullptr, true, 5, 0, 3, 5, 5, "", 1},
-        {"last, kept but unknown", 2, 2, nullptr, true, 0, 0, 4, 5, 5, "Go To Last Page", 1},
-        {"go to the current page", 2, 3, "2", false, 0, 0, 0, 2, 0, "", 1},
-        {"go to beyond the end", 2, 3, "9", false, 0, 0, 4, 5, 5, "Go To Page: 9", 1},
-        {"go to forward", 2, 3, "4", true, 0, 0, 2, 4, 0, "Go To Page: 4", 1},
-        {"go to an earlier kept page", 4, 3, "2", true, 5, 1, 1, 2, 5, "", 1},
-        {"go to an earlier page, filled again", 4, 3, "2", false, 5, 1, 1, 2, 0, "Go To Page: 2", 1},
-        {"go to, cancelled", 2, 3, "", false, 0, 0, 0, 2, 0, "", 0},
-        {"unknown kind", 2, 7, nullptr, false, 0, 0, 0, 2, 0, "", 0},
+        {"previous on page 1", 1, 1, nullptr, false, 0, 0, 0, 0, 0, 1, 0, "", 1},
+        {"previous, filled again", 3, 1, nullptr, false, 0, 0, 1, 1, 0, 2, 0, "Go To Previous Page: 2", 1},
+        {"previous, kept", 3, 1, nullptr, true, 5, 5, 0, 0, 1, 2, 5, "", 1},
+        {"previous, kept pages dropped", 3, 1, nullptr, true, 0, 0, 1, 1, 1, 2, 0, "", 1},
+        {"last, unknown", 2, 2, nullptr, false, 0, 0, 0, 4, 0, 5, 5, "Go To Last Page", 1},
+        {"last, kept and known", 2, 2, nullptr, true, 5, 5, 0, 0, 1, 5, 5, "", 1},
+        {"last, kept but unknown", 2, 2, nullptr, true, 2, 0, 0, 4, 0, 5, 5, "Go To Last Page", 1},
+        {"go to the current page", 2, 3, "2", false, 0, 0, 0, 0, 0, 2, 0, "", 1},
+        {"go to beyond the end", 2, 3, "9", false, 0, 0, 0, 4, 0, 5, 5, "Go To Page: 9", 1},
+        {"go to forward, past the kept pages", 2, 3, "4", true, 2, 0, 0, 2, 1, 4, 0, "Go To Page: 4", 1},
+        {"go to forward, kept", 2, 3, "4", true, 5, 5, 0, 0, 1, 4, 5, "", 1},
+        {"go to an earlier kept page", 4, 3, "2", true, 5, 5, 0, 0, 1, 2, 5, "", 1},
+        {"go to an earlier page, filled again", 4, 3, "2", false, 0, 5, 1, 1, 0, 2, 0, "Go To Page: 2", 1},
+        {"go to, cancelled", 2, 3, "", false, 0, 0, 0, 0, 0, 2, 0, "", 0},
+        {"unknown kind", 2, 7, nullptr, false, 0, 0, 0, 0, 0, 2, 0, "", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FakeDesigner f;
-        g_run = {5, c.current, 0, 0};
+        g_run = {5, c.current, c.keptPages, 0, 0, 0};
         f.inst.currentPage = c.current;
         f.inst.cachePages = c.kept ? 1 : 0;
         f.inst.lastPage = c.lastKnown;
@@ -420,12 +432,14 @@ TEST(Preview, PageMovesAgainstAFakeEngine) {
         EXPECT_EQ(run.result, c.result);
         EXPECT_EQ(g_run.firsts, c.firsts);
         EXPECT_EQ(g_run.nexts, c.nexts);
+        EXPECT_EQ(g_run.gotos, c.gotos);
+        EXPECT_EQ(g_run.current, c.final) << "the engine's page";
         EXPECT_EQ(PreviewCurrentPage(&f.inst), static_cast<int>(c.final));
         EXPECT_EQ(f.inst.lastPage, c.last);
         EXPECT_EQ(progress, c.dialog);
         EXPECT_FALSE(f.inst.pageMoveRunning);
         // A move that ran set the buttons (one that was not needed leaves them).
-        if (c.firsts + c.nexts > 0) {
+        if (c.firsts + c.nexts + c.gotos > 0) {
             EXPECT_EQ(f.enabled(PVB_ID_PREVPAGE), c.final > 1);
             EXPECT_EQ(f.enabled(PVB_ID_NEXTPAGE), !(c.last && c.final >= c.last));
         }

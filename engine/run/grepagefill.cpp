@@ -34,12 +34,9 @@ struct PageRecording {
         ic = SpmGetDisplayDC();
         return ic && metafile.open();
     }
-    HMETAFILE close() {
+    GreMetafileBitsPtr close() {
         ic = nullptr;
         return metafile.close();
-    }
-    ~PageRecording() {
-        if (HMETAFILE mf = close()) DeleteMetaFile(mf);
     }
 };
 
@@ -51,7 +48,7 @@ bool pagesDone(GreEngineContext* ctx) { return ctx->reportFooterOut && !ctx->pag
 // page is made: kept pages own theirs, otherwise they are freed.
 void dropCurrentPage(GreEngineContext* ctx) {
     GrePageRun& p = ctx->pages;
-    if (p.metafile && !p.metafileKept) DeleteMetaFile(p.metafile);
+    if (!p.metafileKept) GreFreeMetafileBits(p.metafile);
     p.metafile = nullptr;
     p.metafileKept = 0;
     GreFreePageStores(ctx);
@@ -59,9 +56,8 @@ void dropCurrentPage(GreEngineContext* ctx) {
 }
 
 GrePageBookmark* bookmarkAt(GreEngineContext* ctx, int32_t page) {
-    for (GrePageBookmark* b = ctx->pages.firstBookmark; b; b = b->next)
-        if (b->page == page) return b;
-    return nullptr;
+    const GrePageRun& p = ctx->pages;
+    return page >= 1 && page <= p.bookmarkCount ? p.bookmarkIndex[page - 1] : nullptr;
 }
 
 void setMode(GreEngineContext* ctx, int deviceClass) {
@@ -110,6 +106,23 @@ void outputRecords(GreEngineContext* ctx, bool haveRow) {
     p.rowsExhausted = 1;
 }
 
+// Memory ran out for keeping the current page: it stays current as an unkept one, and
+// so do the pages after it, made on from where the run stands (a page is kept only
+// right after the kept ones). Keeping again at the next page would give it the wrong
+// number, and laying out the kept pages again to stand behind the failed one would show
+// that one again in place of the next. The user is told once in the run.
+void tellNotKept(GreEngineContext* ctx) {
+    GreHoldMessages hold(ctx);
+    GreMessageBoxFromTable(ctx->window, IDS_LOW_RESOURCES, IDS_REPORT, MB_OK | MB_ICONEXCLAMATION);
+}
+
+// The current page is the run's own, made past the kept pages since one could not be
+// kept: the next goes on from it.
+bool pastKeptPages(const GreEngineContext* ctx) {
+    const GrePageRun& p = ctx->pages;
+    return p.metafile && !p.metafileKept && ctx->pageNumber > p.bookmarkCount;
+}
+
 // A page made on the screen: metafile, fill, bookmark, notice.
 int recordPage(GreEngineContext* ctx, bool first) {
     GrePageRun& p = ctx->pages;
@@ -118,14 +131,16 @@ int recordPage(GreEngineContext* ctx, bool first) {
     p.screenMetafile = &recording.metafile;
     const int made = first ? GreFillFirstPage(ctx, recording.ic, nullptr, 0) : GreStartPage(ctx, recording.ic, nullptr, 0);
     p.screenMetafile = nullptr;
-    HMETAFILE mf = recording.close();
-    if (!made) {
-        if (mf) DeleteMetaFile(mf);
-        return 0;
-    }
-    p.metafile = mf;
+    GreMetafileBitsPtr mf = recording.close();
+    if (!made) return 0;
+    p.metafile = mf.release();
     p.metafileKept = 0;
-    if (caching(ctx) && GreAddPageBookmark(ctx) && pagesDone(ctx)) p.keptAll = 1;
+    if (caching(ctx) && ctx->pageNumber == p.bookmarkCount + 1) {
+        if (!GreAddPageBookmark(ctx))
+            tellNotKept(ctx);
+        else if (pagesDone(ctx))
+            p.keptAll = 1;
+    }
     GreNotify(ctx, 0, GRE_NOTE_PAGE, static_cast<uint32_t>(ctx->pageNumber), 0, 0, 0);
     return 1;
 }
@@ -347,7 +362,7 @@ int GreCreatePageMetafile(GreEngineContext* ctx) {
 int GreBeginPageRecording(GreEngineContext* ctx) {
     if (!ctx || !ctx->runOpen) return 0;
     GrePageRun& p = ctx->pages;
-    if (caching(ctx) && p.firstBookmark) {
+    if (caching(ctx) && p.firstBookmark && !pastKeptPages(ctx)) {
         if (ctx->bookmarkPage < p.bookmarkCount) return GreGotoPageBookmark(ctx, ctx->bookmarkPage + 1);
         if (p.keptAll) return 0;
         catchUp(ctx, p.bookmarkCount);
@@ -377,7 +392,7 @@ void GreFreePageBookmarks(GreEngineContext* ctx) {
     p.cachedZoom[0] = p.cachedZoom[1] = 0;
     for (GrePageBookmark* b = p.firstBookmark; b;) {
         GrePageBookmark* next = b->next;
-        if (b->metafile) DeleteMetaFile(b->metafile);
+        GreFreeMetafileBits(b->metafile);
         GreFreePageObjectList(&b->objects, &b->objectCount);
         GreFreePageStores(&b->stores);
         ToolsMemFree(b);
@@ -385,16 +400,27 @@ void GreFreePageBookmarks(GreEngineContext* ctx) {
     }
     p.firstBookmark = p.lastBookmark = nullptr;
     p.bookmarkCount = 0;
+    ToolsMemFree(p.bookmarkIndex);
+    p.bookmarkIndex = nullptr;
+    p.bookmarkRoom = 0;
     ctx->bookmarkPage = 0;
 }
 
 int GreAddPageBookmark(GreEngineContext* ctx) {
     GrePageRun& p = ctx->pages;
-    auto* b = static_cast<GrePageBookmark*>(ToolsMemAlloc(sizeof(GrePageBookmark)));
-    if (!b) {
+    if (static_cast<uint32_t>(p.bookmarkCount) == p.bookmarkRoom) {
+        // The index doubles: adding stays one step a page on average.
+        const uint32_t room = p.bookmarkRoom ? p.bookmarkRoom * 2 : 64;
+        if (room > 0x3FFF'FFFFu / sizeof(GrePageBookmark*)) return 0;
+        auto* index = static_cast<GrePageBookmark**>(
+            ToolsMemRealloc(p.bookmarkIndex, static_cast<uint32_t>(room * sizeof(GrePageBookmark*))));
         // Not kept: the page stays current as an unkept one.
-        return 0;
+        if (!index) return 0;
+        p.bookmarkIndex = index;
+        p.bookmarkRoom = room;
     }
+    auto* b = static_cast<GrePageBookmark*>(ToolsMemAlloc(sizeof(GrePageBookmark)));
+    if (!b) return 0;
     b->metafile = p.metafile;
     // The page's objects and stores go with it.
     b->objects = ctx->screenObjects;
@@ -409,6 +435,7 @@ int GreAddPageBookmark(GreEngineContext* ctx) {
         p.firstBookmark = b;
     p.lastBookmark = b;
     p.metafileKept = 1;
+    p.bookmarkIndex[p.bookmarkCount] = b;
     b->page = ++p.bookmarkCount;
     ctx->bookmarkPage = b->page;
     return 1;
@@ -469,13 +496,13 @@ int32_t GrePageCount(GreEngineContext* ctx) {
     if (!ctx || !ctx->runOpen) return 0;
     const GrePageRun& p = ctx->pages;
     if (p.keptAll) return p.bookmarkCount;
-    if (!p.firstBookmark && pagesDone(ctx)) return ctx->pageNumber;
+    if ((!p.firstBookmark || ctx->pageNumber > p.bookmarkCount) && pagesDone(ctx)) return ctx->pageNumber;
     return GreCurrentPageNumber(ctx);
 }
 
 void GreFreeRunPages(GreEngineContext* ctx) {
     GrePageRun& p = ctx->pages;
-    if (p.metafile && !p.metafileKept) DeleteMetaFile(p.metafile);
+    if (!p.metafileKept) GreFreeMetafileBits(p.metafile);
     p.metafile = nullptr;
     p.metafileKept = 0;
     GreFreePageBookmarks(ctx);

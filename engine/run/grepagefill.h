@@ -1,6 +1,7 @@
 // The pages of a run: the first-page and next-page requests, each filling one page into
-// a memory metafile recorded against the display, the pages kept when the report asks
-// for it (bookmarks) and going back to them, the page count and the page range.
+// a memory metafile recorded against the display (held as its bytes, grepagemf.h), the
+// pages kept when the report asks for it (bookmarks) and going to any of them in one
+// step, the page count and the page range.
 #pragma once
 #include <windows.h>
 
@@ -13,11 +14,13 @@
 struct GreEngineContext;
 struct GrePageObject;
 
+struct GreMetafileBits;
+
 // A kept page: its metafile, the embedded objects drawn over it and its stores.
 struct GrePageBookmark {
     GrePageBookmark* next;
     int32_t page;               // its place in the list, from 1
-    HMETAFILE metafile;
+    GreMetafileBits* metafile;  // owned
     GrePageObject* objects;     // the screen's object list of the page
     uint32_t objectCount;
     GrePageStores stores;       // the page's text runs, segments and fill rectangles
@@ -104,7 +107,8 @@ LRESULT GreOnGetPageCount(GreEngineContext* ctx, UINT message, WPARAM wParam, LP
 LRESULT GreOnSetPageRange(GreEngineContext* ctx, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT GreOnPagePlay(GreEngineContext* ctx, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Painting the current page into a device context (WM_GRE_PAGE_PLAY): 1 when drawn.
+// Painting the current page into a device context (WM_GRE_PAGE_PLAY): 1 when drawn
+// whole; 0 when a GDI object of the page could not be made, and the page says so.
 int GrePaintPage(GreEngineContext* ctx, HDC dc, const GrePagePlayOptions* options);
 int GreDrawPageOutline(GreEngineContext* ctx, HDC dc);
 int GreDrawMarginOutline(GreEngineContext* ctx, HDC dc);

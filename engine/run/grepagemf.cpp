@@ -28,7 +28,63 @@ constexpr uint32_t kFaceBytes = 32;
 
 uint16_t word(int value) { return static_cast<uint16_t>(static_cast<int16_t>(value)); }
 
+// Records that make an object into the first free slot of the play's object table.
+bool makesObject(WORD function) {
+    switch (function) {
+    case META_CREATEFONTINDIRECT:
+    case META_CREATEPENINDIRECT:
+    case META_CREATEBRUSHINDIRECT:
+    case META_CREATEPATTERNBRUSH:
+    case META_DIBCREATEPATTERNBRUSH:
+    case META_CREATEPALETTE:
+    case META_CREATEREGION: return true;
+    default: return false;
+    }
+}
+
+// One record played; a record whose object was not made ends the play as failed.
+int CALLBACK playRecord(HDC dc, HANDLETABLE* table, METARECORD* record, int objects, LPARAM failed) {
+    int slot = -1;
+    if (makesObject(record->rdFunction)) {
+        for (int i = 0; i < objects && slot < 0; ++i)
+            if (!table->objectHandle[i]) slot = i;
+        if (slot < 0) {
+            *reinterpret_cast<bool*>(failed) = true;
+            return 0;
+        }
+    }
+    PlayMetaFileRecord(dc, table, record, static_cast<UINT>(objects));
+    if (slot >= 0 && !table->objectHandle[slot]) {
+        *reinterpret_cast<bool*>(failed) = true;
+        return 0;
+    }
+    return 1;
+}
+
 }  // namespace
+
+GreMetafileBits* GreMakeMetafileBits(const void* data, uint32_t size) {
+    if (size > 0xFFFF'FFFFu - sizeof(GreMetafileBits)) return nullptr;
+    auto* bits = static_cast<GreMetafileBits*>(ToolsMemAlloc(static_cast<uint32_t>(sizeof(GreMetafileBits) + size)));
+    if (!bits) return nullptr;
+    bits->size = size;
+    if (data) std::memcpy(bits->data(), data, size);
+    return bits;
+}
+
+void GreFreeMetafileBits(GreMetafileBits* bits) {
+    if (bits) ToolsMemFree(bits);
+}
+
+int GrePlayMetafileBits(HDC dc, const GreMetafileBits* bits) {
+    if (!dc || !bits) return 0;
+    HMETAFILE mf = SetMetaFileBitsEx(bits->size, bits->data());
+    if (!mf) return 0;
+    bool failed = false;
+    const BOOL all = EnumMetaFile(dc, mf, playRecord, reinterpret_cast<LPARAM>(&failed));
+    DeleteMetaFile(mf);
+    return all && !failed ? 1 : 0;
+}
 
 GrePageMetafile::~GrePageMetafile() {
     if (gdi_) {
@@ -55,13 +111,18 @@ bool GrePageMetafile::open() {
     return true;
 }
 
-HMETAFILE GrePageMetafile::close() {
+GreMetafileBitsPtr GrePageMetafile::close() {
     if (!open_) return nullptr;
     open_ = false;
     if (gdi_) {
         HMETAFILE mf = CloseMetaFile(gdi_);
         gdi_ = nullptr;
-        return mf;
+        if (!mf) return nullptr;
+        const UINT size = GetMetaFileBitsEx(mf, 0, nullptr);
+        GreMetafileBitsPtr bits(size ? GreMakeMetafileBits(nullptr, size) : nullptr);
+        if (bits && GetMetaFileBitsEx(mf, size, bits->data()) != size) bits.reset();
+        DeleteMetaFile(mf);
+        return bits;
     }
     record(kEof, {});
     const auto total = static_cast<uint32_t>(words_.size());
@@ -75,9 +136,9 @@ HMETAFILE GrePageMetafile::close() {
     h[6] = static_cast<uint16_t>(largestRecord_ & 0xFFFF);
     h[7] = static_cast<uint16_t>(largestRecord_ >> 16);
     h[8] = 0;
-    HMETAFILE mf = SetMetaFileBitsEx(total * 2, reinterpret_cast<const BYTE*>(words_.data()));
+    GreMetafileBitsPtr bits(GreMakeMetafileBits(words_.data(), total * 2));
     words_.clear();
-    return mf;
+    return bits;
 }
 
 void GrePageMetafile::beginRecord(uint16_t function, uint32_t paramWords) {

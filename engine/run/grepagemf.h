@@ -4,11 +4,39 @@
 // engine's whole layout of the page. The finished bytes become the page's metafile.
 // Where text records carry bytes converted through a double-byte code page, the
 // page is recorded by GDI's metafile device context itself.
+//
+// A page's metafile is kept as its bytes in the engine's own memory, never as a GDI
+// metafile: each GDI object takes a slot of the process's table, which holds 65 536 in
+// all, and a GDI metafile a kept page would leave no slot for the fonts, bitmaps and
+// memory contexts of anyone's drawing past some tens of thousands of kept pages. A
+// play makes the GDI metafile for as long as it lasts.
 #pragma once
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+// A memory metafile's bytes (header and records), as GetMetaFileBitsEx gives them.
+struct GreMetafileBits {
+    uint32_t size;  // bytes that follow
+    const BYTE* data() const { return reinterpret_cast<const BYTE*>(this + 1); }
+    BYTE* data() { return reinterpret_cast<BYTE*>(this + 1); }
+};
+// A block of `size` bytes copied from `data` (null: left for the caller to fill); null
+// when memory runs out.
+GreMetafileBits* GreMakeMetafileBits(const void* data, uint32_t size);
+void GreFreeMetafileBits(GreMetafileBits* bits);
+struct GreMetafileBitsFree {
+    void operator()(GreMetafileBits* bits) const { GreFreeMetafileBits(bits); }
+};
+using GreMetafileBitsPtr = std::unique_ptr<GreMetafileBits, GreMetafileBitsFree>;
+
+// Plays the metafile into the device context as PlayMetaFile does. 1 when every record
+// was played; 0 when the GDI metafile or a font, pen or brush that its records make
+// could not be made (the system's table of GDI objects is full): the picture is then not
+// whole, and the play stops at that record.
+int GrePlayMetafileBits(HDC dc, const GreMetafileBits* bits);
 
 class GrePageMetafile {
 public:
@@ -21,7 +49,7 @@ public:
     // when GDI's recording cannot start.
     bool open();
     // The page's metafile; null when none could be made.
-    HMETAFILE close();
+    GreMetafileBitsPtr close();
 
     // The calls of the same names on the page's device context.
     void selectObject(HGDIOBJ object);  // a font or a pen

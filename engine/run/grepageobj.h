@@ -71,7 +71,8 @@ void GreFreePageObjectList(GrePageObject** list, uint32_t* count);
 // size mode and clipped to the frame's inside (and to the entry's clip rectangle).
 // yUp is non-zero when the context's y axis points up (recordings in thousandths of an
 // inch, whose y are negated), 0 when it points down. Objects are left out while the
-// report is exported as text. 1.
+// report is exported as text. 1, or 0 when a frame or an object could not be drawn
+// whole (a brush or a picture that GDI could not make).
 int GreDrawEmbeddedObjects(GreEngineContext* ctx, HDC dc, int yUp, const GrePageObject* list, uint32_t count);
 
 // Where an entry's object goes: the destination rectangle in the entry's units, by its

@@ -83,6 +83,7 @@ bool GrePlacePageObject(const GrePageObject& e, int yUp, const RECT& bounds, REC
 
 int GreDrawEmbeddedObjects(GreEngineContext* ctx, HDC dc, int yUp, const GrePageObject* list, uint32_t count) {
     if (!dc || !list) return 1;
+    bool whole = true;
     const bool drawObjects = !ctx || GreOutputMode(ctx) == 0;  // the text export shows no objects
     for (uint32_t i = 0; i < count; ++i) {
         // A copy: the entry's fields are unaligned, and the libraries take addresses.
@@ -95,8 +96,9 @@ int GreDrawEmbeddedObjects(GreEngineContext* ctx, HDC dc, int yUp, const GrePage
         const RECT frame = e.frame;
         const CtlFrameColors colours = e.colours;
         const CtlPicture picture = e.picture;
-        CtlDrawPicture(dc, &frame, e.frameKind, e.style, &colours, e.sourceKind, e.sizeMode, e.scaleX, e.scaleY,
-                       &picture);
+        if (!CtlDrawPicture(dc, &frame, e.frameKind, e.style, &colours, e.sourceKind, e.sizeMode, e.scaleX, e.scaleY,
+                            &picture))
+            whole = false;
 
         if (!e.object || !drawObjects) continue;
         RECT bounds{};
@@ -104,7 +106,7 @@ int GreDrawEmbeddedObjects(GreEngineContext* ctx, HDC dc, int yUp, const GrePage
         RECT inner, destination;
         if (!GrePlacePageObject(e, yUp, bounds, &inner, &destination)) continue;
         state.clipTo(inner);
-        GoomDrawObject(e.object, dc, &destination, 0, 0);
+        if (!GoomDrawObject(e.object, dc, &destination, 0, 0)) whole = false;
     }
-    return 1;
+    return whole ? 1 : 0;
 }

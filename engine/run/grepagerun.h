@@ -19,6 +19,7 @@ struct GreHeightPair {
 };
 
 class GrePageMetafile;
+struct GreMetafileBits;
 
 struct GrePageRun {
     // The pending-output chain, in output order.
@@ -65,7 +66,7 @@ struct GrePageRun {
     int32_t drawPage;            // the page whose parts are drawn
     int32_t drawnSomething;      // the page being drawn holds a body or report block part
     int32_t lastPageEmpty;       // the last page drawn held no body or report block
-    HMETAFILE metafile;          // the current page's
+    GreMetafileBits* metafile;   // the current page's (grepagemf.h: never a GDI object)
     // What the page metafile has selected and set so far: a change only is recorded.
     HGDIOBJ screenFont;
     HGDIOBJ screenPen;
@@ -79,6 +80,10 @@ struct GrePageRun {
     GrePageBookmark* firstBookmark;
     GrePageBookmark* lastBookmark;
     int32_t bookmarkCount;
+    // The kept pages by number (page n at n - 1): going to any of them takes one step,
+    // however many are kept.
+    GrePageBookmark** bookmarkIndex;
+    uint32_t bookmarkRoom;
     int32_t cachedZoom[2];       // the effective zoom the pages were recorded at
     int32_t lastPageKnown;       // the report footer is out and the chain is empty
     int32_t keptAll;             // the last page is among the kept ones

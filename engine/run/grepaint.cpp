@@ -5,9 +5,17 @@
 #include "greheld.h"
 #include "grepageobj.h"
 #include "grepagefill.h"
+#include "grepagemf.h"
 #include "grestrings.h"
 
 namespace {
+
+// A line of the engine's strings at the top left of the device context, in its font.
+void say(GreEngineContext* ctx, HDC dc, UINT id) {
+    char text[160] = {};
+    const int length = LoadStringA(ctx->resourceInstance, id, text, sizeof text);
+    TextOutA(dc, 10, 10, text, length);
+}
 
 // Draws a rectangle of page coordinates in screen pixels, with the context's pen and
 // brush and a transparent background, which is put back afterwards.
@@ -32,20 +40,24 @@ int GrePaintPage(GreEngineContext* ctx, HDC dc, const GrePagePlayOptions* option
     if (!ctx || !dc) return 0;
     GreHoldMessages hold(ctx);
     if (!ctx->runOpen) {
-        char text[64] = {};
-        const int length = LoadStringA(ctx->resourceInstance, IDS_REPORT_NOT_OPEN, text, sizeof text);
-        TextOutA(dc, 10, 10, text, length);
+        say(ctx, dc, IDS_REPORT_NOT_OPEN);
         return 0;
     }
     if (!ctx->pages.metafile) return 0;
     GrePageObject* objects = nullptr;
     uint32_t count = 0;
     GreCurrentPageObjects(ctx, &objects, &count);
-    GreDrawEmbeddedObjects(ctx, dc, 0, objects, count);
+    const bool objectsDrawn = GreDrawEmbeddedObjects(ctx, dc, 0, objects, count) != 0;
     const int mode = SetBkMode(dc, TRANSPARENT);
-    PlayMetaFile(dc, ctx->pages.metafile);
+    const bool played = GrePlayMetafileBits(dc, ctx->pages.metafile) != 0;
     SetBkMode(dc, mode);
     if (options && options->paperOutline) GreDrawPageOutline(ctx, dc);
     if (options && options->marginOutline) GreDrawMarginOutline(ctx, dc);
+    if (!objectsDrawn || !played) {
+        // Some font, pen, brush or picture of the page could not be made (the system's
+        // table of GDI objects is full): a page shown without them would pass for whole.
+        say(ctx, dc, IDS_LOW_RESOURCES);
+        return 0;
+    }
     return 1;
 }

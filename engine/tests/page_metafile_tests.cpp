@@ -22,6 +22,10 @@ Bytes BitsOf(HMETAFILE mf) {
     return bits;
 }
 
+Bytes BitsOf(const GreMetafileBitsPtr& page) {
+    return page ? Bytes(page->data(), page->data() + page->size) : Bytes{};
+}
+
 // One page's calls, made on either recording.
 struct Calls {
     std::function<void(HGDIOBJ)> select;
@@ -141,7 +145,64 @@ TEST(PageMetafile, AnEmptyPageAndAClosedOneAreStillWellFormed) {
     EXPECT_EQ(BitsOf(page.close()), BitsOf(CloseMetaFile(dc)));
     // Nothing is recorded once the page is closed, and closing again makes nothing.
     page.setTextColor(RGB(1, 1, 1));
-    EXPECT_EQ(page.close(), nullptr);
+    EXPECT_FALSE(page.close());
+}
+
+// Pixels of a metafile played into a white bitmap by `play`.
+Bytes Played(const std::function<BOOL(HDC)>& play, BOOL* answer) {
+    constexpr int width = 640, height = 120;
+    BITMAPINFO bi = {};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    RECT all = {0, 0, width, height};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    *answer = play(dc);
+    GdiFlush();
+    const Bytes pixels(static_cast<BYTE*>(bits), static_cast<BYTE*>(bits) + ((width * 3 + 3) & ~3) * height);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+    return pixels;
+}
+
+// The page kept as its bytes plays as GDI plays the same metafile: every pixel alike,
+// the grey fill where it was recorded.
+TEST(PageMetafile, ItsBytesPlayAsGdisOwnMetafile) {
+    const Objects objects;
+    GrePageMetafile page;
+    ASSERT_TRUE(page.open());
+    DrawPage(Calls{[&](HGDIOBJ o) { page.selectObject(o); }, [&](UINT a) { page.setTextAlign(a); },
+                   [&](COLORREF c) { page.setTextColor(c); }, [&](int m) { page.setBkMode(m); },
+                   [&](COLORREF c) { page.setBkColor(c); },
+                   [&](int x, int y, const RECT& r, const char* t, UINT n, const INT* dx) {
+                       page.extTextOut(x, y, ETO_CLIPPED, r, t, n, dx);
+                   },
+                   [&](const RECT& r, HBRUSH b) { page.fillRect(r, b); },
+                   [&](int x1, int y1, int x2, int y2) {
+                       page.moveTo(x1, y1);
+                       page.lineTo(x2, y2);
+                   }},
+             objects);
+    const GreMetafileBitsPtr bits = page.close();
+    ASSERT_TRUE(bits);
+    BOOL ours = FALSE, gdis = FALSE;
+    const Bytes kept = Played([&](HDC dc) { return GrePlayMetafileBits(dc, bits.get()); }, &ours);
+    const Bytes own = Played([&](HDC dc) {
+        HMETAFILE mf = SetMetaFileBitsEx(bits->size, bits->data());
+        const BOOL played = PlayMetaFile(dc, mf);
+        DeleteMetaFile(mf);
+        return played;
+    }, &gdis);
+    EXPECT_EQ(ours, 1);
+    EXPECT_EQ(gdis, TRUE);
+    EXPECT_TRUE(kept == own);
+    const size_t at = (10 * ((640 * 3 + 3) & ~3)) + 25 * 3;  // x 25, y 10: inside the grey fill
+    EXPECT_EQ(kept[at], 200);
+    EXPECT_EQ(kept[at + 1], 200);
+    EXPECT_EQ(kept[at + 2], 200);
 }
 
 }  // namespace

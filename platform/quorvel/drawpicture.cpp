@@ -69,14 +69,19 @@ BOOL WINAPI CtlDrawPicture(HDC dc, const RECT* frame, UINT frameKind, DWORD styl
         SetViewportOrgEx(dc, 0, 0, nullptr);
     }
 
+    // A brush or a picture that GDI cannot make (its table of objects full) is told:
+    // the frame is not drawn whole.
+    bool whole = true;
     if ((style & CTL_STYLE_FILL) && colors && !transparent(colors->fill)) {
         picture::Brush fill(CreateSolidBrush(colors->fill));
         if (fill) FillRect(dc, &box, fill.get());
+        whole = whole && fill;
     }
     const int thickness = frameKind == CTL_FRAME_THIN ? 1 : frameKind == CTL_FRAME_THICK ? 2 : 0;
     const COLORREF line = colors ? colors->line : RGB(0, 0, 0);
     if (thickness && !transparent(line)) {
         picture::Brush pen(CreateSolidBrush(line));
+        whole = whole && pen;
         RECT ring = box;
         for (int i = 0; pen && i < thickness && ring.right > ring.left && ring.bottom > ring.top; ++i) {
             FrameRect(dc, &ring, pen.get());
@@ -89,9 +94,9 @@ BOOL WINAPI CtlDrawPicture(HDC dc, const RECT* frame, UINT frameKind, DWORD styl
     if (shown && inner.right > inner.left && inner.bottom > inner.top) {
         const RECT target = placePicture(dc, inner, shown->extent, sizeMode, scaleX, scaleY);
         IntersectClipRect(dc, inner.left, inner.top, inner.right, inner.bottom);
-        shown->draw(dc, target);
+        whole = shown->draw(dc, target) && whole;
     }
-    return missing ? FALSE : TRUE;
+    return missing || !whole ? FALSE : TRUE;
 }
 
 }  // extern "C"

@@ -1,7 +1,9 @@
 // Metafiles: placeable and plain WMF files and EMF files, their records walked before
 // GDI sees them. A WMF is recorded into an enhanced metafile framed by its natural size
 // when it is first drawn, so that both kinds play scaled into any rectangle through
-// PlayEnhMetaFile; pictures only kept or passed on never pay for the recording.
+// PlayEnhMetaFile; pictures only kept or passed on never pay for the recording. A
+// picture keeps bytes only: GDI's metafiles are checked once when it is made and made
+// again for each draw.
 #include <cstdlib>
 #include <cstring>
 
@@ -103,13 +105,12 @@ PicturePtr makeMetafile(std::vector<uint8_t> bytes, const Extent* given) {
     bits[0] = 1;
     bits[1] = 0;
     std::memcpy(bits.data() + 6, &totalWords, 4);
-    Metafile wmf(SetMetaFileBitsEx(static_cast<UINT>(bits.size()), bits.data()));
-    if (!wmf) return nullptr;
+    if (!Metafile(SetMetaFileBitsEx(static_cast<UINT>(bits.size()), bits.data()))) return nullptr;
 
     auto picture = std::make_shared<Picture>();
     picture->kind = Kind::metafile;
     picture->extent = extent;
-    picture->windowsMetafile = std::move(wmf);
+    picture->windowsBits = std::move(bits);
     picture->windowBox = box;
     picture->bytes = std::move(bytes);
     return picture;
@@ -145,12 +146,11 @@ PicturePtr makeEnhMetafile(std::vector<uint8_t> bytes, const Extent* given) {
     const Extent extent = given ? *given : Extent{clampExtent(frameWidth), clampExtent(frameHeight)};
     if (!extentValid(extent)) return nullptr;
 
-    EnhMetafile playable(SetEnhMetaFileBits(static_cast<UINT>(pos), p));
-    if (!playable) return nullptr;
+    if (!EnhMetafile(SetEnhMetaFileBits(static_cast<UINT>(pos), p))) return nullptr;
     auto picture = std::make_shared<Picture>();
     picture->kind = Kind::enhMetafile;
     picture->extent = extent;
-    picture->playable = std::move(playable);
+    picture->enhancedSize = pos;
     picture->bytes = std::move(bytes);
     return picture;
 }

@@ -42,9 +42,23 @@ PicturePtr fromParts(Kind kind, Extent extent, std::vector<uint8_t> bytes) {
     return nullptr;
 }
 
-HENHMETAFILE Picture::playableForm() const {
-    if (!playable && kind == Kind::metafile && windowsMetafile) playable = recordInFrame(windowsMetafile.get(), windowBox, extent);
-    return playable.get();
+EnhMetafile Picture::playableForm() const {
+    if (kind == Kind::enhMetafile) return EnhMetafile(SetEnhMetaFileBits(static_cast<UINT>(enhancedSize), bytes.data()));
+    if (kind != Kind::metafile) return {};
+    if (!framedBits.empty()) return EnhMetafile(SetEnhMetaFileBits(static_cast<UINT>(framedBits.size()), framedBits.data()));
+    const Metafile wmf = windowsForm();
+    EnhMetafile framed = wmf ? recordInFrame(wmf.get(), windowBox, extent) : EnhMetafile{};
+    const UINT size = framed ? GetEnhMetaFileBits(framed.get(), 0, nullptr) : 0;
+    if (size) {
+        framedBits.resize(size);
+        if (GetEnhMetaFileBits(framed.get(), size, framedBits.data()) != size) framedBits.clear();
+    }
+    return framed;
+}
+
+Metafile Picture::windowsForm() const {
+    if (kind != Kind::metafile || windowsBits.empty()) return {};
+    return Metafile(SetMetaFileBitsEx(static_cast<UINT>(windowsBits.size()), windowsBits.data()));
 }
 
 bool Picture::draw(HDC dc, const RECT& rect) const {
@@ -59,7 +73,10 @@ bool Picture::draw(HDC dc, const RECT& rect) const {
     }
     if (target.left == target.right || target.top == target.bottom) return true;
 
-    if (kind != Kind::bitmap) return PlayEnhMetaFile(dc, playableForm(), &target) != FALSE;
+    if (kind != Kind::bitmap) {
+        const EnhMetafile playable = playableForm();
+        return playable && PlayEnhMetaFile(dc, playable.get(), &target) != FALSE;
+    }
 
     const int oldMode = SetStretchBltMode(dc, HALFTONE);
     POINT oldOrigin{};
@@ -74,7 +91,8 @@ bool Picture::draw(HDC dc, const RECT& rect) const {
 
 Metafile Picture::toWindowsMetafile(HDC reference) const {
     if (kind == Kind::enhMetafile) {
-        const UINT size = GetWinMetaFileBits(playable.get(), 0, nullptr, MM_ANISOTROPIC, reference);
+        const EnhMetafile playable = playableForm();
+        const UINT size = playable ? GetWinMetaFileBits(playable.get(), 0, nullptr, MM_ANISOTROPIC, reference) : 0;
         if (!size) return {};
         std::vector<BYTE> bits(size);
         if (GetWinMetaFileBits(playable.get(), size, bits.data(), MM_ANISOTROPIC, reference) != size) return {};
@@ -90,7 +108,8 @@ Metafile Picture::toWindowsMetafile(HDC reference) const {
     } else {
         SetWindowOrgEx(dc, windowBox.left, windowBox.top, nullptr);
         SetWindowExtEx(dc, windowBox.right - windowBox.left, windowBox.bottom - windowBox.top, nullptr);
-        drawn = PlayMetaFile(dc, windowsMetafile.get()) != FALSE;
+        const Metafile wmf = windowsForm();
+        drawn = wmf && PlayMetaFile(dc, wmf.get()) != FALSE;
     }
     Metafile recorded(CloseMetaFile(dc));
     return drawn ? std::move(recorded) : Metafile{};

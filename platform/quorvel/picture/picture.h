@@ -36,13 +36,21 @@ struct Picture {
     int32_t pixelWidth = 0;
     int32_t pixelHeight = 0;
 
-    // Metafiles: the playable form (a WMF is recorded into an enhanced metafile when it
-    // is first drawn).
-    mutable EnhMetafile playable;
-    HENHMETAFILE playableForm() const;
-    // A WMF as GDI holds it, and the window that its drawing fills.
-    Metafile windowsMetafile;
+    // Metafiles. A picture holds no GDI object: each takes a slot of the process's table
+    // (65 536 in all), and a picture may be kept on each of tens of thousands of pages.
+    // GDI's metafiles are made from the bytes while a draw or a conversion lasts.
+    // An EMF: the bytes of `bytes` that GDI takes (up to its end record).
+    size_t enhancedSize = 0;
+    // A WMF: its header and records as a memory metafile, and the window that its
+    // drawing fills; recorded into an enhanced metafile framed by its natural size when
+    // it is first drawn, kept as that metafile's bytes.
+    std::vector<uint8_t> windowsBits;
     RECT windowBox{};
+    mutable std::vector<uint8_t> framedBits;
+    // The enhanced metafile that plays the picture, made anew; null when GDI cannot make it.
+    EnhMetafile playableForm() const;
+    // A WMF as GDI holds it, made anew; null when GDI cannot make it.
+    Metafile windowsForm() const;
 
     // Draws the picture scaled into the rectangle, given in the device context's logical
     // units. Its top left corner is the one that lies top left on the device, so the

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "picture.h"
 #include "picturefixtures.h"
 #include "quorvel.h"
 
@@ -207,3 +208,28 @@ TEST_F(FramedPicture, OnlyAFileSourceShowsItsPicture) {
 }
 
 }  // namespace
+
+// A picture holds no GDI object: 70 000 of a metafile kind, past the 65 536 objects that
+// GDI's table holds in a process (a chart kept on each of as many report pages), are all
+// made, and the last of them draws as the first.
+TEST(Pictures, TensOfThousandsHoldNoGdiObject) {
+    for (const auto& [name, bytes] : {std::pair{"placeable metafile", fixtures::metafileFile(true)},
+                                      std::pair{"enhanced metafile", fixtures::enhMetafileFile()}}) {
+        SCOPED_TRACE(name);
+        std::vector<picture::PicturePtr> kept;
+        kept.reserve(70000);
+        for (int i = 0; i < 70000; ++i) {
+            picture::PicturePtr made = picture::fromFile(bytes);
+            if (!made) break;
+            kept.push_back(std::move(made));
+        }
+        ASSERT_EQ(kept.size(), 70000u);
+        for (const picture::PicturePtr& shown : {kept.front(), kept.back()}) {
+            Canvas canvas(60, 60);
+            const RECT frame{10, 10, 50, 50};
+            EXPECT_TRUE(shown->draw(canvas.dc(), frame));
+            EXPECT_EQ(fixtures::quadrantsIn(canvas, frame), "");
+        }
+    }
+}
+
