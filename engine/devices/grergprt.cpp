@@ -16,6 +16,7 @@
 #include "grestrings.h"
 #include "spm.h"
 #include "wendrix.h"
+#include "grewin.h"
 
 namespace {
 
@@ -405,7 +406,7 @@ int GreSetPrinterByString(GreEngineContext* ctx, const char* text) {
     if (!wanted.driver[0] && !ToolsGetDefaultPrinter(wanted.device, wanted.driver, wanted.port)) return 0;
     if (!GrePrinterUsable(ctx, wanted.device, wanted.driver, wanted.port, nullptr, nullptr, nullptr)) return 0;
     const int selected = GreSelectPrinter(ctx, names.device, names.driver, names.port);
-    if (selected) SendMessageA(ctx->window, WM_GRE_SET_USE_DEFAULT_PRINTER, useDefault ? 1 : 0, 0);
+    if (selected) GreSendOwn(ctx, WM_GRE_SET_USE_DEFAULT_PRINTER, useDefault ? 1 : 0, 0);
     return selected;
 }
 

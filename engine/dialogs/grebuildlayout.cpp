@@ -11,11 +11,12 @@
 #include "grestrings.h"
 #include "grevalue.h"
 #include "wendrix.h"
+#include "grewin.h"
 
 namespace {
 
 LRESULT send(GreEngineContext* ctx, UINT message, WPARAM wParam, const void* record) {
-    return SendMessageA(ctx->window, message, wParam, reinterpret_cast<LPARAM>(record));
+    return GreSendOwn(ctx, message, wParam, reinterpret_cast<LPARAM>(record));
 }
 
 void setFont(GreEngineContext* ctx, uint32_t field, const LOGFONTA& font) {

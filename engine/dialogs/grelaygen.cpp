@@ -19,6 +19,7 @@
 #include "grevalue.h"
 #include "diclave.h"
 #include "wendrix.h"
+#include "grewin.h"
 
 namespace {
 
@@ -33,8 +34,8 @@ std::string loadString(const GreEngineContext* ctx, UINT id) {
     return text;
 }
 
-LRESULT send(const GreEngineContext* ctx, UINT message, WPARAM wParam, const void* record) {
-    return SendMessageA(ctx->window, message, wParam, reinterpret_cast<LPARAM>(record));
+LRESULT send(GreEngineContext* ctx, UINT message, WPARAM wParam, const void* record) {
+    return GreSendOwn(ctx, message, wParam, reinterpret_cast<LPARAM>(record));
 }
 
 const GreInputRec* inputAt(const GreEngineContext* ctx, uint32_t index) {

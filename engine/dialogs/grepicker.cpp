@@ -13,6 +13,7 @@
 #include "grehandlers.h"
 #include "greproto.h"
 #include "wendrix.h"
+#include "grewin.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ uint32_t selectedFormula(const GreFormulaPicker* p) {
 bool usedElsewhere(GreEngineContext* ctx, uint32_t formula) {
     GreObjectBlock ob{};
     ob.value = formula;
-    return SendMessageA(ctx->window, WM_GRE_IS_NAME_USED, 0, reinterpret_cast<LPARAM>(&ob)) != 0;
+    return GreSendOwn(ctx, WM_GRE_IS_NAME_USED, 0, reinterpret_cast<LPARAM>(&ob)) != 0;
 }
 
 // A formula of the object's own: a named formula becomes a new call of its name, any
@@ -178,7 +179,7 @@ LRESULT commit(GreEngineContext* ctx, GreFormulaPicker* p) {
     GreObjectBlock ob{};
     ob.object = p->object;
     ob.value = chosen;
-    SendMessageA(ctx->window, WM_GRE_SET_OBJECT_FORMULA, 0, reinterpret_cast<LPARAM>(&ob));
+    GreSendOwn(ctx, WM_GRE_SET_OBJECT_FORMULA, 0, reinterpret_cast<LPARAM>(&ob));
     const uint32_t previous = p->current;
     if (previous && !usedElsewhere(ctx, previous)) GreReleaseExpression(ctx, previous);
     p->current = chosen;

@@ -3,6 +3,7 @@
 
 #include "grectx.h"
 #include "modalloop.h"
+#include "grewin.h"
 
 int GreSetModified(GreEngineContext* ctx, int modified) {
     if (!ctx) return 0;
@@ -29,7 +30,7 @@ void GreFreeClipboardData(GreEngineContext* ctx, int ask) {
                                  }) == IDYES;
         if (OpenClipboard(ctx->window)) {
             if (keep)
-                SendMessageA(ctx->window, WM_GRE_RENDER_ALL_FORMATS, 0, 0);
+                GreSendOwn(ctx, WM_GRE_RENDER_ALL_FORMATS, 0, 0);
             else
                 EmptyClipboard();
             CloseClipboard();

@@ -23,6 +23,7 @@
 #include "gretabs.h"
 #include "grextab.h"
 #include "wendrix.h"
+#include "grewin.h"
 
 namespace {
 
@@ -485,7 +486,7 @@ int GreReadUserData(GreEngineContext* ctx, GreReportReader*, GreRecordIn& r) {
     data.type = r.u16(6);
     data.length = static_cast<int32_t>(n);
     data.bytes = const_cast<uint8_t*>(bytes);
-    const LRESULT result = SendMessageA(ctx->window, WM_GRE_REPORT_SET_DATA_HEADER, 0, reinterpret_cast<LPARAM>(&data));
+    const LRESULT result = GreSendOwn(ctx, WM_GRE_REPORT_SET_DATA_HEADER, 0, reinterpret_cast<LPARAM>(&data));
     return (result & 0xFFFF) ? GRE_READ_OK : GRE_READ_DAMAGED;
 }
 
@@ -506,6 +507,6 @@ int GreReadDatePicture(GreEngineContext* ctx, GreReportReader*, GreRecordIn& r) 
     char picture[sizeof ctx->defaultDatePicture];
     r.text(10, r.u16(8), picture, sizeof picture);
     if (r.damaged()) return GRE_READ_DAMAGED;
-    SendMessageA(ctx->window, WM_GRE_SET_DEFAULT_DATE_FORMAT, r.u16(6), reinterpret_cast<LPARAM>(picture));
+    GreSendOwn(ctx, WM_GRE_SET_DEFAULT_DATE_FORMAT, r.u16(6), reinterpret_cast<LPARAM>(picture));
     return GRE_READ_OK;
 }

@@ -14,6 +14,7 @@
 #include "greobj.h"
 #include "greproto.h"
 #include "grerec.h"
+#include "grewin.h"
 
 namespace {
 
@@ -261,7 +262,7 @@ uint32_t GreBlockAddLine(GreEngineContext* ctx, uint32_t block) {
     // The line creation record: the block at 0, the line after which the new one goes
     // at 4 (0: at the head); no break setting and no flags.
     uint32_t record[10] = {block};
-    return static_cast<uint32_t>(SendMessageA(ctx->window, WM_GRE_LINE_CREATE, 0, reinterpret_cast<LPARAM>(record)));
+    return static_cast<uint32_t>(GreSendOwn(ctx, WM_GRE_LINE_CREATE, 0, reinterpret_cast<LPARAM>(record)));
 }
 
 int GreForEachField(GreEngineContext* ctx, GreFieldVisitor visit, void* user) {

@@ -304,6 +304,10 @@ struct GreEngineContext {
     // listener told from inside one may not start another or take the run or the model
     // away under it: such messages answer 0 until it returns.
     int32_t runWork;
+    // The engine's own message to its window (GreSendOwn) is about to be served: its
+    // code asks for what the work on the stack needs (a fetch callback of its data file,
+    // a total by name), which the guard above is not for. Taken by the next dispatch.
+    int32_t ownCall;
 };
 
 // The context of an engine window, or null.

@@ -448,7 +448,8 @@ LRESULT GreEngineDispatch(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     // A listener (a host's event handler, a designer's notice) that asks from inside a fill,
     // a print or an export for another run, another page or another report would pull the
     // run out from under the work on the stack: refused until that work has returned.
-    if (ctx->runWork && GreRefusedDuringRunWork(message, wParam)) return 0;
+    // The engine's own code asking for what that work needs is served.
+    if (!GreTakeOwnCall(ctx) && ctx->runWork && GreRefusedDuringRunWork(message, wParam)) return 0;
     const GreRunWorkScope work(ctx, GreIsRunWork(message, wParam));
     switch (row->route) {
     case GreRoute::Model:

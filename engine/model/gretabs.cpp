@@ -18,6 +18,7 @@
 #include "grextab.h"
 #include "grestrings.h"
 #include "wendrix.h"
+#include "grewin.h"
 
 namespace {
 
@@ -258,14 +259,14 @@ int GreTabsDefaultForCrosstab(GreEngineContext* ctx, uint32_t handle, uint32_t f
     char name[65] = {};
     GEEGetExpressionText(ctx->expressions, GreHexp(formula), sizeof name, name);
     name[sizeof name - 1] = '\0';
-    const auto crosstab = static_cast<uint32_t>(SendMessageA(ctx->window, WM_GRE_FIND_CROSSTAB, 0, reinterpret_cast<LPARAM>(name)));
+    const auto crosstab = static_cast<uint32_t>(GreSendOwn(ctx, WM_GRE_FIND_CROSSTAB, 0, reinterpret_cast<LPARAM>(name)));
     if (!crosstab) return 0;
     uint32_t rows[kCrosstabRows] = {};
     GreObjectBlock ob = {};
     ob.object = crosstab;
     ob.pointer = rows;
     const LRESULT rowCount =
-        std::clamp<LRESULT>(SendMessageA(ctx->window, WM_GRE_CROSSTAB_GET_ROW_FORMULAS, 0, reinterpret_cast<LPARAM>(&ob)), 0, kCrosstabRows);
+        std::clamp<LRESULT>(GreSendOwn(ctx, WM_GRE_CROSSTAB_GET_ROW_FORMULAS, 0, reinterpret_cast<LPARAM>(&ob)), 0, kCrosstabRows);
     uint8_t buffer[kHeader + (kCrosstabRows + kStatistics) * kEntry] = {};
     auto* tabs = reinterpret_cast<GreTabSettings*>(buffer);
     int16_t at = 0;

@@ -7,6 +7,7 @@
 #include "grestrings.h"
 #include "grevalue.h"
 #include "wendrix.h"
+#include "grewin.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ HEC expressionsOf(GreEngineContext* ctx) {
     unsigned char info[kPageInfoSize] = {};
     GreObjectBlock block = {};
     block.pointer = info;
-    if (!SendMessageA(ctx->window, WM_GRE_REPORT_GET_PAGE_INFO, 0, reinterpret_cast<LPARAM>(&block))) return nullptr;
+    if (!GreSendOwn(ctx, WM_GRE_REPORT_GET_PAGE_INFO, 0, reinterpret_cast<LPARAM>(&block))) return nullptr;
     uint32_t handle = 0;
     std::memcpy(&handle, info + kPageInfoExpressions, sizeof handle);
     return reinterpret_cast<HEC>(static_cast<uintptr_t>(handle));
@@ -53,9 +54,9 @@ bool callsCountingFunction(HINSTANCE strings, const char* text) {
 bool namesCountingTotal(GreEngineContext* ctx, char* text) {
     ToolsStrTrim(text);
     if (!*text) return false;
-    const auto total = static_cast<uint32_t>(SendMessageA(ctx->window, WM_GRE_FIND_TOTAL, 0, reinterpret_cast<LPARAM>(text)));
+    const auto total = static_cast<uint32_t>(GreSendOwn(ctx, WM_GRE_FIND_TOTAL, 0, reinterpret_cast<LPARAM>(text)));
     if (!total) return false;
-    const auto kind = static_cast<uint16_t>(SendMessageA(ctx->window, WM_GRE_TOTAL_GET_KIND, 0, total));
+    const auto kind = static_cast<uint16_t>(GreSendOwn(ctx, WM_GRE_TOTAL_GET_KIND, 0, total));
     for (uint16_t counting : kCountingTotals)
         if (kind == counting) return true;
     return false;

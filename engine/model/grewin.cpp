@@ -31,6 +31,21 @@ GreRunWorkScope::~GreRunWorkScope() {
     if (ctx_) --ctx_->runWork;
 }
 
+LRESULT GreSendOwn(GreEngineContext* ctx, UINT message, WPARAM wParam, LPARAM lParam) {
+    // A message sent to a window of the same thread is served inside SendMessage, before
+    // any other: the mark reaches exactly this message's dispatch.
+    ctx->ownCall = 1;
+    const LRESULT result = SendMessageA(ctx->window, message, wParam, lParam);
+    ctx->ownCall = 0;
+    return result;
+}
+
+bool GreTakeOwnCall(GreEngineContext* ctx) {
+    const bool own = ctx->ownCall != 0;
+    ctx->ownCall = 0;
+    return own;
+}
+
 namespace {
 
 void onDestroy(GreEngineContext* ctx) {
@@ -74,16 +89,16 @@ LRESULT serve(GreEngineContext* ctx, HWND window, UINT message, WPARAM wParam, L
         if (wParam == GRE_HELD_MESSAGES_TIMER) GreShowHeldMessages(ctx);
         return 0;
     case WM_RENDERFORMAT:
-        return SendMessageA(window, WM_GRE_RENDER_FORMAT, wParam, lParam);
+        return GreSendOwn(ctx, WM_GRE_RENDER_FORMAT, wParam, lParam);
     case WM_RENDERALLFORMATS:
         // Rendered like one format at a time, so that copied data outlive the window.
-        return SendMessageA(window, WM_GRE_RENDER_ALL_FORMATS, wParam, lParam);
+        return GreSendOwn(ctx, WM_GRE_RENDER_ALL_FORMATS, wParam, lParam);
     case WM_GRE_ADD_LISTENER:
         return GreAddListener(ctx, wParam, reinterpret_cast<GreListenerProc>(lParam));
     case WM_GRE_REMOVE_LISTENER:
         return GreRemoveListener(ctx, wParam);
     case WM_GRE_GET_VALUE_NOTICE: {
-        if (ctx->runWork && GreRefusedDuringRunWork(message, wParam)) return 0;
+        if (!GreTakeOwnCall(ctx) && ctx->runWork && GreRefusedDuringRunWork(message, wParam)) return 0;
         const GreRunWorkScope work(ctx, GreIsRunWork(message, wParam));
         return GreGetValueNotice(ctx, wParam, lParam);
     }

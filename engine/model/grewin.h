@@ -44,6 +44,12 @@ bool GreIsRunWork(UINT message, WPARAM wParam);
 // printer that the run reads.
 bool GreRefusedDuringRunWork(UINT message, WPARAM wParam);
 
+// A message of the engine's own code to its own window: served even while run work is,
+// where a listener's or host's message of the same number would be refused.
+LRESULT GreSendOwn(GreEngineContext* ctx, UINT message, WPARAM wParam, LPARAM lParam);
+// Whether the message being dispatched is the engine's own (taken once, at its dispatch).
+bool GreTakeOwnCall(GreEngineContext* ctx);
+
 // Run work being served, for as long as the scope lives (when counted).
 class GreRunWorkScope {
 public:

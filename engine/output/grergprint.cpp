@@ -1,6 +1,8 @@
 // Printing a run through the tools library's print job.
 #include "grergprint.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -49,7 +51,13 @@ private:
 };
 
 // Thousandths of an inch in tenths of a millimetre, to the nearest.
-short tenthsOfMillimetre(int32_t thousandths) { return static_cast<short>((thousandths * 254 + 500) / 1000); }
+// A device mode holds a paper's size in a short: a page past what it holds (about 3.27 m)
+// asks for the most it holds, which no printer gives, so the page goes the road of a paper
+// the printer does not have, never to a size wrapped round to a negative one.
+short tenthsOfMillimetre(int32_t thousandths) {
+    const int64_t tenths = (static_cast<int64_t>(thousandths) * 254 + 500) / 1000;
+    return static_cast<short>(std::clamp<int64_t>(tenths, 1, SHRT_MAX));
+}
 
 bool samePaper(SIZE a, SIZE b) {
     return std::abs(a.cx - b.cx) <= GRE_PAPER_TOLERANCE && std::abs(a.cy - b.cy) <= GRE_PAPER_TOLERANCE;

@@ -18,6 +18,7 @@
 #include "grenotif.h"
 #include "gretxtfile.h"
 #include "wendrix.h"
+#include "grewin.h"
 
 // What a run's listeners were told of the data file's values: each kind (an action and
 // its detail in one input) told one by one up to GRE_VALUES_TOLD_ONE_BY_ONE, then
@@ -333,8 +334,8 @@ int GreInputFileOpen(GreEngineContext* ctx, bool* notText) {
     ctx->dataReader = reader;
     ctx->dataNotes = notes;
     // Codes 4 and 5 are always taken.
-    SendMessageA(ctx->window, WM_GRE_SET_FETCH_CALLBACK, 5, reinterpret_cast<LPARAM>(&GreInputFilePosition));
-    SendMessageA(ctx->window, WM_GRE_SET_FETCH_CALLBACK, 4, reinterpret_cast<LPARAM>(&GreInputFileGetValue));
+    GreSendOwn(ctx, WM_GRE_SET_FETCH_CALLBACK, 5, reinterpret_cast<LPARAM>(&GreInputFilePosition));
+    GreSendOwn(ctx, WM_GRE_SET_FETCH_CALLBACK, 4, reinterpret_cast<LPARAM>(&GreInputFileGetValue));
     ctx->ownFetch = GRE_OWN_FETCH_DATA_FILE;
     return 1;
 }
