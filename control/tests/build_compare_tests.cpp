@@ -92,7 +92,8 @@ TEST(BuildCompare, ReportBuiltThroughTheApiSavesAsTheOneBuiltWithEngineMessages)
     {
         EngineReport e;
         ASSERT_NE(e.window, nullptr);
-        GreReportCreateRecord create{8500, 11000, 1250, 1000, 1250, 1000};
+        // No page: the printer's paper, as a report made through the object model takes it.
+        GreReportCreateRecord create{0, 0, 1250, 1000, 1250, 1000};
         ASSERT_NE(e.send(WM_GRE_REPORT_CREATE, 0, &create), 0);
         ASSERT_NE(e.send(WM_GRE_REPORT_NEW_LAYOUT), 0);
         const uint32_t name = e.input("Name", GRE_TYPE_STRING, 0);
