@@ -20,6 +20,7 @@
 #include "pagesizepage.h"
 #include "real_input.h"
 #include "reportsheet.h"
+#include "printerqueue.h"
 #include "sheet_fixture.h"
 
 namespace {
@@ -125,6 +126,11 @@ TEST(PageSize, ColumnLimitsAndWidths) {
 // shows (centimetres when the units are metric), and keeps the page with the focus on
 // the field.
 TEST(PageSize, TheFirstFailingCheckIsShownWithItsFieldFocused) {
+    // The limits below are a Letter page's: a new report takes the default printer's paper.
+    const TestPrinters printers = TheTestPrinters();
+    if (printers.letter.empty()) GTEST_SKIP() << "no Letter printer of the tests' own (scripts/print-queues)";
+    const DefaultPrinterGuard keep;
+    UseAsDefaultPrinter(printers.letter);
     struct Case {
         std::vector<std::pair<int, const char*>> typed;
         const char* message;
