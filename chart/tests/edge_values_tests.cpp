@@ -28,6 +28,7 @@
 #include "graph_fixture.h"
 #include "pictures.h"
 #include "programagain.h"
+#include "wholenumbers.h"
 
 namespace {
 
@@ -534,10 +535,11 @@ TEST(ChartEdgesRow, DrawsItsValuesOrSaysWhy) {
     char value[32] = {};
     const DWORD n = GetEnvironmentVariableA("VELMORA_CHART_EDGE_ROW", value, sizeof value);
     if (n == 0 || n >= sizeof value) GTEST_SKIP() << "a row of ChartEdges.EveryKindWithEveryClassOfValue";
-    int type = 0, c = 0;
-    unsigned long table = 0;
-    ASSERT_EQ(std::sscanf(value, "%d,%d,%lu", &type, &c, &table), 3);
-    checkRow(type, static_cast<Class>(c));
+    const std::vector<long long> fields = WholeNumbersOf(value);
+    ASSERT_EQ(fields.size(), 3u) << value;
+    const int type = static_cast<int>(fields[0]);
+    const auto table = static_cast<unsigned long>(fields[2]);
+    checkRow(type, static_cast<Class>(fields[1]));
     // The row came to its end: its process was not ended by the chart (a process that a
     // stack overflow ends may answer 0 for its exit code).
     if (const HANDLE done = OpenEventA(EVENT_MODIFY_STATE, FALSE, doneEvent(table).c_str())) {

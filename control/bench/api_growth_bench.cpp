@@ -51,7 +51,7 @@ std::vector<HWND> EngineWindows() {
 // The seconds of `count` calls of the step, or, when they pass the limit, the seconds
 // that all would take at the pace of those made (a step that grows with its input
 // needs longer still): a run that grows with the cube of its count does not end.
-constexpr double kLimitSeconds = 60;
+constexpr int kLimitSeconds = 60;
 struct Timed {
     double seconds = 0;
     bool estimated = false;
@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
     const auto growth = [&](const char* what, Timed Steps::*step) {
         const Timed a = small.*step, b = large.*step;
         if (a.estimated || b.estimated)
-            std::printf("%s: not every call made within %.0f s; the time of all estimated at the pace of those made\n",
+            std::printf("%s: not every call made within %d s; the time of all estimated at the pace of those made\n",
                         what, kLimitSeconds);
         BenchGrowth(what, n, a.seconds, b.seconds);
     };

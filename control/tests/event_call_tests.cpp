@@ -25,6 +25,7 @@
 #include "hoststring.h"
 #include "key_input.h"
 #include "programagain.h"
+#include "wholenumbers.h"
 
 namespace {
 
@@ -441,11 +442,11 @@ TEST(EventCallsHost, OneRow) {
     char spec[64] = {};
     if (!GetEnvironmentVariableA("VELMORA_EVENT_ROW", spec, sizeof spec))
         GTEST_SKIP() << "runs inside EventCalls.WhateverAHostCallsFromAnEventTheControlEndsSoundly";
-    unsigned event = 0;
-    int scenario = 0, call = 0, count = 0;
-    ASSERT_EQ(std::sscanf(spec, "%u,%d,%d,%d", &event, &scenario, &call, &count), 4);
+    const std::vector<long long> fields = WholeNumbersOf(spec);
+    ASSERT_EQ(fields.size(), 4u) << spec;
     RowHost r;
-    r.row = {static_cast<WORD>(event), static_cast<Scenario>(scenario), static_cast<Call>(call), count};
+    r.row = {static_cast<WORD>(fields[0]), static_cast<Scenario>(fields[1]), static_cast<Call>(fields[2]),
+             static_cast<int>(fields[3])};
     g_row = &r;
     std::printf("row: %s\n", describe(r.row).c_str());
     FreedMemoryWatch watch(describe(r.row));

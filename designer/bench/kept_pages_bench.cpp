@@ -160,13 +160,13 @@ int main(int argc, char** argv) {
     const Clicks n4 = previousClicks(api, frame, 20000, clicks);
     DestroyWindow(frame);
     const double ratio = n.milliseconds > 0 ? n4.milliseconds / n.milliseconds : 0;
-    std::printf("designer preview, Previous from the last page, %d clicks, every page kept:\n", clicks);
-    std::printf("  %6u pages   %10.3f ms a click\n", n.pages, n.milliseconds);
-    std::printf("  %6u pages   %10.3f ms a click\n", n4.pages, n4.milliseconds);
-    std::printf("  ratio 4n / n  %8.2f\n", ratio);
-    BenchFigure("previous click, 5 000 kept pages", n.milliseconds, "ms");
-    BenchFigure("previous click, 20 000 kept pages", n4.milliseconds, "ms");
-    BenchFigure("previous click, 20 000 / 5 000 pages", ratio, "ratio", "about 1: a kept page in one step");
+    // The figures name the pages the runs made (5 000 and 20 000 orders make somewhat fewer).
+    std::printf("designer preview, Previous from the last page, %d clicks, every page kept\n", clicks);
+    const std::string small = "previous click, " + std::to_string(n.pages) + " kept pages";
+    const std::string large = "previous click, " + std::to_string(n4.pages) + " kept pages";
+    BenchFigure(small.c_str(), n.milliseconds, "ms");
+    BenchFigure(large.c_str(), n4.milliseconds, "ms");
+    BenchFigure("previous click, 4n / n kept pages", ratio, "ratio", "about 1: a kept page in one step");
 
     const Play play = playLast(api, playPages);
     std::printf("engine run, every page kept: %d pages; the last played in %.2f ms, answer %lld, %zu pixels of ink\n",
