@@ -57,9 +57,74 @@ void CGWiringCache::File(HostItem line, bool assigns) {
     for (const std::string& name : WindowNamesUsedIn(text, assigns)) m_naming[name].push_back({line, assigns});
 }
 
+void CGWiringCache::BeginFiling() {
+    m_naming.clear();
+    m_narrowed.clear();
+}
+
 void CGWiringCache::SetFiled(HostItem functionsSection) {
     m_filed = true;
     m_functions = functionsSection;
+}
+
+bool CGWiringCache::Known(const char* name) const { return m_filed || m_narrowed.count(name ? name : "") != 0; }
+
+void CGWiringCache::FileNarrowly(HostItem line, const char* text, bool assigns,
+                                 const std::vector<std::string>& names) {
+    // A line that holds none of the names as text uses none of them.
+    bool held = false;
+    for (const std::string& name : names) held = held || std::strstr(text, name.c_str()) != nullptr;
+    if (!held) return;
+    for (const std::string& used : WindowNamesUsedIn(text, assigns))
+        if (std::find(names.begin(), names.end(), used) != names.end()) m_naming[used].push_back({line, assigns});
+}
+
+void CGWiringCache::SetNarrowed(HostItem functionsSection, const std::vector<std::string>& names) {
+    m_functions = functionsSection;
+    ++m_narrowWalks;
+    for (const std::string& name : names) m_narrowed.emplace(name, true);
+}
+
+void CGWiringCache::LineTextSet(HostItem line, bool assigns, const char* before, const char* after) {
+    CGWiringCache* cache = Installed();
+    if (!cache) return;
+    // Lines filed for the whole form are read again (their order is the outline's); the
+    // few names read narrowly follow the line.
+    if (cache->m_filed || cache->m_narrowed.empty()) {
+        cache->Forget();
+        return;
+    }
+    cache->m_finds.clear();
+    for (const std::string& used : WindowNamesUsedIn(before, assigns)) {
+        const auto filed = cache->m_naming.find(used);
+        if (filed == cache->m_naming.end()) continue;
+        auto& lines = filed->second;
+        lines.erase(std::remove_if(lines.begin(), lines.end(), [&](const FiledLine& l) { return l.line == line; }),
+                    lines.end());
+    }
+    for (const std::string& used : WindowNamesUsedIn(after, assigns))
+        if (cache->m_narrowed.count(used)) cache->m_naming[used].push_back({line, assigns});
+}
+
+bool CGWiringCache::LinesGoing(const std::vector<HostItem>& going) {
+    CGWiringCache* cache = Installed();
+    if (!cache || cache->m_filed || cache->m_narrowed.empty()) return false;
+    // Asked while every line is still there: a line nested under a going one goes too.
+    const auto goes = [&](const FiledLine& l) {
+        for (HostItem up = l.line; up && up != cache->m_functions; up = BastrelItemGetParent(cache->m_outline, up))
+            if (std::find(going.begin(), going.end(), up) != going.end()) return true;
+        return false;
+    };
+    for (auto& [name, lines] : cache->m_naming) lines.erase(std::remove_if(lines.begin(), lines.end(), goes), lines.end());
+    return true;
+}
+
+void CGWiringCache::LinesGone() {
+    CGWiringCache* cache = Installed();
+    if (!cache) return;
+    cache->m_finds.clear();
+    cache->m_functionKinds.clear();
+    cache->m_markKnown = false;
 }
 
 const std::vector<CGWiringCache::FiledLine>& CGWiringCache::LinesNaming(const char* name) const {
@@ -121,7 +186,8 @@ void CGWiringCache::noteNaming(HostItem block, HostItem line, const char* text) 
     }
     if (!kind->second) return;
     const bool assigns = kind->second == 2 && BastrelItemGetType(m_outline, line) == kSetLineType;
-    for (const std::string& name : WindowNamesUsedIn(text, assigns)) m_naming[name].push_back({line, assigns});
+    for (const std::string& name : WindowNamesUsedIn(text, assigns))
+        if (m_filed || m_narrowed.count(name)) m_naming[name].push_back({line, assigns});
 }
 
 HostItem CGWiringCache::blockOf(HostItem line) const {
@@ -131,12 +197,12 @@ HostItem CGWiringCache::blockOf(HostItem line) const {
 }
 
 void CGWiringCache::LineInserted(HostOutline outline, HostItem line) {
-    if (outline != m_outline || (!m_filed && m_finds.empty())) return;
+    if (outline != m_outline || (!m_filed && m_narrowed.empty() && m_finds.empty())) return;
     const HostItem block = blockOf(line);
     if (!block) return;
     const CGItem item(m_outline, line);
     const CHostString text = item.GetText();
-    if (m_filed) noteNaming(block, line, text);
+    if (m_filed || !m_narrowed.empty()) noteNaming(block, line, text);
     if (m_finds.count(block)) {
         // The text a search with the type compares.
         CHostString typed = item.GetTypeName(0);
@@ -164,6 +230,7 @@ bool CGWiringCache::Shows(const char* item) const { return item && m_shown.count
 
 void CGWiringCache::Forget() {
     m_filed = false;
+    m_narrowed.clear();
     m_naming.clear();
     m_functionKinds.clear();
     m_finds.clear();

@@ -40,7 +40,28 @@ public:
     // Files the line of a naming function (of the source's functions section).
     void File(HostItem line, bool assigns);
     void SetFiled(HostItem functionsSection);
+    // Before the lines are filed by every name: what was filed by a few goes.
+    void BeginFiling();
     const std::vector<FiledLine>& LinesNaming(const char* name) const;
+
+    // A change of one window asks for the lines of a name or two: those are read in one
+    // walk that compares each line with the names asked, without filing every name of
+    // the form. Known says whether the lines of the name are at hand (all are once
+    // filed); WantsWholeFiling, whether the change has asked for so many names that
+    // filing them all costs less than another walk.
+    bool Known(const char* name) const;
+    bool WantsWholeFiling() const { return m_narrowWalks >= kNarrowWalks; }
+    // Files the line under those of the names that it uses.
+    void FileNarrowly(HostItem line, const char* text, bool assigns, const std::vector<std::string>& names);
+    void SetNarrowed(HostItem functionsSection, const std::vector<std::string>& names);
+    // A filed line given another text by the change: filed again by the names it uses now.
+    static void LineTextSet(HostItem line, bool assigns, const char* before, const char* after);
+    // Lines about to be deleted with what they hold: where the change read a few names
+    // narrowly, the filed lines in or under them leave the files and the rest stays
+    // known (true); else LinesChanged follows the deletion (false).
+    static bool LinesGoing(const std::vector<HostItem>& going);
+    // After lines that LinesGoing kept account of went.
+    static void LinesGone();
 
     // As block.FindText(prefix + key + suffix, 1, 1, withType) finds a line (moving the
     // block there), with what was found remembered for the change. The keys a family
@@ -70,6 +91,8 @@ public:
     void LineInserted(HostOutline outline, HostItem line) override;
 
 private:
+    static constexpr int kNarrowWalks = 3;
+
     struct Family {
         std::string prefix;
         std::string suffix;
@@ -96,6 +119,8 @@ private:
     HostOutline m_outline;
     HostItem m_source;
     bool m_filed = false;
+    std::unordered_map<std::string, bool> m_narrowed;  // names whose lines are all filed
+    int m_narrowWalks = 0;
     HostItem m_functions = 0;
     std::unordered_map<std::string, std::vector<FiledLine>> m_naming;
     std::unordered_map<HostItem, int> m_functionKinds;  // 0: names no window, 1: names, 2: and assigns

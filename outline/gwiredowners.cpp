@@ -115,12 +115,30 @@ HostItem CGWiredSource::forEachNamingLine(const std::function<void(CGItem&, bool
     return section.GetItem();
 }
 
+void CGWiredSource::readNamingLines(const std::vector<CHostString>& names) {
+    CGWiringCache* cache = CGWiringCache::For(GetItem());
+    if (!cache || cache->Filed()) return;
+    if (cache->WantsWholeFiling()) {
+        cache->BeginFiling();
+        cache->SetFiled(forEachNamingLine([&](CGItem& line, bool assigns) { cache->File(line.GetItem(), assigns); }));
+        return;
+    }
+    std::vector<std::string> wanted;
+    for (const CHostString& name : names)
+        if (!cache->Known(name)) wanted.emplace_back(static_cast<const char*>(name));
+    if (wanted.empty()) return;
+    cache->SetNarrowed(forEachNamingLine([&](CGItem& line, bool assigns) {
+                           cache->FileNarrowly(line.GetItem(), line.GetText(), assigns, wanted);
+                       }),
+                       wanted);
+}
+
 NamingLines CGWiredSource::collectNamingLines(const char* name) {
     CGWiringCache* cache = CGWiringCache::For(GetItem());
     if (!cache) return collectNamingLines(std::vector<CHostString>{CHostString(name)});
-    // Within a change the lines are read once, filed by name, and kept up to date.
-    if (!cache->Filed())
-        cache->SetFiled(forEachNamingLine([&](CGItem& line, bool assigns) { cache->File(line.GetItem(), assigns); }));
+    // Within a change the lines are read once and kept up to date: by the names asked
+    // while a change asks for few, filed by every name once it asks for more.
+    if (!cache->Known(name)) readNamingLines({CHostString(name)});
     NamingLines lines;
     for (const CGWiringCache::FiledLine& filed : cache->LinesNaming(name)) {
         const CGItem line(m_outline, filed.line);

@@ -72,10 +72,16 @@ int CGWiredSource::removeCode(CGWiredChild& window, const char* recordedKey) {
     const CHostString name = GetPropertyText(window, "WIREDNAME");
     if (!name.IsEmpty()) {
         CGObjectList lines;
-        for (const NamingLine& l : target.ownLines(name, OwnerMarkOf(window))) lines.AddTail(new CGItem(l.line));
+        std::vector<HostItem> going;
+        for (const NamingLine& l : target.ownLines(name, OwnerMarkOf(window))) {
+            lines.AddTail(new CGItem(l.line));
+            going.push_back(l.line.GetItem());
+        }
+        const bool known = CGWiringCache::LinesGoing(going);
         // Nested lines go with the line above them, never through a handle already gone.
         const int deleted = DeleteCollectedWhole(lines);
-        CGWiringCache::LinesChanged();
+        if (known) CGWiringCache::LinesGone();
+        else CGWiringCache::LinesChanged();
         if (!deleted) return 0;
     }
     SetOwnerMark(window, nullptr);
@@ -115,6 +121,7 @@ int CGWiredSource::renameWindowLines(CGWindow& window, const char* old, const ch
     if (!recordedTarget(window, target)) target = *this;
     // The window's "SAM_Create" block names its source, never the window itself: it
     // keeps its lines.
+    target.readNamingLines({CHostString(old), CHostString(now)});
     NamingLines lines = target.ownLines(old, OwnerMarkOf(window));
     // Unmarked lines that use the new name are another window's: this one's take a mark
     // (or keep theirs) while both hold the name, and lose it when the name is its alone.
@@ -128,8 +135,9 @@ int CGWiredSource::renameWindowLines(CGWindow& window, const char* old, const ch
     for (NamingLine& l : lines) {
         const CHostString text = l.line.GetText();
         if (WindowUsesIn(text, old, l.assigns).empty()) continue;
-        CGWiringCache::LinesChanged();
-        if (!l.line.SetText(ReplaceWindowUses(text, old, now, l.assigns))) return 0;
+        const CString renamed = ReplaceWindowUses(text, old, now, l.assigns);
+        CGWiringCache::LineTextSet(l.line.GetItem(), l.assigns, text, renamed);
+        if (!l.line.SetText(renamed)) return 0;
     }
     target.settleName(old);
     return 1;

@@ -154,6 +154,8 @@ private:
     // The lines of the generated functions (and of the "Enable" functions the writer
     // writes into) that use the window of that name.
     NamingLines collectNamingLines(const char* name);
+    // Within a change: the lines of those names read at once, in one walk.
+    void readNamingLines(const std::vector<CHostString>& names);
     // The lines that use a window of any of the names.
     NamingLines collectNamingLines(const std::vector<CHostString>& names);
     // Hands every line of the naming functions to the callback, in their order, with

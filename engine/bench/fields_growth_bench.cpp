@@ -5,11 +5,13 @@
 // report of the n inputs laid out by the default layout, as the designer lays out a new
 // report over the file. Each step
 // at n and at 4n inputs: the time of the larger over the smaller should stay near 4.
-// Prints its figures; checks nothing.
+// Saving, running and writing are timed as the best of three takes. Prints its
+// figures; checks nothing.
 //
 // Argument (optional): the n of every step (default 500).
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -60,6 +62,16 @@ struct Steps {
 };
 
 constexpr int kFieldsPerLine = 10;
+
+// The best of three timings of a step that can be taken again as it is (a save, a run,
+// an output): the first of a kind also pays for what the process makes once (fonts,
+// pages of memory), and a busy machine stretches any one of them.
+template <typename F>
+double BestOf(F&& step) {
+    double best = BenchSeconds(1, [&](int) { step(); });
+    for (int again = 1; again < 3; ++again) best = std::min(best, BenchSeconds(1, [&](int) { step(); }));
+    return best;
+}
 
 // The report's detail: a line of ten fields after another, a field for each input in the
 // inputs' order, each showing its input by a formula of the input's name.
@@ -135,7 +147,7 @@ Steps Measure(unsigned n) {
     HWND made = NewReport(data, n, &inputsMade, &s.inputs);
     s.fields = BenchSeconds(1, [&](int) { fieldsMade = MakeFields(made, n); });
     LRESULT saved = 0;
-    s.save = BenchSeconds(1, [&](int) { saved = Send(made, WM_GRE_REPORT_SAVE, 1, report.c_str()); });
+    s.save = BestOf([&] { saved = Send(made, WM_GRE_REPORT_SAVE, 1, report.c_str()); });
     SendMessageA(made, WM_GRE_SET_MODIFIED, 0, 0);
     DestroyWindow(made);
     // The designer's layout of a new report over the file.
@@ -151,8 +163,10 @@ Steps Measure(unsigned n) {
     s.open = BenchSeconds(1, [&](int) { loaded = Send(opened, WM_GRE_REPORT_LOAD_FILE, 0, report.c_str()); });
     int pages = 0;
     LRESULT ran = 0;
-    s.run = BenchSeconds(1, [&](int) {
+    s.run = BestOf([&] {
+        SendMessageA(opened, WM_GRE_RUN_CLOSE, 0, 0);
         GreRunOpenResult result = {};
+        pages = 0;
         ran = Send(opened, WM_GRE_RUN_OPEN, 0, &result);
         for (bool more = ran && SendMessageA(opened, WM_GRE_RUN_FILL_FIRST_PAGE, 0, 0) != 0; more;
              more = SendMessageA(opened, WM_GRE_RUN_FILL_NEXT_PAGE, 0, 0) != 0)
@@ -163,7 +177,7 @@ Steps Measure(unsigned n) {
     request.format = GRE_OUTPUT_TEXT;
     lstrcpynA(request.fileName, text.c_str(), sizeof request.fileName);
     LRESULT written = 0;
-    s.write = BenchSeconds(1, [&](int) { written = Send(opened, WM_GRE_SAVE_OUTPUT, 0, &request); });
+    s.write = BestOf([&] { written = Send(opened, WM_GRE_SAVE_OUTPUT, 0, &request); });
     WIN32_FILE_ATTRIBUTE_DATA attributes = {};
     const unsigned long textBytes =
         GetFileAttributesExA(text.c_str(), GetFileExInfoStandard, &attributes) ? attributes.nFileSizeLow : 0;

@@ -133,7 +133,7 @@ double Median(std::vector<double> times) {
 // three changes again on other windows. Each figure is the median of its rounds.
 bool MeasureChanges(int count, Changes& before, Changes& after) {
     constexpr int kForms = 3;
-    constexpr int kRounds = 5;
+    constexpr int kRounds = 9;
     bool made = true;
     std::vector<double> first;
     for (int form = 0; form < kForms; ++form) {

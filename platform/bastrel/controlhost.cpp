@@ -46,8 +46,8 @@ extern "C" HostItem WINAPI BastrelControlGetItem(HWND control) {
     Model& m = model();
     std::lock_guard guard(m.lock);
     // A control that its item knows already.
-    for (const auto& [handle, item] : m.items)
-        if (item.window == control) return handle;
+    if (const HostItem known = m.items.firstWhere([&](HostItem, const Item& item) { return item.window == control; }))
+        return known;
     const auto& placed = placements().placed;
     const auto it = placed.find({GetParent(control), GetDlgCtrlID(control)});
     if (it == placed.end()) return 0;

@@ -130,10 +130,9 @@ extern "C" HostItem WINAPI BastrelWindowFindItem(HWND window, LPCSTR name) {
     if (!outline) return 0;
     Model& m = model();
     std::lock_guard guard(m.lock);
-    for (const auto& [handle, item] : m.items)
-        if (item.outline == outline && sources().partsOf.count(handle) && sameNameNoCase(itemName(item.text), name))
-            return handle;
-    return 0;
+    return m.items.firstWhere([&](HostItem handle, const Item& item) {
+        return item.outline == outline && sources().partsOf.count(handle) && sameNameNoCase(itemName(item.text), name);
+    });
 }
 
 extern "C" LONG WINAPI BastrelItemListNames(HostItem item, LONG kind, HostArray names) {
@@ -156,13 +155,12 @@ extern "C" LONG WINAPI BastrelFormListNames(DWORD form, LONG kind, HostArray nam
     {
         Model& m = model();
         std::lock_guard guard(m.lock);
-        const auto at = m.items.find(form);
-        if (at == m.items.end()) return 0;
+        const Item* at = m.items.find(form);
+        if (!at) return 0;
         // Item handles grow as items are made: the sources come in the order made.
         for (const auto& [handle, parts] : sources().partsOf) {
-            const auto source = m.items.find(handle);
-            if (source != m.items.end() && source->second.outline == at->second.outline)
-                found.push_back(itemName(source->second.text));
+            const Item* source = m.items.find(handle);
+            if (source && source->outline == at->outline) found.push_back(itemName(source->text));
         }
     }
     return putNames(names, found);

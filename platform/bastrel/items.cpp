@@ -172,8 +172,8 @@ extern "C" HostItem WINAPI BastrelItemInsert(HostOutline outline, HostItem paren
     Item* p = findItem(k.m, outline, parent);
     if (!p || type <= 0 || p->locked) return 0;
     if (after) {
-        const auto at = k.m.items.find(after);
-        if (at == k.m.items.end() || at->second.parent != parent) return 0;
+        const Item* at = k.m.items.find(after);
+        if (!at || at->parent != parent) return 0;
     }
     if (failNow(k.m, kInsert)) return 0;
     const HostItem made = addItem(k.m, outline, parent, after, type);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cctype>
 #include <new>
+#include <stdexcept>
 
 #include "kit.h"
 #include "bastreltest.h"
@@ -54,13 +55,55 @@ const std::vector<LONG>& sectionsOfType(LONG type) {
     return none;
 }
 
+Item* ItemTable::find(HostItem handle) {
+    if (handle < kFirst) return nullptr;
+    const size_t index = handle - kFirst;
+    if (index >= m_issued) return nullptr;
+    Page* page = m_pages[index / kPage].get();
+    if (!page) return nullptr;
+    std::optional<Item>& item = page->items[index % kPage];
+    return item ? &*item : nullptr;
+}
+
+const Item* ItemTable::find(HostItem handle) const { return const_cast<ItemTable*>(this)->find(handle); }
+
+Item& ItemTable::at(HostItem handle) {
+    Item* item = find(handle);
+    if (!item) throw std::out_of_range("no such item");
+    return *item;
+}
+
+Item& ItemTable::add(HostItem handle, Item&& item) {
+    if (handle < kFirst || handle - kFirst < m_issued) throw std::out_of_range("item handle given before");
+    const size_t index = handle - kFirst;
+    if (m_pages.size() <= index / kPage) m_pages.resize(index / kPage + 1);
+    std::unique_ptr<Page>& page = m_pages[index / kPage];
+    if (!page) page = std::make_unique<Page>();
+    std::optional<Item>& slot = page->items[index % kPage];
+    slot.emplace(std::move(item));
+    ++page->live;
+    ++m_live;
+    m_issued = index + 1;
+    return *slot;
+}
+
+void ItemTable::erase(HostItem handle) {
+    if (!find(handle)) return;
+    const size_t index = handle - kFirst;
+    std::unique_ptr<Page>& page = m_pages[index / kPage];
+    page->items[index % kPage].reset();
+    --m_live;
+    // A page whose every handle was issued and whose items all went is given back.
+    if (--page->live == 0 && (index / kPage + 1) * kPage <= m_issued) page.reset();
+}
+
 Item* findItem(Model& m, HostOutline outline, HostItem item) {
-    const auto it = m.items.find(item);
-    if (it == m.items.end() || it->second.outline != outline || !m.outlines.count(outline)) {
+    Item* found = m.items.find(item);
+    if (!found || found->outline != outline || !m.outlines.count(outline)) {
         if (item) ++m.deadItemCalls;
         return nullptr;
     }
-    return &it->second;
+    return found;
 }
 
 HostItem addItem(Model& m, HostOutline outline, HostItem parent, HostItem after, LONG type) {
@@ -72,7 +115,7 @@ HostItem addItem(Model& m, HostOutline outline, HostItem parent, HostItem after,
         made.parent = parent;
         made.parts = partsOfType(type);
         const HostItem handle = m.lastItem + 1;
-        auto& placed = m.items.emplace(handle, std::move(made)).first->second;
+        Item& placed = m.items.add(handle, std::move(made));
         m.lastItem = handle;
         if (parent) {
             // Linked in only once the item is there: nothing above can fail after this.
@@ -93,8 +136,7 @@ HostItem appendItem(Model& m, HostOutline outline, HostItem parent, LONG type) {
 }
 
 void eraseItem(Model& m, HostItem item) {
-    const auto it = m.items.find(item);
-    if (it == m.items.end()) return;
+    if (!m.items.find(item)) return;
     while (const HostItem child = m.items.at(item).firstChild) eraseItem(m, child);
     const Item& gone = m.items.at(item);
     if (gone.parent) {

@@ -38,11 +38,9 @@ extern "C" HWND WINAPI BastrelItemGetWindow(HostOutline outline, HostItem item) 
 
 namespace {
 
-const std::pair<const HostItem, Item>* itemOfWindow(Model& m, HWND window) {
-    if (!window) return nullptr;
-    for (const auto& entry : m.items)
-        if (entry.second.window == window) return &entry;
-    return nullptr;
+HostItem itemOfWindow(const Model& m, HWND window) {
+    if (!window) return 0;
+    return m.items.firstWhere([&](HostItem, const Item& item) { return item.window == window; });
 }
 
 }  // namespace
@@ -50,15 +48,14 @@ const std::pair<const HostItem, Item>* itemOfWindow(Model& m, HWND window) {
 extern "C" HostItem WINAPI BastrelWindowGetItem(HWND window) {
     Model& m = model();
     std::lock_guard guard(m.lock);
-    const auto* entry = itemOfWindow(m, window);
-    return entry ? entry->first : 0;
+    return itemOfWindow(m, window);
 }
 
 extern "C" HostOutline WINAPI BastrelWindowGetOutline(HWND window) {
     Model& m = model();
     std::lock_guard guard(m.lock);
-    const auto* entry = itemOfWindow(m, window);
-    return entry ? entry->second.outline : 0;
+    const Item* item = m.items.find(itemOfWindow(m, window));
+    return item ? item->outline : 0;
 }
 
 extern "C" BOOL WINAPI BastrelNumberQuery914(double value, BYTE* number) {
