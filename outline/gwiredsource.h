@@ -149,6 +149,8 @@ private:
     int followSource(CGWiredChild& window);
     // Whether "MASTER LINKS" links the item list.
     int isLinked(const char* itemList);
+    // The item lists that "MASTER LINKS" links.
+    std::vector<CHostString> linkedItemLists();
 
     // Which window a generated line is.
     // The lines of the generated functions (and of the "Enable" functions the writer

@@ -91,14 +91,18 @@ int CGWiredSource::tidyItemCode(const CGItem& leaving) {
         if (!deleted) return 0;
     }
 
-    // The items that the visualizers still wired under a linked item list disable.
+    // The items that the visualizers still wired under a linked item list disable; the
+    // links are read once, and only a window showing a linked list is asked where its
+    // lines are.
     std::vector<CHostString> disabled;
+    const std::vector<CHostString> linked = linkedItemLists();
     CGObjectList windows;
-    formWindows(windows);
+    if (!linked.empty()) formWindows(windows);
     for (CObject* element : windows) {
         const auto* window = static_cast<const CGItem*>(element);
         const CHostString items = GetPropertyText(*window, "WIREDITEM");
-        if (window->GetItem() == leaving.GetItem() || items.IsEmpty() || !isRecordedHere(*window) || !isLinked(items))
+        if (window->GetItem() == leaving.GetItem() || items.IsEmpty() || !contains(linked, items) ||
+            !isRecordedHere(*window))
             continue;
         for (const CHostString& item : SplitItems(items)) disabled.push_back(item);
     }

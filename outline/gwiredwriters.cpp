@@ -163,17 +163,25 @@ int CGWiredSource::WriteEnableFunctions(const char* itemList, CGWiredVisualizer&
     });
 }
 
-int CGWiredSource::isLinked(const char* itemList) {
+std::vector<CHostString> CGWiredSource::linkedItemLists() {
+    std::vector<CHostString> linked;
     CHostString links;
-    if (!itemList || !GetNamedData("MASTER LINKS", links)) return 0;
+    if (!GetNamedData("MASTER LINKS", links)) return linked;
     CHostArray lines;
     const LONG count = lines.Tokenize(links, "", "\n");
     CHostArray fields;
     for (LONG n = 0; n < count; ++n) {
         // A line of fewer than two fields names no item list; the array is emptied
         // for each line, so nothing of one line is read for the next.
-        if (fields.Tokenize(lines.ElementAt(n), "", "\t") >= 2 && fields.ElementAt(1) == itemList) return 1;
+        if (fields.Tokenize(lines.ElementAt(n), "", "\t") >= 2) linked.push_back(fields.ElementAt(1));
     }
+    return linked;
+}
+
+int CGWiredSource::isLinked(const char* itemList) {
+    if (!itemList) return 0;
+    for (const CHostString& linked : linkedItemLists())
+        if (linked == itemList) return 1;
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,29 @@ public:
         Chunk* chunk = chunks_[index / kChunk].get();
         if (!chunk || !chunk->live[index % kChunk]) return nullptr;
         return &chunk->slots[index % kChunk];
+    }
+    const T* find(uint32_t handle) const { return const_cast<HandleTable*>(this)->find(handle); }
+    size_t count(uint32_t handle) const { return find(handle) ? 1 : 0; }
+    // The live object; std::out_of_range when there is none, as a map's at() throws.
+    T& at(uint32_t handle) {
+        T* object = find(handle);
+        if (!object) throw std::out_of_range("no object of the handle");
+        return *object;
+    }
+    const T& at(uint32_t handle) const { return const_cast<HandleTable*>(this)->at(handle); }
+
+    // The handle of the first live object, in the order issued, that test(handle,
+    // object) picks; 0 for none.
+    template <class Test>
+    uint32_t firstWhere(Test test) const {
+        for (size_t c = 0; c < chunks_.size(); ++c) {
+            if (!chunks_[c]) continue;
+            for (size_t i = 0; i < kChunk; ++i) {
+                const auto handle = static_cast<uint32_t>(base_ + 1 + c * kChunk + i);
+                if (chunks_[c]->live[i] && test(handle, chunks_[c]->slots[i])) return handle;
+            }
+        }
+        return 0;
     }
 
     // A new handle of the object; 0 when the handles ran out or no memory was had.

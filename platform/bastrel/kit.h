@@ -1,36 +1,36 @@
 // What the kit's parts share: the outline model under one lock, handle issue, the
 // failures that tests ask for, and making strings for callers.
 #pragma once
-#include <array>
 #include <map>
-#include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "bastrel.h"
+#include "handletable.h"
 #include "kitlock.h"
 
 namespace bastrel {
 
-struct Item {
+// The fields a walk over the outline reads (the kind, the text, the first child and the
+// next sibling) come first, so that a step to an item reads one cache line of it.
+struct alignas(64) Item {
     HostOutline outline = 0;
     LONG type = 0;
-    std::string text;
-    HostItem parent = 0;
+    bool modified = false;
+    bool locked = false;
     // The children as a chain (the first, the last, each one's neighbours), so that a
     // step to a sibling or an insertion beside one takes no search of the parent's
     // children, however many it has.
     HostItem firstChild = 0;
+    HostItem next = 0;
+    std::string text;
+    HostItem parent = 0;
     HostItem lastChild = 0;
     HostItem previous = 0;
-    HostItem next = 0;
     std::map<LONG, std::string> parts;  // the inline parts the item's type carries
     std::map<std::string, std::vector<char>> data;
-    bool modified = false;
-    bool locked = false;
     HWND window = nullptr;
 };
 
@@ -40,60 +40,18 @@ struct Outline {
     LONG updates = 0;
 };
 
-// The items by handle. Item handles are issued in order and never again, so an item's
-// place follows from its handle: a step to any item is an index into a page, whatever
-// the outlines hold, and items made one after another lie side by side, as a walk
-// over lines written in order meets them. A page goes once every item issued on it
-// has gone.
-class ItemTable {
-public:
-    static constexpr HostItem kFirst = 0x50000001;
-
-    Item* find(HostItem handle);
-    const Item* find(HostItem handle) const;
-    // The item; std::out_of_range when there is none, as a map's at() throws.
-    Item& at(HostItem handle);
-    const Item& at(HostItem handle) const { return const_cast<ItemTable*>(this)->at(handle); }
-    size_t count(HostItem handle) const { return find(handle) ? 1 : 0; }
-    // A handle past every one added before.
-    Item& add(HostItem handle, Item&& item);
-    void erase(HostItem handle);
-    size_t size() const { return m_live; }
-    // The handle of the first item, in the order made, that test(handle, item) picks;
-    // 0 for none.
-    template <typename Test>
-    HostItem firstWhere(Test test) const {
-        for (size_t p = 0; p < m_pages.size(); ++p) {
-            if (!m_pages[p]) continue;
-            for (size_t i = 0; i < kPage; ++i) {
-                const auto handle = static_cast<HostItem>(kFirst + p * kPage + i);
-                if (const std::optional<Item>& item = m_pages[p]->items[i]; item && test(handle, *item)) return handle;
-            }
-        }
-        return 0;
-    }
-
-private:
-    static constexpr size_t kPage = 1024;
-    struct Page {
-        std::array<std::optional<Item>, kPage> items;
-        size_t live = 0;
-    };
-    std::vector<std::unique_ptr<Page>> m_pages;
-    size_t m_issued = 0;  // one past the highest index added
-    size_t m_live = 0;
-};
-
 enum Operation { kInsert = 1, kSetText = 2, kDelete = 3, kStringLock = 4 };
 
 struct Model {
     KitLock lock;
     std::unordered_map<HostOutline, Outline> outlines;
-    ItemTable items;
+    // Items by handle: a step to any item is arithmetic on its handle, whatever the
+    // outlines hold, and items made one after another lie side by side, as a walk over
+    // lines written in order meets them.
+    HandleTable<Item> items{0x50000000, 0x6FFFFFFF};
     // Each kind of handle has its own range, so a handle of one kind is never taken
     // for another; none is given twice.
     HostOutline lastOutline = 0x30000000;
-    HostItem lastItem = ItemTable::kFirst - 1;
     LONG failIn[4] = {};
     // Calls that named an item no longer (or never) there: a caller holding stale handles.
     LONG deadItemCalls = 0;

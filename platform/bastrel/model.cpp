@@ -55,48 +55,6 @@ const std::vector<LONG>& sectionsOfType(LONG type) {
     return none;
 }
 
-Item* ItemTable::find(HostItem handle) {
-    if (handle < kFirst) return nullptr;
-    const size_t index = handle - kFirst;
-    if (index >= m_issued) return nullptr;
-    Page* page = m_pages[index / kPage].get();
-    if (!page) return nullptr;
-    std::optional<Item>& item = page->items[index % kPage];
-    return item ? &*item : nullptr;
-}
-
-const Item* ItemTable::find(HostItem handle) const { return const_cast<ItemTable*>(this)->find(handle); }
-
-Item& ItemTable::at(HostItem handle) {
-    Item* item = find(handle);
-    if (!item) throw std::out_of_range("no such item");
-    return *item;
-}
-
-Item& ItemTable::add(HostItem handle, Item&& item) {
-    if (handle < kFirst || handle - kFirst < m_issued) throw std::out_of_range("item handle given before");
-    const size_t index = handle - kFirst;
-    if (m_pages.size() <= index / kPage) m_pages.resize(index / kPage + 1);
-    std::unique_ptr<Page>& page = m_pages[index / kPage];
-    if (!page) page = std::make_unique<Page>();
-    std::optional<Item>& slot = page->items[index % kPage];
-    slot.emplace(std::move(item));
-    ++page->live;
-    ++m_live;
-    m_issued = index + 1;
-    return *slot;
-}
-
-void ItemTable::erase(HostItem handle) {
-    if (!find(handle)) return;
-    const size_t index = handle - kFirst;
-    std::unique_ptr<Page>& page = m_pages[index / kPage];
-    page->items[index % kPage].reset();
-    --m_live;
-    // A page whose every handle was issued and whose items all went is given back.
-    if (--page->live == 0 && (index / kPage + 1) * kPage <= m_issued) page.reset();
-}
-
 Item* findItem(Model& m, HostOutline outline, HostItem item) {
     Item* found = m.items.find(item);
     if (!found || found->outline != outline || !m.outlines.count(outline)) {
@@ -107,16 +65,15 @@ Item* findItem(Model& m, HostOutline outline, HostItem item) {
 }
 
 HostItem addItem(Model& m, HostOutline outline, HostItem parent, HostItem after, LONG type) {
-    if (m.lastItem == 0x6FFFFFFF) return 0;
     try {
         Item made;
         made.outline = outline;
         made.type = type;
         made.parent = parent;
         made.parts = partsOfType(type);
-        const HostItem handle = m.lastItem + 1;
-        Item& placed = m.items.add(handle, std::move(made));
-        m.lastItem = handle;
+        const HostItem handle = m.items.add(std::move(made));
+        if (!handle) return 0;
+        Item& placed = m.items.at(handle);
         if (parent) {
             // Linked in only once the item is there: nothing above can fail after this.
             Item& p = m.items.at(parent);

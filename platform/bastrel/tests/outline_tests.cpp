@@ -210,6 +210,55 @@ TEST(KitOutline, DeadAndForeignHandlesAreRefused) {
     EXPECT_TRUE(BastrelOutlineClose(other));
 }
 
+// Items are kept by handle in pages of a thousand or so: outlines whose items share pages,
+// items deleted from the middle, and outlines closed while another stays open, so that
+// pages empty, go and are never handed out again.
+TEST(KitOutline, ItemsOfOutlinesSharingPagesAnswerUntilTheyGo) {
+    const LONG entries = BastrelTestKitEntries();
+    std::string text = "29 Big\n  134\n";
+    for (int n = 0; n < 3000; ++n) text += "    135 fn" + std::to_string(n) + "\n";
+    const HostOutline big = BastrelTestOutlineFromText(text.c_str());
+    const HostOutline small = BastrelTestOutlineFromText("29 Small\n  134\n    135 fnKept\n");
+    ASSERT_TRUE(big && small);
+    const auto functionsOf = [](HostOutline outline) {
+        std::vector<HostItem> items;
+        const HostItem application = BastrelItemGetFirstChild(outline, BastrelOutlineGetRoot(outline));
+        const HostItem section = BastrelItemGetFirstChild(outline, application);
+        for (HostItem f = BastrelItemGetFirstChild(outline, section); f; f = BastrelItemGetNextSibling(outline, f))
+            items.push_back(f);
+        return items;
+    };
+    const std::vector<HostItem> functions = functionsOf(big);
+    ASSERT_EQ(functions.size(), 3000u);
+    // Items made after the small outline's share a page with it.
+    const HostItem section = BastrelItemGetParent(big, functions[0]);
+    std::vector<HostItem> later;
+    for (int n = 0; n < 1500; ++n) later.push_back(BastrelItemInsert(big, section, 0, 135));
+    for (size_t n = 0; n < functions.size(); n += 2) ASSERT_TRUE(BastrelItemDelete(big, functions[n]));
+    for (size_t n = 1; n < functions.size(); n += 2)
+        ASSERT_EQ(textOf(big, functions[n]), "fn" + std::to_string(n)) << "the items left answer with their text";
+
+    const LONG dead = BastrelTestDeadItemCalls();
+    int refused = 0;
+    for (size_t n = 0; n < functions.size(); n += 2) refused += BastrelItemGetType(big, functions[n]) == 0;
+    EXPECT_EQ(refused, 1500) << "every deleted item answers as gone";
+    EXPECT_EQ(BastrelTestDeadItemCalls(), dead + 1500);
+
+    ASSERT_TRUE(BastrelOutlineClose(big));
+    refused = 0;
+    for (HostItem item : functions) refused += BastrelItemGetType(big, item) == 0;
+    for (HostItem item : later) refused += BastrelItemGetType(big, item) == 0;
+    EXPECT_EQ(refused, 4500) << "a closed outline's items, their pages given back or not";
+    const std::vector<HostItem> kept = functionsOf(small);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(textOf(small, kept[0]), "fnKept") << "the other outline's items stay";
+    const HostItem made = BastrelItemInsert(small, BastrelItemGetParent(small, kept[0]), kept[0], 135);
+    EXPECT_GT(made, later.back()) << "no handle is handed out again";
+    EXPECT_EQ(BastrelItemGetType(small, made), 135);
+    ASSERT_TRUE(BastrelOutlineClose(small));
+    EXPECT_EQ(BastrelTestKitEntries(), entries) << "the kit's tables as they were";
+}
+
 TEST(KitOutline, FailsTheNthOperationAsked) {
     const HostOutline outline = BastrelTestOutlineFromText("29 App\n");
     const HostItem application = BastrelItemGetFirstChild(outline, BastrelOutlineGetRoot(outline));
