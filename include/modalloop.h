@@ -26,17 +26,26 @@ class Loop;
 namespace detail {
 
 inline thread_local Loop* t_innermost = nullptr;
+inline thread_local bool t_recheckPosted = false;
 // The hosts that holds keep disabled, once per hold.
 inline thread_local HWND t_heldHosts[16] = {};
 inline thread_local int t_heldCount = 0;
-// The thread's hook, while any loop or hold lasts.
+// The thread's hooks, while any loop or hold lasts.
 inline thread_local int t_hookUsers = 0;
 inline thread_local HHOOK t_messagesHook = nullptr;
+inline thread_local HHOOK t_callsHook = nullptr;
 
 inline bool HeldByAHold(HWND window) {
     for (int i = 0; i < t_heldCount; ++i)
         if (t_heldHosts[i] == window) return true;
     return false;
+}
+
+// Posted to the thread when a held host was enabled: it is disabled again from the loop
+// that still runs (the window that enabled it has ended by then).
+inline UINT RecheckMessage() {
+    static const UINT message = RegisterWindowMessageA("Velmora modal loop: host disabled again");
+    return message;
 }
 
 inline bool QuitWaiting(int* code = nullptr) {
@@ -59,7 +68,6 @@ public:
             if (GetWindowThreadProcessId(m_host, nullptr) != GetCurrentThreadId()) m_host = nullptr;
         }
         m_hostWasEnabled = m_host && IsWindowEnabled(m_host);
-        m_hostSeenDisabled = m_host && !m_hostWasEnabled;
         hook();
         detail::t_innermost = this;
     }
@@ -92,20 +100,19 @@ public:
 private:
     friend class HostHold;
 
-    // The thread's hook on the messages its loops take: taken by the first loop or hold,
-    // given back by the last. A hook on every message sent (to see the host enabled the
-    // moment it is) would be called for each of the hundreds of thousands of notices a
-    // run sends within a progress loop, and the window server is asked for the thread's
-    // hooks at each.
+    // The thread's hooks: taken by the first loop or hold, given back by the last.
     static void hook() {
         if (detail::t_hookUsers++ != 0) return;
-        detail::t_messagesHook =
-            SetWindowsHookExA(WH_GETMESSAGE, &Loop::onMessage, nullptr, GetCurrentThreadId());
+        const DWORD thread = GetCurrentThreadId();
+        detail::t_messagesHook = SetWindowsHookExA(WH_GETMESSAGE, &Loop::onMessage, nullptr, thread);
+        detail::t_callsHook = SetWindowsHookExA(WH_CALLWNDPROCRET, &Loop::onCallReturned, nullptr, thread);
     }
     static void unhook() {
         if (--detail::t_hookUsers != 0) return;
         if (detail::t_messagesHook) UnhookWindowsHookEx(detail::t_messagesHook);
-        detail::t_messagesHook = nullptr;
+        if (detail::t_callsHook) UnhookWindowsHookEx(detail::t_callsHook);
+        detail::t_messagesHook = detail::t_callsHook = nullptr;
+        detail::t_recheckPosted = false;
     }
 
     static bool heldBy(const Loop* loop, HWND window) {
@@ -143,15 +150,8 @@ private:
         if (GetActiveWindow() == host)
             if (const HWND over = windowOver(host)) SetActiveWindow(over);
     }
-    // A loop's host that was seen disabled (by the loop's modal window) and is enabled
-    // now was enabled by another modal window that ended; a held host is kept disabled
-    // whatever enabled it. A loop whose modal window leaves the host enabled leaves it so.
     static void disableHeldHosts() {
-        for (Loop* loop = detail::t_innermost; loop; loop = loop->m_outer) {
-            if (!loop->m_host || !IsWindow(loop->m_host)) continue;
-            if (!IsWindowEnabled(loop->m_host)) loop->m_hostSeenDisabled = true;
-            else if (loop->m_hostSeenDisabled) disableHost(loop->m_host);
-        }
+        for (Loop* loop = detail::t_innermost; loop; loop = loop->m_outer) disableHost(loop->m_host);
         for (int i = 0; i < detail::t_heldCount; ++i) disableHost(detail::t_heldHosts[i]);
     }
 
@@ -163,10 +163,8 @@ private:
                     loop->m_quit = true;
                     loop->m_quitCode = static_cast<int>(message->wParam);
                 }
-            } else {
-                // A modal window over a held host that ended enabled it: disabled again
-                // from the loop that still runs, before the next message is handled (the
-                // window that enabled it has ended by then).
+            } else if (message->message == detail::RecheckMessage() && !message->hwnd) {
+                detail::t_recheckPosted = false;
                 disableHeldHosts();
             }
         }
@@ -174,10 +172,19 @@ private:
         return CallNextHookEx(nullptr, code, removal, data);
     }
 
+    static LRESULT CALLBACK onCallReturned(int code, WPARAM fromThread, LPARAM data) {
+        const auto* call = reinterpret_cast<const CWPRETSTRUCT*>(data);
+        if (code == HC_ACTION && call && call->message == WM_ENABLE && call->wParam &&
+            heldBy(detail::t_innermost, call->hwnd) && !detail::t_recheckPosted) {
+            detail::t_recheckPosted = true;
+            PostThreadMessageA(GetCurrentThreadId(), detail::RecheckMessage(), 0, 0);
+        }
+        return CallNextHookEx(nullptr, code, fromThread, data);
+    }
+
     Loop* m_outer;
     HWND m_host = nullptr;
     bool m_hostWasEnabled = false;
-    bool m_hostSeenDisabled = false;
     bool m_quit = false;
     int m_quitCode = 0;
 };
